@@ -1,0 +1,53 @@
+# One static library per source folder. Sources are picked up by glob so a
+# new file never needs a CMake edit; re-run cmake (CONFIGURE_DEPENDS does it
+# for ninja) after adding one.
+function(tov_add_library name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
+  set(cpps ${srcs})
+  list(FILTER cpps INCLUDE REGEX "\\.cpp$")
+  if(cpps)
+    add_library(tov_${name} STATIC ${srcs})
+    target_include_directories(tov_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_compile_options(tov_${name} PRIVATE -Wall -Wextra)
+    target_link_libraries(tov_${name} PUBLIC ${ARG_LIBS})
+  else()
+    # A folder with no code yet still takes its place in the layers.
+    add_library(tov_${name} INTERFACE)
+    target_include_directories(tov_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(tov_${name} INTERFACE ${ARG_LIBS})
+  endif()
+endfunction()
+
+# Every tst_*.cpp in a test folder becomes one QtTest executable registered
+# with ctest; every bench_*.cpp becomes a benchmark that prints its figure and
+# is registered with the label "bench".
+function(tov_add_tests folder)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+  file(GLOB benches CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/bench_*.cpp)
+  file(GLOB helpers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/helper_*.cpp)
+  foreach(src IN LISTS tests benches)
+    get_filename_component(base ${src} NAME_WE)
+    set(exe ${folder}_${base})
+    add_executable(${exe} ${src})
+    target_link_libraries(${exe} PRIVATE tov_testsupport ${ARG_LIBS} Qt6::Test)
+    set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/${folder})
+    add_test(NAME ${exe} COMMAND ${exe} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests/${folder})
+    set(props "QT_QPA_PLATFORM=offscreen;TOV_SOURCE_DIR=${PROJECT_SOURCE_DIR};TOV_BINARY_DIR=${CMAKE_BINARY_DIR}")
+    set_tests_properties(${exe} PROPERTIES ENVIRONMENT "${props}" TIMEOUT 600)
+    if(base MATCHES "^bench_")
+      set_tests_properties(${exe} PROPERTIES LABELS bench)
+    endif()
+  endforeach()
+  # helper_*.cpp: small stand-in programs that tests start as processes.
+  foreach(src IN LISTS helpers)
+    get_filename_component(base ${src} NAME_WE)
+    add_executable(${folder}_${base} ${src})
+    target_link_libraries(${folder}_${base} PRIVATE Qt6::Core ${ARG_LIBS})
+    set_target_properties(${folder}_${base} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/${folder})
+  endforeach()
+endfunction()

@@ -1,0 +1,31 @@
+#include "app/Cp950.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace Cp950 {
+
+QByteArray encode(const QString& text)
+{
+    QStringEncoder enc("windows-950");
+    if (!enc.isValid())
+        enc = QStringEncoder("Big5");
+    return enc.encode(text);
+}
+
+QString decode(const QByteArray& bytes)
+{
+    QStringDecoder dec("windows-950");
+    if (!dec.isValid())
+        dec = QStringDecoder("Big5");
+    return dec.decode(bytes);
+}
+
+bool isValidUtf8(const QByteArray& bytes)
+{
+    QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    (void)dec.decode(bytes);
+    return !dec.hasError();
+}
+
+} // namespace Cp950

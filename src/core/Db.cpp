@@ -1,0 +1,348 @@
+#include "core/Db.h"
+
+#include "core/ConnText.h"
+#include "core/Err.h"
+
+#include <QAtomicInt>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+QAtomicInt connectionCounter;
+
+// Database failures carry the provider's native code where it is a number;
+// otherwise a fixed code in the range the providers use for "command failed".
+long errorNumber(const QSqlError& e)
+{
+    bool ok = false;
+    long n = e.nativeErrorCode().toLong(&ok);
+    if (ok && n != 0)
+        return n;
+    return -2147217900L;
+}
+
+void raiseSql(const QSqlError& e)
+{
+    QString text = e.text().trimmed();
+    if (text.isEmpty())
+        text = QStringLiteral("database error");
+    Err().raise(errorNumber(e), text);
+}
+
+int typeCodeOf(const QSqlField& f)
+{
+    switch (f.metaType().id()) {
+    case QMetaType::QDate: return adDBDate;
+    case QMetaType::QTime: return adDBTime;
+    case QMetaType::QDateTime: return adDBTimeStamp;
+    case QMetaType::Bool: return adBoolean;
+    case QMetaType::Short: case QMetaType::UShort: return adSmallInt;
+    case QMetaType::Int: case QMetaType::UInt: return adInteger;
+    case QMetaType::LongLong: case QMetaType::ULongLong: return adBigInt;
+    case QMetaType::Float: return adSingle;
+    case QMetaType::Double: return adDouble;
+    case QMetaType::QByteArray: return adLongVarBinary;
+    default: return adVarChar;
+    }
+}
+}
+
+bool IsDateType(int typeCode)
+{
+    return typeCode == adDate || typeCode == adDBDate || typeCode == adDBTimeStamp;
+}
+
+// ---------------------------------------------------------------- RecordSet
+
+struct RecordSet::Impl {
+    std::unique_ptr<QSqlQuery> q;
+    QSqlRecord rec;
+    QList<int> types;
+    bool open = false;
+    bool atEnd = true;
+};
+
+RecordSet::RecordSet() : d(std::make_unique<Impl>()) {}
+RecordSet::~RecordSet() = default;
+RecordSet::RecordSet(RecordSet&&) noexcept = default;
+RecordSet& RecordSet::operator=(RecordSet&&) noexcept = default;
+
+bool RecordSet::isOpen() const { return d && d->open; }
+bool RecordSet::eof() const { return !isOpen() || d->atEnd; }
+
+void RecordSet::moveNext()
+{
+    if (!isOpen() || d->atEnd)
+        return;
+    d->atEnd = !d->q->next();
+}
+
+int RecordSet::fieldCount() const { return isOpen() ? d->rec.count() : 0; }
+QString RecordSet::fieldName(int i) const { return isOpen() ? d->rec.fieldName(i) : QString(); }
+int RecordSet::fieldType(int i) const { return (isOpen() && i >= 0 && i < d->types.size()) ? d->types[i] : adEmpty; }
+
+int RecordSet::fieldIndex(const QString& name) const
+{
+    if (!isOpen())
+        return -1;
+    for (int i = 0; i < d->rec.count(); ++i)
+        if (d->rec.fieldName(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QVariant RecordSet::value(int i) const
+{
+    if (eof() || i < 0 || i >= d->rec.count())
+        return {};
+    QVariant v = d->q->value(i);
+    return v.isNull() ? QVariant() : v;
+}
+
+QVariant RecordSet::value(const QString& name) const { return value(fieldIndex(name)); }
+bool RecordSet::isNull(int i) const { return !value(i).isValid(); }
+QString RecordSet::text(int i) const { return value(i).toString(); }
+QString RecordSet::text(const QString& name) const { return value(name).toString(); }
+
+void RecordSet::close()
+{
+    if (!d)
+        return;
+    d->q.reset();
+    d->open = false;
+    d->atEnd = true;
+}
+
+// ------------------------------------------------------------- DbConnection
+
+DbConnection::DbConnection()
+    : m_name(QStringLiteral("tovconn%1").arg(connectionCounter.fetchAndAddRelaxed(1)))
+{
+}
+
+DbConnection::~DbConnection()
+{
+    close();
+    if (QSqlDatabase::contains(m_name))
+        QSqlDatabase::removeDatabase(m_name);
+}
+
+void DbConnection::setCommandTimeout(int seconds) { m_cmdTimeout = seconds; }
+
+QSqlDatabase DbConnection::database() const
+{
+    return QSqlDatabase::contains(m_name) ? QSqlDatabase::database(m_name, false) : QSqlDatabase();
+}
+
+bool DbConnection::open()
+{
+    close();
+    ConnTextInfo info;
+    QString error;
+    if (!ParseConnText(m_connStr, &info, &error)) {
+        Err().raise(-2147467259L, error);
+        return false;
+    }
+    if (QSqlDatabase::contains(m_name))
+        QSqlDatabase::removeDatabase(m_name);
+    QSqlDatabase db = QSqlDatabase::addDatabase(info.driver, m_name);
+    if (!db.isValid()) {
+        Err().raise(-2147467259L, QStringLiteral("database driver %1 is not available").arg(info.driver));
+        return false;
+    }
+    db.setDatabaseName(info.database);
+    if (!info.host.isEmpty())
+        db.setHostName(info.host);
+    if (info.port > 0)
+        db.setPort(info.port);
+    if (!info.user.isEmpty())
+        db.setUserName(info.user);
+    if (!info.password.isEmpty())
+        db.setPassword(info.password);
+    QString options = info.options;
+    if (info.driver == QLatin1String("QPSQL") && m_connTimeout > 0) {
+        if (!options.isEmpty())
+            options += QLatin1Char(';');
+        options += QStringLiteral("connect_timeout=%1").arg(m_connTimeout);
+    } else if (info.driver == QLatin1String("QODBC") && m_connTimeout > 0) {
+        if (!options.isEmpty())
+            options += QLatin1Char(';');
+        options += QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(m_connTimeout);
+    } else if (info.driver == QLatin1String("QSQLITE")) {
+        if (!options.isEmpty())
+            options += QLatin1Char(';');
+        options += QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(qMax(1, m_connTimeout) * 1000);
+    }
+    db.setConnectOptions(options);
+    if (!db.open()) {
+        raiseSql(db.lastError());
+        return false;
+    }
+    return true;
+}
+
+bool DbConnection::isOpen() const
+{
+    QSqlDatabase db = database();
+    return db.isValid() && db.isOpen();
+}
+
+void DbConnection::close()
+{
+    if (QSqlDatabase::contains(m_name)) {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        if (db.isOpen())
+            db.close();
+    }
+}
+
+QString DbConnection::provider() const
+{
+    ConnTextInfo info;
+    QString error;
+    if (ParseConnText(m_connStr, &info, &error))
+        return info.provider;
+    return QString();
+}
+
+QString DbConnection::driverName() const { return database().driverName(); }
+
+bool DbConnection::prepareQuery(QSqlQuery& q) const
+{
+    q.setForwardOnly(true);
+    return true;
+}
+
+bool DbConnection::execute(const QString& sql, int* rowsAffected)
+{
+    if (rowsAffected)
+        *rowsAffected = 0;
+    if (!isOpen()) {
+        Err().raise(3704, QStringLiteral("the connection is closed"));
+        return false;
+    }
+    QSqlQuery q(database());
+    prepareQuery(q);
+    if (!q.exec(sql)) {
+        raiseSql(q.lastError());
+        return false;
+    }
+    if (rowsAffected)
+        *rowsAffected = q.numRowsAffected();
+    return true;
+}
+
+RecordSet DbConnection::query(const QString& sql)
+{
+    RecordSet rs;
+    if (!isOpen()) {
+        Err().raise(3704, QStringLiteral("the connection is closed"));
+        return rs;
+    }
+    auto q = std::make_unique<QSqlQuery>(database());
+    prepareQuery(*q);
+    if (!q->exec(sql)) {
+        raiseSql(q->lastError());
+        return rs;
+    }
+    rs.d->rec = q->record();
+    for (int i = 0; i < rs.d->rec.count(); ++i)
+        rs.d->types.append(typeCodeOf(rs.d->rec.field(i)));
+    rs.d->open = true;
+    rs.d->atEnd = !q->next();
+    rs.d->q = std::move(q);
+    return rs;
+}
+
+RecordSet DbConnection::queryWithParam(const QString& sql, const QVariant& value)
+{
+    RecordSet rs;
+    if (!isOpen()) {
+        Err().raise(3704, QStringLiteral("the connection is closed"));
+        return rs;
+    }
+    auto q = std::make_unique<QSqlQuery>(database());
+    prepareQuery(*q);
+    if (!q->prepare(sql)) {
+        raiseSql(q->lastError());
+        return rs;
+    }
+    q->addBindValue(value.toString().left(30));
+    if (!q->exec()) {
+        raiseSql(q->lastError());
+        return rs;
+    }
+    rs.d->rec = q->record();
+    for (int i = 0; i < rs.d->rec.count(); ++i)
+        rs.d->types.append(typeCodeOf(rs.d->rec.field(i)));
+    rs.d->open = true;
+    rs.d->atEnd = !q->next();
+    rs.d->q = std::move(q);
+    return rs;
+}
+
+bool DbConnection::callProcedure(const QString& name, const QVariantList& inputs, QVariantMap* outputs)
+{
+    if (!isOpen()) {
+        Err().raise(3704, QStringLiteral("the connection is closed"));
+        return false;
+    }
+    // ODBC call escape: {? = call name(?, ?, ...)}; the driver reports the
+    // procedure's output parameters after the run.
+    QStringList marks;
+    for (int i = 0; i < inputs.size(); ++i)
+        marks << QStringLiteral("?");
+    QSqlQuery q(database());
+    const QString text = QStringLiteral("{? = call %1(%2)}").arg(name, marks.join(QLatin1Char(',')));
+    if (!q.prepare(text)) {
+        raiseSql(q.lastError());
+        return false;
+    }
+    q.bindValue(0, 0, QSql::Out);
+    for (int i = 0; i < inputs.size(); ++i)
+        q.bindValue(i + 1, inputs[i], QSql::InOut);
+    if (!q.exec()) {
+        raiseSql(q.lastError());
+        return false;
+    }
+    if (outputs) {
+        outputs->clear();
+        const QVariantList bound = q.boundValues();
+        for (int i = 0; i < bound.size(); ++i)
+            outputs->insert(QString::number(i), bound[i]);
+    }
+    return true;
+}
+
+bool DbConnection::beginTransaction()
+{
+    QSqlDatabase db = database();
+    if (!db.transaction()) {
+        raiseSql(db.lastError());
+        return false;
+    }
+    return true;
+}
+
+bool DbConnection::commit()
+{
+    QSqlDatabase db = database();
+    if (!db.commit()) {
+        raiseSql(db.lastError());
+        return false;
+    }
+    return true;
+}
+
+bool DbConnection::rollback()
+{
+    QSqlDatabase db = database();
+    if (!db.rollback()) {
+        raiseSql(db.lastError());
+        return false;
+    }
+    return true;
+}

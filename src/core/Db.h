@@ -1,0 +1,104 @@
+#pragma once
+// A thin database client over QtSql: a connection opened from a connection
+// text, statements, queries into record sets, a prepared command with one
+// parameter and stored-procedure calls. Failures set Err() (number and
+// description) and return false / a closed record set; callers report them.
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+#include <memory>
+
+class QSqlQuery;
+
+// SQL dialect values of one connection (filled by SetDBType).
+struct Dialect {
+    QString dbType;     // "MS_SQL", "ORACLE", "PG_SQL", "ACCESS", "SQLITE", "SQL_DB"
+    QString nowFunc;    // current-time expression
+    QString dateQuote;  // "'", "#" or "TO_DATE"
+    QString newIDSQL;   // new-key query
+};
+
+// Field type codes as the record sets report them.
+enum FieldType {
+    adEmpty = 0, adSmallInt = 2, adInteger = 3, adSingle = 4, adDouble = 5,
+    adCurrency = 6, adDate = 7, adBoolean = 11, adBigInt = 20, adNumeric = 131,
+    adDBDate = 133, adDBTime = 134, adDBTimeStamp = 135, adVarChar = 200,
+    adLongVarChar = 201, adVarWChar = 202, adLongVarBinary = 205
+};
+bool IsDateType(int typeCode); // 7, 133 or 135
+
+class RecordSet {
+public:
+    RecordSet();
+    ~RecordSet();
+    RecordSet(RecordSet&&) noexcept;
+    RecordSet& operator=(RecordSet&&) noexcept;
+
+    bool isOpen() const;
+    bool eof() const;
+    void moveNext();
+    int fieldCount() const;
+    QString fieldName(int i) const;
+    int fieldType(int i) const;
+    int fieldIndex(const QString& name) const; // case-insensitive; -1 when absent
+    QVariant value(int i) const;               // null QVariant for a Null value
+    QVariant value(const QString& name) const;
+    bool isNull(int i) const;
+    QString text(int i) const;                 // value as text, "" for Null
+    QString text(const QString& name) const;
+    void close();
+
+private:
+    friend class DbConnection;
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+class DbConnection {
+public:
+    DbConnection();
+    ~DbConnection();
+    DbConnection(const DbConnection&) = delete;
+    DbConnection& operator=(const DbConnection&) = delete;
+
+    void setConnectionString(const QString& text) { m_connStr = text; }
+    QString connectionString() const { return m_connStr; }
+    void setConnectionTimeout(int seconds) { m_connTimeout = seconds; }
+    int connectionTimeout() const { return m_connTimeout; }
+    void setCommandTimeout(int seconds); // 0 = no limit
+    int commandTimeout() const { return m_cmdTimeout; }
+
+    bool open();               // from connectionString(); Err() on failure
+    bool isOpen() const;
+    void close();
+    QString provider() const;  // "SQLOLEDB", "MSDASQL", "SQLite3", "PostgreSQL" ...
+    QString driverName() const; // the Qt driver in use ("QSQLITE", "QPSQL", "QODBC")
+
+    // A statement that returns nothing; rowsAffected receives the count.
+    bool execute(const QString& sql, int* rowsAffected = nullptr);
+    // A query; the record set is closed when it failed (Err() set).
+    RecordSet query(const QString& sql);
+    // Fixed text with one "?" parameter, run with a new value each time.
+    RecordSet queryWithParam(const QString& sql, const QVariant& value);
+    // Stored procedure: inputs by position (1..n; 0 is the return value),
+    // outputs read back by name. True when it ran.
+    bool callProcedure(const QString& name, const QVariantList& inputs, QVariantMap* outputs);
+
+    bool beginTransaction();
+    bool commit();
+    bool rollback();
+
+    Dialect& dialect() { return m_dialect; }
+    const Dialect& dialect() const { return m_dialect; }
+    QSqlDatabase database() const;
+
+private:
+    bool prepareQuery(QSqlQuery& q) const;
+    QString m_connStr;
+    QString m_name;
+    int m_connTimeout = 15;
+    int m_cmdTimeout = 30;
+    Dialect m_dialect;
+};

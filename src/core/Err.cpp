@@ -1,0 +1,7 @@
+#include "core/Err.h"
+
+ErrObject& Err()
+{
+    static ErrObject err;
+    return err;
+}

@@ -1,0 +1,54 @@
+#include "core/Ui.h"
+
+namespace {
+class SilentUi final : public Ui {
+public:
+    UiAnswer run(const UiRequest&) override { return {}; }
+};
+SilentUi silentUi;
+Ui* current = &silentUi;
+}
+
+Ui::~Ui() = default;
+
+Ui& Ui::instance() { return *current; }
+
+Ui* Ui::install(Ui* ui)
+{
+    Ui* previous = current;
+    current = ui ? ui : &silentUi;
+    return previous;
+}
+
+void Beep() { Ui::instance().run({QStringLiteral("beep"), {}}); }
+
+int WarningBox(const QString& title, const QString& text)
+{
+    UiAnswer a = Ui::instance().run({QStringLiteral("warning"),
+                                     {{QStringLiteral("title"), title}, {QStringLiteral("text"), text}}});
+    return a.values.value(QStringLiteral("answer"), 1).toInt();
+}
+
+static QString askPath(const char* kind, const QString& title, const QString& dir, const QString& filter)
+{
+    UiAnswer a = Ui::instance().run({QString::fromLatin1(kind),
+                                     {{QStringLiteral("title"), title},
+                                      {QStringLiteral("dir"), dir},
+                                      {QStringLiteral("filter"), filter}}});
+    return a.ok ? a.values.value(QStringLiteral("path")).toString() : QString();
+}
+
+QString AskOpenFileName(const QString& title, const QString& dir, const QString& filter)
+{
+    return askPath("openFile", title, dir, filter);
+}
+
+QString AskSaveFileName(const QString& title, const QString& dir, const QString& filter)
+{
+    return askPath("saveFile", title, dir, filter);
+}
+
+QString AskFolder(const QString& title, const QString& dir)
+{
+    return askPath("folder", title, dir, QString());
+}

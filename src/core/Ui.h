@@ -1,0 +1,44 @@
+#pragma once
+// The UI seam. Every modal box, dialog, file dialog and beep that program
+// code asks for goes through Ui::run(), so tests can replace the real screen
+// with a scripted double (tests/support/ScriptedUi.h) and never wait on a
+// window.
+//
+// A request names the dialog ("frmSure", "beep", "warning", "openFile",
+// "saveFile", "folder", "frmInput", ...) and carries its arguments; the
+// answer says whether the operator confirmed or picked (ok) and carries the
+// values the dialog hands back. The real implementation (dialogs/RealUi)
+// dispatches a request to the handler registered for its name.
+#include <QString>
+#include <QVariantMap>
+#include <functional>
+
+struct UiRequest {
+    QString dialog;
+    QVariantMap args;
+};
+
+struct UiAnswer {
+    bool ok = false;
+    QVariantMap values;
+};
+
+class Ui {
+public:
+    virtual ~Ui();
+    virtual UiAnswer run(const UiRequest& request) = 0;
+
+    // The seam in force; never null (a silent default that answers "not ok"
+    // serves until the program or a test installs its own).
+    static Ui& instance();
+    // Installs a seam; returns the previous one. Ownership stays with the caller.
+    static Ui* install(Ui* ui);
+};
+
+// Shorthands for the common requests.
+void Beep();
+// Warning box with the exclamation icon and OK alone; returns the answer (1 = OK).
+int WarningBox(const QString& title, const QString& text);
+QString AskOpenFileName(const QString& title, const QString& dir, const QString& filter);
+QString AskSaveFileName(const QString& title, const QString& dir, const QString& filter);
+QString AskFolder(const QString& title, const QString& dir);

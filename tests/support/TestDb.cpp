@@ -1,0 +1,91 @@
+#include "TestDb.h"
+
+#include "core/Db.h"
+#include "core/Err.h"
+#include "core/SqlScript.h"
+
+#include <QDir>
+#include <QRandomGenerator>
+#include <QUuid>
+
+namespace TestDb {
+
+QString sourceDir()
+{
+    const QString s = qEnvironmentVariable("TOV_SOURCE_DIR");
+    return s.isEmpty() ? QStringLiteral(".") : s;
+}
+
+QString binaryDir() { return qEnvironmentVariable("TOV_BINARY_DIR"); }
+
+bool pgAvailable() { return !qEnvironmentVariable("TOV_PG_PORT").isEmpty(); }
+
+QString sqliteConnText(const QString& file)
+{
+    return QStringLiteral("Provider=SQLite3;Data Source=%1").arg(file);
+}
+
+QString pgConnText(const QString& database)
+{
+    const QString host = qEnvironmentVariable("TOV_PG_HOST", QStringLiteral("127.0.0.1"));
+    return QStringLiteral("DRIVER={PostgreSQL Unicode};SERVER=%1;PORT=%2;DATABASE=%3;UID=%4;PWD=%5")
+        .arg(host, qEnvironmentVariable("TOV_PG_PORT"), database,
+             qEnvironmentVariable("TOV_PG_USER", QStringLiteral("tov")),
+             qEnvironmentVariable("TOV_PG_PASSWORD", QStringLiteral("tov")));
+}
+
+} // namespace TestDb
+
+ScratchDb::ScratchDb(Kind kind, const QStringList& schemaFiles) : m_kind(kind)
+{
+    if (kind == SQLite) {
+        m_connText = TestDb::sqliteConnText(m_dir.filePath(QStringLiteral("scratch.db")));
+    } else {
+        if (!TestDb::pgAvailable()) {
+            m_error = QStringLiteral("no PostgreSQL cluster (TOV_PG_PORT unset)");
+            return;
+        }
+        m_pgName = QStringLiteral("tovtest_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(16));
+        DbConnection admin;
+        admin.setConnectionString(TestDb::pgConnText(QStringLiteral("postgres")));
+        if (!admin.open() || !admin.execute(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(m_pgName))) {
+            m_error = Err().description;
+            m_pgName.clear();
+            return;
+        }
+        m_connText = TestDb::pgConnText(m_pgName);
+    }
+    for (const QString& f : schemaFiles) {
+        if (!runScript(QDir(TestDb::sourceDir()).filePath(f)))
+            return;
+    }
+    m_ok = true;
+}
+
+ScratchDb::~ScratchDb()
+{
+    if (!m_pgName.isEmpty()) {
+        DbConnection admin;
+        admin.setConnectionString(TestDb::pgConnText(QStringLiteral("postgres")));
+        if (admin.open())
+            admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_pgName));
+    }
+}
+
+std::unique_ptr<DbConnection> ScratchDb::connect() const
+{
+    auto c = std::make_unique<DbConnection>();
+    c->setConnectionString(m_connText);
+    c->open();
+    return c;
+}
+
+bool ScratchDb::runScript(const QString& path)
+{
+    auto c = connect();
+    if (!c->isOpen() || !RunSqlScriptFile(*c, path)) {
+        m_error = QStringLiteral("%1: %2").arg(path, Err().description);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// Throw-away databases for tests.
+//  - SQLite: a file in a temporary folder.
+//  - PostgreSQL: a fresh database on the cluster that scripts/test starts
+//    (TOV_PG_HOST, TOV_PG_PORT, TOV_PG_USER in the environment), dropped when
+//    the object goes away. pgAvailable() is false when no cluster was started;
+//    tests then QSKIP their PostgreSQL rows, and scripts/test always starts one.
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+class DbConnection;
+
+namespace TestDb {
+QString sourceDir();              // the source tree (TOV_SOURCE_DIR)
+QString binaryDir();              // the build tree (TOV_BINARY_DIR)
+bool pgAvailable();
+QString sqliteConnText(const QString& file);
+QString pgConnText(const QString& database); // "Provider=PostgreSQL;SERVER=...;..."
+}
+
+// One database, created empty or from schema files (paths relative to the
+// source tree, run in order; ";" ends each statement, "--" lines are comments).
+class ScratchDb {
+public:
+    enum Kind { SQLite, PostgreSQL };
+    explicit ScratchDb(Kind kind, const QStringList& schemaFiles = {});
+    ~ScratchDb();
+    bool ok() const { return m_ok; }
+    QString error() const { return m_error; }
+    QString connText() const { return m_connText; }
+    Kind kind() const { return m_kind; }
+    // A new open connection on this database (dialect not set).
+    std::unique_ptr<DbConnection> connect() const;
+    // Runs a script (statements separated by ";" at line ends).
+    bool runScript(const QString& path);
+
+private:
+    Kind m_kind;
+    bool m_ok = false;
+    QString m_error, m_connText, m_pgName;
+    QTemporaryDir m_dir;
+};
