@@ -1,0 +1,54 @@
+#pragma once
+// SQL dialects and the connection helpers of the database layer.
+//
+// Every open connection carries its own dialect values (DbConnection::
+// dialect()); the program-wide ones (gDBType, gNowFunc, gDateQuote,
+// gNewIDSQL) are those of the central connection gConn. Code that turns to
+// another connection (the back office) reads that connection's values and
+// never switches the globals.
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+class DbConnection;
+struct Dialect;
+
+// Rows affected by the last DelByRNo statement.
+extern long gRecAffected;
+
+// The dialect key of a connection: "POSTGRE", "SQLITE3", or the first seven
+// characters of the provider name in upper case ("SQLOLED", "MSDAORA",
+// "MSDASQL", "MICROSO", ...). driverName is the Qt driver the connection
+// uses ("QODBC", "QPSQL", "QSQLITE"); it settles ODBC texts that name no
+// database (an SQL Server text through FreeTDS is not PostgreSQL).
+QString DialectKey(const QString& provider, const QString& connText, const QString& driverName = QString());
+// The four values of one key (any unknown key gives the "SQL_DB" row).
+Dialect DialectForKey(const QString& key);
+// The dialect of a connection text as it would be opened.
+Dialect DialectForConnText(const QString& connText);
+
+// Fills conn->dialect() from the connection; nullptr means gConn. When the
+// connection is gConn the program-wide values follow. A failure is reported
+// with ErrMsg ("basADODB_SetDBType") and leaves the values as they were.
+void SetDBType(DbConnection* conn = nullptr);
+
+// "column holds no date" / "column holds a date" in the given dialect. Text
+// dates (SQLite, and SQL Server's '' habit) count '' as empty; PostgreSQL
+// date columns cannot hold '' and only Null is empty. The column text goes
+// in unchanged: pass a column name, never outside input.
+QString EmptyDateTest(const QString& column, const Dialect& d);
+QString NotEmptyDateTest(const QString& column, const Dialect& d);
+// The same in gConn's dialect.
+QString EmptyDateTest(const QString& column);
+QString NotEmptyDateTest(const QString& column);
+
+// Opens a further connection from a connection text into conn (a new object
+// every call, left unopened on failure). Connection time-out 9 s; command
+// time-out as given, 0 = none. Sets the new connection's dialect. A failure
+// is recorded with ErrLog, the password in the tag masked.
+bool ConnectADO(const QString& connText, std::unique_ptr<DbConnection>& conn, int commandTimeout = 0);
+
+// Deletes the row of table whose RNo is key, on gConn; true only when
+// exactly one row went. A key below 1 (or empty) runs nothing; a key that
+// is not a whole number is refused (ErrMsg "DelByRNo").
+bool DelByRNo(const QString& table, const QVariant& key);
