@@ -1,0 +1,47 @@
+#pragma once
+// SQL literals and date texts. Every statement builder quotes its values
+// here, and every date box goes through dateAddSep / DBDateSave on the way
+// in and DBDateDisp on the way out.
+#include <QString>
+#include <QVariant>
+
+class QDateTime;
+struct Dialect;
+
+// "'" + value with each "'" doubled, trimmed + "'"; Null or empty gives "''".
+QString Quot(const QVariant& value);
+// The same literal, handed back as a general value.
+QVariant QuotVar(const QVariant& value);
+
+// The SQL date literal of a date (or a text that reads as a date) as
+// "YYYY/MM/DD hh:mm:ss" between the date quote, or TO_DATE(...) when the
+// quote is "TO_DATE" or the provider is "MSDAORA"; "NULL" for anything that
+// is not a date. The first form uses the program-wide gDateQuote, the second
+// a connection's own dialect (for back-office connections).
+QString QuotDate(const QVariant& value, const QString& provider = QString());
+QString QuotDate(const QVariant& value, const Dialect& dialect, const QString& provider = QString());
+
+// Bare digits typed into a date box get the date separator gDateSep:
+// 6 characters as 2-2-2, 8 as 4-2-2 (7 as 3-2-2 when gCalendar counts
+// Republic-of-China years); a text already holding the separator is kept;
+// any other length gives "".
+QString dateAddSep(const QVariant& value);
+
+// The display text of a date in the given format (gCalendar when empty);
+// "" when the value does not read as a date.
+QString DBDateDisp(const QVariant& value, const QString& format = QString());
+
+// A typed date text (in gCalendar's format) turned into the storable
+// "YYYY/MM/DD" text (separators as typed, except Republic-of-China input);
+// "" when it is not a date.
+QString DBDateSave(const QVariant& value);
+
+// The one date recognition of the system. A text reads as a date when it
+// is year first: a four-digit year (or a two-digit one, read as 20YY), "/"
+// or "-", a one- or two-digit month, the same separator, a one- or
+// two-digit day, forming a real calendar day; optionally followed by a
+// blank or "T" and a time hh:mm[:ss[.fff]]. Surrounding blanks are ignored.
+bool ParseDateText(const QString& text, QDateTime* out = nullptr, bool* hasTime = nullptr);
+// Same, for any value: QDate and QDateTime values are dates as they are,
+// other values are read through their text.
+bool ReadsAsDate(const QVariant& value, QDateTime* out = nullptr, bool* hasTime = nullptr);
