@@ -1,0 +1,215 @@
+#pragma once
+// The data of one list grid, in grid coordinates: row 0 .. rows()-1 counts
+// the fixed (header) rows first, column 0 .. cols()-1 the fixed columns
+// first, as the forms address their lists. No widgets here, so loaders,
+// previews and tests work on a grid without a screen; dialogs/FlexGrid
+// shows it.
+//
+// Qt's side of the model (rowCount/data) sees only the scrolling rows: Qt
+// row r is grid row r + fixedRows(); the fixed rows come out as the
+// horizontal header. All columns are Qt columns; fixed columns are painted
+// as fixed and kept in view by the widget.
+//
+// Rows are stored compactly (one string list per row, cell styles in a
+// sparse table) so 100,000 rows load quickly; with redraw off, adds and
+// removals signal nothing until redraw comes back on.
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+
+class GridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    // Alignment marks of the format string and of colAlignment().
+    enum Align { AlignLeft = 0, AlignCenter = 1, AlignRight = 2, AlignDefault = -1 };
+
+    explicit GridModel(QObject* parent = nullptr);
+    ~GridModel() override;
+
+    // ---- size -------------------------------------------------------------
+    int rows() const;
+    void setRows(int n);            // cuts or pads with empty rows (row data 0)
+    int cols() const;
+    void setCols(int n);            // cuts or pads every row
+    int fixedRows() const;
+    void setFixedRows(int n);       // rows grow to hold them
+    int fixedCols() const;
+    void setFixedCols(int n);       // columns grow to hold them
+    int frozenCols() const;         // scrolling columns kept in view after the fixed ones
+    void setFrozenCols(int n);
+    int frozenRows() const;
+    void setFrozenRows(int n);
+
+    // ---- cells ------------------------------------------------------------
+    // Out-of-range cells read as "" and refuse a write (false).
+    QString textMatrix(int row, int col) const;
+    bool setTextMatrix(int row, int col, const QString& text);
+    QStringList rowTexts(int row) const;
+
+    // ---- rows from text ---------------------------------------------------
+    // Clip separators: the column separator and the row separator. By
+    // default a TAB separates cells and nothing separates rows; the report
+    // previews set their table separators ("#;", "|;"). An empty row
+    // separator means the text is one row.
+    QString colSeparator() const;
+    QString rowSeparator() const;
+    void setClipSeparators(const QString& colSep, const QString& rowSep);
+    // Adds the text as one or more rows at the end (row < 0) or before the
+    // given row. Cells beyond cols() are dropped, missing cells stay empty;
+    // a text ending with the row separator adds no empty last row, an empty
+    // text adds one empty row. Returns the grid row of the first added row,
+    // -1 when row is out of range.
+    int addItem(const QString& text, int row = -1);
+    // Appends one row from cells already split (the fast path of loaders).
+    int addRow(const QStringList& cells, int rowData = 0);
+    bool removeItem(int row);
+    // Empties every cell (headers included); the size stays.
+    void clear();
+    // Every row and its cells, styles and row data gone; columns, fixed
+    // counts and layout stay.
+    void clearRows();
+
+    // ---- position (the widget highlights it) --------------------------------
+    // -1 when there is no such row/column. Adding data rows to a grid with
+    // no current row makes the first data row current; cutting rows moves
+    // the current row up or to -1 when no data row is left.
+    int row() const;
+    void setRow(int row);           // -1 .. rows()-1
+    int col() const;
+    void setCol(int col);           // -1 .. cols()-1
+
+    // ---- layout -----------------------------------------------------------
+    // "<Name|^Name|>Name": columns become the number of pieces, the fixed
+    // row 0 gets the names, each mark sets the column's alignment (data and
+    // header). A grid with no fixed row gets one.
+    void setFormatString(const QString& format);
+    QString formatString() const;
+    int colWidth(int col) const;    // twips; -1 = the widget's default
+    void setColWidth(int col, int twips);
+    int colAlignment(int col) const;        // Align
+    void setColAlignment(int col, int align);
+    int fixedAlignment(int col) const;      // header cells; AlignDefault follows colAlignment
+    void setFixedAlignment(int col, int align);
+    bool colHidden(int col) const;
+    void setColHidden(int col, bool hidden);
+    int colDataType(int col) const;         // a record-set field type code, 0 when unset
+    void setColDataType(int col, int typeCode);
+    QString colFormat(int col) const;       // kept for callers; display is the text
+    void setColFormat(int col, const QString& format);
+    QVariant colData(int col) const;        // free per-column value
+    void setColData(int col, const QVariant& value);
+
+    // ---- row data -----------------------------------------------------------
+    int rowData(int row) const;     // 0 when out of range
+    void setRowData(int row, int value);
+    int findRow(const QString& text, int col, int startRow = -1, bool caseSensitive = true,
+                bool fullMatch = true) const; // -1 when not found
+
+    // ---- look ---------------------------------------------------------------
+    // Per cell; an invalid colour / null font means the grid's own.
+    QColor cellBackColor(int row, int col) const;
+    QColor cellForeColor(int row, int col) const;
+    QFont cellFont(int row, int col) const;
+    bool hasCellFont(int row, int col) const;
+    // Ranges are inclusive; col2/row2 < 0 means the last one.
+    void setCellBackColor(int row1, int col1, int row2, int col2, const QColor& c);
+    void setCellForeColor(int row1, int col1, int row2, int col2, const QColor& c);
+    void setCellFont(int row1, int col1, int row2, int col2, const QFont& f);
+    QColor fixedBackColor() const;
+    void setFixedBackColor(const QColor& c);
+
+    // ---- redraw -----------------------------------------------------------
+    bool redraw() const;
+    void setRedraw(bool on);        // on again: one signal for everything changed
+
+    // ---- free tag text ------------------------------------------------------
+    QString tag() const;
+    void setTag(const QString& text);
+
+    // ---- files ----------------------------------------------------------------
+    // Every row, fixed ones included, as comma-separated text, CR LF line
+    // ends. Cells holding a comma, quote or line break are quoted. Written in
+    // code page 950 when every cell fits it, else UTF-8 with a BOM, so no text
+    // is lost. False with *error set when the file cannot be written.
+    bool saveCommaText(const QString& path, QString* error = nullptr) const;
+    QString commaText() const;
+
+    // ---- QAbstractTableModel ----------------------------------------------
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool editable() const;
+    void setEditable(bool on);
+
+    // Grid row of a Qt index's row and back (-1 when outside).
+    int gridRow(int qtRow) const { return qtRow + fixedRows(); }
+    int qtRow(int gridRow) const;
+
+signals:
+    // Current cell moved (programmatically or through the widget).
+    void currentChanged(int oldRow, int oldCol, int newRow, int newCol);
+    // Column count, widths, alignment, hidden state, fixed or frozen counts.
+    void layoutSettingsChanged();
+
+private:
+    struct CellStyle {
+        QColor back;
+        QColor fore;
+        QFont font;
+        bool hasFont = false;
+    };
+    struct ColInfo {
+        int width = -1;
+        int align = AlignDefault;
+        int fixedAlign = AlignDefault;
+        bool hidden = false;
+        int dataType = 0;
+        QString format;
+        QVariant data;
+    };
+    static quint64 key(int r, int c) { return (quint64(quint32(r)) << 32) | quint32(c); }
+    QStringList splitCells(const QString& rowText) const;
+    void insertRowsAt(int row, const QList<QStringList>& rows, int rowData);
+    void afterRowsAdded();
+    void clampCurrent();
+    void structureChanged();        // a change Qt can only take as a reset
+    void cellsChanged(int row1, int row2);
+    void forEachCell(int row1, int col1, int row2, int col2, const std::function<void(CellStyle&)>& f);
+    void shiftStyles(int fromRow, int delta);
+
+    QList<QStringList> m_cells;     // m_cells[row] has exactly m_cols entries
+    QList<int> m_rowData;
+    QList<ColInfo> m_colInfo;
+    QHash<quint64, CellStyle> m_styles;
+    int m_cols = 0;
+    int m_fixedRows = 1;
+    int m_fixedCols = 0;
+    int m_frozenCols = 0;
+    int m_frozenRows = 0;
+    int m_row = -1;
+    int m_col = -1;
+    QString m_colSep = QStringLiteral("\t");
+    QString m_rowSep;
+    QString m_format;
+    QString m_tag;
+    QColor m_fixedBack;
+    bool m_editable = false;
+
+    // Redraw off: Qt keeps seeing the size it had; what changed meanwhile is
+    // told in one go when redraw comes back.
+    bool m_redraw = true;
+    int m_qtRowsSeen = 0;           // Qt row count while redraw is off
+    int m_qtColsSeen = 0;
+    bool m_pendingReset = false;
+    bool m_pendingAppend = false;
+    bool m_pendingData = false;
+};
