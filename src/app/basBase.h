@@ -1,0 +1,29 @@
+#pragma once
+// Program-wide helpers of the start-up: who and where we run, and the guard
+// that keeps one copy of the program per computer.
+#include <QString>
+#include <memory>
+
+class QLockFile;
+
+// The login name of the user running the program ("" when unknown).
+QString GetWinUser();
+// This computer's name.
+QString GetPCName();
+
+// Held for the whole run by the first copy of the program. A second guard
+// with the same name, in this process or any other on the computer, does not
+// get it. A lock left by a copy that died is taken over.
+class SingleInstance {
+public:
+    explicit SingleInstance(const QString& name);
+    ~SingleInstance();
+    SingleInstance(const SingleInstance&) = delete;
+    SingleInstance& operator=(const SingleInstance&) = delete;
+    bool isFirst() const { return m_first; }
+    QString lockPath() const;
+
+private:
+    std::unique_ptr<QLockFile> m_lock;
+    bool m_first = false;
+};
