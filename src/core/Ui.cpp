@@ -52,3 +52,17 @@ QString AskFolder(const QString& title, const QString& dir)
 {
     return askPath("folder", title, dir, QString());
 }
+
+bool SureMsg(const QString& msg, const QString& title, const QString& ret, const QString& okTitle,
+             const QString& cancelTitle, bool shortSize)
+{
+    return Ui::instance()
+        .run({QStringLiteral("frmSure"),
+              {{QStringLiteral("msg"), msg},
+               {QStringLiteral("title"), title},
+               {QStringLiteral("return"), ret},
+               {QStringLiteral("okTitle"), okTitle},
+               {QStringLiteral("cancelTitle"), cancelTitle},
+               {QStringLiteral("shortSize"), shortSize}}})
+        .ok;
+}

@@ -42,3 +42,8 @@ int WarningBox(const QString& title, const QString& text);
 QString AskOpenFileName(const QString& title, const QString& dir, const QString& filter);
 QString AskSaveFileName(const QString& title, const QString& dir, const QString& filter);
 QString AskFolder(const QString& title, const QString& dir);
+// The confirmation box (request "frmSure"): true only when the operator
+// pressed OK. ret "N" (any case) shows OK alone.
+bool SureMsg(const QString& msg, const QString& title = QStringLiteral("訊息視窗"),
+             const QString& ret = QStringLiteral("Y"), const QString& okTitle = QStringLiteral("確定"),
+             const QString& cancelTitle = QStringLiteral("取消"), bool shortSize = false);
