@@ -1,0 +1,63 @@
+#pragma once
+// What every table record builder shares: reading numbers out of texts the
+// way the forms have always done (Val), writing numbers bare, the statement
+// frame of an INSERT and an UPDATE, the new-key query, and running a built
+// statement on a connection with the builder's own failure report.
+#include <QString>
+#include <QStringList>
+
+class DbConnection;
+struct Dialect;
+
+// The number at the start of a text: blanks anywhere are skipped, an
+// optional sign, digits with at most one decimal point and an optional
+// exponent (E or D); reading stops at the first character that cannot
+// continue the number, and a text that does not begin with one gives 0.
+// "12abc" gives 12, "" gives 0, "1,234" gives 1 (so amount texts shown with
+// thousands separators must lose them before they get here).
+double Val(const QString& text);
+
+// A number as the builders write it into a statement: bare, plain decimal,
+// no exponent, no trailing zeros ("3", "0.05", "1500", "-2.5").
+QString SqlNum(double value);
+
+// Which new-key query a table's insert reads its key with. The older tables
+// were written for SQL Server and ask its identity literal; that literal
+// stays on SQL Server, every other dialect gets the connection's own query,
+// since a PostgreSQL or SQLite database rejects it after the row is stored.
+enum class KeyQuery { FixedIdentity, DialectQuery };
+QString NewKeySQL(KeyQuery kind, const Dialect& d);
+// "SELECT @@IDENTITY AS 'NewRNo' " as SQL Server's builders send it.
+extern const QString kIdentitySQL;
+
+// The dialect a builder speaks on a connection: the connection's own values,
+// or the program-wide ones when nobody set the connection's.
+Dialect BuilderDialect(const DbConnection& conn);
+
+// Statement frames. An insert is "INSERT INTO <table> ( ", each column
+// piece, " FileDate ", " ) VALUES ( ", each value followed by ", ", the
+// current-time expression and ") ". An update is "UPDATE <table> SET ",
+// each assignment piece followed by its value and ", ", the two stamps,
+// any extra text (before the key) and " WHERE RNo = " with the key.
+struct SqlPiece {
+    QString piece; // " CorpName, " or " CorpName = ", blanks as the table has them
+    QString value; // the value already encoded
+};
+QString InsertSQL(const QString& table, const QList<SqlPiece>& cols, const Dialect& d);
+QString UpdateSQL(const QString& table, const QList<SqlPiece>& cols, const Dialect& d,
+                  qint64 rno, const QString& tail = QString());
+
+// How a builder reports its failures.
+enum class Report {
+    Box,           // ErrMsg: error file and warning box
+    FileOnly,      // ErrLog: error file only
+    FileAndSql,    // ErrLog, then the statement to the log file
+};
+
+// Runs an insert and reads the new key into rno (left as it was on any
+// failure). False after the failure was reported under tag.
+bool RunInsert(DbConnection& conn, const QString& sql, KeyQuery key, qint64& rno,
+               const QString& tag, Report how);
+// Runs an update; true only when exactly one row changed. False after the
+// failure (a missing row included) was reported under tag.
+bool RunUpdate(DbConnection& conn, const QString& sql, const QString& tag, Report how);

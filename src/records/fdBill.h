@@ -1,0 +1,52 @@
+#pragma once
+// The payment slip (one BILL row) and its insert builder. The same record
+// feeds the slip printer.
+#include <QString>
+#include <QVariant>
+
+class DbConnection;
+struct Dialect;
+
+struct BillRec {
+    qint64 RNo = 0;
+    QString BillNo;
+    QString CustNo;
+    QString CorpName;
+    QString CustName;
+    QString Contact;
+    QString Zip;
+    QString BillAddr1;
+    QString BillAddr2;
+    QVariant BillDate;      // dates: a date or a date text; anything else is NULL
+    QString BillMonthB;     // "YYYYMM"
+    QString BillMonthE;     // "YYYYMM" or empty
+    QVariant DueDate;
+    QVariant PayDate;
+    QString Detail1;
+    QString Detail2;
+    QString Detail3;
+    QString Detail4;
+    QString Detail5;
+    QString custTitle;
+    QString BillType;
+    double PayAmt = 0;      // whole currency units
+    QString BarCode1;
+    QString BarCode2;
+    QString BarCode3;
+    QString DSchain;
+    QString DSstore;
+    QVariant DSdate;
+    QString BillFlag;
+    QString UserID;
+    QString Remark;
+    QVariant FileDate;      // never written
+    QVariant UpdDate;
+    QString WSID;
+    QString InvFlag;
+    QString InvNo;
+    QVariant InvDate;
+};
+
+QString SQL_ADD_BILL(const BillRec& r, const Dialect& d);
+// A failure goes to the error file, and the statement to the log file.
+bool ADD_BILL(BillRec& r, DbConnection& conn);

@@ -1,0 +1,47 @@
+#pragma once
+// The back-office sales-slip line (one SALE row) and its insert builder.
+// It runs on a back-office connection, in that connection's dialect.
+#include <QString>
+#include <QVariant>
+
+class DbConnection;
+struct Dialect;
+
+struct SALERec {
+    qint64 RNo = 0;
+    QVariant SPODate;       // dates: a date or a date text; anything else is NULL
+    QVariant SInDate;
+    QString SinNo;
+    QString DeptNo;
+    QString SuppNo;
+    QString SlipType;
+    double TaxRate = 0;
+    QString Paid;
+    double ItemNo = 0;      // 1, 2, 3 within the slip; the tax line last
+    QString STKNo;          // "TAX" on the tax line
+    double InQty = 0;
+    QString Unit;
+    QString DUnit;
+    QString DSpec;
+    double InPrice = 0;
+    double InAmt = 0;
+    QString InvNo;
+    double UQty = 0;
+    QString UUnit;
+    QString STKFlag;
+    QString LType;
+    double COST = 0;
+    double COSTAMT = 0;
+    double QryQty = 0;
+    double RcvQty = 0;
+    QString Remark;
+    QString UserID;
+    QString UpdUserID;
+    QVariant FileDate;      // never written
+    QVariant UpdDate;
+    QVariant SlipDate;
+    QVariant SendDate;
+};
+
+QString SQL_ADD_SALE(const SALERec& r, const Dialect& d);
+bool ADD_SALE(SALERec& r, DbConnection& conn);

@@ -1,0 +1,34 @@
+#pragma once
+// The workstation record (one WSINFO row) and its builders.
+#include <QString>
+#include <QVariant>
+
+class DbConnection;
+struct Dialect;
+
+struct WSINFORec {
+    qint64 RNo = 0;
+    QString CorpName;
+    QString CustName;
+    QString ComputerName;
+    QString POSID;
+    QString WSIP;
+    QString VNCPort;        // stored as text
+    QString VNCPWD;
+    QString QJTCPSrv;       // agent passwords of the store-side services
+    QString QMATCPSrv;
+    QString GAVOTCPSrv;
+    QString WNETCPSrv;
+    QString RJPTCPSrv;
+    QString FTPServer;      // "Y" / "N"
+    QString DBServer;       // "Y" / "N"
+    QString Remark;
+    QVariant FileDate;      // never written
+    QVariant UpdDate;
+};
+
+QString SQL_ADD_WSINFO(const WSINFORec& r, const Dialect& d);
+QString SQL_UPD_WSINFO(const WSINFORec& r, const Dialect& d);
+bool ADD_WSINFO(WSINFORec& r, DbConnection& conn);
+// True only when the row r.RNo was changed.
+bool UPD_WSINFO(WSINFORec& r, DbConnection& conn);
