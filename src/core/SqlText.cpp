@@ -1,0 +1,211 @@
+#include "core/SqlText.h"
+
+#include "app/Globals.h"
+#include "core/Db.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+
+namespace {
+
+const QChar kQuote = QLatin1Char('\'');
+
+QString quoted(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return QStringLiteral("''");
+    QString t = value.toString();
+    t.replace(kQuote, QStringLiteral("''"));
+    return kQuote + t.trimmed() + kQuote;
+}
+
+QString dateLiteral(const QVariant& value, const QString& dateQuote, const QString& provider)
+{
+    QDateTime dt;
+    if (!ReadsAsDate(value, &dt))
+        return QStringLiteral("NULL");
+    // The separators are fixed, whatever the locale would use.
+    const QString t = dt.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+    if (dateQuote == QLatin1String("TO_DATE") || provider == QLatin1String("MSDAORA"))
+        return QStringLiteral("TO_DATE('") + t + QStringLiteral("','YYYY/MM/DD HH24:MI:SS')");
+    // Before the dialect is chosen the quote is "'".
+    const QString q = dateQuote.isEmpty() ? QStringLiteral("'") : dateQuote;
+    return q + t + q;
+}
+
+QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
+
+// Republic-of-China year: at least two digits.
+QString rocYear(int year) { return twoDigits(year - 1911); }
+
+// A storable date from a Republic-of-China year text, month and day texts;
+// "" when any part is not a number or the day does not exist.
+QString fromRoc(const QString& y, const QString& m, const QString& d)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    if (!digits.match(y).hasMatch() || !digits.match(m).hasMatch() || !digits.match(d).hasMatch())
+        return QString();
+    const QString candidate = QStringLiteral("%1/%2/%3")
+                                  .arg(y.toInt() + 1911, 4, 10, QLatin1Char('0'))
+                                  .arg(m, d);
+    return ParseDateText(candidate) ? candidate : QString();
+}
+
+// A Calendar pattern other than the named formats, read as a date pattern
+// with the letters the office writes (YYYY, MM, DD in either case).
+QString toQtPattern(const QString& format)
+{
+    QString p = format;
+    for (QChar& c : p) {
+        if (c == QLatin1Char('Y')) c = QLatin1Char('y');
+        else if (c == QLatin1Char('D')) c = QLatin1Char('d');
+        else if (c == QLatin1Char('m')) c = QLatin1Char('M');
+    }
+    return p;
+}
+
+} // namespace
+
+QString Quot(const QVariant& value) { return quoted(value); }
+
+QVariant QuotVar(const QVariant& value) { return QVariant(quoted(value)); }
+
+QString QuotDate(const QVariant& value, const QString& provider)
+{
+    return dateLiteral(value, gDateQuote, provider);
+}
+
+QString QuotDate(const QVariant& value, const Dialect& dialect, const QString& provider)
+{
+    return dateLiteral(value, dialect.dateQuote, provider);
+}
+
+QString dateAddSep(const QVariant& value)
+{
+    const QString t = value.toString();
+    const QString& s = gDateSep;
+    if (t.contains(s))
+        return t;
+    switch (t.size()) {
+    case 6:
+        return t.mid(0, 2) + s + t.mid(2, 2) + s + t.mid(4, 2);
+    case 7:
+        // A three-digit Republic-of-China year (from 2011 on), so that a
+        // date shown as 1130501 can be typed back.
+        if (gCalendar.startsWith(QLatin1Char('C')))
+            return t.mid(0, 3) + s + t.mid(3, 2) + s + t.mid(5, 2);
+        return QString();
+    case 8:
+        return t.mid(0, 4) + s + t.mid(4, 2) + s + t.mid(6, 2);
+    default:
+        return QString();
+    }
+}
+
+QString DBDateDisp(const QVariant& value, const QString& format)
+{
+    QDateTime dt;
+    if (!ReadsAsDate(value, &dt))
+        return QString();
+    const QDate d = dt.date();
+    const QString f = format.isEmpty() ? gCalendar : format;
+    const QString& s = gDateSep;
+    const QString yyyy = QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0'));
+    const QString yy = twoDigits(d.year() % 100);
+    const QString mm = twoDigits(d.month());
+    const QString dd = twoDigits(d.day());
+    if (f == QLatin1String("CCMMDD"))
+        return rocYear(d.year()) + mm + dd;
+    if (f == QLatin1String("CC/MM/DD"))
+        return rocYear(d.year()) + s + mm + s + dd;
+    if (f == QLatin1String("YYYY/MM/DD"))
+        return yyyy + s + mm + s + dd;
+    if (f == QLatin1String("YY/MM/DD"))
+        return yy + s + mm + s + dd;
+    if (f == QLatin1String("YYYY/MM"))
+        return yyyy + QLatin1Char('/') + mm;
+    if (f == QLatin1String("YYMMDD"))
+        return yy + mm + dd;
+    return d.toString(toQtPattern(f));
+}
+
+QString DBDateSave(const QVariant& value)
+{
+    const QString raw = value.toString();
+    const QString t = raw.trimmed();
+    const int n = raw.size(); // the lengths count the text as typed, blanks included
+
+    if (gCalendar == QLatin1String("CC/MM/DD") || gCalendar == QLatin1String("CCMMDD")) {
+        // Years of two digits (to 2010) and three digits (from 2011), with
+        // or without separators, so that any shown date can be typed back.
+        switch (n) {
+        case 6: return fromRoc(t.mid(0, 2), t.mid(2, 2), t.mid(4, 2));
+        case 7: return fromRoc(t.mid(0, 3), t.mid(3, 2), t.mid(5, 2));
+        case 8: return fromRoc(t.mid(0, 2), t.mid(3, 2), t.right(2));
+        case 9: return fromRoc(t.mid(0, 3), t.mid(4, 2), t.right(2));
+        default: return QString();
+        }
+    }
+    if (gCalendar == QLatin1String("YYYY/MM/DD"))
+        return (n == 10 && ParseDateText(t)) ? t : QString();
+    const QString candidate = QStringLiteral("20") + t;
+    return ParseDateText(candidate) ? candidate : QString();
+}
+
+bool ParseDateText(const QString& text, QDateTime* out, bool* hasTime)
+{
+    static const QRegularExpression re(QStringLiteral(
+        "^(\\d{4}|\\d{2})([/-])(\\d{1,2})\\2(\\d{1,2})"
+        "(?:[ T]+(\\d{1,2}):(\\d{2})(?::(\\d{2})(?:\\.(\\d{1,9}))?)?)?$"));
+    const QRegularExpressionMatch m = re.match(text.trimmed());
+    if (!m.hasMatch())
+        return false;
+    int year = m.captured(1).toInt();
+    if (m.capturedLength(1) == 2)
+        year += 2000;
+    const QDate date(year, m.captured(3).toInt(), m.captured(4).toInt());
+    if (!date.isValid())
+        return false;
+    QTime time(0, 0, 0);
+    const bool timed = m.capturedLength(5) > 0;
+    if (timed) {
+        int ms = 0;
+        if (m.capturedLength(8) > 0)
+            ms = m.captured(8).left(3).leftJustified(3, QLatin1Char('0')).toInt();
+        time = QTime(m.captured(5).toInt(), m.captured(6).toInt(),
+                     m.capturedLength(7) > 0 ? m.captured(7).toInt() : 0, ms);
+        if (!time.isValid())
+            return false;
+    }
+    if (out)
+        *out = QDateTime(date, time);
+    if (hasTime)
+        *hasTime = timed;
+    return true;
+}
+
+bool ReadsAsDate(const QVariant& value, QDateTime* out, bool* hasTime)
+{
+    switch (value.typeId()) {
+    case QMetaType::QDate: {
+        const QDate d = value.toDate();
+        if (!d.isValid())
+            return false;
+        if (out) *out = QDateTime(d, QTime(0, 0, 0));
+        if (hasTime) *hasTime = false;
+        return true;
+    }
+    case QMetaType::QDateTime: {
+        const QDateTime dt = value.toDateTime();
+        if (!dt.isValid())
+            return false;
+        if (out) *out = dt;
+        if (hasTime) *hasTime = true;
+        return true;
+    }
+    default:
+        if (!value.isValid() || value.isNull())
+            return false;
+        return ParseDateText(value.toString(), out, hasTime);
+    }
+}
