@@ -133,10 +133,10 @@ public:
     void setTag(const QString& text);
 
     // ---- files ----------------------------------------------------------------
-    // Every row, fixed ones included, as comma-separated text, CR LF line
-    // ends. Cells holding a comma, quote or line break are quoted. Written in
-    // code page 950 when every cell fits it, else UTF-8 with a BOM, so no text
-    // is lost. False with *error set when the file cannot be written.
+    // Every row, fixed ones included, as comma-separated text through the
+    // program's one CSV writer (core/CsvWriter.h: quoting, CR LF, UTF-8 with
+    // a byte-order mark). False with *error set when the file cannot be
+    // written; a failed write leaves no half file.
     bool saveCommaText(const QString& path, QString* error = nullptr) const;
     QString commaText() const;
 
@@ -181,6 +181,7 @@ private:
     void insertRowsAt(int row, const QList<QStringList>& rows, int rowData);
     void afterRowsAdded();
     void clampCurrent();
+    void clampAndNotify();
     void structureChanged();        // a change Qt can only take as a reset
     void cellsChanged(int row1, int row2);
     void forEachCell(int row1, int col1, int row2, int col2, const std::function<void(CellStyle&)>& f);

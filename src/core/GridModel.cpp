@@ -1,0 +1,784 @@
+#include "core/GridModel.h"
+
+#include "core/CsvWriter.h"
+
+GridModel::GridModel(QObject* parent)
+    : QAbstractTableModel(parent), m_fixedBack(0xF0, 0xF0, 0xF0)
+{
+    // A new grid has its header row, as the forms' lists are designed.
+    m_cells.append(QStringList());
+    m_rowData.append(0);
+}
+
+GridModel::~GridModel() = default;
+
+// ---------------------------------------------------------------- size
+
+int GridModel::rows() const { return int(m_cells.size()); }
+int GridModel::cols() const { return m_cols; }
+int GridModel::fixedRows() const { return m_fixedRows; }
+int GridModel::fixedCols() const { return m_fixedCols; }
+int GridModel::frozenCols() const { return m_frozenCols; }
+int GridModel::frozenRows() const { return m_frozenRows; }
+
+int GridModel::qtRow(int gridRow) const
+{
+    const int r = gridRow - m_fixedRows;
+    return (r >= 0 && r < rowCount()) ? r : -1;
+}
+
+void GridModel::structureChanged()
+{
+    if (m_redraw) {
+        // Callers already changed the storage: a reset is the only honest signal.
+        beginResetModel();
+        endResetModel();
+        emit layoutSettingsChanged();
+    } else {
+        m_pendingReset = true;
+    }
+}
+
+void GridModel::cellsChanged(int row1, int row2)
+{
+    if (!m_redraw) {
+        m_pendingData = true;
+        return;
+    }
+    if (row1 < m_fixedRows && m_cols > 0)
+        emit headerDataChanged(Qt::Horizontal, 0, m_cols - 1);
+    const int q1 = std::max(row1, m_fixedRows) - m_fixedRows;
+    const int q2 = std::min(row2, rows() - 1) - m_fixedRows;
+    if (q2 >= q1 && m_cols > 0)
+        emit dataChanged(index(q1, 0), index(q2, m_cols - 1));
+}
+
+void GridModel::setRows(int n)
+{
+    n = std::max(0, n);
+    const int old = rows();
+    if (n == old)
+        return;
+    if (n < m_fixedRows) {
+        // Fewer rows than fixed rows: the fixed rows shrink with them.
+        m_fixedRows = n;
+        m_frozenRows = std::min(m_frozenRows, std::max(0, n - m_fixedRows));
+        m_cells.resize(n);
+        m_rowData.resize(n);
+        for (auto it = m_styles.begin(); it != m_styles.end();) {
+            if (int(it.key() >> 32) >= n) it = m_styles.erase(it); else ++it;
+        }
+        clampAndNotify();
+        structureChanged();
+        return;
+    }
+    if (n > old) {
+        QList<QStringList> add;
+        add.reserve(n - old);
+        QStringList empty;
+        for (int c = 0; c < m_cols; ++c) empty.append(QString());
+        for (int i = old; i < n; ++i) add.append(empty);
+        insertRowsAt(old, add, 0);
+        return;
+    }
+    const bool signal = m_redraw;
+    const int q1 = old > m_fixedRows ? n - m_fixedRows : 0;
+    if (signal)
+        beginRemoveRows(QModelIndex(), q1, old - m_fixedRows - 1);
+    m_cells.resize(n);
+    m_rowData.resize(n);
+    for (auto it = m_styles.begin(); it != m_styles.end();) {
+        if (int(it.key() >> 32) >= n) it = m_styles.erase(it); else ++it;
+    }
+    if (signal)
+        endRemoveRows();
+    else
+        m_pendingReset = true;
+    clampAndNotify();
+}
+
+void GridModel::setCols(int n)
+{
+    n = std::max(0, n);
+    if (n == m_cols)
+        return;
+    for (QStringList& r : m_cells)
+        r.resize(n);
+    m_colInfo.resize(n);
+    m_cols = n;
+    if (m_fixedCols > n) m_fixedCols = n;
+    m_frozenCols = std::min(m_frozenCols, n - m_fixedCols);
+    for (auto it = m_styles.begin(); it != m_styles.end();) {
+        if (int(it.key() & 0xffffffffu) >= n) it = m_styles.erase(it); else ++it;
+    }
+    clampAndNotify();
+    structureChanged();
+}
+
+void GridModel::setFixedRows(int n)
+{
+    n = std::max(0, n);
+    if (n == m_fixedRows)
+        return;
+    if (n > rows()) {
+        QStringList empty;
+        for (int c = 0; c < m_cols; ++c) empty.append(QString());
+        while (rows() < n) { m_cells.append(empty); m_rowData.append(0); }
+    }
+    m_fixedRows = n;
+    m_frozenRows = std::min(m_frozenRows, rows() - n);
+    clampAndNotify();
+    structureChanged();
+}
+
+void GridModel::setFixedCols(int n)
+{
+    n = std::max(0, n);
+    if (n > m_cols)
+        setCols(n);
+    if (n == m_fixedCols)
+        return;
+    m_fixedCols = n;
+    m_frozenCols = std::min(m_frozenCols, m_cols - n);
+    clampAndNotify();
+    if (m_redraw) {
+        if (m_cols > 0 && rowCount() > 0)
+            emit dataChanged(index(0, 0), index(rowCount() - 1, m_cols - 1));
+        emit layoutSettingsChanged();
+    } else {
+        m_pendingReset = true;
+    }
+}
+
+void GridModel::setFrozenCols(int n)
+{
+    n = std::clamp(n, 0, std::max(0, m_cols - m_fixedCols));
+    if (n == m_frozenCols)
+        return;
+    m_frozenCols = n;
+    if (m_redraw) emit layoutSettingsChanged(); else m_pendingReset = true;
+}
+
+void GridModel::setFrozenRows(int n)
+{
+    n = std::clamp(n, 0, std::max(0, rows() - m_fixedRows));
+    if (n == m_frozenRows)
+        return;
+    m_frozenRows = n;
+    if (m_redraw) emit layoutSettingsChanged(); else m_pendingReset = true;
+}
+
+// ---------------------------------------------------------------- cells
+
+QString GridModel::textMatrix(int row, int col) const
+{
+    if (row < 0 || row >= rows() || col < 0 || col >= m_cols)
+        return QString();
+    return m_cells.at(row).at(col);
+}
+
+bool GridModel::setTextMatrix(int row, int col, const QString& text)
+{
+    if (row < 0 || row >= rows() || col < 0 || col >= m_cols)
+        return false;
+    QString& cell = m_cells[row][col];
+    if (cell == text)
+        return true;
+    cell = text;
+    if (!m_redraw) {
+        m_pendingData = true;
+    } else if (row < m_fixedRows) {
+        emit headerDataChanged(Qt::Horizontal, col, col);
+    } else {
+        const QModelIndex i = index(row - m_fixedRows, col);
+        emit dataChanged(i, i);
+    }
+    return true;
+}
+
+QStringList GridModel::rowTexts(int row) const
+{
+    return (row >= 0 && row < rows()) ? m_cells.at(row) : QStringList();
+}
+
+// ---------------------------------------------------------------- rows from text
+
+QString GridModel::colSeparator() const { return m_colSep; }
+QString GridModel::rowSeparator() const { return m_rowSep; }
+
+void GridModel::setClipSeparators(const QString& colSep, const QString& rowSep)
+{
+    m_colSep = colSep;
+    m_rowSep = rowSep;
+}
+
+QStringList GridModel::splitCells(const QString& rowText) const
+{
+    QStringList cells = m_colSep.isEmpty() ? QStringList{rowText} : rowText.split(m_colSep);
+    cells.resize(m_cols);
+    return cells;
+}
+
+int GridModel::addItem(const QString& text, int row)
+{
+    if (row > rows())
+        return -1;
+    QStringList parts;
+    if (!m_rowSep.isEmpty()) {
+        parts = text.split(m_rowSep);
+        // The separator ends a row; it does not start an empty one.
+        if (parts.size() > 1 && parts.last().isEmpty())
+            parts.removeLast();
+    } else {
+        parts.append(text);
+    }
+    QList<QStringList> add;
+    add.reserve(parts.size());
+    for (const QString& p : parts)
+        add.append(splitCells(p));
+    const int at = row < 0 ? rows() : row;
+    insertRowsAt(at, add, 0);
+    return at;
+}
+
+int GridModel::addRow(const QStringList& cells, int rowData)
+{
+    QStringList r = cells;
+    r.resize(m_cols);
+    const int at = rows();
+    insertRowsAt(at, {r}, rowData);
+    return at;
+}
+
+void GridModel::shiftStyles(int fromRow, int delta)
+{
+    if (m_styles.isEmpty())
+        return;
+    QHash<quint64, CellStyle> moved;
+    for (auto it = m_styles.begin(); it != m_styles.end();) {
+        const int r = int(it.key() >> 32);
+        if (r >= fromRow) {
+            const int c = int(it.key() & 0xffffffffu);
+            moved.insert(key(r + delta, c), it.value());
+            it = m_styles.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = moved.cbegin(); it != moved.cend(); ++it)
+        m_styles.insert(it.key(), it.value());
+}
+
+void GridModel::insertRowsAt(int row, const QList<QStringList>& add, int rowData)
+{
+    if (add.isEmpty())
+        return;
+    const int n = int(add.size());
+    const bool atEnd = row == rows();
+    const bool inFixed = row < m_fixedRows;
+    if (!m_redraw) {
+        if (atEnd && !inFixed) m_pendingAppend = true; else m_pendingReset = true;
+    }
+    const bool signalInsert = m_redraw && !inFixed;
+    if (signalInsert)
+        beginInsertRows(QModelIndex(), row - m_fixedRows, row - m_fixedRows + n - 1);
+    if (!atEnd)
+        shiftStyles(row, n);
+    if (atEnd) {
+        m_cells.append(add);
+        m_rowData.insert(m_rowData.size(), n, rowData);
+    } else {
+        m_cells.insert(row, n, QStringList());
+        for (int i = 0; i < n; ++i) m_cells[row + i] = add.at(i);
+        m_rowData.insert(row, n, rowData);
+    }
+    if (signalInsert)
+        endInsertRows();
+    else if (m_redraw)
+        structureChanged();
+    // The current cell follows its row.
+    const int oldRow = m_row, oldCol = m_col;
+    if (m_row >= row)
+        m_row += n;
+    afterRowsAdded();
+    if (oldRow != m_row || oldCol != m_col)
+        emit currentChanged(oldRow, oldCol, m_row, m_col);
+}
+
+void GridModel::afterRowsAdded()
+{
+    // As the grid control does: a grid with data rows has a current row
+    // until someone sets it to -1.
+    if (m_row < 0 && rows() > m_fixedRows && m_cols > 0) {
+        m_row = m_fixedRows;
+        if (m_col < 0) m_col = std::min(m_fixedCols, m_cols - 1);
+    }
+}
+
+bool GridModel::removeItem(int row)
+{
+    if (row < m_fixedRows || row >= rows())
+        return false;
+    const int oldRow = m_row, oldCol = m_col;
+    if (m_redraw)
+        beginRemoveRows(QModelIndex(), row - m_fixedRows, row - m_fixedRows);
+    else
+        m_pendingReset = true;
+    m_cells.removeAt(row);
+    m_rowData.removeAt(row);
+    for (int c = 0; c < m_cols; ++c) m_styles.remove(key(row, c));
+    shiftStyles(row + 1, -1);
+    if (m_redraw)
+        endRemoveRows();
+    if (m_row > row)
+        --m_row;
+    m_frozenRows = std::min(m_frozenRows, rows() - m_fixedRows);
+    clampCurrent();
+    if (oldRow != m_row || oldCol != m_col)
+        emit currentChanged(oldRow, oldCol, m_row, m_col);
+    return true;
+}
+
+void GridModel::clear()
+{
+    for (QStringList& r : m_cells)
+        for (QString& s : r) s.clear();
+    m_styles.clear();
+    cellsChanged(0, rows() - 1);
+}
+
+void GridModel::clearRows()
+{
+    setRows(0);
+    m_styles.clear();
+}
+
+// ---------------------------------------------------------------- position
+
+int GridModel::row() const { return m_row; }
+int GridModel::col() const { return m_col; }
+
+void GridModel::clampAndNotify()
+{
+    const int oldRow = m_row, oldCol = m_col;
+    clampCurrent();
+    if (oldRow != m_row || oldCol != m_col)
+        emit currentChanged(oldRow, oldCol, m_row, m_col);
+}
+
+void GridModel::clampCurrent()
+{
+    // Silent: the caller compares and signals once.
+    if (rows() <= m_fixedRows || m_cols <= 0) {
+        m_row = -1;
+        m_col = -1;
+        return;
+    }
+    if (m_row >= rows()) m_row = rows() - 1;
+    if (m_col >= m_cols) m_col = m_cols - 1;
+    if (m_row >= 0 && m_col < 0) m_col = std::min(m_fixedCols, m_cols - 1);
+}
+
+void GridModel::setRow(int row)
+{
+    row = std::clamp(row, -1, rows() - 1);
+    if (row == m_row)
+        return;
+    const int old = m_row;
+    m_row = row;
+    if (m_row >= 0 && m_col < 0 && m_cols > 0)
+        m_col = std::min(m_fixedCols, m_cols - 1);
+    emit currentChanged(old, m_col, m_row, m_col);
+}
+
+void GridModel::setCol(int col)
+{
+    col = std::clamp(col, -1, m_cols - 1);
+    if (col == m_col)
+        return;
+    const int old = m_col;
+    m_col = col;
+    emit currentChanged(m_row, old, m_row, m_col);
+}
+
+// ---------------------------------------------------------------- layout
+
+void GridModel::setFormatString(const QString& format)
+{
+    m_format = format;
+    const QStringList pieces = format.split(QLatin1Char('|'));
+    const bool wasRedraw = m_redraw;
+    // One signal for the whole layout change.
+    if (wasRedraw) setRedraw(false);
+    setCols(int(pieces.size()));
+    if (m_fixedRows < 1)
+        setFixedRows(1);
+    for (int c = 0; c < pieces.size(); ++c) {
+        QString text = pieces.at(c);
+        int align = AlignDefault;
+        if (!text.isEmpty()) {
+            const QChar m = text.at(0);
+            if (m == QLatin1Char('<')) align = AlignLeft;
+            else if (m == QLatin1Char('^')) align = AlignCenter;
+            else if (m == QLatin1Char('>')) align = AlignRight;
+            if (align != AlignDefault) text.remove(0, 1);
+        }
+        m_colInfo[c].align = align;
+        m_colInfo[c].fixedAlign = align;
+        setTextMatrix(0, c, text);
+    }
+    m_pendingReset = true;
+    if (wasRedraw) setRedraw(true);
+}
+
+QString GridModel::formatString() const { return m_format; }
+
+int GridModel::colWidth(int col) const
+{
+    return (col >= 0 && col < m_cols) ? m_colInfo.at(col).width : -1;
+}
+
+void GridModel::setColWidth(int col, int twips)
+{
+    if (col < 0 || col >= m_cols || m_colInfo.at(col).width == twips)
+        return;
+    m_colInfo[col].width = twips;
+    if (m_redraw) emit layoutSettingsChanged(); else m_pendingReset = true;
+}
+
+int GridModel::colAlignment(int col) const
+{
+    return (col >= 0 && col < m_cols) ? m_colInfo.at(col).align : AlignDefault;
+}
+
+void GridModel::setColAlignment(int col, int align)
+{
+    if (col < 0 || col >= m_cols)
+        return;
+    m_colInfo[col].align = align;
+    cellsChanged(m_fixedRows, rows() - 1);
+}
+
+int GridModel::fixedAlignment(int col) const
+{
+    return (col >= 0 && col < m_cols) ? m_colInfo.at(col).fixedAlign : AlignDefault;
+}
+
+void GridModel::setFixedAlignment(int col, int align)
+{
+    if (col < 0 || col >= m_cols)
+        return;
+    m_colInfo[col].fixedAlign = align;
+    cellsChanged(0, m_fixedRows - 1);
+}
+
+bool GridModel::colHidden(int col) const
+{
+    return col >= 0 && col < m_cols && m_colInfo.at(col).hidden;
+}
+
+void GridModel::setColHidden(int col, bool hidden)
+{
+    if (col < 0 || col >= m_cols || m_colInfo.at(col).hidden == hidden)
+        return;
+    m_colInfo[col].hidden = hidden;
+    if (m_redraw) emit layoutSettingsChanged(); else m_pendingReset = true;
+}
+
+int GridModel::colDataType(int col) const
+{
+    return (col >= 0 && col < m_cols) ? m_colInfo.at(col).dataType : 0;
+}
+
+void GridModel::setColDataType(int col, int typeCode)
+{
+    if (col >= 0 && col < m_cols) m_colInfo[col].dataType = typeCode;
+}
+
+QString GridModel::colFormat(int col) const
+{
+    return (col >= 0 && col < m_cols) ? m_colInfo.at(col).format : QString();
+}
+
+void GridModel::setColFormat(int col, const QString& format)
+{
+    if (col >= 0 && col < m_cols) m_colInfo[col].format = format;
+}
+
+QVariant GridModel::colData(int col) const
+{
+    return (col >= 0 && col < m_cols) ? m_colInfo.at(col).data : QVariant();
+}
+
+void GridModel::setColData(int col, const QVariant& value)
+{
+    if (col >= 0 && col < m_cols) m_colInfo[col].data = value;
+}
+
+// ---------------------------------------------------------------- row data
+
+int GridModel::rowData(int row) const
+{
+    return (row >= 0 && row < rows()) ? m_rowData.at(row) : 0;
+}
+
+void GridModel::setRowData(int row, int value)
+{
+    if (row >= 0 && row < rows()) m_rowData[row] = value;
+}
+
+int GridModel::findRow(const QString& text, int col, int startRow, bool caseSensitive,
+                       bool fullMatch) const
+{
+    if (col < 0 || col >= m_cols)
+        return -1;
+    const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    for (int r = startRow < 0 ? m_fixedRows : startRow; r < rows(); ++r) {
+        const QString& cell = m_cells.at(r).at(col);
+        if (fullMatch ? cell.compare(text, cs) == 0 : cell.startsWith(text, cs))
+            return r;
+    }
+    return -1;
+}
+
+// ---------------------------------------------------------------- look
+
+QColor GridModel::cellBackColor(int row, int col) const
+{
+    auto it = m_styles.constFind(key(row, col));
+    return it == m_styles.cend() ? QColor() : it->back;
+}
+
+QColor GridModel::cellForeColor(int row, int col) const
+{
+    auto it = m_styles.constFind(key(row, col));
+    return it == m_styles.cend() ? QColor() : it->fore;
+}
+
+QFont GridModel::cellFont(int row, int col) const
+{
+    auto it = m_styles.constFind(key(row, col));
+    return (it == m_styles.cend() || !it->hasFont) ? QFont() : it->font;
+}
+
+bool GridModel::hasCellFont(int row, int col) const
+{
+    auto it = m_styles.constFind(key(row, col));
+    return it != m_styles.cend() && it->hasFont;
+}
+
+void GridModel::forEachCell(int row1, int col1, int row2, int col2,
+                            const std::function<void(CellStyle&)>& f)
+{
+    if (row2 < 0) row2 = rows() - 1;
+    if (col2 < 0) col2 = m_cols - 1;
+    if (row1 > row2) std::swap(row1, row2);
+    if (col1 > col2) std::swap(col1, col2);
+    row1 = std::max(0, row1);
+    col1 = std::max(0, col1);
+    row2 = std::min(row2, rows() - 1);
+    col2 = std::min(col2, m_cols - 1);
+    if (row1 > row2 || col1 > col2)
+        return;
+    for (int r = row1; r <= row2; ++r)
+        for (int c = col1; c <= col2; ++c) {
+            CellStyle& s = m_styles[key(r, c)];
+            f(s);
+            if (!s.back.isValid() && !s.fore.isValid() && !s.hasFont)
+                m_styles.remove(key(r, c));
+        }
+    cellsChanged(row1, row2);
+}
+
+void GridModel::setCellBackColor(int row1, int col1, int row2, int col2, const QColor& c)
+{
+    forEachCell(row1, col1, row2, col2, [&](CellStyle& s) { s.back = c; });
+}
+
+void GridModel::setCellForeColor(int row1, int col1, int row2, int col2, const QColor& c)
+{
+    forEachCell(row1, col1, row2, col2, [&](CellStyle& s) { s.fore = c; });
+}
+
+void GridModel::setCellFont(int row1, int col1, int row2, int col2, const QFont& f)
+{
+    forEachCell(row1, col1, row2, col2, [&](CellStyle& s) {
+        s.font = f;
+        s.hasFont = true;
+    });
+}
+
+QColor GridModel::fixedBackColor() const { return m_fixedBack; }
+
+void GridModel::setFixedBackColor(const QColor& c)
+{
+    m_fixedBack = c;
+    cellsChanged(0, rows() - 1);
+}
+
+// ---------------------------------------------------------------- redraw
+
+bool GridModel::redraw() const { return m_redraw; }
+
+void GridModel::setRedraw(bool on)
+{
+    if (on == m_redraw)
+        return;
+    if (!on) {
+        m_qtRowsSeen = std::max(0, rows() - m_fixedRows);
+        m_qtColsSeen = m_cols;
+        m_pendingReset = m_pendingAppend = m_pendingData = false;
+        m_redraw = false;
+        return;
+    }
+    const int nowRows = std::max(0, rows() - m_fixedRows);
+    if (m_pendingReset || m_cols != m_qtColsSeen || nowRows < m_qtRowsSeen) {
+        beginResetModel();
+        m_redraw = true;
+        endResetModel();
+        emit layoutSettingsChanged();
+    } else {
+        if (m_pendingAppend && nowRows > m_qtRowsSeen) {
+            beginInsertRows(QModelIndex(), m_qtRowsSeen, nowRows - 1);
+            m_redraw = true;
+            endInsertRows();
+        }
+        m_redraw = true;
+        if (m_pendingData) {
+            if (m_cols > 0) {
+                emit headerDataChanged(Qt::Horizontal, 0, m_cols - 1);
+                if (nowRows > 0)
+                    emit dataChanged(index(0, 0), index(nowRows - 1, m_cols - 1));
+            }
+        }
+    }
+    m_pendingReset = m_pendingAppend = m_pendingData = false;
+}
+
+// ---------------------------------------------------------------- tag
+
+QString GridModel::tag() const { return m_tag; }
+void GridModel::setTag(const QString& text) { m_tag = text; }
+
+// ---------------------------------------------------------------- files
+
+QString GridModel::commaText() const
+{
+    QString out;
+    for (const QStringList& r : m_cells) {
+        out += Csv::row(r);
+        out += QLatin1String("\r\n");
+    }
+    return out;
+}
+
+bool GridModel::saveCommaText(const QString& path, QString* error) const
+{
+    return Csv::write(path, m_cells, error);
+}
+
+// ---------------------------------------------------------------- Qt model
+
+int GridModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.isValid())
+        return 0;
+    return m_redraw ? std::max(0, rows() - m_fixedRows) : m_qtRowsSeen;
+}
+
+int GridModel::columnCount(const QModelIndex& parent) const
+{
+    if (parent.isValid())
+        return 0;
+    return m_redraw ? m_cols : m_qtColsSeen;
+}
+
+static int qtAlign(int align)
+{
+    switch (align) {
+    case GridModel::AlignCenter: return Qt::AlignHCenter | Qt::AlignVCenter;
+    case GridModel::AlignRight: return Qt::AlignRight | Qt::AlignVCenter;
+    default: return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+
+QVariant GridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return QVariant();
+    const int r = index.row() + m_fixedRows;
+    const int c = index.column();
+    if (r >= rows() || c >= m_cols)
+        return QVariant();
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return m_cells.at(r).at(c);
+    case Qt::TextAlignmentRole:
+        return qtAlign(m_colInfo.at(c).align);
+    case Qt::BackgroundRole: {
+        const QColor b = cellBackColor(r, c);
+        if (b.isValid()) return b;
+        if (c < m_fixedCols) return m_fixedBack;
+        return QVariant();
+    }
+    case Qt::ForegroundRole: {
+        const QColor f = cellForeColor(r, c);
+        return f.isValid() ? QVariant(f) : QVariant();
+    }
+    case Qt::FontRole:
+        return hasCellFont(r, c) ? QVariant(cellFont(r, c)) : QVariant();
+    default:
+        return QVariant();
+    }
+}
+
+bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole)
+        return false;
+    return setTextMatrix(index.row() + m_fixedRows, index.column(), value.toString());
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation o, int role) const
+{
+    if (o != Qt::Horizontal || section < 0 || section >= m_cols || m_fixedRows <= 0)
+        return QVariant();
+    switch (role) {
+    case Qt::DisplayRole: {
+        QStringList lines;
+        for (int r = 0; r < m_fixedRows && r < rows(); ++r)
+            lines.append(m_cells.at(r).at(section));
+        return lines.join(QLatin1Char('\n'));
+    }
+    case Qt::TextAlignmentRole: {
+        const int fa = m_colInfo.at(section).fixedAlign;
+        return qtAlign(fa == AlignDefault ? m_colInfo.at(section).align : fa);
+    }
+    case Qt::BackgroundRole: {
+        const QColor b = cellBackColor(0, section);
+        return b.isValid() ? QVariant(b) : QVariant();
+    }
+    case Qt::ForegroundRole: {
+        const QColor f = cellForeColor(0, section);
+        return f.isValid() ? QVariant(f) : QVariant();
+    }
+    case Qt::FontRole:
+        return hasCellFont(0, section) ? QVariant(cellFont(0, section)) : QVariant();
+    default:
+        return QVariant();
+    }
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (m_editable && index.column() >= m_fixedCols)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool GridModel::editable() const { return m_editable; }
+void GridModel::setEditable(bool on) { m_editable = on; }
