@@ -1,0 +1,139 @@
+#pragma once
+// The list grid of every form: a table view over a GridModel (the data,
+// in grid coordinates: row 0 is the header row where there is one). The
+// model keeps the current cell; this view highlights it and reports the
+// operator's clicks and keys.
+//
+// Key events: keyDown(keyCode, shift) and keyPress(charCode) pass the code
+// by reference; a handler that sets it to 0 discards the key (connect them
+// directly, never queued). Codes are those of dialogs/KeyCodes.h.
+//
+// Fixed columns and the frozen columns after them stay in view when the
+// grid scrolls sideways: a second view over the same model and selection
+// lies over the left edge and scrolls up and down with the main one.
+#include <QColor>
+#include <QElapsedTimer>
+#include <QTableView>
+
+class GridModel;
+
+class FlexGrid : public QTableView {
+    Q_OBJECT
+public:
+    // Without a model the grid makes its own; a model given is shared.
+    explicit FlexGrid(QWidget* parent = nullptr);
+    explicit FlexGrid(GridModel* model, QWidget* parent = nullptr);
+    ~FlexGrid() override;
+
+    GridModel* grid() const { return m_model; }
+
+    // ---- size and cells (the model's, for short) --------------------------------
+    int rows() const;
+    void setRows(int n);
+    int cols() const;
+    void setCols(int n);
+    int fixedRows() const;
+    void setFixedRows(int n);
+    int fixedCols() const;
+    void setFixedCols(int n);
+    int frozenCols() const;
+    void setFrozenCols(int n);
+    QString textMatrix(int row, int col) const;
+    bool setTextMatrix(int row, int col, const QString& text);
+    int addItem(const QString& text, int row = -1);
+    bool removeItem(int row);
+    void clear();
+    void setFormatString(const QString& format);
+    int rowData(int row) const;
+    void setRowData(int row, int value);
+    bool redraw() const;
+    void setRedraw(bool on);
+
+    // ---- position ----------------------------------------------------------
+    int row() const;                // current row, -1 when none
+    void setRow(int row);           // highlights and shows it
+    int col() const;
+    void setCol(int col);
+    int topRow() const;             // first scrolling row in view (grid row), -1 when none
+    void setTopRow(int row);        // scrolls as far as it can
+    // Cell under the mouse at the last mouse event (grid row/column), -1 outside.
+    int mouseRow() const { return m_mouseRow; }
+    int mouseCol() const { return m_mouseCol; }
+
+    // ---- layout -------------------------------------------------------------
+    int colWidth(int col) const;    // twips as shown
+    void setColWidth(int col, int twips);
+    // Fits the widths of columns col1..col2 (col2 < 0: col1 only) to their
+    // texts, header included.
+    void autoSize(int col1, int col2 = -1);
+    int rowHeight(int row) const;   // twips
+    void setRowHeight(int row, int twips);
+    int rowHeightMin() const;       // twips
+    void setRowHeightMin(int twips);
+    void setWholeRowSelection(bool on);
+    bool wholeRowSelection() const;
+    void setEditable(bool on);      // in-place editing of scrolling cells
+    bool editable() const;
+
+    // ---- look ---------------------------------------------------------------
+    void setFontName(const QString& name);
+    void setFontSize(double points);
+    QColor backColor() const;
+    void setBackColor(const QColor& c);
+    QColor foreColor() const;
+    void setForeColor(const QColor& c);
+    // Typed letters move to the first row (from the top) whose cell in the
+    // current column begins with them; the letters are forgotten after 2 s.
+    void setAutoSearch(bool on);
+    bool autoSearch() const { return m_autoSearch; }
+
+    // The view that keeps the frozen columns in place (tests look at it).
+    QTableView* frozenView() const { return m_frozen; }
+
+signals:
+    void click();
+    void dblClick();
+    void keyDown(int& keyCode, int shift);
+    void keyPress(int& charCode);
+    void afterRowColChange(int oldRow, int oldCol, int newRow, int newCol);
+    // In-place editing: cancel refuses the edit / the new text.
+    void beforeEdit(int row, int col, bool& cancel);
+    void validateEdit(int row, int col, QString& text, bool& cancel);
+    void afterEdit(int row, int col);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void updateGeometries() override;
+
+private:
+    friend class FlexGridDelegate;
+    void init();
+    void applyLayout();             // widths, hidden columns, header, frozen view
+    void syncCurrentFromModel();
+    void onModelCurrentChanged(int oldRow, int oldCol, int newRow, int newCol);
+    void updateFrozenGeometry();
+    int frozenCount() const;        // fixed + frozen columns
+    void trackMouse(const QPoint& viewportPos);
+    bool incrementalSearch(const QString& text);
+
+    GridModel* m_model = nullptr;
+    QTableView* m_frozen = nullptr;
+    bool m_syncing = false;
+    bool m_applyingLayout = false;
+    bool m_autoSearch = false;
+    QString m_searchText;
+    QElapsedTimer m_searchClock;
+    int m_mouseRow = -1;
+    int m_mouseCol = -1;
+    int m_rowHeightMinPx = 0;
+};
