@@ -2,6 +2,7 @@
 
 #include "core/ConnText.h"
 #include "core/Err.h"
+#include "core/SqliteFunctions.h"
 
 #include <QAtomicInt>
 #include <QSqlDriver>
@@ -181,6 +182,9 @@ bool DbConnection::open()
         raiseSql(db.lastError());
         return false;
     }
+    // The program's SQL uses a few SQL Server functions SQLite lacks.
+    if (info.driver == QLatin1String("QSQLITE"))
+        RegisterSqliteFunctions(db);
     return true;
 }
 

@@ -1,0 +1,193 @@
+#include "core/Dialect.h"
+
+#include "app/Globals.h"
+#include "core/ConnText.h"
+#include "core/Db.h"
+#include "core/Err.h"
+#include "core/ErrorLog.h"
+
+#include <QRegularExpression>
+
+long gRecAffected = 0;
+
+namespace {
+// An ODBC text names its driver; the driver says which server sits behind it.
+QString odbcKey(const QString& connText)
+{
+    const QString driver = ConnTextValue(connText, QStringLiteral("DRIVER"));
+    if (driver.isEmpty())
+        return QString();
+    if (driver.contains(QLatin1String("SQL Server"), Qt::CaseInsensitive)
+        || driver.contains(QLatin1String("FreeTDS"), Qt::CaseInsensitive)
+        || driver.contains(QLatin1String("SQL Native Client"), Qt::CaseInsensitive)
+        || driver.contains(QLatin1String("TDS"), Qt::CaseInsensitive))
+        return QStringLiteral("SQLOLED");
+    if (driver.contains(QLatin1String("Oracle"), Qt::CaseInsensitive))
+        return QStringLiteral("MSDAORA");
+    if (driver.contains(QLatin1String("Access"), Qt::CaseInsensitive)
+        || driver.contains(QLatin1String("Excel"), Qt::CaseInsensitive))
+        return QStringLiteral("MICROSO");
+    return QString();
+}
+
+bool isGConn(const DbConnection* conn) { return conn && conn == gConn; }
+}
+
+QString DialectKey(const QString& provider, const QString& connText, const QString& driverName)
+{
+    // The word may stand anywhere in the text, its very start included.
+    if (driverName == QLatin1String("QPSQL") || connText.contains(QLatin1String("PostgreSQL"), Qt::CaseInsensitive))
+        return QStringLiteral("POSTGRE");
+    if (driverName == QLatin1String("QSQLITE") || connText.contains(QLatin1String("SQLite3"), Qt::CaseInsensitive))
+        return QStringLiteral("SQLITE3");
+    QString key = provider.left(7).toUpper();
+    // Every ODBC text reports the ODBC provider; only a driver that names no
+    // known server keeps the ODBC row (the PostgreSQL back office by DSN).
+    if (key == QLatin1String("MSDASQL")) {
+        const QString byDriver = odbcKey(connText);
+        if (!byDriver.isEmpty())
+            key = byDriver;
+    }
+    return key;
+}
+
+Dialect DialectForKey(const QString& key)
+{
+    static const QString identity = QStringLiteral(" SELECT @@IDENTITY AS 'NewRNo' ");
+    static const QString lastval = QStringLiteral(" SELECT lastval() AS NewRNo ");
+    Dialect d;
+    if (key == QLatin1String("SQLITE3")) {
+        // The same layout as QuotDate's literals ("YYYY/MM/DD hh:mm:ss"), so
+        // stamps and typed dates compare as text.
+        d = {QStringLiteral("SQLITE"), QStringLiteral("strftime('%Y/%m/%d %H:%M:%S' , 'now', 'localtime')"),
+             QStringLiteral("'"), QStringLiteral(" SELECT last_insert_rowid() AS NewRNo ")};
+    } else if (key == QLatin1String("SQLOLED")) {
+        d = {QStringLiteral("MS_SQL"), QStringLiteral("getDate()"), QStringLiteral("'"), identity};
+    } else if (key == QLatin1String("MSDAORA")) {
+        d = {QStringLiteral("ORACLE"), QStringLiteral("SYSDATE"), QStringLiteral("TO_DATE"), identity};
+    } else if (key == QLatin1String("MSDASQL") || key == QLatin1String("POSTGRE")) {
+        d = {QStringLiteral("PG_SQL"), QStringLiteral("now()"), QStringLiteral("'"), lastval};
+    } else if (key == QLatin1String("MICROSO")) {
+        d = {QStringLiteral("ACCESS"), QStringLiteral("now()"), QStringLiteral("#"), identity};
+    } else {
+        d = {QStringLiteral("SQL_DB"), QStringLiteral("getDate()"), QStringLiteral("'"), identity};
+    }
+    return d;
+}
+
+Dialect DialectForConnText(const QString& connText)
+{
+    ConnTextInfo info;
+    QString error;
+    if (!ParseConnText(connText, &info, &error))
+        return DialectForKey(DialectKey(QString(), connText));
+    return DialectForKey(DialectKey(info.provider, connText, info.driver));
+}
+
+void SetDBType(DbConnection* conn)
+{
+    DbConnection* c = conn ? conn : gConn;
+    if (!c) {
+        Err().raise(91, QStringLiteral("no connection to take the SQL dialect from"));
+        ErrMsg(QStringLiteral("basADODB_SetDBType"));
+        return;
+    }
+    const QString text = c->connectionString();
+    ConnTextInfo info;
+    QString error;
+    if (!ParseConnText(text, &info, &error)) {
+        Err().raise(-2147467259L, error);
+        ErrMsg(QStringLiteral("basADODB_SetDBType"));
+        return;
+    }
+    const QString driver = c->isOpen() ? c->driverName() : info.driver;
+    c->dialect() = DialectForKey(DialectKey(info.provider, text, driver));
+    if (isGConn(c)) {
+        const Dialect& d = c->dialect();
+        gDBType = d.dbType;
+        gNowFunc = d.nowFunc;
+        gDateQuote = d.dateQuote;
+        gNewIDSQL = d.newIDSQL;
+    }
+}
+
+QString EmptyDateTest(const QString& column, const Dialect& d)
+{
+    // Only text dates (SQLite) and SQL Server's date conversion of '' know an
+    // empty date besides Null; PostgreSQL, Oracle and Jet reject or never hold ''.
+    if (d.dbType == QLatin1String("SQLITE") || d.dbType == QLatin1String("MS_SQL") || d.dbType == QLatin1String("SQL_DB"))
+        return QStringLiteral("(%1 IS NULL OR %1 = '')").arg(column);
+    return QStringLiteral("(%1 IS NULL)").arg(column);
+}
+
+QString NotEmptyDateTest(const QString& column, const Dialect& d)
+{
+    if (d.dbType == QLatin1String("SQLITE") || d.dbType == QLatin1String("MS_SQL") || d.dbType == QLatin1String("SQL_DB"))
+        return QStringLiteral("(%1 IS NOT NULL AND %1 <> '')").arg(column);
+    return QStringLiteral("(%1 IS NOT NULL)").arg(column);
+}
+
+static Dialect centralDialect()
+{
+    if (gConn)
+        return gConn->dialect();
+    return Dialect{gDBType, gNowFunc, gDateQuote, gNewIDSQL};
+}
+
+QString EmptyDateTest(const QString& column) { return EmptyDateTest(column, centralDialect()); }
+QString NotEmptyDateTest(const QString& column) { return NotEmptyDateTest(column, centralDialect()); }
+
+bool ConnectADO(const QString& connText, std::unique_ptr<DbConnection>& conn, int commandTimeout)
+{
+    conn = std::make_unique<DbConnection>();
+    conn->setConnectionString(connText);
+    conn->setConnectionTimeout(9);
+    conn->setCommandTimeout(commandTimeout > 0 ? commandTimeout : 0);
+    if (!conn->open()) {
+        // The tag carries the connection text; its password stays out of the file.
+        ErrLog(QStringLiteral("ConnectADO:") + MaskConnText(connText));
+        return false;
+    }
+    conn->dialect() = DialectForKey(DialectKey(conn->provider(), connText, conn->driverName()));
+    return true;
+}
+
+bool DelByRNo(const QString& table, const QVariant& key)
+{
+    gRecAffected = 0;
+    const QString text = key.isValid() ? key.toString().trimmed() : QString();
+    if (text.isEmpty())
+        return false;
+    // The key goes into the statement, so it must be a whole number and
+    // nothing else.
+    static const QRegularExpression whole(QStringLiteral("^[+-]?\\d+$"));
+    bool ok = false;
+    qlonglong n = 0;
+    if (whole.match(text).hasMatch()) {
+        n = text.toLongLong(&ok);
+    } else {
+        const double dv = text.toDouble(&ok);
+        if (ok && dv < 1)
+            return false; // a number below 1: nothing to delete
+        ok = false;
+    }
+    if (!ok) {
+        Err().raise(13, QStringLiteral("Type mismatch: key %1").arg(text));
+        ErrMsg(QStringLiteral("DelByRNo"));
+        return false;
+    }
+    if (n < 1)
+        return false;
+    if (!gConn) {
+        Err().raise(91, QStringLiteral("the central connection is not open"));
+        ErrMsg(QStringLiteral("DelByRNo"));
+        return false;
+    }
+    int rows = 0;
+    if (!gConn->execute(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE RNo = ") + QString::number(n), &rows)) {
+        ErrMsg(QStringLiteral("DelByRNo"));
+        return false;
+    }
+    gRecAffected = rows;
+    return rows == 1;
+}
