@@ -42,10 +42,7 @@ void TeamViewer(const QString& note)
     const QString program = TeamViewerPath();
     if (!FileExists(program)) {
         gMsg = QStringLiteral("無法呼叫") + program;
-        Ui::instance().run({QStringLiteral("frmSure"),
-                            {{QStringLiteral("msg"), gMsg},
-                             {QStringLiteral("title"), QString()},
-                             {QStringLiteral("return"), QStringLiteral("N")}}});
+        SureMsg(gMsg, QString(), QStringLiteral("N"));
         return;
     }
 
