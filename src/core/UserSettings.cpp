@@ -84,8 +84,7 @@ void prepareFile(const QString& file)
         if (f.open(QIODevice::WriteOnly))
             f.close();
     }
-    if (QFile::permissions(file) != kOwnerOnly)
-        QFile::setPermissions(file, kOwnerOnly);
+    QFile::setPermissions(file, kOwnerOnly);
 }
 
 } // namespace
