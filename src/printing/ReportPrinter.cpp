@@ -1,0 +1,783 @@
+#include "printing/ReportPrinter.h"
+
+#include "app/Cp950.h"
+#include "core/Ui.h"
+#include "printing/Fonts.h"
+
+#include <QAbstractItemModel>
+#include <QFile>
+#include <QFontMetricsF>
+#include <QHeaderView>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTableView>
+#include <QTextLayout>
+#include <QWidget>
+
+namespace {
+constexpr double kCellPadX = 60;     // twips between a cell's frame and its text
+constexpr double kCellPadY = 30;
+constexpr double kColumnGap = 360;   // between text columns of a page
+std::optional<QStringList> gPrinterOverride;
+
+Qt::Alignment horizontalOf(int code)
+{
+    switch (((code % 3) + 3) % 3) {
+    case 1: return Qt::AlignHCenter;
+    case 2: return Qt::AlignRight;
+    default: return Qt::AlignLeft;
+    }
+}
+
+QStringList splitLines(const QString& text)
+{
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t.split(QLatin1Char('\n'));
+}
+} // namespace
+
+struct ReportPrinter::Cursor {
+    double x, y;
+    int column;
+    int align;
+};
+
+ReportPrinter::ReportPrinter(QObject* parent)
+    : QObject(parent)
+{
+    m_device = QPrinterInfo::defaultPrinterName();
+    setFontName(QStringLiteral("新細明體"));
+}
+
+ReportPrinter::~ReportPrinter() = default;
+
+// ---------------------------------------------------------------- document
+
+void ReportPrinter::StartDoc()
+{
+    m_pages.clear();
+    m_overlayPage = 0;
+    m_saved.reset();
+    m_docOpen = true;
+    m_previewPage = 1;
+    beginPage();
+    emit previewChanged();
+}
+
+void ReportPrinter::ensureDoc()
+{
+    if (!m_docOpen && m_pages.isEmpty())
+        StartDoc();
+}
+
+void ReportPrinter::NewPage()
+{
+    ensureDoc();
+    beginPage();
+}
+
+void ReportPrinter::beginPage()
+{
+    PrintPage p;
+    p.size = QSizeF(PageWidth(), PageHeight());
+    m_pages.append(p);
+    m_column = 0;
+    m_x = m_marginLeft;
+    m_y = m_marginTop;
+    if (m_inNewPage)
+        return;
+    // The new-page hook draws page headings; a heading that itself overflows
+    // must not start yet another page.
+    m_inNewPage = true;
+    emit newPage();
+    m_inNewPage = false;
+}
+
+void ReportPrinter::EndDoc()
+{
+    if (!m_docOpen)
+        return;
+    emit endDoc();
+    m_docOpen = false;
+    m_overlayPage = 0;
+    m_saved.reset();
+    setPreviewPage(m_previewPage);
+    emit previewChanged();
+}
+
+void ReportPrinter::setPreviewPage(int page)
+{
+    const int n = PageCount();
+    m_previewPage = n == 0 ? 1 : qBound(1, page, n);
+    emit previewChanged();
+}
+
+const PrintPage& ReportPrinter::page(int n) const
+{
+    static const PrintPage empty;
+    if (n < 1 || n > m_pages.size())
+        return empty;
+    return m_pages.at(n - 1);
+}
+
+QStringList ReportPrinter::pageTexts(int n) const
+{
+    QStringList out;
+    for (const PrintItem& it : page(n).items)
+        if (it.kind == PrintItem::Text)
+            out.append(it.text);
+    return out;
+}
+
+const PrintItem* ReportPrinter::findText(int n, const QString& text) const
+{
+    for (const PrintItem& it : page(n).items)
+        if (it.kind == PrintItem::Text && it.text == text)
+            return &it;
+    return nullptr;
+}
+
+void ReportPrinter::StartOverlay(int page)
+{
+    if (page < 1 || page > m_pages.size())
+        return;
+    if (!m_saved)
+        m_saved = std::make_unique<Cursor>(Cursor{m_x, m_y, m_column, m_textAlign});
+    m_overlayPage = page;
+}
+
+void ReportPrinter::EndOverlay()
+{
+    m_overlayPage = 0;
+    if (m_saved) {
+        m_x = m_saved->x;
+        m_y = m_saved->y;
+        m_column = m_saved->column;
+        m_textAlign = m_saved->align;
+        m_saved.reset();
+    }
+}
+
+void ReportPrinter::addItem(PrintItem&& item)
+{
+    ensureDoc();
+    if (m_pages.isEmpty())
+        return;
+    PrintPage& p = m_overlayPage > 0 ? m_pages[m_overlayPage - 1] : m_pages.last();
+    p.items.append(std::move(item));
+}
+
+// ---------------------------------------------------------------- geometry
+
+double ReportPrinter::PageWidth() const
+{
+    const QSizeF s = QPageSize(m_paper).size(QPageSize::Inch) * 1440.0;
+    return m_orientation == 1 ? s.height() : s.width();
+}
+
+double ReportPrinter::PageHeight() const
+{
+    const QSizeF s = QPageSize(m_paper).size(QPageSize::Inch) * 1440.0;
+    return m_orientation == 1 ? s.width() : s.height();
+}
+
+double ReportPrinter::columnLeft() const
+{
+    if (m_columns <= 1 || m_overlayPage > 0)
+        return m_marginLeft;
+    const double w = (PageWidth() - m_marginLeft - m_marginRight - kColumnGap * (m_columns - 1)) / m_columns;
+    return m_marginLeft + m_column * (w + kColumnGap);
+}
+
+double ReportPrinter::columnRight() const
+{
+    if (m_columns <= 1 || m_overlayPage > 0)
+        return PageWidth() - m_marginRight;
+    const double w = (PageWidth() - m_marginLeft - m_marginRight - kColumnGap * (m_columns - 1)) / m_columns;
+    return columnLeft() + w;
+}
+
+double ReportPrinter::bottomLimit() const
+{
+    return PageHeight() - m_marginBottom;
+}
+
+void ReportPrinter::breakColumn()
+{
+    if (m_column + 1 < m_columns) {
+        ++m_column;
+        m_x = columnLeft();
+        m_y = m_marginTop;
+    } else {
+        beginPage();
+    }
+}
+
+void ReportPrinter::setZoom(int percent)
+{
+    m_zoom = qBound(10, percent, 400);
+    emit previewChanged();
+}
+
+void ReportPrinter::setDisplayMode(int mode)
+{
+    m_displayMode = mode;
+    emit previewChanged();
+}
+
+// ---------------------------------------------------------------- fonts and text
+
+void ReportPrinter::updateFont()
+{
+    m_font.setPixelSize(qMax(1, qRound(m_fontSize * 20.0)));   // 1 pt = 20 twips
+    m_metrics = std::make_unique<QFontMetricsF>(m_font);
+}
+
+void ReportPrinter::setFontName(const QString& name)
+{
+    m_fontName = name;
+    m_font.setFamily(MapFontFamily(name));
+    m_font.setHintingPreference(QFont::PreferNoHinting);
+    updateFont();
+}
+
+void ReportPrinter::setFontSize(double points)
+{
+    if (points <= 0)
+        return;
+    m_fontSize = points;
+    updateFont();
+}
+
+void ReportPrinter::setFontBold(bool on) { m_font.setBold(on); updateFont(); }
+void ReportPrinter::setFontItalic(bool on) { m_font.setItalic(on); updateFont(); }
+void ReportPrinter::setFontUnderline(bool on) { m_font.setUnderline(on); updateFont(); }
+
+double ReportPrinter::lineHeight() const
+{
+    return m_metrics->height() * m_lineSpacing / 100.0;
+}
+
+QStringList ReportPrinter::wrap(const QString& text, double width, const QFont& font,
+                                const QFontMetricsF& fm) const
+{
+    if (text.isEmpty() || width <= 0 || fm.horizontalAdvance(text) <= width)
+        return {text};
+    QStringList lines;
+    QTextLayout layout(text, font);
+    QTextOption opt;
+    opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(opt);
+    layout.beginLayout();
+    for (;;) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        QString part = text.mid(line.textStart(), line.textLength());
+        while (part.endsWith(QLatin1Char(' ')))
+            part.chop(1);
+        lines.append(part);
+    }
+    layout.endLayout();
+    if (lines.isEmpty())
+        lines.append(text);
+    return lines;
+}
+
+void ReportPrinter::Text(const QString& text)
+{
+    ensureDoc();
+    emitLines(text, false);
+}
+
+void ReportPrinter::Paragraph(const QString& text)
+{
+    ensureDoc();
+    emitLines(text, true);
+}
+
+void ReportPrinter::emitLines(const QString& text, bool endLine)
+{
+    const QStringList lines = splitLines(text);
+    for (int i = 0; i < lines.size(); ++i) {
+        const bool last = i == lines.size() - 1;
+        const Qt::Alignment h = horizontalOf(m_textAlign);
+        const double left = (h == Qt::AlignLeft) ? qMax(m_x, columnLeft()) : columnLeft();
+        const QStringList wrapped = wrap(lines.at(i), columnRight() - left, m_font, *m_metrics);
+        for (int j = 0; j < wrapped.size(); ++j)
+            placeLine(wrapped.at(j), !(last && j == wrapped.size() - 1) || endLine);
+    }
+}
+
+void ReportPrinter::placeLine(const QString& line, bool endLine)
+{
+    const double lh = lineHeight();
+    if (m_overlayPage == 0 && !m_inNewPage && m_y + lh > bottomLimit() && m_y > m_marginTop)
+        breakColumn();
+    const double w = m_metrics->horizontalAdvance(line);
+    const Qt::Alignment h = horizontalOf(m_textAlign);
+    double x;
+    if (h == Qt::AlignHCenter)
+        x = columnLeft() + (columnRight() - columnLeft() - w) / 2;
+    else if (h == Qt::AlignRight)
+        x = columnRight() - w;
+    else
+        x = qMax(m_x, columnLeft());
+    if (!line.isEmpty()) {
+        PrintItem it;
+        it.kind = PrintItem::Text;
+        it.rect = QRectF(x, m_y, w, m_metrics->height());
+        it.ascent = float(m_metrics->ascent());
+        it.text = line;
+        it.font = m_font;
+        it.color = m_textColor;
+        addItem(std::move(it));
+    }
+    if (endLine) {
+        m_x = columnLeft();
+        m_y += lh;
+    } else {
+        m_x = x + w;
+    }
+}
+
+// ---------------------------------------------------------------- drawing
+
+void ReportPrinter::DrawPicture(const QImage& image, double x1, double y1, double x2, double y2)
+{
+    if (image.isNull())
+        return;
+    PrintItem it;
+    it.kind = PrintItem::Picture;
+    it.rect = QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized();
+    it.image = image;
+    addItem(std::move(it));
+}
+
+void ReportPrinter::DrawLine(double x1, double y1, double x2, double y2)
+{
+    PrintItem it;
+    it.kind = PrintItem::Line;
+    it.rect = QRectF(QPointF(x1, y1), QPointF(x2, y2));
+    it.color = m_textColor;
+    addItem(std::move(it));
+}
+
+void ReportPrinter::DrawRectangle(double x1, double y1, double x2, double y2, const QColor& fill)
+{
+    PrintItem it;
+    it.kind = PrintItem::Box;
+    it.rect = QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized();
+    it.fill = fill;
+    it.frame = true;
+    it.color = m_textColor;
+    addItem(std::move(it));
+}
+
+QColor ReportPrinter::shadeColor(long value)
+{
+    if (value <= 0)
+        return QColor();
+    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+}
+
+// ---------------------------------------------------------------- tables
+
+void ReportPrinter::setTableSep(const QString& seps)
+{
+    if (seps.size() >= 1)
+        m_colSep = seps.at(0);
+    if (seps.size() >= 2)
+        m_rowSep = seps.at(1);
+}
+
+void ReportPrinter::AddTable(const QString& format, const QString& header, const QString& body,
+                             long headerShade, long bodyShade, bool append)
+{
+    AddTable(format, TableString::parseRows(header, m_colSep, m_rowSep),
+             TableString::parseRows(body, m_colSep, m_rowSep), headerShade, bodyShade, append);
+}
+
+void ReportPrinter::AddTable(const QString& format, const TableRows& header, const TableRows& body,
+                             long headerShade, long bodyShade, bool append)
+{
+    ensureDoc();
+    TableFormat cols = TableString::parseFormat(format, m_colSep, m_rowSep);
+    if (cols.isEmpty()) {
+        // No format: as many equal columns as the widest row has cells.
+        qsizetype n = 0;
+        for (const QStringList& r : header) n = qMax(n, r.size());
+        for (const QStringList& r : body) n = qMax(n, r.size());
+        for (qsizetype i = 0; i < n; ++i)
+            cols.append(TableColumn{});
+    }
+    if (cols.isEmpty())
+        return;
+    layoutTable(cols, header, body, headerShade, bodyShade, append);
+}
+
+void ReportPrinter::layoutTable(const TableFormat& cols, const TableRows& header, const TableRows& body,
+                                long headerShade, long bodyShade, bool append)
+{
+    const double lh = lineHeight();
+    const double fontH = m_metrics->height();
+    const QColor headFill = shadeColor(headerShade);
+    const QColor bodyFill = shadeColor(bodyShade);
+
+    auto tableLeft = [&]() {
+        double width = 0;
+        for (const TableColumn& c : cols)
+            width += c.width;
+        const Qt::Alignment h = horizontalOf(m_textAlign);
+        const double l = columnLeft(), r = columnRight();
+        if (h == Qt::AlignHCenter)
+            return l + (r - l - width) / 2;
+        if (h == Qt::AlignRight)
+            return r - width;
+        return l;
+    };
+
+    struct Laid { QList<QStringList> lines; double height; };
+    auto layRow = [&](const QStringList& cells) {
+        Laid out;
+        int maxLines = 1;
+        out.lines.reserve(cols.size());
+        for (qsizetype c = 0; c < cols.size(); ++c) {
+            const TableColumn& col = cols.at(c);
+            QStringList lines;
+            const QString text = c < cells.size() ? cells.at(c) : QString();
+            if (!col.hidden && !text.isEmpty()) {
+                const double w = col.width - 2 * kCellPadX;
+                for (const QString& l : splitLines(text)) {
+                    if (col.noWrap)
+                        lines.append(l);
+                    else
+                        lines.append(wrap(l, w, m_font, *m_metrics));
+                }
+            }
+            maxLines = qMax(maxLines, int(lines.size()));
+            out.lines.append(lines);
+        }
+        out.height = (maxLines - 1) * lh + fontH + 2 * kCellPadY;
+        return out;
+    };
+
+    auto drawRow = [&](const Laid& row, const QColor& fill) {
+        double x = tableLeft();
+        for (qsizetype c = 0; c < cols.size(); ++c) {
+            const TableColumn& col = cols.at(c);
+            const QRectF cell(x, m_y, col.width, row.height);
+            if (fill.isValid() || m_tableBorder != 0) {
+                PrintItem box;
+                box.kind = PrintItem::Box;
+                box.rect = cell;
+                box.fill = fill;
+                box.frame = m_tableBorder != 0;
+                box.color = Qt::black;
+                addItem(std::move(box));
+            }
+            double y = m_y + kCellPadY;
+            for (const QString& l : row.lines.at(c)) {
+                if (!l.isEmpty()) {
+                    const double inner = col.width - 2 * kCellPadX;
+                    const double w = m_metrics->horizontalAdvance(l);
+                    double tx = x + kCellPadX;
+                    if (col.align == Qt::AlignHCenter)
+                        tx += (inner - w) / 2;
+                    else if (col.align == Qt::AlignRight)
+                        tx += inner - w;
+                    PrintItem it;
+                    it.kind = PrintItem::Text;
+                    // A text that does not wrap is cut at its cell's edge.
+                    it.clip = col.noWrap && w > inner;
+                    it.rect = it.clip ? QRectF(x + kCellPadX, y, inner, fontH) : QRectF(tx, y, w, fontH);
+                    it.ascent = float(m_metrics->ascent());
+                    it.text = l;
+                    it.font = m_font;
+                    it.color = m_textColor;
+                    addItem(std::move(it));
+                }
+                y += lh;
+            }
+            x += col.width;
+        }
+        m_y += row.height;
+    };
+
+    QList<Laid> headRows;
+    for (const QStringList& r : header)
+        headRows.append(layRow(r));
+    double headHeight = 0;
+    for (const Laid& h : headRows)
+        headHeight += h.height;
+
+    auto fits = [&](double h) { return m_overlayPage > 0 || m_y + h <= bottomLimit() || m_y <= m_marginTop; };
+    auto drawHeader = [&]() {
+        for (const Laid& h : headRows)
+            drawRow(h, headFill);
+    };
+
+    if (!append && !headRows.isEmpty()) {
+        const double first = body.isEmpty() ? 0 : layRow(body.first()).height;
+        if (!fits(headHeight + first))
+            breakColumn();
+        drawHeader();
+    }
+    for (const QStringList& r : body) {
+        const Laid row = layRow(r);
+        if (!fits(row.height)) {
+            breakColumn();
+            drawHeader();
+        }
+        drawRow(row, bodyFill);
+    }
+    m_x = columnLeft();
+}
+
+// ---------------------------------------------------------------- whole texts and controls
+
+bool ReportPrinter::PrintFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = f.readAll();
+    QString text = Cp950::isValidUtf8(bytes) ? QString::fromUtf8(bytes) : Cp950::decode(bytes);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    text.replace(QLatin1Char('\t'), QLatin1String("        "));
+    StartDoc();
+    // A form feed starts a new page, as printers of text files do.
+    const QStringList pages = text.split(QLatin1Char('\f'));
+    for (int i = 0; i < pages.size(); ++i) {
+        if (i > 0)
+            NewPage();
+        QString part = pages.at(i);
+        if (part.endsWith(QLatin1String("\r\n")))
+            part.chop(2);
+        else if (part.endsWith(QLatin1Char('\n')))
+            part.chop(1);
+        Paragraph(part);
+    }
+    EndDoc();
+    return true;
+}
+
+void ReportPrinter::RenderControl(QWidget* control)
+{
+    if (!control)
+        return;
+    ensureDoc();
+    if (auto* view = qobject_cast<QTableView*>(control)) {
+        QAbstractItemModel* model = view->model();
+        if (!model)
+            return;
+        const double perPx = 1440.0 / qMax(1, view->logicalDpiX());
+        QHeaderView* hh = view->horizontalHeader();
+        QList<int> order;
+        for (int v = 0; v < hh->count(); ++v) {
+            const int logical = hh->logicalIndex(v);
+            if (!view->isColumnHidden(logical) && view->columnWidth(logical) > 0)
+                order.append(logical);
+        }
+        TableFormat cols;
+        for (int logical : order) {
+            TableColumn c;
+            c.width = qMax(2, int(view->columnWidth(logical) * perPx));
+            const QVariant a = model->headerData(logical, Qt::Horizontal, Qt::TextAlignmentRole);
+            if (a.isValid())
+                c.align = Qt::Alignment(a.toInt()) & Qt::AlignHorizontal_Mask;
+            cols.append(c);
+        }
+        TableRows header, body;
+        if (!hh->isHidden()) {
+            QStringList h;
+            for (int logical : order)
+                h.append(model->headerData(logical, Qt::Horizontal).toString());
+            header.append(h);
+        }
+        for (int r = 0; r < model->rowCount(); ++r) {
+            if (view->isRowHidden(r))
+                continue;
+            QStringList cells;
+            for (int logical : order)
+                cells.append(model->index(r, logical).data().toString());
+            body.append(cells);
+        }
+        if (!cols.isEmpty())
+            layoutTable(cols, header, body, 0, 0, false);
+        return;
+    }
+    // Any other control: its picture as the screen shows it, at screen size.
+    const QImage img = control->grab().toImage();
+    const double perPx = 1440.0 / qMax(1, control->logicalDpiX());
+    double w = img.width() * perPx, h = img.height() * perPx;
+    const double avail = columnRight() - columnLeft();
+    if (w > avail && w > 0) {
+        h = h * avail / w;
+        w = avail;
+    }
+    if (m_y + h > bottomLimit() && m_y > m_marginTop)
+        breakColumn();
+    DrawPicture(img, columnLeft(), m_y, columnLeft() + w, m_y + h);
+    m_y += h;
+}
+
+// ---------------------------------------------------------------- printers and output
+
+QStringList ReportPrinter::printerNames()
+{
+    if (gPrinterOverride)
+        return *gPrinterOverride;
+    return QPrinterInfo::availablePrinterNames();
+}
+
+void ReportPrinter::setInstalledPrinters(const std::optional<QStringList>& names)
+{
+    gPrinterOverride = names;
+}
+
+QString ReportPrinter::Devices(int i) const
+{
+    const QStringList names = printerNames();
+    return i >= 0 && i < names.size() ? names.at(i) : QString();
+}
+
+void ReportPrinter::renderPage(QPainter* painter, int n, double scale) const
+{
+    const PrintPage& p = page(n);
+    painter->save();
+    painter->scale(scale, scale);
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    for (const PrintItem& it : p.items) {
+        switch (it.kind) {
+        case PrintItem::Text:
+            painter->setPen(it.color);
+            painter->setFont(it.font);
+            if (it.clip) {
+                painter->save();
+                painter->setClipRect(it.rect);
+            }
+            painter->drawText(QPointF(it.rect.left(), it.rect.top() + it.ascent), it.text);
+            if (it.clip)
+                painter->restore();
+            break;
+        case PrintItem::Line:
+            painter->setPen(QPen(it.color, 15));
+            painter->drawLine(it.rect.topLeft(), it.rect.bottomRight());
+            break;
+        case PrintItem::Box:
+            if (it.fill.isValid())
+                painter->fillRect(it.rect, it.fill);
+            if (it.frame) {
+                painter->setPen(QPen(it.color, 15));
+                painter->setBrush(Qt::NoBrush);
+                painter->drawRect(it.rect);
+            }
+            break;
+        case PrintItem::Picture:
+            painter->drawImage(it.rect, it.image);
+            break;
+        }
+    }
+    painter->restore();
+}
+
+bool ReportPrinter::renderTo(QPagedPaintDevice* device, int from, int to, double dpi, QString* error)
+{
+    const int n = PageCount();
+    if (n == 0) {
+        if (error)
+            *error = tr("no page to print");
+        return false;
+    }
+    from = from <= 0 ? 1 : qMin(from, n);
+    to = to <= 0 ? n : qMin(to, n);
+    if (from > to) {
+        if (error)
+            *error = tr("no page in the range");
+        return false;
+    }
+    QPainter painter;
+    if (!painter.begin(device)) {
+        if (error)
+            *error = tr("the output cannot be opened");
+        return false;
+    }
+    const double scale = dpi / 1440.0;
+    for (int i = from; i <= to; ++i) {
+        if (i > from) {
+            const PrintPage& p = page(i);
+            const QPageSize ps(QSizeF(p.size.width() / 1440.0, p.size.height() / 1440.0), QPageSize::Inch);
+            device->setPageSize(ps);
+            device->newPage();
+        }
+        renderPage(&painter, i, scale);
+    }
+    painter.end();
+    return true;
+}
+
+bool ReportPrinter::writePdf(const QString& path, int fromPage, int toPage, QString* error)
+{
+    if (PageCount() == 0) {
+        if (error)
+            *error = tr("no page to print");
+        return false;
+    }
+    QPdfWriter writer(path);
+    writer.setResolution(600);
+    writer.setCreator(QStringLiteral("TOV"));
+    const PrintPage& first = page(qMax(1, fromPage));
+    writer.setPageLayout(QPageLayout(QPageSize(QSizeF(first.size.width() / 1440.0, first.size.height() / 1440.0),
+                                               QPageSize::Inch),
+                                     QPageLayout::Portrait, QMarginsF()));
+    return renderTo(&writer, fromPage, toPage, writer.resolution(), error);
+}
+
+bool ReportPrinter::PrintDoc(int fromPage, int toPage)
+{
+    if (!m_outputFile.isEmpty())
+        return writePdf(m_outputFile, fromPage, toPage);
+    if (PageCount() == 0)
+        return false;
+    QPrinter printer(QPrinter::HighResolution);
+    if (!m_device.isEmpty())
+        printer.setPrinterName(m_device);
+    printer.setFullPage(true);
+    printer.setPageLayout(QPageLayout(QPageSize(m_paper),
+                                      m_orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                      QMarginsF()));
+    printer.setDocName(QStringLiteral("TOV"));
+    if (!printer.isValid())
+        return false;
+    return renderTo(&printer, fromPage, toPage, printer.resolution(), nullptr);
+}
+
+bool ReportPrinter::PrintDialog(int kind)
+{
+    const bool printerChoice = kind == 2;
+    UiRequest req{printerChoice ? QStringLiteral("printDialog") : QStringLiteral("pageSetup"),
+                  {{QStringLiteral("printer"), m_device},
+                   {QStringLiteral("printers"), printerNames()},
+                   {QStringLiteral("orientation"), m_orientation},
+                   {QStringLiteral("paper"), int(m_paper)},
+                   {QStringLiteral("pageCount"), PageCount()}}};
+    const UiAnswer a = Ui::instance().run(req);
+    if (!a.ok)
+        return false;
+    if (a.values.contains(QStringLiteral("printer")))
+        m_device = a.values.value(QStringLiteral("printer")).toString();
+    if (a.values.contains(QStringLiteral("orientation")))
+        setOrientation(a.values.value(QStringLiteral("orientation")).toInt());
+    if (a.values.contains(QStringLiteral("paper")))
+        m_paper = QPageSize::PageSizeId(a.values.value(QStringLiteral("paper")).toInt());
+    if (a.values.contains(QStringLiteral("outputFile")))
+        m_outputFile = a.values.value(QStringLiteral("outputFile")).toString();
+    return true;
+}

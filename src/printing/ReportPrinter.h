@@ -1,0 +1,211 @@
+#pragma once
+// The print-and-preview engine behind every report form. Reports draw on it
+// with a current position, fonts, alignment codes, paragraphs and tables
+// from report table strings; it keeps what was laid out as a list of pages
+// of drawing items (positions in twips from the paper's top-left corner),
+// which the preview shows, a printer prints, a PDF file takes, and tests
+// read back.
+//
+// Alignment codes: 0..14 as three per row (left, centred, right); the row
+// (top, bottom, baseline, ...) is not used: text always hangs from the
+// current y. So 0, 3, 6 are left; 1, 4, 7 centred; 2, 5, 8 right.
+#include "printing/TableString.h"
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QPageSize>
+#include <QRectF>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+class QPainter;
+class QPagedPaintDevice;
+class QWidget;
+class QFontMetricsF;
+
+struct PrintItem {
+    enum Kind : quint8 { Text, Line, Box, Picture };
+    Kind kind = Text;
+    QRectF rect;            // twips; a line runs from topLeft to bottomRight
+    QString text;
+    QFont font;             // pixel size in twips
+    QColor color;           // text or line colour
+    QColor fill;            // box fill; invalid for none
+    bool frame = false;     // box drawn with its frame
+    bool clip = false;      // text cut at its rect (a column that does not wrap)
+    float ascent = 0;       // text: baseline below the rect's top
+    QImage image;
+};
+
+struct PrintPage {
+    QSizeF size;            // twips
+    QList<PrintItem> items;
+};
+
+class ReportPrinter : public QObject {
+    Q_OBJECT
+public:
+    explicit ReportPrinter(QObject* parent = nullptr);
+    ~ReportPrinter() override;
+
+    // --- document ---
+    void StartDoc();               // discards the previous document
+    void NewPage();
+    void EndDoc();                 // emits endDoc() before it returns
+    bool isDocOpen() const { return m_docOpen; }
+    int PageCount() const { return int(m_pages.size()); }
+    int PreviewPage() const { return m_previewPage; }
+    void setPreviewPage(int page);
+    const PrintPage& page(int n) const;          // 1-based
+    QStringList pageTexts(int n) const;          // text items in drawing order
+    const PrintItem* findText(int page, const QString& text) const;
+
+    // --- overlay: draw on a finished page ---
+    void StartOverlay(int page);
+    void EndOverlay();
+
+    // --- text ---
+    void Text(const QString& text);               // stays on the line
+    void Paragraph(const QString& text);          // ends the line
+    double CurrentX() const { return m_x; }
+    double CurrentY() const { return m_y; }
+    void setCurrentX(double x) { m_x = x; }
+    void setCurrentY(double y) { m_y = y; }
+    int TextAlign() const { return m_textAlign; }
+    void setTextAlign(int code) { m_textAlign = code; }
+    QString FontName() const { return m_fontName; }
+    void setFontName(const QString& name);
+    double FontSize() const { return m_fontSize; }
+    void setFontSize(double points);
+    bool FontBold() const { return m_font.bold(); }
+    void setFontBold(bool on);
+    bool FontItalic() const { return m_font.italic(); }
+    void setFontItalic(bool on);
+    bool FontUnderline() const { return m_font.underline(); }
+    void setFontUnderline(bool on);
+    QColor TextColor() const { return m_textColor; }
+    void setTextColor(const QColor& c) { m_textColor = c; }
+    int LineSpacing() const { return m_lineSpacing; }       // per cent
+    void setLineSpacing(int percent) { m_lineSpacing = percent > 0 ? percent : 100; }
+    double lineHeight() const;                               // of the current font
+
+    // --- page ---
+    double MarginLeft() const { return m_marginLeft; }
+    double MarginTop() const { return m_marginTop; }
+    double MarginRight() const { return m_marginRight; }
+    double MarginBottom() const { return m_marginBottom; }
+    void setMarginLeft(double v) { m_marginLeft = v; }
+    void setMarginTop(double v) { m_marginTop = v; }
+    void setMarginRight(double v) { m_marginRight = v; }
+    void setMarginBottom(double v) { m_marginBottom = v; }
+    int Orientation() const { return m_orientation; }        // 0 portrait, 1 landscape
+    void setOrientation(int o) { m_orientation = o == 1 ? 1 : 0; }
+    QPageSize::PageSizeId PaperSize() const { return m_paper; }
+    void setPaperSize(QPageSize::PageSizeId id) { m_paper = id; }
+    double PageWidth() const;                                // twips, as oriented
+    double PageHeight() const;
+    int Zoom() const { return m_zoom; }
+    void setZoom(int percent);
+    int DisplayMode() const { return m_displayMode; }        // 3 zoom as set, 0 whole page
+    void setDisplayMode(int mode);
+    int Columns() const { return m_columns; }                // text columns on a page
+    void setColumns(int n) { m_columns = qBound(1, n, 8); }
+    void DrawPicture(const QImage& image, double x1, double y1, double x2, double y2);
+    void DrawLine(double x1, double y1, double x2, double y2);
+    void DrawRectangle(double x1, double y1, double x2, double y2, const QColor& fill = QColor());
+
+    // --- tables ---
+    QString TableSep() const { return QString(m_colSep) + m_rowSep; }
+    void setTableSep(const QString& seps);
+    QChar colSep() const { return m_colSep; }
+    QChar rowSep() const { return m_rowSep; }
+    int TableBorder() const { return m_tableBorder; }        // 0 none, else every line
+    void setTableBorder(int b) { m_tableBorder = b; }
+    // Shades are colour values (&H00BBGGRR); 0 and below leave a row unshaded.
+    void AddTable(const QString& format, const QString& header, const QString& body,
+                  long headerShade = 0, long bodyShade = 0, bool append = false);
+    // The same with cells held as lists, so a separator inside a text stays there.
+    void AddTable(const QString& format, const TableRows& header, const TableRows& body,
+                  long headerShade = 0, long bodyShade = 0, bool append = false);
+
+    // --- whole texts and controls ---
+    bool PrintFile(const QString& path);       // a text file, one paragraph per line
+    void RenderControl(QWidget* control);       // a grid in full, else the widget's image
+
+    // --- printers ---
+    static QStringList printerNames();
+    // Replaces the system's printer list (hosts with no print system, tests).
+    static void setInstalledPrinters(const std::optional<QStringList>& names);
+    int NDevices() const { return int(printerNames().size()); }
+    QString Devices(int i) const;
+    QString Device() const { return m_device; }
+    void setDevice(const QString& name) { m_device = name; }
+    // When set, printing writes this PDF file instead of using the printer.
+    QString OutputFileName() const { return m_outputFile; }
+    void setOutputFileName(const QString& path) { m_outputFile = path; }
+    // Prints pages from..to (1-based; 0 for the first and last page).
+    bool PrintDoc(int fromPage = 0, int toPage = 0);
+    bool writePdf(const QString& path, int fromPage = 0, int toPage = 0, QString* error = nullptr);
+    // Kind 1: page set-up; kind 2: printer choice. True when confirmed.
+    bool PrintDialog(int kind);
+
+    // Paints page n scaled so that 1 twip is `scale` device units.
+    void renderPage(QPainter* painter, int n, double scale) const;
+    static QColor shadeColor(long value);
+
+signals:
+    void endDoc();
+    void newPage();
+    void previewChanged();
+
+private:
+    struct Cursor;
+    void ensureDoc();
+    void beginPage();
+    void breakColumn();
+    double columnLeft() const;
+    double columnRight() const;
+    double bottomLimit() const;
+    void emitLines(const QString& text, bool endLine);
+    void placeLine(const QString& line, bool endLine);
+    QStringList wrap(const QString& text, double width, const QFont& font, const QFontMetricsF& fm) const;
+    void addItem(PrintItem&& item);
+    void updateFont();
+    void layoutTable(const TableFormat& cols, const TableRows& header, const TableRows& body,
+                     long headerShade, long bodyShade, bool append);
+    bool renderTo(QPagedPaintDevice* device, int from, int to, double dpi, QString* error);
+
+    QList<PrintPage> m_pages;
+    bool m_docOpen = false;
+    bool m_inNewPage = false;
+    int m_overlayPage = 0;          // 0 when not in an overlay
+    std::unique_ptr<Cursor> m_saved;
+    int m_previewPage = 1;
+
+    double m_x = 0, m_y = 0;
+    int m_column = 0;
+    int m_textAlign = 6;
+    QString m_fontName;
+    double m_fontSize = 10;
+    QFont m_font;
+    std::unique_ptr<QFontMetricsF> m_metrics;
+    QColor m_textColor = Qt::black;
+    int m_lineSpacing = 100;
+
+    double m_marginLeft = 1440, m_marginTop = 1440, m_marginRight = 1440, m_marginBottom = 1440;
+    int m_orientation = 0;
+    QPageSize::PageSizeId m_paper = QPageSize::A4;
+    int m_zoom = 100;
+    int m_displayMode = 3;
+    int m_columns = 1;
+    QChar m_colSep = QLatin1Char('|');
+    QChar m_rowSep = QLatin1Char(';');
+    int m_tableBorder = 7;
+
+    QString m_device;
+    QString m_outputFile;
+};
