@@ -401,6 +401,18 @@ void GridModel::setCol(int col)
     emit currentChanged(m_row, old, m_row, m_col);
 }
 
+void GridModel::setCurrentCell(int row, int col)
+{
+    row = std::clamp(row, -1, rows() - 1);
+    col = std::clamp(col, -1, m_cols - 1);
+    if (row == m_row && col == m_col)
+        return;
+    const int oldRow = m_row, oldCol = m_col;
+    m_row = row;
+    m_col = col;
+    emit currentChanged(oldRow, oldCol, m_row, m_col);
+}
+
 // ---------------------------------------------------------------- layout
 
 void GridModel::setFormatString(const QString& format)

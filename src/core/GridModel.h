@@ -83,6 +83,7 @@ public:
     void setRow(int row);           // -1 .. rows()-1
     int col() const;
     void setCol(int col);           // -1 .. cols()-1
+    void setCurrentCell(int row, int col); // both at once, one signal
 
     // ---- layout -----------------------------------------------------------
     // "<Name|^Name|>Name": columns become the number of pieces, the fixed

@@ -16,6 +16,7 @@
 #include <QTableView>
 
 class GridModel;
+class FlexGridFrozenView;
 
 class FlexGrid : public QTableView {
     Q_OBJECT
@@ -88,7 +89,7 @@ public:
     bool autoSearch() const { return m_autoSearch; }
 
     // The view that keeps the frozen columns in place (tests look at it).
-    QTableView* frozenView() const { return m_frozen; }
+    QTableView* frozenView() const;
 
 signals:
     void click();
@@ -114,9 +115,12 @@ protected:
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void updateGeometries() override;
+    void changeEvent(QEvent* e) override;
 
 private:
     friend class FlexGridDelegate;
+    friend class FlexGridFrozenView;
+    bool allowEdit(const QModelIndex& index, EditTrigger trigger);
     void init();
     void applyLayout();             // widths, hidden columns, header, frozen view
     void syncCurrentFromModel();
@@ -127,7 +131,7 @@ private:
     bool incrementalSearch(const QString& text);
 
     GridModel* m_model = nullptr;
-    QTableView* m_frozen = nullptr;
+    FlexGridFrozenView* m_frozen = nullptr;
     bool m_syncing = false;
     bool m_applyingLayout = false;
     bool m_autoSearch = false;
@@ -136,4 +140,5 @@ private:
     int m_mouseRow = -1;
     int m_mouseCol = -1;
     int m_rowHeightMinPx = 0;
+    bool m_inDoubleClick = false;
 };

@@ -1,0 +1,621 @@
+#include "dialogs/FlexGrid.h"
+
+#include "core/GridModel.h"
+#include "dialogs/KeyCodes.h"
+#include "dialogs/Twips.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMetaProperty>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+
+namespace {
+// The grid control's default column width.
+constexpr int kDefaultColTwips = 960;
+constexpr int kSearchForgetMs = 2000;
+constexpr int kAutoSizeMaxRows = 20000;
+}
+
+// Lets the owner check and veto an edit, and hands the edited text to the
+// owner's validation before it reaches the model.
+class FlexGridDelegate : public QStyledItemDelegate {
+public:
+    explicit FlexGridDelegate(FlexGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        const QMetaProperty p = editor->metaObject()->userProperty();
+        QString text = p.isValid() ? p.read(editor).toString() : QString();
+        const int row = m_grid->m_model->gridRow(index.row());
+        bool cancel = false;
+        emit m_grid->validateEdit(row, index.column(), text, cancel);
+        if (cancel)
+            return;
+        model->setData(index, text, Qt::EditRole);
+        emit m_grid->afterEdit(row, index.column());
+    }
+
+private:
+    FlexGrid* m_grid;
+};
+
+// The view over the left edge that shows the fixed and frozen columns.
+class FlexGridFrozenView : public QTableView {
+public:
+    explicit FlexGridFrozenView(FlexGrid* owner) : QTableView(owner), m_owner(owner) {}
+    bool baseEdit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+    {
+        return QTableView::edit(index, trigger, event);
+    }
+
+protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override
+    {
+        if (!m_owner->allowEdit(index, trigger))
+            return false;
+        return QTableView::edit(index, trigger, event);
+    }
+
+private:
+    FlexGrid* m_owner;
+};
+
+FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent)
+{
+    m_model = new GridModel(this);
+    init();
+}
+
+FlexGrid::FlexGrid(GridModel* model, QWidget* parent) : QTableView(parent), m_model(model)
+{
+    if (!m_model)
+        m_model = new GridModel(this);
+    init();
+}
+
+FlexGrid::~FlexGrid() = default;
+
+QTableView* FlexGrid::frozenView() const { return m_frozen; }
+
+void FlexGrid::init()
+{
+    // Connected before the view's own handlers, so a reset or removal the
+    // view reacts to does not move the model's current cell.
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_syncing = true; });
+    setModel(m_model);
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        m_syncing = false;
+        applyLayout();
+        syncCurrentFromModel();
+    });
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] {
+        m_syncing = false;
+        syncCurrentFromModel();
+    });
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { syncCurrentFromModel(); });
+    connect(m_model, &GridModel::layoutSettingsChanged, this, [this] { applyLayout(); });
+    connect(m_model, &GridModel::currentChanged, this, &FlexGrid::onModelCurrentChanged);
+
+    setItemDelegate(new FlexGridDelegate(this));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setDefaultSectionSize(TwipsToPx(kDefaultColTwips));
+    horizontalHeader()->setMinimumSectionSize(1);
+    horizontalHeader()->viewport()->installEventFilter(this);
+
+    m_frozen = new FlexGridFrozenView(this);
+    m_frozen->setModel(m_model);
+    m_frozen->setSelectionModel(selectionModel());
+    m_frozen->setItemDelegate(itemDelegate());
+    m_frozen->setFocusPolicy(Qt::NoFocus);
+    m_frozen->setSelectionMode(selectionMode());
+    m_frozen->setSelectionBehavior(selectionBehavior());
+    m_frozen->setEditTriggers(editTriggers());
+    m_frozen->setWordWrap(false);
+    m_frozen->verticalHeader()->hide();
+    m_frozen->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_frozen->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+    m_frozen->horizontalHeader()->setSectionsClickable(false);
+    m_frozen->horizontalHeader()->setHighlightSections(false);
+    m_frozen->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_frozen->horizontalHeader()->setMinimumSectionSize(1);
+    m_frozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_frozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_frozen->setFrameShape(QFrame::NoFrame);
+    m_frozen->viewport()->installEventFilter(this);
+    m_frozen->horizontalHeader()->viewport()->installEventFilter(this);
+    viewport()->stackUnder(m_frozen);
+    m_frozen->hide();
+
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int c, int, int size) {
+        if (m_applyingLayout)
+            return;
+        // The operator widened a column: the width belongs to the grid's layout.
+        m_model->setColWidth(c, PxToTwips(size));
+    });
+    connect(m_frozen->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
+            &QAbstractSlider::setValue);
+    connect(verticalScrollBar(), &QAbstractSlider::valueChanged, m_frozen->verticalScrollBar(),
+            &QAbstractSlider::setValue);
+    applyLayout();
+}
+
+// ---------------------------------------------------------------- pass-through
+
+int FlexGrid::rows() const { return m_model->rows(); }
+void FlexGrid::setRows(int n) { m_model->setRows(n); }
+int FlexGrid::cols() const { return m_model->cols(); }
+void FlexGrid::setCols(int n) { m_model->setCols(n); }
+int FlexGrid::fixedRows() const { return m_model->fixedRows(); }
+void FlexGrid::setFixedRows(int n) { m_model->setFixedRows(n); }
+int FlexGrid::fixedCols() const { return m_model->fixedCols(); }
+void FlexGrid::setFixedCols(int n) { m_model->setFixedCols(n); }
+int FlexGrid::frozenCols() const { return m_model->frozenCols(); }
+void FlexGrid::setFrozenCols(int n) { m_model->setFrozenCols(n); }
+QString FlexGrid::textMatrix(int row, int col) const { return m_model->textMatrix(row, col); }
+bool FlexGrid::setTextMatrix(int row, int col, const QString& text) { return m_model->setTextMatrix(row, col, text); }
+int FlexGrid::addItem(const QString& text, int row) { return m_model->addItem(text, row); }
+bool FlexGrid::removeItem(int row) { return m_model->removeItem(row); }
+void FlexGrid::clear() { m_model->clear(); }
+void FlexGrid::setFormatString(const QString& format) { m_model->setFormatString(format); }
+int FlexGrid::rowData(int row) const { return m_model->rowData(row); }
+void FlexGrid::setRowData(int row, int value) { m_model->setRowData(row, value); }
+bool FlexGrid::redraw() const { return m_model->redraw(); }
+void FlexGrid::setRedraw(bool on) { m_model->setRedraw(on); }
+
+// ---------------------------------------------------------------- position
+
+int FlexGrid::row() const { return m_model->row(); }
+void FlexGrid::setRow(int row) { m_model->setRow(row); }
+int FlexGrid::col() const { return m_model->col(); }
+void FlexGrid::setCol(int col) { m_model->setCol(col); }
+
+int FlexGrid::topRow() const
+{
+    if (m_model->rowCount() <= 0)
+        return -1;
+    return verticalScrollBar()->value() + m_model->fixedRows();
+}
+
+void FlexGrid::setTopRow(int row)
+{
+    const int q = std::max(0, row - m_model->fixedRows());
+    verticalScrollBar()->setValue(q);
+}
+
+void FlexGrid::syncCurrentFromModel()
+{
+    const int r = m_model->qtRow(m_model->row());
+    const int c = m_model->col();
+    m_syncing = true;
+    if (r >= 0 && c >= 0 && c < m_model->columnCount()) {
+        const QModelIndex i = m_model->index(r, c);
+        QItemSelectionModel::SelectionFlags f = QItemSelectionModel::ClearAndSelect;
+        if (selectionBehavior() == SelectRows)
+            f |= QItemSelectionModel::Rows;
+        selectionModel()->setCurrentIndex(i, f);
+        if (isVisible())
+            scrollTo(i);
+    } else {
+        selectionModel()->clear();
+    }
+    m_syncing = false;
+}
+
+void FlexGrid::onModelCurrentChanged(int oldRow, int oldCol, int newRow, int newCol)
+{
+    if (!m_syncing)
+        syncCurrentFromModel();
+    emit afterRowColChange(oldRow, oldCol, newRow, newCol);
+}
+
+void FlexGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (m_syncing || !current.isValid())
+        return;
+    m_syncing = true;
+    m_model->setCurrentCell(m_model->gridRow(current.row()), current.column());
+    m_syncing = false;
+}
+
+void FlexGrid::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end)
+{
+    // The view moves its current index itself; the model's stays authoritative.
+    m_syncing = true;
+    QTableView::rowsAboutToBeRemoved(parent, start, end);
+}
+
+// ---------------------------------------------------------------- layout
+
+int FlexGrid::frozenCount() const
+{
+    return std::min(m_model->cols(), m_model->fixedCols() + m_model->frozenCols());
+}
+
+void FlexGrid::applyLayout()
+{
+    m_applyingLayout = true;
+    const int n = m_model->columnCount();
+    const bool header = m_model->fixedRows() > 0;
+    horizontalHeader()->setVisible(header);
+    m_frozen->horizontalHeader()->setVisible(header);
+    const int frozen = frozenCount();
+    for (int c = 0; c < n; ++c) {
+        const int tw = m_model->colWidth(c);
+        const int px = tw >= 0 ? TwipsToPx(tw) : horizontalHeader()->defaultSectionSize();
+        const bool hidden = m_model->colHidden(c);
+        setColumnHidden(c, hidden);
+        if (!hidden && horizontalHeader()->sectionSize(c) != px)
+            horizontalHeader()->resizeSection(c, px);
+        m_frozen->setColumnHidden(c, hidden || c >= frozen);
+        if (!hidden && c < frozen)
+            m_frozen->horizontalHeader()->resizeSection(c, px);
+    }
+    m_frozen->setVisible(frozen > 0 && n > 0);
+    m_applyingLayout = false;
+    updateFrozenGeometry();
+}
+
+void FlexGrid::updateFrozenGeometry()
+{
+    if (!m_frozen || m_frozen->isHidden())
+        return;
+    int w = 0;
+    for (int c = 0; c < frozenCount(); ++c)
+        if (!isColumnHidden(c))
+            w += columnWidth(c);
+    const int headerH = horizontalHeader()->isVisible() ? horizontalHeader()->height() : 0;
+    m_frozen->horizontalHeader()->setFixedHeight(headerH);
+    m_frozen->setGeometry(frameWidth(), frameWidth(), w, viewport()->height() + headerH);
+    m_frozen->verticalScrollBar()->setValue(verticalScrollBar()->value());
+}
+
+void FlexGrid::resizeEvent(QResizeEvent* e)
+{
+    QTableView::resizeEvent(e);
+    updateFrozenGeometry();
+}
+
+void FlexGrid::updateGeometries()
+{
+    QTableView::updateGeometries();
+    updateFrozenGeometry();
+}
+
+void FlexGrid::changeEvent(QEvent* e)
+{
+    QTableView::changeEvent(e);
+    if (e->type() == QEvent::FontChange) {
+        const int h = std::max(fontMetrics().height() + 6, m_rowHeightMinPx);
+        verticalHeader()->setDefaultSectionSize(h);
+        m_frozen->verticalHeader()->setDefaultSectionSize(h);
+        updateFrozenGeometry();
+    }
+}
+
+QModelIndex FlexGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex current = QTableView::moveCursor(action, modifiers);
+    const int frozenW = m_frozen->isVisible() ? m_frozen->width() : 0;
+    if (action == MoveLeft && current.column() >= frozenCount() && frozenW > 0
+        && visualRect(current).left() < frozenW) {
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + visualRect(current).left()
+                                        - frozenW);
+    }
+    return current;
+}
+
+void FlexGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    if (!index.isValid())
+        return;
+    if (index.column() < frozenCount() && m_frozen->isVisible()) {
+        // Frozen columns are always in view: only the rows scroll.
+        const int h = horizontalScrollBar()->value();
+        QTableView::scrollTo(index, hint);
+        horizontalScrollBar()->setValue(h);
+        return;
+    }
+    QTableView::scrollTo(index, hint);
+    const int frozenW = m_frozen->isVisible() ? m_frozen->width() : 0;
+    if (frozenW > 0 && visualRect(index).left() < frozenW)
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + visualRect(index).left() - frozenW);
+}
+
+int FlexGrid::colWidth(int col) const
+{
+    if (col < 0 || col >= m_model->cols())
+        return -1;
+    const int tw = m_model->colWidth(col);
+    return tw >= 0 ? tw : PxToTwips(horizontalHeader()->defaultSectionSize());
+}
+
+void FlexGrid::setColWidth(int col, int twips) { m_model->setColWidth(col, twips); }
+
+void FlexGrid::autoSize(int col1, int col2)
+{
+    if (col2 < 0) col2 = col1;
+    if (col1 > col2) std::swap(col1, col2);
+    col1 = std::max(0, col1);
+    col2 = std::min(col2, m_model->cols() - 1);
+    const QFontMetrics cellFm(font());
+    const QFontMetrics headFm(horizontalHeader()->font());
+    const int last = std::min(m_model->rows(), m_model->fixedRows() + kAutoSizeMaxRows);
+    auto widest = [](const QFontMetrics& fm, const QString& s) {
+        int w = 0;
+        for (const QString& line : s.split(QLatin1Char('\n')))
+            w = std::max(w, fm.horizontalAdvance(line));
+        return w;
+    };
+    for (int c = col1; c <= col2; ++c) {
+        int w = 0;
+        for (int r = 0; r < last; ++r) {
+            const QString t = m_model->textMatrix(r, c);
+            if (t.isEmpty())
+                continue;
+            if (m_model->hasCellFont(r, c))
+                w = std::max(w, widest(QFontMetrics(m_model->cellFont(r, c)), t));
+            else
+                w = std::max(w, widest(r < m_model->fixedRows() ? headFm : cellFm, t));
+        }
+        m_model->setColWidth(c, PxToTwips(w + 12));
+    }
+}
+
+int FlexGrid::rowHeight(int row) const
+{
+    if (row < 0 || row >= m_model->rows())
+        return -1;
+    if (row < m_model->fixedRows())
+        return PxToTwips(horizontalHeader()->height());
+    const int q = m_model->qtRow(row);
+    return PxToTwips(q >= 0 ? verticalHeader()->sectionSize(q) : verticalHeader()->defaultSectionSize());
+}
+
+void FlexGrid::setRowHeight(int row, int twips)
+{
+    const int px = std::max(1, TwipsToPx(twips));
+    if (row >= 0 && row < m_model->fixedRows()) {
+        horizontalHeader()->setMinimumHeight(px);
+        updateFrozenGeometry();
+        return;
+    }
+    const int q = m_model->qtRow(row);
+    if (q < 0)
+        return;
+    verticalHeader()->resizeSection(q, px);
+    m_frozen->verticalHeader()->resizeSection(q, px);
+}
+
+int FlexGrid::rowHeightMin() const { return PxToTwips(m_rowHeightMinPx); }
+
+void FlexGrid::setRowHeightMin(int twips)
+{
+    m_rowHeightMinPx = std::max(0, TwipsToPx(twips));
+    for (QHeaderView* h : {verticalHeader(), m_frozen->verticalHeader()}) {
+        h->setMinimumSectionSize(std::max(1, m_rowHeightMinPx));
+        h->setDefaultSectionSize(std::max(fontMetrics().height() + 6, m_rowHeightMinPx));
+    }
+    horizontalHeader()->setMinimumHeight(m_rowHeightMinPx);
+    updateFrozenGeometry();
+}
+
+void FlexGrid::setWholeRowSelection(bool on)
+{
+    const auto b = on ? SelectRows : SelectItems;
+    setSelectionBehavior(b);
+    m_frozen->setSelectionBehavior(b);
+    syncCurrentFromModel();
+}
+
+bool FlexGrid::wholeRowSelection() const { return selectionBehavior() == SelectRows; }
+
+void FlexGrid::setEditable(bool on)
+{
+    m_model->setEditable(on);
+    const EditTriggers t = on ? EditTriggers(DoubleClicked | EditKeyPressed | AnyKeyPressed) : NoEditTriggers;
+    setEditTriggers(t);
+    m_frozen->setEditTriggers(t);
+}
+
+bool FlexGrid::editable() const { return m_model->editable(); }
+
+bool FlexGrid::allowEdit(const QModelIndex& index, EditTrigger trigger)
+{
+    if (!index.isValid() || !(m_model->flags(index) & Qt::ItemIsEditable))
+        return true; // nothing will be edited; the base decides
+    if (trigger != AllEditTriggers && !(editTriggers() & trigger))
+        return true;
+    bool cancel = false;
+    emit beforeEdit(m_model->gridRow(index.row()), index.column(), cancel);
+    return !cancel;
+}
+
+bool FlexGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    if (!allowEdit(index, trigger))
+        return false;
+    if (index.isValid() && index.column() < frozenCount() && m_frozen->isVisible()
+        && (m_model->flags(index) & Qt::ItemIsEditable)
+        && (trigger == AllEditTriggers || (editTriggers() & trigger)))
+        return m_frozen->baseEdit(index, trigger, event); // the editor must lie over the frozen view
+    return QTableView::edit(index, trigger, event);
+}
+
+// ---------------------------------------------------------------- look
+
+void FlexGrid::setFontName(const QString& name)
+{
+    QFont f = font();
+    f.setFamily(name);
+    setFont(f);
+}
+
+void FlexGrid::setFontSize(double points)
+{
+    if (points <= 0)
+        return;
+    QFont f = font();
+    f.setPointSizeF(points);
+    setFont(f);
+}
+
+QColor FlexGrid::backColor() const { return palette().color(QPalette::Base); }
+
+void FlexGrid::setBackColor(const QColor& c)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Base, c);
+    setPalette(p);
+}
+
+QColor FlexGrid::foreColor() const { return palette().color(QPalette::Text); }
+
+void FlexGrid::setForeColor(const QColor& c)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Text, c);
+    setPalette(p);
+}
+
+void FlexGrid::setAutoSearch(bool on)
+{
+    m_autoSearch = on;
+    m_searchText.clear();
+}
+
+bool FlexGrid::incrementalSearch(const QString& text)
+{
+    if (!m_searchClock.isValid() || m_searchClock.elapsed() > kSearchForgetMs)
+        m_searchText.clear();
+    m_searchClock.restart();
+    m_searchText += text;
+    const int col = m_model->col() >= 0 ? m_model->col() : 0;
+    const int r = m_model->findRow(m_searchText, col, -1, false, false);
+    if (r < 0)
+        return false;
+    m_model->setRow(r);
+    return true;
+}
+
+// ---------------------------------------------------------------- events
+
+void FlexGrid::keyPressEvent(QKeyEvent* e)
+{
+    int code = KeyCodeOf(e);
+    if (code) {
+        emit keyDown(code, ShiftMaskOf(e));
+        if (code == 0) {
+            e->accept();
+            return;
+        }
+    }
+    int ch = CharCodeOf(e);
+    if (ch) {
+        emit keyPress(ch);
+        if (ch == 0) {
+            e->accept();
+            return;
+        }
+    }
+    const bool typed = ch >= 32 && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (typed && state() != EditingState) {
+        if (m_autoSearch) {
+            incrementalSearch(e->text());
+            e->accept();
+            return;
+        }
+        if (!editable()) {
+            // The list has no typing search of its own unless asked for.
+            e->accept();
+            return;
+        }
+    }
+    QTableView::keyPressEvent(e);
+}
+
+void FlexGrid::trackMouse(const QPoint& viewportPos)
+{
+    const QModelIndex i = indexAt(viewportPos);
+    m_mouseRow = i.isValid() ? m_model->gridRow(i.row()) : -1;
+    m_mouseCol = i.isValid() ? i.column() : -1;
+}
+
+void FlexGrid::mousePressEvent(QMouseEvent* e)
+{
+    trackMouse(e->position().toPoint());
+    QTableView::mousePressEvent(e);
+}
+
+void FlexGrid::mouseReleaseEvent(QMouseEvent* e)
+{
+    QTableView::mouseReleaseEvent(e);
+    if (m_inDoubleClick) {
+        m_inDoubleClick = false;
+        return;
+    }
+    if (e->button() == Qt::LeftButton)
+        emit click();
+}
+
+void FlexGrid::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    trackMouse(e->position().toPoint());
+    m_inDoubleClick = true;
+    QTableView::mouseDoubleClickEvent(e);
+    if (e->button() == Qt::LeftButton)
+        emit dblClick();
+}
+
+bool FlexGrid::eventFilter(QObject* o, QEvent* e)
+{
+    const bool frozenCells = m_frozen && o == m_frozen->viewport();
+    const bool header = o == horizontalHeader()->viewport()
+        || (m_frozen && o == m_frozen->horizontalHeader()->viewport());
+    if (!frozenCells && !header)
+        return QTableView::eventFilter(o, e);
+    auto* me = dynamic_cast<QMouseEvent*>(e);
+    if (!me || me->button() != Qt::LeftButton)
+        return QTableView::eventFilter(o, e);
+    const QPoint p = me->position().toPoint();
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+        if (frozenCells) {
+            const QModelIndex i = m_frozen->indexAt(p);
+            m_mouseRow = i.isValid() ? m_model->gridRow(i.row()) : -1;
+            m_mouseCol = i.isValid() ? i.column() : -1;
+        } else {
+            auto* h = static_cast<QHeaderView*>(o->parent());
+            m_mouseRow = 0;
+            m_mouseCol = h->logicalIndexAt(p);
+        }
+        setFocus(Qt::MouseFocusReason);
+        break;
+    case QEvent::MouseButtonRelease:
+        if (m_inDoubleClick)
+            m_inDoubleClick = false;
+        else
+            emit click();
+        break;
+    case QEvent::MouseButtonDblClick:
+        m_inDoubleClick = true;
+        emit dblClick();
+        break;
+    default:
+        break;
+    }
+    return QTableView::eventFilter(o, e);
+}
