@@ -1,5 +1,6 @@
 // The statement texts of the record builders, character for character, and
 // the value encodings they share. Nothing here touches a database.
+#include "app/Globals.h"
 #include "core/Db.h"
 #include "records/RecordSql.h"
 #include "records/fdBill.h"
@@ -281,6 +282,20 @@ private Q_SLOTS:
         PM_IRec r;
         r.SendDate = value;
         QCOMPARE(valuesPart(SQL_ADD_PM_I(r, d)).section(QStringLiteral(", "), 3, 3), expected);
+    }
+
+    // A connection nobody set a dialect on speaks the program-wide one.
+    void dialectOfConnection()
+    {
+        DbConnection conn;
+        gDBType = kPg.dbType;
+        gNowFunc = kPg.nowFunc;
+        gDateQuote = kPg.dateQuote;
+        gNewIDSQL = kPg.newIDSQL;
+        QCOMPARE(BuilderDialect(conn).nowFunc, QStringLiteral("now()"));
+        conn.dialect() = kMsSql;
+        QCOMPARE(BuilderDialect(conn).nowFunc, QStringLiteral("getDate()"));
+        QCOMPARE(BuilderDialect(conn).newIDSQL, kMsSql.newIDSQL);
     }
 
     void val_data()
