@@ -1,0 +1,194 @@
+#include "app/Globals.h"
+#include "core/Db.h"
+#include "core/Dialect.h"
+#include "core/basADODB.h"
+#include "ScriptedUi.h"
+#include "TestDb.h"
+
+#include <QProcess>
+#include <QSet>
+#include <QtTest>
+
+// Number series, code and parameter lookups, the application log.
+class TestNumbers : public QObject {
+    Q_OBJECT
+
+    static QStringList schemaFor(int kind)
+    {
+        return kind == ScratchDb::SQLite ? QStringList{QStringLiteral("db/sqlite/central.sql")}
+                                         : QStringList{QStringLiteral("db/postgresql/central.sql")};
+    }
+    static void bothDatabases()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("sqlite") << int(ScratchDb::SQLite);
+        QTest::newRow("postgresql") << int(ScratchDb::PostgreSQL);
+    }
+    // Makes a scratch central database gConn for one test.
+    struct Central {
+        ScratchDb db;
+        std::unique_ptr<DbConnection> conn;
+        explicit Central(int kind) : db(ScratchDb::Kind(kind), schemaFor(kind))
+        {
+            if (!db.ok())
+                return;
+            conn = db.connect();
+            gConn = conn.get();
+            SetDBType(conn.get());
+        }
+        ~Central() { gConn = nullptr; }
+    };
+
+private Q_SLOTS:
+    void numberText_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("1") << 1 << "240101-001";
+        QTest::newRow("999") << 999 << "240101-999";
+        QTest::newRow("1000") << 1000 << "2401011000";
+        QTest::newRow("12345") << 12345 << "24010112345";
+    }
+    void numberText()
+    {
+        QFETCH(int, number);
+        QFETCH(QString, text);
+        QCOMPARE(NumberText(QStringLiteral("240101"), number), text);
+    }
+
+    void wayByDialect()
+    {
+        QCOMPARE(NumberWayFor(DialectForKey(QStringLiteral("SQLOLED"))), NumberWay::StoredProcedure);
+        QCOMPARE(NumberWayFor(DialectForKey(QStringLiteral("POSTGRE"))), NumberWay::PgFunction);
+        QCOMPARE(NumberWayFor(DialectForKey(QStringLiteral("MICROSO"))), NumberWay::NumberTable);
+        // SQLite cannot run a stored procedure: it draws from the table.
+        QCOMPARE(NumberWayFor(DialectForKey(QStringLiteral("SQLITE3"))), NumberWay::NumberTable);
+    }
+
+    void statementTexts()
+    {
+        QCOMPARE(SQL_getnonext(QStringLiteral("O"), QStringLiteral("240101")),
+                 QStringLiteral("Select * From getnonext( 'O', '240101' )"));
+        QCOMPARE(SQL_getCodeDscp(QStringLiteral("APID"), QStringLiteral("01"), QStringLiteral("MS_SQL")),
+                 QStringLiteral("Select *  from xxCODE  WHERE CodeType = 'APID'   AND Code = '01'"));
+        QCOMPARE(SQL_getCodeDscp(QStringLiteral("apid"), QStringLiteral("01"), QStringLiteral("PG_SQL")),
+                 QStringLiteral("Select *  from xxCODE  WHERE upper(CodeType) = 'APID'   AND Code = '01'"));
+        QCOMPARE(SQL_getParamValue(QStringLiteral("OrderAmtLimit"), QStringLiteral("PG_SQL")),
+                 QStringLiteral("Select *  from xxPARAM WHERE upper(ParamID) = 'ORDERAMTLIMIT'"));
+        QCOMPARE(SQL_WriteAPLog(QStringLiteral("TOV"), QStringLiteral("DeleteStore"), QStringLiteral("a'b"), QVariant(),
+                                QStringLiteral("u1"), QStringLiteral("PC1"), QStringLiteral("now()")),
+                 QStringLiteral("INSERT INTO xxAPLOG (  UserID,  LoginWS,  ProgID,  ActionID,  LogMsg,  FileDate  ) "
+                                "VALUES ( 'u1', 'PC1', 'TOV', 'DeleteStore', 'a''b', now()) "));
+        QCOMPARE(SQL_WriteAPLog(QStringLiteral("TOV"), QStringLiteral("X"), QStringLiteral("m"), QStringLiteral("r"),
+                                QStringLiteral("u1"), QStringLiteral("PC1"), QStringLiteral("getDate()")),
+                 QStringLiteral("INSERT INTO xxAPLOG (  UserID,  LoginWS,  ProgID,  ActionID,  LogMsg,  Remark,  FileDate  ) "
+                                "VALUES ( 'u1', 'PC1', 'TOV', 'X', 'm', 'r', getDate()) "));
+    }
+
+    void drawSeries_data() { bothDatabases(); }
+    void drawSeries()
+    {
+        QFETCH(int, kind);
+        if (kind == ScratchDb::PostgreSQL && !TestDb::pgAvailable())
+            QSKIP("no PostgreSQL cluster");
+        Central c(kind);
+        QVERIFY2(c.db.ok(), qPrintable(c.db.error()));
+        long n = 0;
+        QString text;
+        QVERIFY(getXXNo(QStringLiteral("O"), QStringLiteral("240101"), n, text));
+        QCOMPARE(n, 1L);
+        QCOMPARE(text, QStringLiteral("240101-001"));
+        QVERIFY(getXXNo(QStringLiteral("O"), QStringLiteral("240101"), n, text));
+        QCOMPARE(n, 2L);
+        QCOMPARE(text, QStringLiteral("240101-002"));
+        // Another period and another series start at 1 again.
+        QVERIFY(getXXNo(QStringLiteral("O"), QStringLiteral("240102"), n, text));
+        QCOMPARE(text, QStringLiteral("240102-001"));
+        QVERIFY(getXXNo(QString(), QStringLiteral("240101"), n, text));
+        QCOMPARE(n, 1L);
+        // Past 999 the text has four digits.
+        QVERIFY(gConn->execute(QStringLiteral("UPDATE xxNO SET NoNext = 999 WHERE NoCode = 'O' AND NoBy = '240101'")));
+        QVERIFY(getXXNo(QStringLiteral("O"), QStringLiteral("240101"), n, text));
+        QCOMPARE(text, QStringLiteral("240101-999"));
+        QVERIFY(getXXNo(QStringLiteral("O"), QStringLiteral("240101"), n, text));
+        QCOMPARE(text, QStringLiteral("2401011000"));
+    }
+
+    // Two consoles drawing from one series at once get distinct numbers.
+    void concurrentDraws_data() { bothDatabases(); }
+    void concurrentDraws()
+    {
+        QFETCH(int, kind);
+        if (kind == ScratchDb::PostgreSQL && !TestDb::pgAvailable())
+            QSKIP("no PostgreSQL cluster");
+        ScratchDb db(ScratchDb::Kind(kind), schemaFor(kind));
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        const QString helper = QCoreApplication::applicationDirPath() + QStringLiteral("/core_helper_drawnumbers");
+        QProcess a, b;
+        const QStringList args{db.connText(), QStringLiteral("1000"), QStringLiteral("BILL"), QStringLiteral("202405")};
+        a.start(helper, args);
+        b.start(helper, args);
+        QVERIFY(a.waitForFinished(240000));
+        QVERIFY(b.waitForFinished(240000));
+        QCOMPARE(a.exitCode(), 0);
+        QCOMPARE(b.exitCode(), 0);
+        QSet<QString> seen;
+        const QStringList lines = QString::fromUtf8(a.readAllStandardOutput() + b.readAllStandardOutput())
+                                      .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2000);
+        for (const QString& l : lines)
+            seen.insert(l.section(QLatin1Char(' '), 0, 0));
+        QCOMPARE(seen.size(), 2000);
+        QVERIFY(seen.contains(QStringLiteral("1")) && seen.contains(QStringLiteral("2000")));
+    }
+
+    void lookupsAndLog_data() { bothDatabases(); }
+    void lookupsAndLog()
+    {
+        QFETCH(int, kind);
+        if (kind == ScratchDb::PostgreSQL && !TestDb::pgAvailable())
+            QSKIP("no PostgreSQL cluster");
+        ScriptedUi ui;
+        Central c(kind);
+        QVERIFY2(c.db.ok(), qPrintable(c.db.error()));
+        QVERIFY(gConn->execute(QStringLiteral("DELETE FROM xxCODE WHERE CodeType IN ('APID', 'apid')")));
+        QVERIFY(gConn->execute(QStringLiteral("INSERT INTO xxCODE (CodeType, Code, Dscp, Remark) VALUES ('apid', '01', '前台', 'r1')")));
+        QVERIFY(gConn->execute(QStringLiteral("INSERT INTO xxPARAM (ParamID, ParamName, ParamValue) VALUES ('OrderAmtLimit', 'n', '2000')")));
+        QVERIFY(gConn->execute(QStringLiteral("INSERT INTO xxPARAM (ParamID, ParamName, ParamValue) VALUES ('Empty', 'n', '')")));
+
+        QString dscp, remark;
+        // Upper-case comparison of the code type only on PostgreSQL.
+        const bool found = getCodeDscp(QStringLiteral("APID"), QStringLiteral("01"), dscp, &remark);
+        QCOMPARE(found, kind == ScratchDb::PostgreSQL);
+        QVERIFY(getCodeDscp(QStringLiteral("apid"), QStringLiteral("01"), dscp, &remark));
+        QCOMPARE(dscp, QStringLiteral("前台"));
+        QCOMPARE(remark, QStringLiteral("r1"));
+        dscp = QStringLiteral("kept");
+        QVERIFY(!getCodeDscp(QStringLiteral("apid"), QStringLiteral("02"), dscp));
+        QCOMPARE(dscp, QStringLiteral("kept"));
+
+        QString value;
+        QVERIFY(getParamValue(QStringLiteral("OrderAmtLimit"), value));
+        QCOMPARE(value, QStringLiteral("2000"));
+        value = QStringLiteral("x");
+        QVERIFY(!getParamValue(QStringLiteral("Empty"), value));
+        QCOMPARE(value, QString());
+        QVERIFY(!getParamValue(QStringLiteral("Missing"), value));
+
+        gUserID = QStringLiteral("staff1");
+        gWSName = QStringLiteral("PC1");
+        WriteAPLog(QStringLiteral("TOV"), QStringLiteral("UpdateCustName"), QStringLiteral("O'Neil 店"));
+        WriteAPLog(QStringLiteral("TOV"), QStringLiteral("DeleteStore"), QStringLiteral("m"), QStringLiteral("備註"));
+        RecordSet rs = gConn->query(QStringLiteral("SELECT LogMsg, Remark, UserID, LoginWS, FileDate FROM xxAPLOG ORDER BY RNo"));
+        QVERIFY(!rs.eof());
+        QCOMPARE(rs.text(0), QStringLiteral("O'Neil 店"));
+        QCOMPARE(rs.text(2), QStringLiteral("staff1"));
+        QVERIFY(!rs.text(4).isEmpty());
+        rs.moveNext();
+        QCOMPARE(rs.text(1), QStringLiteral("備註"));
+        QCOMPARE(ui.count(QStringLiteral("warning")), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestNumbers)
+#include "tst_numbers.moc"
