@@ -1,0 +1,3 @@
+#include "sqlconsole/AgentSender.h"
+
+AgentSender::~AgentSender() = default;

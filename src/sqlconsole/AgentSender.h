@@ -1,0 +1,43 @@
+#pragma once
+// What the SQL console needs of the connection to the store's agent. The
+// agent session implements it: it frames a request (system code, wire
+// word, database code, text, Chr(3)), sends it, runs the reply processing
+// (result grid, status line, the daily command file) and keeps the command
+// log. The console's own senders (the script batch, the schema and
+// field-list requests) talk to the store only through this.
+#include <QString>
+
+struct AgentStatus {
+    bool sent = false;  // false: the request never left (no connection, one in flight, bad text)
+    QString code;       // reply status, "00" = success; empty when no reply came
+    QString message;    // the reply's message or error text, or why it was not sent/answered
+    bool ok() const { return sent && code == QLatin1String("00"); }
+};
+
+class AgentSender {
+public:
+    enum class Count { Keep, On, Off }; // changed-row count of a SERVER reply (mbShowCount)
+
+    virtual ~AgentSender();
+
+    // Sends one framed request and waits for its status (the session's own
+    // time limit applies); the reply processing has run when it returns.
+    // A request that could not leave comes back with sent = false and the
+    // reason in message; the session shows nothing for it, the caller
+    // reports it.
+    virtual AgentStatus sendAndWait(const QString& word, const QString& dbCode,
+                                    const QString& text, Count count = Count::Keep) = 0;
+    // Sends one framed request without waiting (table list, field list);
+    // sent = false with the reason when it could not leave.
+    virtual AgentStatus sendNoWait(const QString& word, const QString& dbCode, const QString& text) = 0;
+
+    // Batch mode (mbBatch): store errors go to the status line, not a box.
+    virtual void setBatchMode(bool on) = 0;
+    // Empties the result grid's tag and makes it the target of record sets.
+    virtual void prepareResultGrid() = 0;
+
+    // The command log: a new "Send" row for the word and statement; returns
+    // the row's handle for completing it.
+    virtual int addLogRow(const QString& word, const QString& statement) = 0;
+    virtual void completeLogRow(int row, const QString& status, const QString& message) = 0;
+};

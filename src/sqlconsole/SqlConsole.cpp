@@ -1,0 +1,393 @@
+#include "sqlconsole/SqlConsole.h"
+
+#include "app/Globals.h"
+#include "core/Err.h"
+#include "core/ErrorLog.h"
+#include "core/FileUtil.h"
+#include "core/Ui.h"
+#include "core/UserSettings.h"
+#include "sqlconsole/AgentSender.h"
+#include "sqlconsole/CommandFile.h"
+#include "sqlconsole/MacroFile.h"
+#include "sqlconsole/ScriptBatch.h"
+#include "sqlconsole/SqlCommandBox.h"
+#include "sqlconsole/TableListWidget.h"
+#include "sqlconsole/TextFiles.h"
+#include "sqlconsole/fmSetMacro.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+const QString kScriptFilter = QStringLiteral("指令檔|*.SQL");
+
+QString programName()
+{
+    return gAppName.isEmpty() ? QStringLiteral("TOV") : gAppName;
+}
+
+} // namespace
+
+SqlConsoleHost::~SqlConsoleHost() = default;
+
+QString ConsoleFolderSetting(const QString& key)
+{
+    return UserSettings::text(QStringLiteral("DUnMere"), programName(), key);
+}
+
+bool SetConsoleFolderSetting(const QString& key, const QString& value)
+{
+    return UserSettings::setValue(QStringLiteral("DUnMere"), programName(), key, value);
+}
+
+SqlConsole::SqlConsole(SqlConsoleHost& host, QWidget* owner)
+    : QObject(owner)
+    , m_host(host)
+{
+    txtSQL = new SqlCommandBox(owner);
+    txtSQL->setObjectName(QStringLiteral("txtSQL"));
+    txtSQL->setTableDropEnabled(true);
+    txtSQLBatch = new SqlCommandBox(owner);
+    txtSQLBatch->setObjectName(QStringLiteral("txtSQLBatch"));
+    fgTableName = new TableListWidget(owner);
+    fgTableName->setObjectName(QStringLiteral("fgTableName"));
+    cmdQryDB = new QPushButton(QStringLiteral("&E 執行"), owner);
+    cmdQryDB->setObjectName(QStringLiteral("cmdQryDB"));
+    cmdBatchExec = new QPushButton(QStringLiteral("&B 批次執行"), owner);
+    cmdBatchExec->setObjectName(QStringLiteral("cmdBatchExec"));
+    for (int i = 0; i < 2; ++i) {
+        cmdLoadSQL[i] = new QPushButton(QStringLiteral("開啟指令檔"), owner);
+        cmdLoadSQL[i]->setObjectName(QStringLiteral("cmdLoadSQL%1").arg(i));
+        cmdSaveSQL[i] = new QPushButton(QStringLiteral("指令存檔"), owner);
+        cmdSaveSQL[i]->setObjectName(QStringLiteral("cmdSaveSQL%1").arg(i));
+        connect(cmdLoadSQL[i], &QPushButton::clicked, this, [this, i] { cmdLoadSQL_Click(i); });
+        connect(cmdSaveSQL[i], &QPushButton::clicked, this, [this, i] { cmdSaveSQL_Click(i); });
+    }
+    chkAutoSaveSQL = new QCheckBox(QStringLiteral("自動記錄指令"), owner);
+    chkAutoSaveSQL->setObjectName(QStringLiteral("chkAutoSaveSQL"));
+    chkSaveCustName = new QCheckBox(QStringLiteral("自動記錄指令時，存入客戶名稱"), owner);
+    chkSaveCustName->setObjectName(QStringLiteral("chkSaveCustName"));
+    chkSaveCustName->setEnabled(false);
+    txtSQLPath = new QLineEdit(owner);
+    txtSQLPath->setObjectName(QStringLiteral("txtSQLPath"));
+    txtCSVPath = new QLineEdit(owner);
+    txtCSVPath->setObjectName(QStringLiteral("txtCSVPath"));
+    cmdFont = new QPushButton(QStringLiteral("字型"), owner);
+    cmdFont->setObjectName(QStringLiteral("cmdFont"));
+    cmdSetting = new QPushButton(QStringLiteral("設定"), owner);
+    cmdSetting->setObjectName(QStringLiteral("cmdSetting"));
+    cmdSetMacro = new QPushButton(QStringLiteral("設定巨集指令"), owner);
+    cmdSetMacro->setObjectName(QStringLiteral("cmdSetMacro"));
+
+    connect(cmdQryDB, &QPushButton::clicked, this, &SqlConsole::cmdQryDB_Click);
+    connect(cmdBatchExec, &QPushButton::clicked, this, &SqlConsole::cmdBatchExec_Click);
+    connect(cmdFont, &QPushButton::clicked, this, &SqlConsole::cmdFont_Click);
+    connect(cmdSetting, &QPushButton::clicked, this, &SqlConsole::cmdSetting_Click);
+    connect(cmdSetMacro, &QPushButton::clicked, this, &SqlConsole::cmdSetMacro_Click);
+    connect(chkAutoSaveSQL, &QCheckBox::clicked, this, &SqlConsole::chkAutoSaveSQL_Click);
+    // F3 and F4 belong to the command box alone; the batch box has none.
+    connect(txtSQL, &SqlCommandBox::saveRequested, this, [this] { cmdSaveSQL_Click(0); });
+    connect(txtSQL, &SqlCommandBox::loadRequested, this, [this] { cmdLoadSQL_Click(0); });
+    connect(txtSQL, &SqlCommandBox::tableDropped, this, &SqlConsole::txtSQL_OLEDragDrop);
+    connect(fgTableName, &TableListWidget::schemaRequested, this, &SqlConsole::fgTableName_MouseDown);
+}
+
+SqlConsole::~SqlConsole() = default;
+
+void SqlConsole::InitConsole()
+{
+    QString sqlPath = ConsoleFolderSetting(QStringLiteral("SQLPath"));
+    QString csvPath = ConsoleFolderSetting(QStringLiteral("CSVPath"));
+    txtSQLPath->setText(sqlPath.isEmpty() ? gAppPath : sqlPath);
+    txtCSVPath->setText(csvPath.isEmpty() ? gAppPath : csvPath);
+    chkAutoSaveSQL->setChecked(false);
+    chkSaveCustName->setChecked(false);
+    chkSaveCustName->setEnabled(false);
+    ReloadMacros();
+}
+
+// ---- execute path ---------------------------------------------------------
+
+void SqlConsole::setButtonsVisible(bool on)
+{
+    cmdQryDB->setVisible(on);
+    cmdBatchExec->setVisible(on);
+}
+
+void SqlConsole::ShowConsoleButtons()
+{
+    setButtonsVisible(true);
+}
+
+QString SqlConsole::CheckMacro(const QString& text)
+{
+    QString error;
+    const QString out = ::CheckMacro(text, m_macros, &error);
+    if (!error.isEmpty())
+        m_host.DispElaMsg(error);
+    return out;
+}
+
+void SqlConsole::cmdQryDB_Click()
+{
+    setButtonsVisible(false);
+    const QString selected = txtSQL->selectedText();
+    gSQL = (selected.isEmpty() ? txtSQL->text() : selected).trimmed();
+    if (gSQL.isEmpty()) {
+        m_host.DispElaMsg(QStringLiteral("請輸入SQL指令"));
+        setButtonsVisible(true);
+        return;
+    }
+    m_host.DispElaMsg(QStringLiteral("執行中...."));
+    QString macroError;
+    gSQL = ::CheckMacro(gSQL, m_macros, &macroError);
+    if (!macroError.isEmpty()) {
+        m_host.DispElaMsg(macroError);
+        setButtonsVisible(true);
+        return;
+    }
+    if (IsUpdateKeyword(gSQL)) {
+        m_host.UpdateQJTCPSrv();
+        setButtonsVisible(true);
+        return;
+    }
+    CheckSQL(gSQL);
+    if (gSQL.isEmpty()) {
+        // Only comments, GO lines or empty macros: nothing to send.
+        m_host.DispElaMsg(QStringLiteral("請輸入SQL指令"));
+        setButtonsVisible(true);
+        return;
+    }
+    if (m_sender)
+        m_sender->prepareResultGrid();
+    m_host.ExecSQL(gSQL);
+    setButtonsVisible(true);
+}
+
+void SqlConsole::cmdBatchExec_Click()
+{
+    setButtonsVisible(false);
+    if (!m_sender) {
+        if (!txtSQL->text().trimmed().isEmpty()) {
+            Err().raise(10057, QStringLiteral("請先與分店連線.."));
+            ErrMsg(QStringLiteral("fmTOV_cmdBatchExec_Click"));
+        }
+        setButtonsVisible(true);
+        return;
+    }
+    const ScriptBatchResult r = RunScriptBatch(txtSQL->text(), m_macros, *m_sender,
+                                               [this](const QString& s) { m_host.DispElaMsg(s); });
+    if (r.stopped)
+        ErrMsg(QStringLiteral("fmTOV_cmdBatchExec_Click"));
+    setButtonsVisible(true);
+}
+
+// ---- daily command file ---------------------------------------------------
+
+void SqlConsole::chkAutoSaveSQL_Click()
+{
+    chkSaveCustName->setEnabled(chkAutoSaveSQL->isChecked());
+}
+
+bool SqlConsole::SaveSQLFile(const QString& statement)
+{
+    if (statement.isEmpty())
+        return false;
+    CommandFileOptions o;
+    o.sqlFolder = txtSQLPath->text();
+    o.saveCustName = chkSaveCustName->isChecked();
+    o.corpName = m_host.CorpName();
+    o.custName = m_host.CustName();
+    QString failure;
+    if (::SaveSQLFile(statement, o, QDate::currentDate(), &failure))
+        return true;
+    if (!failure.isEmpty())
+        ErrMsg(QStringLiteral("fmTOV_SaveSQLFile"));
+    return false;
+}
+
+bool SqlConsole::AutoSaveSQL(const QString& statement)
+{
+    return chkAutoSaveSQL->isChecked() && SaveSQLFile(statement);
+}
+
+// ---- script files ---------------------------------------------------------
+
+bool SqlConsole::LoadText(const QString& fileName, QString& text)
+{
+    QString failure;
+    if (::LoadText(fileName, text, &failure))
+        return true;
+    if (!failure.isEmpty())
+        ErrMsg(QStringLiteral("fmTOV_LoadText"));
+    return false;
+}
+
+bool SqlConsole::SaveText(const QString& fileName, const QString& text)
+{
+    QString failure;
+    if (::SaveText(fileName, text, &failure))
+        return true;
+    if (!failure.isEmpty())
+        ErrMsg(QStringLiteral("fmTOV_SaveText"));
+    return false;
+}
+
+QString SqlConsole::scriptFolder() const
+{
+    const QString folder = txtSQLPath->text();
+    return DirExists(folder) ? folder : QString();
+}
+
+SqlCommandBox* SqlConsole::boxOf(int index) const
+{
+    return index == 0 ? txtSQL : txtSQLBatch;
+}
+
+void SqlConsole::cmdLoadSQL_Click(int index)
+{
+    const QString file = AskOpenFileName(QStringLiteral("開啟SQL指令檔"), scriptFolder(), kScriptFilter);
+    if (file.isEmpty()) {
+        m_host.DispElaMsg(QStringLiteral("未指定檔名"));
+        return;
+    }
+    QString text;
+    if (LoadText(file, text))
+        boxOf(index)->setText(text);
+    else
+        m_host.DispElaMsg(QStringLiteral("無法開啟SQL指令檔"));
+}
+
+void SqlConsole::cmdSaveSQL_Click(int index)
+{
+    const QString file = AskSaveFileName(QStringLiteral("SQL指令存檔"), scriptFolder(), kScriptFilter);
+    if (file.isEmpty()) {
+        m_host.DispElaMsg(QStringLiteral("未指定檔名"));
+        return;
+    }
+    if (!SaveText(file, boxOf(index)->text()))
+        m_host.DispElaMsg(QStringLiteral("SQL指令存檔失敗"));
+}
+
+// ---- settings page --------------------------------------------------------
+
+void SqlConsole::cmdFont_Click()
+{
+    const QString app = programName();
+    const UiAnswer a = Ui::instance().run(
+        {QStringLiteral("font"),
+         {{QStringLiteral("name"), UserSettings::text(app, QStringLiteral("txtSQL"), QStringLiteral("FontName"))},
+          {QStringLiteral("size"), UserSettings::text(app, QStringLiteral("txtSQL"), QStringLiteral("FontSize"))}}});
+    if (!a.ok)
+        return; // cancelled: nothing changes
+    const QString name = a.values.value(QStringLiteral("name")).toString().trimmed();
+    const double size = a.values.value(QStringLiteral("size")).toDouble();
+    QString notice;
+    if (!name.isEmpty()) {
+        notice = QStringLiteral("字型設為 ") + name;
+        if (!UserSettings::setValue(app, QStringLiteral("txtSQL"), QStringLiteral("FontName"), name)) {
+            Err().raise(75, UserSettings::filePath());
+            ErrMsg(QStringLiteral("fmTOV_cmdFont_Click"));
+            return;
+        }
+    }
+    if (size > 0) {
+        if (!notice.isEmpty())
+            notice += QStringLiteral("\r\n");
+        const QString sizeText = QString::number(size);
+        notice += QStringLiteral("字體大小改為") + sizeText;
+        if (!UserSettings::setValue(app, QStringLiteral("txtSQL"), QStringLiteral("FontSize"), sizeText)) {
+            Err().raise(75, UserSettings::filePath());
+            ErrMsg(QStringLiteral("fmTOV_cmdFont_Click"));
+            return;
+        }
+    }
+    m_host.ApplyFont();
+    m_host.ShowNotice(notice);
+}
+
+void SqlConsole::cmdSetting_Click()
+{
+    if (!SetConsoleFolderSetting(QStringLiteral("SQLPath"), txtSQLPath->text())
+        || !SetConsoleFolderSetting(QStringLiteral("CSVPath"), txtCSVPath->text())) {
+        Err().raise(75, UserSettings::filePath());
+        ErrMsg(QStringLiteral("fmTOV_cmdSetting_Click"));
+    }
+}
+
+// ---- macros -----------------------------------------------------------------
+
+void SqlConsole::ReloadMacros()
+{
+    SqlMacros macros;
+    if (!ReadMacroFile(MacroFilePath(gAppPath), macros)) {
+        ErrMsg(QStringLiteral("fmTOV_cmdSetMacro_Click"));
+        return; // the list in hand stays
+    }
+    m_macros = macros;
+}
+
+void SqlConsole::cmdSetMacro_Click()
+{
+    fmSetMacro editor(qobject_cast<QWidget*>(parent()));
+    editor.ShowForm();
+    ReloadMacros();
+}
+
+// ---- table list -----------------------------------------------------------
+
+QString SqlConsole::TableName() const
+{
+    return fgTableName->tableName();
+}
+
+void SqlConsole::RequestTableList()
+{
+    if (!m_sender)
+        return;
+    const AgentStatus r = m_sender->sendNoWait(QStringLiteral("LTable"), QStringLiteral("00"), QString());
+    if (!r.sent)
+        m_host.DispElaMsg(r.message);
+}
+
+void SqlConsole::ShowTableList(const QString& payload, QChar separator)
+{
+    fgTableName->setTables(TableNamesFromPayload(payload, separator));
+}
+
+void SqlConsole::ShowFieldList(const QString& fields)
+{
+    const QString statement = FieldListStatement(fields, TableName());
+    if (QClipboard* cb = QGuiApplication::clipboard()) {
+        cb->clear();
+        cb->setText(statement);
+    }
+    txtSQL->putInFront(statement);
+}
+
+void SqlConsole::fgTableName_MouseDown(const QString& tableName)
+{
+    if (!m_sender || tableName.isEmpty())
+        return;
+    m_sender->prepareResultGrid();
+    const AgentStatus r = m_sender->sendAndWait(QStringLiteral("SCHEMA"), QString::fromLatin1(mvDBCode), tableName);
+    if (!r.sent) {
+        Err().raise(10057, r.message);
+        ErrMsg(QStringLiteral("fmTOV_fgTableName_MouseDown"));
+    }
+}
+
+void SqlConsole::txtSQL_OLEDragDrop()
+{
+    if (!m_sender)
+        return;
+    const AgentStatus r = m_sender->sendNoWait(QStringLiteral("LField"), QStringLiteral("00"), TableName());
+    if (!r.sent) {
+        Err().raise(10057, r.message);
+        ErrMsg(QStringLiteral("txtSQL_OLEDragDrop"));
+    }
+}

@@ -1,0 +1,142 @@
+#include "sqlconsole/SqlText.h"
+
+#include "core/Err.h"
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// A text this long can only come from macros feeding on each other.
+constexpr qsizetype kMaxExpandedLength = 1000000;
+
+const SqlMacro* findMacro(const SqlMacros& macros, const QString& token)
+{
+    const QString upper = token.toUpper();
+    for (const SqlMacro& m : macros) {
+        if (m.name.trimmed().toUpper() == upper)
+            return &m;
+    }
+    return nullptr;
+}
+
+bool isCommentLine(const QString& line)
+{
+    return line.startsWith(QLatin1String("--"));
+}
+
+} // namespace
+
+QString CheckMacro(const QString& text, const SqlMacros& macros, QString* error)
+{
+    if (error)
+        error->clear();
+    if (text.trimmed().isEmpty())
+        return QString();
+
+    QString out = text;
+    qsizetype from = 0;
+    int expansions = 0;
+    for (;;) {
+        const qsizetype open = out.indexOf(QLatin1Char('['), from);
+        if (open < 0)
+            break;
+        const qsizetype close = out.indexOf(QLatin1Char(']'), open + 1);
+        if (close < 0)
+            break; // a "[" without a later "]" ends the expansion
+        const QString token = out.mid(open, close - open + 1);
+        const SqlMacro* macro = findMacro(macros, token);
+        if (!macro) {
+            // Not a macro (a bracketed SQL Server name): look again just
+            // after the "[", so a macro inside "[x[T1]" is still found.
+            from = open + 1;
+            continue;
+        }
+        if (++expansions > kMaxMacroExpansions) {
+            const QString msg = QStringLiteral("巨集展開超過上限，請檢查巨集是否引用自己：") + macro->name.trimmed().toUpper();
+            Err().raise(28, msg);
+            if (error)
+                *error = msg;
+            return QString();
+        }
+        out.replace(token, macro->text, Qt::CaseInsensitive);
+        if (out.size() > kMaxExpandedLength) {
+            const QString msg = QStringLiteral("巨集展開超過上限，請檢查巨集是否引用自己：") + macro->name.trimmed().toUpper();
+            Err().raise(28, msg);
+            if (error)
+                *error = msg;
+            return QString();
+        }
+        // Scan the inserted text again, so macro names inside a macro's
+        // text are expanded and no name after a shorter insert is skipped.
+        from = open;
+    }
+    return out;
+}
+
+bool IsGoLine(const QString& line)
+{
+    return line.trimmed().compare(QLatin1String("GO"), Qt::CaseInsensitive) == 0;
+}
+
+void CheckSQL(QString& text)
+{
+    const QStringList lines = text.split(kCrLf);
+    QString result;
+    for (const QString& raw : lines) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || isCommentLine(line) || IsGoLine(line))
+            continue;
+        result += line;
+        result += QLatin1Char(' ');
+    }
+    text = result;
+}
+
+bool IsUpdateKeyword(const QString& text)
+{
+    return text.trimmed().compare(QLatin1String("UPDQJTCPSRV"), Qt::CaseInsensitive) == 0;
+}
+
+QStringList SplitScript(const QString& text)
+{
+    QStringList statements;
+    QString current;
+    for (const QString& raw : text.split(kCrLf)) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || isCommentLine(line))
+            continue;
+        if (IsGoLine(line)) {
+            if (!current.isEmpty())
+                statements << current;
+            current.clear();
+            continue;
+        }
+        current += line;
+        current += QLatin1Char(' ');
+    }
+    // The end of the script ends its last statement.
+    if (!current.isEmpty())
+        statements << current;
+    return statements;
+}
+
+BatchWord BatchWordOf(const QString& statement)
+{
+    const QString head = statement.left(6).toUpper().trimmed();
+    BatchWord w;
+    if (head == QLatin1String("SELECT")) {
+        w.word = QStringLiteral("Select");
+        w.dbCode = QStringLiteral("01");
+        w.count = BatchWord::Count::Keep;
+    } else if (head == QLatin1String("DELETE") || head == QLatin1String("UPDATE")
+               || head == QLatin1String("INSERT")) {
+        w.word = QStringLiteral("SERVER");
+        w.dbCode = QStringLiteral("00");
+        w.count = BatchWord::Count::On;
+    } else if (head == QLatin1String("CREATE") || head == QLatin1String("ALTER")) {
+        w.word = QStringLiteral("SERVER");
+        w.dbCode = QStringLiteral("00");
+        w.count = BatchWord::Count::Off;
+    }
+    return w;
+}

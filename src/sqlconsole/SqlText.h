@@ -1,0 +1,53 @@
+#pragma once
+// Text rules of the SQL console: macro expansion, line cleaning, the agent
+// update keyword and the cutting of a GO-separated script into statements.
+// Pure functions over values, so the console and the script batch share them.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// One macro: the name with its square brackets ("[T1]") and the text that
+// stands for it. Both are kept in capitals.
+struct SqlMacro {
+    QString name;
+    QString text;
+};
+using SqlMacros = QList<SqlMacro>;
+
+// The most replacements one expansion may make; a macro that names itself
+// (directly or through another) reaches it and the expansion stops.
+constexpr int kMaxMacroExpansions = 500;
+
+// Replaces every known macro name in the text by its text. Returns an empty
+// text for an empty or all-blank text. When the expansion does not end (a
+// macro that names itself) it returns an empty text and puts the message in
+// *error (Err() is set too).
+QString CheckMacro(const QString& text, const SqlMacros& macros, QString* error = nullptr);
+
+// Rewrites the text in place into one line: lines split at CR LF, trimmed,
+// comment lines ("--" first) dropped, lines that are the word GO alone
+// dropped, empty lines dropped, every kept line followed by one blank.
+void CheckSQL(QString& text);
+
+// True when a line (trimmed) is the batch separator: the word GO alone, any case.
+bool IsGoLine(const QString& line);
+
+// True when the whole trimmed text is the agent update keyword "UPDQJTCPSRV".
+bool IsUpdateKeyword(const QString& text);
+
+// The statements of a GO-separated script, in order, each as one line of
+// its kept lines joined with a blank after each (comment and empty lines
+// dropped). The text after the last GO is a statement too; empty
+// statements (two GO lines in a row) give nothing.
+QStringList SplitScript(const QString& text);
+
+// How the script batch sends a statement, chosen by its first six
+// characters. word is empty for a statement the batch does not send.
+struct BatchWord {
+    enum class Count { Keep, On, Off };
+    QString word;     // wire word: "Select" or "SERVER"
+    QString dbCode;   // "01" for SELECT, "00" for changes
+    Count count = Count::Keep;
+    bool sendable() const { return !word.isEmpty(); }
+};
+BatchWord BatchWordOf(const QString& statement);

@@ -1,0 +1,44 @@
+#pragma once
+// The table list (fgTableName) of the console page: one table name per row
+// under a caption. A right press asks for the table's columns; a left press
+// and a drag onto the command box asks for its field list. The name taken at
+// the last press is the list's current table name (mvTableName).
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <QTableWidget>
+
+// The table names of an LTABLE reply payload, one per record; empty
+// records (a trailing separator) give no row.
+QStringList TableNamesFromPayload(const QString& payload, QChar separator);
+// The status text after an LTABLE reply: "此資料庫共有" & count & "個TABLE".
+QString TableCountText(long count);
+// The statement an LFIELD reply builds: "Select " & fields & " From " & table.
+QString FieldListStatement(const QString& fields, const QString& tableName);
+
+class TableListWidget : public QTableWidget {
+    Q_OBJECT
+public:
+    static const QString kMimeType; // the drag's own data format
+
+    explicit TableListWidget(QWidget* parent = nullptr);
+
+    // Empties the list to its caption and adds one row per name.
+    void setTables(const QStringList& names);
+    QStringList tables() const;
+    // The table name taken at the last press (mvTableName).
+    QString tableName() const { return m_tableName; }
+
+signals:
+    void schemaRequested(const QString& tableName); // right press on a table row
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QString m_tableName;
+    QPoint m_pressPos;
+    bool m_dragArmed = false;
+};

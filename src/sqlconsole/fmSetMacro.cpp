@@ -1,0 +1,316 @@
+#include "sqlconsole/fmSetMacro.h"
+
+#include "app/Globals.h"
+#include "core/Err.h"
+#include "core/ErrorLog.h"
+#include "core/UserSettings.h"
+#include "sqlconsole/MacroFile.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+QString ValidateMacroEdit(const QStringList& names, int row, int column, const QString& typed,
+                          QString* converted)
+{
+    const QString text = typed.trimmed().toUpper();
+    if (converted)
+        *converted = text;
+    if (column != 0)
+        return QString();
+    const qsizetype first = names.indexOf(text);
+    if (first >= 0 && first != row)
+        return QStringLiteral("巨集名稱重複");
+    if (!text.startsWith(QLatin1Char('[')) || !text.endsWith(QLatin1Char(']')))
+        return QStringLiteral("巨集名稱錯誤，要使用中括號");
+    return QString();
+}
+
+// Puts every finished cell edit through the editor's check; a refused edit
+// leaves the cell as it was and opens the editor again on the typed text.
+class MacroCellDelegate : public QStyledItemDelegate {
+public:
+    explicit MacroCellDelegate(fmSetMacro* form)
+        : QStyledItemDelegate(form)
+        , m_form(form)
+    {
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        if (line && index.row() == m_form->m_pendingRow && index.column() == m_form->m_pendingColumn) {
+            line->setText(m_form->m_pendingText);
+            m_form->m_pendingRow = m_form->m_pendingColumn = -1;
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
+    {
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        if (!line)
+            return;
+        const QString typed = line->text();
+        if (m_form->fgList_ValidateEdit(index.row(), index.column(), typed)) {
+            m_form->fgList_AfterEdit();
+            return;
+        }
+        m_form->m_pendingText = typed;
+        m_form->m_pendingRow = index.row();
+        m_form->m_pendingColumn = index.column();
+        QTableWidget* grid = m_form->fgList;
+        const QPersistentModelIndex keep(index);
+        QTimer::singleShot(0, grid, [grid, keep] {
+            if (keep.isValid()) {
+                grid->setCurrentIndex(keep);
+                grid->edit(keep);
+            }
+        });
+    }
+
+private:
+    fmSetMacro* m_form;
+};
+
+fmSetMacro::fmSetMacro(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint)
+{
+    setWindowTitle(QStringLiteral("巨集設定"));
+    setObjectName(QStringLiteral("fmSetMacro"));
+    auto* heading = new QLabel(QStringLiteral("巨集設定"), this);
+    heading->setAlignment(Qt::AlignCenter);
+    QFont hf = heading->font();
+    hf.setPointSizeF(hf.pointSizeF() * 1.5);
+    hf.setBold(true);
+    heading->setFont(hf);
+
+    fgList = new QTableWidget(0, 2, this);
+    fgList->setObjectName(QStringLiteral("fgList"));
+    fgList->setHorizontalHeaderLabels({QStringLiteral("巨集名稱"), QStringLiteral("巨集內容")});
+    fgList->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    fgList->verticalHeader()->hide();
+    fgList->setSelectionMode(QAbstractItemView::SingleSelection);
+    fgList->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                            | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    fgList->setItemDelegate(new MacroCellDelegate(this));
+    fgList->installEventFilter(this);
+
+    cmdCancel = new QPushButton(QStringLiteral("取消"), this);
+    cmdOK = new QPushButton(QStringLiteral("確定"), this);
+    cmdDeleteMacro = new QPushButton(QStringLiteral("刪除"), this);
+    cmdAddMacro = new QPushButton(QStringLiteral("新增"), this);
+    for (QPushButton* b : {cmdCancel, cmdOK, cmdDeleteMacro, cmdAddMacro})
+        b->setAutoDefault(false);
+    elaMsg = new QLabel(this);
+    elaMsg->setFrameShape(QFrame::Panel);
+    elaMsg->setFrameShadow(QFrame::Sunken);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdCancel);
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdDeleteMacro);
+    buttons->addWidget(cmdAddMacro);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(heading);
+    layout->addWidget(fgList, 1);
+    layout->addLayout(buttons);
+    layout->addWidget(elaMsg);
+    resize(560, 420);
+    setFixedSize(size());
+
+    connect(cmdCancel, &QPushButton::clicked, this, &fmSetMacro::cmdCancel_Click);
+    connect(cmdOK, &QPushButton::clicked, this, &fmSetMacro::cmdOK_Click);
+    connect(cmdDeleteMacro, &QPushButton::clicked, this, &fmSetMacro::cmdDeleteMacro_Click);
+    connect(cmdAddMacro, &QPushButton::clicked, this, &fmSetMacro::cmdAddMacro_Click);
+}
+
+fmSetMacro::~fmSetMacro() = default;
+
+void fmSetMacro::fillGrid(const SqlMacros& macros)
+{
+    fgList->setRowCount(0);
+    fgList->setRowCount(int(macros.size()));
+    for (int r = 0; r < macros.size(); ++r) {
+        fgList->setItem(r, 0, new QTableWidgetItem(macros.at(r).name));
+        fgList->setItem(r, 1, new QTableWidgetItem(macros.at(r).text));
+    }
+    fgList->resizeColumnsToContents();
+}
+
+bool fmSetMacro::LoadForm()
+{
+    elaMsg->clear();
+    SqlMacros macros;
+    if (!ReadMacroFile(MacroFilePath(gAppPath), macros)) {
+        ErrMsg(QStringLiteral("Form1_ShowForm"));
+        fillGrid({});
+        return false;
+    }
+    fillGrid(macros);
+    return true;
+}
+
+void fmSetMacro::ShowForm()
+{
+    if (!LoadForm())
+        return;
+    // The operator's console font.
+    const QString app = gAppName.isEmpty() ? QStringLiteral("TOV") : gAppName;
+    const QString fontName = UserSettings::text(app, QStringLiteral("txtSQL"), QStringLiteral("FontName"));
+    const double fontSize = UserSettings::text(app, QStringLiteral("txtSQL"), QStringLiteral("FontSize")).toDouble();
+    if (!fontName.isEmpty() || fontSize > 0) {
+        QFont f = font();
+        if (!fontName.isEmpty())
+            f.setFamily(fontName);
+        if (fontSize > 0)
+            f.setPointSizeF(fontSize);
+        fgList->setFont(f);
+    }
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect r = screen->availableGeometry();
+        move(r.x() + (r.width() - width()) / 2, r.y() + (r.height() - height()) / 2);
+    }
+    exec();
+}
+
+SqlMacros fmSetMacro::gridMacros() const
+{
+    SqlMacros out;
+    for (int r = 0; r < fgList->rowCount(); ++r) {
+        SqlMacro m;
+        m.name = fgList->item(r, 0) ? fgList->item(r, 0)->text() : QString();
+        m.text = fgList->item(r, 1) ? fgList->item(r, 1)->text() : QString();
+        out << m;
+    }
+    return out;
+}
+
+QString fmSetMacro::statusText() const
+{
+    return elaMsg->text();
+}
+
+bool fmSetMacro::lastRowNamed() const
+{
+    const int last = fgList->rowCount() - 1;
+    if (last < 0)
+        return false;
+    const QTableWidgetItem* it = fgList->item(last, 0);
+    return it && !it->text().trimmed().isEmpty();
+}
+
+void fmSetMacro::addEmptyRow()
+{
+    const int r = fgList->rowCount();
+    fgList->insertRow(r);
+    fgList->setItem(r, 0, new QTableWidgetItem);
+    fgList->setItem(r, 1, new QTableWidgetItem);
+}
+
+void fmSetMacro::cmdAddMacro_Click()
+{
+    // At most one unnamed row waits at the end.
+    if (fgList->rowCount() == 0 || lastRowNamed())
+        addEmptyRow();
+}
+
+void fmSetMacro::cmdDeleteMacro_Click()
+{
+    const int row = fgList->currentRow();
+    if (fgList->rowCount() > 0 && row >= 0 && row < fgList->rowCount())
+        fgList->removeRow(row);
+}
+
+bool fmSetMacro::fgList_ValidateEdit(int row, int column, const QString& typed)
+{
+    elaMsg->clear();
+    QStringList names;
+    for (int r = 0; r < fgList->rowCount(); ++r)
+        names << (fgList->item(r, 0) ? fgList->item(r, 0)->text() : QString());
+    QString converted;
+    const QString refusal = ValidateMacroEdit(names, row, column, typed, &converted);
+    if (!refusal.isEmpty()) {
+        elaMsg->setText(refusal);
+        return false;
+    }
+    QTableWidgetItem* it = fgList->item(row, column);
+    if (!it) {
+        it = new QTableWidgetItem;
+        fgList->setItem(row, column, it);
+    }
+    it->setText(converted);
+    return true;
+}
+
+void fmSetMacro::fgList_AfterEdit()
+{
+    fgList->resizeColumnsToContents();
+}
+
+void fmSetMacro::fgList_KeyDown_Enter()
+{
+    if (fgList->currentColumn() == 1 && fgList->rowCount() > 0 && lastRowNamed())
+        addEmptyRow();
+    // Then on to the next cell, as Tab would.
+    const int row = fgList->currentRow();
+    const int col = fgList->currentColumn();
+    if (row < 0)
+        return;
+    if (col == 0)
+        fgList->setCurrentCell(row, 1);
+    else if (row + 1 < fgList->rowCount())
+        fgList->setCurrentCell(row + 1, 0);
+}
+
+bool fmSetMacro::eventFilter(QObject* watched, QEvent* event)
+{
+    // While a cell is edited its editor takes the keys (the delegate ends
+    // the edit on Enter), so what reaches the grid is a key between edits.
+    if (watched == fgList && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            fgList_KeyDown_Enter();
+            return true; // the grid does not act on Enter itself
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void fmSetMacro::cmdOK_Click()
+{
+    const QString path = MacroFilePath(gAppPath);
+    if (fgList->rowCount() > 0) {
+        for (int r = fgList->rowCount() - 1; r >= 0; --r) {
+            const QTableWidgetItem* it = fgList->item(r, 0);
+            if (!it || it->text().trimmed().isEmpty())
+                fgList->removeRow(r);
+        }
+        if (!WriteMacroFile(path, gridMacros())) {
+            ErrMsg(QStringLiteral("fmSetMacro_cmdOK_Click"));
+            return; // stays open; nothing lost
+        }
+    } else if (QFile::exists(path) && !QFile::remove(path)) {
+        Err().raise(75, path);
+        ErrMsg(QStringLiteral("fmSetMacro_cmdOK_Click"));
+        return;
+    }
+    accept();
+}
+
+void fmSetMacro::cmdCancel_Click()
+{
+    reject();
+}
