@@ -1,0 +1,107 @@
+#include "dialogs/RealUi.h"
+
+#include "app/Globals.h"
+#include "dialogs/frmSure.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QHash>
+#include <QMessageBox>
+
+namespace {
+void addBuiltIns(QHash<QString, RealUi::Handler>& h);
+
+QHash<QString, RealUi::Handler>& handlers()
+{
+    static QHash<QString, RealUi::Handler> h = [] {
+        QHash<QString, RealUi::Handler> built;
+        addBuiltIns(built);
+        return built;
+    }();
+    return h;
+}
+
+QString arg(const UiRequest& r, const char* name, const QString& fallback = QString())
+{
+    return r.args.value(QLatin1String(name), fallback).toString();
+}
+
+QWidget* parentWindow()
+{
+    if (QWidget* w = QApplication::activeModalWidget())
+        return w;
+    if (QWidget* w = QApplication::activeWindow())
+        return w;
+    return gMainForm;
+}
+
+UiAnswer pathAnswer(const QString& path)
+{
+    UiAnswer a;
+    a.ok = !path.isEmpty();
+    if (a.ok)
+        a.values.insert(QStringLiteral("path"), path);
+    return a;
+}
+
+void addBuiltIns(QHash<QString, RealUi::Handler>& h)
+{
+    h.insert(QStringLiteral("beep"), [](const UiRequest&) {
+        QApplication::beep();
+        return UiAnswer{true, {}};
+    });
+    h.insert(QStringLiteral("warning"), [](const UiRequest& r) {
+        QString text = arg(r, "text");
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        const QString title = arg(r, "title", gAppTitle);
+        QMessageBox box(QMessageBox::Warning, title.isEmpty() ? gAppTitle : title, text, QMessageBox::Ok,
+                        parentWindow());
+        box.exec();
+        return UiAnswer{true, {{QStringLiteral("answer"), 1}}};
+    });
+    h.insert(QStringLiteral("information"), [](const UiRequest& r) {
+        const QString title = arg(r, "title", gAppTitle);
+        QMessageBox box(QMessageBox::Information, title, arg(r, "text"), QMessageBox::Ok, parentWindow());
+        box.exec();
+        return UiAnswer{true, {{QStringLiteral("answer"), 1}}};
+    });
+    h.insert(QStringLiteral("openFile"), [](const UiRequest& r) {
+        return pathAnswer(QFileDialog::getOpenFileName(parentWindow(), arg(r, "title"), arg(r, "dir"), arg(r, "filter")));
+    });
+    h.insert(QStringLiteral("saveFile"), [](const UiRequest& r) {
+        return pathAnswer(QFileDialog::getSaveFileName(parentWindow(), arg(r, "title"), arg(r, "dir"), arg(r, "filter")));
+    });
+    h.insert(QStringLiteral("folder"), [](const UiRequest& r) {
+        return pathAnswer(QFileDialog::getExistingDirectory(parentWindow(), arg(r, "title"), arg(r, "dir")));
+    });
+    h.insert(QStringLiteral("frmSure"), [](const UiRequest& r) {
+        const bool ok = frmSure::instance()->SHOWMSG(
+            arg(r, "msg"), arg(r, "title", QStringLiteral("訊息視窗")), arg(r, "return", QStringLiteral("Y")), nullptr,
+            arg(r, "okTitle", QStringLiteral("確定")), arg(r, "cancelTitle", QStringLiteral("取消")),
+            r.args.value(QStringLiteral("shortSize"), false).toBool());
+        return UiAnswer{ok, {}};
+    });
+}
+}
+
+UiAnswer RealUi::run(const UiRequest& request)
+{
+    const auto it = handlers().constFind(request.dialog);
+    if (it == handlers().constEnd() || !*it)
+        return {};
+    return (*it)(request);
+}
+
+void RealUi::registerHandler(const QString& dialog, Handler handler)
+{
+    handlers().insert(dialog, std::move(handler));
+}
+
+bool RealUi::hasHandler(const QString& dialog) { return handlers().contains(dialog); }
+
+RealUi* RealUi::install()
+{
+    static RealUi real;
+    Ui::install(&real);
+    return &real;
+}

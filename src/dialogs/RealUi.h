@@ -1,0 +1,21 @@
+#pragma once
+// The real UI seam: each request goes to the handler registered under its
+// dialog name. The common ones ("beep", "warning", "information", "openFile", "saveFile",
+// "folder", "frmSure") are built in; dialogs add theirs with
+// registerHandler. A request with no handler answers "not ok".
+#include "core/Ui.h"
+
+#include <functional>
+
+class RealUi final : public Ui {
+public:
+    using Handler = std::function<UiAnswer(const UiRequest&)>;
+
+    UiAnswer run(const UiRequest& request) override;
+
+    // Adds or replaces the handler of one dialog name.
+    static void registerHandler(const QString& dialog, Handler handler);
+    static bool hasHandler(const QString& dialog);
+    // Makes the one real seam the one in force and returns it.
+    static RealUi* install();
+};
