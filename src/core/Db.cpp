@@ -230,7 +230,7 @@ bool DbConnection::execute(const QString& sql, int* rowsAffected)
     }
     QSqlQuery q(database());
     prepareQuery(q);
-    if (!q.exec(sql)) {
+    if (!q.exec(SqliteSqlText(database(), sql))) {
         raiseSql(q.lastError());
         return false;
     }
@@ -248,7 +248,7 @@ RecordSet DbConnection::query(const QString& sql)
     }
     auto q = std::make_unique<QSqlQuery>(database());
     prepareQuery(*q);
-    if (!q->exec(sql)) {
+    if (!q->exec(SqliteSqlText(database(), sql))) {
         raiseSql(q->lastError());
         return rs;
     }
@@ -270,7 +270,7 @@ RecordSet DbConnection::queryWithParam(const QString& sql, const QVariant& value
     }
     auto q = std::make_unique<QSqlQuery>(database());
     prepareQuery(*q);
-    if (!q->prepare(sql)) {
+    if (!q->prepare(SqliteSqlText(database(), sql))) {
         raiseSql(q->lastError());
         return rs;
     }

@@ -92,8 +92,8 @@ bool RegisterSqliteFunctions(const QSqlDatabase& db)
     struct Fn { const char* name; int args; int flags; void (*fn)(sqlite3_context*, int, sqlite3_value**); };
     const int pure = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     const Fn fns[] = {
-        {"left", 2, pure, sqlLeft},
-        {"right", 2, pure, sqlRight},
+        {"tov_left", 2, pure, sqlLeft},
+        {"tov_right", 2, pure, sqlRight},
         {"year", 1, pure, sqlYear},
         {"month", 1, pure, sqlMonth},
         {"day", 1, pure, sqlDay},
@@ -103,4 +103,65 @@ bool RegisterSqliteFunctions(const QSqlDatabase& db)
     for (const Fn& f : fns)
         ok = sqlite3_create_function_v2(handle, f.name, f.args, f.flags, nullptr, f.fn, nullptr, nullptr, nullptr) == SQLITE_OK && ok;
     return ok;
+}
+
+QString RewriteForSqlite(const QString& sql)
+{
+    QString out;
+    out.reserve(sql.size() + 16);
+    const int n = int(sql.size());
+    int i = 0;
+    auto isWord = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); };
+    while (i < n) {
+        const QChar c = sql[i];
+        // Quoted literals and names pass untouched ('' and "" inside them too).
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('[') || c == QLatin1Char('`')) {
+            const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+            int j = i + 1;
+            while (j < n) {
+                if (sql[j] == close) {
+                    if (close != QLatin1Char(']') && j + 1 < n && sql[j + 1] == close) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            out += sql.mid(i, qMin(j + 1, n) - i);
+            i = j + 1;
+            continue;
+        }
+        if (isWord(c)) {
+            int j = i;
+            while (j < n && isWord(sql[j]))
+                ++j;
+            const QString word = sql.mid(i, j - i);
+            int k = j;
+            while (k < n && sql[k].isSpace())
+                ++k;
+            const bool call = k < n && sql[k] == QLatin1Char('(');
+            const bool qualified = i > 0 && sql[i - 1] == QLatin1Char('.');
+            if (call && !qualified
+                && (word.compare(QLatin1String("left"), Qt::CaseInsensitive) == 0
+                    || word.compare(QLatin1String("right"), Qt::CaseInsensitive) == 0))
+                out += QStringLiteral("tov_") + word;
+            else
+                out += word;
+            i = j;
+            continue;
+        }
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
+QString SqliteSqlText(const QSqlDatabase& db, const QString& sql)
+{
+    if (db.driverName() != QLatin1String("QSQLITE"))
+        return sql;
+    if (!sql.contains(QLatin1String("left"), Qt::CaseInsensitive) && !sql.contains(QLatin1String("right"), Qt::CaseInsensitive))
+        return sql;
+    return RewriteForSqlite(sql);
 }
