@@ -1,0 +1,635 @@
+#include "remote/AgentSession.h"
+
+#include "app/Globals.h"
+#include "app/IniFile.h"
+#include "core/AskInput.h"
+#include "core/Db.h"
+#include "core/Err.h"
+#include "core/ErrorLog.h"
+#include "core/GridModel.h"
+#include "core/UserSettings.h"
+#include "remote/AgentGrid.h"
+#include "remote/CommandLog.h"
+
+#include <QEventLoop>
+#include <QTcpSocket>
+#include <QTimer>
+
+using namespace Agent;
+
+const UserSettings::Key AgentSession::kReplyTimeLimit = {"TOV", "Settings", "AgentReplyTimeLimit", "300"};
+
+namespace {
+
+const char* const kRecordSetWords[] = {"SELECT", "SCHEMA", "LSTIDX", "DLMENU", "GETREG", "LSINFO"};
+
+bool isRecordSetWord(const QString& w)
+{
+    for (const char* x : kRecordSetWords)
+        if (w == QLatin1String(x))
+            return true;
+    return false;
+}
+
+bool isOneOf(const QString& w, std::initializer_list<const char*> words)
+{
+    for (const char* x : words)
+        if (w == QLatin1String(x))
+            return true;
+    return false;
+}
+
+} // namespace
+
+AgentSession::AgentSession(QObject* parent)
+    : QObject(parent)
+    , m_socket(std::make_unique<QTcpSocket>())
+{
+    connect(m_socket.get(), &QTcpSocket::connected, this, &AgentSession::onConnected);
+    connect(m_socket.get(), &QTcpSocket::readyRead, this, &AgentSession::onReadyRead);
+    connect(m_socket.get(), &QTcpSocket::errorOccurred, this, &AgentSession::onError);
+    connect(m_socket.get(), &QTcpSocket::disconnected, this, &AgentSession::onDisconnected);
+}
+
+AgentSession::~AgentSession()
+{
+    m_socket->disconnect(this);
+    m_socket->abort();
+    if (m_loop)
+        m_loop->quit();
+}
+
+void AgentSession::setLogGrid(GridModel* grid)
+{
+    m_log = grid ? std::make_unique<CommandLog>(*grid) : nullptr;
+    m_lastLogHandle = 0;
+}
+
+QString AgentSession::BusyText()
+{
+    return QStringLiteral("前一個指令尚未完成，請稍候再執行");
+}
+
+bool AgentSession::connected() const
+{
+    return m_socket->state() == QAbstractSocket::ConnectedState;
+}
+
+QAbstractSocket::SocketState AgentSession::socketState() const
+{
+    return m_socket->state();
+}
+
+void AgentSession::setStore(const QString& corpName, const QString& custName, const QString& host,
+                            const QString& password)
+{
+    m_corpName = corpName;
+    m_custName = custName;
+    m_host = host;
+    m_loginPwd = password;
+}
+
+bool AgentSession::setSystemCode(const QString& code)
+{
+    bool ok = false;
+    const QString apid = PadAPID(code, &ok);
+    if (!ok)
+        return false;
+    m_apid = apid;
+    m_systemCode = code.trimmed();
+    return true;
+}
+
+int AgentSession::replyTimeLimitMs() const
+{
+    if (m_limitOverrideMs > 0)
+        return m_limitOverrideMs;
+    bool ok = false;
+    const int seconds = UserSettings::text(kReplyTimeLimit).trimmed().toInt(&ok);
+    return (ok && seconds > 0 ? seconds : 300) * 1000;
+}
+
+void AgentSession::setLamp(Lamp lamp)
+{
+    m_lamp = lamp;
+    emit lampChanged(lamp);
+}
+
+void AgentSession::showMessage(MessageKind kind, const QString& text)
+{
+    if (kind != MessageKind::PanelText)
+        gMsg = text;
+    emit message(kind, text);
+}
+
+// ---- system codes -----------------------------------------------------------
+
+bool AgentSession::LoadAPID(QList<SystemCode>& codes, DbConnection* conn)
+{
+    DbConnection* db = conn ? conn : gConn;
+    gSQL = SystemCodesSQL();
+    if (!db) {
+        Err().raise(91, QStringLiteral("沒有中央資料庫連線"));
+        ErrMsg(QStringLiteral("fmTOV_LoadAPID"));
+        return false;
+    }
+    ::RecordSet rs = db->query(gSQL);
+    if (!rs.isOpen()) {
+        ErrMsg(QStringLiteral("fmTOV_LoadAPID"));
+        return false;
+    }
+    if (rs.eof()) {
+        codes.clear();
+        return false;
+    }
+    for (; !rs.eof(); rs.moveNext()) {
+        SystemCode c;
+        c.code = rs.text(QStringLiteral("code"));
+        c.port = int(ReadWholeNumber(rs.text(QStringLiteral("Remark"))));
+        codes.append(c);
+    }
+    rs.close();
+    return true;
+}
+
+// ---- connecting -------------------------------------------------------------
+
+bool AgentSession::cmdConnect_Click(const ConnectRequest& req)
+{
+    if (req.gridRows <= 1)
+        return false;
+    if (req.currentRow < 1 || req.currentRow >= req.gridRows) {
+        showMessage(MessageKind::Panel, QStringLiteral("請先選取要連接的分店.."));
+        return false;
+    }
+    m_port = QString::number(req.systemPort);
+    if (req.customPort) {
+        QString typed;
+        if (!AskInput(&typed, QStringLiteral("請輸入連接埠"), m_port, QStringLiteral("資料庫連線")))
+            return false;
+        m_port = typed;
+    }
+    if (req.systemCode.trimmed().isEmpty() || !setSystemCode(req.systemCode)) {
+        Err().raise(5, QStringLiteral("系統別代號無效：") + req.systemCode);
+        ErrMsg(QStringLiteral("fmTOV_cmdConnect_Click"));
+        return false;
+    }
+    m_host = req.ipAddr.trimmed();
+    if (m_host.isEmpty()) {
+        showMessage(MessageKind::Panel, QStringLiteral("請設定客戶的IP"));
+        return false;
+    }
+    m_loginPwd = req.agentPassword;
+    return ConnectTCP();
+}
+
+bool AgentSession::ConnectTCP()
+{
+    bool ok = false;
+    const int port = m_port.trimmed().toInt(&ok);
+    if (!ok || port < 1 || port > 65535) {
+        Err().raise(13, QStringLiteral("連接埠必須是1到65535的數字：") + m_port);
+        ErrMsg(QStringLiteral("fmTOV_ConnectTCP"));
+        return false;
+    }
+    if (m_socket->state() != QAbstractSocket::UnconnectedState) {
+        Err().raise(40020, QStringLiteral("連線仍在使用中，請先斷線"));
+        ErrMsg(QStringLiteral("fmTOV_ConnectTCP"));
+        return false;
+    }
+    // A piece of a frame left by the previous store must not prefix this
+    // store's login reply.
+    m_recvBuf.clear();
+    setLamp(Lamp::Wait);
+    emit captionChanged(m_corpName + QLatin1Char('-') + m_custName);
+    emit modeTextChanged(QStringLiteral("Login.."));
+    m_socket->connectToHost(m_host, quint16(port));
+    return true;
+}
+
+void AgentSession::onConnected()
+{
+    m_cmd = QStringLiteral("TCPCNT");
+    FrameError fe = FrameError::None;
+    const QByteArray bytes = ComposeFrame(m_apid, m_cmd, QStringLiteral("00"), m_loginPwd, &fe);
+    QString why = FrameErrorText(fe);
+    if (fe != FrameError::None || !writeFrame(bytes, &why)) {
+        Err().raise(40006, why);
+        ErrMsg(QStringLiteral("fmTOV_Winsock1_Connect"));
+    }
+}
+
+void AgentSession::cmdClose_Click()
+{
+    const bool waiting = m_inFlight && !m_waitEnded;
+    m_closing = true;
+    m_socket->abort();
+    m_closing = false;
+    setLamp(Lamp::Error);
+    emit captionChanged(QString());
+    emit modeTextChanged(QStringLiteral("DisConnect."));
+    if (waiting) {
+        m_retMsg = QStringLiteral("連線已關閉");
+        endWait(WaitEnd::Lost);
+    }
+    emit closed();
+}
+
+void AgentSession::onError(QAbstractSocket::SocketError error)
+{
+    if (m_closing)
+        return;
+    gMsg = QStringLiteral("WinsockERROR: ") + m_socket->errorString() + QStringLiteral(", (")
+        + QString::number(int(error)) + QLatin1Char(')');
+    emit buttonsShown(false);
+    ::WriteLog(gMsg);
+    if (m_inFlight && !m_waitEnded) {
+        m_retMsg = gMsg;
+        m_closing = true;
+        m_socket->abort();
+        m_closing = false;
+        setLamp(Lamp::Error);
+        endWait(WaitEnd::Lost);
+    } else if (error == QAbstractSocket::RemoteHostClosedError) {
+        setLamp(Lamp::Error);
+    }
+}
+
+void AgentSession::onDisconnected()
+{
+    if (m_closing)
+        return;
+    if (m_inFlight && !m_waitEnded) {
+        m_retMsg = QStringLiteral("連線已中斷");
+        ::WriteLog(QStringLiteral("WinsockERROR: ") + m_retMsg);
+        endWait(WaitEnd::Lost);
+    }
+    if (m_lamp != Lamp::Error)
+        setLamp(Lamp::Error);
+}
+
+// ---- sending and waiting ----------------------------------------------------
+
+bool AgentSession::writeFrame(const QByteArray& bytes, QString* why)
+{
+    if (m_socket->state() != QAbstractSocket::ConnectedState) {
+        *why = QStringLiteral("尚未與分店連線");
+        return false;
+    }
+    if (m_socket->write(bytes) != bytes.size()) {
+        *why = m_socket->errorString();
+        return false;
+    }
+    return true;
+}
+
+bool AgentSession::startRequest(const QString& word, const QString& text, const QByteArray& bytes, QString* why)
+{
+    m_retCode.clear();
+    if (!writeFrame(bytes, why))
+        return false;
+    m_inFlight = true;
+    m_waitEnded = false;
+    m_inFlightWord = word;
+    m_inFlightText = text;
+    return true;
+}
+
+AgentSession::WaitEnd AgentSession::waitForReply()
+{
+    if (!m_waitEnded) {
+        QEventLoop loop;
+        QTimer limit;
+        limit.setSingleShot(true);
+        connect(&limit, &QTimer::timeout, this, &AgentSession::onTimeLimit);
+        limit.start(replyTimeLimitMs());
+        m_loop = &loop;
+        loop.exec();
+        m_loop = nullptr;
+    }
+    m_inFlight = false;
+    m_inFlightWord.clear();
+    m_inFlightText.clear();
+    return m_waitEnd;
+}
+
+void AgentSession::endWait(WaitEnd end)
+{
+    if (!m_inFlight || m_waitEnded)
+        return;
+    m_waitEnded = true;
+    m_waitEnd = end;
+    if (m_loop)
+        m_loop->quit();
+}
+
+void AgentSession::onTimeLimit()
+{
+    if (!m_inFlight || m_waitEnded)
+        return;
+    const int seconds = (replyTimeLimitMs() + 999) / 1000;
+    m_retMsg = QStringLiteral("等待分店回應逾時(") + QString::number(seconds) + QStringLiteral("秒)，連線已關閉");
+    ::WriteLog(QStringLiteral("WinsockERROR: ") + m_retMsg);
+    // Without a request id a late reply would be taken for the next
+    // request's answer: the connection goes.
+    m_closing = true;
+    m_socket->abort();
+    m_closing = false;
+    setLamp(Lamp::Error);
+    emit modeTextChanged(QStringLiteral("DisConnect."));
+    showMessage(MessageKind::Panel, m_retMsg);
+    endWait(WaitEnd::TimedOut);
+}
+
+bool AgentSession::answersRequest(const Reply& reply) const
+{
+    if (reply.incomplete)
+        return true;
+    const QString w = reply.wordUpper();
+    if (w == m_inFlightWord.toUpper())
+        return true;
+    // Replies that come without a request, or to requests nobody waits for.
+    return !isOneOf(w, {"TCPCNT", "LTABLE", "LFIELD", "ECHOSV"});
+}
+
+bool AgentSession::ExecSQL(QString& sql, const QString& dbCodeIn)
+{
+    if (m_inFlight) {
+        showMessage(MessageKind::Panel, BusyText());
+        return false;
+    }
+    m_retMsg.clear();
+    const QString dbCode = !dbCodeIn.isEmpty() ? dbCodeIn : (m_useMenu ? QStringLiteral("04") : QStringLiteral("01"));
+    const CommandPlan plan = PlanCommand(sql, m_tcpSrvVer);
+    if (plan.outcome == CommandPlan::NoBlank) {
+        Err().raise(5, QStringLiteral("指令後需有空白及參數：") + sql);
+        ErrMsg(QStringLiteral("fmTOV_ExecSQL"));
+        return false;
+    }
+    if (m_sqlGrid)
+        m_sqlGrid->setTag(QString());
+    if (plan.outcome != CommandPlan::Send) {
+        showMessage(MessageKind::Panel, plan.outcome == CommandPlan::VersionTooOld ? VersionTooOldText()
+                                                                                 : UnsupportedCommandText());
+        emit buttonsShown(false);
+        return false;
+    }
+    FrameError fe = FrameError::None;
+    const QByteArray bytes = ComposeFrame(m_apid, plan.wireWord, dbCode, plan.text, &fe);
+    if (fe != FrameError::None) {
+        showMessage(MessageKind::Panel, FrameErrorText(fe));
+        emit buttonsShown(false);
+        return false;
+    }
+    if (plan.schemaTag && m_sqlGrid)
+        m_sqlGrid->setTag(QStringLiteral("SCHEMA"));
+    m_cmd = plan.wireWord;
+    if (plan.showCount != ShowCount::Keep)
+        m_showCount = plan.showCount == ShowCount::On;
+    sql = plan.text;
+
+    QString why;
+    if (!startRequest(plan.wireWord, sql, bytes, &why)) {
+        Err().raise(40006, why);
+        ErrMsg(QStringLiteral("fmTOV_ExecSQL"));
+        return false;
+    }
+    const int handle = m_log ? m_log->add(CommandLog::StoreName(m_corpName, m_custName), m_cmd,
+                                          QStringLiteral("Send"), sql)
+                             : 0;
+    if (handle)
+        m_lastLogHandle = handle;
+    const WaitEnd end = waitForReply();
+    if (end != WaitEnd::Reply || m_retCode != QLatin1String("00")) {
+        if (m_log)
+            m_log->complete(handle, QStringLiteral("Failure"), m_retMsg);
+        return false;
+    }
+    if (m_log)
+        m_log->complete(handle, QStringLiteral("Success"), m_retMsg);
+    if (m_sqlGrid)
+        m_sqlGrid->setTag(TagAfterSuccess(m_cmd.toUpper(), sql, m_sqlGrid->tag()));
+    m_lastSQL = sql;
+    return true;
+}
+
+AgentSession::Result AgentSession::sendAndWait(const QString& word, const QString& dbCode, const QString& text,
+                                               ShowCount count)
+{
+    Result r;
+    if (m_inFlight) {
+        r.message = BusyText();
+        showMessage(MessageKind::Panel, r.message);
+        return r;
+    }
+    FrameError fe = FrameError::None;
+    const QByteArray bytes = ComposeFrame(m_apid, word, dbCode, text, &fe);
+    if (fe != FrameError::None) {
+        r.message = FrameErrorText(fe);
+        showMessage(MessageKind::Panel, r.message);
+        return r;
+    }
+    m_cmd = word;
+    if (count != ShowCount::Keep)
+        m_showCount = count == ShowCount::On;
+    m_retMsg.clear();
+    if (!startRequest(word, text, bytes, &r.message))
+        return r;
+    r.sent = true;
+    const WaitEnd end = waitForReply();
+    r.code = end == WaitEnd::Reply ? m_retCode : QString();
+    r.message = m_retMsg;
+    return r;
+}
+
+bool AgentSession::sendNoWait(const QString& word, const QString& dbCode, const QString& text)
+{
+    if (m_inFlight) {
+        showMessage(MessageKind::Panel, BusyText());
+        return false;
+    }
+    FrameError fe = FrameError::None;
+    const QByteArray bytes = ComposeFrame(m_apid, word, dbCode, text, &fe);
+    if (fe != FrameError::None) {
+        showMessage(MessageKind::Panel, FrameErrorText(fe));
+        return false;
+    }
+    m_cmd = word;
+    QString why;
+    return writeFrame(bytes, &why);
+}
+
+bool AgentSession::RequestTableList()
+{
+    return sendNoWait(QStringLiteral("LTable"), QStringLiteral("00"), QString());
+}
+
+bool AgentSession::RequestFieldList()
+{
+    return sendNoWait(QStringLiteral("LField"), QStringLiteral("00"), m_tableName);
+}
+
+void AgentSession::WriteLog(const QString& word, const QString& status, bool isNew, const QString& sql,
+                            const QString& msg)
+{
+    if (!m_log)
+        return;
+    if (isNew) {
+        m_lastLogHandle = m_log->add(CommandLog::StoreName(m_corpName, m_custName), word, status, sql, msg);
+        return;
+    }
+    if (m_log->rowOf(m_lastLogHandle) < 0)
+        return;
+    m_log->complete(m_lastLogHandle, status, msg);
+    if (msg.isNull()) {
+        Err().raise(449, QStringLiteral("完成記錄時缺少訊息"));
+        ErrMsg(QStringLiteral("fmTOV_WriteLog"));
+    }
+}
+
+// ---- reading replies --------------------------------------------------------
+
+void AgentSession::onReadyRead()
+{
+    m_recvBuf += m_socket->readAll();
+    if (m_reading)
+        return; // the frame loop below is running further up the stack
+    m_reading = true;
+    for (;;) {
+        const QList<QByteArray> frames = CutFrames(m_recvBuf);
+        if (frames.isEmpty())
+            break;
+        for (const QByteArray& bytes : frames) {
+            const QString frame = DecodeFrame(bytes);
+            emit modeTextChanged(QStringLiteral("DataRCV"));
+            emit buttonsShown(false);
+            const Reply reply = ReadReply(frame);
+            m_answering = m_inFlight && !m_waitEnded && answersRequest(reply);
+            if (!ProcessMsg(frame))
+                showMessage(MessageKind::Panel, QStringLiteral("指令執行錯誤"));
+            if (m_answering) {
+                m_answering = false;
+                if (reply.wordUpper() == QLatin1String("TCPCLS") && reply.wordUpper() != m_inFlightWord.toUpper())
+                    endWait(WaitEnd::AgentStopped);
+                else
+                    endWait(WaitEnd::Reply);
+            }
+        }
+    }
+    m_reading = false;
+}
+
+bool AgentSession::ProcessMsg(const QString& frame)
+{
+    const Reply r = ReadReply(frame);
+    m_cmd = r.word;
+    m_retCode = r.status;
+    showMessage(MessageKind::PanelText, QString());
+
+    const MessageKind failureKind = m_batch ? MessageKind::Panel : MessageKind::CriticalBox;
+    if (r.incomplete) {
+        m_retMsg = QStringLiteral("分店回應的資料不完整：") + frame;
+        showMessage(failureKind, m_retMsg);
+        emit buttonsShown(true);
+        return true;
+    }
+    if (!r.ok()) {
+        m_retMsg = r.payload;
+        showMessage(failureKind, r.payload);
+        emit buttonsShown(true);
+        return true;
+    }
+
+    const QString w = r.wordUpper();
+    bool ok = true;
+    bool autoSave = false;
+    auto tell = [this](const QString& msg) {
+        showMessage(MessageKind::Panel, msg);
+        m_retMsg = msg;
+    };
+    if (w == QLatin1String("TCPCNT")) {
+        handleLogin(r);
+    } else if (isRecordSetWord(w)) {
+        ok = handleRecordSet(w, r);
+        autoSave = ok && w == QLatin1String("SELECT") && !r.payload.isEmpty();
+    } else if (w == QLatin1String("LSFILE")) {
+        handleFileList(r);
+    } else if (w == QLatin1String("SERVER")) {
+        if (m_result)
+            m_result->setRows(0);
+        tell(PlainReplyMessage(w, r, m_showCount));
+        autoSave = true;
+    } else if (isOneOf(w, {"RENAME", "DELRFL", "EXECFL", "UPDPWD", "SHUTTM"})) {
+        if (m_result)
+            EmptyGrid(*m_result);
+        tell(PlainReplyMessage(w, r, m_showCount));
+    } else if (isOneOf(w, {"FTPGET", "FTPPUT", "DDMENU", "UPDDAT"})) {
+        tell(PlainReplyMessage(w, r, m_showCount));
+    } else if (w == QLatin1String("LTABLE")) {
+        if (m_tableGrid)
+            FillTableList(*m_tableGrid, DecodeTableList(r.payload, m_recSep));
+        showMessage(MessageKind::Panel, QStringLiteral("此資料庫共有") + QString::number(r.count) + QStringLiteral("個TABLE"));
+    } else if (w == QLatin1String("LFIELD")) {
+        emit fieldListReceived(QStringLiteral("Select ") + r.payload + QStringLiteral(" From ") + m_tableName);
+    } else if (w == QLatin1String("TCPCLS")) {
+        setLamp(Lamp::Wait);
+        m_retMsg = QStringLiteral("遠端TCP通訊服務程式已關閉");
+        showMessage(MessageKind::WarningBox, m_retMsg);
+    } else if (w == QLatin1String("ECHOSV")) {
+        showMessage(MessageKind::Panel, QStringLiteral("連線正常"));
+    } else {
+        emit customerPageRequested();
+    }
+    if (autoSave && m_answering && !m_inFlightText.isEmpty())
+        emit autoSaveRequested(m_inFlightText);
+    emit buttonsShown(true);
+    return ok;
+}
+
+void AgentSession::handleLogin(const Reply& r)
+{
+    setLamp(Lamp::Go);
+    const LoginInfo li = ReadLogin(r.payload);
+    m_storeDB = li.storeDB;
+    m_menuDB = li.menuDB;
+    m_useMenu = false;
+    emit useMenuReset(li.hasMenu);
+    m_tcpSrvVer = li.version;
+    emit modeTextChanged(li.version);
+    showMessage(MessageKind::PanelText, li.version);
+    m_recSep = RecordSeparator(GetIniString(gIniFile, QStringLiteral("PARAM"), QStringLiteral("Record_End")));
+    m_loginTag = li.tag;
+    emit statusLabelChanged(LoginStatusText(m_systemCode, li), li.tag);
+    m_retMsg = li.version;
+}
+
+bool AgentSession::handleRecordSet(const QString& w, const Reply& r)
+{
+    const Agent::RecordSet rs = DecodeRecordSet(r.payload, m_recSep);
+    if (rs.empty) {
+        const QString msg = QStringLiteral("無資料");
+        showMessage(MessageKind::Panel, msg);
+        m_retMsg = msg;
+        return true;
+    }
+    if (!m_result) {
+        Err().raise(91, QStringLiteral("沒有接收資料的表格"));
+        ErrMsg(QStringLiteral("fmTOV_ProcessMsg"));
+        return false;
+    }
+    FillRecordSet(*m_result, rs, w);
+    const QString msg = RecordSetMessage(w, rs);
+    showMessage(MessageKind::Panel, msg);
+    m_retMsg = msg;
+    return true;
+}
+
+void AgentSession::handleFileList(const Reply& r)
+{
+    const Agent::RecordSet rs = DecodeFileList(r.payload, m_recSep);
+    if (m_result)
+        FillFileList(*m_result, rs);
+    const QString msg = QStringLiteral("查詢完成，檔案數目：") + QString::number(rs.dataRows());
+    showMessage(MessageKind::Panel, msg);
+    m_retMsg = msg;
+}

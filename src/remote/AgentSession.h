@@ -1,0 +1,242 @@
+#pragma once
+// The main window's connection to one store's agent: connecting and the
+// login, the reply reader, the command sender that waits for the reply, and
+// the command log. It owns the socket and the connection's fields; the
+// window shows what it tells through signals (lamps, mode text, messages,
+// the status label) and hands it the grids that replies fill.
+//
+// One request is in flight at a time. The wait for its reply runs the event
+// loop and ends on the reply, on the connection's loss or error, or after
+// the time limit (per-user setting, 300 s by default).
+#include "remote/AgentProtocol.h"
+
+#include <QAbstractSocket>
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class QEventLoop;
+class QTcpSocket;
+class QTimer;
+class GridModel;
+class CommandLog;
+class DbConnection;
+
+namespace UserSettings { struct Key; }
+
+class AgentSession : public QObject {
+    Q_OBJECT
+public:
+    // The lamps of the customer page; at most one is shown.
+    enum class Lamp { None, Go, Wait, Error };
+    // How the window shows a message.
+    enum class MessageKind {
+        Panel,        // the message panel with flash and beeps (DispElaMsg)
+        PanelText,    // the message panel's caption set directly ("" empties it)
+        CriticalBox,  // a box with the critical icon
+        WarningBox,   // a box with the warning icon
+    };
+    // How a wait for a reply ended.
+    enum class WaitEnd { Reply, Lost, TimedOut, AgentStopped };
+
+    // The per-user setting of the wait's time limit, in seconds.
+    static const UserSettings::Key kReplyTimeLimit;
+
+    explicit AgentSession(QObject* parent = nullptr);
+    ~AgentSession() override;
+
+    // ---- grids the replies fill ---------------------------------------------
+    // The log grid is laid out here (columns of the command log).
+    void setLogGrid(GridModel* grid);
+    CommandLog* commandLog() const { return m_log.get(); }
+    // mfgResult: where record sets and file lists go (fgSQL by default).
+    void setResultGrid(GridModel* grid) { m_result = grid; }
+    GridModel* resultGrid() const { return m_result; }
+    // fgSQL: the grid whose tag the sender writes.
+    void setSqlGrid(GridModel* grid) { m_sqlGrid = grid; if (!m_result) m_result = grid; }
+    GridModel* sqlGrid() const { return m_sqlGrid; }
+    // fgTableName: the table list.
+    void setTableGrid(GridModel* grid) { m_tableGrid = grid; }
+
+    // ---- system codes ---------------------------------------------------------
+    // The system codes from the central database (gConn, or conn), appended
+    // to codes. False with codes emptied when there is none; a failure is
+    // reported ("fmTOV_LoadAPID").
+    static bool LoadAPID(QList<Agent::SystemCode>& codes, DbConnection* conn = nullptr);
+
+    // ---- connecting ---------------------------------------------------------
+    // What the connect button reads of the window.
+    struct ConnectRequest {
+        int gridRows = 0;         // rows of the store grid, header included
+        int currentRow = -1;      // its current row
+        QString ipAddr;           // column 3 of the current row
+        QString agentPassword;    // column 13 of the current row
+        QString systemCode;       // the system-code list's text ("" = none selected)
+        int systemPort = 0;       // the selected item's port
+        bool customPort = false;  // "自訂連接埠" ticked: ask for the port
+    };
+    // The connect button. Returns true when a connection was started.
+    bool cmdConnect_Click(const ConnectRequest& request);
+    // Points the socket at host and port and starts connecting; the login
+    // frame goes out when the socket is connected.
+    bool ConnectTCP();
+    // "斷線": closes the socket; a waiting sender is released with a failure.
+    // The window then empties fgSQL (closed()).
+    void cmdClose_Click();
+
+    // ---- commands -----------------------------------------------------------
+    // Sends a command as the operator writes it and waits for its reply;
+    // true only for status "00". LSFILE and UPDNEXTDAY rewrite sql.
+    bool ExecSQL(QString& sql, const QString& dbCode = QString());
+
+    struct Result {
+        bool sent = false;   // false: it never left (not connected, one in flight, bad text)
+        QString code;        // the reply's status ("" when none came)
+        QString message;     // the reply's message, or why it failed
+        bool ok() const { return sent && code == QLatin1String("00"); }
+    };
+    // A request framed by its sender (the SQL console's own senders): sends
+    // and waits like ExecSQL, without the command log or the grid tags.
+    Result sendAndWait(const QString& word, const QString& dbCode, const QString& text,
+                       Agent::ShowCount count = Agent::ShowCount::Keep);
+    // A request nobody waits for (table list, field list); sent only while
+    // nothing is in flight.
+    bool sendNoWait(const QString& word, const QString& dbCode, const QString& text);
+    // The table-list request of the page switch ("LTable", "00", no text).
+    bool RequestTableList();
+    // The field-list request for tableName().
+    bool RequestFieldList();
+
+    bool busy() const { return m_inFlight; }
+    // The operator's message when a second request is refused.
+    static QString BusyText();
+
+    // The command log of the main window: isNew adds a row for the current
+    // store; otherwise the row of the last command sent is completed.
+    void WriteLog(const QString& word, const QString& status, bool isNew,
+                  const QString& sql = QString(), const QString& msg = QString());
+
+    // ---- the reply reader (public for tests) -------------------------------
+    // Handles one frame (without its Chr(3)); false only when handling failed.
+    bool ProcessMsg(const QString& frame);
+
+    // ---- state the window reads -----------------------------------------------
+    Lamp lamp() const { return m_lamp; }
+    bool loggedIn() const { return m_lamp == Lamp::Go; }
+    bool connected() const;
+    QAbstractSocket::SocketState socketState() const;
+
+    // The connection fields.
+    QString host() const { return m_host; }
+    void setHost(const QString& v) { m_host = v; }
+    QString port() const { return m_port; }
+    void setPort(const QString& v) { m_port = v; }
+    QString loginPassword() const { return m_loginPwd; }
+    void setLoginPassword(const QString& v) { m_loginPwd = v; }
+    QString corpName() const { return m_corpName; }
+    QString custName() const { return m_custName; }
+    // The store click (company and store names, address, password).
+    void setStore(const QString& corpName, const QString& custName, const QString& host = QString(),
+                  const QString& password = QString());
+    QString apid() const { return m_apid; }
+    // Sets the frame header from a system code; false when it is longer than 4.
+    bool setSystemCode(const QString& code);
+    QString systemCode() const { return m_systemCode; }
+    QString cmd() const { return m_cmd; }
+    QString retCode() const { return m_retCode; }
+    QString retMsg() const { return m_retMsg; }
+    QString lastSQL() const { return m_lastSQL; }
+    void setLastSQL(const QString& v) { m_lastSQL = v; }
+    bool showCount() const { return m_showCount; }
+    void setShowCount(bool v) { m_showCount = v; }
+    bool batch() const { return m_batch; }
+    void setBatch(bool v) { m_batch = v; }
+    QString dbCode() const { return m_dbCode; }          // mvDBCode, "01"
+    QString tableName() const { return m_tableName; }
+    void setTableName(const QString& v) { m_tableName = v; }
+    QString storeDB() const { return m_storeDB; }
+    QString agentVersion() const { return m_tcpSrvVer; }
+    QString menuDB() const { return m_menuDB; }
+    QString loginTag() const { return m_loginTag; }
+    // The "主選單資料庫維護" box: commands without a code go to "04".
+    bool useMenu() const { return m_useMenu; }
+    void setUseMenu(bool v) { m_useMenu = v; }
+    // gRecSep: the record separator, read again at every login.
+    QChar recordSeparator() const { return m_recSep; }
+    void setRecordSeparator(QChar c) { m_recSep = c; }
+
+    // The wait's time limit in milliseconds; 0 takes the setting.
+    void setReplyTimeLimitMs(int ms) { m_limitOverrideMs = ms; }
+    int replyTimeLimitMs() const;
+
+signals:
+    void lampChanged(AgentSession::Lamp lamp);
+    void modeTextChanged(const QString& text);         // lblMode
+    void captionChanged(const QString& text);          // the window's caption
+    void message(AgentSession::MessageKind kind, const QString& text);
+    void statusLabelChanged(const QString& caption, const QString& tag); // lblStatus
+    // "主選單資料庫維護": unticked, enabled when the agent reaches a main-menu database.
+    void useMenuReset(bool enabled);
+    // Show the execute button again, and the batch button when batchToo.
+    void buttonsShown(bool batchToo);
+    // A reply word the reader does not know: show the customer page.
+    void customerPageRequested();
+    // The field list: "Select <fields> From <table>" for the clipboard and the SQL box.
+    void fieldListReceived(const QString& selectText);
+    // A successful SELECT (with rows) or SERVER: the statement it answered,
+    // for the daily command file when "自動記錄指令" is ticked.
+    void autoSaveRequested(const QString& statement);
+    // The connection was closed by the operator: the window unfreezes and
+    // empties fgSQL.
+    void closed();
+
+private:
+    void onConnected();
+    void onReadyRead();
+    void onError(QAbstractSocket::SocketError error);
+    void onDisconnected();
+    void setLamp(Lamp lamp);
+    void showMessage(MessageKind kind, const QString& text);
+    bool writeFrame(const QByteArray& bytes, QString* why);
+    // Writes a request and marks it in flight; false with *why when it never left.
+    bool startRequest(const QString& word, const QString& text, const QByteArray& bytes, QString* why);
+    WaitEnd waitForReply();
+    void onTimeLimit();
+    void endWait(WaitEnd end);
+    bool answersRequest(const Agent::Reply& reply) const;
+    void handleLogin(const Agent::Reply& reply);
+    bool handleRecordSet(const QString& w, const Agent::Reply& reply);
+    void handleFileList(const Agent::Reply& reply);
+
+    std::unique_ptr<QTcpSocket> m_socket;
+    std::unique_ptr<CommandLog> m_log;
+    GridModel* m_result = nullptr;      // the window owns the grids
+    GridModel* m_sqlGrid = nullptr;
+    GridModel* m_tableGrid = nullptr;
+
+    QByteArray m_recvBuf;        // msRecvBuf: bytes of a frame whose end has not come
+    bool m_reading = false;      // a frame is being handled (a nested data event only collects)
+    bool m_answering = false;    // the frame being handled answers the request in flight
+
+    // The request in flight and its wait.
+    bool m_inFlight = false;
+    QString m_inFlightWord;
+    QString m_inFlightText;
+    QEventLoop* m_loop = nullptr;
+    WaitEnd m_waitEnd = WaitEnd::Reply;
+    bool m_waitEnded = false;
+    int m_limitOverrideMs = 0;
+    bool m_closing = false;
+
+    Lamp m_lamp = Lamp::None;
+    QString m_host, m_port, m_loginPwd, m_corpName, m_custName, m_apid, m_systemCode;
+    QString m_cmd, m_retCode, m_retMsg, m_lastSQL;
+    bool m_showCount = false;
+    bool m_batch = false;
+    bool m_useMenu = false;
+    QString m_dbCode = QStringLiteral("01");
+    QString m_tableName, m_storeDB, m_tcpSrvVer, m_menuDB, m_loginTag;
+    QChar m_recSep = QLatin1Char(';');
+    int m_lastLogHandle = 0;
+};
