@@ -1,0 +1,382 @@
+#include "dialogs/FormConventions.h"
+
+#include "app/Globals.h"
+#include "core/UserSettings.h"
+#include "core/VbColor.h"
+#include "dialogs/ElasticPanel.h"
+#include "dialogs/FlexGrid.h"
+#include "dialogs/KeyCodes.h"
+#include "dialogs/Twips.h"
+#include "records/RecordSql.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTimer>
+
+namespace {
+
+constexpr int kLiftTwips = 375;
+
+QRect screenRect(const QWidget* w)
+{
+    QScreen* s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    return s ? s->geometry() : QRect(0, 0, 800, 600);
+}
+
+// Parts of a compound control (a combo box's edit line, a grid's editor,
+// a spin box's line) are not controls of the form.
+bool isInternal(const QWidget* w)
+{
+    for (const QObject* p = w->parent(); p; p = p->parent()) {
+        if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p)
+            || qobject_cast<const QAbstractItemView*>(p))
+            return true;
+        if (p->isWidgetType() && static_cast<const QWidget*>(p)->isWindow())
+            break;
+    }
+    return false;
+}
+
+bool isTextBox(const QWidget* w)
+{
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w)
+        || qobject_cast<const QPlainTextEdit*>(w);
+}
+
+void setLocked(QWidget* w, bool locked)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(w)) e->setReadOnly(locked);
+    else if (auto* t = qobject_cast<QTextEdit*>(w)) t->setReadOnly(locked);
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) p->setReadOnly(locked);
+}
+
+void setBack(QWidget* w, quint32 vb)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, VbColor(vb));
+    w->setPalette(p);
+}
+
+QList<QWidget*> controlsOf(QWidget* form)
+{
+    QList<QWidget*> out;
+    for (QWidget* w : form->findChildren<QWidget*>())
+        if (!isInternal(w))
+            out.append(w);
+    return out;
+}
+
+class SelectOnEntryFilter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::FocusIn) {
+            auto* w = static_cast<QWidget*>(o);
+            // A click would undo the selection as it places the cursor.
+            if (static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason)
+                QTimer::singleShot(0, w, [w] { SelAllText(w); });
+            else
+                SelAllText(w);
+        }
+        return false;
+    }
+};
+
+SelectOnEntryFilter* selectFilter()
+{
+    static auto* f = new SelectOnEntryFilter(qApp);
+    return f;
+}
+
+class KeyToTabFilter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        // An edit line's key travels on to its combo box: one move per key.
+        if (e->type() == QEvent::KeyPress && e != m_last) {
+            m_last = e;
+            KeyToTab(KeyCodeOf(static_cast<QKeyEvent*>(e)));
+        }
+        return false;
+    }
+
+private:
+    const QEvent* m_last = nullptr;
+};
+
+KeyToTabFilter* keyFilter()
+{
+    static auto* f = new KeyToTabFilter(qApp);
+    return f;
+}
+
+bool s_refusing = false;
+
+} // namespace
+
+void CenterForm(QWidget* form)
+{
+    if (!form)
+        return;
+    const QRect s = screenRect(form);
+    const QSize f = form->frameGeometry().size();
+    const int lift = TwipsToPx(kLiftTwips);
+    form->move(s.x() + (s.width() - f.width()) / 2, s.y() + (s.height() - f.height() - lift) / 2);
+}
+
+void CornerForm(QWidget* form)
+{
+    if (!form)
+        return;
+    const QRect s = screenRect(form);
+    const QSize f = form->frameGeometry().size();
+    form->move(s.x() + s.width() - f.width(), s.y() + s.height() - f.height() - TwipsToPx(kLiftTwips));
+}
+
+void SelAllText(QWidget* box)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(box)) e->selectAll();
+    else if (auto* c = qobject_cast<QComboBox*>(box)) { if (c->lineEdit()) c->lineEdit()->selectAll(); }
+    else if (auto* t = qobject_cast<QTextEdit*>(box)) t->selectAll();
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(box)) p->selectAll();
+}
+
+void SelectTextOnEntry(QWidget* boxOrForm)
+{
+    if (!boxOrForm)
+        return;
+    QList<QWidget*> boxes;
+    if (qobject_cast<QLineEdit*>(boxOrForm) || qobject_cast<QComboBox*>(boxOrForm))
+        boxes.append(boxOrForm);
+    else
+        for (QWidget* w : controlsOf(boxOrForm))
+            if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w))
+                boxes.append(w);
+    for (QWidget* w : boxes) {
+        w->installEventFilter(selectFilter());
+        if (auto* c = qobject_cast<QComboBox*>(w); c && c->lineEdit())
+            c->lineEdit()->installEventFilter(selectFilter());
+    }
+}
+
+bool KeyToTab(int keyCode)
+{
+    bool forward;
+    if (keyCode == Key::Return || keyCode == Key::Down) forward = true;
+    else if (keyCode == Key::Up) forward = false;
+    else return false;
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return false;
+    QPointer<QWidget> window = focus->window();
+    // After the control has had its key, as the keystroke it stands for.
+    QTimer::singleShot(0, window, [window, forward] {
+        if (!window)
+            return;
+        QKeyEvent tab(QEvent::KeyPress, forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                      forward ? Qt::NoModifier : Qt::ShiftModifier);
+        QCoreApplication::sendEvent(window, &tab);
+    });
+    return true;
+}
+
+void InstallKeyToTab(QWidget* controlOrForm)
+{
+    if (!controlOrForm)
+        return;
+    auto isInput = [](QWidget* w) {
+        return qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w)
+            || qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)
+            || qobject_cast<QAbstractSpinBox*>(w);
+    };
+    if (isInput(controlOrForm)) {
+        controlOrForm->installEventFilter(keyFilter());
+        return;
+    }
+    for (QWidget* w : controlsOf(controlOrForm))
+        if (isInput(w))
+            w->installEventFilter(keyFilter());
+}
+
+void SetEditMode(QWidget* form)
+{
+    if (!form)
+        return;
+    for (QWidget* w : controlsOf(form)) {
+        if (isTextBox(w)) {
+            const bool tabStop = w->focusPolicy() & Qt::TabFocus;
+            setLocked(w, !tabStop);
+            setBack(w, tabStop ? kEditBackColor : kViewBackColor);
+        } else if (qobject_cast<QComboBox*>(w)) {
+            w->setEnabled(true);
+            setBack(w, kEditBackColor);
+        } else if (qobject_cast<QRadioButton*>(w)) {
+            w->setEnabled(true);
+        }
+    }
+}
+
+void SetViewMode(QWidget* form)
+{
+    if (!form)
+        return;
+    for (QWidget* w : controlsOf(form)) {
+        const QString n = w->objectName();
+        if (n.startsWith(QLatin1String("txt"))) {
+            if (isTextBox(w)) {
+                setLocked(w, true);
+                setBack(w, kViewBackColor);
+            }
+        } else if (n.startsWith(QLatin1String("cbo"))) {
+            w->setEnabled(false);
+            setBack(w, kViewBackColor);
+        } else if (n.startsWith(QLatin1String("opt")) || n.startsWith(QLatin1String("chk"))) {
+            w->setEnabled(false);
+        }
+    }
+}
+
+void ClearForm(QWidget* form)
+{
+    if (!form)
+        return;
+    for (QWidget* w : controlsOf(form)) {
+        const QString n = w->objectName();
+        if (!n.startsWith(QLatin1String("txt")) && !n.startsWith(QLatin1String("cbo")))
+            continue;
+        if (auto* e = qobject_cast<QLineEdit*>(w)) e->clear();
+        else if (auto* t = qobject_cast<QTextEdit*>(w)) t->clear();
+        else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) p->clear();
+        else if (auto* c = qobject_cast<QComboBox*>(w); c && c->isEditable()) {
+            c->setCurrentIndex(-1);
+            c->clearEditText();
+        }
+    }
+}
+
+void ApplyFontValues(QWidget* form, bool skipGrids, const QString& fontName, const QString& fontSize)
+{
+    if (!form)
+        return;
+    const double size = Val(fontSize);
+    const QList<QWidget*> controls = controlsOf(form);
+    auto takesFont = [skipGrids](QWidget* w) {
+        if (qobject_cast<FlexGrid*>(w)) return !skipGrids;
+        return isTextBox(w) || qobject_cast<QLabel*>(w) || qobject_cast<ElasticPanel*>(w)
+            || qobject_cast<QComboBox*>(w) || qobject_cast<QPushButton*>(w)
+            || qobject_cast<QCheckBox*>(w) || qobject_cast<QTabBar*>(w);
+    };
+    // Untouched controls inside a panel must not inherit the panel's new font.
+    for (QWidget* w : controls)
+        if ((qobject_cast<QRadioButton*>(w) || qobject_cast<QGroupBox*>(w)
+             || (skipGrids && qobject_cast<FlexGrid*>(w)))
+            && !w->testAttribute(Qt::WA_SetFont))
+            w->setFont(w->font());
+    for (QWidget* w : controls) {
+        QWidget* target = w;
+        // A tab control's font is its tabs' captions.
+        if (auto* t = qobject_cast<QTabWidget*>(w))
+            target = t->tabBar();
+        else if (!takesFont(w))
+            continue;
+        QFont f = target->font();
+        if (!fontName.isEmpty())
+            f.setFamily(fontName);
+        if (size > 0 && w->property("Tag").toString().isEmpty())
+            f.setPointSizeF(size);
+        target->setFont(f);
+    }
+}
+
+void ApplyFont(QWidget* form, bool skipGrids)
+{
+    const QString app = gAppName.isEmpty() ? QStringLiteral("TOV") : gAppName;
+    ApplyFontValues(form, skipGrids, UserSettings::text(app, QStringLiteral("txtSQL"), QStringLiteral("FontName")),
+                    UserSettings::text(app, QStringLiteral("txtSQL"), QStringLiteral("FontSize")));
+}
+
+// ---------------------------------------------------------------- field check
+
+FieldCheck::FieldCheck(QWidget* box, Check check) : QObject(box), m_box(box), m_check(std::move(check))
+{
+    box->installEventFilter(this);
+}
+
+FieldCheck* FieldCheck::attach(QWidget* box, Check check)
+{
+    if (!box || !check)
+        return nullptr;
+    return new FieldCheck(box, std::move(check));
+}
+
+bool FieldCheck::validate()
+{
+    if (m_check(m_box))
+        return true;
+    s_refusing = true;
+    m_box->setFocus(Qt::OtherFocusReason);
+    SelAllText(m_box);
+    s_refusing = false;
+    emit refused(m_box);
+    return false;
+}
+
+bool FieldCheck::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == m_blockMouse) {
+        // The control clicked while the box refused its value gets no click.
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            return true;
+        case QEvent::MouseButtonRelease:
+            m_blockMouse->removeEventFilter(this);
+            m_blockMouse = nullptr;
+            return true;
+        default:
+            return false;
+        }
+    }
+    if (o != m_box || e->type() != QEvent::FocusOut || s_refusing)
+        return false;
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason
+        || reason == Qt::MenuBarFocusReason)
+        return false;
+    QWidget* next = QApplication::focusWidget();
+    if (next && next->window() != m_box->window())
+        return false;
+    for (QWidget* w = next; w && w != m_box->window(); w = w->parentWidget()) {
+        const QVariant cv = w->property("CausesValidation");
+        if (cv.isValid()) {
+            if (!cv.toBool())
+                return false;
+            break;
+        }
+    }
+    if (!validate() && next && reason == Qt::MouseFocusReason && next != m_box) {
+        if (m_blockMouse)
+            m_blockMouse->removeEventFilter(this);
+        m_blockMouse = next;
+        next->installEventFilter(this);
+    }
+    return false;
+}

@@ -1,0 +1,75 @@
+#pragma once
+// What every form does alike: where dialogs open, the text of a box
+// selected on entry, Enter and the arrow keys moving between fields, the
+// editable and read-only looks of a maintenance form's fields, emptying a
+// query form, the operator's font, and the check that keeps the focus in a
+// box whose value is refused. None keeps state of its own.
+//
+// Controls are told apart as the forms name them: "txt" text box, "cbo"
+// combo box, "opt" option button, "chk" check box (object name prefix,
+// lower case). A control's "Tag" is the dynamic property of that name.
+#include <QObject>
+#include <functional>
+
+class QWidget;
+
+// Middle of the screen, a little above the centre (375 twips).
+void CenterForm(QWidget* form);
+// Bottom-right corner of the screen, 375 twips above the bottom.
+void CornerForm(QWidget* form);
+
+// Selects the whole text of a text box or an editable combo box.
+void SelAllText(QWidget* box);
+// Selects a box's text whenever it takes the focus; on a form, every
+// text box and editable combo box in it.
+void SelectTextOnEntry(QWidget* boxOrForm);
+
+// Key-down code 13 (Enter) or 40 (Down): the focus moves to the next field;
+// 38 (Up): to the previous one; any other code: nothing. The key itself is
+// not swallowed: the move happens once the control has had the key (give a
+// form's buttons no default, so Enter does not press one). True when a
+// move was queued.
+bool KeyToTab(int keyCode);
+// Runs KeyToTab on every key-down of the control (or of every input
+// control of a form).
+void InstallKeyToTab(QWidget* controlOrForm);
+
+void SetEditMode(QWidget* form);
+void SetViewMode(QWidget* form);
+// Empties the form's "txt" and "cbo" boxes; a box that cannot take an
+// empty text (a list-only combo box) keeps its text.
+void ClearForm(QWidget* form);
+// The operator's font (per-user settings: application = the program's
+// name, section "txtSQL", keys "FontName" and "FontSize") on the form's
+// text boxes, labels, panels, grids (unless skipGrids), combo boxes,
+// buttons, check boxes and tab controls. A control with a Tag keeps its
+// size.
+void ApplyFont(QWidget* form, bool skipGrids);
+// The same with a given name and size text (what ApplyFont reads).
+void ApplyFontValues(QWidget* form, bool skipGrids, const QString& fontName, const QString& fontSize);
+
+// The field check: when the box is left, check(box) decides; a refused
+// value keeps the focus in the box, its text selected so the operator types
+// over it. Leaving for a control whose "CausesValidation" property is false
+// (a cancel button) or for another window does not check.
+class FieldCheck : public QObject {
+    Q_OBJECT
+public:
+    using Check = std::function<bool(QWidget* box)>; // true: accepted
+    // The check lives as long as the box.
+    static FieldCheck* attach(QWidget* box, Check check);
+    // Runs the check now (a form's save does this before writing).
+    bool validate();
+
+signals:
+    void refused(QWidget* box);
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    FieldCheck(QWidget* box, Check check);
+    QWidget* m_box;
+    Check m_check;
+    QObject* m_blockMouse = nullptr; // the control clicked while refusing
+};
