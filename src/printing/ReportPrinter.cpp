@@ -195,7 +195,9 @@ double ReportPrinter::columnLeft() const
 
 double ReportPrinter::columnRight() const
 {
-    if (m_columns <= 1 || m_overlayPage > 0)
+    if (m_overlayPage > 0)
+        return m_pages.at(m_overlayPage - 1).size.width() - m_marginRight;
+    if (m_columns <= 1)
         return PageWidth() - m_marginRight;
     const double w = (PageWidth() - m_marginLeft - m_marginRight - kColumnGap * (m_columns - 1)) / m_columns;
     return columnLeft() + w;
