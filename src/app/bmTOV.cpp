@@ -1,9 +1,128 @@
 #include "app/bmTOV.h"
 
+#include "app/Globals.h"
+#include "app/IniFile.h"
+#include "app/basBase.h"
+#include "console/fmTOV.h"
+#include "core/Db.h"
+#include "core/Dialect.h"
+#include "core/Err.h"
+#include "core/ErrorLog.h"
+#include "core/MsgCatalog.h"
+#include "core/Ui.h"
+#include "dialogs/RealUi.h"
+
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <memory>
+
+namespace {
+std::unique_ptr<DbConnection> centralConn;
+std::unique_ptr<fmTOV> mainForm;
+
+QString iniValue(const char* key)
+{
+    return GetIniString(gIniFile, QStringLiteral("PARAM"), QLatin1String(key));
+}
+
+void fatal(const QString& text)
+{
+    gMsg = text;
+    SureMsg(gMsg, QStringLiteral("訊息視窗"), QStringLiteral("N"), QStringLiteral("確定"), QStringLiteral("取消"), false);
+}
+}
+
+void InitGlobal(const QString& iniFileName, const QString& folder)
+{
+    if (!QDir::setCurrent(folder)) {
+        ErrMsg(QStringLiteral("InitGlobal"), 76, QStringLiteral("Path not found: %1").arg(folder));
+        return;
+    }
+    const QDir dir(folder);
+    gIniFile = dir.filePath(iniFileName);
+    gLogFile = dir.filePath(gAppName + QStringLiteral(".LOG"));
+    gErrFile = dir.filePath(gAppName + QStringLiteral(".ERR"));
+
+    CheckLogSize(100);
+    CheckErrSize(100);
+
+    gCustName = iniValue("CustName");
+    gCalendar = iniValue("Calendar");
+    if (gCalendar.isEmpty())
+        gCalendar = QStringLiteral("YYYY/MM/DD");
+    gDateSep = iniValue("DateSep");
+    if (gDateSep.isEmpty())
+        gDateSep = QStringLiteral("/");
+    gLogoFile = iniValue("LogoFile");
+    gUserID = iniValue("DefUserID");
+    if (gUserID.isEmpty())
+        gUserID = GetWinUser().left(20);
+    gWSName = GetPCName();
+    gDateQuote = QStringLiteral("'");
+}
+
+bool StartTOV(const QString& programFile)
+{
+    EndTOV();
+    const QFileInfo program(programFile);
+    gAppPath = program.absolutePath();
+    gAppName = program.completeBaseName();
+
+    if (!QDir::setCurrent(gAppPath)) {
+        ErrMsg(QStringLiteral("sub_Main"), 76, QStringLiteral("Path not found: %1").arg(gAppPath));
+        return false;
+    }
+    InitGlobal(gAppName + QStringLiteral(".INI"), gAppPath);
+    InitMsgDB();
+    QCoreApplication::processEvents();
+
+    gConnStr = iniValue("GCNT");
+    centralConn = std::make_unique<DbConnection>();
+    gConn = centralConn.get();
+    gConn->setConnectionTimeout(600);
+    gConn->setCommandTimeout(0);
+    gConn->setConnectionString(gConnStr);
+
+    // From here on nothing is reported: the outcome of the open decides.
+    if (!gConn->open()) {
+        fatal(QStringLiteral("連接資料庫失敗,系統結束..."));
+        return false;
+    }
+    SetDBType(nullptr);
+    gConn->setCommandTimeout(300);
+    QCoreApplication::processEvents();
+    if (!gConn->isOpen()) {
+        fatal(QStringLiteral("資料庫未能正確開啟,系統結束..."));
+        return false;
+    }
+
+    mainForm = std::make_unique<fmTOV>();
+    gMainForm = mainForm.get();
+    mainForm->show();
+    return mainForm->isVisible();
+}
+
+void EndTOV()
+{
+    gMainForm = nullptr;
+    mainForm.reset();
+    gConn = nullptr;
+    centralConn.reset();
+}
 
 int Main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    return 0;
+    const QString program = QCoreApplication::applicationFilePath();
+    const SingleInstance guard(QFileInfo(program).completeBaseName());
+    if (!guard.isFirst())
+        return 0;
+
+    RealUi::install();
+    int rc = 1;
+    if (StartTOV(program))
+        rc = app.exec();
+    EndTOV();
+    return rc;
 }

@@ -1,0 +1,185 @@
+#include "app/Globals.h"
+#include "app/IniFile.h"
+#include "app/basBase.h"
+#include "app/bmTOV.h"
+#include "core/Db.h"
+#include "ScriptedUi.h"
+#include "TestDb.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <QWidget>
+#include <QtTest>
+
+// The start procedure, in process with the scripted UI, and the one-copy
+// rule with two guards and with two processes.
+class TestStartUp : public QObject {
+    Q_OBJECT
+    QString m_startDir;
+
+    static void writeText(const QString& path, const QByteArray& text)
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+    }
+    static void writeSize(const QString& path, qint64 size)
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(size, 'x'));
+    }
+
+private Q_SLOTS:
+    void initTestCase() { m_startDir = QDir::currentPath(); }
+    void cleanup()
+    {
+        EndTOV();
+        QDir::setCurrent(m_startDir);
+    }
+
+    void initGlobalReadsSettings()
+    {
+        QTemporaryDir dir;
+        writeText(dir.filePath(QStringLiteral("TOV.INI")),
+                  "[param]\r\ncustname=登曼\r\nCalendar=\r\nDateSep=\r\nLogoFile=logo.bmp\r\n"
+                  "DefUserID=abcdefghijklmnopqrstuvwxy\r\n");
+        writeSize(dir.filePath(QStringLiteral("TOV.ERR")), 102401);
+        writeSize(dir.filePath(QStringLiteral("TOV.LOG")), 102400);
+        gAppName = QStringLiteral("TOV");
+        gDateQuote = QStringLiteral("#");
+        InitGlobal(QStringLiteral("TOV.INI"), dir.path());
+        QCOMPARE(QDir::currentPath(), QDir(dir.path()).canonicalPath());
+        QCOMPARE(gIniFile, QDir(dir.path()).filePath(QStringLiteral("TOV.INI")));
+        QCOMPARE(gLogFile, QDir(dir.path()).filePath(QStringLiteral("TOV.LOG")));
+        QCOMPARE(gErrFile, QDir(dir.path()).filePath(QStringLiteral("TOV.ERR")));
+        QVERIFY(!QFile::exists(gErrFile));
+        QVERIFY(QFile::exists(gLogFile));
+        QCOMPARE(gCustName, QStringLiteral("登曼"));
+        QCOMPARE(gCalendar, QStringLiteral("YYYY/MM/DD"));
+        QCOMPARE(gDateSep, QStringLiteral("/"));
+        QCOMPARE(gLogoFile, QStringLiteral("logo.bmp"));
+        QCOMPARE(gUserID, QStringLiteral("abcdefghijklmnopqrstuvwxy")); // used whole
+        QCOMPARE(gWSName, GetPCName());
+        QCOMPARE(gDateQuote, QStringLiteral("'"));
+
+        writeText(gIniFile, "[PARAM]\r\nCalendar=CC/MM/DD\r\n");
+        InitGlobal(QStringLiteral("TOV.INI"), dir.path());
+        QCOMPARE(gCalendar, QStringLiteral("CC/MM/DD"));
+        QCOMPARE(gUserID, GetWinUser().left(20));
+        QVERIFY(!gUserID.isEmpty());
+    }
+
+    // A bad GCNT: the fatal message through the confirmation box, no window.
+    void badConnectionEnds_data()
+    {
+        QTest::addColumn<QString>("gcnt");
+        QTest::newRow("missing") << QString();
+        QTest::newRow("no such folder") << QStringLiteral("Provider=SQLite3;Data Source=/no/such/folder/TOV.db");
+        QTest::newRow("no server") << QStringLiteral(
+            "DRIVER={PostgreSQL Unicode};SERVER=127.0.0.1;PORT=1;DATABASE=x;UID=tov;PWD=x");
+    }
+    void badConnectionEnds()
+    {
+        QFETCH(QString, gcnt);
+        QTemporaryDir dir;
+        QByteArray ini = "[PARAM]\r\n";
+        if (!gcnt.isEmpty())
+            ini += "GCNT=" + gcnt.toUtf8() + "\r\n";
+        writeText(dir.filePath(QStringLiteral("TOV.INI")), ini);
+        ScriptedUi ui;
+        QVERIFY(!StartTOV(dir.filePath(QStringLiteral("TOV"))));
+        const auto boxes = ui.requestsOf(QStringLiteral("frmSure"));
+        QCOMPARE(boxes.size(), 1);
+        const QVariantMap a = boxes[0].args;
+        QCOMPARE(a.value(QStringLiteral("msg")).toString(), QStringLiteral("連接資料庫失敗,系統結束..."));
+        QCOMPARE(gMsg, QStringLiteral("連接資料庫失敗,系統結束..."));
+        QCOMPARE(a.value(QStringLiteral("title")).toString(), QStringLiteral("訊息視窗"));
+        QCOMPARE(a.value(QStringLiteral("return")).toString(), QStringLiteral("N"));
+        QCOMPARE(a.value(QStringLiteral("okTitle")).toString(), QStringLiteral("確定"));
+        QCOMPARE(a.value(QStringLiteral("cancelTitle")).toString(), QStringLiteral("取消"));
+        QCOMPARE(a.value(QStringLiteral("shortSize")).toBool(), false);
+        QVERIFY(!gMainForm);
+        QCOMPARE(ui.count(QStringLiteral("warning")), 0); // nothing reported from the open on
+    }
+
+    void goodConnectionShowsMainWindow()
+    {
+        QTemporaryDir dir;
+        const QString dbFile = dir.filePath(QStringLiteral("TOV.db"));
+        writeText(dir.filePath(QStringLiteral("TOV.INI")),
+                  "[PARAM]\r\nGCNT=" + TestDb::sqliteConnText(dbFile).toUtf8() + "\r\nCustName=X\r\n");
+        ScriptedUi ui;
+        QVERIFY(StartTOV(dir.filePath(QStringLiteral("TOV"))));
+        QCOMPARE(ui.count(QStringLiteral("frmSure")), 0);
+        QVERIFY(gMainForm);
+        QVERIFY(gMainForm->isVisible());
+        QVERIFY(gMainForm->inherits("fmTOV"));
+        QVERIFY(gConn && gConn->isOpen());
+        QCOMPARE(gConn->connectionTimeout(), 600);
+        QCOMPARE(gConn->commandTimeout(), 300);
+        QCOMPARE(gConnStr, TestDb::sqliteConnText(dbFile));
+        QCOMPARE(gDBType, QStringLiteral("SQLITE"));
+        QCOMPARE(gAppPath, dir.path());
+        QCOMPARE(gCustName, QStringLiteral("X"));
+        QCOMPARE(QDir::currentPath(), QDir(dir.path()).canonicalPath());
+        EndTOV();
+        QVERIFY(!gMainForm);
+        QVERIFY(!gConn);
+    }
+
+    void secondGuardIsRefused()
+    {
+        const QString name = QStringLiteral("tovtest-%1").arg(QUuid::createUuid().toString(QUuid::Id128));
+        {
+            SingleInstance first(name);
+            QVERIFY(first.isFirst());
+            SingleInstance second(name);
+            QVERIFY(!second.isFirst());
+        }
+        SingleInstance again(name); // the first copy ended: the next one runs
+        QVERIFY(again.isFirst());
+    }
+
+    // Two real processes of the program: the second ends at once, the first
+    // keeps running.
+    void secondProcessEndsAtOnce()
+    {
+        const QString helper = QDir(TestDb::binaryDir()).filePath(QStringLiteral("tests/app/app_helper_tov"));
+        if (!QFile::exists(helper))
+            QSKIP("helper program not built");
+        QTemporaryDir dir;
+        // A program name of its own, so no other copy on this computer interferes.
+        const QString name = QStringLiteral("TOVT%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
+        const QString program = dir.filePath(name);
+        QVERIFY(QFile::copy(helper, program));
+        writeText(dir.filePath(name + QStringLiteral(".INI")),
+                  "[PARAM]\r\nGCNT=" + TestDb::sqliteConnText(dir.filePath(QStringLiteral("TOV.db"))).toUtf8() + "\r\n");
+        const SingleInstance probe(name + QStringLiteral("-probe"));
+        const QString lock = QFileInfo(probe.lockPath()).dir().filePath(name + QStringLiteral(".instance.lock"));
+
+        QProcess first;
+        first.start(program, {});
+        QVERIFY(first.waitForStarted(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(lock), 10000);
+        QTest::qWait(300);
+        QCOMPARE(first.state(), QProcess::Running);
+
+        QProcess second;
+        QElapsedTimer t;
+        t.start();
+        second.start(program, {});
+        QVERIFY(second.waitForFinished(10000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QVERIFY(t.elapsed() < 8000);
+        QCOMPARE(first.state(), QProcess::Running);
+
+        first.kill();
+        first.waitForFinished(5000);
+    }
+};
+
+QTEST_MAIN(TestStartUp)
+#include "tst_startup.moc"
