@@ -24,7 +24,9 @@ QString decode(const QByteArray& bytes)
 bool isValidUtf8(const QByteArray& bytes)
 {
     QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)dec.decode(bytes);
+    // decode() is lazy: only turning its result into a QString decodes, and
+    // only then is an error seen.
+    const QString text = dec.decode(bytes);
     return !dec.hasError();
 }
 

@@ -111,7 +111,7 @@ SqlMacros ParseMacroCsv(const QString& text)
         m.name = f.value(0);
         // A text cut by an unquoted comma (a hand-edited file) is joined back.
         m.text = f.mid(1).join(QLatin1Char(','));
-        if (r == 0 && m.name == QLatin1String("巨集名稱") && m.text == QLatin1String("巨集內容"))
+        if (r == 0 && m.name == QStringLiteral("巨集名稱") && m.text == QStringLiteral("巨集內容"))
             continue;
         if (m.name.isEmpty() && m.text.isEmpty())
             continue;

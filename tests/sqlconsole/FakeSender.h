@@ -1,0 +1,38 @@
+#pragma once
+// A stand-in for the agent session: records what the console sends and
+// answers each waiting request from a script of statuses.
+#include "sqlconsole/AgentSender.h"
+
+#include <QList>
+#include <QQueue>
+#include <QString>
+
+class FakeSender : public AgentSender {
+public:
+    struct Sent {
+        QString word, dbCode, text;
+        Count count = Count::Keep;
+        bool waited = true;
+    };
+    struct LogRow {
+        QString word, statement, status, message;
+    };
+
+    QList<Sent> sent;
+    QList<LogRow> log;       // newest last
+    QList<bool> batchModes;  // every setBatchMode call
+    int prepared = 0;
+    QQueue<AgentStatus> replies; // answers to sendAndWait, "00" once empty
+    bool refuseAll = false;      // nothing leaves (no connection)
+
+    AgentStatus sendAndWait(const QString& word, const QString& dbCode, const QString& text,
+                            Count count) override;
+    AgentStatus sendNoWait(const QString& word, const QString& dbCode, const QString& text) override;
+    void setBatchMode(bool on) override { batchModes << on; }
+    void prepareResultGrid() override { ++prepared; }
+    int addLogRow(const QString& word, const QString& statement) override;
+    void completeLogRow(int row, const QString& status, const QString& message) override;
+
+    static AgentStatus ok(const QString& message = QString());
+    static AgentStatus failed(const QString& message);
+};

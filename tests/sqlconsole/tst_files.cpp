@@ -1,0 +1,219 @@
+// Files of the console: the daily command file, script files and Macro.csv.
+#include "app/Cp950.h"
+#include "sqlconsole/CommandFile.h"
+#include "sqlconsole/MacroFile.h"
+#include "sqlconsole/TextFiles.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+Q_DECLARE_METATYPE(SqlMacros)
+
+static QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray("<missing>");
+    return f.readAll();
+}
+
+static void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+class TestFiles : public QObject {
+    Q_OBJECT
+private slots:
+    void commandFilePath();
+    void commandFileEntries();
+    void commandFileFailures();
+    void loadText_data();
+    void loadText();
+    void loadTextMissing();
+    void saveText();
+    void saveTextRoundTrip();
+    void macroCsvRoundTrip_data();
+    void macroCsvRoundTrip();
+    void macroCsvReadsPlainLines();
+    void macroFileMissingAndUnreadable();
+};
+
+void TestFiles::commandFilePath()
+{
+    const QDate day(2024, 1, 31);
+    QCOMPARE(CommandFilePath("/data/sql", day), QString("/data/sql/20240131.txt"));
+    QCOMPARE(CommandFilePath("/data/sql/", day), QString("/data/sql/20240131.txt"));
+    QCOMPARE(CommandFilePath("", day), QString("20240131.txt"));
+}
+
+void TestFiles::commandFileEntries()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QDate day(2024, 1, 31);
+    CommandFileOptions o;
+    o.sqlFolder = dir.path();
+    o.corpName = QStringLiteral("全家");
+    o.custName = QStringLiteral("台北店");
+
+    // Created on the first entry, appended after.
+    QVERIFY(SaveSQLFile(QStringLiteral("select * from T "), o, day));
+    o.saveCustName = true;
+    QVERIFY(SaveSQLFile(QStringLiteral("update 客戶 set a = 1 "), o, day));
+
+    const QByteArray expected = QByteArray("\r\n\r\nselect * from T \r\n")
+        + "\r\n--" + Cp950::encode(QStringLiteral("全家台北店")) + "\r\n"
+        + Cp950::encode(QStringLiteral("update 客戶 set a = 1 ")) + "\r\n";
+    QCOMPARE(readAll(dir.filePath("20240131.txt")), expected);
+
+    // The next day starts its own file.
+    QVERIFY(SaveSQLFile(QStringLiteral("select 1 "), o, day.addDays(1)));
+    QVERIFY(QFile::exists(dir.filePath("20240201.txt")));
+    QCOMPARE(readAll(dir.filePath("20240131.txt")), expected);
+}
+
+void TestFiles::commandFileFailures()
+{
+    QTemporaryDir dir;
+    CommandFileOptions o;
+    o.sqlFolder = dir.path();
+    QString failure;
+    QVERIFY(!SaveSQLFile(QString(), o, QDate(2024, 1, 31), &failure));
+    QVERIFY(failure.isEmpty());
+    QVERIFY(!QFile::exists(dir.filePath("20240131.txt")));
+
+    o.sqlFolder = dir.filePath("no/such/folder");
+    QVERIFY(!SaveSQLFile(QStringLiteral("select 1 "), o, QDate(2024, 1, 31), &failure));
+    QVERIFY(!failure.isEmpty());
+}
+
+void TestFiles::loadText_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("three CR LF lines") << QByteArray("a\r\nb\r\nc\r\n") << "a\r\nb\r\nc\r\n";
+    QTest::newRow("no final line end") << QByteArray("a\r\nb") << "a\r\nb\r\n";
+    QTest::newRow("lone CR ends a line") << QByteArray("a\rb") << "a\r\nb\r\n";
+    QTest::newRow("lone LF stays") << QByteArray("a\nb\r\n") << "a\nb\r\n";
+    QTest::newRow("empty file") << QByteArray() << "";
+    QTest::newRow("code page 950") << Cp950::encode(QStringLiteral("select 名稱 from 客戶\r\n"))
+                                   << QStringLiteral("select 名稱 from 客戶\r\n");
+    QTest::newRow("UTF-8") << QStringLiteral("select 名稱\r\n").toUtf8() << QStringLiteral("select 名稱\r\n");
+    QTest::newRow("UTF-8 with BOM") << (QByteArray("\xEF\xBB\xBF") + QStringLiteral("客戶").toUtf8())
+                                    << QStringLiteral("客戶\r\n");
+}
+
+void TestFiles::loadText()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("x.SQL");
+    writeAll(path, bytes);
+    QString got = QStringLiteral("old");
+    QVERIFY(LoadText(path, got));
+    QCOMPARE(got, text);
+}
+
+void TestFiles::loadTextMissing()
+{
+    QTemporaryDir dir;
+    QString text = QStringLiteral("kept");
+    QString failure;
+    QVERIFY(!LoadText(dir.filePath("none.SQL"), text, &failure));
+    QCOMPARE(text, QString("kept"));
+    QVERIFY(failure.isEmpty());
+    QVERIFY(!LoadText(dir.path(), text, &failure)); // a folder is no file
+    QCOMPARE(text, QString("kept"));
+}
+
+void TestFiles::saveText()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.SQL");
+    QString failure;
+    QVERIFY(!SaveText(path, QString(), &failure));
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(!SaveText(QString(), QStringLiteral("x"), &failure));
+    QVERIFY(failure.isEmpty());
+
+    QVERIFY(SaveText(path, QStringLiteral("select 名稱\r\nfrom 客戶")));
+    QCOMPARE(readAll(path), Cp950::encode(QStringLiteral("select 名稱\r\nfrom 客戶\r\n")));
+
+    // Characters code page 950 cannot hold are kept by writing UTF-8.
+    QVERIFY(SaveText(path, QStringLiteral("select '简体' ")));
+    QCOMPARE(readAll(path), QStringLiteral("select '简体' \r\n").toUtf8());
+
+    QVERIFY(!SaveText(dir.filePath("no/such/out.SQL"), QStringLiteral("x"), &failure));
+    QVERIFY(!failure.isEmpty());
+}
+
+void TestFiles::saveTextRoundTrip()
+{
+    // Three lines loaded and saved gain one empty line at the end.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("r.SQL");
+    writeAll(path, "a\r\nb\r\nc\r\n");
+    QString text;
+    QVERIFY(LoadText(path, text));
+    QVERIFY(SaveText(path, text));
+    QCOMPARE(readAll(path), QByteArray("a\r\nb\r\nc\r\n\r\n"));
+}
+
+void TestFiles::macroCsvRoundTrip_data()
+{
+    QTest::addColumn<SqlMacros>("macros");
+    QTest::newRow("plain") << SqlMacros{{"[T1]", "SELECT * FROM CUSTDATA"}, {"[K]", "RNO = 1"}};
+    QTest::newRow("commas") << SqlMacros{{"[ABC]", "A,B,C"}};
+    QTest::newRow("quotes") << SqlMacros{{"[Q]", "WHERE NAME = 'A\"B' AND X = \"\""}};
+    QTest::newRow("outer blanks, empty text") << SqlMacros{{"[B]", "  X  "}, {"[E]", ""}};
+    QTest::newRow("chinese") << SqlMacros{{"[客戶]", "SELECT 名稱 FROM 客戶"}};
+    QTest::newRow("none") << SqlMacros{};
+}
+
+void TestFiles::macroCsvRoundTrip()
+{
+    QFETCH(SqlMacros, macros);
+    QTemporaryDir dir;
+    const QString path = MacroFilePath(dir.path());
+    QVERIFY(WriteMacroFile(path, macros));
+    SqlMacros back{{"[OLD]", "x"}};
+    QVERIFY(ReadMacroFile(path, back));
+    QCOMPARE(back.size(), macros.size());
+    for (int i = 0; i < macros.size(); ++i) {
+        QCOMPARE(back.at(i).name, macros.at(i).name);
+        QCOMPARE(back.at(i).text, macros.at(i).text);
+    }
+}
+
+void TestFiles::macroCsvReadsPlainLines()
+{
+    // Lines as a hand or an older writer leaves them: no quotes, LF ends,
+    // a caption line, a blank line.
+    const SqlMacros m = ParseMacroCsv(QStringLiteral(
+        "巨集名稱,巨集內容\n[T1],SELECT * FROM CUSTDATA\n\n[ABC],A,B\r\n\"[Q]\",\"x,\"\"y\"\"\"\r\n"));
+    QCOMPARE(m.size(), 3);
+    QCOMPARE(m.at(0).name, QString("[T1]"));
+    QCOMPARE(m.at(0).text, QString("SELECT * FROM CUSTDATA"));
+    QCOMPARE(m.at(1).text, QString("A,B"));
+    QCOMPARE(m.at(2).name, QString("[Q]"));
+    QCOMPARE(m.at(2).text, QString("x,\"y\""));
+}
+
+void TestFiles::macroFileMissingAndUnreadable()
+{
+    QTemporaryDir dir;
+    SqlMacros m{{"[OLD]", "x"}};
+    QVERIFY(ReadMacroFile(dir.filePath("Macro.csv"), m));
+    QVERIFY(m.isEmpty());
+    QString failure;
+    QVERIFY(!WriteMacroFile(dir.filePath("no/such/Macro.csv"), {{"[A]", "1"}}, &failure));
+    QVERIFY(!failure.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestFiles)
+#include "tst_files.moc"

@@ -1,0 +1,181 @@
+// The console's text rules: line cleaning, macro expansion, the update
+// keyword and the script's statements and words.
+#include "core/Err.h"
+#include "sqlconsole/SqlText.h"
+
+#include <QTest>
+
+Q_DECLARE_METATYPE(SqlMacros)
+
+class TestSqlText : public QObject {
+    Q_OBJECT
+private slots:
+    void checkSql_data();
+    void checkSql();
+    void checkMacro_data();
+    void checkMacro();
+    void checkMacroStopsOnSelfReference_data();
+    void checkMacroStopsOnSelfReference();
+    void updateKeyword();
+    void splitScript_data();
+    void splitScript();
+    void batchWord_data();
+    void batchWord();
+};
+
+void TestSqlText::checkSql_data()
+{
+    QTest::addColumn<QString>("in");
+    QTest::addColumn<QString>("out");
+    QTest::newRow("two lines") << "select *\r\nfrom T" << "select * from T ";
+    QTest::newRow("blanks trimmed") << "  select *  \r\n   from T   \r\n" << "select * from T ";
+    QTest::newRow("comment lines dropped") << "-- all\r\nselect *\r\n  -- why\r\nfrom T" << "select * from T ";
+    QTest::newRow("later -- kept") << "select a -- note\r\nfrom T" << "select a -- note from T ";
+    QTest::newRow("GO lines dropped") << "select 1\r\nGO\r\nselect 2\r\n go \r\nGo" << "select 1 select 2 ";
+    QTest::newRow("GOODS kept") << "update T set\r\nGOODS = 1\r\nGOTO x" << "update T set GOODS = 1 GOTO x ";
+    QTest::newRow("GO with more text kept") << "GO 5" << "GO 5 ";
+    QTest::newRow("lone LF does not split") << "select *\nfrom T" << "select *\nfrom T ";
+    QTest::newRow("only comments and GO") << "-- a\r\nGO\r\n\r\n   \r\ngo" << "";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestSqlText::checkSql()
+{
+    QFETCH(QString, in);
+    QFETCH(QString, out);
+    CheckSQL(in);
+    QCOMPARE(in, out);
+}
+
+static SqlMacros sample()
+{
+    return {{"[T1]", "SELECT * FROM CUSTDATA"},
+            {"[W]", "WHERE [K]"},
+            {"[K]", "RNO = 1"},
+            {"[LONGNAME]", "X"},
+            {"[UPD]", "UPDQJTCPSRV"},
+            {"[E]", ""}};
+}
+
+void TestSqlText::checkMacro_data()
+{
+    QTest::addColumn<QString>("in");
+    QTest::addColumn<QString>("out");
+    QTest::newRow("name any case") << "[t1] where 1=1" << "SELECT * FROM CUSTDATA where 1=1";
+    QTest::newRow("every occurrence") << "[T1] union [t1]" << "SELECT * FROM CUSTDATA union SELECT * FROM CUSTDATA";
+    QTest::newRow("unknown name unchanged") << "select * from [NOSUCH]" << "select * from [NOSUCH]";
+    QTest::newRow("server names unchanged") << "select [a].[b] from [dbo].[T]" << "select [a].[b] from [dbo].[T]";
+    QTest::newRow("unclosed [ unchanged") << "select [T1 from x" << "select [T1 from x";
+    QTest::newRow("unclosed after a macro") << "[T1] [oops" << "SELECT * FROM CUSTDATA [oops";
+    QTest::newRow("macro inside macro") << "[T1] [W]" << "SELECT * FROM CUSTDATA WHERE RNO = 1";
+    QTest::newRow("shorter insert skips nothing") << "[LONGNAME][T1]" << "XSELECT * FROM CUSTDATA";
+    QTest::newRow("name inside a bracket run") << "[x[T1]" << "[xSELECT * FROM CUSTDATA";
+    QTest::newRow("in a comment line too") << "-- [T1]\r\nx" << "-- SELECT * FROM CUSTDATA\r\nx";
+    QTest::newRow("empty macro text") << "[E]select 1" << "select 1";
+    QTest::newRow("no macros") << "select 1" << "select 1";
+    QTest::newRow("all blanks") << "   " << "";
+}
+
+void TestSqlText::checkMacro()
+{
+    QFETCH(QString, in);
+    QFETCH(QString, out);
+    QString error;
+    QCOMPARE(CheckMacro(in, sample(), &error), out);
+    QVERIFY(error.isEmpty());
+}
+
+void TestSqlText::checkMacroStopsOnSelfReference_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("in");
+    QTest::addColumn<SqlMacros>("macros");
+    QTest::newRow("names itself") << "[A]" << "select [a]" << SqlMacros{{"[A]", "X [A]"}};
+    QTest::newRow("names itself at the end") << "[A]" << "[A]" << SqlMacros{{"[A]", "[A]Y"}};
+    QTest::newRow("through another") << "[A]" << "[A]" << SqlMacros{{"[A]", "[B]"}, {"[B]", "1 [A]"}};
+    QTest::newRow("doubling") << "[A]" << "[A]" << SqlMacros{{"[A]", "[A][A]"}};
+}
+
+void TestSqlText::checkMacroStopsOnSelfReference()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, in);
+    QFETCH(SqlMacros, macros);
+    QString error;
+    Err().clear();
+    QCOMPARE(CheckMacro(in, macros, &error), QString());
+    QVERIFY2(error.contains(QStringLiteral("巨集")), qPrintable(error));
+    QVERIFY(error.endsWith(name) || error.endsWith(QStringLiteral("[B]")));
+    QVERIFY(Err().number != 0);
+}
+
+void TestSqlText::updateKeyword()
+{
+    QVERIFY(IsUpdateKeyword("updqjtcpsrv"));
+    QVERIFY(IsUpdateKeyword("  UPDQJTCPSRV  "));
+    QVERIFY(!IsUpdateKeyword("UPDQJTCPSRV now"));
+    QVERIFY(!IsUpdateKeyword("UPDQJTCPSRV\r\n;"));
+    // A macro standing for the keyword is the keyword once expanded.
+    QVERIFY(IsUpdateKeyword(CheckMacro("[upd]", sample())));
+}
+
+void TestSqlText::splitScript_data()
+{
+    QTest::addColumn<QString>("in");
+    QTest::addColumn<QStringList>("out");
+    const QStringList three{"select * from A ", "update B set x = 1 ", "delete from C "};
+    QTest::newRow("three, final GO")
+        << "select * from A\r\nGO\r\nupdate B set x = 1\r\ngo\r\ndelete from C\r\nGO\r\n" << three;
+    QTest::newRow("three, no final GO")
+        << "select * from A\r\nGO\r\nupdate B set x = 1\r\ngo\r\ndelete from C" << three;
+    QTest::newRow("no GO at all") << "select *\r\nfrom T" << QStringList{"select * from T "};
+    QTest::newRow("two GO in a row") << "select 1\r\nGO\r\nGO\r\nselect 2\r\nGO" << QStringList{"select 1 ", "select 2 "};
+    QTest::newRow("GOODS stays in its statement")
+        << "update T set\r\nGOODS = 1\r\nGO" << QStringList{"update T set GOODS = 1 "};
+    QTest::newRow("comment inside a statement")
+        << "-- head\r\nselect a\r\n-- mid\r\nfrom T\r\nGO" << QStringList{"select a from T "};
+    QTest::newRow("only comments") << "-- x\r\nGO\r\n\r\n" << QStringList{};
+}
+
+void TestSqlText::splitScript()
+{
+    QFETCH(QString, in);
+    QFETCH(QStringList, out);
+    QCOMPARE(SplitScript(in), out);
+}
+
+void TestSqlText::batchWord_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("db");
+    QTest::addColumn<int>("count");
+    const int keep = int(BatchWord::Count::Keep), on = int(BatchWord::Count::On), off = int(BatchWord::Count::Off);
+    QTest::newRow("select") << "select * from T " << "Select" << "01" << keep;
+    QTest::newRow("select*") << "SELECT* FROM T " << "Select" << "01" << keep;
+    QTest::newRow("update") << "update T set a = 1 " << "SERVER" << "00" << on;
+    QTest::newRow("insert") << "Insert into T values (1) " << "SERVER" << "00" << on;
+    QTest::newRow("delete") << "DELETE FROM T " << "SERVER" << "00" << on;
+    QTest::newRow("create") << "create table T (a int) " << "SERVER" << "00" << off;
+    QTest::newRow("alter") << "alter table T add b int " << "SERVER" << "00" << off;
+    QTest::newRow("drop not sent") << "DROP TABLE T " << "" << "" << keep;
+    QTest::newRow("console word not sent") << "LSFILE c:\\ " << "" << "" << keep;
+    QTest::newRow("empty") << "" << "" << "" << keep;
+}
+
+void TestSqlText::batchWord()
+{
+    QFETCH(QString, statement);
+    QFETCH(QString, word);
+    QFETCH(QString, db);
+    QFETCH(int, count);
+    const BatchWord w = BatchWordOf(statement);
+    QCOMPARE(w.word, word);
+    QCOMPARE(w.dbCode, db);
+    QCOMPARE(w.sendable(), !word.isEmpty());
+    if (w.sendable())
+        QCOMPARE(int(w.count), count);
+}
+
+QTEST_GUILESS_MAIN(TestSqlText)
+#include "tst_sqltext.moc"
