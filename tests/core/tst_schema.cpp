@@ -1,0 +1,197 @@
+#include "core/Db.h"
+#include "core/Dialect.h"
+#include "core/Err.h"
+#include "core/SqlText.h"
+#include "TestDb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QtTest>
+
+// The central and back-office schemas in db/: they load, they hold the same
+// tables and columns on every database, and rows go in and come back.
+class TestSchema : public QObject {
+    Q_OBJECT
+
+    static QMap<QString, QStringList> tablesOf(const QString& relPath)
+    {
+        QFile f(QDir(TestDb::sourceDir()).filePath(relPath));
+        QMap<QString, QStringList> out;
+        if (!f.open(QIODevice::ReadOnly))
+            return out;
+        const QString text = QString::fromUtf8(f.readAll());
+        static const QRegularExpression table(QStringLiteral("CREATE TABLE (\\w+) \\((.*?)\\n\\);"),
+                                              QRegularExpression::DotMatchesEverythingOption);
+        for (auto it = table.globalMatch(text); it.hasNext();) {
+            const auto m = it.next();
+            QStringList cols;
+            for (const QString& line : m.captured(2).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+                cols << line.trimmed().section(QLatin1Char(' '), 0, 0).toLower();
+            out.insert(m.captured(1).toLower(), cols);
+        }
+        return out;
+    }
+    static QStringList central(int kind)
+    {
+        return kind == ScratchDb::SQLite
+                   ? QStringList{QStringLiteral("db/sqlite/central.sql"), QStringLiteral("db/sqlite/seed.sql")}
+                   : QStringList{QStringLiteral("db/postgresql/central.sql")};
+    }
+    void kinds()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("sqlite") << int(ScratchDb::SQLite);
+        QTest::newRow("postgresql") << int(ScratchDb::PostgreSQL);
+    }
+
+private Q_SLOTS:
+    // One table list for the three central scripts.
+    void scriptsInStep()
+    {
+        const auto lite = tablesOf(QStringLiteral("db/sqlite/central.sql"));
+        const auto pg = tablesOf(QStringLiteral("db/postgresql/central.sql"));
+        const auto ms = tablesOf(QStringLiteral("db/mssql/central.sql"));
+        QVERIFY(lite.size() >= 15);
+        QCOMPARE(pg, lite);
+        QCOMPARE(ms, lite);
+        for (const QString t : {"custdata", "xxcode", "xxcodetype", "xxparam", "xxno", "xxaplog", "servicelog", "custnote",
+                                 "wsinfo", "pm_h", "pm_i", "bill", "bulletin", "mquser", "mqright"}) {
+            QVERIFY2(lite.contains(t), qPrintable(t));
+            const QStringList& cols = lite[t];
+            QVERIFY2(cols.first() == QLatin1String("rno") && cols.contains(QStringLiteral("filedate"))
+                         && cols.contains(QStringLiteral("upddate")), qPrintable(t));
+        }
+        for (const QString c : {"mcdatee", "mcamt", "m01", "m12", "eiopendate", "eibilldate", "eienddate", "eiperiod", "eifee",
+                                 "eifirstfee", "eiremark", "mailreceiver", "zip", "billaddr1", "billaddr2", "custtitle", "custno",
+                                 "ap7cid", "warrantyrmk", "email"})
+            QVERIFY2(lite["custdata"].contains(c), qPrintable(c));
+        const QFile proc(QDir(TestDb::sourceDir()).filePath(QStringLiteral("db/mssql/central.sql")));
+        QVERIFY(proc.exists());
+    }
+
+    // The schema loads, and a store row written the way the add-store dialog
+    // writes it comes back whole, with its key and stamp.
+    void storeRoundTrip_data() { kinds(); }
+    void storeRoundTrip()
+    {
+        QFETCH(int, kind);
+        if (kind == ScratchDb::PostgreSQL && !TestDb::pgAvailable())
+            QSKIP("no PostgreSQL cluster");
+        ScratchDb db{ScratchDb::Kind(kind), central(kind)};
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        auto c = db.connect();
+        SetDBType(c.get());
+        const Dialect& d = c->dialect();
+        const QString insert =
+            QStringLiteral("INSERT INTO CustData (  CorpName,  CustName,  ListNo,  IPAddr,  PWD,  TEL1,  TEL2,  Contact,  ADSL,  "
+                           "HubLocation,  VNCPWD,  Remark,  FileDate  ) VALUES ( %1, %2, 3, '10.0.0.5', '', '', '', '', '', '', '', "
+                           "%3, %4) ")
+                .arg(Quot(QStringLiteral("澄岳 O'Neil")), Quot(QStringLiteral("台北店")), Quot(QStringLiteral("閉#")), d.nowFunc);
+        QVERIFY2(c->execute(insert), qPrintable(Err().description));
+        RecordSet key = c->query(d.newIDSQL);
+        QVERIFY2(key.isOpen() && !key.eof(), qPrintable(Err().description));
+        const int rno = key.value(0).toInt();
+        QVERIFY(rno >= 1);
+        key.close();
+        QVERIFY(c->execute(QStringLiteral("Update CustData set MCDateE = %1 Where RNo = %2")
+                               .arg(QuotDate(QStringLiteral("2024/12/31"), d)).arg(rno)));
+        RecordSet rs = c->query(QStringLiteral("Select * from CustData Where RNo = %1").arg(rno));
+        QVERIFY(!rs.eof());
+        QCOMPARE(rs.text(QStringLiteral("CorpName")), QStringLiteral("澄岳 O'Neil"));
+        QCOMPARE(rs.text(QStringLiteral("CustName")), QStringLiteral("台北店"));
+        QCOMPARE(rs.value(QStringLiteral("ListNo")).toInt(), 3);
+        QCOMPARE(rs.text(QStringLiteral("Remark")), QStringLiteral("閉#"));
+        QCOMPARE(rs.text(QStringLiteral("CustNo")), QString()); // columns not named keep their default
+        QVERIFY(rs.isNull(rs.fieldIndex(QStringLiteral("UpdDate"))));
+        QVERIFY(!rs.isNull(rs.fieldIndex(QStringLiteral("FileDate"))));
+        const QVariant mc = rs.value(QStringLiteral("MCDateE"));
+        if (kind == ScratchDb::SQLite)
+            QCOMPARE(mc.toString(), QStringLiteral("2024/12/31 00:00:00"));
+        else
+            QCOMPARE(mc.toDateTime(), QDateTime(QDate(2024, 12, 31), QTime(0, 0)));
+        rs.close();
+        // Remark markers are tested with NOT LIKE: a store without a remark must not fall out.
+        QVERIFY(c->execute(QStringLiteral("INSERT INTO CustData (CorpName, CustName, FileDate) VALUES ('A', 'B', %1)").arg(d.nowFunc)));
+        rs = c->query(QStringLiteral("Select count(*) From CustData Where Remark not like '%閉#%'"));
+        QCOMPARE(rs.value(0).toInt(), 1);
+    }
+
+    // Number series on PostgreSQL: the table way's rule and texts.
+    void getNoNextPg()
+    {
+        if (!TestDb::pgAvailable())
+            QSKIP("no PostgreSQL cluster");
+        ScratchDb db{ScratchDb::PostgreSQL, central(ScratchDb::PostgreSQL)};
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        auto c = db.connect();
+        auto draw = [&](const QString& code, const QString& period) {
+            RecordSet rs = c->query(QStringLiteral("Select * From getnonext( %1, %2 )").arg(Quot(code), Quot(period)));
+            return rs.eof() ? QString() : rs.text(QStringLiteral("pnonext")) + QLatin1Char('|') + rs.text(QStringLiteral("pnonextstr"));
+        };
+        QCOMPARE(draw(QStringLiteral("O"), QStringLiteral("240101")), QStringLiteral("1|240101-001"));
+        QCOMPARE(draw(QStringLiteral("O"), QStringLiteral("240101")), QStringLiteral("2|240101-002"));
+        QCOMPARE(draw(QString(), QStringLiteral("240101")), QStringLiteral("1|240101-001"));
+        RecordSet rs = c->query(QStringLiteral("Select NoNext From xxNO Where NoCode = 'O' And NoBy = '240101'"));
+        QCOMPARE(rs.value(0).toInt(), 3);
+        rs.close();
+        QVERIFY(c->execute(QStringLiteral("Update xxNO Set NoNext = 999 Where NoCode = 'O'")));
+        QCOMPARE(draw(QStringLiteral("O"), QStringLiteral("240101")), QStringLiteral("999|240101-999"));
+        QCOMPARE(draw(QStringLiteral("O"), QStringLiteral("240101")), QStringLiteral("1000|2401011000"));
+        QVERIFY(c->execute(QStringLiteral("Update xxNO Set NoNext = 12345 Where NoCode = 'O'")));
+        QCOMPARE(draw(QStringLiteral("O"), QStringLiteral("240101")), QStringLiteral("12345|24010112345"));
+        // The series key is unique.
+        QVERIFY(!c->execute(QStringLiteral("INSERT INTO xxNO (NoCode, NoBy, NoNext) VALUES ('O', '240101', 1)")));
+    }
+
+    void xxNoUniqueSqlite()
+    {
+        ScratchDb db{ScratchDb::SQLite, central(ScratchDb::SQLite)};
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        auto c = db.connect();
+        QVERIFY(c->execute(QStringLiteral("INSERT INTO xxNO (NoCode, NoBy, NoNext) VALUES ('', '240101', 2)")));
+        QVERIFY(!c->execute(QStringLiteral("INSERT INTO xxNO (NoCode, NoBy, NoNext) VALUES ('', '240101', 5)")));
+        // The rows the console needs to start.
+        RecordSet rs = c->query(QStringLiteral("Select code , Dscp , Remark From xxCode Where CodeType = 'APID' order by code "));
+        QStringList codes;
+        for (; !rs.eof(); rs.moveNext()) {
+            codes << rs.text(0);
+            QVERIFY(rs.text(2).toInt() > 0);
+        }
+        QVERIFY(codes.contains(QStringLiteral("QJ62")));
+    }
+
+    // The back office loads and takes a sales slip the way the console writes one.
+    void backOffice()
+    {
+        if (!TestDb::pgAvailable())
+            QSKIP("no PostgreSQL cluster");
+        ScratchDb db{ScratchDb::PostgreSQL, {QStringLiteral("db/postgresql/backoffice.sql")}};
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        auto c = db.connect();
+        SetDBType(c.get());
+        const Dialect& d = c->dialect();
+        QCOMPARE(d.dbType, QStringLiteral("PG_SQL"));
+        QVERIFY(c->execute(QStringLiteral("INSERT INTO stk (stkno, Unit, DSpec, UQty, BuyPrice) VALUES ('P1', '盒', '10入', 10, 35)")));
+        QVERIFY(c->execute(QStringLiteral("INSERT INTO cust (custno, CustName, csales, CustMark) VALUES ('C001', '客戶', '王', 'A')")));
+        QVERIFY2(c->execute(QStringLiteral("INSERT INTO SALE_H (  SPODate,  SinDate,  SlipDate,  SendDate,  PayDate,  SINNO,  DeptNo,  SuppNO,  "
+                                           "SlipType,  TaxRate,  Paid,  InvNO,  UpdUserID,  Remark,  UserID,  SlipNo , FileDate  ) VALUES "
+                                           "( NULL, %1, NULL, NULL, NULL, '001R240101-001', '001', 'C001', '9', 0.05, '', '', '', "
+                                           "'O240101-001', 'TOV', '', %2) ")
+                                .arg(QuotDate(QStringLiteral("2024/01/01"), d), d.nowFunc)),
+                 qPrintable(Err().description));
+        RecordSet key = c->query(d.newIDSQL);
+        QCOMPARE(key.value(0).toInt(), 1);
+        key.close();
+        RecordSet rs = c->query(QStringLiteral("Select s.SINNO, s.TaxRate, k.Unit, c.CustMark From SALE_H s, stk k, cust c "
+                                               "Where k.stkno = 'P1' And c.custno = s.SuppNO"));
+        QVERIFY2(!rs.eof(), qPrintable(Err().description));
+        QCOMPARE(rs.text(0), QStringLiteral("001R240101-001"));
+        QCOMPARE(rs.value(1).toDouble(), 0.05);
+        QCOMPARE(rs.text(2), QStringLiteral("盒"));
+        QCOMPARE(rs.text(3), QStringLiteral("A"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSchema)
+#include "tst_schema.moc"
