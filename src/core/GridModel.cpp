@@ -309,7 +309,7 @@ void GridModel::afterRowsAdded()
 {
     // As the grid control does: a grid with data rows has a current row
     // until someone sets it to -1.
-    if (m_row < 0 && rows() > m_fixedRows && m_cols > 0) {
+    if (m_row < 0 && !m_noRowAsked && rows() > m_fixedRows && m_cols > 0) {
         m_row = m_fixedRows;
         if (m_col < 0) m_col = std::min(m_fixedCols, m_cols - 1);
     }
@@ -372,6 +372,7 @@ void GridModel::clampCurrent()
     if (rows() <= m_fixedRows || m_cols <= 0) {
         m_row = -1;
         m_col = -1;
+        m_noRowAsked = false;
         return;
     }
     if (m_row >= rows()) m_row = rows() - 1;
@@ -382,6 +383,7 @@ void GridModel::clampCurrent()
 void GridModel::setRow(int row)
 {
     row = std::clamp(row, -1, rows() - 1);
+    m_noRowAsked = row < 0;
     if (row == m_row)
         return;
     const int old = m_row;
@@ -405,6 +407,7 @@ void GridModel::setCurrentCell(int row, int col)
 {
     row = std::clamp(row, -1, rows() - 1);
     col = std::clamp(col, -1, m_cols - 1);
+    m_noRowAsked = row < 0;
     if (row == m_row && col == m_col)
         return;
     const int oldRow = m_row, oldCol = m_col;

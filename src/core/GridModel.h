@@ -199,6 +199,7 @@ private:
     int m_frozenRows = 0;
     int m_row = -1;
     int m_col = -1;
+    bool m_noRowAsked = false;      // setRow(-1): adding rows does not pick one
     QString m_colSep = QStringLiteral("\t");
     QString m_rowSep;
     QString m_format;

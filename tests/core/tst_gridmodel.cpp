@@ -1,0 +1,291 @@
+#include "core/GridModel.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TstGridModel : public QObject {
+    Q_OBJECT
+private slots:
+    void formatString_data();
+    void formatString();
+    void tabRows_data();
+    void tabRows();
+    void clipSeparators_data();
+    void clipSeparators();
+    void insertAndRemoveKeepCurrentAndStyles();
+    void rowsCutBelowFixedRows();
+    void commaTextSave();
+    void rowData();
+    void redrawOffSignalsOnce();
+    void redrawOffThenRemovalResets();
+    void qtSideSeesDataRowsOnly();
+    void currentCellRules();
+};
+
+void TstGridModel::formatString_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QStringList>("heads");
+    QTest::addColumn<QList<int>>("aligns");
+    QTest::newRow("plain") << "客戶名|排序|店名" << QStringList{"客戶名", "排序", "店名"}
+                           << QList<int>{-1, -1, -1};
+    QTest::newRow("marks") << "<代號|^名稱|>單價" << QStringList{"代號", "名稱", "單價"}
+                           << QList<int>{GridModel::AlignLeft, GridModel::AlignCenter, GridModel::AlignRight};
+    QTest::newRow("empty pieces") << "|^|x" << QStringList{"", "", "x"} << QList<int>{-1, 1, -1};
+}
+
+void TstGridModel::formatString()
+{
+    QFETCH(QString, format);
+    QFETCH(QStringList, heads);
+    QFETCH(QList<int>, aligns);
+    GridModel g;
+    g.setFixedRows(0);
+    g.setRows(0);
+    g.setFormatString(format);
+    QCOMPARE(g.cols(), int(heads.size()));
+    QCOMPARE(g.fixedRows(), 1); // a grid without a header row gets one
+    QCOMPARE(g.rowTexts(0), heads);
+    for (int c = 0; c < g.cols(); ++c) {
+        QCOMPARE(g.colAlignment(c), aligns.at(c));
+        QCOMPARE(g.headerData(c, Qt::Horizontal).toString(), heads.at(c));
+    }
+    // Applied to a loaded grid it renames the headers and keeps the rows.
+    g.addItem("a\tb");
+    g.setFormatString("X|Y");
+    QCOMPARE(g.cols(), 2);
+    QCOMPARE(g.textMatrix(0, 1), QString("Y"));
+    QCOMPARE(g.textMatrix(1, 0), QString("a"));
+}
+
+void TstGridModel::tabRows_data()
+{
+    QTest::addColumn<int>("cols");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("cells");
+    // Loaders end every value with a TAB: the text after the last one is dropped.
+    QTest::newRow("loader row") << 3 << "1\t2\t3\t" << QStringList{"1", "2", "3"};
+    QTest::newRow("short row") << 3 << "1" << QStringList{"1", "", ""};
+    QTest::newRow("long row dropped") << 2 << "a\tb\tc\td" << QStringList{"a", "b"};
+    QTest::newRow("empty cells kept") << 3 << "\tb\t" << QStringList{"", "b", ""};
+    QTest::newRow("line breaks stay in the cell") << 2 << "x\r\ny\tz" << QStringList{"x\r\ny", "z"};
+}
+
+void TstGridModel::tabRows()
+{
+    QFETCH(int, cols);
+    QFETCH(QString, text);
+    QFETCH(QStringList, cells);
+    GridModel g;
+    g.setCols(cols);
+    QCOMPARE(g.addItem(text), 1);
+    QCOMPARE(g.rows(), 2);
+    QCOMPARE(g.rowTexts(1), cells);
+}
+
+void TstGridModel::clipSeparators_data()
+{
+    QTest::addColumn<QString>("seps");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<QStringList>>("rows");
+    QTest::newRow("row sep ends the row") << "|;" << "a|b;" << QList<QStringList>{{"a", "b", ""}};
+    QTest::newRow("no row sep") << "|;" << "a|b" << QList<QStringList>{{"a", "b", ""}};
+    QTest::newRow("trailing col sep") << "|;" << "a|b|" << QList<QStringList>{{"a", "b", ""}};
+    QTest::newRow("empty text one empty row") << "|;" << "" << QList<QStringList>{{"", "", ""}};
+    QTest::newRow("title fills first cell") << "|;" << "客服記錄表" << QList<QStringList>{{"客服記錄表", "", ""}};
+    QTest::newRow("several rows") << "#;" << "1#2;3#4;" << QList<QStringList>{{"1", "2", ""}, {"3", "4", ""}};
+    QTest::newRow("hash is no separator under |;") << "|;" << "a#b" << QList<QStringList>{{"a#b", "", ""}};
+    QTest::newRow("TAB is no separator under #;") << "#;" << "a\tb" << QList<QStringList>{{"a\tb", "", ""}};
+}
+
+void TstGridModel::clipSeparators()
+{
+    QFETCH(QString, seps);
+    QFETCH(QString, text);
+    QFETCH(QList<QStringList>, rows);
+    GridModel g;
+    g.setRows(0);
+    g.setCols(3);
+    g.setClipSeparators(seps.left(1), seps.mid(1, 1));
+    QCOMPARE(g.addItem(text), 0);
+    QCOMPARE(g.rows(), int(rows.size()));
+    for (int r = 0; r < rows.size(); ++r)
+        QCOMPARE(g.rowTexts(r), rows.at(r));
+}
+
+void TstGridModel::insertAndRemoveKeepCurrentAndStyles()
+{
+    GridModel g;
+    g.setCols(2);
+    for (int i = 1; i <= 4; ++i) g.addItem(QString("r%1").arg(i));
+    g.setCellBackColor(3, 0, 3, -1, Qt::red);
+    g.setRow(3);
+    // Inserting above the current row keeps the same row current and coloured.
+    QCOMPARE(g.addItem("new", 2), 2);
+    QCOMPARE(g.row(), 4);
+    QCOMPARE(g.textMatrix(4, 0), QString("r3"));
+    QCOMPARE(g.cellBackColor(4, 1), QColor(Qt::red));
+    QVERIFY(!g.cellBackColor(3, 1).isValid());
+    // Removing it moves what follows up, styles included.
+    QVERIFY(g.removeItem(2));
+    QCOMPARE(g.row(), 3);
+    QCOMPARE(g.cellBackColor(3, 0), QColor(Qt::red));
+    QVERIFY(!g.removeItem(0)); // a fixed row is not removed
+    QVERIFY(!g.removeItem(99));
+    QCOMPARE(g.addItem("x", 99), -1);
+    // Removing the current row keeps the position; the last row moves up.
+    g.setRow(4);
+    QVERIFY(g.removeItem(4));
+    QCOMPARE(g.row(), 3);
+    QCOMPARE(g.textMatrix(3, 0), QString("r3"));
+}
+
+void TstGridModel::rowsCutBelowFixedRows()
+{
+    GridModel g;
+    g.setFormatString("A|B");
+    g.addItem("1\t2");
+    g.setRows(g.fixedRows());
+    QCOMPARE(g.rows(), 1);
+    QCOMPARE(g.row(), -1); // only the header left: no current row
+    QCOMPARE(g.textMatrix(0, 1), QString("B"));
+    // Rows below the fixed rows take the fixed rows with them.
+    g.setRows(0);
+    QCOMPARE(g.fixedRows(), 0);
+    g.setCols(0);
+    QCOMPARE(g.col(), -1);
+    QVERIFY(!g.setTextMatrix(0, 0, "x"));
+    QCOMPARE(g.textMatrix(5, 5), QString());
+}
+
+void TstGridModel::commaTextSave()
+{
+    GridModel g;
+    g.setFormatString("名稱|備註|金額");
+    g.addItem("甲,乙\t他說\"好\"\t1500");
+    g.addItem("兩行\r\n文字\t\t");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.csv");
+    QString err;
+    QVERIFY2(g.saveCommaText(path, &err), qPrintable(err));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QByteArray bytes = f.readAll();
+    if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+    QCOMPARE(QString::fromUtf8(bytes),
+             QString("名稱,備註,金額\r\n\"甲,乙\",\"他說\"\"好\"\"\",1500\r\n\"兩行\r\n文字\",,\r\n"));
+    QVERIFY(!g.saveCommaText(dir.filePath("missing/out.csv"), &err));
+    QVERIFY(!err.isEmpty());
+}
+
+void TstGridModel::rowData()
+{
+    GridModel g;
+    g.setCols(1);
+    const int r = g.addRow({"a"}, 9);
+    g.addItem("b");
+    QCOMPARE(g.rowData(r), 9);
+    QCOMPARE(g.rowData(r + 1), 0);
+    g.setRowData(r + 1, 7);
+    g.addItem("top", 1);
+    QCOMPARE(g.rowData(2), 9);
+    QCOMPARE(g.rowData(3), 7);
+    QCOMPARE(g.rowData(-1), 0);
+    QCOMPARE(g.findRow("b", 0), 3);
+    QCOMPARE(g.findRow("T", 0, -1, false, false), 1);
+    QCOMPARE(g.findRow("zz", 0), -1);
+}
+
+void TstGridModel::redrawOffSignalsOnce()
+{
+    GridModel g;
+    g.setCols(3);
+    QSignalSpy inserted(&g, &QAbstractItemModel::rowsInserted);
+    QSignalSpy reset(&g, &QAbstractItemModel::modelReset);
+    QSignalSpy changed(&g, &QAbstractItemModel::dataChanged);
+    g.setRedraw(false);
+    for (int i = 0; i < 500; ++i) g.addItem(QString("%1\tx\ty\t").arg(i));
+    g.setTextMatrix(1, 1, "changed");
+    QCOMPARE(g.rowCount(), 0); // Qt still sees what it saw
+    QCOMPARE(inserted.count(), 0);
+    g.setRedraw(true);
+    QCOMPARE(inserted.count(), 1);
+    QCOMPARE(inserted.at(0).at(1).toInt(), 0);
+    QCOMPARE(inserted.at(0).at(2).toInt(), 499);
+    QCOMPARE(reset.count(), 0);
+    QVERIFY(changed.count() >= 1);
+    QCOMPARE(g.rowCount(), 500);
+    QCOMPARE(g.data(g.index(0, 1)).toString(), QString("changed"));
+    // With redraw on, each add signals its own row.
+    g.addItem("z");
+    QCOMPARE(inserted.count(), 2);
+}
+
+void TstGridModel::redrawOffThenRemovalResets()
+{
+    GridModel g;
+    g.setCols(1);
+    for (int i = 0; i < 5; ++i) g.addItem("a");
+    QSignalSpy reset(&g, &QAbstractItemModel::modelReset);
+    QSignalSpy removed(&g, &QAbstractItemModel::rowsRemoved);
+    g.setRedraw(false);
+    g.setRows(g.fixedRows());
+    g.addItem("b");
+    QCOMPARE(g.data(g.index(3, 0)), QVariant()); // a row gone meanwhile reads as nothing
+    g.setRedraw(true);
+    QCOMPARE(removed.count(), 0);
+    QCOMPARE(reset.count(), 1);
+    QCOMPARE(g.rowCount(), 1);
+}
+
+void TstGridModel::qtSideSeesDataRowsOnly()
+{
+    GridModel g;
+    g.setFormatString("A|>B");
+    g.addItem("1\t2");
+    g.setFixedCols(1);
+    QCOMPARE(g.rowCount(), 1);
+    QCOMPARE(g.data(g.index(0, 1)).toString(), QString("2"));
+    QCOMPARE(g.data(g.index(0, 1), Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+    QCOMPARE(g.data(g.index(0, 0), Qt::BackgroundRole).value<QColor>(), g.fixedBackColor());
+    QVERIFY(!(g.flags(g.index(0, 1)) & Qt::ItemIsEditable));
+    g.setEditable(true);
+    QVERIFY(g.flags(g.index(0, 1)) & Qt::ItemIsEditable);
+    QVERIFY(!(g.flags(g.index(0, 0)) & Qt::ItemIsEditable));
+    QVERIFY(g.setData(g.index(0, 1), "3"));
+    QCOMPARE(g.textMatrix(1, 1), QString("3"));
+    QSignalSpy head(&g, &QAbstractItemModel::headerDataChanged);
+    g.setTextMatrix(0, 0, "AA");
+    QCOMPARE(head.count(), 1);
+    QCOMPARE(g.headerData(0, Qt::Horizontal).toString(), QString("AA"));
+}
+
+void TstGridModel::currentCellRules()
+{
+    GridModel g;
+    g.setFormatString("A|B");
+    QCOMPARE(g.row(), -1);
+    QSignalSpy moved(&g, &GridModel::currentChanged);
+    g.addItem("1\t2"); // the first data row becomes current
+    QCOMPARE(g.row(), 1);
+    QCOMPARE(g.col(), 0);
+    QCOMPARE(moved.count(), 1);
+    g.addItem("3\t4");
+    g.setRow(2);
+    g.setRow(2);
+    QCOMPARE(moved.count(), 2);
+    g.setRow(50);
+    QCOMPARE(g.row(), 2);
+    g.setRow(-1);
+    QCOMPARE(g.row(), -1);
+    g.addItem("5\t6");
+    QCOMPARE(g.row(), -1); // an explicit "no row" stays
+    g.setCurrentCell(1, 1);
+    QCOMPARE(moved.last().at(2).toInt(), 1);
+    QCOMPARE(moved.last().at(3).toInt(), 1);
+}
+
+QTEST_GUILESS_MAIN(TstGridModel)
+#include "tst_gridmodel.moc"
