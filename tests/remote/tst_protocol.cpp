@@ -1,0 +1,430 @@
+// The agent protocol as values: frames byte for byte, reply fields, record
+// sets, the login payload, versions, the command words and the grid tags.
+#include "remote/AgentGrid.h"
+#include "remote/AgentProtocol.h"
+#include "remote/CommandLog.h"
+
+#include "core/Db.h"
+#include "core/GridModel.h"
+
+#include <QtTest>
+
+using namespace Agent;
+
+class TestProtocol : public QObject {
+    Q_OBJECT
+private slots:
+    void requestFrames_data();
+    void requestFrames();
+    void refusedTexts();
+    void apidPadding();
+    void replyFields_data();
+    void replyFields();
+    void cutFramesKeepsRestAndCharacters();
+    void recordSeparator_data();
+    void recordSeparator();
+    void recordSets();
+    void recordSetIntoGrid();
+    void fileList();
+    void login_data();
+    void login();
+    void versions_data();
+    void versions();
+    void commandTable_data();
+    void commandTable();
+    void updNextDay();
+    void tags_data();
+    void tags();
+    void plainMessages();
+    void commandLogRows();
+};
+
+void TestProtocol::requestFrames_data()
+{
+    QTest::addColumn<QString>("apid");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("table list") << "QJ62" << "LTable" << "00" << "" << QByteArray("QJ62LTable00\x03");
+    QTest::newRow("login") << "QJ62" << "TCPCNT" << "00" << "7249" << QByteArray("QJ62TCPCNT007249\x03");
+    QTest::newRow("two-letter code") << "AB  " << "Select" << "01" << "select 1 "
+                                     << QByteArray("AB  Select01select 1 \x03");
+    // Chinese text travels in code page 950 (Big5): 中 = A4 A4, 文 = A4 E5.
+    QTest::newRow("chinese") << "QJ62" << "SERVER" << "01" << QString::fromUtf8("update t set n='中文'")
+                             << QByteArray("QJ62SERVER01update t set n='\xA4\xA4\xA4\xE5'\x03");
+}
+
+void TestProtocol::requestFrames()
+{
+    QFETCH(QString, apid);
+    QFETCH(QString, word);
+    QFETCH(QString, code);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    FrameError e = FrameError::HoldsETX;
+    QCOMPARE(ComposeFrame(apid, word, code, text, &e), bytes);
+    QCOMPARE(e, FrameError::None);
+}
+
+void TestProtocol::refusedTexts()
+{
+    FrameError e = FrameError::None;
+    QVERIFY(ComposeFrame("QJ62", "Select", "01", QString("select 1\x03 from t"), &e).isEmpty());
+    QCOMPARE(e, FrameError::HoldsETX);
+    // A character Big5 has no code for would arrive as "?": refused, not sent altered.
+    QVERIFY(ComposeFrame("QJ62", "SERVER", "01", QString::fromUtf8("update t set n='简'"), &e).isEmpty());
+    QCOMPARE(e, FrameError::NotCp950);
+    QVERIFY(!FrameErrorText(FrameError::HoldsETX).isEmpty());
+}
+
+void TestProtocol::apidPadding()
+{
+    bool ok = false;
+    QCOMPARE(PadAPID("QJ62", &ok), QString("QJ62"));
+    QVERIFY(ok);
+    QCOMPARE(PadAPID("AB", &ok), QString("AB  "));
+    QCOMPARE(PadAPID(" AB ", &ok), QString("AB  "));
+    QVERIFY(PadAPID("QJ62X", &ok).isEmpty());
+    QVERIFY(!ok);
+}
+
+void TestProtocol::replyFields_data()
+{
+    QTest::addColumn<QString>("frame");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("payload");
+    QTest::addColumn<bool>("incomplete");
+    QTest::newRow("server 12") << "    SERVER00000012" << "SERVER" << "00" << 12 << "" << false;
+    QTest::newRow("count digits then letters") << "    SERVER00   7ab" << "SERVER" << "00" << 7 << "" << false;
+    QTest::newRow("count letters only") << "    SERVER00abcdef" << "SERVER" << "00" << 0 << "" << false;
+    QTest::newRow("count rounded") << "    SERVER00  2.6x" << "SERVER" << "00" << 3 << "" << false;
+    QTest::newRow("payload") << QString::fromUtf8("    Select00000001名稱") << "Select" << "00" << 1
+                             << QString::fromUtf8("名稱") << false;
+    QTest::newRow("failing status") << QString::fromUtf8("    SERVER99000000資料表不存在") << "SERVER" << "99" << 0
+                                    << QString::fromUtf8("資料表不存在") << false;
+    QTest::newRow("blank status") << "    SERVER  000000" << "SERVER" << "  " << 0 << "" << false;
+    QTest::newRow("short") << "    SERV" << "SERV" << "" << 0 << "" << true;
+    QTest::newRow("one status char") << "    SERVER0" << "SERVER" << "0" << 0 << "" << true;
+    QTest::newRow("empty") << "" << "" << "" << 0 << "" << true;
+}
+
+void TestProtocol::replyFields()
+{
+    QFETCH(QString, frame);
+    const Reply r = ReadReply(frame);
+    QTEST(r.word, "word");
+    QTEST(r.status, "status");
+    QTEST(int(r.count), "count");
+    QTEST(r.payload, "payload");
+    QTEST(r.incomplete, "incomplete");
+    QCOMPARE(r.ok(), r.status == "00");
+}
+
+void TestProtocol::cutFramesKeepsRestAndCharacters()
+{
+    // Two frames and the start of a third in one arrival, the third cut
+    // between the two bytes of 中.
+    QByteArray buf("    ECHOSV00000000\x03    SERVER00000001\x03    Select00000000\xA4");
+    QList<QByteArray> frames = CutFrames(buf);
+    QCOMPARE(frames.size(), 2);
+    QCOMPARE(frames[0], QByteArray("    ECHOSV00000000"));
+    QCOMPARE(frames[1], QByteArray("    SERVER00000001"));
+    QCOMPARE(buf, QByteArray("    Select00000000\xA4"));
+    buf += QByteArray("\xA4\x03");
+    frames = CutFrames(buf);
+    QCOMPARE(frames.size(), 1);
+    QVERIFY(buf.isEmpty());
+    QCOMPARE(ReadReply(DecodeFrame(frames[0])).payload, QString::fromUtf8("中"));
+}
+
+void TestProtocol::recordSeparator_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QChar>("sep");
+    QTest::newRow("30") << "30" << QChar(30);
+    QTest::newRow("30 with blanks") << " 30 " << QChar(30);
+    QTest::newRow("missing") << "" << QChar(';');
+    QTest::newRow("zero") << "0" << QChar(';');
+    QTest::newRow("negative") << "-5" << QChar(';');
+    QTest::newRow("not a number") << "abc" << QChar(';');
+    QTest::newRow("beyond one byte") << "300" << QChar(';');
+}
+
+void TestProtocol::recordSeparator()
+{
+    QFETCH(QString, setting);
+    QTEST(RecordSeparator(setting), "sep");
+}
+
+void TestProtocol::recordSets()
+{
+    const QChar sep(30);
+    auto join = [sep](const QStringList& recs) { return recs.join(sep); };
+
+    // Types applied, trailer not shown, message with the row count.
+    Agent::RecordSet rs = DecodeRecordSet(join({"d\tn\tc", "DBType_D\tN\tC", "2024/01/01\t1\t甲", "2024/01/02\t2", "RECORD_2"}), sep);
+    QVERIFY(!rs.empty);
+    QCOMPARE(rs.columns, 3);
+    QVERIFY(rs.haveType);
+    QCOMPARE(rs.types, QString("DNC"));
+    QCOMPARE(rs.dataRows(), 2);
+    QCOMPARE(rs.rows[2], (QStringList{"2024/01/02", "2", ""})); // short record padded
+    QVERIFY(rs.hasTrailer);
+    QCOMPARE(RecordSetMessage("SELECT", rs), QString::fromUtf8("資料筆數：2"));
+    QCOMPARE(RecordSetMessage("LSTIDX", rs), QString::fromUtf8("查詢完成"));
+
+    // Trailer disagrees.
+    rs = DecodeRecordSet(join({"a", "1", "2", "RECORD_3"}), sep);
+    QCOMPARE(RecordSetMessage("SELECT", rs), QString::fromUtf8("資料筆數：2(回傳資料筆數有誤：3)"));
+
+    // Type record with too few letters: no types, and not a row.
+    rs = DecodeRecordSet(join({"a\tb\tc", "DBType_D\tN", "1\t2\t3"}), sep);
+    QVERIFY(!rs.haveType);
+    QVERIFY(rs.types.isEmpty());
+    QCOMPARE(rs.rows.size(), 2);
+
+    // "RECORD_" that is not the last record is a data row.
+    rs = DecodeRecordSet(join({"a", "RECORD_9", "x"}), sep);
+    QVERIFY(!rs.hasTrailer);
+    QCOMPARE(rs.dataRows(), 2);
+    QCOMPARE(rs.rows[1][0], QString("RECORD_9"));
+
+    // Header only: a result with no rows.
+    rs = DecodeRecordSet("a\tb", sep);
+    QVERIFY(!rs.empty);
+    QCOMPARE(rs.columns, 2);
+    QCOMPARE(rs.dataRows(), 0);
+
+    // Empty payload: no result at all.
+    rs = DecodeRecordSet(QString(), sep);
+    QVERIFY(rs.empty);
+    QCOMPARE(RecordSetMessage("SELECT", rs), QString::fromUtf8("無資料"));
+
+    // A record with more fields than columns keeps what fits.
+    rs = DecodeRecordSet(join({"a", "1\t2"}), sep);
+    QCOMPARE(rs.rows[1], QStringList{"1"});
+}
+
+void TestProtocol::recordSetIntoGrid()
+{
+    GridModel g;
+    g.setFrozenCols(1);
+    const QChar sep(';');
+    Agent::RecordSet rs = DecodeRecordSet(QString::fromUtf8("日期\t金額\t名稱;DBType_D\tN\tC;2024/01/01\t10\t測試;RECORD_1"), sep);
+    FillRecordSet(g, rs, "SELECT");
+    QCOMPARE(g.cols(), 3);
+    QCOMPARE(g.rows(), 2);
+    QCOMPARE(g.fixedRows(), 1);
+    QCOMPARE(g.frozenCols(), 0);
+    QCOMPARE(g.tag(), QString("HAVETYPE"));
+    QCOMPARE(g.textMatrix(0, 2), QString::fromUtf8("名稱"));
+    QCOMPARE(g.textMatrix(1, 2), QString::fromUtf8("測試"));
+    QCOMPARE(g.colData(0).toString(), QString("D"));
+    QCOMPARE(g.colDataType(0), int(adDate));
+    QCOMPARE(g.colDataType(1), int(adNumeric));
+    QCOMPARE(g.cellBackColor(0, 0), QColor(192, 192, 255));
+    QCOMPARE(g.cellBackColor(0, 1), QColor(192, 255, 255));
+    QCOMPARE(g.cellBackColor(0, 2), QColor(192, 255, 192));
+
+    // SCHEMA replaces HAVETYPE; a new set clears the old types.
+    FillRecordSet(g, DecodeRecordSet("t\tc;DBType_C\tC;x\ty", sep), "SCHEMA");
+    QCOMPARE(g.tag(), QString("SCHEMA"));
+    FillRecordSet(g, DecodeRecordSet("t\tc;x\ty", sep), "SELECT");
+    QCOMPARE(g.tag(), QString());
+    QCOMPARE(g.colData(0).toString(), QString());
+
+    // LSINFO: the header record is an ordinary row.
+    FillRecordSet(g, DecodeRecordSet("k\tv;a\tb", sep), "LSINFO");
+    QCOMPARE(g.fixedRows(), 0);
+    QCOMPARE(g.rowCount(), 2);
+}
+
+void TestProtocol::fileList()
+{
+    GridModel g;
+    g.setTag("KEEP");
+    const Agent::RecordSet rs = DecodeFileList("Path\tSize\tDate\tAttr;C:\\QJ\\DATA\\a.txt\t10\t2024\tA;/usr/b.dat\t5\t2024\tA", QChar(';'));
+    FillFileList(g, rs);
+    QCOMPARE(g.cols(), 4);
+    QCOMPARE(g.textMatrix(0, 0), QString("Path"));
+    QCOMPARE(g.textMatrix(1, 0), QString("a.txt"));
+    QCOMPARE(g.textMatrix(2, 0), QString("b.dat"));
+    QCOMPARE(g.tag(), QString("KEEP"));
+    QCOMPARE(rs.dataRows(), 2);
+    QCOMPARE(FileNamePart("noslash"), QString("noslash"));
+}
+
+void TestProtocol::login_data()
+{
+    QTest::addColumn<QString>("payload");
+    QTest::addColumn<QString>("db");
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<bool>("hasMenu");
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("tag");
+    QTest::newRow("three letters") << "SQL" << "SQL" << "" << false << "" << "QJ62(SQL)" << "SQL";
+    QTest::newRow("version") << "SQL5.2" << "SQL" << "5.2" << false << "" << "QJ62(SQL)" << "SQL5.2";
+    QTest::newRow("menu") << "SQL5.2_IDMENU" << "SQL" << "5.2" << true << "IDMENU" << "QJ62(SQL_IDMENU)" << "SQL5.2";
+    QTest::newRow("underscore last") << "MDB4.0_" << "MDB" << "4.0" << true << "" << "QJ62(MDB_)" << "MDB4.0";
+}
+
+void TestProtocol::login()
+{
+    QFETCH(QString, payload);
+    const LoginInfo li = ReadLogin(payload);
+    QTEST(li.storeDB, "db");
+    QTEST(li.version, "version");
+    QTEST(li.hasMenu, "hasMenu");
+    QTEST(li.menuDB, "menu");
+    QTEST(LoginStatusText("QJ62", li), "status");
+    QTEST(li.tag, "tag");
+}
+
+void TestProtocol::versions_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<int>("cmp");
+    QTest::newRow("10.0 above 5.1") << "10.0" << "5.1" << 1;
+    QTest::newRow("5.10 above 5.1") << "5.10" << "5.1" << 1;
+    QTest::newRow("5.0 below") << "5.0" << "5.1" << -1;
+    QTest::newRow("equal") << "5.1" << "5.1" << 0;
+    QTest::newRow("missing part") << "5.1.0" << "5.1" << 0;
+    QTest::newRow("empty below") << "" << "5.1" << -1;
+}
+
+void TestProtocol::versions()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QTEST(CompareVersions(a, b), "cmp");
+}
+
+void TestProtocol::commandTable_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("wire");
+    QTest::addColumn<int>("count"); // 0 keep, 1 on, 2 off
+    QTest::addColumn<QString>("text");
+    const int K = 0, On = 1, Off = 2;
+    QTest::newRow("select") << "select * from t where a=1" << "Select" << K << "select * from t where a=1";
+    QTest::newRow("delete") << "DELETE FROM t" << "SERVER" << On << "DELETE FROM t";
+    QTest::newRow("update") << "update t set a=1" << "SERVER" << On << "update t set a=1";
+    QTest::newRow("insert") << "insert into t values(1)" << "SERVER" << On << "insert into t values(1)";
+    QTest::newRow("drop") << "drop table t" << "SERVER" << On << "drop table t";
+    QTest::newRow("create") << "create table t (a int)" << "SERVER" << Off << "create table t (a int)";
+    QTest::newRow("alter") << "alter table t add b int" << "SERVER" << Off << "alter table t add b int";
+    QTest::newRow("lsfile folder") << "LSFILE C:\\QJ" << "LSFILE" << Off << "LSFILE C:\\QJ\\";
+    QTest::newRow("lsfile folder ends") << "LSFILE C:\\QJ\\" << "LSFILE" << Off << "LSFILE C:\\QJ\\";
+    QTest::newRow("lsfile pattern") << "LSFILE C:\\QJ\\*.txt" << "LSFILE" << Off << "LSFILE C:\\QJ\\*.txt";
+    QTest::newRow("filedelete") << "FILEDELETE a.txt" << "DELRFL" << Off << "FILEDELETE a.txt";
+    QTest::newRow("shutdown") << "SHUTDOWN 5" << "SHUTTM" << Off << "SHUTDOWN 5";
+    QTest::newRow("listindex") << "LISTINDEX t" << "LSTIDX" << Off << "LISTINDEX t";
+    QTest::newRow("execfile") << "EXECFILE a.bat" << "EXECFL" << Off << "EXECFILE a.bat";
+    QTest::newRow("restart") << "RESTART " << "RSTART" << Off << "RESTART ";
+    QTest::newRow("loadmenu") << "loadmenu x" << "DLMENU" << On << "loadmenu x";
+    QTest::newRow("schema") << "schema t" << "SCHEMA" << Off << "schema t";
+    for (const char* w : {"FTPGET", "FTPPUT", "LSINFO", "DDMENU", "UPDDAT", "UPDPWD", "RENAME", "GETREG"})
+        QTest::newRow(w) << QString(w) + " x" << QString(w) << Off << QString(w) + " x";
+}
+
+void TestProtocol::commandTable()
+{
+    QFETCH(QString, command);
+    QFETCH(int, count);
+    const CommandPlan p = PlanCommand(command, "5.2");
+    QCOMPARE(p.outcome, CommandPlan::Send);
+    QTEST(p.wireWord, "wire");
+    QCOMPARE(int(p.showCount), count);
+    QTEST(p.text, "text");
+    QCOMPARE(p.schemaTag, p.wireWord == "SCHEMA");
+    QCOMPARE(p.wireWord.size(), 6);
+}
+
+void TestProtocol::updNextDay()
+{
+    CommandPlan p = PlanCommand("UPDNEXTDAY 2", "5.2");
+    QCOMPARE(p.outcome, CommandPlan::Send);
+    QCOMPARE(p.wireWord, QString("SERVER"));
+    QCOMPARE(p.text, QString("update xxparam set paramvalue = '2' where paramid = 'UPDNextDay' "));
+    QCOMPARE(p.showCount, ShowCount::On);
+    p = PlanCommand("updnextday  o'k ", "10.0");
+    QCOMPARE(p.text, QString("update xxparam set paramvalue = 'o''k' where paramid = 'UPDNextDay' "));
+    QCOMPARE(PlanCommand("UPDNEXTDAY 2", "5.0").outcome, CommandPlan::VersionTooOld);
+    QCOMPARE(PlanCommand("UPDNEXTDAY 2", "").outcome, CommandPlan::VersionTooOld);
+    QCOMPARE(PlanCommand("EXEC sp_who", "5.2").outcome, CommandPlan::Unsupported);
+    QCOMPARE(PlanCommand("RESTART", "5.2").outcome, CommandPlan::NoBlank);
+    QCOMPARE(UnsupportedCommandText(), QString::fromUtf8("本程式不支援這個SQL指令"));
+    QCOMPARE(VersionTooOldText(), QString::fromUtf8("TCPSrv版本不支援此指令 "));
+}
+
+void TestProtocol::tags_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("readerTag");
+    QTest::addColumn<QString>("tag");
+    QTest::newRow("lower from with where") << "SELECT" << "select * from Cust where a=1" << "HAVETYPE" << "HAVETYPE_Cust";
+    QTest::newRow("upper FROM table alone") << "SELECT" << "SELECT a FROM Cust" << "" << "_Cust";
+    QTest::newRow("no from") << "SELECT" << "select 1" << "HAVETYPE" << "HAVETYPE";
+    QTest::newRow("schema") << "SCHEMA" << "SCHEMA cust" << "SCHEMA" << "SCHEMA_CUST";
+    QTest::newRow("schema alone") << "SCHEMA" << "SCHEMA " << "SCHEMA" << "SCHEMA";
+    QTest::newRow("other") << "SERVER" << "delete from t" << "X" << "";
+}
+
+void TestProtocol::tags()
+{
+    QFETCH(QString, word);
+    QFETCH(QString, command);
+    QFETCH(QString, readerTag);
+    QTEST(TagAfterSuccess(word, command, readerTag), "tag");
+}
+
+void TestProtocol::plainMessages()
+{
+    Reply r = ReadReply("    SERVER00000012");
+    QCOMPARE(PlainReplyMessage("SERVER", r, true), QString::fromUtf8("執行完成，共有12筆記錄被變更"));
+    QCOMPARE(PlainReplyMessage("SERVER", r, false), QString::fromUtf8("執行完成"));
+    r = ReadReply("    FTPGET00000000a.exe\r");
+    QCOMPARE(PlainReplyMessage("FTPGET", r, false), QString::fromUtf8("下載完成：a.exe"));
+    r = ReadReply("    FTPGET00000000");
+    QCOMPARE(PlainReplyMessage("FTPGET", r, false), QString::fromUtf8("下載完成："));
+}
+
+void TestProtocol::commandLogRows()
+{
+    GridModel g;
+    CommandLog log(g);
+    QCOMPARE(g.cols(), 7);
+    QVERIFY(g.colHidden(CommandLog::ColSQL));
+    QCOMPARE(CommandLog::StoreName("A", "A"), QString("A"));
+    QCOMPARE(CommandLog::StoreName("A", "B"), QString("A-B"));
+    const int h1 = log.add("A-B", "Select", "Send", "select 1\tfrom t");
+    const int h2 = log.add("A-B", "SERVER", "Send", "delete from t");
+    const int h3 = log.add("A-B", "LSFILE", "Send", "LSFILE C:\\");
+    QCOMPARE(g.rows(), 4);
+    QCOMPARE(g.textMatrix(1, CommandLog::ColWord), QString("LSFILE")); // newest on top
+    QCOMPARE(g.textMatrix(3, CommandLog::ColWord), QString("Select"));
+    QCOMPARE(g.textMatrix(3, CommandLog::ColSQL), QString("select 1\tfrom t")); // a TAB stays in its cell
+    // The first command completes its own row, now row 3.
+    QVERIFY(log.complete(h1, "Failure", QString::fromUtf8("資料表不存在")));
+    QCOMPARE(g.textMatrix(3, CommandLog::ColStatus), QString("Failure"));
+    QCOMPARE(g.textMatrix(1, CommandLog::ColStatus), QString("Send"));
+    QVERIFY(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d$").match(g.textMatrix(3, CommandLog::ColReplyTime)).hasMatch());
+    QVERIFY(g.textMatrix(2, CommandLog::ColReplyTime).isEmpty());
+    QCOMPARE(log.newest(), h3);
+    Q_UNUSED(h2);
+    CommandLog::Details d;
+    QVERIFY(log.details(3, &d));
+    QCOMPARE(d.command, QString("select 1\tfrom t"));
+    QCOMPARE(d.message, QString::fromUtf8("資料表不存在"));
+    QVERIFY(!log.details(0, &d));
+    QVERIFY(!log.complete(999, "Success", "x"));
+}
+
+QTEST_GUILESS_MAIN(TestProtocol)
+#include "tst_protocol.moc"
