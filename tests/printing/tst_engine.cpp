@@ -1,0 +1,416 @@
+// The print engine's pages, the page stamps of the preview forms, the page
+// headings of the titled preview and the PDF output.
+#include "ScriptedUi.h"
+#include "app/Globals.h"
+#include "printing/ReportPrinter.h"
+#include "printing/frmPrint.h"
+#include "printing/frmVSPBlank.h"
+#include "printing/frmVSPTOV.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TstEngine : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void paragraphsBreakPages();
+    void textStaysOnTheLine();
+    void alignmentCodes_data();
+    void alignmentCodes();
+    void overlayDrawsOnFinishedPage();
+    void newPageHookRunsForEveryPage();
+    void twoColumnsFillLeftThenRight();
+    void stampsOnEveryPage();
+    void stampsFooterPositions();
+    void noStampsWithoutPages();
+    void blankFooterOnlyWhenSwitchedOn();
+    void titledHeadingEveryPage_data();
+    void titledHeadingEveryPage();
+    void pdfHoldsChineseTexts();
+    void printRangeToPdf();
+    void printFileOneParagraphPerLine();
+
+private:
+    static QString pdfText(const QString& pdf);
+};
+
+void TstEngine::init()
+{
+    gCustName = QStringLiteral("澄岳測試公司");
+    gLogoFile.clear();
+}
+
+void TstEngine::paragraphsBreakPages()
+{
+    ReportPrinter p;
+    p.setMarginTop(1000);
+    p.setMarginBottom(1000);
+    p.StartDoc();
+    for (int i = 0; i < 300; ++i)
+        p.Paragraph(QStringLiteral("第%1行").arg(i));
+    p.EndDoc();
+    QVERIFY(p.PageCount() > 2);
+    QCOMPARE(p.pageTexts(1).first(), QStringLiteral("第0行"));
+    const PrintItem* first2 = &p.page(2).items.first();
+    QCOMPARE(first2->rect.top(), 1000.0);
+    for (int n = 1; n <= p.PageCount(); ++n)
+        for (const PrintItem& it : p.page(n).items)
+            QVERIFY(it.rect.bottom() <= p.PageHeight() - 1000 + 1);
+    int total = 0;
+    for (int n = 1; n <= p.PageCount(); ++n)
+        total += p.pageTexts(n).size();
+    QCOMPARE(total, 300);
+}
+
+void TstEngine::textStaysOnTheLine()
+{
+    ReportPrinter p;
+    p.StartDoc();
+    p.setCurrentX(1000);
+    p.setCurrentY(2000);
+    p.Text(QStringLiteral("繳費單號:"));
+    const double x = p.CurrentX();
+    QVERIFY(x > 1000);
+    QCOMPARE(p.CurrentY(), 2000.0);
+    p.setCurrentX(5000);
+    p.Paragraph(QStringLiteral("客戶名稱: 甲"));
+    QVERIFY(p.CurrentY() > 2000);
+    QCOMPARE(p.CurrentX(), p.MarginLeft());
+    QCOMPARE(p.findText(1, QStringLiteral("客戶名稱: 甲"))->rect.left(), 5000.0);
+    QCOMPARE(p.findText(1, QStringLiteral("客戶名稱: 甲"))->rect.top(), 2000.0);
+}
+
+void TstEngine::alignmentCodes_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("where"); // 0 left, 1 centre, 2 right
+    QTest::newRow("0 left top") << 0 << 0;
+    QTest::newRow("1 centred top") << 1 << 1;
+    QTest::newRow("2 right top") << 2 << 2;
+    QTest::newRow("5") << 5 << 2;
+    QTest::newRow("6 left") << 6 << 0;
+    QTest::newRow("7 centred") << 7 << 1;
+    QTest::newRow("8 right") << 8 << 2;
+}
+
+void TstEngine::alignmentCodes()
+{
+    QFETCH(int, code);
+    QFETCH(int, where);
+    ReportPrinter p;
+    p.setMarginLeft(1000);
+    p.setMarginRight(2000);
+    p.setTextAlign(code);
+    p.StartDoc();
+    p.Paragraph(QStringLiteral("標題"));
+    const QRectF r = p.findText(1, QStringLiteral("標題"))->rect;
+    const double right = p.PageWidth() - 2000;
+    if (where == 0)
+        QCOMPARE(r.left(), 1000.0);
+    else if (where == 2)
+        QVERIFY(qAbs(r.right() - right) < 1);
+    else
+        QVERIFY(qAbs(r.center().x() - (1000 + right) / 2) < 1);
+}
+
+void TstEngine::overlayDrawsOnFinishedPage()
+{
+    ReportPrinter p;
+    p.StartDoc();
+    p.Paragraph("a");
+    p.NewPage();
+    p.Paragraph("b");
+    const double y = p.CurrentY();
+    p.StartOverlay(1);
+    p.setCurrentY(100);
+    p.Text("stamp");
+    p.EndOverlay();
+    p.EndDoc();
+    QCOMPARE(p.pageTexts(1), (QStringList{"a", "stamp"}));
+    QCOMPARE(p.pageTexts(2), QStringList{"b"});
+    QCOMPARE(p.CurrentY(), y);
+}
+
+void TstEngine::newPageHookRunsForEveryPage()
+{
+    ReportPrinter p;
+    int calls = 0;
+    connect(&p, &ReportPrinter::newPage, this, [&] {
+        ++calls;
+        p.Paragraph(QStringLiteral("頁首"));
+    });
+    p.StartDoc();
+    for (int i = 0; i < 200; ++i)
+        p.Paragraph("x");
+    p.EndDoc();
+    QCOMPARE(calls, p.PageCount());
+    for (int n = 1; n <= p.PageCount(); ++n)
+        QCOMPARE(p.pageTexts(n).first(), QStringLiteral("頁首"));
+}
+
+void TstEngine::twoColumnsFillLeftThenRight()
+{
+    ReportPrinter p;
+    p.StartDoc();
+    p.setColumns(2);
+    for (int i = 0; i < 100; ++i)
+        p.Paragraph(QString::number(i));
+    p.EndDoc();
+    const double mid = p.PageWidth() / 2;
+    const PrintItem* first = p.findText(1, "0");
+    QVERIFY(first->rect.left() < mid);
+    bool rightColumn = false;
+    for (const PrintItem& it : p.page(1).items)
+        if (it.rect.left() > mid) {
+            rightColumn = true;
+            QCOMPARE(it.rect.top() >= p.MarginTop(), true);
+        }
+    QVERIFY(rightColumn);
+    QVERIFY(p.PageCount() <= 2);
+}
+
+static void threePages(PreviewForm* f)
+{
+    f->vsp->StartDoc();
+    f->vsp->Paragraph(QStringLiteral("第一頁"));
+    f->vsp->NewPage();
+    f->vsp->Paragraph(QStringLiteral("第二頁"));
+    f->vsp->NewPage();
+    f->vsp->Paragraph(QStringLiteral("第三頁"));
+    f->vsp->EndDoc();
+}
+
+void TstEngine::stampsOnEveryPage()
+{
+    ScriptedUi ui;
+    frmPrint f;
+    f.ResetPage();
+    f.fvHeader = QStringLiteral("客服記錄表");
+    f.fvProgID = QStringLiteral("(A)fmQryServ");
+    threePages(&f);
+    QCOMPARE(f.vsp->PageCount(), 3);
+    for (int n = 1; n <= 3; ++n) {
+        const QStringList t = f.vsp->pageTexts(n);
+        QCOMPARE(t.count(QStringLiteral("澄岳測試公司")), 2);        // top and footer
+        QVERIFY(t.contains(QStringLiteral("客服記錄表")));
+        QVERIFY(t.contains(QStringLiteral("程式編號:(A)fmQryServ")));
+        QVERIFY(t.contains(QStringLiteral("頁次:%1/3").arg(n)));
+        bool time = false;
+        for (const QString& s : t)
+            time |= s.startsWith(QStringLiteral("列印時間: "));
+        QVERIFY(time);
+        int pictures = 0;
+        for (const PrintItem& it : f.vsp->page(n).items)
+            if (it.kind == PrintItem::Picture) {
+                ++pictures;
+                QCOMPARE(it.rect.topLeft(), QPointF(800, 500));
+            }
+        QCOMPARE(pictures, 1); // the built-in icon when no logo is set
+    }
+    QVERIFY(f.vsp->findText(3, QStringLiteral("頁次:3/3")));
+    // The report's own font comes back after the stamps.
+    QCOMPARE(f.vsp->FontSize(), 10.0);
+    QVERIFY(!f.vsp->FontBold());
+}
+
+void TstEngine::stampsFooterPositions()
+{
+    ScriptedUi ui;
+    frmPrint f;
+    f.ResetPage();
+    f.vsp->setMarginLeft(1000);
+    f.vsp->setMarginRight(1000);
+    f.fvHeader = QStringLiteral("標題");
+    threePages(&f);
+    ReportPrinter* v = f.vsp;
+    const double footY = v->PageHeight() - 1000 + 150;
+    const double right = v->PageWidth() - 1000;
+    const PrintItem* prog = v->findText(2, QStringLiteral("程式編號:"));
+    const PrintItem* page = v->findText(2, QStringLiteral("頁次:2/3"));
+    QVERIFY(prog && page);
+    QCOMPARE(prog->rect.left(), 1000.0);
+    QCOMPARE(prog->rect.top(), footY);
+    QCOMPARE(page->rect.top(), footY);
+    QVERIFY(qAbs(page->rect.right() - right) < 1);
+    QVERIFY(prog->font.bold());
+    QCOMPARE(prog->font.pixelSize(), 160); // 8 pt
+    const PrintItem* header = v->findText(2, QStringLiteral("標題"));
+    QCOMPARE(header->rect.top(), 700.0);
+    QVERIFY(qAbs(header->rect.center().x() - (1000 + right) / 2) < 1);
+    QCOMPARE(header->font.pixelSize(), 300); // 15 pt
+    // The company at the top: y 400, centred, 12 pt regular.
+    const PrintItem* company = nullptr;
+    for (const PrintItem& it : v->page(2).items)
+        if (it.text == QStringLiteral("澄岳測試公司") && it.rect.top() == 400)
+            company = &it;
+    QVERIFY(company);
+    QVERIFY(!company->font.bold());
+    QVERIFY(qAbs(company->rect.center().x() - (1000 + right) / 2) < 1);
+    for (const PrintItem& it : v->page(2).items)
+        if (it.text.startsWith(QStringLiteral("列印時間: "))) {
+            QCOMPARE(it.rect.top(), v->MarginTop() - 300);
+            QVERIFY(qAbs(it.rect.right() - right) < 1);
+        }
+}
+
+void TstEngine::noStampsWithoutPages()
+{
+    ScriptedUi ui;
+    frmPrint f;
+    QCOMPARE(f.vsp->PageCount(), 0);
+    f.vsp->EndDoc();
+    QCOMPARE(f.vsp->PageCount(), 0);
+}
+
+void TstEngine::blankFooterOnlyWhenSwitchedOn()
+{
+    ScriptedUi ui;
+    frmVSPBlank f;
+    threePages(&f);
+    for (int n = 1; n <= 3; ++n)
+        QCOMPARE(f.vsp->pageTexts(n).size(), 1);
+    f.FOOTER_PAGENO = true;
+    f.ResetPage();
+    threePages(&f);
+    const double y = f.vsp->PageHeight() - f.vsp->MarginBottom() + 150;
+    const PrintItem* page = f.vsp->findText(2, QStringLiteral("頁次:2/3"));
+    QVERIFY(page);
+    QCOMPARE(page->rect.top(), y);
+    QVERIFY(qAbs(page->rect.right() - (f.vsp->PageWidth() - f.vsp->MarginRight())) < 1);
+    bool time = false;
+    for (const PrintItem& it : f.vsp->page(2).items)
+        if (it.text.startsWith(QStringLiteral("列印時間: "))) {
+            time = true;
+            QCOMPARE(it.rect.left(), f.vsp->MarginLeft());
+            QCOMPARE(it.rect.top(), y);
+        }
+    QVERIFY(time);
+    QVERIFY(!f.vsp->findText(2, QStringLiteral("程式編號:")));
+}
+
+void TstEngine::titledHeadingEveryPage_data()
+{
+    QTest::addColumn<QStringList>("heads");
+    QTest::addColumn<double>("gap");
+    QTest::newRow("no head lines") << QStringList{} << 100.0;
+    QTest::newRow("two head lines") << QStringList{"客戶: 甲", "", "期間: 2024/01"} << 200.0;
+}
+
+void TstEngine::titledHeadingEveryPage()
+{
+    QFETCH(QStringList, heads);
+    QFETCH(double, gap);
+    ScriptedUi ui;
+    frmVSPTOV f;
+    QCOMPARE(f.fvDefMarginTop, 750.0);
+    f.fvTitle = QStringLiteral("合約明細表");
+    QString* lines[] = {&f.fvHeadLine1, &f.fvHeadLine2, &f.fvHeadLine3, &f.fvHeadLine4, &f.fvHeadLine5};
+    for (int i = 0; i < heads.size(); ++i)
+        *lines[i] = heads.at(i);
+    f.fvDefMarginTop = 900;
+    f.vsp->StartDoc();
+    for (int i = 0; i < 150; ++i)
+        f.vsp->Paragraph(QStringLiteral("row%1").arg(i));
+    f.vsp->EndDoc();
+    QVERIFY(f.vsp->PageCount() >= 2);
+    for (int n = 1; n <= f.vsp->PageCount(); ++n) {
+        const QList<PrintItem>& items = f.vsp->page(n).items;
+        QCOMPARE(items.first().text, QStringLiteral("合約明細表"));
+        QCOMPARE(items.first().rect.top(), 900.0);
+        QCOMPARE(items.first().font.pixelSize(), 320);
+        const PrintItem* last = &items.first();
+        int shown = 0;
+        for (const PrintItem& it : items)
+            if (heads.contains(it.text) && !it.text.isEmpty()) {
+                last = &it;
+                ++shown;
+            }
+        QCOMPARE(shown, int(heads.size() - heads.count(QString())));
+        const PrintItem* body = nullptr;
+        for (const PrintItem& it : items)
+            if (it.text.startsWith("row")) {
+                body = &it;
+                break;
+            }
+        QVERIFY(body);
+        // The body starts gap twips under the last heading line.
+        ReportPrinter probe;
+        probe.setFontName(f.vsp->FontName());
+        probe.setFontSize(last->font.pixelSize() / 20.0);
+        QVERIFY2(qAbs(body->rect.top() - (last->rect.top() + probe.lineHeight() + gap)) < 1,
+                 qPrintable(QString::number(body->rect.top())));
+    }
+}
+
+QString TstEngine::pdfText(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000))
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+void TstEngine::pdfHoldsChineseTexts()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext is not installed");
+    ScriptedUi ui;
+    QTemporaryDir dir;
+    frmPrint f;
+    f.ResetPage(7);
+    f.fvHeader = QStringLiteral("客服記錄表");
+    f.vsp->StartDoc();
+    f.vsp->setTableSep(QStringLiteral("|;"));
+    f.vsp->AddTable(QStringLiteral("<1200|<1300|<2500;"), QStringLiteral("客服單號|客戶名|分店名;"),
+                    QStringLiteral("S0001|新光百貨|台北店;"), 65535, 0, false);
+    f.vsp->setFontName(QStringLiteral("新細明體"));
+    f.vsp->Paragraph(QStringLiteral("處理完成"));
+    f.vsp->EndDoc();
+    const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
+    QVERIFY(f.vsp->writePdf(pdf));
+    const QString text = pdfText(pdf);
+    for (const char* s : {"客服記錄表", "客服單號", "新光百貨", "台北店", "處理完成", "頁次:1/1", "澄岳測試公司"})
+        QVERIFY2(text.contains(QString::fromUtf8(s)), s);
+}
+
+void TstEngine::printRangeToPdf()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext is not installed");
+    ScriptedUi ui;
+    QTemporaryDir dir;
+    frmPrint f;
+    f.ResetPage();
+    threePages(&f);
+    const QString pdf = dir.filePath(QStringLiteral("p.pdf"));
+    f.vsp->setOutputFileName(pdf);
+    f.vsp->setPreviewPage(2);
+    f.cmdPrintPage_Click();
+    const QString text = pdfText(pdf);
+    QVERIFY(text.contains(QStringLiteral("第二頁")));
+    QVERIFY(!text.contains(QStringLiteral("第一頁")));
+    QVERIFY(!text.contains(QStringLiteral("第三頁")));
+    QCOMPARE(ui.count(QStringLiteral("warning")), 0);
+}
+
+void TstEngine::printFileOneParagraphPerLine()
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("a.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("line one\r\n\xe7\xac\xac\xe4\xba\x8c\xe8\xa1\x8c\r\n\fpage two\r\n");
+    file.close();
+    ReportPrinter p;
+    QVERIFY(p.PrintFile(file.fileName()));
+    QCOMPARE(p.PageCount(), 2);
+    QCOMPARE(p.pageTexts(1), (QStringList{"line one", QStringLiteral("第二行")}));
+    QCOMPARE(p.pageTexts(2), QStringList{"page two"});
+    QVERIFY(!p.PrintFile(dir.filePath(QStringLiteral("missing.txt"))));
+}
+
+QTEST_MAIN(TstEngine)
+#include "tst_engine.moc"
