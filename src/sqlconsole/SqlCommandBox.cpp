@@ -100,13 +100,17 @@ void SqlCommandBox::mouseDoubleClickEvent(QMouseEvent* event)
     selectAll();
 }
 
-bool SqlCommandBox::isTableDrag(const QDropEvent* event) const
+bool SqlCommandBox::isOwnTableDrag(const QMimeData* data, const QObject* source)
 {
     // Only the console's own table list starts this drag; text from another
     // program or widget is not taken.
-    return m_tableDrop && event->mimeData()
-        && event->mimeData()->hasFormat(TableListWidget::kMimeType)
-        && qobject_cast<TableListWidget*>(event->source()) != nullptr;
+    return data && data->hasFormat(TableListWidget::kMimeType)
+        && qobject_cast<const TableListWidget*>(source) != nullptr;
+}
+
+bool SqlCommandBox::isTableDrag(const QDropEvent* event) const
+{
+    return m_tableDrop && isOwnTableDrag(event->mimeData(), event->source());
 }
 
 void SqlCommandBox::dragEnterEvent(QDragEnterEvent* event)

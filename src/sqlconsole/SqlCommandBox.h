@@ -7,6 +7,8 @@
 // nothing else may be dropped.
 #include <QPlainTextEdit>
 
+class QMimeData;
+
 class SqlCommandBox : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -20,6 +22,9 @@ public:
     // Puts a statement, then two CR LF, in front of the text, and selects
     // the statement.
     void putInFront(const QString& statement);
+
+    // A drop is taken only when it is the table list's own drag.
+    static bool isOwnTableDrag(const QMimeData* data, const QObject* source);
 
     // Whether a table dragged from the table list may be dropped here.
     void setTableDropEnabled(bool on) { m_tableDrop = on; }

@@ -1,0 +1,493 @@
+// The console's widgets offscreen: the command box keys and drops, the
+// execute path, script files, settings, the table list's requests and the
+// macro editor.
+#include "FakeSender.h"
+#include "ScriptedUi.h"
+#include "app/Cp950.h"
+#include "app/Globals.h"
+#include "core/UserSettings.h"
+#include "sqlconsole/MacroFile.h"
+#include "sqlconsole/SqlCommandBox.h"
+#include "sqlconsole/SqlConsole.h"
+#include "sqlconsole/TableListWidget.h"
+#include "sqlconsole/fmSetMacro.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+class FakeHost : public SqlConsoleHost {
+public:
+    QStringList status, execs, notices;
+    int updates = 0, fonts = 0;
+    bool execResult = true;
+    void DispElaMsg(const QString& t) override { status << t; }
+    bool ExecSQL(QString& t) override { execs << t; return execResult; }
+    bool UpdateQJTCPSrv() override { ++updates; return true; }
+    void ApplyFont() override { ++fonts; }
+    void ShowNotice(const QString& t) override { notices << t; }
+    QString CorpName() const override { return QStringLiteral("全家"); }
+    QString CustName() const override { return QStringLiteral("台北店"); }
+};
+
+static QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+class TestWidgets : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void commandBoxKeys();
+    void commandBoxDrops();
+    void executePath_data();
+    void executePath();
+    void executeTakesTheSelection();
+    void updateKeyword();
+    void scriptFiles();
+    void autoSave();
+    void foldersAndFont();
+    void tableListRequests();
+    void macroEditorEdits();
+    void macroEditorRows();
+    void macroEditorSaves();
+    void setMacroReloadsTheConsole();
+
+private:
+    QTemporaryDir* m_dir = nullptr;
+    QWidget* m_window = nullptr;
+    FakeHost* m_host = nullptr;
+    FakeSender* m_sender = nullptr;
+    SqlConsole* m_console = nullptr;
+    ScriptedUi* m_ui = nullptr;
+};
+
+void TestWidgets::init()
+{
+    m_dir = new QTemporaryDir;
+    gAppPath = m_dir->path();
+    gAppName = QStringLiteral("TOV");
+    UserSettings::setBaseFolder(m_dir->filePath("settings"));
+    m_ui = new ScriptedUi;
+    m_window = new QWidget;
+    m_host = new FakeHost;
+    m_sender = new FakeSender;
+    m_console = new SqlConsole(*m_host, m_window);
+    m_console->setSender(m_sender);
+    m_console->InitConsole();
+}
+
+void TestWidgets::cleanup()
+{
+    delete m_window; // owns the console
+    delete m_sender;
+    delete m_host;
+    delete m_ui;
+    UserSettings::setBaseFolder(QString());
+    delete m_dir;
+}
+
+void TestWidgets::commandBoxKeys()
+{
+    SqlCommandBox box;
+    QSignalSpy save(&box, &SqlCommandBox::saveRequested);
+    QSignalSpy load(&box, &SqlCommandBox::loadRequested);
+    QTest::keyClick(&box, Qt::Key_F3);
+    QTest::keyClick(&box, Qt::Key_F3, Qt::ShiftModifier);
+    QTest::keyClick(&box, Qt::Key_F4);
+    QCOMPARE(save.count(), 2);
+    QCOMPARE(load.count(), 1);
+    QVERIFY(box.text().isEmpty()); // the keys type nothing
+
+    box.setText("select *\r\nfrom T");
+    QCOMPARE(box.text(), QString("select *\r\nfrom T"));
+    QTest::mouseDClick(box.viewport(), Qt::LeftButton);
+    QCOMPARE(box.selectedText(), QString("select *\r\nfrom T"));
+
+    box.putInFront("Select a,b From T");
+    QCOMPARE(box.text(), QString("Select a,b From T\r\n\r\nselect *\r\nfrom T"));
+    QCOMPARE(box.selectedText(), QString("Select a,b From T"));
+}
+
+void TestWidgets::commandBoxDrops()
+{
+    SqlCommandBox* box = m_console->txtSQL;
+    box->setText("Q");
+    QSignalSpy dropped(box, &SqlCommandBox::tableDropped);
+
+    QMimeData text;
+    text.setText("DROP TABLE X");
+    QDropEvent foreign(QPointF(5, 5), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box->viewport(), &foreign);
+    QVERIFY(!foreign.isAccepted());
+    QCOMPARE(box->text(), QString("Q"));
+    QCOMPARE(dropped.count(), 0);
+
+    QMimeData own;
+    own.setData(TableListWidget::kMimeType, "T");
+    QVERIFY(SqlCommandBox::isOwnTableDrag(&own, m_console->fgTableName));
+    QVERIFY(!SqlCommandBox::isOwnTableDrag(&own, nullptr));  // from another program
+    QVERIFY(!SqlCommandBox::isOwnTableDrag(&text, m_console->fgTableName));
+}
+
+void TestWidgets::executePath_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<QString>("lastStatus");
+    QTest::newRow("two lines") << "select *\r\nfrom T" << "select * from T " << "執行中....";
+    QTest::newRow("macro") << "[t1] where 1=1" << "SELECT * FROM CUSTDATA where 1=1 " << "執行中....";
+    QTest::newRow("unknown name") << "select * from [NOSUCH]" << "select * from [NOSUCH] " << "執行中....";
+    QTest::newRow("GOODS kept") << "update T set\r\nGOODS = 1\r\nGO" << "update T set GOODS = 1 " << "執行中....";
+    QTest::newRow("empty") << "   " << "" << "請輸入SQL指令";
+    QTest::newRow("comments and GO only") << "-- x\r\nGO\r\n" << "" << "請輸入SQL指令";
+    QTest::newRow("self-naming macro") << "[A]" << "" << "巨集展開超過上限，請檢查巨集是否引用自己：[A]";
+}
+
+void TestWidgets::executePath()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, sent);
+    QFETCH(QString, lastStatus);
+    m_console->setMacros({{"[T1]", "SELECT * FROM CUSTDATA"}, {"[A]", "X [A]"}});
+    m_console->txtSQL->setText(box);
+    m_console->cmdQryDB_Click();
+    QCOMPARE(m_host->execs, sent.isEmpty() ? QStringList{} : QStringList{sent});
+    QCOMPARE(m_host->status.last(), lastStatus);
+    QVERIFY(!m_console->cmdQryDB->isHidden());
+    QVERIFY(!m_console->cmdBatchExec->isHidden());
+}
+
+void TestWidgets::executeTakesTheSelection()
+{
+    m_console->txtSQL->setText("select 1\r\nselect *\r\nfrom T");
+    QTextCursor c = m_console->txtSQL->textCursor();
+    c.setPosition(9);
+    c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    m_console->txtSQL->setTextCursor(c);
+    m_console->cmdQryDB_Click();
+    QCOMPARE(m_host->execs, QStringList{"select * from T "});
+}
+
+void TestWidgets::updateKeyword()
+{
+    m_console->setMacros({{"[U]", "UPDQJTCPSRV"}});
+    m_console->txtSQL->setText("  updqjtcpsrv ");
+    m_console->cmdQryDB_Click();
+    m_console->txtSQL->setText("[u]");
+    m_console->cmdQryDB_Click();
+    QCOMPARE(m_host->updates, 2);
+    QVERIFY(m_host->execs.isEmpty());
+    m_console->txtSQL->setText("UPDQJTCPSRV now");
+    m_console->cmdQryDB_Click();
+    QCOMPARE(m_host->updates, 2);
+    QCOMPARE(m_host->execs, QStringList{"UPDQJTCPSRV now "}); // ExecSQL refuses the word
+}
+
+void TestWidgets::scriptFiles()
+{
+    const QString file = m_dir->filePath("a.SQL");
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(Cp950::encode(QStringLiteral("select 名稱\r\nfrom 客戶\r\nGO\r\n")));
+    f.close();
+    m_console->txtSQLPath->setText(m_dir->path());
+    m_console->txtSQLBatch->setText("batch");
+
+    // F4 opens into the command box, never the batch box.
+    m_ui->answer("openFile", true, {{"path", file}});
+    QTest::keyClick(m_console->txtSQL, Qt::Key_F4);
+    QCOMPARE(m_console->txtSQL->text(), QStringLiteral("select 名稱\r\nfrom 客戶\r\nGO\r\n"));
+    QCOMPARE(m_console->txtSQLBatch->text(), QString("batch"));
+    const UiRequest req = m_ui->requestsOf("openFile").last();
+    QCOMPARE(req.args.value("title").toString(), QString("開啟SQL指令檔"));
+    QCOMPARE(req.args.value("filter").toString(), QString("指令檔|*.SQL"));
+    QCOMPARE(req.args.value("dir").toString(), m_dir->path());
+
+    // The batch page's button loads into the batch box.
+    m_ui->answer("openFile", true, {{"path", file}});
+    m_console->cmdLoadSQL[1]->click();
+    QCOMPARE(m_console->txtSQLBatch->text(), m_console->txtSQL->text());
+
+    // A folder that does not exist leaves the dialog's own start.
+    m_console->txtSQLPath->setText(m_dir->filePath("none"));
+    m_ui->answer("openFile", false);
+    m_console->cmdLoadSQL_Click(0);
+    QCOMPARE(m_ui->requestsOf("openFile").last().args.value("dir").toString(), QString());
+    QCOMPARE(m_host->status.last(), QString("未指定檔名"));
+    m_ui->answer("openFile", true, {{"path", m_dir->filePath("missing.SQL")}});
+    m_console->cmdLoadSQL_Click(0);
+    QCOMPARE(m_host->status.last(), QString("無法開啟SQL指令檔"));
+
+    // F3 saves the command box: its text and one CR LF.
+    const QString out = m_dir->filePath("out.SQL");
+    m_ui->answer("saveFile", true, {{"path", out}});
+    QTest::keyClick(m_console->txtSQL, Qt::Key_F3);
+    QCOMPARE(m_ui->requestsOf("saveFile").last().args.value("title").toString(), QString("SQL指令存檔"));
+    QCOMPARE(readAll(out), Cp950::encode(QStringLiteral("select 名稱\r\nfrom 客戶\r\nGO\r\n\r\n")));
+
+    m_console->txtSQL->setText(QString());
+    m_ui->answer("saveFile", true, {{"path", m_dir->filePath("empty.SQL")}});
+    m_console->cmdSaveSQL_Click(0);
+    QCOMPARE(m_host->status.last(), QString("SQL指令存檔失敗"));
+    QVERIFY(!QFile::exists(m_dir->filePath("empty.SQL")));
+}
+
+void TestWidgets::autoSave()
+{
+    QVERIFY(!m_console->chkSaveCustName->isEnabled());
+    m_console->chkAutoSaveSQL->click();
+    QVERIFY(m_console->chkSaveCustName->isEnabled());
+    m_console->txtSQLPath->setText(m_dir->path());
+
+    QVERIFY(m_console->AutoSaveSQL("select * from T "));
+    m_console->chkSaveCustName->click();
+    QVERIFY(m_console->AutoSaveSQL("select 1 "));
+    const QString file = m_dir->filePath(QDate::currentDate().toString("yyyyMMdd") + ".txt");
+    QCOMPARE(readAll(file), QByteArray("\r\n\r\nselect * from T \r\n\r\n--")
+                                + Cp950::encode(QStringLiteral("全家台北店")) + "\r\nselect 1 \r\n");
+
+    // Unticking leaves the name switch as it was, disabled.
+    m_console->chkAutoSaveSQL->click();
+    QVERIFY(!m_console->chkSaveCustName->isEnabled());
+    QVERIFY(m_console->chkSaveCustName->isChecked());
+    QVERIFY(!m_console->AutoSaveSQL("select 2 "));
+
+    // A folder that cannot be written: reported, false.
+    m_console->txtSQLPath->setText(m_dir->filePath("no/such"));
+    QVERIFY(!m_console->SaveSQLFile("select 3 "));
+    QCOMPARE(m_ui->count("warning"), 1);
+}
+
+void TestWidgets::foldersAndFont()
+{
+    QCOMPARE(m_console->txtSQLPath->text(), m_dir->path()); // nothing stored: the program's folder
+    m_console->txtSQLPath->setText("/data/sql");
+    m_console->txtCSVPath->setText("/data/csv");
+    m_console->cmdSetting->click();
+    QCOMPARE(UserSettings::text("DUnMere", "TOV", "SQLPath"), QString("/data/sql"));
+    QCOMPARE(UserSettings::text("DUnMere", "TOV", "CSVPath"), QString("/data/csv"));
+    m_console->InitConsole();
+    QCOMPARE(m_console->txtSQLPath->text(), QString("/data/sql"));
+
+    m_ui->answer("font", true, {{"name", "Noto Sans Mono CJK TC"}, {"size", 10.5}});
+    m_console->cmdFont->click();
+    QCOMPARE(UserSettings::text("TOV", "txtSQL", "FontName"), QString("Noto Sans Mono CJK TC"));
+    QCOMPARE(UserSettings::text("TOV", "txtSQL", "FontSize"), QString("10.5"));
+    QCOMPARE(m_host->fonts, 1);
+    QCOMPARE(m_host->notices.last(), QString("字型設為 Noto Sans Mono CJK TC\r\n字體大小改為10.5"));
+
+    m_ui->answer("font", true, {{"name", ""}, {"size", 0}});
+    m_console->cmdFont_Click();
+    QCOMPARE(m_host->notices.last(), QString());
+    QCOMPARE(UserSettings::text("TOV", "txtSQL", "FontName"), QString("Noto Sans Mono CJK TC"));
+}
+
+void TestWidgets::tableListRequests()
+{
+    m_console->RequestTableList();
+    QCOMPARE(m_sender->sent.size(), 1);
+    QCOMPARE(m_sender->sent[0].word, QString("LTable"));
+    QCOMPARE(m_sender->sent[0].dbCode, QString("00"));
+    QVERIFY(!m_sender->sent[0].waited);
+
+    m_console->ShowTableList("CUSTDATA;TK_I;;xxPARAM;", QChar(';'));
+    QCOMPARE(m_console->fgTableName->tables(), (QStringList{"CUSTDATA", "TK_I", "xxPARAM"}));
+    QCOMPARE(TableCountText(3), QString("此資料庫共有3個TABLE"));
+
+    TableListWidget* list = m_console->fgTableName;
+    m_window->resize(300, 300);
+    list->setGeometry(0, 0, 200, 200);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    const QPoint row1 = list->visualRect(list->model()->index(1, 0)).center();
+    QTest::mousePress(list->viewport(), Qt::RightButton, {}, row1);
+    QCOMPARE(m_console->TableName(), QString("TK_I"));
+    QCOMPARE(m_sender->sent.size(), 2);
+    QCOMPARE(m_sender->sent[1].word, QString("SCHEMA"));
+    QCOMPARE(m_sender->sent[1].dbCode, QString("01"));
+    QCOMPARE(m_sender->sent[1].text, QString("TK_I"));
+    QVERIFY(m_sender->sent[1].waited);
+    QVERIFY(m_sender->log.isEmpty()); // no command-log row
+
+    // Left press: the name is taken, nothing is sent.
+    const QPoint row0 = list->visualRect(list->model()->index(0, 0)).center();
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, row0);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, row0);
+    QCOMPARE(m_console->TableName(), QString("CUSTDATA"));
+    QCOMPARE(m_sender->sent.size(), 2);
+
+    // The drop asks for the field list of the pressed table.
+    emit m_console->txtSQL->tableDropped();
+    QCOMPARE(m_sender->sent.size(), 3);
+    QCOMPARE(m_sender->sent[2].word, QString("LField"));
+    QCOMPARE(m_sender->sent[2].dbCode, QString("00"));
+    QCOMPARE(m_sender->sent[2].text, QString("CUSTDATA"));
+    QVERIFY(!m_sender->sent[2].waited);
+
+    // Its reply: the ready SELECT in front of the box and on the clipboard.
+    m_console->txtSQL->setText("Q");
+    m_console->ShowFieldList("RNo,CorpName");
+    QCOMPARE(m_console->txtSQL->text(), QString("Select RNo,CorpName From CUSTDATA\r\n\r\nQ"));
+    QCOMPARE(m_console->txtSQL->selectedText(), QString("Select RNo,CorpName From CUSTDATA"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("Select RNo,CorpName From CUSTDATA"));
+
+    // No connection: the drop is reported, not lost in silence.
+    m_sender->refuseAll = true;
+    emit m_console->txtSQL->tableDropped();
+    QCOMPARE(m_ui->count("warning"), 1);
+}
+
+// The open cell editor (a closed one waits for deletion until then).
+static QLineEdit* openEditor(fmSetMacro& dlg)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QLineEdit* e : dlg.fgList->findChildren<QLineEdit*>()) {
+        if (e->isVisible())
+            return e;
+    }
+    return nullptr;
+}
+
+static void editCell(fmSetMacro& dlg, int row, int col, const QString& typed)
+{
+    dlg.fgList->setCurrentCell(row, col);
+    dlg.fgList->editItem(dlg.fgList->item(row, col));
+    QLineEdit* editor = openEditor(dlg);
+    QVERIFY(editor);
+    editor->setText(typed);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+}
+
+void TestWidgets::macroEditorEdits()
+{
+    QVERIFY(WriteMacroFile(MacroFilePath(gAppPath), {{"[T1]", "SELECT 1"}, {"[T2]", "SELECT 2"}}));
+    fmSetMacro dlg;
+    QVERIFY(dlg.LoadForm());
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    QCOMPARE(dlg.fgList->rowCount(), 2);
+
+    editCell(dlg, 1, 1, "  select * from custdata ");
+    QCOMPARE(dlg.fgList->item(1, 1)->text(), QString("SELECT * FROM CUSTDATA"));
+    editCell(dlg, 1, 0, "[t3]");
+    QCOMPARE(dlg.fgList->item(1, 0)->text(), QString("[T3]"));
+    editCell(dlg, 1, 0, "[T3]"); // its own name again
+    QCOMPARE(dlg.statusText(), QString());
+
+    editCell(dlg, 1, 0, "T4");
+    QCOMPARE(dlg.statusText(), QString("巨集名稱錯誤，要使用中括號"));
+    QCOMPARE(dlg.fgList->item(1, 0)->text(), QString("[T3]"));
+    QTest::qWait(20); // the refused edit opens again on the typed text
+    QLineEdit* editor = openEditor(dlg);
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), QString("T4"));
+    editor->setText("[t1]");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    QCOMPARE(dlg.statusText(), QString("巨集名稱重複"));
+    QCOMPARE(dlg.fgList->item(1, 0)->text(), QString("[T3]"));
+
+    QCOMPARE(ValidateMacroEdit({"[A]"}, 1, 0, "", nullptr), QString("巨集名稱錯誤，要使用中括號"));
+}
+
+void TestWidgets::macroEditorRows()
+{
+    fmSetMacro dlg;
+    QVERIFY(dlg.LoadForm());
+    QCOMPARE(dlg.fgList->rowCount(), 0);
+    dlg.cmdAddMacro->click();
+    dlg.cmdAddMacro->click();
+    QCOMPARE(dlg.fgList->rowCount(), 1); // one unnamed row waits at most
+    dlg.fgList->item(0, 0)->setText("[A]");
+    dlg.cmdAddMacro->click();
+    QCOMPARE(dlg.fgList->rowCount(), 2);
+    dlg.fgList->setCurrentCell(1, 0);
+    dlg.cmdDeleteMacro->click();
+    QCOMPARE(dlg.fgList->rowCount(), 1);
+
+    // Enter in the text column of a named last row adds a row and moves on.
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    dlg.fgList->setCurrentCell(0, 1);
+    dlg.fgList->setFocus();
+    QTest::keyClick(dlg.fgList, Qt::Key_Return);
+    QCOMPARE(dlg.fgList->rowCount(), 2);
+    QCOMPARE(dlg.fgList->currentRow(), 1);
+    QCOMPARE(dlg.fgList->currentColumn(), 0);
+    // Enter in the name column only moves on.
+    QTest::keyClick(dlg.fgList, Qt::Key_Return);
+    QCOMPARE(dlg.fgList->rowCount(), 2);
+    QCOMPARE(dlg.fgList->currentColumn(), 1);
+}
+
+void TestWidgets::macroEditorSaves()
+{
+    const QString path = MacroFilePath(gAppPath);
+    {
+        fmSetMacro dlg;
+        QVERIFY(dlg.LoadForm());
+        dlg.cmdAddMacro_Click();
+        dlg.fgList->item(0, 0)->setText("[ABC]");
+        dlg.fgList->item(0, 1)->setText("A,B,C");
+        dlg.cmdAddMacro_Click();
+        dlg.fgList->item(1, 1)->setText("TEXT WITHOUT NAME");
+        dlg.cmdOK_Click();
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    }
+    SqlMacros m;
+    QVERIFY(ReadMacroFile(path, m));
+    QCOMPARE(m.size(), 1);
+    QCOMPARE(m[0].name, QString("[ABC]"));
+    QCOMPARE(m[0].text, QString("A,B,C"));
+    {
+        fmSetMacro dlg; // cancel after edits writes nothing
+        QVERIFY(dlg.LoadForm());
+        QCOMPARE(dlg.fgList->item(0, 1)->text(), QString("A,B,C"));
+        dlg.fgList->removeRow(0);
+        dlg.cmdCancel_Click();
+    }
+    QVERIFY(ReadMacroFile(path, m));
+    QCOMPARE(m.size(), 1);
+    {
+        fmSetMacro dlg; // OK on an empty grid deletes the file
+        QVERIFY(dlg.LoadForm());
+        dlg.fgList->setCurrentCell(0, 0);
+        dlg.cmdDeleteMacro_Click();
+        dlg.cmdOK_Click();
+    }
+    QVERIFY(!QFile::exists(path));
+}
+
+void TestWidgets::setMacroReloadsTheConsole()
+{
+    QVERIFY(WriteMacroFile(MacroFilePath(gAppPath), {{"[T1]", "SELECT * FROM CUSTDATA"}}));
+    QTimer::singleShot(0, [] {
+        auto* dlg = qobject_cast<fmSetMacro*>(QApplication::activeModalWidget());
+        QVERIFY(dlg);
+        dlg->fgList->item(0, 1)->setText("SELECT 2");
+        dlg->cmdOK_Click();
+    });
+    m_console->cmdSetMacro_Click();
+    QCOMPARE(m_console->macros().size(), 1);
+    QCOMPARE(m_console->macros()[0].text, QString("SELECT 2"));
+    QCOMPARE(m_console->CheckMacro("[t1]"), QString("SELECT 2"));
+}
+
+QTEST_MAIN(TestWidgets)
+#include "tst_widgets.moc"
