@@ -45,6 +45,7 @@ private:
 class FlexGridFrozenView : public QTableView {
 public:
     explicit FlexGridFrozenView(FlexGrid* owner) : QTableView(owner), m_owner(owner) {}
+    bool editing() const { return state() == EditingState; }
     bool baseEdit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
     {
         return QTableView::edit(index, trigger, event);
@@ -118,7 +119,7 @@ void FlexGrid::init()
     m_frozen = new FlexGridFrozenView(this);
     m_frozen->setModel(m_model);
     m_frozen->setSelectionModel(selectionModel());
-    m_frozen->setItemDelegate(itemDelegate());
+    m_frozen->setItemDelegate(new FlexGridDelegate(this));
     m_frozen->setFocusPolicy(Qt::NoFocus);
     m_frozen->setSelectionMode(selectionMode());
     m_frozen->setSelectionBehavior(selectionBehavior());
@@ -181,6 +182,7 @@ int FlexGrid::row() const { return m_model->row(); }
 void FlexGrid::setRow(int row) { m_model->setRow(row); }
 int FlexGrid::col() const { return m_model->col(); }
 void FlexGrid::setCol(int col) { m_model->setCol(col); }
+void FlexGrid::setCurrentCell(int row, int col) { m_model->setCurrentCell(row, col); }
 
 int FlexGrid::topRow() const
 {
@@ -433,6 +435,11 @@ void FlexGrid::setEditable(bool on)
 
 bool FlexGrid::editable() const { return m_model->editable(); }
 
+bool FlexGrid::isEditing() const
+{
+    return state() == EditingState || m_frozen->editing();
+}
+
 bool FlexGrid::allowEdit(const QModelIndex& index, EditTrigger trigger)
 {
     if (!index.isValid() || !(m_model->flags(index) & Qt::ItemIsEditable))
@@ -556,6 +563,7 @@ void FlexGrid::trackMouse(const QPoint& viewportPos)
 
 void FlexGrid::mousePressEvent(QMouseEvent* e)
 {
+    m_inDoubleClick = false;
     trackMouse(e->position().toPoint());
     QTableView::mousePressEvent(e);
 }
@@ -593,6 +601,7 @@ bool FlexGrid::eventFilter(QObject* o, QEvent* e)
     const QPoint p = me->position().toPoint();
     switch (e->type()) {
     case QEvent::MouseButtonPress:
+        m_inDoubleClick = false;
         if (frozenCells) {
             const QModelIndex i = m_frozen->indexAt(p);
             m_mouseRow = i.isValid() ? m_model->gridRow(i.row()) : -1;

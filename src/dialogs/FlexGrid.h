@@ -55,6 +55,7 @@ public:
     void setRow(int row);           // highlights and shows it
     int col() const;
     void setCol(int col);
+    void setCurrentCell(int row, int col);
     int topRow() const;             // first scrolling row in view (grid row), -1 when none
     void setTopRow(int row);        // scrolls as far as it can
     // Cell under the mouse at the last mouse event (grid row/column), -1 outside.
@@ -75,6 +76,7 @@ public:
     bool wholeRowSelection() const;
     void setEditable(bool on);      // in-place editing of scrolling cells
     bool editable() const;
+    bool isEditing() const;         // a cell editor is open
 
     // ---- look ---------------------------------------------------------------
     void setFontName(const QString& name);

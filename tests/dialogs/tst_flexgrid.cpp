@@ -1,0 +1,341 @@
+#include "core/GridModel.h"
+#include "dialogs/ElasticPanel.h"
+#include "dialogs/FlexGrid.h"
+#include "dialogs/KeyCodes.h"
+#include "dialogs/Twips.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QtTest>
+
+class TstFlexGrid : public QObject {
+    Q_OBJECT
+private slots:
+    void currentRowFollowsBothWays();
+    void keyDiscard_data();
+    void keyDiscard();
+    void keyCodes();
+    void clickAndDoubleClick();
+    void frozenColumnsStayInStep();
+    void autoSearchAndTopRow();
+    void widthsAndAutoSize();
+    void editChecks();
+    void panelCaptionAndGauge();
+
+private:
+    static void fill(FlexGrid& g, int n, int cols = 3);
+};
+
+void TstFlexGrid::fill(FlexGrid& g, int n, int cols)
+{
+    QStringList heads;
+    for (int c = 0; c < cols; ++c) heads << QString("H%1").arg(c);
+    g.setFormatString(heads.join('|'));
+    g.setRedraw(false);
+    for (int r = 0; r < n; ++r) {
+        QStringList cells;
+        for (int c = 0; c < cols; ++c) cells << QString("r%1c%2").arg(r + 1).arg(c);
+        g.addItem(cells.join('\t'));
+    }
+    g.setRedraw(true);
+}
+
+void TstFlexGrid::currentRowFollowsBothWays()
+{
+    FlexGrid g;
+    g.resize(400, 300);
+    fill(g, 20);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    QSignalSpy moved(&g, &FlexGrid::afterRowColChange);
+    g.setRow(5);
+    QCOMPARE(g.currentIndex().row(), 4); // grid row 5 is the fifth data row
+    QVERIFY(g.selectionModel()->isSelected(g.currentIndex()));
+    QCOMPARE(moved.count(), 1);
+    QCOMPARE(moved.last().at(2).toInt(), 5);
+    // The operator's keys move the grid's row.
+    g.setFocus();
+    QTest::keyClick(&g, Qt::Key_Down);
+    QCOMPARE(g.row(), 6);
+    QCOMPARE(moved.count(), 2);
+    // A row removed above the current one: the same row stays current.
+    g.removeItem(2);
+    QCOMPARE(g.row(), 5);
+    QCOMPARE(g.currentIndex().row(), 4);
+    QCOMPARE(g.textMatrix(g.row(), 0), QString("r6c0"));
+    // The current row removed: the position stays, on the row that followed.
+    g.removeItem(5);
+    QCOMPARE(g.row(), 5);
+    QCOMPARE(g.currentIndex().row(), 4);
+    // Cut back to the header: no current row, nothing highlighted.
+    g.setRows(1);
+    QCOMPARE(g.row(), -1);
+    QVERIFY(!g.currentIndex().isValid());
+    // A reload through redraw off ends with the first data row current and shown.
+    fill(g, 3);
+    QCOMPARE(g.row(), 1);
+    QCOMPARE(g.currentIndex().row(), 0);
+    g.setWholeRowSelection(true);
+    QCOMPARE(g.selectionModel()->selectedIndexes().size(), 3);
+}
+
+void TstFlexGrid::keyDiscard_data()
+{
+    QTest::addColumn<bool>("discardDown");
+    QTest::addColumn<bool>("discardPress");
+    QTest::addColumn<int>("expectedRow");
+    QTest::newRow("nothing discarded") << false << false << 2;
+    QTest::newRow("key down discarded") << true << false << 1;
+    QTest::newRow("key press discarded") << false << true << 2; // Down types no character
+}
+
+void TstFlexGrid::keyDiscard()
+{
+    QFETCH(bool, discardDown);
+    QFETCH(bool, discardPress);
+    QFETCH(int, expectedRow);
+    FlexGrid g;
+    fill(g, 5);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    g.setFocus();
+    QList<int> downs, presses;
+    connect(&g, &FlexGrid::keyDown, this, [&](int& code, int) {
+        downs << code;
+        if (discardDown) code = 0;
+    });
+    connect(&g, &FlexGrid::keyPress, this, [&](int& ch) {
+        presses << ch;
+        if (discardPress) ch = 0;
+    });
+    QTest::keyClick(&g, Qt::Key_Down);
+    QCOMPARE(downs, QList<int>{Key::Down});
+    QVERIFY(presses.isEmpty());
+    QCOMPARE(g.row(), expectedRow);
+    downs.clear();
+    QTest::keyClick(&g, Qt::Key_Return);
+    QCOMPARE(downs, QList<int>{Key::Return});
+    QCOMPARE(presses, discardDown ? QList<int>{} : QList<int>{13});
+    presses.clear();
+    QTest::keyClick(&g, 'A');
+    if (!discardDown)
+        QCOMPARE(presses, QList<int>{'A'});
+}
+
+void TstFlexGrid::keyCodes()
+{
+    QCOMPARE(KeyCodeOf(Qt::Key_F8), 119);
+    QCOMPARE(KeyCodeOf(Qt::Key_Escape), 27);
+    QCOMPARE(KeyCodeOf(Qt::Key_Z), 90);
+    QCOMPARE(KeyCodeOf(Qt::Key_5), 53);
+    QCOMPARE(QtKeyOf(38), int(Qt::Key_Up));
+    QCOMPARE(QtKeyOf(113), int(Qt::Key_F2));
+}
+
+void TstFlexGrid::clickAndDoubleClick()
+{
+    FlexGrid g;
+    g.resize(400, 300);
+    fill(g, 10);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    QSignalSpy clicks(&g, &FlexGrid::click);
+    QSignalSpy dbl(&g, &FlexGrid::dblClick);
+    const QRect cell = g.visualRect(g.model()->index(3, 1));
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(clicks.count(), 1);
+    QCOMPARE(g.row(), 4);
+    QCOMPARE(g.col(), 1);
+    QCOMPARE(g.mouseRow(), 4);
+    QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(dbl.count(), 1);
+    // A click on the header is a click too; the current row stays.
+    QTest::mouseClick(g.horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(clicks.count(), 2);
+    QCOMPARE(g.mouseRow(), 0);
+    QCOMPARE(g.row(), 4);
+}
+
+void TstFlexGrid::frozenColumnsStayInStep()
+{
+    FlexGrid g;
+    g.resize(300, 200);
+    fill(g, 200, 12);
+    for (int c = 0; c < 12; ++c) g.setColWidth(c, 1500);
+    g.grid()->setColHidden(1, true);
+    g.setFrozenCols(3);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    QTableView* fz = g.frozenView();
+    QVERIFY(fz->isVisible());
+    QVERIFY(!fz->isColumnHidden(0));
+    QVERIFY(fz->isColumnHidden(1)); // hidden stays hidden
+    QVERIFY(!fz->isColumnHidden(2));
+    QVERIFY(fz->isColumnHidden(3));
+    QCOMPARE(fz->width(), 2 * TwipsToPx(1500));
+    // Sideways the frozen view stays; up and down it follows the grid.
+    g.horizontalScrollBar()->setValue(g.horizontalScrollBar()->maximum());
+    QCOMPARE(fz->geometry().left(), g.frameWidth());
+    g.verticalScrollBar()->setValue(50);
+    QCOMPARE(fz->verticalScrollBar()->value(), 50);
+    fz->verticalScrollBar()->setValue(80);
+    QCOMPARE(g.verticalScrollBar()->value(), 80);
+    QCOMPARE(g.topRow(), 81);
+    // A click in the frozen part moves the grid's row and is the grid's click.
+    QSignalSpy clicks(&g, &FlexGrid::click);
+    const QRect cell = fz->visualRect(g.model()->index(82, 0));
+    QTest::mouseClick(fz->viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(g.row(), 83);
+    QCOMPARE(g.col(), 0);
+    QCOMPARE(clicks.count(), 1);
+    QCOMPARE(g.mouseRow(), 83);
+    // Widths and row heights follow.
+    g.setColWidth(0, 3000);
+    QCOMPARE(fz->columnWidth(0), TwipsToPx(3000));
+    QCOMPARE(fz->width(), TwipsToPx(3000) + TwipsToPx(1500));
+    g.setRowHeight(90, 600);
+    QCOMPARE(fz->rowHeight(89), TwipsToPx(600));
+    // Unfreezing hides it; a reload keeps the count.
+    g.setFrozenCols(0);
+    QVERIFY(!fz->isVisible());
+    g.setFrozenCols(2);
+    fill(g, 5, 12);
+    QCOMPARE(g.frozenCols(), 2);
+    QVERIFY(fz->isVisible());
+    // Fixed columns are frozen as well.
+    g.setFrozenCols(0);
+    g.setFixedCols(1);
+    QVERIFY(fz->isVisible());
+    QVERIFY(fz->isColumnHidden(2));
+}
+
+void TstFlexGrid::autoSearchAndTopRow()
+{
+    FlexGrid g;
+    g.resize(300, 150);
+    g.setFormatString("代碼|說明");
+    for (const char* s : {"APID", "ProcessType", "ProdList", "ServType", "UserID"})
+        g.addItem(QString::fromLatin1(s) + "\tx");
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    g.setFocus();
+    g.setRow(1);
+    QTest::keyClicks(&g, "pr");
+    QCOMPARE(g.row(), 1); // no search unless asked for
+    g.setAutoSearch(true);
+    QTest::keyClicks(&g, "pro");
+    QCOMPARE(g.row(), 2);
+    QTest::keyClicks(&g, "d");
+    QCOMPARE(g.row(), 3);
+    QTest::keyClicks(&g, "x"); // no match: the row stays
+    QCOMPARE(g.row(), 3);
+
+    FlexGrid big;
+    big.resize(300, 200);
+    fill(big, 100);
+    big.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&big));
+    QCOMPARE(big.topRow(), 1);
+    big.setTopRow(11);
+    QCOMPARE(big.topRow(), 11);
+    big.setTopRow(1);
+    QCOMPARE(big.topRow(), 1);
+}
+
+void TstFlexGrid::widthsAndAutoSize()
+{
+    FlexGrid g;
+    g.setFormatString("短|一個相當長的欄位標題");
+    g.addItem("a\tb");
+    g.addItem("一段比標題還要長很多很多的內容文字\tc");
+    g.setColWidth(0, 1140);
+    QCOMPARE(g.columnWidth(0), TwipsToPx(1140));
+    QCOMPARE(g.colWidth(0), 1140);
+    g.autoSize(0, 1);
+    const QFontMetrics fm(g.font());
+    QVERIFY(g.columnWidth(0) >= fm.horizontalAdvance("一段比標題還要長很多很多的內容文字"));
+    QVERIFY(g.columnWidth(1) >= QFontMetrics(g.horizontalHeader()->font()).horizontalAdvance("一個相當長的欄位標題"));
+    QVERIFY(g.columnWidth(1) < g.columnWidth(0));
+    // The operator's widening is the grid's width.
+    g.horizontalHeader()->resizeSection(1, 200);
+    QCOMPARE(g.colWidth(1), PxToTwips(200));
+    g.setRowHeightMin(650);
+    QVERIFY(g.rowHeight(1) >= 645);
+    g.setFontSize(19.5);
+    QCOMPARE(g.font().pointSizeF(), 19.5);
+    g.setBackColor(QColor(0xE0, 0xE0, 0xE0));
+    QCOMPARE(g.backColor(), QColor(0xE0, 0xE0, 0xE0));
+}
+
+void TstFlexGrid::editChecks()
+{
+    FlexGrid g;
+    g.resize(400, 300);
+    fill(g, 5);
+    g.setEditable(true);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    int vetoRow = 2;
+    connect(&g, &FlexGrid::beforeEdit, this, [&](int row, int, bool& cancel) { cancel = row == vetoRow; });
+    connect(&g, &FlexGrid::validateEdit, this, [&](int, int, QString& text, bool& cancel) {
+        cancel = text == "bad";
+    });
+    QSignalSpy after(&g, &FlexGrid::afterEdit);
+    g.setFocus();
+    g.setCurrentCell(1, 1);
+    g.setRow(2);
+    QTest::keyClick(&g, Qt::Key_F2);
+    QVERIFY(!g.isEditing()); // refused before editing
+    g.setRow(3);
+    g.setCol(1);
+    QTest::keyClick(&g, Qt::Key_F2);
+    QVERIFY(g.isEditing());
+    QWidget* editor = QApplication::focusWidget();
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, "bad");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(g.textMatrix(3, 1), QString("r3c1")); // refused text not written
+    QCOMPARE(after.count(), 0);
+    qDebug() << g.row() << g.col() << g.isEditing() << QApplication::focusWidget();
+    QTest::keyClick(&g, Qt::Key_F2);
+    editor = QApplication::focusWidget();
+    qDebug() << g.isEditing() << editor;
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, "good");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(g.textMatrix(3, 1), QString("good"));
+    QCOMPARE(after.count(), 1);
+}
+
+void TstFlexGrid::panelCaptionAndGauge()
+{
+    QWidget host;
+    host.resize(300, 100);
+    auto* p = new ElasticPanel(&host);
+    p->setFillParent(true);
+    auto* child = new FlexGrid(p);
+    child->setGeometry(400, 0, 50, 20);
+    QCOMPARE(child->parentWidget(), p);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    QCOMPARE(p->geometry(), host.contentsRect());
+    host.resize(500, 120);
+    QCOMPARE(p->size(), QSize(500, 120));
+    p->setCaption("資料已存檔");
+    QCOMPARE(p->caption(), QString("資料已存檔"));
+    p->setFloodPercent(150);
+    QCOMPARE(p->floodPercent(), 100);
+    p->setFloodPercent(-5);
+    QCOMPARE(p->floodPercent(), 0);
+    p->setBackColor(Qt::yellow);
+    QCOMPARE(p->backColor(), QColor(Qt::yellow));
+    p->setFloodPercent(50);
+    QImage img = p->grab().toImage();
+    QCOMPARE(img.pixelColor(5, 60), p->floodColor());
+    QCOMPARE(img.pixelColor(img.width() - 5, 60), QColor(Qt::yellow));
+}
+
+QTEST_MAIN(TstFlexGrid)
+#include "tst_flexgrid.moc"

@@ -1,0 +1,290 @@
+#include "app/Globals.h"
+#include "core/UserSettings.h"
+#include "core/VbColor.h"
+#include "dialogs/ElasticPanel.h"
+#include "dialogs/FlexGrid.h"
+#include "dialogs/FormConventions.h"
+#include "dialogs/KeyCodes.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QtTest>
+
+namespace {
+// A small maintenance form: named as the forms name their controls.
+struct Form {
+    QDialog w;
+    QLineEdit* txtA;
+    QLineEdit* txtRNo;
+    QLineEdit* plain;     // no "txt" prefix
+    QComboBox* cboType;   // editable
+    QComboBox* cboList;   // list only
+    QCheckBox* chkDone;
+    QRadioButton* optOne;
+    QLabel* lblA;
+    QPushButton* cmdOK;
+    FlexGrid* fgList;
+    Form()
+    {
+        auto* l = new QVBoxLayout(&w);
+        auto add = [&](auto* c, const char* name) {
+            c->setObjectName(QString::fromLatin1(name));
+            l->addWidget(c);
+            return c;
+        };
+        txtA = add(new QLineEdit("aaa"), "txtA");
+        txtRNo = add(new QLineEdit("12"), "txtRNo");
+        txtRNo->setFocusPolicy(Qt::ClickFocus); // tab stop off
+        plain = add(new QLineEdit("p"), "Text1");
+        cboType = add(new QComboBox, "cboType");
+        cboType->setEditable(true);
+        cboType->addItems({"x", "y"});
+        cboList = add(new QComboBox, "cboList");
+        cboList->addItems({"m", "n"});
+        chkDone = add(new QCheckBox("done"), "chkDone");
+        optOne = add(new QRadioButton("one"), "optOne");
+        lblA = add(new QLabel("label"), "lblA");
+        cmdOK = add(new QPushButton("確定"), "cmdOK");
+        cmdOK->setAutoDefault(false);
+        fgList = add(new FlexGrid, "fgList");
+    }
+};
+}
+
+class TstFormConventions : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void colours();
+    void placement();
+    void editAndViewModes();
+    void clearForm();
+    void applyFont_data();
+    void applyFont();
+    void applyFontFromUserSettings();
+    void keyToTabMovesFocus();
+    void selectOnEntry();
+    void fieldCheckKeepsFocus();
+
+private:
+    QTemporaryDir m_settings;
+};
+
+void TstFormConventions::initTestCase()
+{
+    UserSettings::setBaseFolder(m_settings.path());
+}
+
+void TstFormConventions::colours()
+{
+    QCOMPARE(VbColor(kEditBackColor), QColor(0xFF, 0xFF, 0xC0));
+    QCOMPARE(VbColor(kViewBackColor), QColor(0xE0, 0xE0, 0xE0));
+    QCOMPARE(VbColor(0x00FF0000), QColor(Qt::blue));
+    QCOMPARE(VbColor(0x00C0C0FF), QColor(0xFF, 0xC0, 0xC0));
+    QCOMPARE(VbColorValue(QColor(0xFF, 0xFF, 0xC0)), 0x00C0FFFFu);
+    QCOMPARE(VbColor(0x8000000F), QGuiApplication::palette().color(QPalette::Button));
+}
+
+void TstFormConventions::placement()
+{
+    QWidget f;
+    const QRect s = f.screen()->geometry();
+    f.resize(200, 100);
+    CenterForm(&f);
+    QCOMPARE(f.x(), s.x() + (s.width() - 200) / 2);
+    QCOMPARE(f.y(), s.y() + (s.height() - 100 - 25) / 2);
+    CornerForm(&f);
+    QCOMPARE(f.x(), s.x() + s.width() - 200);
+    QCOMPARE(f.y(), s.y() + s.height() - 100 - 25);
+    // As tall as the screen: placed above its top, as the arithmetic says.
+    f.resize(200, s.height());
+    CenterForm(&f);
+    QCOMPARE(f.y(), s.y() + (-25) / 2);
+    QVERIFY(f.y() < s.y() + 1);
+}
+
+void TstFormConventions::editAndViewModes()
+{
+    Form f;
+    SetViewMode(&f.w);
+    QVERIFY(f.txtA->isReadOnly());
+    QVERIFY(f.txtRNo->isReadOnly());
+    QVERIFY(!f.plain->isReadOnly()); // no "txt" prefix: left editable
+    QCOMPARE(f.txtA->palette().color(QPalette::Base), VbColor(kViewBackColor));
+    QVERIFY(!f.cboType->isEnabled());
+    QVERIFY(!f.chkDone->isEnabled());
+    QVERIFY(!f.optOne->isEnabled());
+    QVERIFY(f.cmdOK->isEnabled());
+    SetEditMode(&f.w);
+    QVERIFY(!f.txtA->isReadOnly());
+    QCOMPARE(f.txtA->palette().color(QPalette::Base), VbColor(kEditBackColor));
+    QVERIFY(f.txtRNo->isReadOnly()); // tab stop off: stays locked, grey
+    QCOMPARE(f.txtRNo->palette().color(QPalette::Base), VbColor(kViewBackColor));
+    QVERIFY(!f.plain->isReadOnly());
+    QCOMPARE(f.plain->palette().color(QPalette::Base), VbColor(kEditBackColor));
+    QVERIFY(f.cboType->isEnabled());
+    QVERIFY(f.optOne->isEnabled());
+    QVERIFY(!f.chkDone->isEnabled()); // check boxes are not switched back
+}
+
+void TstFormConventions::clearForm()
+{
+    Form f;
+    f.cboType->setEditText("typed");
+    f.txtRNo->setReadOnly(true);
+    ClearForm(&f.w);
+    QCOMPARE(f.txtA->text(), QString());
+    QCOMPARE(f.txtRNo->text(), QString());
+    QCOMPARE(f.plain->text(), QString("p"));
+    QCOMPARE(f.cboType->currentText(), QString());
+    QCOMPARE(f.cboList->currentText(), QString("m")); // a list-only box keeps its text
+}
+
+void TstFormConventions::applyFont_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<bool>("skipGrids");
+    QTest::newRow("name and size") << "Serif" << "14" << false;
+    QTest::newRow("size zero: no size") << "Serif" << "0" << false;
+    QTest::newRow("size not a number") << "Serif" << "big" << false;
+    QTest::newRow("no name, size 12") << "" << "12" << false;
+    QTest::newRow("grids skipped") << "Serif" << "16" << true;
+    QTest::newRow("size with text after it") << "Serif" << "13pt" << false;
+}
+
+void TstFormConventions::applyFont()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, size);
+    QFETCH(bool, skipGrids);
+    Form f;
+    f.lblA->setProperty("Tag", "keep");
+    const QFont before = f.txtA->font();
+    const QFont optBefore = f.optOne->font();
+    const QFont gridBefore = f.fgList->font();
+    const QFont lblBefore = f.lblA->font();
+    ApplyFontValues(&f.w, skipGrids, name, size);
+    const double pt = size.toDouble() > 0 ? size.toDouble() : (size == "13pt" ? 13.0 : 0.0);
+    const QString family = name.isEmpty() ? before.family() : name;
+    for (QWidget* w : QList<QWidget*>{f.txtA, f.cboType, f.cmdOK, f.chkDone}) {
+        QCOMPARE(w->font().family(), family);
+        QCOMPARE(w->font().pointSizeF(), pt > 0 ? pt : before.pointSizeF());
+    }
+    QCOMPARE(f.lblA->font().family(), family);           // a Tag keeps the size only
+    QCOMPARE(f.lblA->font().pointSizeF(), lblBefore.pointSizeF());
+    QCOMPARE(f.optOne->font(), optBefore);               // option buttons untouched
+    if (skipGrids)
+        QCOMPARE(f.fgList->font(), gridBefore);
+    else
+        QCOMPARE(f.fgList->font().family(), family);
+}
+
+void TstFormConventions::applyFontFromUserSettings()
+{
+    gAppName = "TOV";
+    UserSettings::setValue("TOV", "txtSQL", "FontName", "Monospace");
+    UserSettings::setValue("TOV", "txtSQL", "FontSize", "15");
+    Form f;
+    ApplyFont(&f.w, false);
+    QCOMPARE(f.txtA->font().family(), QString("Monospace"));
+    QCOMPARE(f.txtA->font().pointSizeF(), 15.0);
+    UserSettings::remove("TOV", "txtSQL", "FontName");
+    UserSettings::remove("TOV", "txtSQL", "FontSize");
+    Form g;
+    const QFont before = g.txtA->font();
+    ApplyFont(&g.w, false); // missing keys read as empty: nothing changes
+    QCOMPARE(g.txtA->font(), before);
+}
+
+void TstFormConventions::keyToTabMovesFocus()
+{
+    Form f;
+    InstallKeyToTab(&f.w);
+    f.w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.w));
+    f.w.activateWindow();
+    f.txtA->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), f.txtA);
+    QTest::keyClick(f.txtA, Qt::Key_Return);
+    QTRY_COMPARE(QApplication::focusWidget(), f.plain); // txtRNo is no tab stop
+    QTest::keyClick(f.plain, Qt::Key_Up);
+    QTRY_COMPARE(QApplication::focusWidget(), f.txtA);
+    QTest::keyClick(f.txtA, Qt::Key_Down);
+    QTRY_COMPARE(QApplication::focusWidget(), f.plain);
+    QTest::keyClick(f.plain, Qt::Key_Right); // other keys move nothing
+    QTest::qWait(20);
+    QCOMPARE(QApplication::focusWidget(), f.plain);
+    QVERIFY(!KeyToTab(Key::Left));
+    QVERIFY(KeyToTab(Key::Down));
+}
+
+void TstFormConventions::selectOnEntry()
+{
+    Form f;
+    SelectTextOnEntry(&f.w);
+    f.w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.w));
+    f.w.activateWindow();
+    f.txtA->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(f.txtA->selectedText(), QString("aaa"));
+    f.plain->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(f.plain->selectedText(), QString("p"));
+}
+
+void TstFormConventions::fieldCheckKeepsFocus()
+{
+    Form f;
+    f.cmdOK->setProperty("CausesValidation", true);
+    auto* cancel = new QPushButton("取消", &f.w);
+    cancel->setProperty("CausesValidation", false);
+    f.w.layout()->addWidget(cancel);
+    int checks = 0;
+    FieldCheck* fc = FieldCheck::attach(f.txtA, [&](QWidget* box) {
+        ++checks;
+        return static_cast<QLineEdit*>(box)->text() != "bad";
+    });
+    QSignalSpy refused(fc, &FieldCheck::refused);
+    QSignalSpy clicked(f.cmdOK, &QPushButton::clicked);
+    f.w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.w));
+    f.w.activateWindow();
+    f.txtA->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), f.txtA);
+    f.txtA->setText("bad");
+    // Tab away: refused, the focus stays and the text is selected.
+    QTest::keyClick(f.txtA, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f.txtA);
+    QCOMPARE(f.txtA->selectedText(), QString("bad"));
+    QCOMPARE(refused.count(), 1);
+    // A click on a button that validates: no click, focus stays.
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), f.txtA);
+    QCOMPARE(clicked.count(), 0);
+    QCOMPARE(refused.count(), 2);
+    // A cancel button does not validate.
+    const int before = checks;
+    cancel->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(checks, before);
+    QCOMPARE(QApplication::focusWidget(), cancel);
+    // An accepted value lets the focus go.
+    f.txtA->setFocus();
+    f.txtA->setText("good");
+    QTest::keyClick(f.txtA, Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != f.txtA);
+    QCOMPARE(refused.count(), 2);
+    f.txtA->setText("bad");
+    QVERIFY(!fc->validate());
+    QCOMPARE(QApplication::focusWidget(), f.txtA);
+}
+
+QTEST_MAIN(TstFormConventions)
+#include "tst_formconventions.moc"
