@@ -64,7 +64,7 @@ bool OpenMsgDB(const QString& path)
     }
     auto conn = std::make_unique<DbConnection>();
     // Opened read-only: nothing in the program writes the catalogue.
-    conn->setConnectionString(QStringLiteral("Provider=SQLite3;Data Source=") + path);
+    conn->setConnectionString(QStringLiteral("Provider=SQLite3;Mode=Read;Data Source=") + path);
     conn->setCommandTimeout(5);
     if (!conn->open()) {
         ErrMsg(QStringLiteral("InitMsgDB"));
