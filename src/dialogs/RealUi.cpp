@@ -1,6 +1,7 @@
 #include "dialogs/RealUi.h"
 
 #include "app/Globals.h"
+#include "dialogs/SharedDialogs.h"
 #include "dialogs/frmSure.h"
 
 #include <QApplication>
@@ -102,6 +103,8 @@ bool RealUi::hasHandler(const QString& dialog) { return handlers().contains(dial
 RealUi* RealUi::install()
 {
     static RealUi real;
+    static const bool shared = (registerSharedDialogs(), true);
+    Q_UNUSED(shared);
     Ui::install(&real);
     return &real;
 }

@@ -1,0 +1,46 @@
+#include "dialogs/SharedDialogs.h"
+
+#include "app/Globals.h"
+#include "dialogs/RealUi.h"
+#include "dialogs/frmANumKey.h"
+#include "dialogs/frmCode.h"
+#include "dialogs/frmCombo.h"
+#include "dialogs/frmFgDate.h"
+#include "dialogs/frmMsg.h"
+#include "dialogs/frmPickF1.h"
+#include "dialogs/frmPickF2.h"
+#include "dialogs/frmPickServType.h"
+#include "dialogs/frmSelect.h"
+
+void registerSharedDialogs()
+{
+    RealUi::registerHandler(QStringLiteral("frmMsg"), [](const UiRequest& r) {
+        // A new notice each time: it unloads itself when it closes.
+        auto* notice = new frmMsg(gMainForm);
+        notice->run(r.args.value(QStringLiteral("msg")).toString(),
+                    r.args.value(QStringLiteral("seconds"), 3).toInt());
+        return UiAnswer{true, {}};
+    });
+    RealUi::registerHandler(QStringLiteral("frmANumKey"), [](const UiRequest& r) {
+        QString text;
+        UiAnswer a;
+        a.ok = frmANumKey::instance()->run(r.args, &text);
+        if (a.ok)
+            a.values.insert(QStringLiteral("text"), text);
+        return a;
+    });
+    RealUi::registerHandler(QStringLiteral("frmCode"),
+                            [](const UiRequest& r) { return frmCode::instance()->run(r.args); });
+    RealUi::registerHandler(QStringLiteral("frmPickF2"),
+                            [](const UiRequest& r) { return frmPickF2::instance()->run(r.args); });
+    RealUi::registerHandler(QStringLiteral("frmPickF1"),
+                            [](const UiRequest& r) { return frmPickF1::instance()->run(r.args); });
+    RealUi::registerHandler(QStringLiteral("frmCombo"),
+                            [](const UiRequest& r) { return frmCombo::instance()->run(r.args); });
+    RealUi::registerHandler(QStringLiteral("frmSelect"),
+                            [](const UiRequest& r) { return frmSelect::instance()->run(r.args); });
+    RealUi::registerHandler(QStringLiteral("frmPickServType"),
+                            [](const UiRequest& r) { return frmPickServType::instance()->run(r.args); });
+    RealUi::registerHandler(QStringLiteral("frmFgDate"),
+                            [](const UiRequest& r) { return frmFgDate::instance()->run(r.args); });
+}
