@@ -131,7 +131,21 @@ DbConnection::~DbConnection()
         QSqlDatabase::removeDatabase(m_name);
 }
 
-void DbConnection::setCommandTimeout(int seconds) { m_cmdTimeout = seconds; }
+void DbConnection::setCommandTimeout(int seconds)
+{
+    m_cmdTimeout = seconds;
+    applyCommandTimeout();
+}
+
+// PostgreSQL limits every statement of the session; 0 lifts the limit, as
+// the time-out's 0 means. The other drivers give Qt no such setting.
+void DbConnection::applyCommandTimeout()
+{
+    if (!isOpen() || driverName() != QLatin1String("QPSQL"))
+        return;
+    QSqlQuery q(database());
+    q.exec(QStringLiteral("SET statement_timeout = %1").arg(qint64(qMax(0, m_cmdTimeout)) * 1000));
+}
 
 QSqlDatabase DbConnection::database() const
 {
@@ -185,6 +199,7 @@ bool DbConnection::open()
     // The program's SQL uses a few SQL Server functions SQLite lacks.
     if (info.driver == QLatin1String("QSQLITE"))
         RegisterSqliteFunctions(db);
+    applyCommandTimeout();
     return true;
 }
 
@@ -294,10 +309,35 @@ bool DbConnection::callProcedure(const QString& name, const QVariantList& inputs
         Err().raise(3704, QStringLiteral("the connection is closed"));
         return false;
     }
-    // ODBC call escape: {? = call name(?, ?, ...)}; the driver reports the
-    // procedure's output parameters after the run.
+    // The database supplies the parameter list (names and directions), so
+    // output parameters get their marks and are read back by name.
+    struct Param { QString name; QSql::ParamType type; };
+    QList<Param> params;
+    {
+        QSqlQuery list(database());
+        list.setForwardOnly(true);
+        list.prepare(QStringLiteral(
+            "SELECT p.PARAMETER_NAME, p.PARAMETER_MODE FROM INFORMATION_SCHEMA.PARAMETERS p"
+            " JOIN INFORMATION_SCHEMA.ROUTINES r ON r.SPECIFIC_NAME = p.SPECIFIC_NAME"
+            " AND r.SPECIFIC_SCHEMA = p.SPECIFIC_SCHEMA"
+            " WHERE LOWER(r.ROUTINE_NAME) = LOWER(?) AND p.ORDINAL_POSITION > 0 ORDER BY p.ORDINAL_POSITION"));
+        list.addBindValue(name);
+        if (list.exec()) {
+            while (list.next()) {
+                const QString mode = list.value(1).toString().trimmed().toUpper();
+                params.append({list.value(0).toString(),
+                               mode == QLatin1String("OUT") ? QSql::Out
+                               : mode == QLatin1String("INOUT") ? QSql::InOut : QSql::In});
+            }
+        }
+    }
+    // Without a list (a database with no catalogue views) the inputs alone are passed.
+    if (params.isEmpty())
+        for (int i = 0; i < inputs.size(); ++i)
+            params.append({QString(), QSql::InOut});
+
     QStringList marks;
-    for (int i = 0; i < inputs.size(); ++i)
+    for (int i = 0; i < params.size(); ++i)
         marks << QStringLiteral("?");
     QSqlQuery q(database());
     const QString text = QStringLiteral("{? = call %1(%2)}").arg(name, marks.join(QLatin1Char(',')));
@@ -306,8 +346,12 @@ bool DbConnection::callProcedure(const QString& name, const QVariantList& inputs
         return false;
     }
     q.bindValue(0, 0, QSql::Out);
-    for (int i = 0; i < inputs.size(); ++i)
-        q.bindValue(i + 1, inputs[i], QSql::InOut);
+    for (int i = 0; i < params.size(); ++i) {
+        QVariant v = i < inputs.size() ? inputs[i] : QVariant();
+        if (params[i].type == QSql::Out && !v.isValid())
+            v = QVariant(QMetaType::fromType<QString>());
+        q.bindValue(i + 1, v, params[i].type);
+    }
     if (!q.exec()) {
         raiseSql(q.lastError());
         return false;
@@ -315,8 +359,11 @@ bool DbConnection::callProcedure(const QString& name, const QVariantList& inputs
     if (outputs) {
         outputs->clear();
         const QVariantList bound = q.boundValues();
-        for (int i = 0; i < bound.size(); ++i)
+        for (int i = 0; i < bound.size(); ++i) {
             outputs->insert(QString::number(i), bound[i]);
+            if (i > 0 && i - 1 < params.size() && !params[i - 1].name.isEmpty())
+                outputs->insert(params[i - 1].name, bound[i]);
+        }
     }
     return true;
 }

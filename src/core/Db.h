@@ -82,8 +82,11 @@ public:
     RecordSet query(const QString& sql);
     // Fixed text with one "?" parameter, run with a new value each time.
     RecordSet queryWithParam(const QString& sql, const QVariant& value);
-    // Stored procedure: inputs by position (1..n; 0 is the return value),
-    // outputs read back by name. True when it ran.
+    // Stored procedure (ODBC call escape): the database's parameter list
+    // gives the marks and directions; inputs are set by position (inputs[0]
+    // is parameter 1; 0 is the return value). *outputs holds every bound
+    // value by position ("0" the return value, "1".."n") and by the
+    // parameter's own name ("@pNoStr"). True when it ran.
     bool callProcedure(const QString& name, const QVariantList& inputs, QVariantMap* outputs);
 
     bool beginTransaction();
@@ -96,6 +99,7 @@ public:
 
 private:
     bool prepareQuery(QSqlQuery& q) const;
+    void applyCommandTimeout();
     QString m_connStr;
     QString m_name;
     int m_connTimeout = 15;

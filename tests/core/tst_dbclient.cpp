@@ -1,0 +1,109 @@
+#include "core/Db.h"
+#include "core/Err.h"
+#include "TestDb.h"
+
+#include <QElapsedTimer>
+#include <QtTest>
+
+// What the program relies on of the database client, beyond the round trip:
+// time-outs, the prepared one-parameter command, type codes and Null,
+// failures as a number and a description.
+class TestDbClientUse : public QObject {
+    Q_OBJECT
+
+    static void kinds()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("sqlite") << int(ScratchDb::SQLite);
+        QTest::newRow("postgresql") << int(ScratchDb::PostgreSQL);
+    }
+
+private Q_SLOTS:
+    void preparedCommandRunsRepeatedly_data() { kinds(); }
+    void preparedCommandRunsRepeatedly()
+    {
+        QFETCH(int, kind);
+        if (kind == ScratchDb::PostgreSQL && !TestDb::pgAvailable())
+            QSKIP("no PostgreSQL cluster");
+        ScratchDb db{ScratchDb::Kind(kind)};
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        auto c = db.connect();
+        QVERIFY(c->execute(QStringLiteral("CREATE TABLE Msg (MsgID VARCHAR(30), MsgText VARCHAR(200))")));
+        QVERIFY(c->execute(QStringLiteral("INSERT INTO Msg VALUES ('ADDED', '新增 %%1'), ('NULLTXT', NULL)")));
+        const QString sql = QStringLiteral("Select * From Msg Where MsgID = ?");
+        RecordSet a = c->queryWithParam(sql, QStringLiteral("ADDED"));
+        QVERIFY(a.isOpen() && !a.eof());
+        QCOMPARE(a.text(QStringLiteral("MsgText")), QStringLiteral("新增 %%1"));
+        RecordSet b = c->queryWithParam(sql, QStringLiteral("NULLTXT"));
+        QVERIFY(!b.eof());
+        QVERIFY(b.isNull(b.fieldIndex(QStringLiteral("msgtext"))));
+        QCOMPARE(b.text(QStringLiteral("MsgText")), QString());
+        // A key with a quote is a value, never SQL.
+        RecordSet c3 = c->queryWithParam(sql, QStringLiteral("x' OR '1'='1"));
+        QVERIFY(c3.isOpen() && c3.eof());
+    }
+
+    void dateTypeCodes_data() { kinds(); }
+    void dateTypeCodes()
+    {
+        QFETCH(int, kind);
+        if (kind == ScratchDb::PostgreSQL && !TestDb::pgAvailable())
+            QSKIP("no PostgreSQL cluster");
+        if (kind == ScratchDb::SQLite)
+            QSKIP("SQLite keeps dates as text");
+        ScratchDb db{ScratchDb::Kind(kind)};
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        auto c = db.connect();
+        RecordSet rs = c->query(QStringLiteral("SELECT CAST('2024-05-01' AS DATE) AS d, "
+                                               "CAST('2024-05-01 13:45:07' AS TIMESTAMP) AS t, 'x' AS s, 5 AS n"));
+        QVERIFY(rs.isOpen());
+        QVERIFY(IsDateType(rs.fieldType(0)));
+        QVERIFY(IsDateType(rs.fieldType(1)));
+        QVERIFY(!IsDateType(rs.fieldType(2)));
+        QVERIFY(!IsDateType(rs.fieldType(3)));
+    }
+
+    // The command time-out limits a statement; 0 means no limit.
+    void commandTimeout()
+    {
+        if (!TestDb::pgAvailable())
+            QSKIP("no PostgreSQL cluster");
+        ScratchDb db{ScratchDb::PostgreSQL};
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        auto c = db.connect();
+        c->setCommandTimeout(1);
+        Err().clear();
+        QElapsedTimer t;
+        t.start();
+        QVERIFY(!c->execute(QStringLiteral("SELECT pg_sleep(3)")));
+        QVERIFY(t.elapsed() < 2800);
+        QVERIFY(Err().number != 0);
+        QVERIFY(!Err().description.isEmpty());
+        c->setCommandTimeout(0);
+        QVERIFY(c->execute(QStringLiteral("SELECT pg_sleep(1.2)")));
+
+        // Set before the open, applied by it.
+        DbConnection d;
+        d.setConnectionString(db.connText());
+        d.setCommandTimeout(1);
+        QVERIFY(d.open());
+        QVERIFY(!d.execute(QStringLiteral("SELECT pg_sleep(3)")));
+    }
+
+    void failuresCarryNumberAndText()
+    {
+        DbConnection c;
+        Err().clear();
+        QVERIFY(!c.execute(QStringLiteral("SELECT 1")));
+        QCOMPARE(Err().number, 3704L);
+        c.setConnectionString(QString());
+        Err().clear();
+        QVERIFY(!c.open());
+        QVERIFY(Err().number != 0);
+        QVERIFY(!Err().description.isEmpty());
+        QVERIFY(!c.isOpen());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDbClientUse)
+#include "tst_dbclient.moc"
