@@ -1,0 +1,549 @@
+// The agent session over TCP against the test agent: login, commands and
+// their replies, the command log, and the ways a connection misbehaves.
+#include "TestAgent.h"
+#include "ScriptedUi.h"
+#include "TestDb.h"
+
+#include "app/Cp950.h"
+#include "app/Globals.h"
+#include "core/Db.h"
+#include "core/GridModel.h"
+#include "core/UserSettings.h"
+#include "remote/AgentSession.h"
+#include "remote/CommandLog.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+using Kind = AgentSession::MessageKind;
+using Lamp = AgentSession::Lamp;
+Q_DECLARE_METATYPE(AgentSession::MessageKind)
+Q_DECLARE_METATYPE(AgentSession::Lamp)
+
+namespace {
+const QChar kSep(30);
+QString u(const char* s) { return QString::fromUtf8(s); }
+}
+
+class TestSession : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void loginAndSelect();
+    void serverCountAndFailure();
+    void splitFrames_data();
+    void splitFrames();
+    void twoFramesInOneWrite();
+    void disconnectDuringWait();
+    void timeLimit();
+    void agentStops();
+    void shortFrame();
+    void oneRequestInFlight();
+    void refusalsSendNothing();
+    void updNextDayByVersion_data();
+    void updNextDayByVersion();
+    void refusedConnection();
+    void freshBufferPerConnection();
+    void tableAndFieldLists();
+    void unknownReplyWord();
+    void connectButton();
+    void loadSystemCodes_data();
+    void loadSystemCodes();
+
+private:
+    bool connectSession();
+    QList<QPair<Kind, QString>> messages() const;
+    QString logFileText() const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScriptedUi> m_ui;
+    std::unique_ptr<TestAgent> m_agent;
+    std::unique_ptr<AgentSession> m_s;
+    std::unique_ptr<GridModel> m_sql, m_log, m_tables;
+    std::unique_ptr<QSignalSpy> m_msgSpy;
+    QString m_storeDb;
+};
+
+void TestSession::initTestCase()
+{
+    qRegisterMetaType<AgentSession::MessageKind>();
+    qRegisterMetaType<AgentSession::Lamp>();
+}
+
+void TestSession::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    gIniFile = m_dir->filePath("TOV.INI");
+    gLogFile = m_dir->filePath("TOV.LOG");
+    gErrFile = m_dir->filePath("TOV.ERR");
+    {
+        QFile ini(gIniFile);
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[PARAM]\r\nRecord_End=30\r\n");
+    }
+    UserSettings::setBaseFolder(m_dir->path());
+    m_ui = std::make_unique<ScriptedUi>();
+
+    m_storeDb = m_dir->filePath("store.db");
+    {
+        auto db = QSqlDatabase::addDatabase("QSQLITE", "seed");
+        db.setDatabaseName(m_storeDb);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec("create table Cust (name text, amt integer)"));
+        QVERIFY(q.exec(u("insert into Cust values ('測試店', 1), ('台北總店', 2)")));
+    }
+    QSqlDatabase::removeDatabase("seed");
+
+    m_agent = std::make_unique<TestAgent>();
+    QVERIFY(m_agent->start());
+    m_agent->setSeparator(kSep);
+    QVERIFY(m_agent->setStoreDatabase(m_storeDb));
+
+    m_s = std::make_unique<AgentSession>();
+    m_sql = std::make_unique<GridModel>();
+    m_log = std::make_unique<GridModel>();
+    m_tables = std::make_unique<GridModel>();
+    m_s->setSqlGrid(m_sql.get());
+    m_s->setLogGrid(m_log.get());
+    m_s->setTableGrid(m_tables.get());
+    m_s->setReplyTimeLimitMs(5000);
+    m_msgSpy = std::make_unique<QSignalSpy>(m_s.get(), &AgentSession::message);
+}
+
+void TestSession::cleanup()
+{
+    m_msgSpy.reset();
+    m_s.reset();
+    m_agent.reset();
+    m_ui.reset();
+    UserSettings::setBaseFolder(QString());
+}
+
+bool TestSession::connectSession()
+{
+    m_s->setStore(u("測試公司"), u("測試店"), "127.0.0.1", "7249");
+    if (!m_s->setSystemCode("QJ62"))
+        return false;
+    m_s->setPort(QString::number(m_agent->port()));
+    if (!m_s->ConnectTCP())
+        return false;
+    QElapsedTimer t;
+    t.start();
+    while (!m_s->loggedIn() && t.elapsed() < 5000)
+        QTest::qWait(10);
+    return m_s->loggedIn();
+}
+
+QList<QPair<Kind, QString>> TestSession::messages() const
+{
+    QList<QPair<Kind, QString>> out;
+    for (const QList<QVariant>& args : *m_msgSpy)
+        out.append({args.at(0).value<Kind>(), args.at(1).toString()});
+    return out;
+}
+
+QString TestSession::logFileText() const
+{
+    QFile f(gLogFile);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    return Cp950::decode(f.readAll());
+}
+
+void TestSession::loginAndSelect()
+{
+    QSignalSpy status(m_s.get(), &AgentSession::statusLabelChanged);
+    QSignalSpy menu(m_s.get(), &AgentSession::useMenuReset);
+    QSignalSpy save(m_s.get(), &AgentSession::autoSaveRequested);
+    QVERIFY(connectSession());
+    QCOMPARE(m_agent->requests.first().raw, QByteArray("QJ62TCPCNT007249\x03"));
+    QCOMPARE(m_s->agentVersion(), QString("5.2"));
+    QCOMPARE(m_s->menuDB(), QString("IDMENU"));
+    QCOMPARE(m_s->storeDB(), QString("SQL"));
+    QCOMPARE(m_s->recordSeparator(), kSep); // Record_End read at login
+    QCOMPARE(status.last().at(0).toString(), QString("QJ62(SQL_IDMENU)"));
+    QCOMPARE(status.last().at(1).toString(), QString("SQL5.2"));
+    QCOMPARE(menu.last().at(0).toBool(), true);
+
+    QString sql = "select name, amt from Cust order by amt";
+    QVERIFY(m_s->ExecSQL(sql));
+    const TestAgent::Request& req = m_agent->requests.last();
+    QCOMPARE(req.word, QString("Select"));
+    QCOMPARE(req.dbCode, QString("01"));
+    QCOMPARE(m_sql->rows(), 3);
+    QCOMPARE(m_sql->textMatrix(0, 0), QString("name"));
+    QCOMPARE(m_sql->textMatrix(1, 0), u("測試店"));
+    QCOMPARE(m_sql->textMatrix(2, 0), u("台北總店"));
+    QCOMPARE(m_sql->tag(), QString("_Cust"));
+    QCOMPARE(m_s->retMsg(), u("資料筆數：2"));
+    QCOMPARE(m_s->lastSQL(), sql);
+    QCOMPARE(save.size(), 1);
+    QCOMPARE(save.first().at(0).toString(), sql);
+    QCOMPARE(m_log->rows(), 2);
+    QCOMPARE(m_log->textMatrix(1, CommandLog::ColStore), u("測試公司-測試店"));
+    QCOMPARE(m_log->textMatrix(1, CommandLog::ColWord), QString("Select"));
+    QCOMPARE(m_log->textMatrix(1, CommandLog::ColStatus), QString("Success"));
+    QCOMPARE(m_log->textMatrix(1, CommandLog::ColMessage), u("資料筆數：2"));
+
+    // The main-menu box sends to "04".
+    m_s->setUseMenu(true);
+    sql = "select 1 ";
+    QVERIFY(m_s->ExecSQL(sql));
+    QCOMPARE(m_agent->requests.last().dbCode, QString("04"));
+}
+
+void TestSession::serverCountAndFailure()
+{
+    QVERIFY(connectSession());
+    QString sql = "update Cust set amt = amt + 1";
+    QVERIFY(m_s->ExecSQL(sql));
+    QCOMPARE(m_agent->requests.last().word, QString("SERVER"));
+    QCOMPARE(m_s->retMsg(), u("執行完成，共有2筆記錄被變更"));
+
+    m_agent->script("SERVER", TestAgent::reply(TestAgent::frame("SERVER", "99", 0, u("資料表不存在"))));
+    sql = "delete from Nope";
+    QVERIFY(!m_s->ExecSQL(sql));
+    QCOMPARE(messages().last(), qMakePair(Kind::CriticalBox, u("資料表不存在")));
+    QCOMPARE(m_log->textMatrix(1, CommandLog::ColStatus), QString("Failure"));
+    QCOMPARE(m_log->textMatrix(1, CommandLog::ColMessage), u("資料表不存在"));
+    QVERIFY(!m_log->textMatrix(1, CommandLog::ColReplyTime).isEmpty());
+    QCOMPARE(m_log->textMatrix(2, CommandLog::ColStatus), QString("Success"));
+
+    // In batch mode the store's error goes to the message panel.
+    m_s->setBatch(true);
+    m_agent->script("SERVER", TestAgent::reply(TestAgent::frame("SERVER", "99", 0, u("鎖定逾時"))));
+    QVERIFY(!m_s->ExecSQL(sql));
+    QCOMPARE(messages().last(), qMakePair(Kind::Panel, u("鎖定逾時")));
+}
+
+void TestSession::splitFrames_data()
+{
+    QTest::addColumn<int>("how"); // 0 three pieces, 1 inside a double-byte character, 2 byte by byte at the end
+    QTest::newRow("three pieces") << 0;
+    QTest::newRow("inside a character") << 1;
+    QTest::newRow("end-of-frame alone") << 2;
+}
+
+void TestSession::splitFrames()
+{
+    QFETCH(int, how);
+    QVERIFY(connectSession());
+    const QString payload = TestAgent::recordSet({u("名稱")}, {{u("中文資料")}, {u("許功蓋")}}, kSep, "C", 2);
+    const QByteArray bytes = TestAgent::frame("Select", "00", 2, payload);
+    TestAgent::Action a;
+    if (how == 0)
+        a = TestAgent::split(bytes, {3, 15});
+    else if (how == 1)
+        a = TestAgent::splitInsideCharacter(bytes);
+    else
+        a = TestAgent::split(bytes, {int(bytes.size()) - 1});
+    QVERIFY(a.writes.size() >= 2);
+    m_agent->script("Select", a);
+    QString sql = "select x from t";
+    QVERIFY(m_s->ExecSQL(sql));
+    QCOMPARE(m_sql->textMatrix(1, 0), u("中文資料"));
+    QCOMPARE(m_sql->textMatrix(2, 0), u("許功蓋")); // trail bytes that look like "\" and "|"
+    QCOMPARE(m_sql->tag(), QString("HAVETYPE_t"));
+}
+
+void TestSession::twoFramesInOneWrite()
+{
+    QVERIFY(connectSession());
+    QSignalSpy lamp(m_s.get(), &AgentSession::lampChanged);
+    const QByteArray both = TestAgent::frame("SERVER", "00", 3) + TestAgent::frame("ECHOSV") + TestAgent::frame("TCPCLS");
+    m_agent->script("SERVER", TestAgent::reply(both));
+    QString sql = "delete from Cust";
+    QVERIFY(m_s->ExecSQL(sql));
+    QCOMPARE(m_s->retMsg(), u("遠端TCP通訊服務程式已關閉")); // the later frames were read too
+    bool echo = false;
+    for (const auto& m : messages())
+        echo = echo || m.second == u("連線正常");
+    QVERIFY(echo);
+    QCOMPARE(m_s->lamp(), Lamp::Wait);
+}
+
+void TestSession::disconnectDuringWait()
+{
+    QVERIFY(connectSession());
+    m_agent->script("Select", TestAgent::close(50));
+    QElapsedTimer t;
+    t.start();
+    QString sql = "select * from Cust";
+    QVERIFY(!m_s->ExecSQL(sql));
+    QVERIFY(t.elapsed() < 3000);
+    QCOMPARE(m_s->lamp(), Lamp::Error);
+    QCOMPARE(m_log->textMatrix(1, CommandLog::ColStatus), QString("Failure"));
+    QVERIFY(!m_log->textMatrix(1, CommandLog::ColMessage).isEmpty());
+    QVERIFY(logFileText().contains("WinsockERROR"));
+    QVERIFY(!m_s->busy());
+}
+
+void TestSession::timeLimit()
+{
+    QVERIFY(connectSession());
+    m_s->setReplyTimeLimitMs(300);
+    m_agent->script("Select", TestAgent::silent());
+    QElapsedTimer t;
+    t.start();
+    QString sql = "select * from Cust";
+    QVERIFY(!m_s->ExecSQL(sql));
+    QVERIFY(t.elapsed() >= 250);
+    QVERIFY(t.elapsed() < 3000);
+    QVERIFY(m_s->retMsg().contains(u("逾時")));
+    QCOMPARE(m_s->lamp(), Lamp::Error);
+    QVERIFY(!m_s->connected()); // a late reply cannot be taken for the next command's
+    QCOMPARE(m_log->textMatrix(1, CommandLog::ColStatus), QString("Failure"));
+
+    // The setting gives the limit; 300 s when unset.
+    m_s->setReplyTimeLimitMs(0);
+    QCOMPARE(m_s->replyTimeLimitMs(), 300000);
+    QVERIFY(UserSettings::setText(AgentSession::kReplyTimeLimit, "12"));
+    QCOMPARE(m_s->replyTimeLimitMs(), 12000);
+}
+
+void TestSession::agentStops()
+{
+    QVERIFY(connectSession());
+    // Unsolicited, while idle: yellow lamp and a warning box.
+    m_agent->sendRaw(TestAgent::frame("TCPCLS"));
+    QTRY_COMPARE(m_s->lamp(), Lamp::Wait);
+    QCOMPARE(messages().last(), qMakePair(Kind::WarningBox, u("遠端TCP通訊服務程式已關閉")));
+
+    // While a command waits: the command fails, it is not a success.
+    m_agent->script("Select", TestAgent::reply(TestAgent::frame("TCPCLS")));
+    QString sql = "select * from Cust";
+    QVERIFY(!m_s->ExecSQL(sql));
+    QCOMPARE(m_log->textMatrix(1, CommandLog::ColStatus), QString("Failure"));
+}
+
+void TestSession::shortFrame()
+{
+    QVERIFY(connectSession());
+    m_agent->script("Select", TestAgent::reply(QByteArray("    Sel\x03")));
+    QElapsedTimer t;
+    t.start();
+    QString sql = "select * from Cust";
+    QVERIFY(!m_s->ExecSQL(sql));
+    QVERIFY(t.elapsed() < 3000);
+    QCOMPARE(messages().last().first, Kind::CriticalBox);
+    QVERIFY(messages().last().second.contains(u("不完整")));
+}
+
+void TestSession::oneRequestInFlight()
+{
+    QVERIFY(connectSession());
+    const int before = m_agent->requests.size();
+    m_agent->script("Select", TestAgent::reply(TestAgent::frame("Select", "00", 1, "a" + QString(kSep) + "1"), 300));
+    bool secondResult = true;
+    bool tableList = true;
+    QTimer::singleShot(50, this, [&] {
+        QString second = "delete from Cust";
+        secondResult = m_s->ExecSQL(second);
+        tableList = m_s->RequestTableList();
+    });
+    QString sql = "select a from t";
+    QVERIFY(m_s->ExecSQL(sql));
+    QVERIFY(!secondResult);
+    QVERIFY(!tableList);
+    QCOMPARE(m_agent->requests.size(), before + 1);
+    bool refused = false;
+    for (const auto& m : messages())
+        refused = refused || m.second == AgentSession::BusyText();
+    QVERIFY(refused);
+    QCOMPARE(m_log->rows(), 2); // only the command that went out
+}
+
+void TestSession::refusalsSendNothing()
+{
+    QVERIFY(connectSession());
+    const int before = m_agent->requests.size();
+    QString sql = "EXEC sp_who";
+    QVERIFY(!m_s->ExecSQL(sql));
+    QCOMPARE(messages().last(), qMakePair(Kind::Panel, u("本程式不支援這個SQL指令")));
+    sql = "RESTART";
+    const int warnings = m_ui->count("warning");
+    QVERIFY(!m_s->ExecSQL(sql));
+    QCOMPARE(m_ui->count("warning"), warnings + 1); // reported through the error reporter
+    sql = QString("select '\x03' from t");
+    QVERIFY(!m_s->ExecSQL(sql));
+    QCOMPARE(m_agent->requests.size(), before);
+    QCOMPARE(m_log->rows(), 1);
+
+    // Not connected: reported, nothing logged.
+    m_s->cmdClose_Click();
+    sql = "select 1 ";
+    QVERIFY(!m_s->ExecSQL(sql));
+    QCOMPARE(m_log->rows(), 1);
+}
+
+void TestSession::updNextDayByVersion_data()
+{
+    QTest::addColumn<QString>("login");
+    QTest::addColumn<bool>("sent");
+    QTest::newRow("5.2") << "SQL5.2" << true;
+    QTest::newRow("10.0") << "SQL10.0" << true;
+    QTest::newRow("5.0") << "SQL5.0" << false;
+    QTest::newRow("no version") << "SQL" << false;
+}
+
+void TestSession::updNextDayByVersion()
+{
+    QFETCH(QString, login);
+    QFETCH(bool, sent);
+    m_agent->setLoginPayload(login);
+    m_agent->scriptAlways("SERVER", TestAgent::reply(TestAgent::frame("SERVER", "00", 1)));
+    QVERIFY(connectSession());
+    QString sql = "UPDNEXTDAY 2";
+    QCOMPARE(m_s->ExecSQL(sql), sent);
+    if (sent) {
+        QCOMPARE(m_agent->requests.last().raw,
+                 QByteArray("QJ62SERVER01update xxparam set paramvalue = '2' where paramid = 'UPDNextDay' \x03"));
+        QCOMPARE(sql, QString("update xxparam set paramvalue = '2' where paramid = 'UPDNextDay' "));
+    } else {
+        QCOMPARE(m_agent->requests.size(), 1);
+        QCOMPARE(messages().last(), qMakePair(Kind::Panel, u("TCPSrv版本不支援此指令 ")));
+    }
+}
+
+void TestSession::refusedConnection()
+{
+    m_agent->setRefuseConnections(true);
+    m_s->setStore("A", "A", "127.0.0.1", "7249");
+    QVERIFY(m_s->setSystemCode("QJ62"));
+    m_s->setPort(QString::number(m_agent->port()));
+    QVERIFY(m_s->ConnectTCP());
+    QTRY_VERIFY(logFileText().contains("WinsockERROR"));
+    QCOMPARE(m_s->lamp(), Lamp::Wait); // only the log line
+}
+
+void TestSession::freshBufferPerConnection()
+{
+    QVERIFY(connectSession());
+    m_agent->sendRaw(QByteArray("    Select00000001"));   // a frame cut off by the close
+    QTest::qWait(100);
+    m_s->cmdClose_Click();
+    QCOMPARE(m_s->lamp(), Lamp::Error);
+    QVERIFY(connectSession());                           // the next login reads cleanly
+    QCOMPARE(m_s->agentVersion(), QString("5.2"));
+}
+
+void TestSession::tableAndFieldLists()
+{
+    QVERIFY(connectSession());
+    m_tables->setRows(1);
+    m_tables->setCols(1);
+    m_agent->script("LTable", TestAgent::reply(TestAgent::frame("LTABLE", "00", 2, "Cust" + QString(kSep) + u("訂單"))));
+    QVERIFY(m_s->RequestTableList());
+    QTRY_COMPARE(m_agent->requests.last().raw, QByteArray("QJ62LTable00\x03"));
+    QTRY_COMPARE(m_tables->rows(), 3);
+    QCOMPARE(m_tables->textMatrix(2, 0), u("訂單"));
+    QTRY_VERIFY(!messages().isEmpty() && messages().last().second == u("此資料庫共有2個TABLE"));
+
+    QSignalSpy fields(m_s.get(), &AgentSession::fieldListReceived);
+    m_s->setTableName("Cust");
+    m_agent->script("LField", TestAgent::reply(TestAgent::frame("LFIELD", "00", 0, "name , amt")));
+    QVERIFY(m_s->RequestFieldList());
+    QTRY_COMPARE(m_agent->requests.last().raw, QByteArray("QJ62LField00Cust\x03"));
+    QTRY_COMPARE(fields.size(), 1);
+    QCOMPARE(fields.first().at(0).toString(), QString("Select name , amt From Cust"));
+}
+
+void TestSession::unknownReplyWord()
+{
+    QVERIFY(connectSession());
+    QSignalSpy page(m_s.get(), &AgentSession::customerPageRequested);
+    m_agent->script("RSTART", TestAgent::reply(TestAgent::frame("RSTART")));
+    QString sql = "RESTART ";
+    QVERIFY(m_s->ExecSQL(sql));
+    QCOMPARE(m_agent->requests.last().word, QString("RSTART"));
+    QCOMPARE(page.size(), 1);
+    m_agent->sendRaw(TestAgent::frame("ZZZZZZ"));
+    QTRY_COMPARE(page.size(), 2);
+}
+
+void TestSession::connectButton()
+{
+    AgentSession::ConnectRequest r;
+    r.gridRows = 1; // header only: nothing happens
+    QVERIFY(!m_s->cmdConnect_Click(r));
+    QVERIFY(messages().isEmpty());
+
+    r.gridRows = 3;
+    r.currentRow = 0;
+    QVERIFY(!m_s->cmdConnect_Click(r));
+    QCOMPARE(messages().last(), qMakePair(Kind::Panel, u("請先選取要連接的分店..")));
+
+    r.currentRow = 1;
+    r.systemCode = "QJ62X";
+    r.ipAddr = "127.0.0.1";
+    QVERIFY(!m_s->cmdConnect_Click(r));
+    QCOMPARE(m_ui->count("warning"), 1);
+
+    r.systemCode = "AB";
+    r.ipAddr = "   ";
+    QVERIFY(!m_s->cmdConnect_Click(r));
+    QCOMPARE(messages().last(), qMakePair(Kind::Panel, u("請設定客戶的IP")));
+    QCOMPARE(m_s->apid(), QString("AB  "));
+
+    // A typed port that is no number: reported, no lamp.
+    r.ipAddr = " 127.0.0.1 ";
+    r.customPort = true;
+    m_ui->answer("frmInput", true, {{"text", "abc"}});
+    QVERIFY(!m_s->cmdConnect_Click(r));
+    QCOMPARE(m_s->lamp(), Lamp::None);
+    QCOMPARE(m_ui->count("warning"), 2);
+
+    // The typed port wins over the system code's.
+    r.systemPort = 1;
+    r.agentPassword = "7249";
+    m_ui->answer("frmInput", true, {{"text", QString::number(m_agent->port())}});
+    QVERIFY(m_s->cmdConnect_Click(r));
+    QCOMPARE(m_s->host(), QString("127.0.0.1"));
+    QTRY_VERIFY(m_s->loggedIn());
+    QCOMPARE(m_agent->requests.first().raw, QByteArray("AB  TCPCNT007249\x03"));
+}
+
+void TestSession::loadSystemCodes_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("SQLite") << int(ScratchDb::SQLite);
+    QTest::newRow("PostgreSQL") << int(ScratchDb::PostgreSQL);
+}
+
+void TestSession::loadSystemCodes()
+{
+    QFETCH(int, kind);
+    if (kind == ScratchDb::PostgreSQL && !TestDb::pgAvailable())
+        QSKIP("no PostgreSQL server");
+    ScratchDb db{static_cast<ScratchDb::Kind>(kind)};
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    auto conn = db.connect();
+    QVERIFY(conn);
+    QVERIFY(conn->execute("create table xxCODE (CodeType varchar(10), Code varchar(10), Dscp varchar(40), Remark varchar(40))"));
+    QList<Agent::SystemCode> codes;
+    QVERIFY(!AgentSession::LoadAPID(codes, conn.get()));
+    QVERIFY(codes.isEmpty());
+    QVERIFY(conn->execute("insert into xxCODE values ('APID', 'QJ62', 'POS', '3690')"));
+    QVERIFY(conn->execute("insert into xxCODE values ('APID', 'AB', 'x', 'none')"));
+    QVERIFY(conn->execute("insert into xxCODE values ('UserID', 'ZZ', 'x', '1')"));
+    QVERIFY(AgentSession::LoadAPID(codes, conn.get()));
+    QCOMPARE(codes.size(), 2);
+    QCOMPARE(codes[0].code, QString("AB"));
+    QCOMPARE(codes[0].port, 0);
+    QCOMPARE(Agent::PortOfCode(codes, "QJ62"), 3690);
+    QCOMPARE(Agent::PortOfCode(codes, "XX"), -1);
+}
+
+QTEST_GUILESS_MAIN(TestSession)
+#include "tst_session.moc"
