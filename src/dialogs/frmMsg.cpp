@@ -214,6 +214,10 @@ bool frmMsg::eventFilter(QObject* o, QEvent* e)
             closeNotice();
             return true;
         }
+        // The picture and the labels take their clicks without passing
+        // them on to the background.
+        if (o == m_logo || o == m_custName || o == m_lblMsg)
+            return true;
     }
     return QDialog::eventFilter(o, e);
 }
