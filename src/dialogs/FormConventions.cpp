@@ -110,16 +110,10 @@ public:
     using QObject::QObject;
     bool eventFilter(QObject*, QEvent* e) override
     {
-        // An edit line's key travels on to its combo box: one move per key.
-        if (e->type() == QEvent::KeyPress && e != m_last) {
-            m_last = e;
+        if (e->type() == QEvent::KeyPress)
             KeyToTab(KeyCodeOf(static_cast<QKeyEvent*>(e)));
-        }
         return false;
     }
-
-private:
-    const QEvent* m_last = nullptr;
 };
 
 KeyToTabFilter* keyFilter()
@@ -372,11 +366,15 @@ bool FieldCheck::eventFilter(QObject* o, QEvent* e)
             break;
         }
     }
-    if (!validate() && next && reason == Qt::MouseFocusReason && next != m_box) {
+    if (validate())
+        return false;
+    if (next && reason == Qt::MouseFocusReason && next != m_box) {
         if (m_blockMouse)
             m_blockMouse->removeEventFilter(this);
         m_blockMouse = next;
         next->installEventFilter(this);
     }
-    return false;
+    // The box has the focus back: it must not act on having lost it
+    // (a text box would drop the selection made for typing over).
+    return true;
 }

@@ -296,16 +296,16 @@ void TstFlexGrid::editChecks()
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(editor, "bad");
     QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(!g.isEditing());
     QCOMPARE(g.textMatrix(3, 1), QString("r3c1")); // refused text not written
     QCOMPARE(after.count(), 0);
-    qDebug() << g.row() << g.col() << g.isEditing() << QApplication::focusWidget();
+    QTRY_VERIFY(!g.isEditing()); // the editor closes once the key is through
     QTest::keyClick(&g, Qt::Key_F2);
     editor = QApplication::focusWidget();
-    qDebug() << g.isEditing() << editor;
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(editor, "good");
     QTest::keyClick(editor, Qt::Key_Return);
-    QCOMPARE(g.textMatrix(3, 1), QString("good"));
+    QTRY_COMPARE(g.textMatrix(3, 1), QString("good"));
     QCOMPARE(after.count(), 1);
 }
 
