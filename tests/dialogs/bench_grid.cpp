@@ -59,5 +59,18 @@ int main(int argc, char** argv)
             << " rows/s\n";
         out.flush();
     }
+    // A caller that forgets to switch redraw off: one insert signal per row.
+    {
+        QElapsedTimer t;
+        t.start();
+        GridModel* m = grid.grid();
+        m->setRows(m->fixedRows());
+        for (const QString& line : texts)
+            m->addItem(line);
+        grid.repaint();
+        const qint64 ms = std::max<qint64>(1, t.elapsed());
+        out << "redraw left on: " << kRows << " rows in " << ms << " ms: " << qint64(kRows * 1000.0 / ms)
+            << " rows/s\n";
+    }
     return 0;
 }
