@@ -361,19 +361,25 @@ QString PreviewForm::SaveCSV(const QString& pvPath, const QString& pvFileName)
 
 void PreviewForm::cmdSaveDoc_Click()
 {
+    saveDocAs();
+}
+
+bool PreviewForm::saveDocAs()
+{
     GridModel* g = mirror();
     if (!g)
-        return;
+        return false;
     const QString path = AskSaveFileName(QString(), proposedName(),
                                          QStringLiteral("csv檔案(*.csv);;所有檔案(*)"));
     // A name without a folder is the proposed name handed back: nothing chosen.
     if (path.isEmpty() || !(path.contains(QLatin1Char('/')) || path.contains(QLatin1Char('\\'))))
-        return;
+        return false;
     QString why;
     if (!Csv::write(path, gridRows(g), &why)) {
         Err().raise(75, why);
         ErrMsg(m_formName + QStringLiteral("_cmdSaveDoc_Click"));
     }
+    return true;
 }
 
 // ------------------------------------------------------------------ printers and texts

@@ -78,6 +78,10 @@ public Q_SLOTS:
     virtual void cmdSaveDoc_Click();
 
 protected:
+    // The CSV save behind the button; true when a file was written.
+    bool saveDocAs();
+
+protected:
     enum Feature { Plain = 0, Mirror = 1, ExcelSave = 2 };
     PreviewForm(const QString& formName, int features, QWidget* parent);
 

@@ -26,7 +26,8 @@ frmPrint::frmPrint(QWidget* parent)
     : PreviewForm(QStringLiteral("frmPrint"), Mirror, parent)
 {
     setObjectName(QStringLiteral("frmPrint"));
-    imgLogo = QApplication::style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(32, 32).toImage();
+    imgLogo = QApplication::style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(32, 32).toImage()
+                  .scaled(32, 32, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (!gLogoFile.isEmpty()) {
         const QString file = QDir(gAppPath).filePath(gLogoFile);
         // A logo that cannot be read leaves the built-in icon in place.

@@ -148,6 +148,7 @@ void frmVSPBlank::cmdSaveXLS_Click()
 
 void frmVSPBlank::cmdSaveDoc_Click()
 {
-    PreviewForm::cmdSaveDoc_Click();
+    if (!saveDocAs())
+        return;
     QDir::setCurrent(gAppPath.isEmpty() ? QCoreApplication::applicationDirPath() : gAppPath);
 }

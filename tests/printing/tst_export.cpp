@@ -1,0 +1,330 @@
+// CSV and Excel saves of the mirrored report rows, read back by independent
+// readers (the bytes for CSV, Python's openpyxl for workbooks).
+#include "ScriptedUi.h"
+#include "app/Globals.h"
+#include "core/CsvWriter.h"
+#include "core/GridModel.h"
+#include "printing/ReportPrinter.h"
+#include "printing/XlsxExport.h"
+#include "printing/frmPrint.h"
+#include "printing/frmVSPBlank.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+static const char* kPython = "/usr/bin/python3";
+
+// Every sheet of a workbook as {sheet: [[cell, ...], ...]}, None as "".
+static QJsonObject readWorkbook(const QString& path, QString* error = nullptr)
+{
+    static const char* script =
+        "import sys, json, openpyxl\n"
+        "wb = openpyxl.load_workbook(sys.argv[1])\n"
+        "out = {}\n"
+        "for ws in wb.worksheets:\n"
+        "    out[ws.title] = [[('' if c is None else (c if isinstance(c, str) else '#' + str(c))) for c in row]\n"
+        "                     for row in ws.iter_rows(values_only=True)]\n"
+        "out['__types__'] = sorted({type(c.value).__name__ for ws in wb.worksheets for row in ws.iter_rows() for c in row if c.value is not None})\n"
+        "print(json.dumps(out))\n";
+    QProcess p;
+    p.start(QString::fromLatin1(kPython), {QStringLiteral("-c"), QString::fromLatin1(script), path});
+    p.waitForFinished(60000);
+    if (p.exitCode() != 0) {
+        if (error)
+            *error = QString::fromUtf8(p.readAllStandardError());
+        return {};
+    }
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+
+static bool haveOpenpyxl()
+{
+    QProcess p;
+    p.start(QString::fromLatin1(kPython), {QStringLiteral("-c"), QStringLiteral("import openpyxl")});
+    return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+static QStringList rowOf(const QJsonArray& a)
+{
+    QStringList out;
+    for (const QJsonValue& v : a)
+        out.append(v.toString());
+    return out;
+}
+
+class TstExport : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void csvFields_data();
+    void csvFields();
+    void csvFileHasBomAndCrLf();
+    void saveCsvIntoFolder();
+    void saveCsvNothingWithoutFolderOrName();
+    void csvButtonWritesChosenFile();
+    void csvButtonCancelledWritesNothing();
+    void newWorkbookTenColumns();
+    void sampleKeepsOtherSheetsAndGetsRowsAfterItsOwn();
+    void sampleWithoutReportSheetIsReported();
+    void xlsButtonUsesFreshSampleCopyEveryTime();
+    void columnNames();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TstExport::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    gAppPath = m_dir.path();
+    gAppName = QStringLiteral("TOV");
+}
+
+void TstExport::csvFields_data()
+{
+    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("plain") << QStringList{"a", "客戶", ""} << "a,客戶,";
+    QTest::newRow("comma") << QStringList{"1,200", "x"} << "\"1,200\",x";
+    QTest::newRow("quote") << QStringList{"5\" disk"} << "\"5\"\" disk\"";
+    QTest::newRow("line end") << QStringList{"one\r\ntwo", "z"} << "\"one\r\ntwo\",z";
+    QTest::newRow("single quote untouched") << QStringList{"O'Neil"} << "O'Neil";
+}
+
+void TstExport::csvFields()
+{
+    QFETCH(QStringList, fields);
+    QFETCH(QString, line);
+    QCOMPARE(Csv::row(fields), line);
+}
+
+void TstExport::csvFileHasBomAndCrLf()
+{
+    const QByteArray bytes = Csv::text({{"a", "b"}, {"中文", "x,y"}});
+    QCOMPARE(bytes, QByteArray("\xEF\xBB\xBF" "a,b\r\n") + QStringLiteral("中文,\"x,y\"\r\n").toUtf8());
+}
+
+static void mirrorRows(PreviewForm& f)
+{
+    f.vsp->setTableSep(QStringLiteral("|;"));
+    f.AddFGLine(QStringLiteral("客服單號|客戶名|金額;"));
+    f.AddFGLine(QStringList{"S001", "新光, 台北", "1,200"});
+    f.AddFGLine(QStringLiteral("S002|遠東|300"));
+}
+
+void TstExport::saveCsvIntoFolder()
+{
+    ScriptedUi ui;
+    frmPrint f;
+    f.ResetPage(3);
+    f.fvHeader = QStringLiteral("客服記錄表");
+    mirrorRows(f);
+    QTemporaryDir out;
+    for (const QString& folder : {out.path(), out.path() + QStringLiteral("/")}) {
+        QFile::remove(out.filePath(QStringLiteral("客服記錄表.CSV")));
+        f.SaveCSV(folder);
+        QFile file(out.filePath(QStringLiteral("客服記錄表.CSV")));
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(folder));
+        QCOMPARE(file.readAll(), Csv::text({{"客服單號", "客戶名", "金額"},
+                                           {"S001", "新光, 台北", "1,200"},
+                                           {"S002", "遠東", "300"}}));
+    }
+    f.SaveCSV(out.path(), QStringLiteral("other"));
+    QVERIFY(QFile::exists(out.filePath(QStringLiteral("other.CSV"))));
+}
+
+void TstExport::saveCsvNothingWithoutFolderOrName()
+{
+    ScriptedUi ui;
+    frmPrint f;
+    f.ResetPage(3);
+    mirrorRows(f);
+    QTemporaryDir out;
+    f.fvHeader.clear();
+    f.SaveCSV(out.path());                                   // no name
+    f.SaveCSV(out.filePath(QStringLiteral("missing")), "x"); // no folder
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files).size(), 0);
+    QCOMPARE(ui.requests.size(), 0);
+}
+
+void TstExport::csvButtonWritesChosenFile()
+{
+    ScriptedUi ui;
+    frmPrint f;
+    f.ResetPage(3);
+    QVERIFY(!f.cmdSaveDoc->isHidden());
+    mirrorRows(f);
+    QTemporaryDir out;
+    const QString path = out.filePath(QStringLiteral("chosen.csv"));
+    ui.answer(QStringLiteral("saveFile"), true, {{QStringLiteral("path"), path}});
+    f.cmdSaveDoc->click();
+    const UiRequest req = ui.requestsOf(QStringLiteral("saveFile")).first();
+    QCOMPARE(req.args.value(QStringLiteral("dir")).toString(), QStringLiteral("報表輸出TOV"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains(QStringLiteral("\"新光, 台北\"").toUtf8()));
+}
+
+void TstExport::csvButtonCancelledWritesNothing()
+{
+    ScriptedUi ui;
+    frmVSPBlank f;
+    f.ResetPage(3);
+    mirrorRows(f);
+    const QString before = QDir::currentPath();
+    f.cmdSaveDoc->click(); // the scripted dialog answers "cancelled"
+    QCOMPARE(ui.count(QStringLiteral("saveFile")), 1);
+    ui.answer(QStringLiteral("saveFile"), true, {{QStringLiteral("path"), QStringLiteral("報表輸出TOV")}});
+    f.cmdSaveDoc->click(); // the proposed name handed back, no folder
+    QVERIFY(!QFile::exists(QStringLiteral("報表輸出TOV")));
+    QCOMPARE(QDir::currentPath(), before);
+}
+
+void TstExport::newWorkbookTenColumns()
+{
+    if (!haveOpenpyxl())
+        QSKIP("python3-openpyxl is not installed");
+    ScriptedUi ui;
+    frmVSPBlank f;
+    f.ResetPage(10);
+    QVERIFY(!f.cmdSaveXLS->isHidden());
+    f.AddFGLine(QStringLiteral("分區繳費清單"));
+    f.AddFGLine(QStringLiteral("0001| 00123 |O'Neil|1,200|||||| last;"));
+    const QString path = m_dir.filePath(QStringLiteral("new.xlsx"));
+    f.Save2XLS(f.mirror(), path);
+    QString why;
+    const QJsonObject wb = readWorkbook(path, &why);
+    QVERIFY2(wb.contains(QStringLiteral("REPORT")), qPrintable(why));
+    const QJsonArray rows = wb.value(QStringLiteral("REPORT")).toArray();
+    QCOMPARE(rows.size(), 3);
+    QCOMPARE(rowOf(rows.at(0).toArray()),
+             (QStringList{"F0", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9"}));
+    QCOMPARE(rowOf(rows.at(1).toArray()).first(), QStringLiteral("分區繳費清單"));
+    QCOMPARE(rowOf(rows.at(2).toArray()),
+             (QStringList{"0001", "00123", "O'Neil", "1,200", "", "", "", "", "", "last"}));
+    // Every cell is text: numbers keep their leading zeros.
+    QCOMPARE(wb.value(QStringLiteral("__types__")).toArray(), QJsonArray{QStringLiteral("str")});
+}
+
+// A sample workbook as a site would keep it, written by openpyxl.
+static bool makeSample(const QString& path, bool withReport = true)
+{
+    const QString script = QStringLiteral(
+        "import sys, openpyxl\n"
+        "wb = openpyxl.Workbook()\n"
+        "cover = wb.active\n"
+        "cover.title = 'Cover'\n"
+        "cover['A1'] = '封面'\n"
+        "cover['B2'] = 42\n"
+        "%1"
+        "data = wb.create_sheet('Data')\n"
+        "data['A1'] = 1\n"
+        "data['A2'] = '=A1*2'\n"
+        "wb.save(sys.argv[1])\n")
+        .arg(withReport ? QStringLiteral("rep = wb.create_sheet('REPORT')\n"
+                                         "rep.append(['報表', '表頭'])\n"
+                                         "rep.append(['原有', '資料'])\n")
+                        : QString());
+    QProcess p;
+    p.start(QString::fromLatin1(kPython), {QStringLiteral("-c"), script, path});
+    return p.waitForFinished(60000) && p.exitCode() == 0;
+}
+
+void TstExport::sampleKeepsOtherSheetsAndGetsRowsAfterItsOwn()
+{
+    if (!haveOpenpyxl())
+        QSKIP("python3-openpyxl is not installed");
+    const QString sample = m_dir.filePath(QStringLiteral("s1.xlsx"));
+    QVERIFY(makeSample(sample));
+    GridModel g;
+    g.setFixedRows(0);
+    g.setRows(0);
+    g.setCols(3);
+    g.addRow({"S001", " 新光 <&> ", "x"});
+    g.addRow({"", "第二列\r\n換行", ""});
+    const QString out = m_dir.filePath(QStringLiteral("s1-out.xlsx"));
+    QVERIFY(QFile::copy(sample, out));
+    ScriptedUi ui;
+    frmVSPBlank f;
+    f.Save2SampleXLS(&g, out);
+    QCOMPARE(ui.count(QStringLiteral("frmSure")), 0);
+    QString why;
+    const QJsonObject wb = readWorkbook(out, &why);
+    QVERIFY2(!wb.isEmpty(), qPrintable(why));
+    QCOMPARE(rowOf(wb.value("Cover").toArray().at(0).toArray()).first(), QStringLiteral("封面"));
+    QCOMPARE(rowOf(wb.value("Cover").toArray().at(1).toArray()).at(1), QStringLiteral("#42"));
+    QCOMPARE(rowOf(wb.value("Data").toArray().at(1).toArray()).first(), QStringLiteral("=A1*2"));
+    const QJsonArray rep = wb.value("REPORT").toArray();
+    QCOMPARE(rep.size(), 4);
+    QCOMPARE(rowOf(rep.at(0).toArray()), (QStringList{"報表", "表頭", ""}));
+    QCOMPARE(rowOf(rep.at(1).toArray()), (QStringList{"原有", "資料", ""}));
+    QCOMPARE(rowOf(rep.at(2).toArray()), (QStringList{"S001", "新光 <&>", "x"}));
+    QCOMPARE(rowOf(rep.at(3).toArray()), (QStringList{"", "第二列\n換行", ""}));
+}
+
+void TstExport::sampleWithoutReportSheetIsReported()
+{
+    if (!haveOpenpyxl())
+        QSKIP("python3-openpyxl is not installed");
+    const QString out = m_dir.filePath(QStringLiteral("s2.xlsx"));
+    QVERIFY(makeSample(out, false));
+    const QByteArray before = [&] { QFile f(out); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    GridModel g;
+    g.setFixedRows(0);
+    g.setRows(0);
+    g.setCols(2);
+    g.addRow({"a", "b"});
+    ScriptedUi ui;
+    frmVSPBlank f;
+    f.Save2SampleXLS(&g, out);
+    QCOMPARE(ui.count(QStringLiteral("frmSure")), 1);
+    const UiRequest r = ui.requestsOf(QStringLiteral("frmSure")).first();
+    QCOMPARE(r.args.value("msg").toString(), QStringLiteral("無法開啟輸出檔:") + out);
+    QCOMPARE(r.args.value("return").toString(), QStringLiteral("N"));
+    QFile f2(out);
+    QVERIFY(f2.open(QIODevice::ReadOnly));
+    QCOMPARE(f2.readAll(), before); // the file is left as it was
+}
+
+void TstExport::xlsButtonUsesFreshSampleCopyEveryTime()
+{
+    if (!haveOpenpyxl())
+        QSKIP("python3-openpyxl is not installed");
+    QVERIFY(makeSample(frmVSPBlank::samplePath()));
+    ScriptedUi ui;
+    frmVSPBlank f;
+    f.ResetPage(2);
+    f.AddFGLine(QStringLiteral("r1|v1;"));
+    const QString path = m_dir.filePath(QStringLiteral("chosen.xlsx"));
+    for (int i = 0; i < 2; ++i) {
+        ui.answer(QStringLiteral("saveFile"), true, {{QStringLiteral("path"), path}});
+        f.cmdSaveXLS->click();
+    }
+    const QJsonArray rep = readWorkbook(path).value("REPORT").toArray();
+    QCOMPARE(rep.size(), 3); // two sample rows and one grid row, not two
+    QCOMPARE(rowOf(rep.at(2).toArray()), (QStringList{"r1", "v1"}));
+    QFile::remove(frmVSPBlank::samplePath());
+
+    // Without the sample: a new workbook with its header row.
+    ui.answer(QStringLiteral("saveFile"), true, {{QStringLiteral("path"), path}});
+    f.cmdSaveXLS->click();
+    const QJsonArray fresh = readWorkbook(path).value("REPORT").toArray();
+    QCOMPARE(rowOf(fresh.at(0).toArray()), (QStringList{"F0", "F1"}));
+    QCOMPARE(QDir::currentPath(), QDir(gAppPath).absolutePath());
+}
+
+void TstExport::columnNames()
+{
+    QCOMPARE(Xlsx::columnName(0), QStringLiteral("A"));
+    QCOMPARE(Xlsx::columnName(25), QStringLiteral("Z"));
+    QCOMPARE(Xlsx::columnName(26), QStringLiteral("AA"));
+    QCOMPARE(Xlsx::columnName(99), QStringLiteral("CV"));
+}
+
+QTEST_MAIN(TstExport)
+#include "tst_export.moc"
