@@ -1,30 +1,423 @@
 #include "console/fmTOV.h"
 
 #include "app/Globals.h"
+#include "app/IniFile.h"
+#include "console/MainWindowRules.h"
+#include "console/PageTabs.h"
+#include "console/ResultGridTools.h"
+#include "console/SettingsPage.h"
+#include "console/StoreRegister.h"
+#include "core/Db.h"
+#include "core/Dialect.h"
+#include "core/ErrorLog.h"
+#include "core/FileUtil.h"
+#include "core/GridModel.h"
+#include "core/SqlText.h"
+#include "core/Ui.h"
+#include "core/UserSettings.h"
+#include "core/VbColor.h"
+#include "dialogs/ElasticPanel.h"
+#include "dialogs/FlexGrid.h"
+#include "dialogs/FormConventions.h"
+#include "dialogs/StatusLine.h"
+#include "dialogs/frmMsg.h"
+#include "remote/AgentSession.h"
+#include "sqlconsole/SqlCommandBox.h"
 
-#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
-#include <QMenuBar>
-#include <QStatusBar>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace MainWindow;
+
+namespace {
+// What the agent hooks say until the store connection is wired in.
+QString NotConnectedText()
+{
+    return QStringLiteral("not connected");
+}
+}
 
 fmTOV::fmTOV(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("fmTOV"));
-    setWindowTitle(gCustName.isEmpty() ? gAppTitle : gAppTitle + QStringLiteral(" - ") + gCustName);
-    // The last window closing ends the event loop, and with it the program.
     setAttribute(Qt::WA_QuitOnClose, true);
+    QFont font(QStringLiteral("新細明體"));
+    font.setPointSize(12);
+    setFont(font);
+    setStyleSheet(QStringLiteral("fmTOV { background: %1; }").arg(VbColor(kEditBackColor).name()));
 
-    QMenu* file = menuBar()->addMenu(QStringLiteral("檔案(&F)"));
-    m_exit = file->addAction(QStringLiteral("結束(&X)"));
-    m_exit->setObjectName(QStringLiteral("mnuExit"));
-    connect(m_exit, &QAction::triggered, this, &QWidget::close);
+    console = new SqlConsole(*this, this);
+    fgCustList = new FlexGrid(this);
+    fgCustList->setObjectName(QStringLiteral("fgCustList"));
 
-    auto* center = new QLabel(this);
-    center->setAlignment(Qt::AlignCenter);
-    center->setText(gAppTitle);
-    setCentralWidget(center);
-    statusBar()->showMessage(QStringLiteral("%1 @ %2  [%3]").arg(gUserID, gWSName, gDBType));
-    resize(1024, 700);
+    buildHead();
+    tabPage = new PageTabs(this);
+    tabPage->setObjectName(QStringLiteral("tabPage"));
+    page0 = new CustomerPage(*this, *fgCustList->grid());
+    page8 = new SettingsPage(
+        *console, [this](const QString& t) { mvGAVODB = t; }, [this] { NotAvailable(); });
+    QWidget* pages[PageCount] = {page0, buildPage1(), buildPage2(), buildPage3(), buildPage4(),
+                                 buildPage5(), buildPage6(), buildPage7(), page8};
+    const QStringList captions = TabCaptions().split(QLatin1Char('|'));
+    for (int i = 0; i < PageCount; ++i)
+        tabPage->addPage(pages[i], captions.value(i));
+    tabPage->setGuard([this](int o, int n, bool& cancel) { tabPage_Switch(o, n, cancel); });
+    buildStrip();
+    buildStatusBand();
+
+    auto* central = new QWidget(this);
+    auto* v = new QVBoxLayout(central);
+    v->setContentsMargins(2, 2, 2, 2);
+    v->addWidget(elaHead);
+    v->addWidget(tabPage, 1);
+    v->addWidget(elaCustLog);
+    v->addWidget(elaSBar);
+    setCentralWidget(central);
+    resize(1280, 800);
+    setWindowState(windowState() | Qt::WindowMaximized);
+
+    // ---- the hub's own buttons -------------------------------------------------
+    connect(cmdExit, &QPushButton::clicked, this, &fmTOV::cmdExit_Click);
+    connect(cmdClearMark, &QPushButton::clicked, this, &fmTOV::cmdClearMark_Click);
+    connect(page0->cmdConnect, &QPushButton::clicked, this, &fmTOV::cmdConnect_Click);
+    connect(page0->cmdClose, &QPushButton::clicked, this, &fmTOV::cmdClose_Click);
+    // The other features open their own forms, which come with their own work.
+    for (QPushButton* b : {cmdServInput, cmdQryServLog, cmdPrintCust, cmdUpdOrder, cmdOrder, cmdMC, cmdPrintBill,
+                           cmdReprintBilll, cmdWarranty, cmdTestKDU})
+        connect(b, &QPushButton::clicked, this, &fmTOV::NotAvailable);
+    for (QPushButton* b : {page0->cmdECHO, page0->cmdTestFTP, page0->cmdVNC, page0->cmdSetMQ, page0->cmdSMS,
+                           page0->cmdSMS2, page0->cmdPic, page0->cmdCustNote, page0->cmdAddStore, page0->cmdQryCust,
+                           page0->cmdFindByBNo, page0->cmdDelStore})
+        connect(b, &QPushButton::clicked, this, &fmTOV::NotAvailable);
+
+    m_endProgram = [this] {
+        m_exiting = true;
+        QApplication::closeAllWindows();
+        QCoreApplication::quit();
+    };
+
+    Form_Load();
 }
 
 fmTOV::~fmTOV() = default;
+
+// ---- start-up -----------------------------------------------------------------
+
+void fmTOV::Form_Load()
+{
+    elaMsg->setCaption(QStringLiteral("修訂日期:") + QStringLiteral("2011.10.01"));
+    for (const QString& name : {gAppName + QStringLiteral(".exe"), gAppName}) {
+        const QFileInfo program(QDir(gAppPath).filePath(name));
+        if (!gAppName.isEmpty() && program.isFile()) {
+            const QString text = QStringLiteral("檔案日期:")
+                               + program.lastModified().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+            lblHead[0]->setToolTip(text);
+            elaMsg->setCaption(text);
+            break;
+        }
+    }
+    lblHead[1]->setToolTip(VersionTooltip(QCoreApplication::applicationVersion()));
+    lblHead[2]->setText(QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
+    lblStatus->setText(gUserID);
+    lblMode->clear();
+    QCoreApplication::processEvents();
+    InitForm();
+}
+
+void fmTOV::InitForm()
+{
+    tabPage->setCurrentPageDirect(PageConnect);
+    mfgResult = fgSQL->grid();
+    ::ApplyFont(this, false);
+    mvGAVODB = UserSettings::text(UserSettings::kGAVODB);
+
+    const QString leftover = QDir(gAppPath).filePath(QStringLiteral("TOV00.EXE"));
+    if (!gAppPath.isEmpty() && FileExists(leftover))
+        QFile::remove(leftover);
+
+    // The folders and the macros come with the console.
+    console->InitConsole();
+    GridModel& macros = *page8->fgMacro->grid();
+    macros.setFormatString(QString::fromUtf8(kFgMacroFormat));
+    macros.setRows(1);
+    for (int c = 0; c < 2; ++c) {
+        macros.setFixedAlignment(c, GridModel::AlignCenter);
+        macros.setColAlignment(c, GridModel::AlignLeft);
+    }
+    for (const SqlMacro& m : console->macros())
+        macros.addRow({m.name, m.text});
+
+    page0->cmdVNC->hide();
+    mvVNCPath = FindVNCPath([](const QString& p) { return FileExists(p); });
+    if (!mvVNCPath.isEmpty())
+        page0->cmdVNC->show();
+
+    lblHead[2]->setText(DBDateDisp(QDate::currentDate()));
+
+    storeRegister().SetupGrids();
+    setupLogGrids();
+    page0->LoadCustDataFromDB();
+    loadSystemCodes();
+    page0->txtPortNo->setText(QStringLiteral("5901"));
+    setWindowTitle(QString());
+
+    const QString help = QDir(gAppPath).filePath(QStringLiteral("TOVHelp.txt"));
+    QString text;
+    if (!gAppPath.isEmpty() && FileExists(help) && LoadText(help, text))
+        txtHelp->setPlainText(text);
+    mvDBCode = QStringLiteral("01");
+    // The day's bulletin note takes the title when the bulletin is in place.
+    testBackOfficeLink();
+}
+
+void fmTOV::setupLogGrids()
+{
+    GridModel& log = *fgLog->grid();
+    log.clearRows();
+    log.setFormatString(QString::fromUtf8(kFgLogFormat));
+    log.setRows(1);
+    for (int c = 0; c < log.cols(); ++c) {
+        log.setFixedAlignment(c, GridModel::AlignCenter);
+        log.setColAlignment(c, GridModel::AlignLeft);
+    }
+    log.setColHidden(6, true);
+}
+
+void fmTOV::loadSystemCodes()
+{
+    page0->cboAPID->clear();
+    QList<Agent::SystemCode> codes;
+    if (!AgentSession::LoadAPID(codes, gConn)) {
+        gMsg = QStringLiteral("系統代號載入失敗");
+        WarningBox(gAppTitle, gMsg);
+        return;
+    }
+    for (const Agent::SystemCode& c : codes)
+        page0->cboAPID->addItem(c.code, c.port);
+    page0->cboAPID->setCurrentIndex(page0->cboAPID->findText(QStringLiteral("QJ62")));
+}
+
+void fmTOV::testBackOfficeLink()
+{
+    lblStatus->setText(BackOfficeLinkText(BackOfficeLink::NotSet));
+    page0->cmdFindByBNo->hide();
+    if (mvGAVODB.isEmpty()) {
+        ::WriteLog(QStringLiteral("沒有設定連GAVO:") + mvGAVODB);
+        return;
+    }
+    std::unique_ptr<DbConnection> link;
+    if (ConnectADO(mvGAVODB, link)) {
+        lblStatus->setText(BackOfficeLinkText(BackOfficeLink::Ok));
+        page0->cmdFindByBNo->show();
+    } else {
+        ::WriteLog(QStringLiteral("無法連GAVO:") + mvGAVODB);
+        lblStatus->setText(BackOfficeLinkText(BackOfficeLink::Failed));
+    }
+}
+
+// ---- page switch ----------------------------------------------------------------
+
+bool fmTOV::loggedIn() const
+{
+    return !page0->shpGo->isHidden();
+}
+
+void fmTOV::tabPage_Switch(int, int newPage, bool& cancel)
+{
+    const PageGuard guard = CheckPageSwitch(newPage, loggedIn(), mvMenuDB);
+    if (guard != PageGuard::Allow) {
+        gMsg = PageGuardText(guard);
+        DispElaMsg(gMsg);
+        cancel = true;
+        QApplication::restoreOverrideCursor();
+        return;
+    }
+    if (newPage == PageSQL)
+        console->RequestTableList();
+    if (newPage == PageIDMenu) {
+        QueryUser();
+        GridModel& right = *fgRight->grid();
+        right.setFormatString(QString::fromUtf8(kFgRightFormat));
+        right.setRows(right.fixedRows());
+        right.setTag(QString());
+    }
+    if (newPage == PageBatch)
+        storeRegister().ClearListStatus();
+    elaMsg->setCaption(QString());
+}
+
+// ---- exit -----------------------------------------------------------------------
+
+void fmTOV::cmdExit_Click()
+{
+    elaMsg->setCaption(QString());
+    const QString net = GetIniString(gIniFile, QStringLiteral("PARAM"), QLatin1String(kIniOfficeNet));
+    const QString host = GetIniString(gIniFile, QStringLiteral("PARAM"), QLatin1String(kIniOfficeHost));
+    if (IsOfficeConnection(gConnStr, net, host)
+        && SelfUpdateWanted(GetIniString(gIniFile, QStringLiteral("PARAM"), QStringLiteral("Update"))))
+        UpdateTOV();
+    if (m_endProgram)
+        m_endProgram();
+}
+
+void fmTOV::closeEvent(QCloseEvent* e)
+{
+    if (m_exiting) {
+        e->accept();
+        return;
+    }
+    elaMsg->setCaption(QString());
+    if (cmdExit->isEnabled()) {
+        cmdExit_Click();
+        if (!m_exiting) { // the ender let the window live (tests)
+            e->ignore();
+            return;
+        }
+    }
+    e->accept();
+}
+
+bool fmTOV::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == elaMsg && e->type() == QEvent::MouseButtonPress) {
+        elaMsg->setCaption(QString());
+        return false;
+    }
+    if ((o == lblHead[1] || o == lblHead[2]) && e->type() == QEvent::MouseButtonDblClick) {
+        NotAvailable(); // the daily bulletin
+        return true;
+    }
+    return QMainWindow::eventFilter(o, e);
+}
+
+// ---- hooks and the window's services --------------------------------------------
+
+bool fmTOV::ExecSQL(QString&)
+{
+    // agent hook: the session's ExecSQL replaces this.
+    DispElaMsg(NotConnectedText());
+    return false;
+}
+
+bool fmTOV::UpdateQJTCPSrv()
+{
+    // agent hook: the agent update.
+    DispElaMsg(NotConnectedText());
+    return false;
+}
+
+void fmTOV::cmdConnect_Click()
+{
+    // agent hook: AgentSession::cmdConnect_Click with the current store row,
+    // cboAPID's code and port, chkCustPort.
+    DispElaMsg(NotConnectedText());
+}
+
+void fmTOV::cmdClose_Click()
+{
+    // agent hook: AgentSession::cmdClose_Click.
+    DispElaMsg(NotConnectedText());
+}
+
+void fmTOV::UpdateTOV()
+{
+    // agent hook: the program update from the office's share, at exit.
+}
+
+void fmTOV::QueryUser()
+{
+    // agent hook: the store-side users of page 7.
+}
+
+void fmTOV::DispElaMsg(const QString& text)
+{
+    ::DispElaMsg(*elaMsg, text);
+}
+
+void fmTOV::SetPanelText(const QString& text)
+{
+    elaMsg->setCaption(text);
+}
+
+void fmTOV::ApplyFont()
+{
+    ::ApplyFont(this, false);
+}
+
+void fmTOV::ShowNotice(const QString& text)
+{
+    frmMsg::SHOWMSG(text);
+}
+
+void fmTOV::SetCurrentStore(const QString& corpName, const QString& custName, const QString& host,
+                            const QString& loginPWD)
+{
+    // agent hook: the session takes the same four values (setStore).
+    mvCorpName = corpName;
+    mvCustName = custName;
+    mvHost = host;
+    mvLoginPWD = loginPWD;
+}
+
+void fmTOV::FitBatchList()
+{
+    fgCustList->autoSize(0, fgCustList->cols() - 1);
+}
+
+void fmTOV::NotAvailable()
+{
+    DispElaMsg(NotAvailableText());
+}
+
+void fmTOV::JumpToCust(const QString& company, const QString& store)
+{
+    page0->JumpToCust(company, store);
+}
+
+bool fmTOV::LoadText(const QString& fileName, QString& text)
+{
+    return console->LoadText(fileName, text);
+}
+
+bool fmTOV::SaveText(const QString& fileName, const QString& text)
+{
+    return console->SaveText(fileName, text);
+}
+
+void fmTOV::cmdClearMark_Click()
+{
+    storeRegister().ClearMarks();
+}
+
+void fmTOV::cmdRemoveCust_Click()
+{
+    storeRegister().RemoveListRow(fgCustList->row());
+}
+
+void fmTOV::cmdFrozenCols_Click()
+{
+    const FreezeToggle t = ToggleFrozenCols(*fgSQL->grid(), m_frozenCols);
+    if (!t.changed)
+        return;
+    m_frozenCols = t.frozen;
+    cmdFrozenCols->setText(t.caption);
+}
+
+void fmTOV::cmdFrozenRows_Click()
+{
+    const FreezeToggle t = ToggleFrozenRows(*fgSQL->grid(), m_frozenRows);
+    if (!t.changed)
+        return;
+    m_frozenRows = t.frozen;
+    cmdFrozenRows->setText(t.caption);
+}

@@ -1,19 +1,210 @@
 #pragma once
-// The main window. Created once by the start procedure after the central
-// connection is open and the dialect is set, kept in gMainForm and shown
-// modeless; the program ends when it closes.
+// The main window, the hub of the console. Created once by the start
+// procedure after the central connection is open, kept in gMainForm and
+// shown; the program ends through its exit.
+//
+// It is a shell: the head band, the page control with its nine pages, the
+// feature strip and the status band. Each page's logic lives elsewhere: the
+// register on page 0 (CustomerPage, StoreRegister), the SQL console
+// (SqlConsole), the settings page (SettingsPage); the window's own rules
+// (page guards, exit, start-up texts) in MainWindowRules.
+//
+// The store agent's session is wired in by its own work: the places marked
+// "agent hook" below are where it plugs in (ExecSQL, UpdateQJTCPSrv,
+// cmdConnect_Click, cmdClose_Click, the lamps, lblMode, lblStatus, fgSQL,
+// fgLog, mvMenuDB). Until then they report "not connected".
+#include "sqlconsole/SqlConsole.h"
+#include "console/CustomerPage.h"
+
 #include <QMainWindow>
+#include <QString>
+#include <functional>
 
-class QAction;
+class ElasticPanel;
+class FlexGrid;
+class GridModel;
+class PageTabs;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class SettingsPage;
+class SqlConsole;
+class StoreRegister;
 
-class fmTOV : public QMainWindow {
+class fmTOV : public QMainWindow, public SqlConsoleHost, public CustomerPageHost {
     Q_OBJECT
 public:
     explicit fmTOV(QWidget* parent = nullptr);
     ~fmTOV() override;
 
-    QAction* exitAction() const { return m_exit; }
+    // ---- public operations --------------------------------------------------
+    Q_INVOKABLE void JumpToCust(const QString& company, const QString& store);
+    bool LoadText(const QString& fileName, QString& text);
+    bool SaveText(const QString& fileName, const QString& text);
+    // agent hook: the session's ExecSQL.
+    bool ExecSQL(QString& text) override;
+
+    // ---- SqlConsoleHost / CustomerPageHost -------------------------------------
+    void DispElaMsg(const QString& text) override;
+    void SetPanelText(const QString& text) override;
+    bool UpdateQJTCPSrv() override; // agent hook
+    void ApplyFont() override;
+    void ShowNotice(const QString& text) override;
+    QString CorpName() const override { return mvCorpName; }
+    QString CustName() const override { return mvCustName; }
+    void SetCurrentStore(const QString& corpName, const QString& custName, const QString& host,
+                         const QString& loginPWD) override;
+    QString GavoConnText() const override { return mvGAVODB; }
+    void FitBatchList() override;
+    void NotAvailable() override;
+
+    // ---- procedures -----------------------------------------------------------
+    void Form_Load();
+    void tabPage_Switch(int oldPage, int newPage, bool& cancel);
+    void cmdExit_Click();
+    void cmdConnect_Click();   // agent hook
+    void cmdClose_Click();     // agent hook
+    void cmdClearMark_Click();
+    void cmdRemoveCust_Click();
+    void cmdFrozenCols_Click();
+    void cmdFrozenRows_Click();
+    // agent hook: the program update at exit (office computers only).
+    void UpdateTOV();
+    // agent hook: the store-side user list of page 7.
+    void QueryUser();
+    // What ends the program (tests replace it).
+    void setProgramEnder(std::function<void()> ender) { m_endProgram = std::move(ender); }
+
+    // ---- parts ------------------------------------------------------------------
+    PageTabs* tabPage;
+    CustomerPage* page0;
+    SettingsPage* page8;
+    SqlConsole* console;
+    StoreRegister& storeRegister() { return page0->storeRegister(); }
+
+    // ---- head band ---------------------------------------------------------------
+    ElasticPanel* elaHead;
+    QLabel* lblHead[3];
+    // ---- feature strip -------------------------------------------------------
+    ElasticPanel* elaCustLog;
+    QPushButton* cmdServInput;
+    QPushButton* cmdQryServLog;
+    QPushButton* cmdPrintCust;
+    QPushButton* cmdUpdOrder;
+    QPushButton* cmdOrder;
+    QPushButton* cmdClearMark;
+    QPushButton* cmdMC;
+    QPushButton* cmdPrintBill;
+    QPushButton* cmdReprintBilll;
+    // ---- status band ---------------------------------------------------------
+    ElasticPanel* elaSBar;
+    QLabel* lblMode;        // agent hook: the connection's mode text
+    ElasticPanel* elaMsg;
+    QLabel* lblStatus;      // agent hook: the connected store's system code and databases
+    QPushButton* cmdWarranty;
+    QPushButton* cmdTestKDU;
+    QPushButton* cmdExit;
+    // ---- page 1 --------------------------------------------------------------
+    QCheckBox* chkUseMenu;
+    FlexGrid* fgSQL;        // agent hook: mfgResult, the record sets' grid
+    QPushButton* cmdFrozenRows;
+    QPushButton* cmdFrozenCols;
+    QPushButton* cmdSaveData;
+    QMenu* pupData;
+    // ---- page 2 --------------------------------------------------------------
+    QLineEdit* txtDataFile;
+    QPushButton* cmdLoadDataFile;
+    QPushButton* cmdUpLoadData;
+    QLineEdit* txtTblName;
+    QCheckBox* chkCancelUPD;
+    QCheckBox* chkClearData;
+    QPushButton* cmdViewFile;
+    QPushButton* Command1;
+    QPushButton* cmdFixBCX;
+    FlexGrid* fgData;
+    FlexGrid* fgTK;
+    // ---- page 3 --------------------------------------------------------------
+    FlexGrid* fgCustList;
+    QCheckBox* chkExecFailure;
+    QPushButton* cmdRemoveCust;
+    QPushButton* cmdExecBatch;
+    // ---- page 4 --------------------------------------------------------------
+    QPushButton* cmdCQuery;
+    QPushButton* cmdQryBulletin;
+    QPushButton* cmdQryPM;
+    QPushButton* cmdOutPM;
+    QPushButton* cmdProdQry;
+    QPushButton* cmdSetPrice;
+    QLineEdit* txtExportDir;
+    QLineEdit* txtCorpName;
+    QPushButton* cmdExportIP;
+    QPushButton* cmdPrintEICust;
+    QCheckBox* chkStopUse;
+    QPushButton* cmdPrintEICheck;
+    FlexGrid* fgTemp;
+    FlexGrid* fgSales;
+    // ---- page 5 --------------------------------------------------------------
+    QPlainTextEdit* txtHelp;
+    // ---- page 6 --------------------------------------------------------------
+    FlexGrid* fgLog;        // agent hook: the command log
+    QLineEdit* txtTime1;
+    QLineEdit* txtTime2;
+    QPlainTextEdit* txtCommand;
+    QLineEdit* txtMsg;
+    // ---- page 7 --------------------------------------------------------------
+    QLineEdit* txtUserID;
+    QLineEdit* txtUserName;
+    QLineEdit* txtGrpID;
+    QLineEdit* txtPassword;
+    QLineEdit* txtRNo;
+    QPushButton* cmdUPDID_User;
+    FlexGrid* fgUser;
+    FlexGrid* fgRight;
+    QPushButton* cmdDeleteUser;
+    QPushButton* cmdUpdateUser;
+    QPushButton* cmdDelAuthority;
+    QPushButton* cmdEditAuthority;
+    QPushButton* cmdRunAuthority;
+    QPushButton* cmdSetAuthority;
+
+    // ---- window fields ---------------------------------------------------------
+    QString mvGAVODB;
+    QString mvVNCPath;
+    QString mvDBCode = QStringLiteral("01");
+    GridModel* mfgResult = nullptr;
+    // The current store (the last store row clicked).
+    QString mvHost, mvLoginPWD, mvCorpName, mvCustName;
+    // agent hook: the agent's main-menu database, set at login.
+    QString mvMenuDB;
+
+    // True when the green lamp shows: logged in to a store's agent.
+    bool loggedIn() const;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    QAction* m_exit = nullptr;
+    void InitForm();
+    void buildHead();
+    void buildStrip();
+    void buildStatusBand();
+    QWidget* buildPage1();
+    QWidget* buildPage2();
+    QWidget* buildPage3();
+    QWidget* buildPage4();
+    QWidget* buildPage5();
+    QWidget* buildPage6();
+    QWidget* buildPage7();
+    void setupLogGrids();
+    void loadSystemCodes();
+    void testBackOfficeLink();
+
+    bool m_frozenCols = false;
+    bool m_frozenRows = false;
+    bool m_exiting = false;
+    std::function<void()> m_endProgram;
 };

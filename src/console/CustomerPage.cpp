@@ -1,0 +1,326 @@
+#include "console/CustomerPage.h"
+
+#include "app/Globals.h"
+#include "console/MainWindowRules.h"
+#include "console/StoreList.h"
+#include "console/StoreRegister.h"
+#include "core/Db.h"
+#include "core/ErrorLog.h"
+#include "core/GridModel.h"
+#include "core/Ui.h"
+#include "core/UserSettings.h"
+#include "core/VbColor.h"
+#include "dialogs/FlexGrid.h"
+#include "dialogs/KeyCodes.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QSet>
+#include <QVBoxLayout>
+
+using namespace StoreList;
+
+CustomerPageHost::~CustomerPageHost() = default;
+
+LampWidget::LampWidget(const QColor& color, QWidget* parent) : QWidget(parent), m_color(color)
+{
+    setFixedSize(sizeHint());
+}
+
+QSize LampWidget::sizeHint() const
+{
+    return QSize(18, 18);
+}
+
+void LampWidget::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(m_color);
+    p.setPen(Qt::black);
+    p.drawEllipse(rect().adjusted(1, 1, -1, -1));
+}
+
+namespace {
+QPushButton* button(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+}
+
+CustomerPage::CustomerPage(CustomerPageHost& host, GridModel& fgCustList, QWidget* parent)
+    : QWidget(parent), m_host(host)
+{
+    setObjectName(QStringLiteral("page0"));
+    fgCorp = new FlexGrid(this);
+    fgCorp->setObjectName(QStringLiteral("fgCorp"));
+    fgIP = new FlexGrid(this);
+    fgIP->setObjectName(QStringLiteral("fgIP"));
+    m_register = std::make_unique<StoreRegister>(*fgCorp->grid(), *fgIP->grid(), fgCustList);
+
+    cboAPID = new QComboBox(this);
+    cboAPID->setObjectName(QStringLiteral("cboAPID"));
+    cboAPID->setEditable(false);
+    cboAPID->setStyleSheet(QStringLiteral("QComboBox { background: %1; }").arg(VbColor(kEditBackColor).name()));
+    shpGo = new LampWidget(VbColor(0x0000FF00), this);
+    shpGo->setObjectName(QStringLiteral("shpGo"));
+    shpWait = new LampWidget(VbColor(0x0000FFFF), this);
+    shpWait->setObjectName(QStringLiteral("shpWait"));
+    shpError = new LampWidget(VbColor(0x000000FF), this);
+    shpError->setObjectName(QStringLiteral("shpError"));
+    for (QWidget* lamp : {static_cast<QWidget*>(shpGo), static_cast<QWidget*>(shpWait), static_cast<QWidget*>(shpError)})
+        lamp->hide();
+
+    cmdConnect = button(this, "cmdConnect", QStringLiteral("TCP連線"));
+    cmdClose = button(this, "cmdClose", QStringLiteral("斷線"));
+    cmdECHO = button(this, "cmdECHO", QStringLiteral("PING通訊測試"));
+    cmdTestFTP = button(this, "cmdTestFTP", QStringLiteral("FTP測試"));
+    cmdVNC = button(this, "cmdVNC", QStringLiteral("VNC連線"));
+    chkCustPort = new QCheckBox(QStringLiteral("自訂連接埠"), this);
+    chkCustPort->setObjectName(QStringLiteral("chkCustPort"));
+    txtPortNo = new QLineEdit(this);
+    txtPortNo->setObjectName(QStringLiteral("txtPortNo"));
+    txtPortNo->setMaximumWidth(80);
+    cmdSetMQ = button(this, "cmdSetMQ", QStringLiteral("MQ設定"));
+    cmdSMS = button(this, "cmdSMS", QStringLiteral("傳訊"));
+    cmdSMS2 = button(this, "cmdSMS2", QStringLiteral("Notify"));
+    cmdPic = button(this, "cmdPic", QStringLiteral("圖片"));
+    cmdCustNote = button(this, "cmdCustNote", QStringLiteral("客戶備註"));
+    cmdAddStore = button(this, "cmdAddStore", QStringLiteral("新增客戶"));
+    cmdQryCust = button(this, "cmdQryCust", QStringLiteral("尋找客戶"));
+    txtQryCust = new QLineEdit(this);
+    txtQryCust->setObjectName(QStringLiteral("txtQryCust"));
+    cmdFindByBNo = button(this, "cmdFindByBNo", QStringLiteral("IDNO"));
+    // Kept out of sight: deleting a store is reached by its key only.
+    cmdDelStore = button(this, "cmdDelStore", QStringLiteral("刪除客戶"));
+    cmdDelStore->hide();
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("系統別"), this));
+    top->addWidget(cboAPID);
+    top->addWidget(shpGo);
+    top->addWidget(shpWait);
+    top->addWidget(shpError);
+    for (QWidget* w : {static_cast<QWidget*>(cmdConnect), static_cast<QWidget*>(cmdClose),
+                       static_cast<QWidget*>(cmdECHO), static_cast<QWidget*>(cmdTestFTP),
+                       static_cast<QWidget*>(cmdVNC), static_cast<QWidget*>(chkCustPort)})
+        top->addWidget(w);
+    top->addWidget(new QLabel(QStringLiteral("連接埠"), this));
+    top->addWidget(txtPortNo);
+    top->addStretch();
+
+    auto* second = new QHBoxLayout;
+    for (QWidget* w : {static_cast<QWidget*>(cmdSetMQ), static_cast<QWidget*>(cmdSMS),
+                       static_cast<QWidget*>(cmdSMS2), static_cast<QWidget*>(cmdPic),
+                       static_cast<QWidget*>(cmdCustNote), static_cast<QWidget*>(cmdAddStore),
+                       static_cast<QWidget*>(cmdQryCust), static_cast<QWidget*>(txtQryCust),
+                       static_cast<QWidget*>(cmdFindByBNo)})
+        second->addWidget(w);
+    second->addStretch();
+
+    auto* grids = new QHBoxLayout;
+    fgCorp->setMaximumWidth(220);
+    grids->addWidget(fgCorp);
+    grids->addWidget(fgIP, 1);
+
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(top);
+    v->addLayout(second);
+    v->addLayout(grids, 1);
+
+    // ---- grid events ------------------------------------------------------
+    connect(fgCorp, &FlexGrid::afterRowColChange, this,
+            [this](int oldRow, int, int newRow, int) { fgCorp_AfterRowColChange(oldRow, newRow); });
+    connect(fgCorp, &FlexGrid::click, this, &CustomerPage::fgCorp_Click);
+    connect(fgCorp, &FlexGrid::beforeEdit, this, [this](int row, int, bool& cancel) { fgCorp_BeforeEdit(row, cancel); });
+    // Renaming a company writes across tables; until that is in place an
+    // edit is refused rather than shown and lost.
+    connect(fgCorp, &FlexGrid::validateEdit, this, [this](int, int, QString&, bool& cancel) {
+        cancel = true;
+        m_host.NotAvailable();
+    });
+    connect(fgIP, &FlexGrid::click, this, &CustomerPage::fgIP_Click);
+    connect(fgIP, &FlexGrid::keyDown, this, [this](int& keyCode, int) { fgIP_KeyDown(keyCode); });
+    connect(fgIP, &FlexGrid::beforeEdit, this, &CustomerPage::fgIP_BeforeEdit);
+    connect(fgIP, &FlexGrid::validateEdit, this, [this](int, int, QString&, bool& cancel) {
+        cancel = true;
+        m_host.NotAvailable();
+    });
+    for (QWidget* view : {static_cast<QWidget*>(fgIP), static_cast<QWidget*>(fgIP->frozenView())}) {
+        if (!view)
+            continue;
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(view, &QWidget::customContextMenuRequested, this, [this](const QPoint&) { fgIP_MouseDown(2); });
+    }
+}
+
+CustomerPage::~CustomerPage() = default;
+
+QDate CustomerPage::today() const
+{
+    return m_today.isValid() ? m_today : QDate::currentDate();
+}
+
+void CustomerPage::LoadCustDataFromDB()
+{
+    if (!gConn)
+        return;
+    m_register->LoadCustDataFromDB(*gConn);
+}
+
+void CustomerPage::GetCustList(const QString& company, const QString& filter)
+{
+    if (!gConn)
+        return;
+    const StoreRegister::LoadResult r =
+        m_register->GetCustList(*gConn, company, filter, m_host.GavoConnText(), today());
+    if (r.ok && r.count > 0)
+        m_host.SetPanelText(QStringLiteral("資料筆數: ") + QString::number(r.count));
+}
+
+bool CustomerPage::CheckCust(const QString& company, const QString& store)
+{
+    return gConn && StoreRegister::CheckCust(*gConn, company, store);
+}
+
+void CustomerPage::JumpToCust(const QString& company, const QString& store)
+{
+    GridModel& corp = *fgCorp->grid();
+    const int row = corp.rows() > 1 ? corp.findRow(company, 0, 1) : -1;
+    if (row < 1)
+        return;
+    const int before = fgCorp->row();
+    fgCorp->setRow(row);
+    fgCorp->setTopRow(row);
+    // The row change reloads the stores; when the company was current
+    // already the store grid keeps what it shows, unless it shows another list.
+    if (before == row && fgIP->grid()->tag() != company.trimmed())
+        GetCustList(company.trimmed(), QString());
+    GridModel& ip = *fgIP->grid();
+    const int srow = ip.rows() > 1 ? ip.findRow(store, ColCustName, 1) : -1;
+    if (srow >= 1) {
+        fgIP->setRow(srow);
+        fgIP->setTopRow(srow);
+    }
+}
+
+void CustomerPage::fgCorp_AfterRowColChange(int oldRow, int newRow)
+{
+    if (fgCorp->rows() <= 1 || newRow == 0 || newRow == oldRow || newRow < 0)
+        return;
+    const QString corp = fgCorp->textMatrix(newRow, 0).trimmed();
+    if (!corp.isEmpty())
+        GetCustList(corp, QString());
+}
+
+void CustomerPage::fgCorp_Click()
+{
+    if (fgCorp->rows() <= 1)
+        return;
+    const int r = fgCorp->row();
+    if (r < 1 || r >= fgCorp->rows()) {
+        LoadCustDataFromDB();
+        return;
+    }
+    const QString corp = fgCorp->textMatrix(r, 0).trimmed();
+    if (fgIP->grid()->tag() != corp)
+        GetCustList(corp, QString());
+}
+
+void CustomerPage::fgCorp_BeforeEdit(int row, bool& cancel)
+{
+    if (row == fgCorp->rows() - 1)
+        cancel = true;
+}
+
+int CustomerPage::selectedRowCount() const
+{
+    QSet<int> rows;
+    if (fgIP->selectionModel())
+        for (const QModelIndex& i : fgIP->selectionModel()->selectedIndexes())
+            rows.insert(i.row());
+    const int cur = fgIP->row();
+    // The toggle takes the current row and the selected ones below it.
+    int n = 1;
+    while (rows.contains(fgIP->grid()->qtRow(cur + n)))
+        ++n;
+    return n;
+}
+
+void CustomerPage::fgIP_Click()
+{
+    GridModel& ip = *fgIP->grid();
+    if (ip.rows() <= 1)
+        return;
+    const int r = fgIP->row();
+    if (StoreRegister::IsClosedStore(ip.textMatrix(r, ColCustName), ip.textMatrix(r, ColRemark)))
+        return;
+    if (!gConn)
+        return;
+    gSQL = SQL_WarrantyRemark(ip.textMatrix(r, ColRNo));
+    RecordSet rs = gConn->query(gSQL);
+    if (!rs.isOpen()) {
+        ErrMsg(QStringLiteral("fmTOV_fgIP_Click"));
+        return;
+    }
+    const QString remark = rs.eof() ? QString() : rs.text(0);
+    rs.close();
+    if (remark.isEmpty())
+        m_host.SetPanelText(QString());
+    else
+        m_host.DispElaMsg(remark);
+    if (r < 1 || r >= ip.rows())
+        return;
+    m_host.SetCurrentStore(ip.textMatrix(r, ColCorpName), ip.textMatrix(r, ColCustName),
+                           ip.textMatrix(r, ColIPAddr), ip.textMatrix(r, ColPWD));
+    if (!remark.isEmpty())
+        SureMsg(remark, QStringLiteral("訊息視窗"), QStringLiteral("N"));
+    if (fgIP->col() != 0)
+        return;
+    m_register->ToggleMarks(r, selectedRowCount());
+    m_host.FitBatchList();
+}
+
+void CustomerPage::fgIP_KeyDown(int keyCode)
+{
+    const int r = fgIP->row();
+    if (fgIP->rows() <= 1 || r < 1 || r >= fgIP->rows())
+        return;
+    // F4 opens the store's back-office customer form, F5 its payment slip.
+    if (keyCode == Key::F4 || keyCode == Key::F5)
+        m_host.NotAvailable();
+}
+
+void CustomerPage::fgIP_MouseDown(int button)
+{
+    const int r = fgIP->row();
+    if (button != 2 || fgIP->rows() <= 1 || r < 1 || r >= fgIP->rows())
+        return;
+    // The store's customer notes.
+    m_host.NotAvailable();
+}
+
+void CustomerPage::fgIP_BeforeEdit(int, int col, bool& cancel)
+{
+    if (col == ColMCAmt) {
+        const QStringList editors =
+            MainWindow::ContractEditors(UserSettings::text(MainWindow::kContractEditors));
+        if (!MainWindow::MayEditContract(gWSName, editors)) {
+            gMsg = QStringLiteral("合約備註欄不能編輯..");
+            m_host.SetPanelText(gMsg);
+            cancel = true;
+        }
+        return;
+    }
+    m_host.SetPanelText(QString());
+}

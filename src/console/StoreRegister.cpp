@@ -1,0 +1,296 @@
+#include "console/StoreRegister.h"
+
+#include "app/Globals.h"
+#include "console/MainWindowRules.h"
+#include "console/StoreList.h"
+#include "core/Db.h"
+#include "core/Dialect.h"
+#include "core/Err.h"
+#include "core/ErrorLog.h"
+#include "core/GridModel.h"
+
+#include <memory>
+
+using namespace StoreList;
+
+StoreRegister::StoreRegister(GridModel& fgCorp, GridModel& fgIP, GridModel& fgCustList)
+    : m_corp(fgCorp), m_ip(fgIP), m_list(fgCustList)
+{
+}
+
+void StoreRegister::SetupGrids()
+{
+    m_corp.clearRows();
+    m_corp.setFixedRows(1);
+    m_corp.setFormatString(QString::fromUtf8(MainWindow::kFgCorpFormat));
+    m_corp.setRows(1);
+    m_corp.setFixedAlignment(0, GridModel::AlignCenter);
+    m_corp.setColAlignment(0, GridModel::AlignLeft);
+    m_corp.setEditable(true);
+
+    m_ip.clearRows();
+    m_ip.setFixedRows(1);
+    m_ip.setFormatString(QString::fromUtf8(MainWindow::kFgIPFormat));
+    m_ip.setRows(1);
+    for (int c = 0; c < ColCount; ++c) {
+        m_ip.setColWidth(c, MainWindow::kFgIPWidths[c]);
+        m_ip.setFixedAlignment(c, GridModel::AlignCenter);
+        m_ip.setColAlignment(c, GridModel::AlignLeft);
+    }
+    m_ip.setColHidden(ColRNo, true);
+    m_ip.setFrozenCols(3);
+    m_ip.setEditable(true);
+
+    m_list.clearRows();
+    m_list.setFixedRows(1);
+    m_list.setFormatString(QString::fromUtf8(MainWindow::kFgCustListFormat));
+    m_list.setRows(1);
+    m_list.setColHidden(0, true);
+}
+
+bool StoreRegister::LoadCustDataFromDB(DbConnection& conn)
+{
+    m_corp.setRows(1);
+    gSQL = SQL_LoadCustData();
+    RecordSet rs = conn.query(gSQL);
+    if (!rs.isOpen()) {
+        ErrMsg(QStringLiteral("fmTOV_LoadCustDataFromDB"));
+        return false;
+    }
+    if (rs.eof())
+        return true;
+    m_corp.setRedraw(false);
+    for (; !rs.eof(); rs.moveNext())
+        m_corp.addRow({rs.text(0)});
+    m_corp.addRow({RecentCorp()});
+    m_corp.setRedraw(true);
+    return true;
+}
+
+namespace {
+struct StoreRow {
+    QStringList cells;
+    QVariant mcDateE;
+    QVariant fileDate;
+};
+
+// One statement per chunk of customer numbers; the back office answers
+// with at most one row per number (its key), and the first one counts.
+bool fetchBackOffice(DbConnection& bo, const QStringList& custNos, BackOfficeMap& map)
+{
+    for (const QString& sql : SQL_BackOfficeCols(custNos)) {
+        RecordSet rs = bo.query(sql);
+        if (!rs.isOpen())
+            return false;
+        for (; !rs.eof(); rs.moveNext()) {
+            const QString key = BackOfficeKey(rs.text(0));
+            if (!map.contains(key))
+                map.insert(key, {rs.text(1), rs.text(2), rs.text(3)});
+        }
+    }
+    return true;
+}
+}
+
+StoreRegister::LoadResult StoreRegister::GetCustList(DbConnection& conn, const QString& company,
+                                                     const QString& filter, const QString& gavoConnText,
+                                                     const QDate& today)
+{
+    LoadResult result;
+    m_ip.setTag(company);
+
+    std::unique_ptr<DbConnection> bo;
+    bool boUsable = false;
+    if (!gavoConnText.isEmpty())
+        boUsable = ConnectADO(gavoConnText, bo); // a failure goes to the error file only
+
+    m_ip.setRows(1);
+    gSQL = SQL_GetCustList(company, company.isEmpty() ? filter : QString(), today, conn.dialect());
+    RecordSet rs = conn.query(gSQL);
+    if (!rs.isOpen()) {
+        ErrMsg(QStringLiteral("fmTOV_GetCustList"));
+        return result;
+    }
+    if (rs.eof()) {
+        result.ok = true;
+        return result;
+    }
+
+    // The fields by name, so the order of the select list is the only one
+    // that matters.
+    const int fCorp = rs.fieldIndex(QStringLiteral("CorpName"));
+    const int fList = rs.fieldIndex(QStringLiteral("ListNo"));
+    const int fCustNo = rs.fieldIndex(QStringLiteral("CustNo"));
+    const int fCust = rs.fieldIndex(QStringLiteral("CustName"));
+    const int fIP = rs.fieldIndex(QStringLiteral("IPAddr"));
+    const int fPWD = rs.fieldIndex(QStringLiteral("PWD"));
+    const int fTel = rs.fieldIndex(QStringLiteral("TEL1"));
+    const int fContact = rs.fieldIndex(QStringLiteral("Contact"));
+    const int fMCDateE = rs.fieldIndex(QStringLiteral("MCDateE"));
+    const int fMCAmt = rs.fieldIndex(QStringLiteral("MCAmt"));
+    const int fEMail = rs.fieldIndex(QStringLiteral("EMail"));
+    const int fADSL = rs.fieldIndex(QStringLiteral("ADSL"));
+    const int fRemark = rs.fieldIndex(QStringLiteral("Remark"));
+    const int fRNo = rs.fieldIndex(QStringLiteral("RNo"));
+    const int fVNC = rs.fieldIndex(QStringLiteral("vncpwd"));
+    const int fFileDate = rs.fieldIndex(QStringLiteral("FileDate"));
+    const int fAP7 = rs.fieldIndex(QStringLiteral("AP7CID"));
+
+    QList<StoreRow> rows;
+    QStringList custNos;
+    QSet<QString> seen;
+    for (; !rs.eof(); rs.moveNext()) {
+        StoreRow r;
+        r.cells.resize(ColCount);
+        r.cells[ColCorpName] = CellText(rs.value(fCorp));
+        r.cells[ColListNo] = NumberText(rs.text(fList));
+        r.cells[ColCustName] = CellText(rs.value(fCust));
+        r.cells[ColIPAddr] = CellText(rs.value(fIP));
+        r.cells[ColTel1] = CellText(rs.value(fTel));
+        r.cells[ColContact] = CellText(rs.value(fContact));
+        r.cells[ColMCDateE] = CellText(rs.value(fMCDateE));
+        r.cells[ColMCAmt] = CellText(rs.value(fMCAmt));
+        r.cells[ColCustNo] = CellText(rs.value(fCustNo));
+        r.cells[ColEMail] = CellText(rs.value(fEMail));
+        r.cells[ColAP7CID] = CellText(rs.value(fAP7));
+        r.cells[ColADSL] = CellText(rs.value(fADSL));
+        r.cells[ColRemark] = CellText(rs.value(fRemark));
+        r.cells[ColPWD] = CellText(rs.value(fPWD));
+        r.cells[ColVNCPWD] = CellText(rs.value(fVNC));
+        r.cells[ColRNo] = NumberText(rs.text(fRNo));
+        r.mcDateE = rs.value(fMCDateE);
+        r.fileDate = rs.value(fFileDate);
+        const QString custNo = r.cells[ColCustNo];
+        if (boUsable && !custNo.isEmpty()) {
+            const QString key = BackOfficeKey(custNo);
+            if (!seen.contains(key)) {
+                seen.insert(key);
+                custNos << custNo;
+            }
+        }
+        rows << r;
+    }
+    rs.close();
+
+    BackOfficeMap bom;
+    if (boUsable && !custNos.isEmpty() && !fetchBackOffice(*bo, custNos, bom)) {
+        ErrMsg(QStringLiteral("fmTOV_GetCustList"));
+        return result;
+    }
+
+    m_ip.setRedraw(false);
+    for (StoreRow& r : rows) {
+        const QString custNo = r.cells[ColCustNo];
+        if (boUsable && !custNo.isEmpty()) {
+            const auto it = bom.constFind(BackOfficeKey(custNo));
+            if (it != bom.constEnd()) {
+                r.cells[ColSales] = it->csales;
+                r.cells[ColBNo1] = it->bno1;
+                r.cells[ColBNo2] = it->bno2;
+            }
+        }
+        const int row = m_ip.addRow(r.cells);
+        const QColor back = ContractBackColor(r.mcDateE, r.cells[ColMCAmt], today);
+        if (back.isValid())
+            m_ip.setCellBackColor(row, 0, row, -1, back);
+        if (IsOldStore(r.fileDate, today))
+            m_ip.setCellForeColor(row, 0, row, -1, OldStoreColor());
+        if (m_marked.contains(keyOf(row)))
+            paintMark(row);
+        ++result.count;
+    }
+    m_ip.setRedraw(true);
+    result.ok = true;
+    return result;
+}
+
+bool StoreRegister::CheckCust(DbConnection& conn, const QString& company, const QString& store)
+{
+    gSQL = SQL_CheckCust(company, store);
+    RecordSet rs = conn.query(gSQL);
+    if (!rs.isOpen()) {
+        ErrMsg(QStringLiteral("fmTOV_CheckCust"));
+        return false;
+    }
+    return !rs.eof();
+}
+
+// ---- batch marks ------------------------------------------------------------
+
+qint64 StoreRegister::keyOf(int fgIPRow) const
+{
+    return m_ip.textMatrix(fgIPRow, ColRNo).toLongLong();
+}
+
+bool StoreRegister::isMarked(int fgIPRow) const
+{
+    return fgIPRow >= m_ip.fixedRows() && fgIPRow < m_ip.rows() && m_marked.contains(keyOf(fgIPRow));
+}
+
+void StoreRegister::paintMark(int row)
+{
+    const bool on = m_marked.contains(keyOf(row));
+    m_ip.setCellBackColor(row, 0, row, 0, on ? MarkBackColor() : UnmarkBackColor());
+    m_ip.setCellForeColor(row, 0, row, 0, on ? MarkForeColor() : UnmarkForeColor());
+}
+
+int StoreRegister::listRowOf(qint64 rno) const
+{
+    if (m_list.rows() <= m_list.fixedRows())
+        return -1;
+    return m_list.findRow(QString::number(rno), 0, m_list.fixedRows());
+}
+
+void StoreRegister::ToggleMarks(int firstRow, int count)
+{
+    for (int i = firstRow; i < firstRow + count; ++i) {
+        if (i < m_ip.fixedRows() || i >= m_ip.rows())
+            continue;
+        const qint64 key = keyOf(i);
+        const QString addr = m_ip.textMatrix(i, ColIPAddr);
+        const QString pwd = m_ip.textMatrix(i, ColPWD);
+        const int found = listRowOf(key);
+        if (m_marked.contains(key)) {
+            m_marked.remove(key);
+            paintMark(i);
+            if (found >= 0)
+                m_list.removeItem(found);
+        } else {
+            m_marked.insert(key);
+            paintMark(i);
+            if (found < 0)
+                m_list.addRow({QString::number(key), m_ip.textMatrix(i, ColCorpName),
+                               m_ip.textMatrix(i, ColCustName), addr, pwd, QString()});
+            else
+                m_list.setTextMatrix(found, 3, addr);
+        }
+    }
+}
+
+void StoreRegister::ClearMarks()
+{
+    m_list.setRows(m_list.fixedRows());
+    m_marked.clear();
+    for (int r = m_ip.fixedRows(); r < m_ip.rows(); ++r) {
+        m_ip.setCellBackColor(r, 0, r, 0, UnmarkBackColor());
+        m_ip.setCellForeColor(r, 0, r, 0, UnmarkForeColor());
+    }
+}
+
+bool StoreRegister::RemoveListRow(int row)
+{
+    if (m_list.rows() <= m_list.fixedRows() || row < m_list.fixedRows() || row >= m_list.rows())
+        return false;
+    return m_list.removeItem(row);
+}
+
+void StoreRegister::ClearListStatus()
+{
+    for (int r = m_list.fixedRows(); r < m_list.rows(); ++r)
+        m_list.setTextMatrix(r, 5, QString());
+}
+
+bool StoreRegister::IsClosedStore(const QString& custName, const QString& remark)
+{
+    return custName.contains(QStringLiteral("閉")) || remark.contains(QStringLiteral("閉"));
+}

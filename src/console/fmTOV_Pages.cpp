@@ -1,0 +1,417 @@
+// The layouts of the main window's bands and of the pages whose handlers
+// belong to other work (pages 1 to 7); page 0 and page 8 build themselves.
+#include "console/fmTOV.h"
+
+#include "console/MainWindowRules.h"
+#include "core/GridModel.h"
+#include "core/VbColor.h"
+#include "dialogs/ElasticPanel.h"
+#include "dialogs/FlexGrid.h"
+#include "sqlconsole/SqlCommandBox.h"
+#include "sqlconsole/TableListWidget.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace {
+QPushButton* button(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+QCheckBox* check(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* c = new QCheckBox(caption, parent);
+    c->setObjectName(QLatin1String(name));
+    return c;
+}
+QLineEdit* box(QWidget* parent, const char* name, bool locked = false)
+{
+    auto* t = new QLineEdit(parent);
+    t->setObjectName(QLatin1String(name));
+    if (locked) {
+        t->setReadOnly(true);
+        t->setStyleSheet(QStringLiteral("QLineEdit { background: %1; }").arg(VbColor(kViewBackColor).name()));
+    }
+    return t;
+}
+FlexGrid* grid(QWidget* parent, const char* name)
+{
+    auto* g = new FlexGrid(parent);
+    g->setObjectName(QLatin1String(name));
+    return g;
+}
+QFont fixedsys()
+{
+    QFont f(QStringLiteral("Fixedsys"));
+    f.setStyleHint(QFont::TypeWriter);
+    f.setPointSize(12);
+    return f;
+}
+}
+
+void fmTOV::buildHead()
+{
+    elaHead = new ElasticPanel(this);
+    elaHead->setObjectName(QStringLiteral("elaHead"));
+    auto* h = new QHBoxLayout(elaHead);
+    const char* names[3] = {"lblHead0", "lblHead1", "lblHead2"};
+    const QString captions[3] = {QStringLiteral("R.230530"), QStringLiteral("遠端資料庫維護"), QStringLiteral("2000/00/00")};
+    for (int i = 0; i < 3; ++i) {
+        lblHead[i] = new QLabel(captions[i], elaHead);
+        lblHead[i]->setObjectName(QLatin1String(names[i]));
+        // A tag keeps the label's own size when the operator's font is applied.
+        lblHead[i]->setProperty("Tag", QStringLiteral("Head"));
+        lblHead[i]->setAlignment(Qt::AlignCenter);
+    }
+    QFont f0(QStringLiteral("Times New Roman"));
+    f0.setPointSizeF(15.75);
+    lblHead[0]->setFont(f0);
+    lblHead[0]->setStyleSheet(QStringLiteral("color: blue; background: %1;").arg(VbColor(kEditBackColor).name()));
+    QFont f1(QStringLiteral("細明體"));
+    f1.setPointSizeF(15.75);
+    lblHead[1]->setFont(f1);
+    lblHead[1]->setFrameShape(QFrame::Box);
+    lblHead[1]->setStyleSheet(QStringLiteral("background: %1;").arg(VbColor(0x0080FFFF).name()));
+    QFont f2(QStringLiteral("Times New Roman"));
+    f2.setPointSize(18);
+    lblHead[2]->setFont(f2);
+    lblHead[2]->setStyleSheet(QStringLiteral("background: %1;").arg(VbColor(0x0080FFFF).name()));
+    h->addWidget(lblHead[0]);
+    h->addWidget(lblHead[1], 1);
+    h->addWidget(lblHead[2]);
+    // The notes of the daily bulletin open from the title and the date.
+    lblHead[1]->installEventFilter(this);
+    lblHead[2]->installEventFilter(this);
+}
+
+void fmTOV::buildStrip()
+{
+    elaCustLog = new ElasticPanel(this);
+    elaCustLog->setObjectName(QStringLiteral("elaCustLog"));
+    auto* h = new QHBoxLayout(elaCustLog);
+    h->setContentsMargins(2, 2, 2, 2);
+    cmdServInput = button(elaCustLog, "cmdServInput", QStringLiteral("客服記錄"));
+    cmdQryServLog = button(elaCustLog, "cmdQryServLog", QStringLiteral("查詢客服記錄"));
+    cmdPrintCust = button(elaCustLog, "cmdPrintCust", QStringLiteral("名單列印"));
+    cmdUpdOrder = button(elaCustLog, "cmdUpdOrder", QStringLiteral("耗材訂單"));
+    cmdOrder = button(elaCustLog, "cmdOrder", QStringLiteral("耗材"));
+    cmdClearMark = button(elaCustLog, "cmdClearMark", QStringLiteral("清除標記"));
+    cmdMC = button(elaCustLog, "cmdMC", QStringLiteral("合約設定"));
+    cmdPrintBill = button(elaCustLog, "cmdPrintBill", QStringLiteral("繳費單列印"));
+    cmdReprintBilll = button(elaCustLog, "cmdReprintBilll", QStringLiteral("繳費單查詢"));
+    for (QPushButton* b : {cmdServInput, cmdQryServLog, cmdPrintCust, cmdUpdOrder, cmdOrder, cmdClearMark, cmdMC,
+                           cmdPrintBill, cmdReprintBilll})
+        h->addWidget(b);
+    h->addStretch();
+}
+
+void fmTOV::buildStatusBand()
+{
+    elaSBar = new ElasticPanel(this);
+    elaSBar->setObjectName(QStringLiteral("elaSBar"));
+    auto* h = new QHBoxLayout(elaSBar);
+    h->setContentsMargins(2, 2, 2, 2);
+    lblMode = new QLabel(QStringLiteral("作業模式"), elaSBar);
+    lblMode->setObjectName(QStringLiteral("lblMode"));
+    lblMode->setFrameShape(QFrame::Box);
+    lblMode->setAutoFillBackground(true);
+    lblMode->setStyleSheet(QStringLiteral("background: %1;").arg(VbColor(0x00FFC0C0).name()));
+    lblMode->setMinimumWidth(140);
+    elaMsg = new ElasticPanel(elaSBar);
+    elaMsg->setObjectName(QStringLiteral("elaMsg"));
+    elaMsg->setCaption(QStringLiteral("訊息列"));
+    elaMsg->setMinimumHeight(28);
+    elaMsg->installEventFilter(this);
+    lblStatus = new QLabel(QStringLiteral("連線狀態"), elaSBar);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus->setAlignment(Qt::AlignCenter);
+    QFont uf = lblStatus->font();
+    uf.setUnderline(true);
+    lblStatus->setFont(uf);
+    lblStatus->setMinimumWidth(160);
+    cmdWarranty = button(elaSBar, "cmdWarranty", QStringLiteral("注意事項"));
+    cmdTestKDU = button(elaSBar, "cmdTestKDU", QStringLiteral("KX測試"));
+    cmdExit = button(elaSBar, "cmdExit", QStringLiteral("&Z結束"));
+    for (QPushButton* b : {cmdWarranty, cmdTestKDU, cmdExit}) {
+        b->setStyleSheet(QStringLiteral("QPushButton { background: %1; }").arg(VbColor(0x00C0C0C0).name()));
+        // Leaving a field for these buttons does not check the field.
+        b->setProperty("CausesValidation", false);
+    }
+    h->addWidget(lblMode);
+    h->addWidget(elaMsg, 1);
+    h->addWidget(lblStatus);
+    h->addWidget(cmdWarranty);
+    h->addWidget(cmdTestKDU);
+    h->addWidget(cmdExit);
+}
+
+QWidget* fmTOV::buildPage1()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("page1"));
+    console->txtSQL->setFont(fixedsys());
+    chkUseMenu = check(page, "chkUseMenu", QStringLiteral("主選單資料庫維護"));
+    fgSQL = grid(page, "fgSQL");
+    cmdFrozenRows = button(page, "cmdFrozenRows", QStringLiteral("凍結記錄"));
+    cmdFrozenCols = button(page, "cmdFrozenCols", QStringLiteral("凍結欄位"));
+    cmdSaveData = button(page, "cmdSaveData", QStringLiteral("&S 存檔"));
+
+    pupData = new QMenu(this);
+    pupData->setObjectName(QStringLiteral("pupData"));
+    pupData->addAction(QStringLiteral("依指定欄位加總"));
+    pupData->addSeparator();
+    pupData->addAction(QStringLiteral("複製(剪貼簿)"));
+    QAction* hidden = pupData->addAction(QStringLiteral("複製成條件(剪貼簿)"));
+    hidden->setVisible(false);
+    hidden->setEnabled(false);
+    pupData->addAction(QStringLiteral("複製(指令欄)"));
+    pupData->addAction(QStringLiteral("複製成條件"));
+    pupData->addAction(QStringLiteral("修改欄位定義"));
+    pupData->addAction(QStringLiteral("產生SQL指令碼"));
+    pupData->addSeparator();
+    pupData->addAction(QStringLiteral("新增/更改記錄"));
+    pupData->addAction(QStringLiteral("資料庫差異比較"));
+    // The grid tools come with their own work.
+    connect(pupData, &QMenu::triggered, this, [this](QAction*) { NotAvailable(); });
+    fgSQL->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(fgSQL, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { pupData->popup(fgSQL->viewport()->mapToGlobal(p)); });
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(console->txtSQL, 1);
+    auto* right = new QVBoxLayout;
+    right->addWidget(console->fgTableName, 1);
+    right->addWidget(chkUseMenu);
+    top->addLayout(right);
+    auto* buttons = new QHBoxLayout;
+    for (QWidget* w : {static_cast<QWidget*>(cmdFrozenRows), static_cast<QWidget*>(cmdFrozenCols),
+                       static_cast<QWidget*>(console->cmdLoadSQL[0]), static_cast<QWidget*>(console->cmdSaveSQL[0]),
+                       static_cast<QWidget*>(console->cmdBatchExec), static_cast<QWidget*>(console->cmdQryDB),
+                       static_cast<QWidget*>(cmdSaveData)})
+        buttons->addWidget(w);
+    buttons->addStretch();
+    auto* v = new QVBoxLayout(page);
+    v->addLayout(top, 1);
+    v->addLayout(buttons);
+    v->addWidget(fgSQL, 2);
+
+    connect(cmdFrozenCols, &QPushButton::clicked, this, &fmTOV::cmdFrozenCols_Click);
+    connect(cmdFrozenRows, &QPushButton::clicked, this, &fmTOV::cmdFrozenRows_Click);
+    connect(cmdSaveData, &QPushButton::clicked, this, &fmTOV::NotAvailable);
+    return page;
+}
+
+QWidget* fmTOV::buildPage2()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("page2"));
+    txtDataFile = box(page, "txtDataFile");
+    cmdLoadDataFile = button(page, "cmdLoadDataFile", QStringLiteral("載入"));
+    cmdUpLoadData = button(page, "cmdUpLoadData", QStringLiteral("更新客戶端資料"));
+    txtTblName = box(page, "txtTblName");
+    chkCancelUPD = check(page, "chkCancelUPD", QStringLiteral("當資料上傳發生錯誤時，即中止更新作業"));
+    chkClearData = check(page, "chkClearData", QStringLiteral("更新前清除所有的記錄"));
+    cmdViewFile = button(page, "cmdViewFile", QStringLiteral("檢視"));
+    Command1 = button(page, "Command1", QStringLiteral("修正"));
+    cmdFixBCX = button(page, "cmdFixBCX", QStringLiteral("修正票號檔"));
+    cmdFixBCX->hide();
+    fgData = grid(page, "fgData");
+    fgTK = grid(page, "fgTK");
+    fgTK->hide();
+    auto* g = new QGridLayout;
+    g->addWidget(new QLabel(QStringLiteral("選擇資料檔"), page), 0, 0);
+    g->addWidget(txtDataFile, 0, 1);
+    g->addWidget(cmdLoadDataFile, 0, 2);
+    g->addWidget(cmdUpLoadData, 0, 3);
+    g->addWidget(new QLabel(QStringLiteral("Table Name"), page), 1, 0);
+    g->addWidget(txtTblName, 1, 1);
+    g->addWidget(cmdViewFile, 1, 2);
+    g->addWidget(Command1, 1, 3);
+    g->addWidget(cmdFixBCX, 1, 4);
+    g->addWidget(chkCancelUPD, 2, 0, 1, 3);
+    g->addWidget(chkClearData, 3, 0, 1, 3);
+    auto* v = new QVBoxLayout(page);
+    v->addLayout(g);
+    v->addWidget(fgData, 1);
+    v->addWidget(fgTK);
+    for (QPushButton* b : {cmdLoadDataFile, cmdUpLoadData, cmdViewFile, Command1, cmdFixBCX})
+        connect(b, &QPushButton::clicked, this, &fmTOV::NotAvailable);
+    return page;
+}
+
+QWidget* fmTOV::buildPage3()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("page3"));
+    fgCustList->setParent(page);
+    console->txtSQLBatch->setFont(fixedsys());
+    chkExecFailure = check(page, "chkExecFailure", QStringLiteral("中途失敗時，換下一個客戶"));
+    cmdRemoveCust = button(page, "cmdRemoveCust", QStringLiteral("移除所選擇的客戶"));
+    cmdExecBatch = button(page, "cmdExecBatch", QStringLiteral("開始執行"));
+    auto* buttons = new QHBoxLayout;
+    for (QWidget* w : {static_cast<QWidget*>(chkExecFailure), static_cast<QWidget*>(cmdRemoveCust),
+                       static_cast<QWidget*>(console->cmdLoadSQL[1]), static_cast<QWidget*>(console->cmdSaveSQL[1]),
+                       static_cast<QWidget*>(cmdExecBatch)})
+        buttons->addWidget(w);
+    buttons->addStretch();
+    auto* h = new QHBoxLayout;
+    h->addWidget(fgCustList, 1);
+    h->addWidget(console->txtSQLBatch, 1);
+    auto* v = new QVBoxLayout(page);
+    v->addLayout(h, 1);
+    v->addLayout(buttons);
+    connect(cmdRemoveCust, &QPushButton::clicked, this, &fmTOV::cmdRemoveCust_Click);
+    connect(cmdExecBatch, &QPushButton::clicked, this, &fmTOV::NotAvailable);
+    return page;
+}
+
+QWidget* fmTOV::buildPage4()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("page4"));
+    cmdCQuery = button(page, "cmdCQuery", QStringLiteral("合約查詢"));
+    cmdQryBulletin = button(page, "cmdQryBulletin", QStringLiteral("排班表查詢"));
+    auto* pm = new QGroupBox(page);
+    cmdQryPM = button(pm, "cmdQryPM", QStringLiteral("出貨單查詢"));
+    cmdOutPM = button(pm, "cmdOutPM", QStringLiteral("出貨登錄"));
+    cmdProdQry = button(pm, "cmdProdQry", QStringLiteral("耗材報表"));
+    cmdSetPrice = button(pm, "cmdSetPrice", QStringLiteral("特殊價格設定"));
+    auto* pmL = new QVBoxLayout(pm);
+    for (QPushButton* b : {cmdQryPM, cmdOutPM, cmdProdQry, cmdSetPrice})
+        pmL->addWidget(b);
+    auto* ip = new QGroupBox(QStringLiteral("轉出IP.TXT ( For QJ62SQ)"), page);
+    txtExportDir = box(ip, "txtExportDir", true);
+    txtCorpName = box(ip, "txtCorpName", true);
+    cmdExportIP = button(ip, "cmdExportIP", QStringLiteral("轉出"));
+    auto* ipL = new QGridLayout(ip);
+    ipL->addWidget(new QLabel(QStringLiteral("轉出檔案目錄"), ip), 0, 0);
+    ipL->addWidget(txtExportDir, 0, 1);
+    ipL->addWidget(new QLabel(QStringLiteral("選擇一個客戶"), ip), 1, 0);
+    ipL->addWidget(txtCorpName, 1, 1);
+    ipL->addWidget(cmdExportIP, 2, 1);
+    auto* ei = new QGroupBox(QStringLiteral("電子發票相關作業"), page);
+    cmdPrintEICust = button(ei, "cmdPrintEICust", QStringLiteral("電子發票服務客戶表"));
+    chkStopUse = check(ei, "chkStopUse", QStringLiteral("包含已停用"));
+    cmdPrintEICheck = button(ei, "cmdPrintEICheck", QStringLiteral("電子發票服務檢查表"));
+    auto* eiL = new QVBoxLayout(ei);
+    eiL->addWidget(cmdPrintEICust);
+    eiL->addWidget(chkStopUse);
+    eiL->addWidget(cmdPrintEICheck);
+    fgTemp = grid(page, "fgTemp");
+    fgTemp->hide();
+    fgSales = grid(page, "fgSales");
+    fgSales->hide();
+    auto* g = new QGridLayout(page);
+    g->addWidget(cmdCQuery, 0, 0);
+    g->addWidget(cmdQryBulletin, 1, 0);
+    g->addWidget(pm, 0, 1, 3, 1);
+    g->addWidget(ip, 0, 2, 2, 1);
+    g->addWidget(ei, 2, 2);
+    g->setRowStretch(3, 1);
+    g->setColumnStretch(3, 1);
+    for (QPushButton* b : {cmdCQuery, cmdQryBulletin, cmdQryPM, cmdOutPM, cmdProdQry, cmdSetPrice, cmdExportIP,
+                           cmdPrintEICust, cmdPrintEICheck})
+        connect(b, &QPushButton::clicked, this, &fmTOV::NotAvailable);
+    return page;
+}
+
+QWidget* fmTOV::buildPage5()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("page5"));
+    txtHelp = new QPlainTextEdit(page);
+    txtHelp->setObjectName(QStringLiteral("txtHelp"));
+    txtHelp->setReadOnly(true);
+    txtHelp->setLineWrapMode(QPlainTextEdit::NoWrap);
+    txtHelp->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; }"));
+    auto* v = new QVBoxLayout(page);
+    v->addWidget(txtHelp);
+    return page;
+}
+
+QWidget* fmTOV::buildPage6()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("page6"));
+    fgLog = grid(page, "fgLog");
+    txtTime1 = box(page, "txtTime1", true);
+    txtTime2 = box(page, "txtTime2", true);
+    txtCommand = new QPlainTextEdit(page);
+    txtCommand->setObjectName(QStringLiteral("txtCommand"));
+    txtCommand->setReadOnly(true);
+    txtMsg = box(page, "txtMsg", true);
+    auto* g = new QGridLayout;
+    g->addWidget(new QLabel(QStringLiteral("傳送時間"), page), 0, 0);
+    g->addWidget(txtTime1, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("回應時間"), page), 0, 2);
+    g->addWidget(txtTime2, 0, 3);
+    g->addWidget(new QLabel(QStringLiteral("Command"), page), 1, 0);
+    g->addWidget(txtCommand, 1, 1, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("訊息"), page), 2, 0);
+    g->addWidget(txtMsg, 2, 1, 1, 3);
+    auto* v = new QVBoxLayout(page);
+    v->addWidget(fgLog, 1);
+    v->addLayout(g);
+    return page;
+}
+
+QWidget* fmTOV::buildPage7()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("page7"));
+    auto* panel = new QGroupBox(page);
+    txtUserID = box(panel, "txtUserID");
+    txtUserName = box(panel, "txtUserName");
+    txtGrpID = box(panel, "txtGrpID");
+    txtPassword = box(panel, "txtPassword");
+    txtPassword->setEchoMode(QLineEdit::Password);
+    cmdUPDID_User = button(panel, "cmdUPDID_User", QStringLiteral("新增作業人員"));
+    auto* pl = new QHBoxLayout(panel);
+    pl->addWidget(new QLabel(QStringLiteral("代號"), panel));
+    pl->addWidget(txtUserID);
+    pl->addWidget(new QLabel(QStringLiteral("名稱"), panel));
+    pl->addWidget(txtUserName);
+    pl->addWidget(new QLabel(QStringLiteral("組別"), panel));
+    pl->addWidget(txtGrpID);
+    pl->addWidget(new QLabel(QStringLiteral("密碼"), panel));
+    pl->addWidget(txtPassword);
+    pl->addWidget(cmdUPDID_User);
+    txtRNo = box(page, "txtRNo");
+    txtRNo->hide();
+    fgUser = grid(page, "fgUser");
+    fgRight = grid(page, "fgRight");
+    cmdDeleteUser = button(page, "cmdDeleteUser", QStringLiteral("刪除人員"));
+    cmdUpdateUser = button(page, "cmdUpdateUser", QStringLiteral("修改人員"));
+    cmdDelAuthority = button(page, "cmdDelAuthority", QStringLiteral("移除權限"));
+    cmdEditAuthority = button(page, "cmdEditAuthority", QStringLiteral("編輯設定"));
+    cmdRunAuthority = button(page, "cmdRunAuthority", QStringLiteral("執行設定"));
+    cmdSetAuthority = button(page, "cmdSetAuthority", QStringLiteral("權限設定"));
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {cmdDeleteUser, cmdUpdateUser, cmdDelAuthority, cmdEditAuthority, cmdRunAuthority,
+                           cmdSetAuthority})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    auto* grids = new QHBoxLayout;
+    grids->addWidget(fgUser, 1);
+    grids->addWidget(fgRight, 2);
+    auto* v = new QVBoxLayout(page);
+    v->addWidget(panel);
+    v->addLayout(grids, 1);
+    v->addLayout(buttons);
+    for (QPushButton* b : {cmdUPDID_User, cmdDeleteUser, cmdUpdateUser, cmdDelAuthority, cmdEditAuthority,
+                           cmdRunAuthority, cmdSetAuthority})
+        connect(b, &QPushButton::clicked, this, &fmTOV::NotAvailable);
+    return page;
+}
