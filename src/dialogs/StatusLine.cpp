@@ -1,8 +1,10 @@
 #include "dialogs/StatusLine.h"
 
-#include "core/FileUtil.h"
 #include "core/Ui.h"
 #include "dialogs/ElasticPanel.h"
+
+#include <QEventLoop>
+#include <QTimer>
 
 void DispElaMsg(ElasticPanel& panel, const QString& message)
 {
@@ -11,7 +13,10 @@ void DispElaMsg(ElasticPanel& panel, const QString& message)
     panel.repaint();
     Beep();
     Beep();
-    // Delay keeps the event loop turning, so the window stays alive.
-    Delay(0.2f);
+    // Wait with the event loop turning, so the window and its other controls
+    // stay alive meanwhile.
+    QEventLoop wait;
+    QTimer::singleShot(200, &wait, &QEventLoop::quit);
+    wait.exec();
     panel.setFloodPercent(0);
 }
