@@ -368,32 +368,16 @@ bool DbConnection::callProcedure(const QString& name, const QVariantList& inputs
     return true;
 }
 
-bool DbConnection::beginTransaction()
+// Runs one transaction step of the database, reporting its failure.
+static bool transactionStep(QSqlDatabase db, bool (QSqlDatabase::*step)())
 {
-    QSqlDatabase db = database();
-    if (!db.transaction()) {
+    if (!(db.*step)()) {
         raiseSql(db.lastError());
         return false;
     }
     return true;
 }
 
-bool DbConnection::commit()
-{
-    QSqlDatabase db = database();
-    if (!db.commit()) {
-        raiseSql(db.lastError());
-        return false;
-    }
-    return true;
-}
-
-bool DbConnection::rollback()
-{
-    QSqlDatabase db = database();
-    if (!db.rollback()) {
-        raiseSql(db.lastError());
-        return false;
-    }
-    return true;
-}
+bool DbConnection::beginTransaction() { return transactionStep(database(), &QSqlDatabase::transaction); }
+bool DbConnection::commit() { return transactionStep(database(), &QSqlDatabase::commit); }
+bool DbConnection::rollback() { return transactionStep(database(), &QSqlDatabase::rollback); }

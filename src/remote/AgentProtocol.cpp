@@ -1,5 +1,7 @@
 #include "remote/AgentProtocol.h"
 
+#include "app/Cp950.h"
+
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -151,10 +153,7 @@ QList<QByteArray> CutFrames(QByteArray& buffer)
 
 QString DecodeFrame(const QByteArray& bytes)
 {
-    QStringDecoder dec("windows-950");
-    if (!dec.isValid())
-        dec = QStringDecoder("Big5");
-    return dec.decode(bytes);
+    return Cp950::decode(bytes);
 }
 
 QChar RecordSeparator(const QString& recordEndSetting)
