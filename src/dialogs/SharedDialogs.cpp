@@ -6,14 +6,32 @@
 #include "dialogs/frmCode.h"
 #include "dialogs/frmCombo.h"
 #include "dialogs/frmFgDate.h"
+#include "dialogs/frmInput.h"
 #include "dialogs/frmMsg.h"
 #include "dialogs/frmPickF1.h"
 #include "dialogs/frmPickF2.h"
 #include "dialogs/frmPickServType.h"
 #include "dialogs/frmSelect.h"
 
+#include <QFontDialog>
+
 void registerSharedDialogs()
 {
+    RegisterInputUi();
+    // The font dialog: in and out as a font name and a size in points.
+    RealUi::registerHandler(QStringLiteral("font"), [](const UiRequest& r) {
+        QFont start(r.args.value(QStringLiteral("name")).toString());
+        const double size = r.args.value(QStringLiteral("size")).toDouble();
+        if (size > 0)
+            start.setPointSizeF(size);
+        bool ok = false;
+        const QFont picked = QFontDialog::getFont(&ok, start, gMainForm);
+        UiAnswer a;
+        a.ok = ok;
+        if (ok)
+            a.values = {{QStringLiteral("name"), picked.family()}, {QStringLiteral("size"), picked.pointSizeF()}};
+        return a;
+    });
     RealUi::registerHandler(QStringLiteral("frmMsg"), [](const UiRequest& r) {
         // A new notice each time: it unloads itself when it closes.
         auto* notice = new frmMsg(gMainForm);
