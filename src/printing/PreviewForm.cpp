@@ -9,6 +9,7 @@
 #include "core/Ui.h"
 #include "dialogs/FlexGrid.h"
 #include "dialogs/RealUi.h"
+#include "printing/Fonts.h"
 #include "printing/ReportPrinter.h"
 #include "printing/TableString.h"
 
@@ -115,6 +116,8 @@ PreviewForm::PreviewForm(const QString& formName, int features, QWidget* parent)
     : QDialog(parent), m_formName(formName)
 {
     RegisterPrintDialogs();
+    static const bool fontsMapped = (InstallFontSubstitutions(), true);
+    Q_UNUSED(fontsMapped);
     vsp = new ReportPrinter(this);
     buildUi(features);
     connect(vsp, &ReportPrinter::previewChanged, this, &PreviewForm::syncPaging);

@@ -2,6 +2,9 @@
 // headings of the titled preview and the PDF output.
 #include "ScriptedUi.h"
 #include "app/Globals.h"
+#include "dialogs/FlexGrid.h"
+#include "core/GridModel.h"
+#include "printing/Fonts.h"
 #include "printing/ReportPrinter.h"
 #include "printing/frmPrint.h"
 #include "printing/frmVSPBlank.h"
@@ -32,6 +35,9 @@ private slots:
     void pdfHoldsChineseTexts();
     void printRangeToPdf();
     void printFileOneParagraphPerLine();
+    void windowsFontsMapToInstalledOnes_data();
+    void windowsFontsMapToInstalledOnes();
+    void gridPrintsEveryRow();
 
 private:
     static QString pdfText(const QString& pdf);
@@ -410,6 +416,57 @@ void TstEngine::printFileOneParagraphPerLine()
     QCOMPARE(p.pageTexts(1), (QStringList{"line one", QStringLiteral("第二行")}));
     QCOMPARE(p.pageTexts(2), QStringList{"page two"});
     QVERIFY(!p.PrintFile(dir.filePath(QStringLiteral("missing.txt"))));
+}
+
+void TstEngine::windowsFontsMapToInstalledOnes_data()
+{
+    QTest::addColumn<QString>("requested");
+    QTest::addColumn<QString>("installed");
+    QTest::newRow("新細明體") << QStringLiteral("新細明體") << "AR PL UMing TW";
+    QTest::newRow("細明體") << QStringLiteral("細明體") << "AR PL UMing TW";
+    QTest::newRow("PMingLiU") << "pmingliu" << "AR PL UMing TW";
+    QTest::newRow("標楷體") << QStringLiteral("標楷體") << "AR PL UKai TW";
+    QTest::newRow("DFKai-SB") << "DFKai-SB" << "AR PL UKai TW";
+    QTest::newRow("Arial") << "Arial" << "DejaVu Sans";
+}
+
+void TstEngine::windowsFontsMapToInstalledOnes()
+{
+    QFETCH(QString, requested);
+    QFETCH(QString, installed);
+    QCOMPARE(MapFontFamily(requested), installed);
+    ReportPrinter p;
+    p.setFontName(requested);
+    p.StartDoc();
+    p.Paragraph(QStringLiteral("字"));
+    QCOMPARE(QFontInfo(p.page(1).items.first().font).family(), installed);
+}
+
+void TstEngine::gridPrintsEveryRow()
+{
+    FlexGrid grid;
+    GridModel* g = grid.grid();
+    g->setFormatString(QStringLiteral("<代碼|<說明|>值"));
+    for (int i = 0; i < 300; ++i)
+        g->addRow({QStringLiteral("C%1").arg(i), QStringLiteral("說明%1").arg(i), QString::number(i)});
+    grid.setColWidth(1, 3000);
+    grid.resize(400, 200); // only a few rows in view
+    ReportPrinter p;
+    p.StartDoc();
+    p.RenderControl(&grid);
+    p.EndDoc();
+    QVERIFY(p.PageCount() > 1);
+    QStringList all;
+    for (int n = 1; n <= p.PageCount(); ++n) {
+        QCOMPARE(p.pageTexts(n).first(), QStringLiteral("代碼")); // heading on every page
+        all += p.pageTexts(n);
+    }
+    QVERIFY(all.contains(QStringLiteral("C0")));
+    QVERIFY(all.contains(QStringLiteral("說明299")));
+    const PrintItem* value = p.findText(1, QStringLiteral("值"));
+    const PrintItem* code = p.findText(1, QStringLiteral("代碼"));
+    QVERIFY(value && code);
+    QVERIFY(value->rect.left() - code->rect.left() > 3000 - 10); // the column widths as shown
 }
 
 QTEST_MAIN(TstEngine)
