@@ -1,0 +1,381 @@
+// The main window offscreen on a seeded SQLite database: start-up, picking
+// a company, its stores with their columns, marking stores for the batch,
+// the page guards, the settings page and the exit.
+#include "ScriptedUi.h"
+#include "TestDb.h"
+#include "app/Globals.h"
+#include "console/CustomerPage.h"
+#include "console/PageTabs.h"
+#include "console/SettingsPage.h"
+#include "console/StoreList.h"
+#include "console/StoreRegister.h"
+#include "console/MainWindowRules.h"
+#include "console/fmTOV.h"
+#include "app/Cp950.h"
+#include "core/Db.h"
+#include "core/Dialect.h"
+#include "core/GridModel.h"
+#include "core/UserSettings.h"
+#include "core/VbColor.h"
+#include "dialogs/ElasticPanel.h"
+#include "dialogs/FlexGrid.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QTabBar>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace StoreList;
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void startUp();
+    void pickCompanyAndMarkStores();
+    void storeClick();
+    void pageGuards();
+    void settingsPage();
+    void exitAndClose();
+    void backOfficeLinkStatus();
+
+private:
+    void makeWindow();
+    void clickCell(FlexGrid* g, int row, int col);
+    QTemporaryDir* m_dir = nullptr;
+    ScratchDb* m_db = nullptr;
+    std::unique_ptr<DbConnection> m_conn;
+    ScriptedUi* m_ui = nullptr;
+    fmTOV* m_w = nullptr;
+};
+
+void TestMainWindow::init()
+{
+    m_dir = new QTemporaryDir;
+    gAppPath = m_dir->path();
+    gAppName = QStringLiteral("TOV");
+    gIniFile = m_dir->filePath("TOV.INI");
+    gLogFile = m_dir->filePath("TOV.LOG");
+    gErrFile = m_dir->filePath("TOV.ERR");
+    gUserID = QStringLiteral("tester");
+    gWSName = QStringLiteral("PC-9");
+    UserSettings::setBaseFolder(m_dir->filePath("settings"));
+    m_ui = new ScriptedUi;
+    m_db = new ScratchDb(ScratchDb::SQLite, {QStringLiteral("db/sqlite/central.sql"), QStringLiteral("db/sqlite/seed.sql")});
+    QVERIFY2(m_db->ok(), qPrintable(m_db->error()));
+    m_conn = m_db->connect();
+    gConn = m_conn.get();
+    SetDBType(nullptr);
+    const char* rows[] = {
+        "('全家', '台北店', 2, '10.1.1.2', 'pw2', '02-222', '張三', '2020/01/01', '[B]500', 'C1', '', 'note', 'AP2', '2024/01/01 00:00:00', '保固到2025')",
+        "('全家', '新竹店', 1, '10.1.1.1', 'pw1', '03-111', '李四', '', '', '', '', '', 'AP1', '2015/01/01 00:00:00', '')",
+        "('全家', '桃園店(閉)', 0, '10.1.1.0', 'pw0', '', '', '', '', '', '', '', '', '2024/01/01 00:00:00', '')",
+        "('萊爾富', '高雄店', 1, '10.2.2.2', 'pw', '07-1', '', '', '', '', '', '', '', '2024/01/01 00:00:00', '')",
+    };
+    for (const char* r : rows)
+        QVERIFY(gConn->execute(QStringLiteral("INSERT INTO CustData (CorpName, CustName, ListNo, IPAddr, PWD, TEL1, "
+                                              "Contact, MCDateE, MCAmt, CustNo, EMail, Remark, AP7CID, FileDate, "
+                                              "warrantyrmk) VALUES ")
+                               + QString::fromUtf8(r)));
+}
+
+void TestMainWindow::cleanup()
+{
+    delete m_w;
+    m_w = nullptr;
+    gConn = nullptr;
+    m_conn.reset();
+    delete m_db;
+    delete m_ui;
+    UserSettings::setBaseFolder(QString());
+    delete m_dir;
+}
+
+void TestMainWindow::makeWindow()
+{
+    m_w = new fmTOV;
+    m_w->setProgramEnder([] {});
+    m_w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_w));
+}
+
+void TestMainWindow::clickCell(FlexGrid* g, int row, int col)
+{
+    const QModelIndex i = g->model()->index(g->grid()->qtRow(row), col);
+    QTableView* view = g;
+    if (col < g->frozenCols() && g->frozenView() && g->frozenView()->isVisible())
+        view = g->frozenView();
+    view->scrollTo(i);
+    const QRect cell = view->visualRect(i);
+    QVERIFY(cell.isValid());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+void TestMainWindow::startUp()
+{
+    QFile help(m_dir->filePath("TOVHelp.txt"));
+    QVERIFY(help.open(QIODevice::WriteOnly));
+    help.write("line one\r\nline two\r\n");
+    help.close();
+    makeWindow();
+    QCOMPARE(m_w->tabPage->count(), 9);
+    QCOMPARE(m_w->tabPage->caption(7), QStringLiteral("連線IDMENU"));
+    QCOMPARE(m_w->tabPage->currentPage(), 0);
+    QCOMPARE(m_w->windowTitle(), QString());
+    QCOMPARE(m_w->lblMode->text(), QString());
+    QCOMPARE(m_w->lblHead[2]->text(), QDate::currentDate().toString("yyyy/MM/dd"));
+    // Companies, then the pseudo company.
+    GridModel& corp = *m_w->page0->fgCorp->grid();
+    QCOMPARE(corp.rows(), 4);
+    QCOMPARE(corp.textMatrix(3, 0), RecentCorp());
+    // System codes with QJ62 chosen, the default port, the grids laid out.
+    QCOMPARE(m_w->page0->cboAPID->currentText(), QStringLiteral("QJ62"));
+    QCOMPARE(m_w->page0->cboAPID->currentData().toInt(), 3501);
+    QCOMPARE(m_w->page0->txtPortNo->text(), QStringLiteral("5901"));
+    QCOMPARE(m_w->page0->fgIP->cols(), 19);
+    QVERIFY(m_w->page0->fgIP->grid()->colHidden(ColRNo));
+    QCOMPARE(m_w->page0->fgIP->frozenCols(), 3);
+    QCOMPARE(m_w->fgLog->grid()->formatString(), QStringLiteral("客戶名稱|類型|狀態|傳送時間|回應時間|訊息|SQL"));
+    QVERIFY(m_w->fgLog->grid()->colHidden(6));
+    QVERIFY(m_w->fgCustList->grid()->colHidden(0));
+    QCOMPARE(m_w->txtHelp->toPlainText(), QStringLiteral("line one\nline two\n"));
+    QVERIFY(m_w->page0->cmdVNC->isHidden());
+    QCOMPARE(m_w->mvDBCode, QStringLiteral("01"));
+    QCOMPARE(m_w->mfgResult, m_w->fgSQL->grid());
+    // The console's folders default to the program folder.
+    QCOMPARE(QDir(m_w->console->txtSQLPath->text()), QDir(gAppPath));
+    QCOMPARE(m_ui->count("warning"), 0);
+}
+
+void TestMainWindow::pickCompanyAndMarkStores()
+{
+    makeWindow();
+    FlexGrid* corp = m_w->page0->fgCorp;
+    FlexGrid* ip = m_w->page0->fgIP;
+    QCOMPARE(corp->textMatrix(1, 0), QStringLiteral("全家"));
+    clickCell(corp, 1, 0);
+    QCOMPARE(ip->grid()->tag(), QStringLiteral("全家"));
+    QCOMPARE(ip->rows(), 4);
+    QCOMPARE(ip->textMatrix(1, ColCustName), QStringLiteral("台北店"));
+    QCOMPARE(ip->textMatrix(1, ColIPAddr), QStringLiteral("10.1.1.2"));
+    QCOMPARE(ip->textMatrix(1, ColMCAmt), QStringLiteral("[B]500"));
+    QCOMPARE(ip->textMatrix(1, ColPWD), QStringLiteral("pw2"));
+    QCOMPARE(ip->textMatrix(2, ColCustName), QStringLiteral("新竹店"));
+    QCOMPARE(m_w->elaMsg->caption(), QStringLiteral("資料筆數: 3"));
+    QCOMPARE(VbColorValue(ip->grid()->cellBackColor(1, 4)), 0x00C000C0u);
+    QCOMPARE(VbColorValue(ip->grid()->cellForeColor(2, 4)), 0x00FF0000u);
+
+    // Two stores marked by a click on their first column.
+    clickCell(ip, 1, 0);
+    QCOMPARE(m_ui->count("frmSure"), 1); // the warranty remark
+    clickCell(ip, 2, 0);
+    GridModel& list = *m_w->fgCustList->grid();
+    QCOMPARE(list.rows(), 3);
+    QCOMPARE(list.textMatrix(1, 2), QStringLiteral("台北店"));
+    QCOMPARE(list.textMatrix(2, 2), QStringLiteral("新竹店"));
+    QCOMPARE(list.textMatrix(2, 3), QStringLiteral("10.1.1.1"));
+    QCOMPARE(VbColorValue(ip->grid()->cellBackColor(1, 0)), 0x00FF0000u);
+    QCOMPARE(VbColorValue(ip->grid()->cellBackColor(2, 0)), 0x00FF0000u);
+    // A closed store is ignored: no mark, the current store stays.
+    clickCell(ip, 3, 0);
+    QCOMPARE(list.rows(), 3);
+    QCOMPARE(m_w->mvCustName, QStringLiteral("新竹店"));
+
+    // Another company and back: the marks are still there.
+    clickCell(corp, 2, 0);
+    QCOMPARE(ip->textMatrix(1, ColCustName), QStringLiteral("高雄店"));
+    clickCell(corp, 1, 0);
+    QVERIFY(m_w->storeRegister().isMarked(1));
+    QVERIFY(m_w->storeRegister().isMarked(2));
+    QCOMPARE(VbColorValue(ip->grid()->cellBackColor(2, 0)), 0x00FF0000u);
+
+    // Page 3 empties the status column only; the strip's button clears the marks.
+    list.setTextMatrix(1, 5, QStringLiteral("OK"));
+    QVERIFY(m_w->tabPage->switchTo(3));
+    QCOMPARE(list.textMatrix(1, 5), QString());
+    QCOMPARE(list.rows(), 3);
+    QTest::mouseClick(m_w->cmdClearMark, Qt::LeftButton);
+    QCOMPARE(list.rows(), 1);
+    QVERIFY(!m_w->storeRegister().isMarked(1));
+
+    // JumpToCust: company and store become current.
+    m_w->tabPage->switchTo(0);
+    m_w->JumpToCust(QStringLiteral("萊爾富"), QStringLiteral("高雄店"));
+    QCOMPARE(corp->row(), 2);
+    QCOMPARE(ip->grid()->tag(), QStringLiteral("萊爾富"));
+    QCOMPARE(ip->row(), 1);
+    m_w->JumpToCust(QStringLiteral("無此公司"), QStringLiteral("x"));
+    QCOMPARE(corp->row(), 2);
+    // The pseudo company cannot be edited.
+    bool cancel = false;
+    m_w->page0->fgCorp_BeforeEdit(3, cancel);
+    QVERIFY(cancel);
+    cancel = false;
+    m_w->page0->fgCorp_BeforeEdit(1, cancel);
+    QVERIFY(!cancel);
+}
+
+void TestMainWindow::storeClick()
+{
+    makeWindow();
+    clickCell(m_w->page0->fgCorp, 1, 0);
+    FlexGrid* ip = m_w->page0->fgIP;
+    // A click outside column 0 sets the current store, shows the remark, and marks nothing.
+    clickCell(ip, 1, 3);
+    QCOMPARE(m_w->mvCorpName, QStringLiteral("全家"));
+    QCOMPARE(m_w->mvCustName, QStringLiteral("台北店"));
+    QCOMPARE(m_w->mvHost, QStringLiteral("10.1.1.2"));
+    QCOMPARE(m_w->mvLoginPWD, QStringLiteral("pw2"));
+    QCOMPARE(m_w->elaMsg->caption(), QStringLiteral("保固到2025"));
+    const auto boxes = m_ui->requestsOf("frmSure");
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].args.value("msg").toString(), QStringLiteral("保固到2025"));
+    QCOMPARE(boxes[0].args.value("return").toString(), QStringLiteral("N"));
+    QCOMPARE(m_w->fgCustList->rows(), 1);
+    // No remark: the panel is emptied.
+    clickCell(ip, 2, 3);
+    QCOMPARE(m_w->elaMsg->caption(), QString());
+    // The contract column: only the office computers of the setting.
+    bool cancel = false;
+    m_w->page0->fgIP_BeforeEdit(1, ColMCAmt, cancel);
+    QVERIFY(cancel);
+    QCOMPARE(m_w->elaMsg->caption(), QStringLiteral("合約備註欄不能編輯.."));
+    UserSettings::setText(MainWindow::kContractEditors, QStringLiteral("pc-1, pc-9"));
+    cancel = false;
+    m_w->page0->fgIP_BeforeEdit(1, ColMCAmt, cancel);
+    QVERIFY(!cancel);
+    cancel = false;
+    m_w->page0->fgIP_BeforeEdit(1, ColTel1, cancel);
+    QVERIFY(!cancel);
+    QCOMPARE(m_w->elaMsg->caption(), QString());
+    // F5 asks for a form this program does not have yet.
+    ip->setFocus();
+    QTest::keyClick(ip, Qt::Key_F5);
+    QCOMPARE(m_w->elaMsg->caption(), MainWindow::NotAvailableText());
+}
+
+void TestMainWindow::pageGuards()
+{
+    makeWindow();
+    PageTabs* tabs = m_w->tabPage;
+    QVERIFY(!tabs->switchTo(1));
+    QCOMPARE(tabs->currentPage(), 0);
+    QCOMPARE(m_w->elaMsg->caption(), QStringLiteral("請先與分店連線.."));
+    QCOMPARE(gMsg, QStringLiteral("請先與分店連線.."));
+    QVERIFY(!tabs->switchTo(7));
+    QCOMPARE(tabs->currentPage(), 0);
+    // A click on the tab goes through the same guard.
+    QTabBar* bar = tabs->findChild<QTabBar*>();
+    QVERIFY(bar);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    QCOMPARE(tabs->currentPage(), 0);
+    QCOMPARE(bar->currentIndex(), 0);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(5).center());
+    QCOMPARE(tabs->currentPage(), 5);
+    QCOMPARE(m_w->elaMsg->caption(), QString());
+
+    // Logged in (the green lamp) but the agent has no main-menu database.
+    m_w->page0->shpGo->show();
+    QVERIFY(!tabs->switchTo(7));
+    QCOMPARE(m_w->elaMsg->caption(), QStringLiteral("客戶端的TCPSRV無法連到MENU資料庫"));
+    m_w->mvMenuDB = QStringLiteral("IDMENU");
+    m_w->fgRight->grid()->setTag(QStringLiteral("G1"));
+    QVERIFY(tabs->switchTo(7));
+    QCOMPARE(m_w->fgRight->grid()->formatString(),
+             QStringLiteral("序號|系統別|程式代號|程式名稱|執行|新增|刪除|修改|查詢|列印|審核"));
+    QCOMPARE(m_w->fgRight->rows(), 1);
+    QCOMPARE(m_w->fgRight->grid()->tag(), QString());
+    QVERIFY(tabs->switchTo(1));
+    QCOMPARE(tabs->currentPage(), 1);
+    // A click on the message panel empties it.
+    m_w->elaMsg->setCaption(QStringLiteral("x"));
+    QTest::mouseClick(m_w->elaMsg, Qt::LeftButton);
+    QCOMPARE(m_w->elaMsg->caption(), QString());
+    // The agent hooks say so until the session is wired in.
+    QString sql = QStringLiteral("select 1");
+    QVERIFY(!m_w->ExecSQL(sql));
+    QCOMPARE(m_w->elaMsg->caption(), QStringLiteral("not connected"));
+}
+
+void TestMainWindow::settingsPage()
+{
+    UserSettings::setText(MainWindow::kGavoServer, QStringLiteral("10.0.0.7"));
+    makeWindow();
+    QVERIFY(m_w->mvGAVODB.isEmpty());
+    QTest::mouseClick(m_w->page8->cmdSetGAVOConnection, Qt::LeftButton);
+    const QString expected = QStringLiteral(
+        "DRIVER={PostgreSQL Unicode};DATABASE=GAVO;SERVER=10.0.0.7;PORT=5432;UID=gavo;PWD=7249;");
+    QCOMPARE(m_w->mvGAVODB, expected);
+    QCOMPARE(UserSettings::text(UserSettings::kGAVODB), expected);
+    QCOMPARE(m_w->lblStatus->text(), QStringLiteral("未設定GAVO連線")); // until the next start
+
+    // A folder picked by double click shows at once; saved only by "設定".
+    const QString folder = m_dir->filePath("sql");
+    QDir().mkpath(folder);
+    m_ui->answer("folder", true, {{"path", folder}});
+    QTest::mouseDClick(m_w->console->txtSQLPath, Qt::LeftButton);
+    QCOMPARE(QDir(m_w->console->txtSQLPath->text()), QDir(folder));
+    QVERIFY(UserSettings::text("DUnMere", "TOV", "SQLPath").isEmpty());
+
+    // The printer pick.
+    m_ui->answer("frmPickF2", true, {{"code", "0"}, {"dscp", "Office Laser"}});
+    QTest::mouseDClick(m_w->page8->txtPrinter, Qt::LeftButton);
+    QCOMPARE(m_ui->count("frmPickF2"), 1);
+    QCOMPARE(m_w->page8->txtPrinter->text(), QStringLiteral("Office Laser"));
+    m_ui->answer("frmPickF2", false);
+    QTest::mouseDClick(m_w->page8->txtPrinter, Qt::LeftButton);
+    QCOMPARE(m_w->page8->txtPrinter->text(), QStringLiteral("Office Laser"));
+
+    // The name check box follows the automatic record.
+    QVERIFY(!m_w->console->chkSaveCustName->isEnabled());
+}
+
+void TestMainWindow::exitAndClose()
+{
+    makeWindow();
+    int ended = 0;
+    m_w->setProgramEnder([&ended] { ++ended; });
+    QTest::mouseClick(m_w->cmdExit, Qt::LeftButton);
+    QCOMPARE(ended, 1);
+    // The close box goes through the exit.
+    m_w->close();
+    QCOMPARE(ended, 2);
+}
+
+void TestMainWindow::backOfficeLinkStatus()
+{
+    UserSettings::setText(UserSettings::kGAVODB,
+                          QStringLiteral("DRIVER={PostgreSQL Unicode};SERVER=127.0.0.1;PORT=1;DATABASE=x;UID=u;PWD=p;"));
+    makeWindow();
+    QCOMPARE(m_w->lblStatus->text(), QStringLiteral("GAVO未連線"));
+    QVERIFY(m_w->page0->cmdFindByBNo->isHidden());
+    QFile log(gLogFile);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QVERIFY(Cp950::decode(log.readAll()).contains(QStringLiteral("=> 無法連GAVO:DRIVER={PostgreSQL Unicode};SERVER=127.0.0.1;PORT=1")));
+    log.close();
+    delete m_w;
+    m_w = nullptr;
+
+    UserSettings::setText(UserSettings::kGAVODB, m_db->connText());
+    makeWindow();
+    QCOMPARE(m_w->lblStatus->text(), QStringLiteral("GAVO連線OK"));
+    QVERIFY(!m_w->page0->cmdFindByBNo->isHidden());
+
+    delete m_w;
+    m_w = nullptr;
+    UserSettings::setText(UserSettings::kGAVODB, QString());
+    QFile::remove(gLogFile);
+    makeWindow();
+    QCOMPARE(m_w->lblStatus->text(), QStringLiteral("未設定GAVO連線"));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QVERIFY(Cp950::decode(log.readAll()).endsWith(QStringLiteral("=> 沒有設定連GAVO:\r\n")));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
