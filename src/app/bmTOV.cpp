@@ -11,6 +11,7 @@
 #include "core/MsgCatalog.h"
 #include "core/Ui.h"
 #include "dialogs/RealUi.h"
+#include "printing/Fonts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -120,6 +121,9 @@ int Main(int argc, char** argv)
         return 0;
 
     RealUi::install();
+    // The Windows font names the forms and reports ask for map to the
+    // installed CJK fonts before the first window is built.
+    InstallFontSubstitutions();
     int rc = 1;
     if (StartTOV(program))
         rc = app.exec();
