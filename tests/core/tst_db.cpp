@@ -9,17 +9,11 @@
 class TestDbClient : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void roundTrip_data()
-    {
-        QTest::addColumn<int>("kind");
-        QTest::newRow("sqlite") << int(ScratchDb::SQLite);
-        QTest::newRow("postgresql") << int(ScratchDb::PostgreSQL);
-    }
+    void roundTrip_data() { TestDb::addDatabaseRows(); }
     void roundTrip()
     {
         QFETCH(int, kind);
-        if (kind == ScratchDb::PostgreSQL && !TestDb::pgAvailable())
-            QSKIP("no PostgreSQL cluster");
+        TOV_SKIP_WITHOUT_PG(kind);
         ScratchDb db{ScratchDb::Kind(kind)};
         QVERIFY2(db.ok(), qPrintable(db.error()));
         auto c = db.connect();

@@ -11,20 +11,13 @@
 class TestDbClientUse : public QObject {
     Q_OBJECT
 
-    static void kinds()
-    {
-        QTest::addColumn<int>("kind");
-        QTest::newRow("sqlite") << int(ScratchDb::SQLite);
-        QTest::newRow("postgresql") << int(ScratchDb::PostgreSQL);
-    }
 
 private Q_SLOTS:
-    void preparedCommandRunsRepeatedly_data() { kinds(); }
+    void preparedCommandRunsRepeatedly_data() { TestDb::addDatabaseRows(); }
     void preparedCommandRunsRepeatedly()
     {
         QFETCH(int, kind);
-        if (kind == ScratchDb::PostgreSQL && !TestDb::pgAvailable())
-            QSKIP("no PostgreSQL cluster");
+        TOV_SKIP_WITHOUT_PG(kind);
         ScratchDb db{ScratchDb::Kind(kind)};
         QVERIFY2(db.ok(), qPrintable(db.error()));
         auto c = db.connect();
@@ -43,12 +36,11 @@ private Q_SLOTS:
         QVERIFY(c3.isOpen() && c3.eof());
     }
 
-    void dateTypeCodes_data() { kinds(); }
+    void dateTypeCodes_data() { TestDb::addDatabaseRows(); }
     void dateTypeCodes()
     {
         QFETCH(int, kind);
-        if (kind == ScratchDb::PostgreSQL && !TestDb::pgAvailable())
-            QSKIP("no PostgreSQL cluster");
+        TOV_SKIP_WITHOUT_PG(kind);
         if (kind == ScratchDb::SQLite)
             QSKIP("SQLite keeps dates as text");
         ScratchDb db{ScratchDb::Kind(kind)};
@@ -66,8 +58,7 @@ private Q_SLOTS:
     // The command time-out limits a statement; 0 means no limit.
     void commandTimeout()
     {
-        if (!TestDb::pgAvailable())
-            QSKIP("no PostgreSQL cluster");
+        TOV_REQUIRE_PG();
         ScratchDb db{ScratchDb::PostgreSQL};
         QVERIFY2(db.ok(), qPrintable(db.error()));
         auto c = db.connect();

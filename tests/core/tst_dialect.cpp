@@ -19,12 +19,6 @@ class TestDialect : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
 
-    void kinds()
-    {
-        QTest::addColumn<int>("kind");
-        QTest::newRow("sqlite") << int(ScratchDb::SQLite);
-        QTest::newRow("postgresql") << int(ScratchDb::PostgreSQL);
-    }
     static QStringList centralSchema(int kind)
     {
         return {kind == ScratchDb::SQLite ? QStringLiteral("db/sqlite/central.sql")
@@ -152,12 +146,11 @@ private Q_SLOTS:
 
     // The empty-date test runs on each database and finds Null (and '' where
     // a date column can hold it).
-    void emptyDateTest_data() { kinds(); }
+    void emptyDateTest_data() { TestDb::addDatabaseRows(); }
     void emptyDateTest()
     {
         QFETCH(int, kind);
-        if (kind == ScratchDb::PostgreSQL && !TestDb::pgAvailable())
-            QSKIP("no PostgreSQL cluster");
+        TOV_SKIP_WITHOUT_PG(kind);
         ScratchDb db{ScratchDb::Kind(kind), centralSchema(kind)};
         QVERIFY2(db.ok(), qPrintable(db.error()));
         auto c = db.connect();
@@ -181,12 +174,11 @@ private Q_SLOTS:
     }
 
     // The current-time expression and QuotDate literals compare as dates.
-    void nowComparesWithDateLiterals_data() { kinds(); }
+    void nowComparesWithDateLiterals_data() { TestDb::addDatabaseRows(); }
     void nowComparesWithDateLiterals()
     {
         QFETCH(int, kind);
-        if (kind == ScratchDb::PostgreSQL && !TestDb::pgAvailable())
-            QSKIP("no PostgreSQL cluster");
+        TOV_SKIP_WITHOUT_PG(kind);
         ScratchDb db{ScratchDb::Kind(kind), centralSchema(kind)};
         QVERIFY2(db.ok(), qPrintable(db.error()));
         auto c = db.connect();
@@ -205,12 +197,11 @@ private Q_SLOTS:
     }
 
     // Functions of the program's SQL that SQLite lacks, on both databases.
-    void sqlFunctions_data() { kinds(); }
+    void sqlFunctions_data() { TestDb::addDatabaseRows(); }
     void sqlFunctions()
     {
         QFETCH(int, kind);
-        if (kind == ScratchDb::PostgreSQL && !TestDb::pgAvailable())
-            QSKIP("no PostgreSQL cluster");
+        TOV_SKIP_WITHOUT_PG(kind);
         ScratchDb db{ScratchDb::Kind(kind), centralSchema(kind)};
         QVERIFY2(db.ok(), qPrintable(db.error()));
         auto c = db.connect();
@@ -264,12 +255,11 @@ private Q_SLOTS:
 
     // DelByRNo: nothing runs for a key below 1, a non-number is refused, and
     // only exactly one deleted row counts.
-    void delByRNo_data() { kinds(); }
+    void delByRNo_data() { TestDb::addDatabaseRows(); }
     void delByRNo()
     {
         QFETCH(int, kind);
-        if (kind == ScratchDb::PostgreSQL && !TestDb::pgAvailable())
-            QSKIP("no PostgreSQL cluster");
+        TOV_SKIP_WITHOUT_PG(kind);
         ScriptedUi ui;
         ScratchDb db{ScratchDb::Kind(kind), centralSchema(kind)};
         QVERIFY2(db.ok(), qPrintable(db.error()));

@@ -33,24 +33,16 @@ class TestGridLoaders : public QObject {
         }
         ~Fixture() { gConn = nullptr; }
     };
-    static void bothDatabases()
-    {
-        QTest::addColumn<int>("kind");
-        QTest::newRow("sqlite") << int(ScratchDb::SQLite);
-        QTest::newRow("postgresql") << int(ScratchDb::PostgreSQL);
-    }
-#define NEED_DB(kind) \
-    if ((kind) == ScratchDb::PostgreSQL && !TestDb::pgAvailable()) QSKIP("no PostgreSQL cluster");
 
 private Q_SLOTS:
     void init() { gCalendar = QStringLiteral("CC/MM/DD"); gDateSep = QStringLiteral("/"); }
     void cleanup() { gCalendar = QStringLiteral("YYYY/MM/DD"); }
 
-    void loadFG_data() { bothDatabases(); }
+    void loadFG_data() { TestDb::addDatabaseRows(); }
     void loadFG()
     {
         QFETCH(int, kind);
-        NEED_DB(kind);
+        TOV_SKIP_WITHOUT_PG(kind);
         ScriptedUi ui;
         Fixture f(kind);
         QVERIFY2(f.db.ok(), qPrintable(f.db.error()));
@@ -94,11 +86,11 @@ private Q_SLOTS:
                     .contains(QStringLiteral("LoadFG\r\npvSQL:SELECT nothing FROM nowhere")));
     }
 
-    void loadRST_data() { bothDatabases(); }
+    void loadRST_data() { TestDb::addDatabaseRows(); }
     void loadRST()
     {
         QFETCH(int, kind);
-        NEED_DB(kind);
+        TOV_SKIP_WITHOUT_PG(kind);
         Fixture f(kind);
         QVERIFY2(f.db.ok(), qPrintable(f.db.error()));
         GridModel g;
@@ -139,8 +131,7 @@ private Q_SLOTS:
 
     void backOfficeAddress()
     {
-        if (!TestDb::pgAvailable())
-            QSKIP("no PostgreSQL cluster");
+        TOV_REQUIRE_PG();
         ScriptedUi ui;
         QTemporaryDir settings;
         UserSettings::setBaseFolder(settings.path());

@@ -18,12 +18,6 @@ class TestNumbers : public QObject {
         return kind == ScratchDb::SQLite ? QStringList{QStringLiteral("db/sqlite/central.sql")}
                                          : QStringList{QStringLiteral("db/postgresql/central.sql")};
     }
-    static void bothDatabases()
-    {
-        QTest::addColumn<int>("kind");
-        QTest::newRow("sqlite") << int(ScratchDb::SQLite);
-        QTest::newRow("postgresql") << int(ScratchDb::PostgreSQL);
-    }
     // Makes a scratch central database gConn for one test.
     struct Central {
         ScratchDb db;
@@ -85,12 +79,11 @@ private Q_SLOTS:
                                 "VALUES ( 'u1', 'PC1', 'TOV', 'X', 'm', 'r', getDate()) "));
     }
 
-    void drawSeries_data() { bothDatabases(); }
+    void drawSeries_data() { TestDb::addDatabaseRows(); }
     void drawSeries()
     {
         QFETCH(int, kind);
-        if (kind == ScratchDb::PostgreSQL && !TestDb::pgAvailable())
-            QSKIP("no PostgreSQL cluster");
+        TOV_SKIP_WITHOUT_PG(kind);
         Central c(kind);
         QVERIFY2(c.db.ok(), qPrintable(c.db.error()));
         long n = 0;
@@ -115,12 +108,11 @@ private Q_SLOTS:
     }
 
     // Two consoles drawing from one series at once get distinct numbers.
-    void concurrentDraws_data() { bothDatabases(); }
+    void concurrentDraws_data() { TestDb::addDatabaseRows(); }
     void concurrentDraws()
     {
         QFETCH(int, kind);
-        if (kind == ScratchDb::PostgreSQL && !TestDb::pgAvailable())
-            QSKIP("no PostgreSQL cluster");
+        TOV_SKIP_WITHOUT_PG(kind);
         ScratchDb db(ScratchDb::Kind(kind), schemaFor(kind));
         QVERIFY2(db.ok(), qPrintable(db.error()));
         const QString helper = QCoreApplication::applicationDirPath() + QStringLiteral("/core_helper_drawnumbers");
@@ -142,12 +134,11 @@ private Q_SLOTS:
         QVERIFY(seen.contains(QStringLiteral("1")) && seen.contains(QStringLiteral("2000")));
     }
 
-    void lookupsAndLog_data() { bothDatabases(); }
+    void lookupsAndLog_data() { TestDb::addDatabaseRows(); }
     void lookupsAndLog()
     {
         QFETCH(int, kind);
-        if (kind == ScratchDb::PostgreSQL && !TestDb::pgAvailable())
-            QSKIP("no PostgreSQL cluster");
+        TOV_SKIP_WITHOUT_PG(kind);
         ScriptedUi ui;
         Central c(kind);
         QVERIFY2(c.db.ok(), qPrintable(c.db.error()));

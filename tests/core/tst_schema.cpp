@@ -38,12 +38,6 @@ class TestSchema : public QObject {
                    ? QStringList{QStringLiteral("db/sqlite/central.sql"), QStringLiteral("db/sqlite/seed.sql")}
                    : QStringList{QStringLiteral("db/postgresql/central.sql")};
     }
-    void kinds()
-    {
-        QTest::addColumn<int>("kind");
-        QTest::newRow("sqlite") << int(ScratchDb::SQLite);
-        QTest::newRow("postgresql") << int(ScratchDb::PostgreSQL);
-    }
 
 private Q_SLOTS:
     // One table list for the three central scripts.
@@ -72,12 +66,11 @@ private Q_SLOTS:
 
     // The schema loads, and a store row written the way the add-store dialog
     // writes it comes back whole, with its key and stamp.
-    void storeRoundTrip_data() { kinds(); }
+    void storeRoundTrip_data() { TestDb::addDatabaseRows(); }
     void storeRoundTrip()
     {
         QFETCH(int, kind);
-        if (kind == ScratchDb::PostgreSQL && !TestDb::pgAvailable())
-            QSKIP("no PostgreSQL cluster");
+        TOV_SKIP_WITHOUT_PG(kind);
         ScratchDb db{ScratchDb::Kind(kind), central(kind)};
         QVERIFY2(db.ok(), qPrintable(db.error()));
         auto c = db.connect();
@@ -120,8 +113,7 @@ private Q_SLOTS:
     // Number series on PostgreSQL: the table way's rule and texts.
     void getNoNextPg()
     {
-        if (!TestDb::pgAvailable())
-            QSKIP("no PostgreSQL cluster");
+        TOV_REQUIRE_PG();
         ScratchDb db{ScratchDb::PostgreSQL, central(ScratchDb::PostgreSQL)};
         QVERIFY2(db.ok(), qPrintable(db.error()));
         auto c = db.connect();
@@ -164,8 +156,7 @@ private Q_SLOTS:
     // The back office loads and takes a sales slip the way the console writes one.
     void backOffice()
     {
-        if (!TestDb::pgAvailable())
-            QSKIP("no PostgreSQL cluster");
+        TOV_REQUIRE_PG();
         ScratchDb db{ScratchDb::PostgreSQL, {QStringLiteral("db/postgresql/backoffice.sql")}};
         QVERIFY2(db.ok(), qPrintable(db.error()));
         auto c = db.connect();

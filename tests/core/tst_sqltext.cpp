@@ -244,17 +244,11 @@ private Q_SLOTS:
     }
 
     // The literals are taken as they are by both databases the tests use.
-    void literalsOnDatabases_data()
-    {
-        QTest::addColumn<int>("kind");
-        QTest::newRow("sqlite") << int(ScratchDb::SQLite);
-        QTest::newRow("postgresql") << int(ScratchDb::PostgreSQL);
-    }
+    void literalsOnDatabases_data() { TestDb::addDatabaseRows(); }
     void literalsOnDatabases()
     {
         QFETCH(int, kind);
-        if (kind == ScratchDb::PostgreSQL && !TestDb::pgAvailable())
-            QSKIP("no PostgreSQL cluster");
+        TOV_SKIP_WITHOUT_PG(kind);
         ScratchDb db{ScratchDb::Kind(kind)};
         QVERIFY2(db.ok(), qPrintable(db.error()));
         auto c = db.connect();

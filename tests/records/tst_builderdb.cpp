@@ -246,12 +246,6 @@ class TestBuilderDb : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
 
-    void addKinds()
-    {
-        QTest::addColumn<int>("kind");
-        QTest::newRow("sqlite") << int(ScratchDb::SQLite);
-        QTest::newRow("postgresql") << int(ScratchDb::PostgreSQL);
-    }
 
     // A scratch database for one table, its connection in its own dialect.
     std::unique_ptr<ScratchDb> open(int kind, bool backOffice, std::unique_ptr<DbConnection>& conn)
@@ -293,8 +287,7 @@ private Q_SLOTS:
     {
         QFETCH(int, kind);
         QFETCH(QString, table);
-        if (kind == ScratchDb::PostgreSQL && !TestDb::pgAvailable())
-            QSKIP("no PostgreSQL cluster");
+        TOV_SKIP_WITHOUT_PG(kind);
         const TableCase tc = caseOf(table);
         std::unique_ptr<DbConnection> conn;
         auto db = open(kind, tc.backOffice, conn);
@@ -338,12 +331,11 @@ private Q_SLOTS:
         QCOMPARE(n.text(0).toInt(), 0);
     }
 
-    void unsetValues_data() { addKinds(); }
+    void unsetValues_data() { TestDb::addDatabaseRows(); }
     void unsetValues()
     {
         QFETCH(int, kind);
-        if (kind == ScratchDb::PostgreSQL && !TestDb::pgAvailable())
-            QSKIP("no PostgreSQL cluster");
+        TOV_SKIP_WITHOUT_PG(kind);
         std::unique_ptr<DbConnection> conn;
         auto db = open(kind, false, conn);
         QVERIFY2(db->ok(), qPrintable(db->error()));
@@ -376,12 +368,11 @@ private Q_SLOTS:
         QCOMPARE(rs.text(7), QStringLiteral("O'Neil"));
     }
 
-    void updateKeepsFileDateAndGavoNo_data() { addKinds(); }
+    void updateKeepsFileDateAndGavoNo_data() { TestDb::addDatabaseRows(); }
     void updateKeepsFileDateAndGavoNo()
     {
         QFETCH(int, kind);
-        if (kind == ScratchDb::PostgreSQL && !TestDb::pgAvailable())
-            QSKIP("no PostgreSQL cluster");
+        TOV_SKIP_WITHOUT_PG(kind);
         std::unique_ptr<DbConnection> conn;
         auto db = open(kind, false, conn);
         QVERIFY2(db->ok(), qPrintable(db->error()));
@@ -408,12 +399,11 @@ private Q_SLOTS:
     }
 
     // A rejected insert leaves nothing, keeps RNo and reports by the table's rule.
-    void failures_data() { addKinds(); }
+    void failures_data() { TestDb::addDatabaseRows(); }
     void failures()
     {
         QFETCH(int, kind);
-        if (kind == ScratchDb::PostgreSQL && !TestDb::pgAvailable())
-            QSKIP("no PostgreSQL cluster");
+        TOV_SKIP_WITHOUT_PG(kind);
         ScratchDb db{ScratchDb::Kind(kind)}; // no tables at all
         QVERIFY2(db.ok(), qPrintable(db.error()));
         auto conn = db.connect();

@@ -5,6 +5,7 @@
 #include "core/SqlScript.h"
 
 #include <QDir>
+#include <QTest>
 #include <QRandomGenerator>
 #include <QUuid>
 
@@ -32,6 +33,13 @@ QString pgConnText(const QString& database)
         .arg(host, qEnvironmentVariable("TOV_PG_PORT"), database,
              qEnvironmentVariable("TOV_PG_USER", QStringLiteral("tov")),
              qEnvironmentVariable("TOV_PG_PASSWORD", QStringLiteral("tov")));
+}
+
+void addDatabaseRows()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("sqlite") << int(ScratchDb::SQLite);
+    QTest::newRow("postgresql") << int(ScratchDb::PostgreSQL);
 }
 
 } // namespace TestDb

@@ -17,7 +17,18 @@ QString binaryDir();              // the build tree (TOV_BINARY_DIR)
 bool pgAvailable();
 QString sqliteConnText(const QString& file);
 QString pgConnText(const QString& database); // "Provider=PostgreSQL;SERVER=...;..."
+// A data table over both databases: the int column "kind" (a ScratchDb::Kind)
+// with the rows "sqlite" and "postgresql".
+void addDatabaseRows();
 }
+
+// Skips the current (PostgreSQL) row when no cluster was started.
+#define TOV_SKIP_WITHOUT_PG(kind) \
+    do { \
+        if ((kind) == ScratchDb::PostgreSQL && !TestDb::pgAvailable()) \
+            QSKIP("no PostgreSQL cluster"); \
+    } while (false)
+#define TOV_REQUIRE_PG() TOV_SKIP_WITHOUT_PG(ScratchDb::PostgreSQL)
 
 // One database, created empty or from schema files (paths relative to the
 // source tree, run in order; ";" ends each statement, "--" lines are comments).
