@@ -1,10 +1,13 @@
 #include "console/CustomerPage.h"
 
 #include "app/Globals.h"
+#include "billing/BillingForms.h"
 #include "console/MainWindowRules.h"
 #include "console/StoreList.h"
 #include "console/StoreRegister.h"
+#include "contracts/ContractForms.h"
 #include "core/Db.h"
+#include "core/Dialect.h"
 #include "core/ErrorLog.h"
 #include "core/GridModel.h"
 #include "core/Ui.h"
@@ -12,6 +15,7 @@
 #include "core/VbColor.h"
 #include "dialogs/FlexGrid.h"
 #include "dialogs/KeyCodes.h"
+#include "service/ServiceForms.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -296,9 +300,23 @@ void CustomerPage::fgIP_KeyDown(int keyCode)
     const int r = fgIP->row();
     if (fgIP->rows() <= 1 || r < 1 || r >= fgIP->rows())
         return;
-    // F4 opens the store's back-office customer form, F5 its payment slip.
-    if (keyCode == Key::F4 || keyCode == Key::F5)
-        m_host.NotAvailable();
+    const QString corp = fgIP->textMatrix(r, ColCorpName);
+    const QString cust = fgIP->textMatrix(r, ColCustName);
+    if (keyCode == Key::F4) {
+        // The store's back-office customer form, on a connection of its own
+        // when this operator has a back office (none when it cannot open).
+        std::unique_ptr<DbConnection> backOffice;
+        if (!m_host.GavoConnText().isEmpty() && !ConnectADO(m_host.GavoConnText(), backOffice, 0))
+            backOffice.reset();
+        const bool shown = fmGAVOInput::ShowForm(corp, cust, backOffice.get());
+        if (backOffice)
+            backOffice->close();
+        if (!shown)
+            m_host.NotAvailable();
+    } else if (keyCode == Key::F5) {
+        if (!fmPrintBill::ShowByCust(corp, cust))
+            m_host.NotAvailable();
+    }
 }
 
 void CustomerPage::fgIP_MouseDown(int button)
@@ -306,8 +324,9 @@ void CustomerPage::fgIP_MouseDown(int button)
     const int r = fgIP->row();
     if (button != 2 || fgIP->rows() <= 1 || r < 1 || r >= fgIP->rows())
         return;
-    // The store's customer notes.
-    m_host.NotAvailable();
+    // The store's customer notes (the current row, not the row under the pointer).
+    if (!fmCustNote::ShowForm(fgIP->textMatrix(r, ColCorpName), fgIP->textMatrix(r, ColCustName)))
+        m_host.NotAvailable();
 }
 
 void CustomerPage::fgIP_BeforeEdit(int, int col, bool& cancel)
