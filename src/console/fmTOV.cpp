@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "app/IniFile.h"
+#include "console/AgentLink.h"
 #include "console/MainWindowRules.h"
 #include "console/PageTabs.h"
 #include "console/ResultGridTools.h"
@@ -39,14 +40,6 @@
 
 using namespace MainWindow;
 
-namespace {
-// What the agent hooks say until the store connection is wired in.
-QString NotConnectedText()
-{
-    return QStringLiteral("not connected");
-}
-}
-
 fmTOV::fmTOV(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("fmTOV"));
@@ -57,6 +50,7 @@ fmTOV::fmTOV(QWidget* parent) : QMainWindow(parent)
     setStyleSheet(QStringLiteral("fmTOV { background: %1; }").arg(VbColor(kEditBackColor).name()));
 
     console = new SqlConsole(*this, this);
+    session = new AgentSession(this);
     fgCustList = new FlexGrid(this);
     fgCustList->setObjectName(QStringLiteral("fgCustList"));
 
@@ -106,6 +100,7 @@ fmTOV::fmTOV(QWidget* parent) : QMainWindow(parent)
         QCoreApplication::quit();
     };
 
+    wireAgent();
     Form_Load();
 }
 
@@ -300,43 +295,16 @@ bool fmTOV::eventFilter(QObject* o, QEvent* e)
     return QMainWindow::eventFilter(o, e);
 }
 
-// ---- hooks and the window's services --------------------------------------------
-
-bool fmTOV::ExecSQL(QString&)
-{
-    // agent hook: the session's ExecSQL replaces this.
-    DispElaMsg(NotConnectedText());
-    return false;
-}
-
-bool fmTOV::UpdateQJTCPSrv()
-{
-    // agent hook: the agent update.
-    DispElaMsg(NotConnectedText());
-    return false;
-}
-
-void fmTOV::cmdConnect_Click()
-{
-    // agent hook: AgentSession::cmdConnect_Click with the current store row,
-    // cboAPID's code and port, chkCustPort.
-    DispElaMsg(NotConnectedText());
-}
-
-void fmTOV::cmdClose_Click()
-{
-    // agent hook: AgentSession::cmdClose_Click.
-    DispElaMsg(NotConnectedText());
-}
+// ---- the window's services --------------------------------------------
 
 void fmTOV::UpdateTOV()
 {
-    // agent hook: the program update from the office's share, at exit.
+    // The program update from the office's share comes with its own work.
 }
 
 void fmTOV::QueryUser()
 {
-    // agent hook: the store-side users of page 7.
+    // The store-side users of page 7 come with their own work.
 }
 
 void fmTOV::DispElaMsg(const QString& text)
@@ -357,16 +325,6 @@ void fmTOV::ApplyFont()
 void fmTOV::ShowNotice(const QString& text)
 {
     frmMsg::SHOWMSG(text);
-}
-
-void fmTOV::SetCurrentStore(const QString& corpName, const QString& custName, const QString& host,
-                            const QString& loginPWD)
-{
-    // agent hook: the session takes the same four values (setStore).
-    mvCorpName = corpName;
-    mvCustName = custName;
-    mvHost = host;
-    mvLoginPWD = loginPWD;
 }
 
 void fmTOV::FitBatchList()

@@ -9,17 +9,20 @@
 // (SqlConsole), the settings page (SettingsPage); the window's own rules
 // (page guards, exit, start-up texts) in MainWindowRules.
 //
-// The store agent's session is wired in by its own work: the places marked
-// "agent hook" below are where it plugs in (ExecSQL, UpdateQJTCPSrv,
-// cmdConnect_Click, cmdClose_Click, the lamps, lblMode, lblStatus, fgSQL,
-// fgLog, mvMenuDB). Until then they report "not connected".
+// The store agent's session (AgentSession) belongs to the window: one
+// connection at a time. fmTOV_Agent.cpp wires it to the controls (lamps,
+// lblMode, lblStatus, fgSQL, fgTableName, fgLog) and to the SQL console,
+// which reaches it through an AgentLink.
 #include "sqlconsole/SqlConsole.h"
 #include "console/CustomerPage.h"
 
 #include <QMainWindow>
 #include <QString>
 #include <functional>
+#include <memory>
 
+class AgentLink;
+class AgentSession;
 class ElasticPanel;
 class FlexGrid;
 class GridModel;
@@ -44,13 +47,13 @@ public:
     Q_INVOKABLE void JumpToCust(const QString& company, const QString& store);
     bool LoadText(const QString& fileName, QString& text);
     bool SaveText(const QString& fileName, const QString& text);
-    // agent hook: the session's ExecSQL.
+    // The session's ExecSQL (database code by chkUseMenu).
     bool ExecSQL(QString& text) override;
 
     // ---- SqlConsoleHost / CustomerPageHost -------------------------------------
     void DispElaMsg(const QString& text) override;
     void SetPanelText(const QString& text) override;
-    bool UpdateQJTCPSrv() override; // agent hook
+    bool UpdateQJTCPSrv() override;
     void ApplyFont() override;
     void ShowNotice(const QString& text) override;
     QString CorpName() const override { return mvCorpName; }
@@ -65,15 +68,16 @@ public:
     void Form_Load();
     void tabPage_Switch(int oldPage, int newPage, bool& cancel);
     void cmdExit_Click();
-    void cmdConnect_Click();   // agent hook
-    void cmdClose_Click();     // agent hook
+    void cmdConnect_Click();
+    void cmdClose_Click();
+    void fgLog_AfterRowColChange(int newRow);
     void cmdClearMark_Click();
     void cmdRemoveCust_Click();
     void cmdFrozenCols_Click();
     void cmdFrozenRows_Click();
-    // agent hook: the program update at exit (office computers only).
+    // The program update at exit (office computers only); not in this program yet.
     void UpdateTOV();
-    // agent hook: the store-side user list of page 7.
+    // The store-side user list of page 7; not in this program yet.
     void QueryUser();
     // What ends the program (tests replace it).
     void setProgramEnder(std::function<void()> ender) { m_endProgram = std::move(ender); }
@@ -83,6 +87,8 @@ public:
     CustomerPage* page0;
     SettingsPage* page8;
     SqlConsole* console;
+    // The connection to the store's agent.
+    AgentSession* session;
     StoreRegister& storeRegister() { return page0->storeRegister(); }
 
     // ---- head band ---------------------------------------------------------------
@@ -101,15 +107,15 @@ public:
     QPushButton* cmdReprintBilll;
     // ---- status band ---------------------------------------------------------
     ElasticPanel* elaSBar;
-    QLabel* lblMode;        // agent hook: the connection's mode text
+    QLabel* lblMode;        // the connection's mode text
     ElasticPanel* elaMsg;
-    QLabel* lblStatus;      // agent hook: the connected store's system code and databases
+    QLabel* lblStatus;      // the connected store's system code and databases; its tag the login tag
     QPushButton* cmdWarranty;
     QPushButton* cmdTestKDU;
     QPushButton* cmdExit;
     // ---- page 1 --------------------------------------------------------------
     QCheckBox* chkUseMenu;
-    FlexGrid* fgSQL;        // agent hook: mfgResult, the record sets' grid
+    FlexGrid* fgSQL;        // mfgResult by default, the record sets' grid
     QPushButton* cmdFrozenRows;
     QPushButton* cmdFrozenCols;
     QPushButton* cmdSaveData;
@@ -149,7 +155,7 @@ public:
     // ---- page 5 --------------------------------------------------------------
     QPlainTextEdit* txtHelp;
     // ---- page 6 --------------------------------------------------------------
-    FlexGrid* fgLog;        // agent hook: the command log
+    FlexGrid* fgLog;        // the command log
     QLineEdit* txtTime1;
     QLineEdit* txtTime2;
     QPlainTextEdit* txtCommand;
@@ -177,11 +183,13 @@ public:
     GridModel* mfgResult = nullptr;
     // The current store (the last store row clicked).
     QString mvHost, mvLoginPWD, mvCorpName, mvCustName;
-    // agent hook: the agent's main-menu database, set at login.
+    // The agent's main-menu database, set at login.
     QString mvMenuDB;
 
     // True when the green lamp shows: logged in to a store's agent.
     bool loggedIn() const;
+    // lblStatus's tag: the store's database type and the agent's version.
+    QString LoginTag() const;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -200,6 +208,11 @@ private:
     QWidget* buildPage6();
     QWidget* buildPage7();
     void setupLogGrids();
+    void wireAgent();
+    void showLamp(int lamp);
+    void onAgentMessage(int kind, const QString& text);
+    void onFieldList(const QString& statement);
+    void onAgentClosed();
     void loadSystemCodes();
     void testBackOfficeLink();
 
@@ -207,4 +220,5 @@ private:
     bool m_frozenRows = false;
     bool m_exiting = false;
     std::function<void()> m_endProgram;
+    std::unique_ptr<AgentLink> m_link;
 };

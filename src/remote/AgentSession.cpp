@@ -568,6 +568,7 @@ bool AgentSession::ProcessMsg(const QString& frame)
     } else if (w == QLatin1String("LTABLE")) {
         if (m_tableGrid)
             FillTableList(*m_tableGrid, DecodeTableList(r.payload, m_recSep));
+        emit tableListReceived(r.payload, m_recSep);
         showMessage(MessageKind::Panel, QStringLiteral("此資料庫共有") + QString::number(r.count) + QStringLiteral("個TABLE"));
     } else if (w == QLatin1String("LFIELD")) {
         emit fieldListReceived(QStringLiteral("Select ") + r.payload + QStringLiteral(" From ") + m_tableName);

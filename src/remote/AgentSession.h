@@ -182,6 +182,9 @@ signals:
     void buttonsShown(bool batchToo);
     // A reply word the reader does not know: show the customer page.
     void customerPageRequested();
+    // The table list's payload and record separator, for a list that is not
+    // a grid model (the console's own table list widget).
+    void tableListReceived(const QString& payload, QChar separator);
     // The field list: "Select <fields> From <table>" for the clipboard and the SQL box.
     void fieldListReceived(const QString& selectText);
     // A successful SELECT (with rows) or SERVER: the statement it answered,

@@ -297,10 +297,12 @@ void TestMainWindow::pageGuards()
     m_w->elaMsg->setCaption(QStringLiteral("x"));
     QTest::mouseClick(m_w->elaMsg, Qt::LeftButton);
     QCOMPARE(m_w->elaMsg->caption(), QString());
-    // The agent hooks say so until the session is wired in.
+    // A lamp lit by hand is no connection: the command is reported, not sent or logged.
+    const int warnings = m_ui->count("warning");
     QString sql = QStringLiteral("select 1");
     QVERIFY(!m_w->ExecSQL(sql));
-    QCOMPARE(m_w->elaMsg->caption(), QStringLiteral("not connected"));
+    QCOMPARE(m_ui->count("warning"), warnings + 1);
+    QCOMPARE(m_w->fgLog->rows(), 1);
 }
 
 void TestMainWindow::settingsPage()

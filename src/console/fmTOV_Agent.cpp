@@ -1,0 +1,207 @@
+// The main window and its connection to a store's agent: the session's
+// signals onto the window's controls, the window's buttons onto the session,
+// and the SQL console onto both.
+#include "console/fmTOV.h"
+
+#include "app/Globals.h"
+#include "console/AgentLink.h"
+#include "console/MainWindowRules.h"
+#include "console/PageTabs.h"
+#include "console/StoreList.h"
+#include "core/Err.h"
+#include "core/ErrorLog.h"
+#include "core/GridModel.h"
+#include "core/Ui.h"
+#include "dialogs/ElasticPanel.h"
+#include "dialogs/FlexGrid.h"
+#include "remote/AgentSession.h"
+#include "remote/CommandLog.h"
+#include "sqlconsole/SqlCommandBox.h"
+#include "sqlconsole/TableListWidget.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using namespace MainWindow;
+
+void fmTOV::wireAgent()
+{
+    GridModel& sql = *fgSQL->grid();
+    session->setSqlGrid(&sql);
+    session->setResultGrid(&sql);
+    session->setLogGrid(fgLog->grid());
+    m_link = std::make_unique<AgentLink>(*session, sql);
+    console->setSender(m_link.get());
+
+    connect(session, &AgentSession::lampChanged, this, [this](AgentSession::Lamp l) { showLamp(int(l)); });
+    connect(session, &AgentSession::modeTextChanged, lblMode, &QLabel::setText);
+    connect(session, &AgentSession::captionChanged, this, &QWidget::setWindowTitle);
+    connect(session, &AgentSession::message, this,
+            [this](AgentSession::MessageKind k, const QString& t) { onAgentMessage(int(k), t); });
+    connect(session, &AgentSession::statusLabelChanged, this, [this](const QString& caption, const QString& tag) {
+        lblStatus->setText(caption);
+        lblStatus->setProperty("Tag", tag);
+    });
+    connect(session, &AgentSession::useMenuReset, this, [this](bool enabled) {
+        // The login has just read the agent's main-menu database.
+        mvMenuDB = session->menuDB();
+        chkUseMenu->setChecked(false);
+        chkUseMenu->setEnabled(enabled);
+    });
+    connect(session, &AgentSession::buttonsShown, this, [this](bool batchToo) {
+        if (batchToo)
+            console->ShowConsoleButtons();
+        else
+            console->cmdQryDB->show();
+    });
+    connect(session, &AgentSession::customerPageRequested, this, [this] { tabPage->switchTo(PageConnect); });
+    connect(session, &AgentSession::tableListReceived, console, &SqlConsole::ShowTableList);
+    connect(session, &AgentSession::fieldListReceived, this, &fmTOV::onFieldList);
+    connect(session, &AgentSession::autoSaveRequested, console, &SqlConsole::AutoSaveSQL);
+    connect(session, &AgentSession::closed, this, &fmTOV::onAgentClosed);
+
+    connect(chkUseMenu, &QCheckBox::toggled, session, &AgentSession::setUseMenu);
+
+    // The command log: its columns follow their contents, the boxes below
+    // show the current row in full.
+    GridModel* log = fgLog->grid();
+    auto fit = [this] { fgLog->autoSize(0, fgLog->cols() - 1); };
+    connect(log, &QAbstractItemModel::rowsInserted, this, fit);
+    connect(log, &QAbstractItemModel::dataChanged, this, fit);
+    connect(fgLog, &FlexGrid::afterRowColChange, this,
+            [this](int oldRow, int, int newRow, int) {
+                if (newRow != oldRow)
+                    fgLog_AfterRowColChange(newRow);
+            });
+}
+
+void fmTOV::showLamp(int lamp)
+{
+    const auto l = AgentSession::Lamp(lamp);
+    page0->shpGo->setVisible(l == AgentSession::Lamp::Go);
+    page0->shpWait->setVisible(l == AgentSession::Lamp::Wait);
+    page0->shpError->setVisible(l == AgentSession::Lamp::Error);
+}
+
+void fmTOV::onAgentMessage(int kind, const QString& text)
+{
+    switch (AgentSession::MessageKind(kind)) {
+    case AgentSession::MessageKind::Panel:
+        DispElaMsg(text);
+        break;
+    case AgentSession::MessageKind::PanelText:
+        elaMsg->setCaption(text);
+        break;
+    case AgentSession::MessageKind::CriticalBox:
+    case AgentSession::MessageKind::WarningBox:
+        WarningBox(gAppTitle, text);
+        break;
+    }
+}
+
+void fmTOV::onFieldList(const QString& statement)
+{
+    if (QClipboard* cb = QGuiApplication::clipboard()) {
+        cb->clear();
+        cb->setText(statement);
+    }
+    console->txtSQL->putInFront(statement);
+}
+
+void fmTOV::onAgentClosed()
+{
+    GridModel& g = *fgSQL->grid();
+    if (g.rows() <= 1)
+        return;
+    if (m_frozenCols)
+        cmdFrozenCols_Click();
+    if (m_frozenRows)
+        cmdFrozenRows_Click();
+    g.setRows(0);
+    g.setCols(0);
+}
+
+QString fmTOV::LoginTag() const
+{
+    return lblStatus->property("Tag").toString();
+}
+
+// ---- the window's procedures on the session ----------------------------------------
+
+bool fmTOV::ExecSQL(QString& text)
+{
+    return session->ExecSQL(text);
+}
+
+bool fmTOV::UpdateQJTCPSrv()
+{
+    const QString server = UserSettings::text(kAgentUpdateServer).trimmed();
+    if (server.isEmpty()) {
+        // Without the server the agent would rename its program and then
+        // have nothing to fetch: nothing is sent.
+        Err().raise(5, QStringLiteral("未設定代理程式的更新伺服器 (") + QLatin1String(kAgentUpdateServer.key)
+                           + QLatin1Char(')'));
+        ErrMsg(QStringLiteral("fmTOV_UpdateQJTCPSrv"));
+        return false;
+    }
+    const QStringList commands = AgentUpdateCommands(QDateTime::currentDateTime(), server,
+                                                     UserSettings::text(kAgentUpdateLogin),
+                                                     UserSettings::text(kAgentUpdatePassword));
+    for (int i = 0; i < commands.size(); ++i) {
+        for (int turn = 0; turn < i; ++turn)
+            QCoreApplication::processEvents();
+        QString command = commands.at(i);
+        if (!session->ExecSQL(command))
+            return false;
+    }
+    return true;
+}
+
+void fmTOV::cmdConnect_Click()
+{
+    FlexGrid* ip = page0->fgIP;
+    AgentSession::ConnectRequest r;
+    r.gridRows = ip->rows();
+    r.currentRow = ip->row();
+    if (r.currentRow >= 1 && r.currentRow < r.gridRows) {
+        r.ipAddr = ip->textMatrix(r.currentRow, StoreList::ColIPAddr);
+        r.agentPassword = ip->textMatrix(r.currentRow, StoreList::ColPWD);
+    }
+    r.systemCode = page0->cboAPID->currentText();
+    r.systemPort = page0->cboAPID->currentData().toInt();
+    r.customPort = page0->chkCustPort->isChecked();
+    session->cmdConnect_Click(r);
+}
+
+void fmTOV::cmdClose_Click()
+{
+    session->cmdClose_Click();
+}
+
+void fmTOV::SetCurrentStore(const QString& corpName, const QString& custName, const QString& host,
+                            const QString& loginPWD)
+{
+    mvCorpName = corpName;
+    mvCustName = custName;
+    mvHost = host;
+    mvLoginPWD = loginPWD;
+    session->setStore(corpName, custName, host, loginPWD);
+}
+
+void fmTOV::fgLog_AfterRowColChange(int newRow)
+{
+    CommandLog::Details d;
+    if (!session->commandLog() || !session->commandLog()->details(newRow, &d))
+        return;
+    txtTime1->setText(d.sendTime);
+    txtTime2->setText(d.replyTime);
+    txtCommand->setPlainText(d.command);
+    txtMsg->setText(d.message);
+}
