@@ -1,0 +1,497 @@
+// The main window against the test agent over TCP, offscreen, on a seeded
+// SQLite central database: pick a store, connect and log in, run a SELECT
+// typed into the command box, the script batch, the table and field lists,
+// the agent stopping, the operator closing, and a connection lost while a
+// command waits.
+#include "ScriptedUi.h"
+#include "TestAgent.h"
+#include "TestDb.h"
+
+#include "app/Cp950.h"
+#include "app/Globals.h"
+#include "console/AgentLink.h"
+#include "console/CustomerPage.h"
+#include "console/MainWindowRules.h"
+#include "console/PageTabs.h"
+#include "console/StoreList.h"
+#include "console/fmTOV.h"
+#include "core/Db.h"
+#include "core/Dialect.h"
+#include "core/GridModel.h"
+#include "core/UserSettings.h"
+#include "dialogs/ElasticPanel.h"
+#include "dialogs/FlexGrid.h"
+#include "remote/AgentSession.h"
+#include "remote/CommandLog.h"
+#include "sqlconsole/SqlCommandBox.h"
+#include "sqlconsole/TableListWidget.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+namespace {
+const QChar kSep(30);
+QString u(const char* s) { return QString::fromUtf8(s); }
+}
+
+class TestAgentWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void selectEndToEnd();
+    void scriptBatch_data();
+    void scriptBatch();
+    void tableAndFieldLists();
+    void typedPort();
+    void agentStopsAndOperatorCloses();
+    void connectionLostDuringWait();
+    void commandLogBoxes();
+    void agentUpdate();
+
+private:
+    void makeWindow();
+    void clickCell(FlexGrid* g, int row, int col);
+    bool pickStoreAndConnect();
+    QString logFileText() const;
+    QList<TestAgent::Request> requestsAfterLogin() const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScratchDb> m_db;
+    std::unique_ptr<DbConnection> m_conn;
+    std::unique_ptr<ScriptedUi> m_ui;
+    std::unique_ptr<TestAgent> m_agent;
+    fmTOV* m_w = nullptr;
+};
+
+void TestAgentWindow::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    gAppPath = m_dir->path();
+    gAppName = QStringLiteral("TOV");
+    gIniFile = m_dir->filePath("TOV.INI");
+    gLogFile = m_dir->filePath("TOV.LOG");
+    gErrFile = m_dir->filePath("TOV.ERR");
+    gUserID = QStringLiteral("tester");
+    {
+        QFile ini(gIniFile);
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[PARAM]\r\nRecord_End=30\r\n");
+    }
+    UserSettings::setBaseFolder(m_dir->filePath("settings"));
+    // No test may hang on a silent agent.
+    QVERIFY(UserSettings::setText(AgentSession::kReplyTimeLimit, "10"));
+    m_ui = std::make_unique<ScriptedUi>();
+
+    // The store's own database, which the test agent answers from.
+    const QString storeDb = m_dir->filePath("store.db");
+    {
+        auto db = QSqlDatabase::addDatabase("QSQLITE", "seed-store");
+        db.setDatabaseName(storeDb);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec("create table Cust (name text, amt integer)"));
+        QVERIFY(q.exec(u("insert into Cust values ('測試店', 1), ('台北總店', 2)")));
+    }
+    QSqlDatabase::removeDatabase("seed-store");
+
+    m_agent = std::make_unique<TestAgent>();
+    QVERIFY(m_agent->start());
+    m_agent->setSeparator(kSep);
+    QVERIFY(m_agent->setStoreDatabase(storeDb));
+    m_agent->scriptAlways("LTable", TestAgent::reply(TestAgent::frame("LTABLE", "00", 2, "Cust" + QString(kSep) + u("訂單"))));
+
+    // The central database: the system code's port is the agent's.
+    m_db = std::make_unique<ScratchDb>(ScratchDb::SQLite, QStringList{QStringLiteral("db/sqlite/central.sql")});
+    QVERIFY2(m_db->ok(), qPrintable(m_db->error()));
+    m_conn = m_db->connect();
+    gConn = m_conn.get();
+    SetDBType(nullptr);
+    QVERIFY(gConn->execute(QStringLiteral("INSERT INTO xxCODE (CodeType, Code, Dscp, Remark) VALUES ('APID', 'QJ62', 'POS', '%1')")
+                               .arg(m_agent->port())));
+    QVERIFY(gConn->execute(QStringLiteral("INSERT INTO xxCODE (CodeType, Code, Dscp, Remark) VALUES ('APID', 'AB', 'x', '1')")));
+    QVERIFY(gConn->execute(u("INSERT INTO CustData (CorpName, CustName, ListNo, IPAddr, PWD, FileDate) VALUES "
+                             "('測試公司', '台北店', 1, '127.0.0.1', '7249', '2024/01/01 00:00:00')")));
+}
+
+void TestAgentWindow::cleanup()
+{
+    delete m_w;
+    m_w = nullptr;
+    m_agent.reset();
+    gConn = nullptr;
+    m_conn.reset();
+    m_db.reset();
+    m_ui.reset();
+    UserSettings::setBaseFolder(QString());
+    m_dir.reset();
+}
+
+void TestAgentWindow::makeWindow()
+{
+    m_w = new fmTOV;
+    m_w->setProgramEnder([] {});
+    m_w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_w));
+}
+
+void TestAgentWindow::clickCell(FlexGrid* g, int row, int col)
+{
+    const QModelIndex i = g->model()->index(g->grid()->qtRow(row), col);
+    QTableView* view = g;
+    if (col < g->frozenCols() && g->frozenView() && g->frozenView()->isVisible())
+        view = g->frozenView();
+    view->scrollTo(i);
+    const QRect cell = view->visualRect(i);
+    QVERIFY(cell.isValid());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+// The operator's road: the company, the store (not its mark column), the
+// connect button; true once the green lamp shows.
+bool TestAgentWindow::pickStoreAndConnect()
+{
+    clickCell(m_w->page0->fgCorp, 1, 0);
+    if (m_w->page0->fgIP->rows() != 2)
+        return false;
+    clickCell(m_w->page0->fgIP, 1, StoreList::ColIPAddr);
+    QTest::mouseClick(m_w->page0->cmdConnect, Qt::LeftButton);
+    QElapsedTimer t;
+    t.start();
+    while (!m_w->loggedIn() && t.elapsed() < 5000)
+        QTest::qWait(10);
+    return m_w->loggedIn();
+}
+
+QString TestAgentWindow::logFileText() const
+{
+    QFile f(gLogFile);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    return Cp950::decode(f.readAll());
+}
+
+QList<TestAgent::Request> TestAgentWindow::requestsAfterLogin() const
+{
+    QList<TestAgent::Request> out;
+    for (const TestAgent::Request& r : m_agent->requests)
+        if (r.word != QLatin1String("TCPCNT") && r.word != QLatin1String("LTable"))
+            out << r;
+    return out;
+}
+
+void TestAgentWindow::selectEndToEnd()
+{
+    makeWindow();
+    QVERIFY(m_w->page0->shpGo->isHidden() && m_w->page0->shpWait->isHidden() && m_w->page0->shpError->isHidden());
+    QCOMPARE(m_w->page0->cboAPID->currentText(), QString("QJ62"));
+    QVERIFY(pickStoreAndConnect());
+    QCOMPARE(m_agent->requests.first().raw, QByteArray("QJ62TCPCNT007249\x03"));
+    QVERIFY(m_w->page0->shpWait->isHidden());
+    QVERIFY(m_w->page0->shpError->isHidden());
+    QCOMPARE(m_w->windowTitle(), u("測試公司-台北店"));
+    QCOMPARE(m_w->lblStatus->text(), QString("QJ62(SQL_IDMENU)"));
+    QCOMPARE(m_w->LoginTag(), QString("SQL5.2"));
+    QCOMPARE(m_w->lblMode->text(), QString("5.2"));
+    QCOMPARE(m_w->mvMenuDB, QString("IDMENU"));
+    QVERIFY(m_w->chkUseMenu->isEnabled());
+    QVERIFY(!m_w->chkUseMenu->isChecked());
+
+    // The console page opens now and asks for the table list.
+    QVERIFY(m_w->tabPage->switchTo(MainWindow::PageSQL));
+    QTRY_COMPARE(m_w->console->fgTableName->tables(), (QStringList{"Cust", u("訂單")}));
+    QCOMPARE(m_agent->requests.at(1).raw, QByteArray("QJ62LTable00\x03"));
+
+    // The operator records commands, types a SELECT and executes it.
+    m_w->console->chkAutoSaveSQL->click();
+    m_w->console->txtSQL->setFocus();
+    QTest::keyClicks(m_w->console->txtSQL, "select name, amt");
+    QTest::keyClick(m_w->console->txtSQL, Qt::Key_Return);
+    QTest::keyClicks(m_w->console->txtSQL, "from Cust order by amt");
+    QTest::mouseClick(m_w->console->cmdQryDB, Qt::LeftButton);
+
+    const QString sent = "select name, amt from Cust order by amt ";
+    const QList<TestAgent::Request> reqs = requestsAfterLogin();
+    QCOMPARE(reqs.size(), 1);
+    QCOMPARE(reqs[0].raw, QByteArray("QJ62Select01") + sent.toLatin1() + "\x03");
+
+    GridModel& g = *m_w->fgSQL->grid();
+    QCOMPARE(g.rows(), 3);
+    QCOMPARE(g.cols(), 2);
+    QCOMPARE(g.textMatrix(0, 0), QString("name"));
+    QCOMPARE(g.textMatrix(1, 0), u("測試店"));
+    QCOMPARE(g.textMatrix(2, 0), u("台北總店"));
+    QCOMPARE(g.textMatrix(2, 1), QString("2"));
+    QCOMPARE(g.tag(), QString("_Cust"));
+    QCOMPARE(m_w->elaMsg->caption(), u("資料筆數：2"));
+    QVERIFY(m_w->console->cmdQryDB->isVisible());
+    QVERIFY(m_w->console->cmdBatchExec->isVisible());
+
+    // The command log has the row, completed.
+    GridModel& log = *m_w->fgLog->grid();
+    QCOMPARE(log.rows(), 2);
+    QCOMPARE(log.textMatrix(1, CommandLog::ColStore), u("測試公司-台北店"));
+    QCOMPARE(log.textMatrix(1, CommandLog::ColWord), QString("Select"));
+    QCOMPARE(log.textMatrix(1, CommandLog::ColStatus), QString("Success"));
+    QCOMPARE(log.textMatrix(1, CommandLog::ColMessage), u("資料筆數：2"));
+    QVERIFY(!log.textMatrix(1, CommandLog::ColReplyTime).isEmpty());
+    QCOMPARE(log.textMatrix(1, CommandLog::ColSQL), sent);
+
+    // The daily command file got the statement, in code page 950 with CR LF.
+    QFile day(QDir(gAppPath).filePath(QDate::currentDate().toString("yyyyMMdd") + ".txt"));
+    QVERIFY(day.open(QIODevice::ReadOnly));
+    QCOMPARE(day.readAll(), QByteArray("\r\n\r\n") + sent.toLatin1() + "\r\n");
+
+    // The main-menu box sends the next command to "04".
+    m_w->chkUseMenu->click();
+    m_w->console->txtSQL->setText("select 1 as n");
+    QTest::mouseClick(m_w->console->cmdQryDB, Qt::LeftButton);
+    QCOMPARE(requestsAfterLogin().last().dbCode, QString("04"));
+}
+
+void TestAgentWindow::scriptBatch_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<bool>("updateFails");
+    const QString body = u("select name from Cust\r\nGO\r\n-- the next one changes rows\r\nupdate Cust set amt = amt + 1\r\n"
+                           "go\r\ninsert into Cust values ('新竹店', 3)");
+    QTest::newRow("final GO") << body + "\r\nGO\r\n" << false;
+    QTest::newRow("no final GO") << body << false;
+    QTest::newRow("store refuses the second") << body << true;
+}
+
+void TestAgentWindow::scriptBatch()
+{
+    QFETCH(QString, script);
+    QFETCH(bool, updateFails);
+    makeWindow();
+    QVERIFY(pickStoreAndConnect());
+    QVERIFY(m_w->tabPage->switchTo(MainWindow::PageSQL));
+    m_w->chkUseMenu->click(); // plays no part in the batch
+    if (updateFails)
+        m_agent->script("SERVER", TestAgent::reply(TestAgent::frame("SERVER", "99", 0, u("資料表已鎖定"))));
+    m_w->console->txtSQL->setText(script);
+    const int boxes = m_ui->count("warning");
+    QTest::mouseClick(m_w->console->cmdBatchExec, Qt::LeftButton);
+
+    const QList<TestAgent::Request> reqs = requestsAfterLogin();
+    QCOMPARE(reqs.size(), 3);
+    QCOMPARE(reqs[0].raw, QByteArray("QJ62Select01select name from Cust \x03"));
+    QCOMPARE(reqs[1].raw, QByteArray("QJ62SERVER00update Cust set amt = amt + 1 \x03"));
+    QCOMPARE(reqs[2].word, QString("SERVER"));
+    QCOMPARE(reqs[2].dbCode, QString("00"));
+    QCOMPARE(reqs[2].text, u("insert into Cust values ('新竹店', 3) "));
+    QCOMPARE(reqs[2].raw, QByteArray("QJ62SERVER00") + Cp950::encode(u("insert into Cust values ('新竹店', 3) ")) + "\x03");
+
+    // One log row per statement, the newest on top.
+    GridModel& log = *m_w->fgLog->grid();
+    QCOMPARE(log.rows(), 4);
+    QCOMPARE(log.textMatrix(3, CommandLog::ColWord), QString("Select"));
+    QCOMPARE(log.textMatrix(3, CommandLog::ColStatus), QString("Success"));
+    QCOMPARE(log.textMatrix(3, CommandLog::ColMessage), u("資料筆數：2"));
+    QCOMPARE(log.textMatrix(2, CommandLog::ColWord), QString("SERVER"));
+    QCOMPARE(log.textMatrix(2, CommandLog::ColSQL), QString("update Cust set amt = amt + 1 "));
+    if (updateFails) {
+        QCOMPARE(log.textMatrix(2, CommandLog::ColStatus), QString("Failure"));
+        QCOMPARE(log.textMatrix(2, CommandLog::ColMessage), u("資料表已鎖定"));
+        QCOMPARE(m_ui->count("warning"), boxes); // batch mode: the panel, not a box
+    } else {
+        QCOMPARE(log.textMatrix(2, CommandLog::ColStatus), QString("Success"));
+        QCOMPARE(log.textMatrix(2, CommandLog::ColMessage), u("執行完成，共有2筆記錄被變更"));
+    }
+    QCOMPARE(log.textMatrix(1, CommandLog::ColStatus), QString("Success"));
+    QCOMPARE(log.textMatrix(1, CommandLog::ColMessage), u("執行完成，共有1筆記錄被變更"));
+
+    QCOMPARE(m_w->elaMsg->caption(), u("執行完成"));
+    QVERIFY(!m_w->session->batch());
+    QVERIFY(m_w->console->cmdQryDB->isVisible());
+    QVERIFY(m_w->console->cmdBatchExec->isVisible());
+}
+
+void TestAgentWindow::tableAndFieldLists()
+{
+    makeWindow();
+    QVERIFY(pickStoreAndConnect());
+    QVERIFY(m_w->tabPage->switchTo(MainWindow::PageSQL));
+    TableListWidget* list = m_w->console->fgTableName;
+    QTRY_COMPARE(list->rowCount(), 2);
+    QCOMPARE(m_w->elaMsg->caption(), u("此資料庫共有2個TABLE"));
+
+    // A right press asks for the columns of the pressed table (data database).
+    m_w->chkUseMenu->click();
+    const QString schema = TestAgent::recordSet({"TableName", "ColName", "Type", "Size"},
+                                                {{u("訂單"), "OrdNo", "varchar", "10"}, {u("訂單"), "Qty", "int", "4"}}, kSep);
+    m_agent->script("SCHEMA", TestAgent::reply(TestAgent::frame("SCHEMA", "00", 2, schema)));
+    const QPoint row1 = list->visualRect(list->model()->index(1, 0)).center();
+    QTest::mousePress(list->viewport(), Qt::RightButton, {}, row1);
+    QTest::mouseRelease(list->viewport(), Qt::RightButton, {}, row1);
+    QCOMPARE(requestsAfterLogin().last().raw, QByteArray("QJ62SCHEMA01") + Cp950::encode(u("訂單")) + "\x03");
+    GridModel& g = *m_w->fgSQL->grid();
+    QCOMPARE(g.tag(), QString("SCHEMA"));
+    QCOMPARE(g.rows(), 3);
+    QCOMPARE(g.textMatrix(2, 1), QString("Qty"));
+    QCOMPARE(m_w->fgLog->rows(), 1); // no command-log row
+
+    // A drop on the command box asks for the pressed table's field list; the
+    // reply puts the ready SELECT in front of the box and on the clipboard.
+    m_agent->script("LField", TestAgent::reply(TestAgent::frame("LFIELD", "00", 0, "OrdNo , Qty")));
+    m_w->console->txtSQL->setText("Q");
+    emit m_w->console->txtSQL->tableDropped();
+    QTRY_COMPARE(requestsAfterLogin().last().raw, QByteArray("QJ62LField00") + Cp950::encode(u("訂單")) + "\x03");
+    const QString statement = u("Select OrdNo , Qty From 訂單");
+    QTRY_COMPARE(m_w->console->txtSQL->text(), statement + "\r\n\r\nQ");
+    QCOMPARE(m_w->console->txtSQL->selectedText(), statement);
+    QCOMPARE(QGuiApplication::clipboard()->text(), statement);
+}
+
+void TestAgentWindow::typedPort()
+{
+    makeWindow();
+    // The system code's own port leads nowhere; the typed one wins.
+    m_w->page0->cboAPID->setCurrentIndex(m_w->page0->cboAPID->findText("AB"));
+    m_w->page0->chkCustPort->setChecked(true);
+    m_ui->answer("frmInput", true, {{"text", QString::number(m_agent->port())}});
+    QVERIFY(pickStoreAndConnect());
+    QCOMPARE(m_ui->count("frmInput"), 1);
+    QCOMPARE(m_agent->requests.first().raw, QByteArray("AB  TCPCNT007249\x03"));
+    QCOMPARE(m_w->lblStatus->text(), QString("AB(SQL_IDMENU)"));
+}
+
+void TestAgentWindow::agentStopsAndOperatorCloses()
+{
+    makeWindow();
+    QVERIFY(pickStoreAndConnect());
+    QVERIFY(m_w->tabPage->switchTo(MainWindow::PageSQL));
+    m_w->console->txtSQL->setText("select name from Cust");
+    QTest::mouseClick(m_w->console->cmdQryDB, Qt::LeftButton);
+    QCOMPARE(m_w->fgSQL->rows(), 3);
+
+    // The agent says it stops: yellow lamp and a box.
+    m_agent->sendRaw(TestAgent::frame("TCPCLS"));
+    QTRY_VERIFY(!m_w->page0->shpWait->isHidden());
+    QVERIFY(m_w->page0->shpGo->isHidden());
+    QCOMPARE(m_ui->requestsOf("warning").last().args.value("text").toString(), u("遠端TCP通訊服務程式已關閉"));
+    // Then it closes the connection: red.
+    m_agent->closeClient();
+    QTRY_VERIFY(!m_w->page0->shpError->isHidden());
+    QVERIFY(m_w->page0->shpWait->isHidden());
+    // Page 1 is closed to a store that is not logged in.
+    m_w->tabPage->switchTo(MainWindow::PageConnect);
+    QVERIFY(!m_w->tabPage->switchTo(MainWindow::PageSQL));
+
+    // Connect again, then the operator closes: red lamp, no caption, the
+    // result grid emptied.
+    QVERIFY(pickStoreAndConnect());
+    QCOMPARE(m_w->fgSQL->rows(), 3); // kept until the operator closes
+    QTest::mouseClick(m_w->page0->cmdClose, Qt::LeftButton);
+    QVERIFY(!m_w->page0->shpError->isHidden());
+    QVERIFY(m_w->page0->shpGo->isHidden());
+    QCOMPARE(m_w->windowTitle(), QString());
+    QCOMPARE(m_w->lblMode->text(), QString("DisConnect."));
+    QCOMPARE(m_w->fgSQL->rows(), 0);
+    QCOMPARE(m_w->fgSQL->cols(), 0);
+    QCOMPARE(m_w->lblStatus->text(), QString("QJ62(SQL_IDMENU)")); // closing leaves it
+}
+
+void TestAgentWindow::connectionLostDuringWait()
+{
+    makeWindow();
+    QVERIFY(pickStoreAndConnect());
+    QVERIFY(m_w->tabPage->switchTo(MainWindow::PageSQL));
+    m_agent->script("Select", TestAgent::close(50));
+    m_w->console->txtSQL->setText("select * from Cust");
+    QElapsedTimer t;
+    t.start();
+    QTest::mouseClick(m_w->console->cmdQryDB, Qt::LeftButton);
+    QVERIFY(t.elapsed() < 5000);
+    QVERIFY(!m_w->session->busy());
+    GridModel& log = *m_w->fgLog->grid();
+    QCOMPARE(log.rows(), 2);
+    QCOMPARE(log.textMatrix(1, CommandLog::ColStatus), QString("Failure"));
+    QVERIFY(!log.textMatrix(1, CommandLog::ColMessage).isEmpty());
+    QVERIFY(!m_w->page0->shpError->isHidden());
+    QVERIFY(m_w->page0->shpGo->isHidden());
+    QVERIFY(m_w->console->cmdQryDB->isVisible());
+    QVERIFY(logFileText().contains("WinsockERROR"));
+}
+
+void TestAgentWindow::commandLogBoxes()
+{
+    makeWindow();
+    QVERIFY(pickStoreAndConnect());
+    QVERIFY(m_w->tabPage->switchTo(MainWindow::PageSQL));
+    m_agent->script("SERVER", TestAgent::reply(TestAgent::frame("SERVER", "99", 0, u("資料表不存在"))));
+    m_w->console->txtSQL->setText("delete from Nope");
+    QTest::mouseClick(m_w->console->cmdQryDB, Qt::LeftButton);
+    QCOMPARE(m_ui->requestsOf("warning").last().args.value("text").toString(), u("資料表不存在"));
+    m_w->console->txtSQL->setText("select amt from Cust");
+    QTest::mouseClick(m_w->console->cmdQryDB, Qt::LeftButton);
+
+    QVERIFY(m_w->tabPage->switchTo(MainWindow::PageLog));
+    FlexGrid* log = m_w->fgLog;
+    QCOMPARE(log->rows(), 3);
+    clickCell(log, 2, 0);
+    QCOMPARE(m_w->txtCommand->toPlainText(), QString("delete from Nope "));
+    QCOMPARE(m_w->txtMsg->text(), u("資料表不存在"));
+    QCOMPARE(m_w->txtTime1->text(), log->textMatrix(2, CommandLog::ColSendTime));
+    QCOMPARE(m_w->txtTime2->text(), log->textMatrix(2, CommandLog::ColReplyTime));
+    QVERIFY(!m_w->txtTime2->text().isEmpty());
+    clickCell(log, 1, 0);
+    QCOMPARE(m_w->txtCommand->toPlainText(), QString("select amt from Cust "));
+    QCOMPARE(m_w->txtMsg->text(), u("資料筆數：2"));
+    // The SQL column stays hidden; the others are sized to their contents.
+    QVERIFY(log->grid()->colHidden(CommandLog::ColSQL));
+}
+
+void TestAgentWindow::agentUpdate()
+{
+    const QStringList texts = AgentUpdateCommands(QDateTime(QDate(2024, 1, 31), QTime(21, 5, 9)), "10.0.0.9", "plumb", "pw");
+    QCOMPARE(texts, (QStringList{"rename  c:\\QJTCPSrv\\QJTCPSrv.exe , c:\\QJTCPSrv\\QJTCPSrv_240131210509.exe",
+                                 "FTPGET  , c:\\QJTCPSrv , QJTCPSrv.exe , 10.0.0.9 , plumb , pw", "RESTART "}));
+
+    makeWindow();
+    QVERIFY(pickStoreAndConnect());
+    QVERIFY(m_w->tabPage->switchTo(MainWindow::PageSQL));
+    // No update server set: reported, nothing sent.
+    const int boxes = m_ui->count("warning");
+    m_w->console->txtSQL->setText("  updqjtcpsrv ");
+    QTest::mouseClick(m_w->console->cmdQryDB, Qt::LeftButton);
+    QCOMPARE(m_ui->count("warning"), boxes + 1);
+    QVERIFY(requestsAfterLogin().isEmpty());
+
+    // With the server: the three commands, each after the previous one's success.
+    QVERIFY(UserSettings::setText(kAgentUpdateServer, "10.0.0.9"));
+    m_agent->script("RENAME", TestAgent::reply(TestAgent::frame("RENAME", "00", 0, "QJTCPSrv_x.exe")));
+    m_agent->script("FTPGET", TestAgent::reply(TestAgent::frame("FTPGET", "00", 0, "QJTCPSrv.exe;")));
+    m_agent->script("RSTART", TestAgent::reply(TestAgent::frame("RSTART", "00")));
+    QVERIFY(m_w->UpdateQJTCPSrv());
+    QList<TestAgent::Request> reqs = requestsAfterLogin();
+    QCOMPARE(reqs.size(), 3);
+    QCOMPARE(reqs[0].word, QString("RENAME"));
+    QVERIFY(reqs[0].text.startsWith("rename  c:\\QJTCPSrv\\QJTCPSrv.exe , c:\\QJTCPSrv\\QJTCPSrv_"));
+    QCOMPARE(reqs[1].raw, QByteArray("QJ62FTPGET01FTPGET  , c:\\QJTCPSrv , QJTCPSrv.exe , 10.0.0.9 , plumb , plumb\x03"));
+    QCOMPARE(reqs[2].raw, QByteArray("QJ62RSTART01RESTART \x03"));
+
+    // A refused rename stops the update.
+    m_agent->script("RENAME", TestAgent::reply(TestAgent::frame("RENAME", "99", 0, u("檔案使用中"))));
+    QVERIFY(!m_w->UpdateQJTCPSrv());
+    QCOMPARE(requestsAfterLogin().size(), 4);
+}
+
+QTEST_MAIN(TestAgentWindow)
+#include "tst_agent.moc"
