@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "billing/BillingForms.h"
+#include "console/ConsoleControls.h"
 #include "console/MainWindowRules.h"
 #include "console/StoreList.h"
 #include "console/StoreRegister.h"
@@ -52,15 +53,6 @@ void LampWidget::paintEvent(QPaintEvent*)
     p.drawEllipse(rect().adjusted(1, 1, -1, -1));
 }
 
-namespace {
-QPushButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
-}
 
 CustomerPage::CustomerPage(CustomerPageHost& host, GridModel& fgCustList, QWidget* parent)
     : QWidget(parent), m_host(host)
@@ -85,28 +77,28 @@ CustomerPage::CustomerPage(CustomerPageHost& host, GridModel& fgCustList, QWidge
     for (QWidget* lamp : {static_cast<QWidget*>(shpGo), static_cast<QWidget*>(shpWait), static_cast<QWidget*>(shpError)})
         lamp->hide();
 
-    cmdConnect = button(this, "cmdConnect", QStringLiteral("TCP連線"));
-    cmdClose = button(this, "cmdClose", QStringLiteral("斷線"));
-    cmdECHO = button(this, "cmdECHO", QStringLiteral("PING通訊測試"));
-    cmdTestFTP = button(this, "cmdTestFTP", QStringLiteral("FTP測試"));
-    cmdVNC = button(this, "cmdVNC", QStringLiteral("VNC連線"));
+    cmdConnect = MakeButton(this, "cmdConnect", QStringLiteral("TCP連線"));
+    cmdClose = MakeButton(this, "cmdClose", QStringLiteral("斷線"));
+    cmdECHO = MakeButton(this, "cmdECHO", QStringLiteral("PING通訊測試"));
+    cmdTestFTP = MakeButton(this, "cmdTestFTP", QStringLiteral("FTP測試"));
+    cmdVNC = MakeButton(this, "cmdVNC", QStringLiteral("VNC連線"));
     chkCustPort = new QCheckBox(QStringLiteral("自訂連接埠"), this);
     chkCustPort->setObjectName(QStringLiteral("chkCustPort"));
     txtPortNo = new QLineEdit(this);
     txtPortNo->setObjectName(QStringLiteral("txtPortNo"));
     txtPortNo->setMaximumWidth(80);
-    cmdSetMQ = button(this, "cmdSetMQ", QStringLiteral("MQ設定"));
-    cmdSMS = button(this, "cmdSMS", QStringLiteral("傳訊"));
-    cmdSMS2 = button(this, "cmdSMS2", QStringLiteral("Notify"));
-    cmdPic = button(this, "cmdPic", QStringLiteral("圖片"));
-    cmdCustNote = button(this, "cmdCustNote", QStringLiteral("客戶備註"));
-    cmdAddStore = button(this, "cmdAddStore", QStringLiteral("新增客戶"));
-    cmdQryCust = button(this, "cmdQryCust", QStringLiteral("尋找客戶"));
+    cmdSetMQ = MakeButton(this, "cmdSetMQ", QStringLiteral("MQ設定"));
+    cmdSMS = MakeButton(this, "cmdSMS", QStringLiteral("傳訊"));
+    cmdSMS2 = MakeButton(this, "cmdSMS2", QStringLiteral("Notify"));
+    cmdPic = MakeButton(this, "cmdPic", QStringLiteral("圖片"));
+    cmdCustNote = MakeButton(this, "cmdCustNote", QStringLiteral("客戶備註"));
+    cmdAddStore = MakeButton(this, "cmdAddStore", QStringLiteral("新增客戶"));
+    cmdQryCust = MakeButton(this, "cmdQryCust", QStringLiteral("尋找客戶"));
     txtQryCust = new QLineEdit(this);
     txtQryCust->setObjectName(QStringLiteral("txtQryCust"));
-    cmdFindByBNo = button(this, "cmdFindByBNo", QStringLiteral("IDNO"));
+    cmdFindByBNo = MakeButton(this, "cmdFindByBNo", QStringLiteral("IDNO"));
     // Kept out of sight: deleting a store is reached by its key only.
-    cmdDelStore = button(this, "cmdDelStore", QStringLiteral("刪除客戶"));
+    cmdDelStore = MakeButton(this, "cmdDelStore", QStringLiteral("刪除客戶"));
     cmdDelStore->hide();
 
     auto* top = new QHBoxLayout;

@@ -1,5 +1,6 @@
 #include "console/SettingsPage.h"
 
+#include "console/ConsoleControls.h"
 #include "console/MainWindowRules.h"
 #include "core/ErrorLog.h"
 #include "core/FileUtil.h"
@@ -27,13 +28,6 @@ QString FixedGavoConnText()
 }
 
 namespace {
-QPushButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
 QLabel* blueLabel(const QString& text, QWidget* parent)
 {
     auto* l = new QLabel(text, parent);
@@ -47,10 +41,10 @@ SettingsPage::SettingsPage(SqlConsole& console, std::function<void(const QString
     : QWidget(parent), m_console(console), m_setGavo(std::move(setGavo))
 {
     setObjectName(QStringLiteral("page8"));
-    cmdSetGAVOConnection = button(this, "cmdSetGAVOConnection", QStringLiteral("設定GAVO連線"));
-    cmdRemoveFlag = button(this, "cmdRemoveFlag", QStringLiteral("取消指定日期前的追蹤標記"));
-    cmdSystemCode = button(this, "cmdSystemCode", QStringLiteral("系統代碼"));
-    cmdParam = button(this, "cmdParam", QStringLiteral("系統參數"));
+    cmdSetGAVOConnection = MakeButton(this, "cmdSetGAVOConnection", QStringLiteral("設定GAVO連線"));
+    cmdRemoveFlag = MakeButton(this, "cmdRemoveFlag", QStringLiteral("取消指定日期前的追蹤標記"));
+    cmdSystemCode = MakeButton(this, "cmdSystemCode", QStringLiteral("系統代碼"));
+    cmdParam = MakeButton(this, "cmdParam", QStringLiteral("系統參數"));
     txtPrinter = new QLineEdit(this);
     txtPrinter->setObjectName(QStringLiteral("txtPrinter"));
     txtPrinter->setReadOnly(true);

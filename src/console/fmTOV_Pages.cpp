@@ -2,6 +2,7 @@
 // belong to other work (pages 1 to 7); page 0 and page 8 build themselves.
 #include "console/fmTOV.h"
 
+#include "console/ConsoleControls.h"
 #include "console/MainWindowRules.h"
 #include "core/GridModel.h"
 #include "core/VbColor.h"
@@ -23,13 +24,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QPushButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
 QCheckBox* check(QWidget* parent, const char* name, const QString& caption)
 {
     auto* c = new QCheckBox(caption, parent);
@@ -102,15 +96,15 @@ void fmTOV::buildStrip()
     elaCustLog->setObjectName(QStringLiteral("elaCustLog"));
     auto* h = new QHBoxLayout(elaCustLog);
     h->setContentsMargins(2, 2, 2, 2);
-    cmdServInput = button(elaCustLog, "cmdServInput", QStringLiteral("客服記錄"));
-    cmdQryServLog = button(elaCustLog, "cmdQryServLog", QStringLiteral("查詢客服記錄"));
-    cmdPrintCust = button(elaCustLog, "cmdPrintCust", QStringLiteral("名單列印"));
-    cmdUpdOrder = button(elaCustLog, "cmdUpdOrder", QStringLiteral("耗材訂單"));
-    cmdOrder = button(elaCustLog, "cmdOrder", QStringLiteral("耗材"));
-    cmdClearMark = button(elaCustLog, "cmdClearMark", QStringLiteral("清除標記"));
-    cmdMC = button(elaCustLog, "cmdMC", QStringLiteral("合約設定"));
-    cmdPrintBill = button(elaCustLog, "cmdPrintBill", QStringLiteral("繳費單列印"));
-    cmdReprintBilll = button(elaCustLog, "cmdReprintBilll", QStringLiteral("繳費單查詢"));
+    cmdServInput = MakeButton(elaCustLog, "cmdServInput", QStringLiteral("客服記錄"));
+    cmdQryServLog = MakeButton(elaCustLog, "cmdQryServLog", QStringLiteral("查詢客服記錄"));
+    cmdPrintCust = MakeButton(elaCustLog, "cmdPrintCust", QStringLiteral("名單列印"));
+    cmdUpdOrder = MakeButton(elaCustLog, "cmdUpdOrder", QStringLiteral("耗材訂單"));
+    cmdOrder = MakeButton(elaCustLog, "cmdOrder", QStringLiteral("耗材"));
+    cmdClearMark = MakeButton(elaCustLog, "cmdClearMark", QStringLiteral("清除標記"));
+    cmdMC = MakeButton(elaCustLog, "cmdMC", QStringLiteral("合約設定"));
+    cmdPrintBill = MakeButton(elaCustLog, "cmdPrintBill", QStringLiteral("繳費單列印"));
+    cmdReprintBilll = MakeButton(elaCustLog, "cmdReprintBilll", QStringLiteral("繳費單查詢"));
     for (QPushButton* b : {cmdServInput, cmdQryServLog, cmdPrintCust, cmdUpdOrder, cmdOrder, cmdClearMark, cmdMC,
                            cmdPrintBill, cmdReprintBilll})
         h->addWidget(b);
@@ -141,9 +135,9 @@ void fmTOV::buildStatusBand()
     uf.setUnderline(true);
     lblStatus->setFont(uf);
     lblStatus->setMinimumWidth(160);
-    cmdWarranty = button(elaSBar, "cmdWarranty", QStringLiteral("注意事項"));
-    cmdTestKDU = button(elaSBar, "cmdTestKDU", QStringLiteral("KX測試"));
-    cmdExit = button(elaSBar, "cmdExit", QStringLiteral("&Z結束"));
+    cmdWarranty = MakeButton(elaSBar, "cmdWarranty", QStringLiteral("注意事項"));
+    cmdTestKDU = MakeButton(elaSBar, "cmdTestKDU", QStringLiteral("KX測試"));
+    cmdExit = MakeButton(elaSBar, "cmdExit", QStringLiteral("&Z結束"));
     for (QPushButton* b : {cmdWarranty, cmdTestKDU, cmdExit}) {
         b->setStyleSheet(QStringLiteral("QPushButton { background: %1; }").arg(VbColor(0x00C0C0C0).name()));
         // Leaving a field for these buttons does not check the field.
@@ -164,9 +158,9 @@ QWidget* fmTOV::buildPage1()
     console->txtSQL->setFont(fixedsys());
     chkUseMenu = check(page, "chkUseMenu", QStringLiteral("主選單資料庫維護"));
     fgSQL = grid(page, "fgSQL");
-    cmdFrozenRows = button(page, "cmdFrozenRows", QStringLiteral("凍結記錄"));
-    cmdFrozenCols = button(page, "cmdFrozenCols", QStringLiteral("凍結欄位"));
-    cmdSaveData = button(page, "cmdSaveData", QStringLiteral("&S 存檔"));
+    cmdFrozenRows = MakeButton(page, "cmdFrozenRows", QStringLiteral("凍結記錄"));
+    cmdFrozenCols = MakeButton(page, "cmdFrozenCols", QStringLiteral("凍結欄位"));
+    cmdSaveData = MakeButton(page, "cmdSaveData", QStringLiteral("&S 存檔"));
 
     pupData = new QMenu(this);
     pupData->setObjectName(QStringLiteral("pupData"));
@@ -218,14 +212,14 @@ QWidget* fmTOV::buildPage2()
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("page2"));
     txtDataFile = box(page, "txtDataFile");
-    cmdLoadDataFile = button(page, "cmdLoadDataFile", QStringLiteral("載入"));
-    cmdUpLoadData = button(page, "cmdUpLoadData", QStringLiteral("更新客戶端資料"));
+    cmdLoadDataFile = MakeButton(page, "cmdLoadDataFile", QStringLiteral("載入"));
+    cmdUpLoadData = MakeButton(page, "cmdUpLoadData", QStringLiteral("更新客戶端資料"));
     txtTblName = box(page, "txtTblName");
     chkCancelUPD = check(page, "chkCancelUPD", QStringLiteral("當資料上傳發生錯誤時，即中止更新作業"));
     chkClearData = check(page, "chkClearData", QStringLiteral("更新前清除所有的記錄"));
-    cmdViewFile = button(page, "cmdViewFile", QStringLiteral("檢視"));
-    Command1 = button(page, "Command1", QStringLiteral("修正"));
-    cmdFixBCX = button(page, "cmdFixBCX", QStringLiteral("修正票號檔"));
+    cmdViewFile = MakeButton(page, "cmdViewFile", QStringLiteral("檢視"));
+    Command1 = MakeButton(page, "Command1", QStringLiteral("修正"));
+    cmdFixBCX = MakeButton(page, "cmdFixBCX", QStringLiteral("修正票號檔"));
     cmdFixBCX->hide();
     fgData = grid(page, "fgData");
     fgTK = grid(page, "fgTK");
@@ -258,8 +252,8 @@ QWidget* fmTOV::buildPage3()
     fgCustList->setParent(page);
     console->txtSQLBatch->setFont(fixedsys());
     chkExecFailure = check(page, "chkExecFailure", QStringLiteral("中途失敗時，換下一個客戶"));
-    cmdRemoveCust = button(page, "cmdRemoveCust", QStringLiteral("移除所選擇的客戶"));
-    cmdExecBatch = button(page, "cmdExecBatch", QStringLiteral("開始執行"));
+    cmdRemoveCust = MakeButton(page, "cmdRemoveCust", QStringLiteral("移除所選擇的客戶"));
+    cmdExecBatch = MakeButton(page, "cmdExecBatch", QStringLiteral("開始執行"));
     auto* buttons = new QHBoxLayout;
     for (QWidget* w : {static_cast<QWidget*>(chkExecFailure), static_cast<QWidget*>(cmdRemoveCust),
                        static_cast<QWidget*>(console->cmdLoadSQL[1]), static_cast<QWidget*>(console->cmdSaveSQL[1]),
@@ -281,20 +275,20 @@ QWidget* fmTOV::buildPage4()
 {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("page4"));
-    cmdCQuery = button(page, "cmdCQuery", QStringLiteral("合約查詢"));
-    cmdQryBulletin = button(page, "cmdQryBulletin", QStringLiteral("排班表查詢"));
+    cmdCQuery = MakeButton(page, "cmdCQuery", QStringLiteral("合約查詢"));
+    cmdQryBulletin = MakeButton(page, "cmdQryBulletin", QStringLiteral("排班表查詢"));
     auto* pm = new QGroupBox(page);
-    cmdQryPM = button(pm, "cmdQryPM", QStringLiteral("出貨單查詢"));
-    cmdOutPM = button(pm, "cmdOutPM", QStringLiteral("出貨登錄"));
-    cmdProdQry = button(pm, "cmdProdQry", QStringLiteral("耗材報表"));
-    cmdSetPrice = button(pm, "cmdSetPrice", QStringLiteral("特殊價格設定"));
+    cmdQryPM = MakeButton(pm, "cmdQryPM", QStringLiteral("出貨單查詢"));
+    cmdOutPM = MakeButton(pm, "cmdOutPM", QStringLiteral("出貨登錄"));
+    cmdProdQry = MakeButton(pm, "cmdProdQry", QStringLiteral("耗材報表"));
+    cmdSetPrice = MakeButton(pm, "cmdSetPrice", QStringLiteral("特殊價格設定"));
     auto* pmL = new QVBoxLayout(pm);
     for (QPushButton* b : {cmdQryPM, cmdOutPM, cmdProdQry, cmdSetPrice})
         pmL->addWidget(b);
     auto* ip = new QGroupBox(QStringLiteral("轉出IP.TXT ( For QJ62SQ)"), page);
     txtExportDir = box(ip, "txtExportDir", true);
     txtCorpName = box(ip, "txtCorpName", true);
-    cmdExportIP = button(ip, "cmdExportIP", QStringLiteral("轉出"));
+    cmdExportIP = MakeButton(ip, "cmdExportIP", QStringLiteral("轉出"));
     auto* ipL = new QGridLayout(ip);
     ipL->addWidget(new QLabel(QStringLiteral("轉出檔案目錄"), ip), 0, 0);
     ipL->addWidget(txtExportDir, 0, 1);
@@ -302,9 +296,9 @@ QWidget* fmTOV::buildPage4()
     ipL->addWidget(txtCorpName, 1, 1);
     ipL->addWidget(cmdExportIP, 2, 1);
     auto* ei = new QGroupBox(QStringLiteral("電子發票相關作業"), page);
-    cmdPrintEICust = button(ei, "cmdPrintEICust", QStringLiteral("電子發票服務客戶表"));
+    cmdPrintEICust = MakeButton(ei, "cmdPrintEICust", QStringLiteral("電子發票服務客戶表"));
     chkStopUse = check(ei, "chkStopUse", QStringLiteral("包含已停用"));
-    cmdPrintEICheck = button(ei, "cmdPrintEICheck", QStringLiteral("電子發票服務檢查表"));
+    cmdPrintEICheck = MakeButton(ei, "cmdPrintEICheck", QStringLiteral("電子發票服務檢查表"));
     auto* eiL = new QVBoxLayout(ei);
     eiL->addWidget(cmdPrintEICust);
     eiL->addWidget(chkStopUse);
@@ -377,7 +371,7 @@ QWidget* fmTOV::buildPage7()
     txtGrpID = box(panel, "txtGrpID");
     txtPassword = box(panel, "txtPassword");
     txtPassword->setEchoMode(QLineEdit::Password);
-    cmdUPDID_User = button(panel, "cmdUPDID_User", QStringLiteral("新增作業人員"));
+    cmdUPDID_User = MakeButton(panel, "cmdUPDID_User", QStringLiteral("新增作業人員"));
     auto* pl = new QHBoxLayout(panel);
     pl->addWidget(new QLabel(QStringLiteral("代號"), panel));
     pl->addWidget(txtUserID);
@@ -392,12 +386,12 @@ QWidget* fmTOV::buildPage7()
     txtRNo->hide();
     fgUser = grid(page, "fgUser");
     fgRight = grid(page, "fgRight");
-    cmdDeleteUser = button(page, "cmdDeleteUser", QStringLiteral("刪除人員"));
-    cmdUpdateUser = button(page, "cmdUpdateUser", QStringLiteral("修改人員"));
-    cmdDelAuthority = button(page, "cmdDelAuthority", QStringLiteral("移除權限"));
-    cmdEditAuthority = button(page, "cmdEditAuthority", QStringLiteral("編輯設定"));
-    cmdRunAuthority = button(page, "cmdRunAuthority", QStringLiteral("執行設定"));
-    cmdSetAuthority = button(page, "cmdSetAuthority", QStringLiteral("權限設定"));
+    cmdDeleteUser = MakeButton(page, "cmdDeleteUser", QStringLiteral("刪除人員"));
+    cmdUpdateUser = MakeButton(page, "cmdUpdateUser", QStringLiteral("修改人員"));
+    cmdDelAuthority = MakeButton(page, "cmdDelAuthority", QStringLiteral("移除權限"));
+    cmdEditAuthority = MakeButton(page, "cmdEditAuthority", QStringLiteral("編輯設定"));
+    cmdRunAuthority = MakeButton(page, "cmdRunAuthority", QStringLiteral("執行設定"));
+    cmdSetAuthority = MakeButton(page, "cmdSetAuthority", QStringLiteral("權限設定"));
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {cmdDeleteUser, cmdUpdateUser, cmdDelAuthority, cmdEditAuthority, cmdRunAuthority,
                            cmdSetAuthority})
