@@ -29,6 +29,16 @@ QString CommandLog::TimeText()
     return QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
 }
 
+QString CommandLog::ShownStatement(const QString& sql)
+{
+    if (!sql.trimmed().startsWith(QLatin1String("FTPGET"), Qt::CaseInsensitive))
+        return sql;
+    const int last = sql.lastIndexOf(QLatin1Char(','));
+    if (last < 0)
+        return sql;
+    return sql.left(last + 1) + QStringLiteral(" ****");
+}
+
 int CommandLog::add(const QString& store, const QString& word, const QString& status,
                     const QString& sql, const QString& msg)
 {
@@ -44,7 +54,7 @@ int CommandLog::add(const QString& store, const QString& word, const QString& st
     m_grid.setTextMatrix(at, ColStatus, status);
     m_grid.setTextMatrix(at, ColSendTime, TimeText());
     m_grid.setTextMatrix(at, ColMessage, msg);
-    m_grid.setTextMatrix(at, ColSQL, sql);
+    m_grid.setTextMatrix(at, ColSQL, ShownStatement(sql));
     return handle;
 }
 

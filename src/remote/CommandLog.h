@@ -20,6 +20,9 @@ public:
     static QString StoreName(const QString& corpName, const QString& custName);
     // The clock text of the log: "HH:mm:SS".
     static QString TimeText();
+    // The statement as the log shows it: an FTPGET command carries the FTP
+    // account's password as its last field, which the log never shows.
+    static QString ShownStatement(const QString& sql);
 
     // A new row 1 ("Send" and the like); returns its handle (> 0).
     int add(const QString& store, const QString& word, const QString& status,

@@ -424,6 +424,12 @@ void TestProtocol::commandLogRows()
     QCOMPARE(d.message, QString::fromUtf8("資料表不存在"));
     QVERIFY(!log.details(0, &d));
     QVERIFY(!log.complete(999, "Success", "x"));
+
+    // The agent update's FTP password goes out on the wire but is never shown.
+    log.add("A-B", "FTPGET", "Send", "FTPGET  , c:\\QJTCPSrv , QJTCPSrv.exe , 10.0.0.9 , plumb , secret");
+    QCOMPARE(g.textMatrix(1, CommandLog::ColSQL),
+             QString("FTPGET  , c:\\QJTCPSrv , QJTCPSrv.exe , 10.0.0.9 , plumb , ****"));
+    QCOMPARE(CommandLog::ShownStatement("select ',' from t"), QString("select ',' from t"));
 }
 
 QTEST_GUILESS_MAIN(TestProtocol)
