@@ -134,6 +134,10 @@ QString SqlConsole::CheckMacro(const QString& text)
 
 void SqlConsole::cmdQryDB_Click()
 {
+    // The grid's tag goes first, even when nothing is sent, so the grid
+    // tools never act on a tag from before this press.
+    if (m_sender)
+        m_sender->prepareResultGrid();
     setButtonsVisible(false);
     const QString selected = txtSQL->selectedText();
     gSQL = (selected.isEmpty() ? txtSQL->text() : selected).trimmed();
@@ -162,8 +166,6 @@ void SqlConsole::cmdQryDB_Click()
         setButtonsVisible(true);
         return;
     }
-    if (m_sender)
-        m_sender->prepareResultGrid();
     m_host.ExecSQL(gSQL);
     setButtonsVisible(true);
 }

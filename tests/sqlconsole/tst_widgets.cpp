@@ -166,6 +166,7 @@ void TestWidgets::executePath()
     m_console->setMacros({{"[T1]", "SELECT * FROM CUSTDATA"}, {"[A]", "X [A]"}});
     m_console->txtSQL->setText(box);
     m_console->cmdQryDB_Click();
+    QCOMPARE(m_sender->prepared, 1); // the grid's tag is emptied whether or not anything is sent
     QCOMPARE(m_host->execs, sent.isEmpty() ? QStringList{} : QStringList{sent});
     QCOMPARE(m_host->status.last(), lastStatus);
     QVERIFY(!m_console->cmdQryDB->isHidden());
