@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -126,6 +127,8 @@ CustomerPage::CustomerPage(CustomerPageHost& host, GridModel& fgCustList, QWidge
 
     auto* grids = new QHBoxLayout;
     fgCorp->setMaximumWidth(220);
+    // The company list's one column fills the grid's width.
+    fgCorp->horizontalHeader()->setStretchLastSection(true);
     grids->addWidget(fgCorp);
     grids->addWidget(fgIP, 1);
 

@@ -8,6 +8,7 @@
 #include "console/ResultGridTools.h"
 #include "console/SettingsPage.h"
 #include "console/StoreRegister.h"
+#include "core/ConnText.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/ErrorLog.h"
@@ -215,7 +216,8 @@ void fmTOV::testBackOfficeLink()
         lblStatus->setText(BackOfficeLinkText(BackOfficeLink::Ok));
         page0->cmdFindByBNo->show();
     } else {
-        ::WriteLog(QStringLiteral("無法連GAVO:") + mvGAVODB);
+        // The text carries the back-office password: the log gets it masked.
+        ::WriteLog(QStringLiteral("無法連GAVO:") + MaskConnText(mvGAVODB));
         lblStatus->setText(BackOfficeLinkText(BackOfficeLink::Failed));
     }
 }

@@ -359,7 +359,10 @@ void TestMainWindow::backOfficeLinkStatus()
     QVERIFY(m_w->page0->cmdFindByBNo->isHidden());
     QFile log(gLogFile);
     QVERIFY(log.open(QIODevice::ReadOnly));
-    QVERIFY(Cp950::decode(log.readAll()).contains(QStringLiteral("=> 無法連GAVO:DRIVER={PostgreSQL Unicode};SERVER=127.0.0.1;PORT=1")));
+    const QString logText = Cp950::decode(log.readAll());
+    QVERIFY(logText.contains(QStringLiteral("=> 無法連GAVO:DRIVER={PostgreSQL Unicode};SERVER=127.0.0.1;PORT=1")));
+    QVERIFY(logText.contains(QStringLiteral("UID=u;PWD=****;")));
+    QVERIFY(!logText.contains(QStringLiteral("PWD=p;")));
     log.close();
     delete m_w;
     m_w = nullptr;
