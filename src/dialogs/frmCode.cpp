@@ -159,6 +159,7 @@ void frmCode::reject()
     // next use starts from the loaded headings.
     m_picked = false;
     loadHeadings(list());
+    applyHeight(kHeight); // a caller's height lasts until the window is unloaded
     QDialog::reject();
 }
 

@@ -9,6 +9,7 @@
 #include "dialogs/PickerSupport.h"
 #include "dialogs/Twips.h"
 
+#include <QCloseEvent>
 #include <QPointer>
 #include <QPushButton>
 
@@ -175,4 +176,13 @@ void frmPickF2::reject()
 {
     m_cancelled = true;
     QDialog::reject();
+}
+
+void frmPickF2::closeEvent(QCloseEvent* e)
+{
+    // The close box unloads the window: the next use starts from the
+    // loaded headings, as Escape and "取消" (which only hide it) do not.
+    list().setTextMatrix(0, 0, QStringLiteral("代碼"));
+    list().setTextMatrix(0, 1, QStringLiteral("說明"));
+    QDialog::closeEvent(e);
 }

@@ -56,6 +56,9 @@ public:
 public Q_SLOTS:
     void reject() override;
 
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
 private:
     void pick();
 

@@ -173,6 +173,10 @@ void frmSure::fitColumns()
 
 void frmSure::AddLine(const QString& pvLine)
 {
+    // After the close box the box is loaded afresh before the line goes
+    // in, so the next show does not wipe it.
+    if (!m_loaded)
+        load();
     const QStringList cells = pvLine.split(QLatin1Char('\t'));
     m_grid->setColumnCount(int(cells.size()));
     const int row = m_grid->rowCount();
@@ -185,6 +189,8 @@ void frmSure::AddLine(const QString& pvLine)
 
 void frmSure::ClearMsgFrom()
 {
+    if (!m_loaded)
+        load();
     m_elaMsg->clear();
     m_grid->clear();
     m_grid->setRowCount(0);
@@ -198,6 +204,8 @@ void frmSure::ClearMsgFrom()
 
 void frmSure::SetList(int pvFixedCols, int pvFixedRows, double pvFontSize)
 {
+    if (!m_loaded)
+        load();
     m_fixedCols = qMax(0, pvFixedCols);
     m_fixedRows = qMax(0, pvFixedRows);
     if (m_grid->columnCount() < m_fixedCols)
@@ -214,6 +222,8 @@ void frmSure::SetList(int pvFixedCols, int pvFixedRows, double pvFontSize)
 
 bool frmSure::PickRST(RecordSet& pRST)
 {
+    if (!m_loaded)
+        load();
     m_grid->clear();
     m_grid->setColumnCount(1);
     m_grid->setRowCount(0);

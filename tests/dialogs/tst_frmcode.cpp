@@ -131,6 +131,7 @@ private Q_SLOTS:
         box.close();
         QVERIFY(!box.answer().ok);
         QCOMPARE(m.textMatrix(0, 0), QStringLiteral("代碼"));
+        QCOMPARE(box.heightTwips(), frmCode::kHeight); // the caller's height went with the window
     }
 
     void cornerPickerValues()
@@ -185,11 +186,18 @@ private Q_SLOTS:
         QTest::mouseClick(box.cmdCancel(), Qt::LeftButton);
         QVERIFY(!box.isVisible());
         QVERIFY(!box.answer().ok);
-        box.prepare({{"op", "PickList"}});
+        box.prepare({{"op", "PickList"}, {"head1", ""}, {"head2", "印表機名稱"}});
         box.show();
         QTest::keyClick(box.fgCode(), Qt::Key_Escape);
         QVERIFY(!box.isVisible());
         QVERIFY(!box.answer().ok);
+        QCOMPARE(m.textMatrix(0, 1), QStringLiteral("印表機名稱")); // Escape only hides
+        // The close box unloads: the next use starts from the loaded headings.
+        box.show();
+        box.close();
+        QVERIFY(!box.answer().ok);
+        QCOMPARE(m.textMatrix(0, 0), QStringLiteral("代碼"));
+        QCOMPARE(m.textMatrix(0, 1), QStringLiteral("說明"));
     }
 
     void oneColumnPicker()

@@ -188,6 +188,14 @@ private Q_SLOTS:
         box.prepare(QStringLiteral("m"));
         QCOMPARE(box.gridRows(), 0);
 
+        // A line added after the close loads the box first and stays for the next show.
+        whenShown(&box, [&] { box.close(); });
+        QVERIFY(!box.SHOWMSG(QStringLiteral("m")));
+        box.AddLine(QStringLiteral("x\ty"));
+        box.prepare(QStringLiteral("m"));
+        QCOMPARE(box.gridRows(), 1);
+        QVERIFY(box.elaList()->isVisibleTo(&box));
+
         whenShown(&box, [&] { box.cmdCancel()->click(); });
         QVERIFY(!box.SHOWMSG(QStringLiteral("m")));
     }
