@@ -16,7 +16,14 @@ QString quoted(const QVariant& value)
         return QStringLiteral("''");
     QString t = value.toString();
     t.replace(kQuote, QStringLiteral("''"));
-    return kQuote + t.trimmed() + kQuote;
+    // Only blanks go: a tab or a line break at either end belongs to the
+    // text the operator typed (a remark's last line) and is stored as such.
+    qsizetype b = 0, e = t.size();
+    while (b < e && t.at(b) == QLatin1Char(' '))
+        ++b;
+    while (e > b && t.at(e - 1) == QLatin1Char(' '))
+        --e;
+    return kQuote + t.mid(b, e - b) + kQuote;
 }
 
 QString dateLiteral(const QVariant& value, const QString& dateQuote, const QString& provider)

@@ -29,6 +29,8 @@ private Q_SLOTS:
         QTest::newRow("chinese") << QVariant(QStringLiteral("中文'店")) << QStringLiteral("'中文''店'");
         // The trim comes after the doubling: a quote at the edge stays inside.
         QTest::newRow("quote then blank") << QVariant(QStringLiteral("' ")) << QStringLiteral("''''");
+        QTest::newRow("blanks trimmed, line break kept")
+            << QVariant(QStringLiteral(" a\tb\r\n ")) << QStringLiteral("'a\tb\r\n'");
     }
     void quot()
     {
