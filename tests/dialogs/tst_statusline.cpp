@@ -26,6 +26,18 @@ private Q_SLOTS:
         QCOMPARE(panel.floodPercent(), 0);
         QCOMPARE(ui.count(QStringLiteral("beep")), 2);
     }
+
+    void panelClosedDuringTheWait()
+    {
+        // A form closed while its status line waits takes the panel with it.
+        ScriptedUi ui;
+        auto* panel = new ElasticPanel;
+        panel->show();
+        QTimer::singleShot(50, panel, [panel] { panel->deleteLater(); });
+        QPointer<ElasticPanel> watch(panel);
+        DispElaMsg(*panel, QStringLiteral("存檔完成"));
+        QVERIFY(watch.isNull());
+    }
 };
 
 QTEST_MAIN(TestStatusLine)
