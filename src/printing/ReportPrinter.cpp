@@ -31,6 +31,17 @@ Qt::Alignment horizontalOf(int code)
     }
 }
 
+// The paper of a laid-out page. Its size is given upright with the
+// orientation beside it: a paged device turns a landscape layout's size
+// itself, so a wide size marked landscape would come out upright again.
+QPageLayout layoutOf(const PrintPage& p)
+{
+    const double w = p.size.width() / 1440.0, h = p.size.height() / 1440.0;
+    const bool wide = w > h;
+    const QPageSize size(wide ? QSizeF(h, w) : QSizeF(w, h), QPageSize::Inch);
+    return QPageLayout(size, wide ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
+}
+
 QStringList splitLines(const QString& text)
 {
     QString t = text;
@@ -714,9 +725,7 @@ bool ReportPrinter::renderTo(QPagedPaintDevice* device, int from, int to, double
     const double scale = dpi / 1440.0;
     for (int i = from; i <= to; ++i) {
         if (i > from) {
-            const PrintPage& p = page(i);
-            const QPageSize ps(QSizeF(p.size.width() / 1440.0, p.size.height() / 1440.0), QPageSize::Inch);
-            device->setPageSize(ps);
+            device->setPageLayout(layoutOf(page(i)));
             device->newPage();
         }
         renderPage(&painter, i, scale);
@@ -735,26 +744,26 @@ bool ReportPrinter::writePdf(const QString& path, int fromPage, int toPage, QStr
     QPdfWriter writer(path);
     writer.setResolution(600);
     writer.setCreator(QStringLiteral("TOV"));
-    const PrintPage& first = page(qMax(1, fromPage));
-    writer.setPageLayout(QPageLayout(QPageSize(QSizeF(first.size.width() / 1440.0, first.size.height() / 1440.0),
-                                               QPageSize::Inch),
-                                     QPageLayout::Portrait, QMarginsF()));
+    writer.setPageLayout(layoutOf(page(qBound(1, fromPage, PageCount()))));
     return renderTo(&writer, fromPage, toPage, writer.resolution(), error);
 }
 
 bool ReportPrinter::PrintDoc(int fromPage, int toPage)
 {
-    if (!m_outputFile.isEmpty())
-        return writePdf(m_outputFile, fromPage, toPage);
     if (PageCount() == 0)
         return false;
+    // A PDF file goes through the printer's own PDF output, so that it comes
+    // out as the printer would print it.
     QPrinter printer(QPrinter::HighResolution);
-    if (!m_device.isEmpty())
+    if (!m_outputFile.isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(m_outputFile);
+    } else if (!m_device.isEmpty()) {
         printer.setPrinterName(m_device);
+    }
     printer.setFullPage(true);
-    printer.setPageLayout(QPageLayout(QPageSize(m_paper),
-                                      m_orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                      QMarginsF()));
+    // Every page prints on the paper it was laid out on.
+    printer.setPageLayout(layoutOf(page(qBound(1, fromPage, PageCount()))));
     printer.setDocName(QStringLiteral("TOV"));
     if (!printer.isValid())
         return false;
@@ -779,7 +788,9 @@ bool ReportPrinter::PrintDialog(int kind)
         setOrientation(a.values.value(QStringLiteral("orientation")).toInt());
     if (a.values.contains(QStringLiteral("paper")))
         m_paper = QPageSize::PageSizeId(a.values.value(QStringLiteral("paper")).toInt());
-    if (a.values.contains(QStringLiteral("outputFile")))
+    // The printer choice also decides whether printing goes to a file: a
+    // printer chosen after a file must not leave later prints in that file.
+    if (printerChoice || a.values.contains(QStringLiteral("outputFile")))
         m_outputFile = a.values.value(QStringLiteral("outputFile")).toString();
     return true;
 }

@@ -34,6 +34,7 @@ private slots:
     void titledHeadingEveryPage();
     void pdfHoldsChineseTexts();
     void printRangeToPdf();
+    void landscapePagesPrintLandscape();
     void printFileOneParagraphPerLine();
     void windowsFontsMapToInstalledOnes_data();
     void windowsFontsMapToInstalledOnes();
@@ -401,6 +402,37 @@ void TstEngine::printRangeToPdf()
     QVERIFY(!text.contains(QStringLiteral("第一頁")));
     QVERIFY(!text.contains(QStringLiteral("第三頁")));
     QCOMPARE(ui.count(QStringLiteral("warning")), 0);
+}
+
+// Every printed page keeps the paper it was laid out on, also after the
+// first page of a landscape report.
+void TstEngine::landscapePagesPrintLandscape()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        QSKIP("pdfinfo is not installed");
+    ScriptedUi ui;
+    QTemporaryDir dir;
+    frmPrint f;
+    f.ResetPage();
+    f.vsp->setOrientation(1);
+    threePages(&f);
+    const QString pdf = dir.filePath(QStringLiteral("l.pdf"));
+    f.vsp->setOutputFileName(pdf);
+    f.cmdPrint_Click();
+    QCOMPARE(ui.count(QStringLiteral("warning")), 0);
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                        QStringLiteral("3"), pdf});
+    QVERIFY(p.waitForFinished(30000));
+    const QString info = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression sizeLine(QStringLiteral("Page\\s+(\\d)\\s+size:\\s+([\\d.]+) x ([\\d.]+)"));
+    int pagesSeen = 0;
+    for (auto it = sizeLine.globalMatch(info); it.hasNext();) {
+        const auto m = it.next();
+        ++pagesSeen;
+        QVERIFY2(m.captured(2).toDouble() > m.captured(3).toDouble(), qPrintable(m.captured(0)));
+    }
+    QCOMPARE(pagesSeen, 3);
 }
 
 void TstEngine::printFileOneParagraphPerLine()

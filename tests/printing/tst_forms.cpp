@@ -217,6 +217,11 @@ void TstForms::setupPrinterConfirmedPrintsAll()
     QFile::remove(pdf);
     f.cmdSetupPrinter->click();
     QVERIFY(!QFile::exists(pdf));
+    // A printer chosen after the file: later prints no longer go to the file.
+    ui.answer(QStringLiteral("printDialog"), true, {{QStringLiteral("printer"), QStringLiteral("PL1")}});
+    f.cmdSetupPrinter->click();
+    QVERIFY(f.vsp->OutputFileName().isEmpty());
+    QVERIFY(!QFile::exists(pdf));
     // The page set-up dialog is kind 1.
     ui.answer(QStringLiteral("pageSetup"), true, {{QStringLiteral("orientation"), 1}});
     f.cmdSetupPage_Click();
