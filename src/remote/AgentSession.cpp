@@ -239,6 +239,7 @@ void AgentSession::onError(QAbstractSocket::SocketError error)
 {
     if (m_closing)
         return;
+    readPending();
     gMsg = QStringLiteral("WinsockERROR: ") + m_socket->errorString() + QStringLiteral(", (")
         + QString::number(int(error)) + QLatin1Char(')');
     emit buttonsShown(false);
@@ -259,6 +260,7 @@ void AgentSession::onDisconnected()
 {
     if (m_closing)
         return;
+    readPending();
     if (m_inFlight && !m_waitEnded) {
         m_retMsg = QStringLiteral("連線已中斷");
         ::WriteLog(QStringLiteral("WinsockERROR: ") + m_retMsg);
@@ -303,9 +305,15 @@ AgentSession::WaitEnd AgentSession::waitForReply()
         limit.setSingleShot(true);
         connect(&limit, &QTimer::timeout, this, &AgentSession::onTimeLimit);
         limit.start(replyTimeLimitMs());
+        // A command sent while an earlier frame is being handled (from the
+        // operator's click during the message panel's flash) must still
+        // have its reply read here.
+        const bool reading = m_reading;
+        m_reading = false;
         m_loop = &loop;
         loop.exec();
         m_loop = nullptr;
+        m_reading = reading;
     }
     m_inFlight = false;
     m_inFlightWord.clear();
@@ -492,28 +500,52 @@ void AgentSession::WriteLog(const QString& word, const QString& status, bool isN
 void AgentSession::onReadyRead()
 {
     m_recvBuf += m_socket->readAll();
+    // Frames are read after the socket's signal has returned: handling one
+    // may turn the event loop (the message panel's flash, a box), and the
+    // socket does not signal again while its own signal is still running, so
+    // a command started meanwhile would never see its reply.
+    if (!m_readQueued) {
+        m_readQueued = true;
+        QMetaObject::invokeMethod(this, &AgentSession::readFrames, Qt::QueuedConnection);
+    }
+}
+
+void AgentSession::readPending()
+{
+    // A reply that came just before the connection went is still the reply.
+    if (m_socket->bytesAvailable() > 0)
+        m_recvBuf += m_socket->readAll();
+    if (!m_reading && m_recvBuf.contains(kETX))
+        readFrames();
+}
+
+void AgentSession::readFrames()
+{
+    m_readQueued = false;
     if (m_reading)
         return; // the frame loop below is running further up the stack
     m_reading = true;
+    // One frame at a time off the front of the buffer, so a wait started
+    // while a frame is handled reads the following frames in their order.
     for (;;) {
-        const QList<QByteArray> frames = CutFrames(m_recvBuf);
-        if (frames.isEmpty())
+        const qsizetype end = m_recvBuf.indexOf(kETX);
+        if (end < 0)
             break;
-        for (const QByteArray& bytes : frames) {
-            const QString frame = DecodeFrame(bytes);
-            emit modeTextChanged(QStringLiteral("DataRCV"));
-            emit buttonsShown(false);
-            const Reply reply = ReadReply(frame);
-            m_answering = m_inFlight && !m_waitEnded && answersRequest(reply);
-            if (!ProcessMsg(frame))
-                showMessage(MessageKind::Panel, QStringLiteral("指令執行錯誤"));
-            if (m_answering) {
-                m_answering = false;
-                if (reply.wordUpper() == QLatin1String("TCPCLS") && reply.wordUpper() != m_inFlightWord.toUpper())
-                    endWait(WaitEnd::AgentStopped);
-                else
-                    endWait(WaitEnd::Reply);
-            }
+        const QString frame = DecodeFrame(m_recvBuf.left(end));
+        m_recvBuf.remove(0, end + 1);
+        emit modeTextChanged(QStringLiteral("DataRCV"));
+        emit buttonsShown(false);
+        const Reply reply = ReadReply(frame);
+        const bool answering = m_inFlight && !m_waitEnded && answersRequest(reply);
+        m_answering = answering;
+        if (!ProcessMsg(frame))
+            showMessage(MessageKind::Panel, QStringLiteral("指令執行錯誤"));
+        m_answering = false;
+        if (answering) {
+            if (reply.wordUpper() == QLatin1String("TCPCLS") && reply.wordUpper() != m_inFlightWord.toUpper())
+                endWait(WaitEnd::AgentStopped);
+            else
+                endWait(WaitEnd::Reply);
         }
     }
     m_reading = false;

@@ -197,6 +197,8 @@ signals:
 private:
     void onConnected();
     void onReadyRead();
+    void readFrames();
+    void readPending();
     void onError(QAbstractSocket::SocketError error);
     void onDisconnected();
     void setLamp(Lamp lamp);
@@ -220,6 +222,7 @@ private:
 
     QByteArray m_recvBuf;        // msRecvBuf: bytes of a frame whose end has not come
     bool m_reading = false;      // a frame is being handled (a nested data event only collects)
+    bool m_readQueued = false;   // readFrames is already due
     bool m_answering = false;    // the frame being handled answers the request in flight
 
     // The request in flight and its wait.

@@ -48,6 +48,7 @@ private slots:
     void agentStops();
     void shortFrame();
     void oneRequestInFlight();
+    void commandWhileAFrameIsHandled();
     void refusalsSendNothing();
     void updNextDayByVersion_data();
     void updNextDayByVersion();
@@ -362,6 +363,32 @@ void TestSession::oneRequestInFlight()
         refused = refused || m.second == AgentSession::BusyText();
     QVERIFY(refused);
     QCOMPARE(m_log->rows(), 2); // only the command that went out
+}
+
+void TestSession::commandWhileAFrameIsHandled()
+{
+    // The operator may start a command while an earlier frame is still being
+    // handled (the message panel turns the event loop): its reply must be
+    // read at once, not left until the time limit.
+    QVERIFY(connectSession());
+    bool started = false, result = false;
+    qint64 took = -1;
+    connect(m_s.get(), &AgentSession::message, this, [&](AgentSession::MessageKind, const QString& text) {
+        if (started || text != u("連線正常"))
+            return;
+        started = true;
+        QElapsedTimer t;
+        t.start();
+        QString sql = "select name from Cust order by amt";
+        result = m_s->ExecSQL(sql);
+        took = t.elapsed();
+    });
+    m_agent->sendRaw(TestAgent::frame("ECHOSV"));
+    QTRY_VERIFY(took >= 0);
+    QVERIFY(result);
+    QVERIFY(took < 3000);
+    QCOMPARE(m_sql->textMatrix(1, 0), u("測試店"));
+    QVERIFY(!m_s->busy());
 }
 
 void TestSession::refusalsSendNothing()
