@@ -88,15 +88,17 @@ static bool loadFromSql(GridModel& grid, const QString& sql, bool append, bool d
     bool result = false;
     RecordSet rs = gConn ? gConn->query(sql) : RecordSet();
     grid.setRedraw(false);
-    if (!append)
-        grid.setRows(grid.fixedRows());
     if (!rs.isOpen()) {
+        // The query failed before anything was loaded: the list keeps what
+        // it showed.
         grid.setRedraw(true);
         ErrMsg(errTag(tag, sql));
         if (grid.rows() >= 2)
             grid.setRow(1);
         return false;
     }
+    if (!append)
+        grid.setRows(grid.fixedRows());
     if (!rs.eof()) {
         grid.setCols(rs.fieldCount());
         while (!rs.eof()) {

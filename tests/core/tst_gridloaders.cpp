@@ -80,8 +80,13 @@ private Q_SLOTS:
         ScriptedUi ui;
         Fixture f(ScratchDb::SQLite);
         GridModel g;
+        g.setCols(2);
+        g.addItem(QStringLiteral("a\tb"));
         QVERIFY(!LoadFG(g, QStringLiteral("SELECT nothing FROM nowhere")));
         QCOMPARE(ui.count(QStringLiteral("warning")), 1);
+        // The list keeps what it showed before the failing query.
+        QCOMPARE(g.rows(), 2);
+        QCOMPARE(g.textMatrix(1, 1), QStringLiteral("b"));
         QVERIFY(ui.requestsOf(QStringLiteral("warning"))[0].args.value(QStringLiteral("text")).toString()
                     .contains(QStringLiteral("LoadFG\r\npvSQL:SELECT nothing FROM nowhere")));
     }
