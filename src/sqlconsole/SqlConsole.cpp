@@ -120,7 +120,8 @@ void SqlConsole::setButtonsVisible(bool on)
 
 void SqlConsole::ShowConsoleButtons()
 {
-    setButtonsVisible(true);
+    if (!m_batchRunning)
+        setButtonsVisible(true);
 }
 
 QString SqlConsole::CheckMacro(const QString& text)
@@ -134,6 +135,8 @@ QString SqlConsole::CheckMacro(const QString& text)
 
 void SqlConsole::cmdQryDB_Click()
 {
+    if (m_batchRunning)
+        return;
     // The grid's tag goes first, even when nothing is sent, so the grid
     // tools never act on a tag from before this press.
     if (m_sender)
@@ -172,6 +175,8 @@ void SqlConsole::cmdQryDB_Click()
 
 void SqlConsole::cmdBatchExec_Click()
 {
+    if (m_batchRunning)
+        return;
     setButtonsVisible(false);
     if (!m_sender) {
         if (!txtSQL->text().trimmed().isEmpty()) {
@@ -181,8 +186,10 @@ void SqlConsole::cmdBatchExec_Click()
         setButtonsVisible(true);
         return;
     }
+    m_batchRunning = true;
     const ScriptBatchResult r = RunScriptBatch(txtSQL->text(), m_macros, *m_sender,
                                                [this](const QString& s) { m_host.DispElaMsg(s); });
+    m_batchRunning = false;
     if (r.stopped)
         ErrMsg(QStringLiteral("fmTOV_cmdBatchExec_Click"));
     setButtonsVisible(true);

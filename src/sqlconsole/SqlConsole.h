@@ -115,6 +115,9 @@ private:
     SqlConsoleHost& m_host;
     AgentSender* m_sender = nullptr;
     SqlMacros m_macros;
+    // The script batch is running: the replies of its statements must not
+    // bring the buttons back, nor may a press start a second run inside it.
+    bool m_batchRunning = false;
 };
 
 // Per-user settings of the console: application "DUnMere", section the

@@ -27,6 +27,8 @@ AgentStatus FakeSender::sendAndWait(const QString& word, const QString& dbCode, 
         return s;
     }
     sent << Sent{word, dbCode, text, count, true};
+    if (duringWait)
+        duringWait();
     return replies.isEmpty() ? ok() : replies.dequeue();
 }
 

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QQueue>
 #include <QString>
+#include <functional>
 
 class FakeSender : public AgentSender {
 public:
@@ -24,6 +25,7 @@ public:
     int prepared = 0;
     QQueue<AgentStatus> replies; // answers to sendAndWait, "00" once empty
     bool refuseAll = false;      // nothing leaves (no connection)
+    std::function<void()> duringWait; // runs inside each sendAndWait, as events do while it waits
 
     AgentStatus sendAndWait(const QString& word, const QString& dbCode, const QString& text,
                             Count count) override;

@@ -58,6 +58,7 @@ private slots:
     void executePath();
     void executeTakesTheSelection();
     void updateKeyword();
+    void batchKeepsItsButtonsHidden();
     void scriptFiles();
     void autoSave();
     void foldersAndFont();
@@ -197,6 +198,33 @@ void TestWidgets::updateKeyword()
     m_console->cmdQryDB_Click();
     QCOMPARE(m_host->updates, 2);
     QCOMPARE(m_host->execs, QStringList{"UPDQJTCPSRV now "}); // ExecSQL refuses the word
+}
+
+void TestWidgets::batchKeepsItsButtonsHidden()
+{
+    // Each reply shows the buttons again; while the batch runs they stay
+    // hidden, and a press during a wait starts no second run.
+    m_console->txtSQL->setText("select 1\r\nGO\r\nselect 2");
+    int waits = 0;
+    bool hiddenDuringWait = true;
+    m_sender->duringWait = [&] {
+        ++waits;
+        m_console->ShowConsoleButtons();
+        hiddenDuringWait = hiddenDuringWait && m_console->cmdQryDB->isHidden()
+            && m_console->cmdBatchExec->isHidden();
+        if (waits == 1) {
+            m_console->cmdBatchExec_Click();
+            m_console->cmdQryDB_Click();
+        }
+    };
+    m_console->cmdBatchExec_Click();
+    QVERIFY(hiddenDuringWait);
+    QCOMPARE(m_sender->sent.size(), 2);
+    QCOMPARE(m_sender->batchModes, (QList<bool>{true, false}));
+    QVERIFY(m_host->execs.isEmpty());
+    QCOMPARE(m_host->status.last(), QString("執行完成"));
+    QVERIFY(!m_console->cmdQryDB->isHidden());
+    QVERIFY(!m_console->cmdBatchExec->isHidden());
 }
 
 void TestWidgets::scriptFiles()
