@@ -13,6 +13,14 @@ QByteArray encode(const QString& text)
     return enc.encode(text);
 }
 
+QByteArray encode(const QString& text, bool* ok)
+{
+    const QByteArray bytes = encode(text);
+    if (ok)
+        *ok = decode(bytes) == text;
+    return bytes;
+}
+
 QString decode(const QByteArray& bytes)
 {
     QStringDecoder dec("windows-950");

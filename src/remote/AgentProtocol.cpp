@@ -1,34 +1,12 @@
 #include "remote/AgentProtocol.h"
 
 #include "app/Cp950.h"
-
-#include <QStringDecoder>
-#include <QStringEncoder>
+#include "core/SqlText.h"
 
 #include <cmath>
 #include <cstring>
 
 namespace Agent {
-
-namespace {
-
-QStringEncoder cp950Encoder()
-{
-    QStringEncoder enc("windows-950");
-    if (!enc.isValid())
-        enc = QStringEncoder("Big5");
-    return enc;
-}
-
-// An SQL text literal: trimmed, inner quotes doubled, in single quotes.
-QString sqlLiteral(const QString& value)
-{
-    QString v = value.trimmed();
-    v.replace(QLatin1Char('\''), QLatin1String("''"));
-    return QLatin1Char('\'') + v + QLatin1Char('\'');
-}
-
-} // namespace
 
 QString PadAPID(const QString& code, bool* ok)
 {
@@ -51,9 +29,9 @@ QByteArray ComposeFrame(const QString& apid, const QString& word, const QString&
             *error = FrameError::HoldsETX;
         return QByteArray();
     }
-    QStringEncoder enc = cp950Encoder();
-    QByteArray bytes = enc.encode(frame);
-    if (enc.hasError()) {
+    bool fits = false;
+    QByteArray bytes = Cp950::encode(frame, &fits);
+    if (!fits) {
         if (error)
             *error = FrameError::NotCp950;
         return QByteArray();
@@ -327,7 +305,7 @@ CommandPlan PlanCommand(const QString& command, const QString& agentVersion)
             plan.outcome = CommandPlan::VersionTooOld;
             return plan;
         }
-        plan.text = QStringLiteral("update xxparam set paramvalue = ") + sqlLiteral(command.mid(blank + 1).trimmed())
+        plan.text = QStringLiteral("update xxparam set paramvalue = ") + Quot(command.mid(blank + 1).trimmed())
             + QStringLiteral(" where paramid = 'UPDNextDay' ");
         plan.showCount = ShowCount::On;
     } else if (is({"CREATE", "ALTER"})) {

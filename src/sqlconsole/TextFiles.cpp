@@ -31,10 +31,9 @@ QString DecodeTextFile(const QByteArray& bytes)
 
 QByteArray EncodeTextFile(const QString& text)
 {
-    QByteArray bytes = Cp950::encode(text);
-    if (Cp950::decode(bytes) != text)
-        bytes = text.toUtf8();
-    return bytes;
+    bool fits = false;
+    const QByteArray bytes = Cp950::encode(text, &fits);
+    return fits ? bytes : text.toUtf8();
 }
 
 bool LoadText(const QString& fileName, QString& text, QString* failure)
