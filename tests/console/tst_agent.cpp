@@ -3,6 +3,7 @@
 // typed into the command box, the script batch, the table and field lists,
 // the agent stopping, the operator closing, and a connection lost while a
 // command waits.
+#include "GridClicks.h"
 #include "ScriptedUi.h"
 #include "TestAgent.h"
 #include "TestDb.h"
@@ -65,7 +66,6 @@ private slots:
 
 private:
     void makeWindow();
-    void clickCell(FlexGrid* g, int row, int col);
     bool pickStoreAndConnect();
     QString logFileText() const;
     QList<TestAgent::Request> requestsAfterLogin() const;
@@ -150,26 +150,14 @@ void TestAgentWindow::makeWindow()
     QVERIFY(QTest::qWaitForWindowExposed(m_w));
 }
 
-void TestAgentWindow::clickCell(FlexGrid* g, int row, int col)
-{
-    const QModelIndex i = g->model()->index(g->grid()->qtRow(row), col);
-    QTableView* view = g;
-    if (col < g->frozenCols() && g->frozenView() && g->frozenView()->isVisible())
-        view = g->frozenView();
-    view->scrollTo(i);
-    const QRect cell = view->visualRect(i);
-    QVERIFY(cell.isValid());
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
-}
-
 // The operator's road: the company, the store (not its mark column), the
 // connect button; true once the green lamp shows.
 bool TestAgentWindow::pickStoreAndConnect()
 {
-    clickCell(m_w->page0->fgCorp, 1, 0);
+    ClickGridCell(m_w->page0->fgCorp, 1, 0);
     if (m_w->page0->fgIP->rows() != 2)
         return false;
-    clickCell(m_w->page0->fgIP, 1, StoreList::ColIPAddr);
+    ClickGridCell(m_w->page0->fgIP, 1, StoreList::ColIPAddr);
     QTest::mouseClick(m_w->page0->cmdConnect, Qt::LeftButton);
     QElapsedTimer t;
     t.start();
@@ -445,13 +433,13 @@ void TestAgentWindow::commandLogBoxes()
     QVERIFY(m_w->tabPage->switchTo(MainWindow::PageLog));
     FlexGrid* log = m_w->fgLog;
     QCOMPARE(log->rows(), 3);
-    clickCell(log, 2, 0);
+    ClickGridCell(log, 2, 0);
     QCOMPARE(m_w->txtCommand->toPlainText(), QString("delete from Nope "));
     QCOMPARE(m_w->txtMsg->text(), u("資料表不存在"));
     QCOMPARE(m_w->txtTime1->text(), log->textMatrix(2, CommandLog::ColSendTime));
     QCOMPARE(m_w->txtTime2->text(), log->textMatrix(2, CommandLog::ColReplyTime));
     QVERIFY(!m_w->txtTime2->text().isEmpty());
-    clickCell(log, 1, 0);
+    ClickGridCell(log, 1, 0);
     QCOMPARE(m_w->txtCommand->toPlainText(), QString("select amt from Cust "));
     QCOMPARE(m_w->txtMsg->text(), u("資料筆數：2"));
     // The SQL column stays hidden; the others are sized to their contents.

@@ -1,6 +1,7 @@
 // The main window offscreen on a seeded SQLite database: start-up, picking
 // a company, its stores with their columns, marking stores for the batch,
 // the page guards, the settings page and the exit.
+#include "GridClicks.h"
 #include "ScriptedUi.h"
 #include "TestDb.h"
 #include "app/Globals.h"
@@ -47,7 +48,6 @@ private slots:
 
 private:
     void makeWindow();
-    void clickCell(FlexGrid* g, int row, int col);
     QTemporaryDir* m_dir = nullptr;
     ScratchDb* m_db = nullptr;
     std::unique_ptr<DbConnection> m_conn;
@@ -105,18 +105,6 @@ void TestMainWindow::makeWindow()
     QVERIFY(QTest::qWaitForWindowExposed(m_w));
 }
 
-void TestMainWindow::clickCell(FlexGrid* g, int row, int col)
-{
-    const QModelIndex i = g->model()->index(g->grid()->qtRow(row), col);
-    QTableView* view = g;
-    if (col < g->frozenCols() && g->frozenView() && g->frozenView()->isVisible())
-        view = g->frozenView();
-    view->scrollTo(i);
-    const QRect cell = view->visualRect(i);
-    QVERIFY(cell.isValid());
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
-}
-
 void TestMainWindow::startUp()
 {
     QFile help(m_dir->filePath("TOVHelp.txt"));
@@ -159,7 +147,7 @@ void TestMainWindow::pickCompanyAndMarkStores()
     FlexGrid* corp = m_w->page0->fgCorp;
     FlexGrid* ip = m_w->page0->fgIP;
     QCOMPARE(corp->textMatrix(1, 0), QStringLiteral("全家"));
-    clickCell(corp, 1, 0);
+    ClickGridCell(corp, 1, 0);
     QCOMPARE(ip->grid()->tag(), QStringLiteral("全家"));
     QCOMPARE(ip->rows(), 4);
     QCOMPARE(ip->textMatrix(1, ColCustName), QStringLiteral("台北店"));
@@ -172,9 +160,9 @@ void TestMainWindow::pickCompanyAndMarkStores()
     QCOMPARE(VbColorValue(ip->grid()->cellForeColor(2, 4)), 0x00FF0000u);
 
     // Two stores marked by a click on their first column.
-    clickCell(ip, 1, 0);
+    ClickGridCell(ip, 1, 0);
     QCOMPARE(m_ui->count("frmSure"), 1); // the warranty remark
-    clickCell(ip, 2, 0);
+    ClickGridCell(ip, 2, 0);
     GridModel& list = *m_w->fgCustList->grid();
     QCOMPARE(list.rows(), 3);
     QCOMPARE(list.textMatrix(1, 2), QStringLiteral("台北店"));
@@ -183,14 +171,14 @@ void TestMainWindow::pickCompanyAndMarkStores()
     QCOMPARE(VbColorValue(ip->grid()->cellBackColor(1, 0)), 0x00FF0000u);
     QCOMPARE(VbColorValue(ip->grid()->cellBackColor(2, 0)), 0x00FF0000u);
     // A closed store is ignored: no mark, the current store stays.
-    clickCell(ip, 3, 0);
+    ClickGridCell(ip, 3, 0);
     QCOMPARE(list.rows(), 3);
     QCOMPARE(m_w->mvCustName, QStringLiteral("新竹店"));
 
     // Another company and back: the marks are still there.
-    clickCell(corp, 2, 0);
+    ClickGridCell(corp, 2, 0);
     QCOMPARE(ip->textMatrix(1, ColCustName), QStringLiteral("高雄店"));
-    clickCell(corp, 1, 0);
+    ClickGridCell(corp, 1, 0);
     QVERIFY(m_w->storeRegister().isMarked(1));
     QVERIFY(m_w->storeRegister().isMarked(2));
     QCOMPARE(VbColorValue(ip->grid()->cellBackColor(2, 0)), 0x00FF0000u);
@@ -224,10 +212,10 @@ void TestMainWindow::pickCompanyAndMarkStores()
 void TestMainWindow::storeClick()
 {
     makeWindow();
-    clickCell(m_w->page0->fgCorp, 1, 0);
+    ClickGridCell(m_w->page0->fgCorp, 1, 0);
     FlexGrid* ip = m_w->page0->fgIP;
     // A click outside column 0 sets the current store, shows the remark, and marks nothing.
-    clickCell(ip, 1, 3);
+    ClickGridCell(ip, 1, 3);
     QCOMPARE(m_w->mvCorpName, QStringLiteral("全家"));
     QCOMPARE(m_w->mvCustName, QStringLiteral("台北店"));
     QCOMPARE(m_w->mvHost, QStringLiteral("10.1.1.2"));
@@ -239,7 +227,7 @@ void TestMainWindow::storeClick()
     QCOMPARE(boxes[0].args.value("return").toString(), QStringLiteral("N"));
     QCOMPARE(m_w->fgCustList->rows(), 1);
     // No remark: the panel is emptied.
-    clickCell(ip, 2, 3);
+    ClickGridCell(ip, 2, 3);
     QCOMPARE(m_w->elaMsg->caption(), QString());
     // The contract column: only the office computers of the setting.
     bool cancel = false;
