@@ -53,6 +53,10 @@ int FieldTypeOf(const RecordSet& rs, int field)
     if (v.metaType().id() != QMetaType::QString)
         return t;
     const QString s = v.toString();
+    // Most text cells are no date: a cheap look at the layout's length and
+    // first separator spares them the patterns.
+    if ((s.size() != 10 && s.size() != 16 && s.size() != 19) || s.at(4) != QLatin1Char('/'))
+        return t;
     if (dateTime.match(s).hasMatch())
         return adDBTimeStamp;
     if (dateOnly.match(s).hasMatch())
