@@ -1,31 +1,72 @@
 #include "core/ConnText.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
 namespace {
-struct Pair { QString key, value; };
+struct Pair {
+    QString key, value;
+    qsizetype valueFrom = 0, valueTo = 0; // where the value (as written, after "=") lies in the text
+};
 
-// Splits "k=v;k={a;b};k=v" into pairs; braces keep their semicolons.
+// Splits "k=v;k={a;b};k=v" into pairs as ODBC reads them: a value that
+// starts with "{" runs to the "}" that closes it, "}}" inside standing for
+// one "}", so it may hold ";", "=" and "}". Text after the closing brace up
+// to the next ";" stays with the value.
 QList<Pair> splitPairs(const QString& text)
 {
     QList<Pair> out;
-    QString cur;
-    int depth = 0;
-    auto flush = [&]() {
-        const int eq = cur.indexOf(QLatin1Char('='));
-        if (eq > 0)
-            out.append({cur.left(eq).trimmed(), cur.mid(eq + 1).trimmed()});
-        cur.clear();
-    };
-    for (QChar c : text) {
-        if (c == QLatin1Char('{')) ++depth;
-        if (c == QLatin1Char('}') && depth > 0) --depth;
-        if (c == QLatin1Char(';') && depth == 0) { flush(); continue; }
-        cur += c;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const qsizetype start = i;
+        while (i < n && text.at(i) != QLatin1Char('=') && text.at(i) != QLatin1Char(';'))
+            ++i;
+        if (i >= n || text.at(i) == QLatin1Char(';')) { // a part without "=" carries nothing
+            ++i;
+            continue;
+        }
+        const QString key = text.mid(start, i - start).trimmed();
+        const qsizetype valueFrom = ++i;
+        while (i < n && text.at(i).isSpace())
+            ++i;
+        if (i < n && text.at(i) == QLatin1Char('{')) {
+            for (++i; i < n; ++i) {
+                if (text.at(i) != QLatin1Char('}'))
+                    continue;
+                if (i + 1 < n && text.at(i + 1) == QLatin1Char('}')) {
+                    ++i;
+                    continue;
+                }
+                ++i;
+                break;
+            }
+        }
+        while (i < n && text.at(i) != QLatin1Char(';'))
+            ++i;
+        if (!key.isEmpty())
+            out.append({key, text.mid(valueFrom, i - valueFrom).trimmed(), valueFrom, i});
+        ++i;
     }
-    flush();
     return out;
+}
+
+// A value as written without its braces ("{a}}b}" -> "a}b").
+QString plainValue(const QString& value)
+{
+    if (value.size() < 2 || !value.startsWith(QLatin1Char('{')) || !value.endsWith(QLatin1Char('}')))
+        return value;
+    QString inner = value.mid(1, value.size() - 2);
+    inner.replace(QLatin1String("}}"), QLatin1String("}"));
+    return inner;
+}
+
+// Keys whose value is a password: ODBC's PWD, ADO's Password and the
+// providers' own ("Jet OLEDB:Database Password", "... New Database Password").
+bool isPasswordKey(const QString& key)
+{
+    return key.compare(QLatin1String("PWD"), Qt::CaseInsensitive) == 0
+        || key.endsWith(QLatin1String("Password"), Qt::CaseInsensitive)
+        || key.endsWith(QLatin1String("Passwd"), Qt::CaseInsensitive);
 }
 
 QString firstOf(const QString& text, std::initializer_list<const char*> keys)
@@ -42,21 +83,20 @@ QString firstOf(const QString& text, std::initializer_list<const char*> keys)
 QString ConnTextValue(const QString& text, const QString& key)
 {
     for (const Pair& p : splitPairs(text))
-        if (p.key.compare(key, Qt::CaseInsensitive) == 0) {
-            QString v = p.value;
-            if (v.startsWith(QLatin1Char('{')) && v.endsWith(QLatin1Char('}')))
-                v = v.mid(1, v.size() - 2);
-            return v;
-        }
+        if (p.key.compare(key, Qt::CaseInsensitive) == 0)
+            return plainValue(p.value);
     return QString();
 }
 
 QString MaskConnText(const QString& text)
 {
-    static const QRegularExpression re(QStringLiteral("((?:^|;)\\s*(?:PWD|Password)\\s*=)(\\{[^}]*\\}|[^;]*)"),
-                                       QRegularExpression::CaseInsensitiveOption);
     QString out = text;
-    out.replace(re, QStringLiteral("\\1****"));
+    const QList<Pair> pairs = splitPairs(text);
+    for (qsizetype k = pairs.size() - 1; k >= 0; --k) { // from the end: earlier positions stay valid
+        const Pair& p = pairs.at(k);
+        if (isPasswordKey(p.key))
+            out.replace(p.valueFrom, p.valueTo - p.valueFrom, QStringLiteral("****"));
+    }
     return out;
 }
 

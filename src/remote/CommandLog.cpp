@@ -33,10 +33,20 @@ QString CommandLog::ShownStatement(const QString& sql)
 {
     if (!sql.trimmed().startsWith(QLatin1String("FTPGET"), Qt::CaseInsensitive))
         return sql;
-    const int last = sql.lastIndexOf(QLatin1Char(','));
-    if (last < 0)
+    // "FTPGET  , folder , file , server , account , password": the password
+    // is everything after the fifth comma, commas of its own included.
+    constexpr int kPasswordField = 5;
+    qsizetype cut = -1;
+    int commas = 0;
+    for (qsizetype i = 0; i < sql.size() && commas < kPasswordField; ++i) {
+        if (sql.at(i) == QLatin1Char(',')) {
+            ++commas;
+            cut = i;
+        }
+    }
+    if (cut < 0)
         return sql;
-    return sql.left(last + 1) + QStringLiteral(" ****");
+    return sql.left(cut + 1) + QStringLiteral(" ****");
 }
 
 int CommandLog::add(const QString& store, const QString& word, const QString& status,

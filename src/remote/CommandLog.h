@@ -21,7 +21,9 @@ public:
     // The clock text of the log: "HH:mm:SS".
     static QString TimeText();
     // The statement as the log shows it: an FTPGET command carries the FTP
-    // account's password as its last field, which the log never shows.
+    // account's password as its sixth field (after the fifth comma, to the
+    // end), which the log never shows; with fewer fields, what follows the
+    // last comma is hidden.
     static QString ShownStatement(const QString& sql);
 
     // A new row 1 ("Send" and the like); returns its handle (> 0).

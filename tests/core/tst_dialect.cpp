@@ -341,11 +341,32 @@ private Q_SLOTS:
         QTest::newRow("braced with separator") << "PWD={a;b};UID=u" << "PWD=****;UID=u";
         QTest::newRow("lower case, blanks") << "uid=u; pwd = x" << "uid=u; pwd =****";
         QTest::newRow("none") << "Provider=SQLite3;Data Source=a.db" << "Provider=SQLite3;Data Source=a.db";
+        QTest::newRow("braced with escaped brace") << "DRIVER={SQL Server};PWD={gavo}}SecretD;x};UID=u"
+                                                   << "DRIVER={SQL Server};PWD=****;UID=u";
+        QTest::newRow("unclosed brace") << "UID=u;PWD={abc;def" << "UID=u;PWD=****";
+        QTest::newRow("jet database password") << "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=a.mdb;Jet OLEDB:Database Password=s3;Mode=Read"
+                                               << "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=a.mdb;Jet OLEDB:Database Password=****;Mode=Read";
+        QTest::newRow("every password key") << "Password=a;PWD=b;Jet OLEDB:New Database Password=c"
+                                            << "Password=****;PWD=****;Jet OLEDB:New Database Password=****";
     }
     void maskConnText()
     {
         QFETCH(QString, text);
         QTEST(MaskConnText(text), "masked");
+    }
+
+    // ODBC braces: "}}" is a brace inside the value, which may hold ";" and "=".
+    void connTextBraces()
+    {
+        const QString text = QStringLiteral("DRIVER={PostgreSQL Unicode};SERVER=h;PWD={gavo}}SecretD;x};UID={a=b}");
+        QCOMPARE(ConnTextValue(text, "PWD"), QStringLiteral("gavo}SecretD;x"));
+        QCOMPARE(ConnTextValue(text, "UID"), QStringLiteral("a=b"));
+        QCOMPARE(ConnTextValue(text, "DRIVER"), QStringLiteral("PostgreSQL Unicode"));
+        QCOMPARE(ConnTextValue(text, "x}"), QString());
+        ConnTextInfo info;
+        QString error;
+        QVERIFY(ParseConnText(QStringLiteral("Provider=SQLOLEDB;Data Source=s;User ID=sa;Password={p}};w}"), &info, &error));
+        QCOMPARE(info.database, QStringLiteral("DRIVER={FreeTDS};SERVER=s;UID=sa;PWD={p}};w};ClientCharset=UTF-8"));
     }
 
     // Which Qt driver serves a connection text, and what it is given.

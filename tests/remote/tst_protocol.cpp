@@ -430,6 +430,10 @@ void TestProtocol::commandLogRows()
     QCOMPARE(g.textMatrix(1, CommandLog::ColSQL),
              QString("FTPGET  , c:\\QJTCPSrv , QJTCPSrv.exe , 10.0.0.9 , plumb , ****"));
     QCOMPARE(CommandLog::ShownStatement("select ',' from t"), QString("select ',' from t"));
+    // A password holding commas is hidden whole.
+    QCOMPARE(CommandLog::ShownStatement("FTPGET  , c:\\QJTCPSrv , QJTCPSrv.exe , 10.0.0.9 , plumb , se,cr,et"),
+             QString("FTPGET  , c:\\QJTCPSrv , QJTCPSrv.exe , 10.0.0.9 , plumb , ****"));
+    QCOMPARE(CommandLog::ShownStatement("ftpget a , b"), QString("ftpget a , ****"));
 }
 
 QTEST_GUILESS_MAIN(TestProtocol)
