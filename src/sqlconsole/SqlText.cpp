@@ -2,6 +2,8 @@
 
 #include "core/Err.h"
 
+#include <QHash>
+
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
@@ -9,15 +11,28 @@ const QString kCrLf = QStringLiteral("\r\n");
 // A text this long can only come from macros feeding on each other.
 constexpr qsizetype kMaxExpandedLength = 1000000;
 
-const SqlMacro* findMacro(const SqlMacros& macros, const QString& token)
-{
-    const QString upper = token.toUpper();
-    for (const SqlMacro& m : macros) {
-        if (m.name.trimmed().toUpper() == upper)
-            return &m;
+// The macros by their names in capitals (the first of equal names wins),
+// and the longest name, so a longer bracketed text is passed over unread.
+struct MacroIndex {
+    QHash<QString, const SqlMacro*> byName;
+    qsizetype longest = 0;
+
+    explicit MacroIndex(const SqlMacros& macros)
+    {
+        for (const SqlMacro& m : macros) {
+            const QString name = m.name.trimmed().toUpper();
+            if (!byName.contains(name))
+                byName.insert(name, &m);
+            longest = qMax(longest, name.size());
+        }
     }
-    return nullptr;
-}
+    const SqlMacro* find(QStringView token) const
+    {
+        if (token.size() > longest)
+            return nullptr;
+        return byName.value(token.toString().toUpper(), nullptr);
+    }
+};
 
 bool isCommentLine(const QString& line)
 {
@@ -33,18 +48,23 @@ QString CheckMacro(const QString& text, const SqlMacros& macros, QString* error)
     if (text.trimmed().isEmpty())
         return QString();
 
+    const MacroIndex index(macros);
     QString out = text;
     qsizetype from = 0;
+    qsizetype close = -1; // the first "]" after the "[" being looked at
     int expansions = 0;
     for (;;) {
         const qsizetype open = out.indexOf(QLatin1Char('['), from);
         if (open < 0)
             break;
-        const qsizetype close = out.indexOf(QLatin1Char(']'), open + 1);
+        // Every "[" before the same "]" shares it: the scan for it is not
+        // repeated, so a line of many "[" is read once.
+        if (close <= open)
+            close = out.indexOf(QLatin1Char(']'), open + 1);
         if (close < 0)
             break; // a "[" without a later "]" ends the expansion
-        const QString token = out.mid(open, close - open + 1);
-        const SqlMacro* macro = findMacro(macros, token);
+        const QStringView token = QStringView(out).mid(open, close - open + 1);
+        const SqlMacro* macro = index.find(token);
         if (!macro) {
             // Not a macro (a bracketed SQL Server name): look again just
             // after the "[", so a macro inside "[x[T1]" is still found.
@@ -58,7 +78,7 @@ QString CheckMacro(const QString& text, const SqlMacros& macros, QString* error)
                 *error = msg;
             return QString();
         }
-        out.replace(token, macro->text, Qt::CaseInsensitive);
+        out.replace(token.toString(), macro->text, Qt::CaseInsensitive);
         if (out.size() > kMaxExpandedLength) {
             const QString msg = QStringLiteral("巨集展開超過上限，請檢查巨集是否引用自己：") + macro->name.trimmed().toUpper();
             Err().raise(28, msg);
@@ -69,6 +89,7 @@ QString CheckMacro(const QString& text, const SqlMacros& macros, QString* error)
         // Scan the inserted text again, so macro names inside a macro's
         // text are expanded and no name after a shorter insert is skipped.
         from = open;
+        close = -1;
     }
     return out;
 }

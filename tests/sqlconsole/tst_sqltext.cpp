@@ -74,6 +74,8 @@ void TestSqlText::checkMacro_data()
     QTest::newRow("empty macro text") << "[E]select 1" << "select 1";
     QTest::newRow("no macros") << "select 1" << "select 1";
     QTest::newRow("all blanks") << "   " << "";
+    QTest::newRow("long bracket run") << QString(40000, '[') + "[T1]" + QString(40000, '[') + "]"
+                                      << QString(40000, '[') + "SELECT * FROM CUSTDATA" + QString(40000, '[') + "]";
 }
 
 void TestSqlText::checkMacro()
