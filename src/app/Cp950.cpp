@@ -38,4 +38,29 @@ bool isValidUtf8(const QByteArray& bytes)
     return !dec.hasError();
 }
 
+bool isUtf8File(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return true;
+    if (!isValidUtf8(bytes))
+        return false;
+    // Valid UTF-8: a lead byte from 0xC0 to 0xDF starts a two-byte character.
+    for (char c : bytes) {
+        const auto b = quint8(c);
+        if (b >= 0xC0 && b < 0xE0)
+            return false;
+    }
+    return true;
+}
+
+QString decodeFile(const QByteArray& bytes)
+{
+    if (!isUtf8File(bytes))
+        return decode(bytes);
+    QString text = QString::fromUtf8(bytes);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    return text;
+}
+
 } // namespace Cp950

@@ -10,6 +10,16 @@ QByteArray encode(const QString& text);
 // cannot carry (it would come back as something else).
 QByteArray encode(const QString& text, bool* ok);
 QString decode(const QByteArray& bytes);
-// True when the bytes are valid UTF-8 (used to accept UTF-8 script files).
+// True when the bytes are valid UTF-8.
 bool isValidUtf8(const QByteArray& bytes);
+
+// Which encoding a text file the program reads (scripts, macros, the
+// settings file, printed text files) is in. A leading UTF-8 byte-order mark
+// means UTF-8. Without it the file is UTF-8 only when it is valid UTF-8 and
+// every non-ASCII character in it takes three or four bytes, as Chinese
+// does; otherwise it is code page 950, whose two-byte characters often pair
+// into valid two-byte UTF-8 ('禮' is the bytes of '§').
+bool isUtf8File(const QByteArray& bytes);
+// A text file's bytes as text by that rule, without the byte-order mark.
+QString decodeFile(const QByteArray& bytes);
 }

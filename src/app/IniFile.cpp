@@ -63,9 +63,6 @@ QString GetIniString(const QString& filePath, const QString& section, const QStr
     QFile f(filePath);
     if (!f.open(QIODevice::ReadOnly))
         return QString();
-    QByteArray bytes = f.readAll();
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    const QString text = Cp950::isValidUtf8(bytes) ? QString::fromUtf8(bytes) : Cp950::decode(bytes);
+    const QString text = Cp950::decodeFile(f.readAll());
     return IniFile::lookup(text, section, key);
 }

@@ -4,7 +4,7 @@
 // the first "=" taken raw (commas, semicolons and backslashes kept whole,
 // only the surrounding blanks and one pair of enclosing quotes removed),
 // and cut to 255 bytes of code page 950. The file may be UTF-8 or code page
-// 950 text. QSettings is not used: it splits values at commas and decodes
+// 950 text (Cp950::isUtf8File tells which). QSettings is not used: it splits values at commas and decodes
 // escapes, which breaks connection texts.
 #include <QString>
 

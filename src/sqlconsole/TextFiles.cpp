@@ -20,20 +20,17 @@ void fail(QString* failure, const QString& why)
 
 QString DecodeTextFile(const QByteArray& bytes)
 {
-    if (Cp950::isValidUtf8(bytes)) {
-        QString s = QString::fromUtf8(bytes);
-        if (s.startsWith(QChar(0xFEFF)))
-            s.remove(0, 1);
-        return s;
-    }
-    return Cp950::decode(bytes);
+    return Cp950::decodeFile(bytes);
 }
 
 QByteArray EncodeTextFile(const QString& text)
 {
     bool fits = false;
     const QByteArray bytes = Cp950::encode(text, &fits);
-    return fits ? bytes : text.toUtf8();
+    // Code page 950 bytes that would read back as UTF-8 are written as UTF-8 too.
+    if (fits && Cp950::decodeFile(bytes) == text)
+        return bytes;
+    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 
 bool LoadText(const QString& fileName, QString& text, QString* failure)

@@ -1,15 +1,16 @@
 #pragma once
 // Script and help text files: code page 950 with CR LF line ends; a file
-// that is valid UTF-8 is read as UTF-8.
+// that starts with the UTF-8 byte-order mark, or is UTF-8 as Chinese text
+// is (see Cp950::isUtf8File), is read as UTF-8.
 #include <QByteArray>
 #include <QString>
 
-// Bytes of a text file as text: UTF-8 when the bytes are valid UTF-8 (a
-// leading byte-order mark dropped), code page 950 otherwise.
+// Bytes of a text file as text (Cp950::decodeFile).
 QString DecodeTextFile(const QByteArray& bytes);
 // Text as file bytes in code page 950. A text that code page 950 cannot
 // hold (simplified characters, symbols from a UTF-8 file) is written as
-// UTF-8 instead, so saving never turns characters into "?".
+// UTF-8 with a byte-order mark instead, so saving never turns characters
+// into "?" and the file reads back as written.
 QByteArray EncodeTextFile(const QString& text);
 
 // Reads a file: each line followed by CR LF (a line ends at CR LF or at a

@@ -53,6 +53,11 @@ private Q_SLOTS:
                                         << "PARAM" << "CustName" << QStringLiteral("登曼公司");
         QTest::newRow("code page 950") << QByteArray("[PARAM]\r\nCustName=") + Cp950::encode(QStringLiteral("登曼公司"))
                                        << "PARAM" << "CustName" << QStringLiteral("登曼公司");
+        QTest::newRow("code page 950 that is valid UTF-8")
+            << QByteArray("[PARAM]\r\nCustName=") + Cp950::encode(QStringLiteral("禮功許")) << "PARAM" << "CustName"
+            << QStringLiteral("禮功許");
+        QTest::newRow("UTF-8 without BOM") << QByteArray("[PARAM]\r\nCustName=") + QStringLiteral("禮功許").toUtf8()
+                                           << "PARAM" << "CustName" << QStringLiteral("禮功許");
         QTest::newRow("cut to 255 bytes") << QByteArray("[PARAM]\r\nK=") + QByteArray(300, 'a') << "PARAM" << "K"
                                           << QString(255, QLatin1Char('a'));
         // 200 double-byte characters: 127 of them fit in 255 bytes.

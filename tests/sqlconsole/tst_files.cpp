@@ -36,6 +36,8 @@ private slots:
     void loadTextMissing();
     void saveText();
     void saveTextRoundTrip();
+    void saveTextRoundTripChinese_data();
+    void saveTextRoundTripChinese();
     void macroCsvRoundTrip_data();
     void macroCsvRoundTrip();
     void macroCsvReadsPlainLines();
@@ -105,6 +107,13 @@ void TestFiles::loadText_data()
     QTest::newRow("UTF-8") << QStringLiteral("select 名稱\r\n").toUtf8() << QStringLiteral("select 名稱\r\n");
     QTest::newRow("UTF-8 with BOM") << (QByteArray("\xEF\xBB\xBF") + QStringLiteral("客戶").toUtf8())
                                     << QStringLiteral("客戶\r\n");
+    // Code page 950 bytes that also happen to be valid UTF-8 ('禮' is the
+    // UTF-8 bytes of '§'): two-byte UTF-8 characters mean code page 950.
+    QTest::newRow("code page 950 that is valid UTF-8") << Cp950::encode(QStringLiteral("select '禮' from t"))
+                                                        << QStringLiteral("select '禮' from t\r\n");
+    QTest::newRow("two-byte UTF-8 without BOM is code page 950") << QByteArray("\xC2\xA7")
+                                                                  << QStringLiteral("禮\r\n");
+    QTest::newRow("two-byte UTF-8 with BOM") << QByteArray("\xEF\xBB\xBF\xC2\xA7") << QStringLiteral("§\r\n");
 }
 
 void TestFiles::loadText()
@@ -144,12 +153,47 @@ void TestFiles::saveText()
     QVERIFY(SaveText(path, QStringLiteral("select 名稱\r\nfrom 客戶")));
     QCOMPARE(readAll(path), Cp950::encode(QStringLiteral("select 名稱\r\nfrom 客戶\r\n")));
 
-    // Characters code page 950 cannot hold are kept by writing UTF-8.
+    // Characters code page 950 cannot hold are kept by writing UTF-8 with
+    // its byte-order mark, and come back as typed.
     QVERIFY(SaveText(path, QStringLiteral("select '简体' ")));
-    QCOMPARE(readAll(path), QStringLiteral("select '简体' \r\n").toUtf8());
+    QCOMPARE(readAll(path), "\xEF\xBB\xBF" + QStringLiteral("select '简体' \r\n").toUtf8());
+    QString back;
+    QVERIFY(LoadText(path, back));
+    QCOMPARE(back, QStringLiteral("select '简体' \r\n"));
 
     QVERIFY(!SaveText(dir.filePath("no/such/out.SQL"), QStringLiteral("x"), &failure));
     QVERIFY(!failure.isEmpty());
+}
+
+void TestFiles::saveTextRoundTripChinese_data()
+{
+    QTest::addColumn<QString>("text");
+    // Code page 950 bytes of these pair into valid two-byte UTF-8.
+    QTest::newRow("禮") << QStringLiteral("update T set A = '禮'");
+    QTest::newRow("功") << QStringLiteral("select '功' ");
+    QTest::newRow("許") << QStringLiteral("許");
+    QTest::newRow("all three, two lines") << QStringLiteral("select '禮功許'\r\nfrom 客戶");
+    QTest::newRow("simplified") << QStringLiteral("select '简体礼' from 客户");
+    QTest::newRow("symbol") << QStringLiteral("select '§é'");
+}
+
+void TestFiles::saveTextRoundTripChinese()
+{
+    QFETCH(QString, text);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("c.SQL");
+    QVERIFY(SaveText(path, text));
+    QString back;
+    QVERIFY(LoadText(path, back));
+    QCOMPARE(back, text + "\r\n");
+
+    const SqlMacros macros{{"[M]", text}};
+    const QString macroPath = MacroFilePath(dir.path());
+    QVERIFY(WriteMacroFile(macroPath, macros));
+    SqlMacros read;
+    QVERIFY(ReadMacroFile(macroPath, read));
+    QCOMPARE(read.size(), 1);
+    QCOMPARE(read.at(0).text, text);
 }
 
 void TestFiles::saveTextRoundTrip()
