@@ -12,9 +12,13 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QSaveFile>
+#include <QTemporaryFile>
 #include <QTableView>
 #include <QTextLayout>
 #include <QWidget>
+
+#include <memory>
 
 namespace {
 constexpr double kCellPadX = 60;     // twips between a cell's frame and its text
@@ -560,9 +564,7 @@ bool ReportPrinter::PrintFile(const QString& path)
     if (!f.open(QIODevice::ReadOnly))
         return false;
     const QByteArray bytes = f.readAll();
-    QString text = Cp950::isValidUtf8(bytes) ? QString::fromUtf8(bytes) : Cp950::decode(bytes);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
+    QString text = Cp950::decodeFile(bytes);
     text.replace(QLatin1Char('\t'), QLatin1String("        "));
     StartDoc();
     // A form feed starts a new page, as printers of text files do.
@@ -741,11 +743,32 @@ bool ReportPrinter::writePdf(const QString& path, int fromPage, int toPage, QStr
             *error = tr("no page to print");
         return false;
     }
-    QPdfWriter writer(path);
-    writer.setResolution(600);
-    writer.setCreator(QStringLiteral("TOV"));
-    writer.setPageLayout(layoutOf(page(qBound(1, fromPage, PageCount()))));
-    return renderTo(&writer, fromPage, toPage, writer.resolution(), error);
+    // The file is written beside the target and replaces it only once the
+    // document is complete.
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = out.errorString();
+        return false;
+    }
+    bool rendered = false;
+    {
+        QPdfWriter writer(&out);
+        writer.setResolution(600);
+        writer.setCreator(QStringLiteral("TOV"));
+        writer.setPageLayout(layoutOf(page(qBound(1, fromPage, PageCount()))));
+        rendered = renderTo(&writer, fromPage, toPage, writer.resolution(), error);
+    }
+    if (!rendered) {
+        out.cancelWriting();
+        return false;
+    }
+    if (!out.commit()) {
+        if (error)
+            *error = out.errorString();
+        return false;
+    }
+    return true;
 }
 
 bool ReportPrinter::PrintDoc(int fromPage, int toPage)
@@ -754,10 +777,17 @@ bool ReportPrinter::PrintDoc(int fromPage, int toPage)
         return false;
     // A PDF file goes through the printer's own PDF output, so that it comes
     // out as the printer would print it.
+    // It is written to a temporary file beside the target, which replaces
+    // the target only once the document is complete.
     QPrinter printer(QPrinter::HighResolution);
+    std::unique_ptr<QTemporaryFile> partial;
     if (!m_outputFile.isEmpty()) {
+        partial = std::make_unique<QTemporaryFile>(m_outputFile + QStringLiteral(".XXXXXX"));
+        if (!partial->open())
+            return false;
+        partial->close();
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(m_outputFile);
+        printer.setOutputFileName(partial->fileName());
     } else if (!m_device.isEmpty()) {
         printer.setPrinterName(m_device);
     }
@@ -767,7 +797,22 @@ bool ReportPrinter::PrintDoc(int fromPage, int toPage)
     printer.setDocName(QStringLiteral("TOV"));
     if (!printer.isValid())
         return false;
-    return renderTo(&printer, fromPage, toPage, printer.resolution(), nullptr);
+    if (!renderTo(&printer, fromPage, toPage, printer.resolution(), nullptr))
+        return false;
+    if (!partial)
+        return true;
+    QFile done(partial->fileName());
+    QSaveFile target(m_outputFile);
+    if (!done.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly)) {
+        target.cancelWriting();
+        return false;
+    }
+    const QByteArray bytes = done.readAll();
+    if (target.write(bytes) != bytes.size()) {
+        target.cancelWriting();
+        return false;
+    }
+    return target.commit();
 }
 
 bool ReportPrinter::PrintDialog(int kind)

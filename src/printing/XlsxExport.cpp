@@ -84,6 +84,16 @@ bool writeNew(const QString& path, const QList<QStringList>& rows, int columns, 
 
 namespace {
 
+// A site's sample is a small workbook: a larger file, or a part that would
+// unpack to more than this, is refused rather than read.
+constexpr qsizetype kMaxSampleBytes = 64 * 1024 * 1024;
+constexpr qsizetype kMaxPartBytes = 256 * 1024 * 1024;
+// Deflate cannot pack more than about 1032 bytes into one.
+constexpr qint64 kMaxDeflateRatio = 1032;
+// The sheet limits of the file format.
+constexpr qint64 kMaxRows = 1048576;
+constexpr qint64 kMaxCols = 16384;
+
 struct ZipEntry {
     QByteArray name;
     quint16 versionMade = 20, versionNeeded = 20, flags = 0, method = 0, time = 0, date = 0;
@@ -149,6 +159,13 @@ bool readZip(const QByteArray& zip, QList<ZipEntry>& entries, QString& error)
         const qsizetype dataAt = local + 30 + u16(zip, local + 26) + u16(zip, local + 28);
         if (dataAt + qsizetype(e.csize) > zip.size()) {
             error = QStringLiteral("damaged zip entry");
+            return false;
+        }
+        // The unpacked size is only a claim: it must fit what the packed
+        // bytes can carry and stay under the cap.
+        const qint64 mostUnpacked = e.method == 0 ? qint64(e.csize) : qint64(e.csize) * kMaxDeflateRatio + 64;
+        if (qint64(e.usize) > mostUnpacked || qint64(e.usize) > kMaxPartBytes || (e.method == 0 && e.usize != e.csize)) {
+            error = QStringLiteral("zip entry %1 claims an impossible size").arg(QString::fromUtf8(e.name));
             return false;
         }
         e.data = zip.mid(dataAt, e.csize);
@@ -276,7 +293,7 @@ QByteArray sheetPart(const QHash<QByteArray, QByteArray>& parts, const QString& 
 } // namespace
 
 bool appendToSample(const QString& samplePath, const QString& outPath,
-                    const QList<QStringList>& rows, int columns, QString* error)
+                    const QList<QStringList>& rows, int columns, QString* error, bool* sampleFault)
 {
     QString why;
     auto fail = [&](const QString& reason) {
@@ -284,36 +301,47 @@ bool appendToSample(const QString& samplePath, const QString& outPath,
             *error = reason;
         return false;
     };
+    auto badSample = [&](const QString& reason) {
+        if (sampleFault)
+            *sampleFault = true;
+        return fail(reason);
+    };
+    if (sampleFault)
+        *sampleFault = false;
     QFile in(samplePath);
     if (!in.open(QIODevice::ReadOnly))
         return fail(in.errorString());
+    if (in.size() > kMaxSampleBytes)
+        return badSample(QStringLiteral("the workbook is larger than %1 bytes").arg(kMaxSampleBytes));
     QList<ZipEntry> entries;
     if (!readZip(in.readAll(), entries, why))
-        return fail(why);
+        return badSample(why);
 
     QHash<QByteArray, QByteArray> parts;
     for (const ZipEntry& e : entries) {
         if (e.name == "xl/workbook.xml" || e.name == "xl/_rels/workbook.xml.rels") {
             QByteArray plain;
             if (!inflateEntry(e, plain))
-                return fail(QStringLiteral("cannot read %1").arg(QString::fromUtf8(e.name)));
+                return badSample(QStringLiteral("cannot read %1").arg(QString::fromUtf8(e.name)));
             parts.insert(e.name, plain);
         }
     }
     const QByteArray sheetName = sheetPart(parts, QStringLiteral("REPORT"));
     if (sheetName.isEmpty())
-        return fail(QStringLiteral("the workbook has no sheet REPORT"));
+        return badSample(QStringLiteral("the workbook has no sheet REPORT"));
     qsizetype sheetIndex = -1;
     for (qsizetype i = 0; i < entries.size(); ++i)
         if (entries.at(i).name == sheetName)
             sheetIndex = i;
     QByteArray sheet;
     if (sheetIndex < 0 || !inflateEntry(entries.at(sheetIndex), sheet))
-        return fail(QStringLiteral("cannot read the sheet REPORT"));
+        return badSample(QStringLiteral("cannot read the sheet REPORT"));
 
     // The sheet's last row, also one that holds only formatting, so the new
     // rows keep the ascending order that the file format asks for.
-    int lastRow = 0, lastCol = 0, counted = 0;
+    // Row and column numbers outside the sheet limits are refused, so no
+    // arithmetic on them can overflow.
+    qint64 lastRow = 0, lastCol = 0, counted = 0;
     {
         QXmlStreamReader x(sheet);
         while (!x.atEnd()) {
@@ -321,34 +349,43 @@ bool appendToSample(const QString& samplePath, const QString& outPath,
                 continue;
             if (x.name() == QLatin1String("row")) {
                 const auto r = x.attributes().value(QLatin1String("r"));
-                counted = r.isEmpty() ? counted + 1 : r.toInt();
+                bool ok = true;
+                counted = r.isEmpty() ? counted + 1 : r.toLongLong(&ok);
+                if (!ok || counted < 1 || counted > kMaxRows)
+                    return badSample(QStringLiteral("the sheet REPORT has a row number out of range: %1").arg(r.toString()));
                 lastRow = qMax(lastRow, counted);
             } else if (x.name() == QLatin1String("dimension")) {
                 static const QRegularExpression end(QStringLiteral("([A-Z]+)\\d*$"));
                 const auto m = end.match(x.attributes().value(QLatin1String("ref")).toString());
                 if (m.hasMatch()) {
-                    int col = 0;
-                    for (QChar ch : m.captured(1))
+                    qint64 col = 0;
+                    for (QChar ch : m.captured(1)) {
                         col = col * 26 + (ch.unicode() - 'A' + 1);
+                        if (col > kMaxCols)
+                            return badSample(QStringLiteral("the sheet REPORT has a column out of range: %1")
+                                                 .arg(m.captured(0)));
+                    }
                     lastCol = qMax(lastCol, col);
                 }
             }
         }
         if (x.hasError())
-            return fail(QStringLiteral("the sheet REPORT is damaged: %1").arg(x.errorString()));
+            return badSample(QStringLiteral("the sheet REPORT is damaged: %1").arg(x.errorString()));
     }
+    if (lastRow + rows.size() > kMaxRows || columns > kMaxCols)
+        return fail(QStringLiteral("the rows do not fit the sheet REPORT"));
 
     QString text = QString::fromUtf8(sheet);
     static const QRegularExpression emptyData(QStringLiteral("<(\\w+:)?sheetData\\s*/>"));
     static const QRegularExpression closeData(QStringLiteral("</(\\w+:)?sheetData>"));
     QRegularExpressionMatch m = text.indexOf(emptyData) >= 0 ? emptyData.match(text) : closeData.match(text);
     if (!m.hasMatch())
-        return fail(QStringLiteral("the sheet REPORT has no data part"));
+        return badSample(QStringLiteral("the sheet REPORT has no data part"));
     const QString pfx = m.captured(1);
 
     QString added;
-    int rowNo = lastRow;
-    int usedCols = 0;
+    qint64 rowNo = lastRow;
+    qint64 usedCols = 0;
     for (const QStringList& r : rows) {
         ++rowNo;
         added += QStringLiteral("<%1row r=\"%2\">").arg(pfx).arg(rowNo);
@@ -357,7 +394,7 @@ bool appendToSample(const QString& samplePath, const QString& outPath,
             if (v.isEmpty())
                 continue;
             v.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-            usedCols = qMax(usedCols, c + 1);
+            usedCols = qMax(usedCols, qint64(c) + 1);
             added += QStringLiteral("<%1c r=\"%2%3\" t=\"inlineStr\"><%1is><%1t xml:space=\"preserve\">%4</%1t></%1is></%1c>")
                          .arg(pfx, columnName(c)).arg(rowNo).arg(xmlText(v));
         }
@@ -371,7 +408,7 @@ bool appendToSample(const QString& samplePath, const QString& outPath,
 
     if (rowNo > 0) {
         static const QRegularExpression dim(QStringLiteral("(<(\\w+:)?dimension\\s+ref=\")[^\"]*(\")"));
-        const QString ref = QStringLiteral("A1:%1%2").arg(columnName(qMax(1, qMax(lastCol, usedCols)) - 1)).arg(rowNo);
+        const QString ref = QStringLiteral("A1:%1%2").arg(columnName(int(qMax<qint64>(1, qMax(lastCol, usedCols)) - 1))).arg(rowNo);
         text.replace(dim, QStringLiteral("\\1") + ref + QStringLiteral("\\3"));
     }
     deflateInto(entries[sheetIndex], text.toUtf8());

@@ -130,15 +130,20 @@ void frmVSPBlank::cmdSaveXLS_Click()
     if (path.isEmpty() || !(path.contains(QLatin1Char('/')) || path.contains(QLatin1Char('\\'))))
         return;
     const QString sample = samplePath();
-    if (FileExists(sample)) {
-        // Every save starts from a fresh copy of the sample.
-        if (QFileInfo::exists(path) && QFileInfo(path).absoluteFilePath() != QFileInfo(sample).absoluteFilePath())
-            QFile::remove(path);
-        if (QFileInfo(path).absoluteFilePath() != QFileInfo(sample).absoluteFilePath()
-            && !QFile::copy(sample, path)) {
-            cantOpen(path, QStringLiteral("frmVSPBlank_cmdSaveXLS_Click"), QStringLiteral("copy of the sample failed"));
-        } else {
-            Save2SampleXLS(mirror(), path);
+    if (FileExists(sample) && mirror()) {
+        // Every save starts from the sample itself; the chosen file is
+        // replaced only by the complete new workbook, so a damaged sample
+        // or a failed write leaves the operator's earlier file as it was.
+        QString why;
+        bool badSample = false;
+        if (!Xlsx::appendToSample(sample, path, rowsOf(mirror()), mirror()->cols(), &why, &badSample)) {
+            if (badSample) {
+                ErrLog(QStringLiteral("frmVSPBlank_cmdSaveXLS_Click"), 1004, why);
+                gMsg = QStringLiteral("範本檔無法使用:") + sample;
+                SureMsg(gMsg, QString(), QStringLiteral("N"));
+            } else {
+                cantOpen(path, QStringLiteral("frmVSPBlank_cmdSaveXLS_Click"), why);
+            }
         }
     } else {
         Save2XLS(mirror(), path);

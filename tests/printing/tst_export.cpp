@@ -57,6 +57,66 @@ static QStringList rowOf(const QJsonArray& a)
     return out;
 }
 
+// A workbook as a zip of stored parts, small enough to damage by hand: one
+// sheet REPORT whose XML is given. A claimed size overrides the unpacked
+// size the zip directory gives the sheet; a method other than 0 (stored)
+// is only claimed, the bytes stay as they are.
+static QByteArray tinyWorkbook(const QByteArray& sheetXml, quint32 claimedSheetSize = 0, quint16 sheetMethod = 0)
+{
+    const QList<QPair<QByteArray, QByteArray>> parts{
+        {"xl/workbook.xml",
+         "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+         "<sheets><sheet name=\"REPORT\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+        {"xl/_rels/workbook.xml.rels",
+         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+         "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+         "Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+        {"xl/worksheets/sheet1.xml", sheetXml}};
+    auto put16 = [](QByteArray& b, quint32 v) { b.append(char(v & 0xFF)); b.append(char((v >> 8) & 0xFF)); };
+    auto put32 = [&](QByteArray& b, quint32 v) { put16(b, v & 0xFFFF); put16(b, v >> 16); };
+    QByteArray zip, dir;
+    for (const auto& [name, data] : parts) {
+        const quint32 offset = quint32(zip.size());
+        const bool sheet = name.endsWith("sheet1.xml");
+        const quint32 usize = sheet && claimedSheetSize ? claimedSheetSize : quint32(data.size());
+        const quint16 method = sheet ? sheetMethod : 0;
+        put32(zip, 0x04034b50); put16(zip, 20); put16(zip, 0); put16(zip, method); put16(zip, 0); put16(zip, 0);
+        put32(zip, 0); put32(zip, quint32(data.size())); put32(zip, usize);
+        put16(zip, quint32(name.size())); put16(zip, 0);
+        zip += name + data;
+        put32(dir, 0x02014b50); put16(dir, 20); put16(dir, 20); put16(dir, 0); put16(dir, method); put16(dir, 0); put16(dir, 0);
+        put32(dir, 0); put32(dir, quint32(data.size())); put32(dir, usize);
+        put16(dir, quint32(name.size())); put16(dir, 0); put16(dir, 0); put16(dir, 0); put16(dir, 0); put32(dir, 0);
+        put32(dir, offset);
+        dir += name;
+    }
+    const quint32 dirAt = quint32(zip.size());
+    zip += dir;
+    put32(zip, 0x06054b50); put16(zip, 0); put16(zip, 0); put16(zip, quint32(parts.size())); put16(zip, quint32(parts.size()));
+    put32(zip, quint32(dir.size())); put32(zip, dirAt); put16(zip, 0);
+    return zip;
+}
+
+static QByteArray sheetXml(const QByteArray& dimension, const QByteArray& rows)
+{
+    return "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><dimension ref=\"" + dimension
+        + "\"/><sheetData>" + rows + "</sheetData></worksheet>";
+}
+
+static QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+static void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
 class TstExport : public QObject {
     Q_OBJECT
 private slots:
@@ -73,6 +133,9 @@ private slots:
     void sampleWithoutReportSheetIsReported();
     void xlsButtonUsesFreshSampleCopyEveryTime();
     void columnNames();
+    void damagedSampleIsRefused_data();
+    void damagedSampleIsRefused();
+    void tinySampleTakesRows();
 
 private:
     QTemporaryDir m_dir;
@@ -324,6 +387,72 @@ void TstExport::columnNames()
     QCOMPARE(Xlsx::columnName(25), QStringLiteral("Z"));
     QCOMPARE(Xlsx::columnName(26), QStringLiteral("AA"));
     QCOMPARE(Xlsx::columnName(99), QStringLiteral("CV"));
+}
+
+void TstExport::damagedSampleIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("sample");
+    const QByteArray oneRow = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>x</t></is></c></row>";
+    QTest::newRow("deflated sheet claims 4 GB") << tinyWorkbook(sheetXml("A1", oneRow), 0xFFFFFF00u, 8);
+    QTest::newRow("stored sheet claims 4 GB") << tinyWorkbook(sheetXml("A1", oneRow), 0xFFFFFF00u);
+    QTest::newRow("stored part claims more than it holds") << tinyWorkbook(sheetXml("A1", oneRow), 100000u);
+    QTest::newRow("row at the int limit") << tinyWorkbook(sheetXml("A1", "<row r=\"2147483647\"/>"));
+    QTest::newRow("row past the sheet") << tinyWorkbook(sheetXml("A1", "<row r=\"1048577\"/>"));
+    QTest::newRow("row number not a number") << tinyWorkbook(sheetXml("A1", "<row r=\"99999999999999999999\"/>"));
+    QTest::newRow("negative row") << tinyWorkbook(sheetXml("A1", "<row r=\"-3\"/>"));
+    QTest::newRow("dimension past the columns") << tinyWorkbook(sheetXml("A1:ZZZZZZZZZZ9", oneRow));
+    QTest::newRow("not a zip") << QByteArray(544, 'P');
+    QTest::newRow("directory cut short") << tinyWorkbook(sheetXml("A1", oneRow)).left(400);
+}
+
+// A damaged Report.xlsx is refused with a message that names it, and the
+// file the operator chose keeps what it held.
+void TstExport::damagedSampleIsRefused()
+{
+    QFETCH(QByteArray, sample);
+    writeFile(frmVSPBlank::samplePath(), sample);
+    const QString path = m_dir.filePath(QStringLiteral("earlier.xlsx"));
+    writeFile(path, "the operator's earlier workbook");
+    ScriptedUi ui;
+    frmVSPBlank f;
+    f.ResetPage(2);
+    f.AddFGLine(QStringLiteral("r1|v1;"));
+    ui.answer(QStringLiteral("saveFile"), true, {{QStringLiteral("path"), path}});
+    f.cmdSaveXLS->click();
+    QFile::remove(frmVSPBlank::samplePath());
+    QCOMPARE(ui.count(QStringLiteral("frmSure")), 1);
+    QCOMPARE(ui.requestsOf(QStringLiteral("frmSure")).first().args.value("msg").toString(),
+             QStringLiteral("範本檔無法使用:") + frmVSPBlank::samplePath());
+    QCOMPARE(fileBytes(path), QByteArray("the operator's earlier workbook"));
+    QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("earlier.xlsx*")}, QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("earlier.xlsx")}); // no partial file left beside it
+}
+
+// The small sample itself is sound: the rows go after its own, and the
+// chosen file is replaced whole.
+void TstExport::tinySampleTakesRows()
+{
+    const QByteArray oneRow = "<row r=\"7\"><c r=\"A7\" t=\"inlineStr\"><is><t>x</t></is></c></row>";
+    const QString sample = m_dir.filePath(QStringLiteral("tiny.xlsx"));
+    writeFile(sample, tinyWorkbook(sheetXml("A7", oneRow)));
+    const QString out = m_dir.filePath(QStringLiteral("tiny-out.xlsx"));
+    writeFile(out, "old");
+    QString why;
+    bool bad = true;
+    QVERIFY2(Xlsx::appendToSample(sample, out, {{"a", "b"}}, 2, &why, &bad), qPrintable(why));
+    QVERIFY(!bad);
+    QVERIFY(fileBytes(out).startsWith("PK\x03\x04"));
+    // Python's own zip reader checks the sizes and checksums written.
+    QProcess p;
+    p.start(QString::fromLatin1(kPython),
+            {QStringLiteral("-c"),
+             QStringLiteral("import zipfile,sys; print(zipfile.ZipFile(sys.argv[1]).read('xl/worksheets/sheet1.xml').decode())"),
+             out});
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitCode(), 0);
+    const QByteArray xml = p.readAllStandardOutput();
+    QVERIFY2(xml.contains("<dimension ref=\"A1:B8\"/>"), xml.constData());
+    QVERIFY2(xml.contains("</row><row r=\"8\"><c r=\"A8\" t=\"inlineStr\"><is><t xml:space=\"preserve\">a</t></is></c>"), xml.constData());
 }
 
 QTEST_MAIN(TstExport)
