@@ -1,0 +1,61 @@
+// Agent frames and record sets: the bytes a store agent sends, cut into
+// frames and decoded as every kind of reply; and request frames built from
+// any text.
+#include "FuzzSupport.h"
+#include "remote/AgentProtocol.h"
+
+using namespace Agent;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray input = Fuzz::bytes(data, size);
+
+    // Cutting keeps every byte: the frames, each with its Chr(3) back, and
+    // the rest give the input again; no frame and no rest holds a Chr(3).
+    QByteArray buffer = input;
+    const QList<QByteArray> frames = CutFrames(buffer);
+    QByteArray joined;
+    for (const QByteArray& f : frames) {
+        FUZZ_CHECK(!f.contains(kETX));
+        joined += f + kETX;
+    }
+    FUZZ_CHECK(!buffer.contains(kETX));
+    FUZZ_CHECK(joined + buffer == input);
+
+    for (const QByteArray& f : frames) {
+        const QString frame = DecodeFrame(f);
+        const Reply reply = ReadReply(frame);
+        const QChar separators[] = {QLatin1Char(';'), QChar(30), frame.isEmpty() ? QLatin1Char('|') : frame.back()};
+        for (QChar sep : separators) {
+            const RecordSet rs = DecodeRecordSet(reply.payload, sep);
+            for (const QStringList& row : rs.rows)
+                FUZZ_CHECK(row.size() == rs.columns);
+            FUZZ_CHECK(rs.types.isEmpty() || rs.types.size() == rs.columns);
+            RecordSetMessage(reply.wordUpper(), rs);
+            const RecordSet files = DecodeFileList(reply.payload, sep);
+            for (const QStringList& row : files.rows)
+                FUZZ_CHECK(row.size() == files.columns);
+            DecodeTableList(reply.payload, sep);
+        }
+        ReadLogin(reply.payload);
+        PlainReplyMessage(reply.wordUpper(), reply, true);
+    }
+
+    // A request frame holds exactly one Chr(3), its last byte, whatever the
+    // text; a text that cannot be framed gives no bytes.
+    const QString text = QString::fromUtf8(input);
+    FrameError error = FrameError::None;
+    const QByteArray request = ComposeFrame(QStringLiteral("POS"), QStringLiteral("Select"), QStringLiteral("01"), text, &error);
+    if (error == FrameError::None) {
+        FUZZ_CHECK(request.count(kETX) == 1);
+        FUZZ_CHECK(request.endsWith(kETX));
+    } else {
+        FUZZ_CHECK(request.isEmpty());
+    }
+    const CommandPlan plan = PlanCommand(text, QStringLiteral("5.1"));
+    if (plan.outcome == CommandPlan::Send) {
+        const QByteArray planned = ComposeFrame(QStringLiteral("POS"), plan.wireWord, QStringLiteral("01"), plan.text, &error);
+        FUZZ_CHECK(error != FrameError::None || planned.count(kETX) == 1);
+    }
+    return 0;
+}
