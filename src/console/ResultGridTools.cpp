@@ -5,7 +5,8 @@
 FreezeToggle ToggleFrozenCols(GridModel& grid, bool frozen)
 {
     FreezeToggle t;
-    if (grid.rows() <= grid.fixedRows() || grid.col() < 0)
+    // Row 0 counts as the captions even where the reply has no fixed row.
+    if (grid.rows() <= 1 || grid.col() < 0)
         return t;
     t.changed = true;
     if (frozen) {
@@ -23,7 +24,7 @@ FreezeToggle ToggleFrozenCols(GridModel& grid, bool frozen)
 FreezeToggle ToggleFrozenRows(GridModel& grid, bool frozen)
 {
     FreezeToggle t;
-    if (grid.rows() <= grid.fixedRows() || grid.row() < 0)
+    if (grid.rows() <= 1 || grid.row() < 0)
         return t;
     t.changed = true;
     if (frozen) {

@@ -364,20 +364,26 @@ void fmTOV::cmdRemoveCust_Click()
     storeRegister().RemoveListRow(fgCustList->row());
 }
 
-void fmTOV::cmdFrozenCols_Click()
+// A freeze button's mark "X" (its tag) says its freeze is on.
+static bool frozenMark(const QPushButton* b)
 {
-    const FreezeToggle t = ToggleFrozenCols(*fgSQL->grid(), m_frozenCols);
+    return !b->property("Tag").toString().isEmpty();
+}
+
+static void applyFreeze(QPushButton* b, const FreezeToggle& t)
+{
     if (!t.changed)
         return;
-    m_frozenCols = t.frozen;
-    cmdFrozenCols->setText(t.caption);
+    b->setProperty("Tag", t.frozen ? QStringLiteral("X") : QString());
+    b->setText(t.caption);
+}
+
+void fmTOV::cmdFrozenCols_Click()
+{
+    applyFreeze(cmdFrozenCols, ToggleFrozenCols(*fgSQL->grid(), frozenMark(cmdFrozenCols)));
 }
 
 void fmTOV::cmdFrozenRows_Click()
 {
-    const FreezeToggle t = ToggleFrozenRows(*fgSQL->grid(), m_frozenRows);
-    if (!t.changed)
-        return;
-    m_frozenRows = t.frozen;
-    cmdFrozenRows->setText(t.caption);
+    applyFreeze(cmdFrozenRows, ToggleFrozenRows(*fgSQL->grid(), frozenMark(cmdFrozenRows)));
 }

@@ -33,6 +33,7 @@ class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class ResultGridMenu;
 class SettingsPage;
 class SqlConsole;
 class StoreRegister;
@@ -119,7 +120,8 @@ public:
     QPushButton* cmdFrozenRows;
     QPushButton* cmdFrozenCols;
     QPushButton* cmdSaveData;
-    QMenu* pupData;
+    QMenu* pupData;         // gridMenu's
+    ResultGridMenu* gridMenu;
     // ---- page 2 --------------------------------------------------------------
     QLineEdit* txtDataFile;
     QPushButton* cmdLoadDataFile;
@@ -216,8 +218,6 @@ private:
     void loadSystemCodes();
     void testBackOfficeLink();
 
-    bool m_frozenCols = false;
-    bool m_frozenRows = false;
     bool m_exiting = false;
     std::function<void()> m_endProgram;
     std::unique_ptr<AgentLink> m_link;

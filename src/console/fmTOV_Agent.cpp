@@ -120,9 +120,9 @@ void fmTOV::onAgentClosed()
     GridModel& g = *fgSQL->grid();
     if (g.rows() <= 1)
         return;
-    if (m_frozenCols)
+    if (g.frozenCols() > 0)
         cmdFrozenCols_Click();
-    if (m_frozenRows)
+    if (g.frozenRows() > 0)
         cmdFrozenRows_Click();
     g.setRows(0);
     g.setCols(0);

@@ -8,6 +8,8 @@
 #include "core/VbColor.h"
 #include "dialogs/ElasticPanel.h"
 #include "dialogs/FlexGrid.h"
+#include "remote/AgentSession.h"
+#include "sqlconsole/ResultGridMenu.h"
 #include "sqlconsole/SqlCommandBox.h"
 #include "sqlconsole/TableListWidget.h"
 
@@ -162,26 +164,13 @@ QWidget* fmTOV::buildPage1()
     cmdFrozenCols = MakeButton(page, "cmdFrozenCols", QStringLiteral("凍結欄位"));
     cmdSaveData = MakeButton(page, "cmdSaveData", QStringLiteral("&S 存檔"));
 
-    pupData = new QMenu(this);
-    pupData->setObjectName(QStringLiteral("pupData"));
-    pupData->addAction(QStringLiteral("依指定欄位加總"));
-    pupData->addSeparator();
-    pupData->addAction(QStringLiteral("複製(剪貼簿)"));
-    QAction* hidden = pupData->addAction(QStringLiteral("複製成條件(剪貼簿)"));
-    hidden->setVisible(false);
-    hidden->setEnabled(false);
-    pupData->addAction(QStringLiteral("複製(指令欄)"));
-    pupData->addAction(QStringLiteral("複製成條件"));
-    pupData->addAction(QStringLiteral("修改欄位定義"));
-    pupData->addAction(QStringLiteral("產生SQL指令碼"));
-    pupData->addSeparator();
-    pupData->addAction(QStringLiteral("新增/更改記錄"));
-    pupData->addAction(QStringLiteral("資料庫差異比較"));
-    // The grid tools come with their own work.
-    connect(pupData, &QMenu::triggered, this, [this](QAction*) { NotAvailable(); });
-    fgSQL->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(fgSQL, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { pupData->popup(fgSQL->viewport()->mapToGlobal(p)); });
+    // The result grid's popup menu and its tools.
+    gridMenu = new ResultGridMenu(fgSQL, console->txtSQL, this);
+    pupData = gridMenu->pupData;
+    gridMenu->loginTag = [this] { return LoginTag(); };
+    gridMenu->targetDBType = [this] { return chkUseMenu->isChecked() ? mvMenuDB : session->storeDB(); };
+    // The schema comparison with a sample database plugs in here.
+    gridMenu->compareDatabases = [this] { NotAvailable(); };
 
     auto* top = new QHBoxLayout;
     top->addWidget(console->txtSQL, 1);

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 namespace {
 // The grid control's default column width.
@@ -31,14 +32,47 @@ public:
         const int row = m_grid->m_model->gridRow(index.row());
         bool cancel = false;
         emit m_grid->validateEdit(row, index.column(), text, cancel);
-        if (cancel)
+        if (cancel || !model->setData(index, text, Qt::EditRole)) {
+            // Refused: where the owner asks for it, the cell goes back into
+            // edit with what was typed.
+            if (m_grid->m_keepRefusedEdit)
+                keepEditing(index, text);
             return;
-        model->setData(index, text, Qt::EditRole);
+        }
         emit m_grid->afterEdit(row, index.column());
     }
 
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (m_pending.isValid() && QModelIndex(m_pending) == index) {
+            const QMetaProperty p = editor->metaObject()->userProperty();
+            if (p.isValid())
+                p.write(editor, m_pendingText);
+            m_pending = QPersistentModelIndex();
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+
 private:
+    void keepEditing(const QModelIndex& index, const QString& text) const
+    {
+        m_pending = QPersistentModelIndex(index);
+        m_pendingText = text;
+        FlexGrid* grid = m_grid;
+        const QPersistentModelIndex keep(index);
+        // The view closes the editor after this returns; open it again then.
+        QTimer::singleShot(0, grid, [grid, keep] {
+            if (!keep.isValid())
+                return;
+            grid->m_model->setCurrentCell(grid->m_model->gridRow(keep.row()), keep.column());
+            grid->edit(keep, QAbstractItemView::AllEditTriggers, nullptr);
+        });
+    }
+
     FlexGrid* m_grid;
+    mutable QPersistentModelIndex m_pending;
+    mutable QString m_pendingText;
 };
 
 // The view over the left edge that shows the fixed and frozen columns.
@@ -435,6 +469,21 @@ void FlexGrid::setEditable(bool on)
 
 bool FlexGrid::editable() const { return m_model->editable(); }
 
+void FlexGrid::setGridRowHidden(int row, bool hidden)
+{
+    const int q = m_model->qtRow(row);
+    if (q < 0)
+        return;
+    setRowHidden(q, hidden);
+    m_frozen->setRowHidden(q, hidden);
+}
+
+bool FlexGrid::gridRowHidden(int row) const
+{
+    const int q = m_model->qtRow(row);
+    return q >= 0 && isRowHidden(q);
+}
+
 bool FlexGrid::isEditing() const
 {
     return state() == EditingState || m_frozen->editing();
@@ -561,10 +610,28 @@ void FlexGrid::trackMouse(const QPoint& viewportPos)
     m_mouseCol = i.isValid() ? i.column() : -1;
 }
 
+namespace {
+int buttonCodeOf(Qt::MouseButton b)
+{
+    switch (b) {
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 4;
+    default: return 0;
+    }
+}
+
+int shiftCodeOf(Qt::KeyboardModifiers m)
+{
+    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+}
+} // namespace
+
 void FlexGrid::mousePressEvent(QMouseEvent* e)
 {
     m_inDoubleClick = false;
     trackMouse(e->position().toPoint());
+    emit mouseDown(buttonCodeOf(e->button()), shiftCodeOf(e->modifiers()), e->globalPosition().toPoint());
     QTableView::mousePressEvent(e);
 }
 
@@ -596,12 +663,15 @@ bool FlexGrid::eventFilter(QObject* o, QEvent* e)
     if (!frozenCells && !header)
         return QTableView::eventFilter(o, e);
     auto* me = dynamic_cast<QMouseEvent*>(e);
+    if (me && e->type() == QEvent::MouseButtonPress && me->button() != Qt::LeftButton)
+        emit mouseDown(buttonCodeOf(me->button()), shiftCodeOf(me->modifiers()), me->globalPosition().toPoint());
     if (!me || me->button() != Qt::LeftButton)
         return QTableView::eventFilter(o, e);
     const QPoint p = me->position().toPoint();
     switch (e->type()) {
     case QEvent::MouseButtonPress:
         m_inDoubleClick = false;
+        emit mouseDown(1, shiftCodeOf(me->modifiers()), me->globalPosition().toPoint());
         if (frozenCells) {
             const QModelIndex i = m_frozen->indexAt(p);
             m_mouseRow = i.isValid() ? m_model->gridRow(i.row()) : -1;

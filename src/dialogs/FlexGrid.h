@@ -77,6 +77,13 @@ public:
     void setEditable(bool on);      // in-place editing of scrolling cells
     bool editable() const;
     bool isEditing() const;         // a cell editor is open
+    // A refused edit (validateEdit cancelled, or the model's setData
+    // answering false) opens the cell's editor again with the typed text,
+    // so the operator stays in the cell; off by default (the edit ends).
+    void setKeepRefusedEdit(bool on) { m_keepRefusedEdit = on; }
+    // Hides a scrolling row (grid row) in every part of the view.
+    void setGridRowHidden(int row, bool hidden);
+    bool gridRowHidden(int row) const;
 
     // ---- look ---------------------------------------------------------------
     void setFontName(const QString& name);
@@ -96,6 +103,9 @@ public:
 signals:
     void click();
     void dblClick();
+    // Any mouse button pressed on the cells or the header (1 left, 2 right,
+    // 4 middle; shift 1 Shift, 2 Ctrl, 4 Alt), before the view reacts.
+    void mouseDown(int button, int shift, const QPoint& globalPos);
     void keyDown(int& keyCode, int shift);
     void keyPress(int& charCode);
     void afterRowColChange(int oldRow, int oldCol, int newRow, int newCol);
@@ -143,4 +153,5 @@ private:
     int m_mouseCol = -1;
     int m_rowHeightMinPx = 0;
     bool m_inDoubleClick = false;
+    bool m_keepRefusedEdit = false;
 };

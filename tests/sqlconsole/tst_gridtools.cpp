@@ -1,0 +1,762 @@
+// The result grid's tools offscreen: the popup's items, copying, the column
+// sum, the table script, and the two generator forms opened from the grid
+// with the modal show answered by the test.
+#include "app/Globals.h"
+#include "core/GridModel.h"
+#include "core/Ui.h"
+#include "dialogs/ElasticPanel.h"
+#include "dialogs/FlexGrid.h"
+#include "sqlconsole/GridSqlText.h"
+#include "sqlconsole/ResultGridMenu.h"
+#include "sqlconsole/SqlCommandBox.h"
+#include "sqlconsole/fmUpdateDB.h"
+#include "sqlconsole/fmUpdateField.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextCursor>
+#include <QPointer>
+#include <QTimer>
+
+// A UI seam whose answers the test writes as actions per request name;
+// everything else answers "not ok". Every request is recorded.
+class ActingUi : public Ui {
+public:
+    ActingUi() { m_previous = Ui::install(this); }
+    ~ActingUi() override { Ui::install(m_previous); }
+    UiAnswer run(const UiRequest& r) override
+    {
+        requests.append(r);
+        if (auto it = actions.find(r.dialog); it != actions.end())
+            return it.value()(r);
+        return {};
+    }
+    int count(const QString& dialog) const
+    {
+        int n = 0;
+        for (const UiRequest& r : requests)
+            n += r.dialog == dialog;
+        return n;
+    }
+    QStringList notices() const
+    {
+        QStringList list;
+        for (const UiRequest& r : requests)
+            if (r.dialog == QLatin1String("frmMsg"))
+                list << r.args.value(QStringLiteral("msg")).toString();
+        return list;
+    }
+    QHash<QString, std::function<UiAnswer(const UiRequest&)>> actions;
+    QList<UiRequest> requests;
+
+private:
+    Ui* m_previous = nullptr;
+};
+
+class TestGridTools : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void popupItems_data();
+    void popupItems();
+    void rightButtonOnly();
+    void copyToClipboard();
+    void copyIntoCommandBox();
+    void copyDoesNothing_data();
+    void copyDoesNothing();
+    void copyWithoutFixedRow();
+    void columnSum();
+    void columnSumManyRows();
+    void columnSumOverflow();
+    void tableScript();
+    void tableScriptOtherTags();
+    void recordUpdate();
+    void recordInsertCopiesTheRecord();
+    void recordForNewRecord();
+    void recordChecks();
+    void recordStaleKeyEmptied();
+    void recordCancelAndFrameClose();
+    void recordNoRowsDoesNothing();
+    void refusedEditStaysInEdit();
+    void columnStatement();
+    void columnStatementTypes();
+    void columnNumericCheck();
+    void columnNoRow();
+
+private:
+    void fillData(int rows = 3);
+    void fillSchema(const QString& tag);
+    QTemporaryDir* m_dir = nullptr;
+    ActingUi* m_ui = nullptr;
+    QWidget* m_window = nullptr;
+    FlexGrid* m_grid = nullptr;
+    SqlCommandBox* m_box = nullptr;
+    ResultGridMenu* m_menu = nullptr;
+    QString m_loginTag;
+    QString m_dbType;
+};
+
+void TestGridTools::init()
+{
+    m_dir = new QTemporaryDir;
+    gAppPath = m_dir->path();
+    gErrFile = m_dir->filePath("TOV.ERR");
+    gLogFile = m_dir->filePath("TOV.LOG");
+    m_ui = new ActingUi;
+    m_window = new QWidget;
+    m_grid = new FlexGrid(m_window);
+    m_box = new SqlCommandBox(m_window);
+    m_menu = new ResultGridMenu(m_grid, m_box, m_window);
+    m_loginTag = QStringLiteral("SQL5.2");
+    m_dbType = QStringLiteral("SQL");
+    m_menu->loginTag = [this] { return m_loginTag; };
+    m_menu->targetDBType = [this] { return m_dbType; };
+}
+
+void TestGridTools::cleanup()
+{
+    delete m_window;
+    m_window = nullptr;
+    delete m_ui;
+    m_ui = nullptr;
+    delete m_dir;
+    m_dir = nullptr;
+}
+
+// RNo | CustName (C) | Qty (N) | Born (D) | FILEDATE (D) | UPDDATE (D)
+void TestGridTools::fillData(int rows)
+{
+    GridModel& g = *m_grid->grid();
+    g.setCols(6);
+    g.setRows(1);
+    const QStringList caps{"RNo", "CustName", "Qty", "Born", "FILEDATE", "UPDDATE"};
+    const QStringList types{"N", "C", "N", "D", "D", "D"};
+    for (int c = 0; c < 6; ++c) {
+        g.setTextMatrix(0, c, caps[c]);
+        g.setColData(c, types[c]);
+    }
+    for (int r = 1; r < rows; ++r)
+        g.addRow({QString::number(10 + r), QStringLiteral("O'Neil "), QStringLiteral(" 12 "),
+                  QStringLiteral(" 2024/05/01 "), QStringLiteral("2024/01/01"), QStringLiteral("2024/01/02")});
+    g.setTag(QStringLiteral("HAVETYPE_CUST"));
+}
+
+void TestGridTools::fillSchema(const QString& tag)
+{
+    GridModel& g = *m_grid->grid();
+    g.setCols(5);
+    g.setRows(1);
+    const QStringList caps{"TABLE_NAME", "COLUMN_NAME", "TYPE_NAME", "LENGTH", "NULLABLE"};
+    for (int c = 0; c < 5; ++c)
+        g.setTextMatrix(0, c, caps[c]);
+    g.addRow({"T", "rno", "int", "4", "NO"});
+    g.addRow({"T", "Name", "nvarchar", "50", "YES"});
+    g.addRow({"T", "Code", "CHAR", "", "NO"});
+    g.addRow({"T", "Amt", "decimal(18,2)", "9", "YES"});
+    g.setTag(tag);
+}
+
+// ---- popup -----------------------------------------------------------------------
+
+void TestGridTools::popupItems_data()
+{
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<bool>("schema");
+    QTest::newRow("typed schema") << "SCHEMA_CUSTDATA" << true;
+    QTest::newRow("schema from the table list") << "SCHEMA" << true;
+    QTest::newRow("select reply") << "HAVETYPE_T" << false;
+    QTest::newRow("no tag") << "" << false;
+}
+
+void TestGridTools::popupItems()
+{
+    QFETCH(QString, tag);
+    QFETCH(bool, schema);
+    m_menu->SetItemsFor(tag);
+    QStringList visible;
+    for (QAction* a : m_menu->pupData->actions())
+        if (a->isVisible())
+            visible << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    const QStringList expected = schema
+        ? QStringList{"依指定欄位加總", "-", "修改欄位定義", "產生SQL指令碼", "-", "資料庫差異比較"}
+        : QStringList{"依指定欄位加總", "-", "複製(剪貼簿)", "複製(指令欄)", "複製成條件", "-", "新增/更改記錄"};
+    QCOMPARE(visible, expected);
+    QVERIFY(!m_menu->pupCopyC->isVisible());
+    QVERIFY(!m_menu->pupCopyC->isEnabled());
+    // The order of the items as the menu holds them.
+    QStringList names;
+    for (QAction* a : m_menu->pupData->actions())
+        names << a->objectName();
+    QCOMPARE(names, (QStringList{"pupSumByColumn", "pup01", "pupCopy", "pupCopyC", "pupCopyCommand",
+                                 "pupCopyCommandC", "pupUPDField", "pupGenSQL", "pup02", "pupUpdateDB", "pupCompDB"}));
+}
+
+void TestGridTools::rightButtonOnly()
+{
+    fillData();
+    m_window->resize(600, 400);
+    m_grid->setGeometry(0, 0, 600, 300);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    QSignalSpy shown(m_menu, &ResultGridMenu::popupShown);
+    const QPoint cell = m_grid->visualRect(m_grid->grid()->index(0, 1)).center();
+    m_grid->grid()->setTag(QStringLiteral("SCHEMA_T"));
+    QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, {}, cell);
+    QCOMPARE(shown.count(), 0);
+    QVERIFY(!m_menu->pupData->isVisible());
+    // Every press sets the items, whatever the button.
+    QVERIFY(m_menu->pupGenSQL->isVisible());
+    QVERIFY(!m_menu->pupCopy->isVisible());
+    m_grid->grid()->setTag(QStringLiteral("HAVETYPE_T"));
+    QTest::mousePress(m_grid->viewport(), Qt::RightButton, {}, cell);
+    QCOMPARE(shown.count(), 1);
+    QVERIFY(m_menu->pupCopy->isVisible());
+    QTRY_VERIFY(m_menu->pupData->isVisible());
+    m_menu->pupData->hide();
+}
+
+// ---- copy -----------------------------------------------------------------------------
+
+void TestGridTools::copyToClipboard()
+{
+    fillData();
+    GridModel& g = *m_grid->grid();
+    QClipboard* cb = QGuiApplication::clipboard();
+    struct Case {
+        int col;
+        QString loginTag;
+        QString value;
+    };
+    const QList<Case> cases{{3, "SQL5.2", "'2024/05/01'"}, {3, "", "# 2024/05/01 #"}, {3, "MDB", "# 2024/05/01 #"},
+                            {1, "", "'O''Neil'"},        {2, "SQL", " 12 "}};
+    for (const Case& c : cases) {
+        m_loginTag = c.loginTag;
+        g.setCurrentCell(1, c.col);
+        m_menu->pupCopy->trigger();
+        QCOMPARE(cb->text(), c.value);
+    }
+    // The condition mode of the clipboard still works when called.
+    g.setCurrentCell(2, 2);
+    m_menu->CopyData(QStringLiteral("2"));
+    QCOMPARE(cb->text(), QStringLiteral(" Qty =  12 "));
+}
+
+void TestGridTools::copyIntoCommandBox()
+{
+    fillData();
+    GridModel& g = *m_grid->grid();
+    g.setTextMatrix(1, 2, QStringLiteral("5"));
+    m_box->setText(QStringLiteral("SELECT * FROM T WHERE"));
+    QTextCursor c = m_box->textCursor();
+    c.movePosition(QTextCursor::End);
+    m_box->setTextCursor(c);
+    g.setCurrentCell(1, 2);
+    m_menu->pupCopyCommandC->trigger();
+    QCOMPARE(m_box->text(), QStringLiteral("SELECT * FROM T WHERE Qty = 5"));
+    // Over a selection: the selection is replaced.
+    c.setPosition(0);
+    c.setPosition(6, QTextCursor::KeepAnchor);
+    m_box->setTextCursor(c);
+    g.setCurrentCell(1, 1);
+    m_menu->pupCopyCommand->trigger();
+    QCOMPARE(m_box->text(), QStringLiteral("'O''Neil' * FROM T WHERE Qty = 5"));
+}
+
+void TestGridTools::copyDoesNothing_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::newRow("captions only") << 1;
+    QTest::newRow("emptied grid") << 0;
+}
+
+void TestGridTools::copyDoesNothing()
+{
+    QFETCH(int, rows);
+    fillData();
+    GridModel& g = *m_grid->grid();
+    if (rows == 0) {
+        g.setRows(0);
+        g.setCols(0);
+    } else {
+        g.setRows(1);
+    }
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    m_box->setText(QStringLiteral("box"));
+    for (QAction* a : {m_menu->pupCopy, m_menu->pupCopyCommand, m_menu->pupCopyCommandC})
+        a->trigger();
+    m_menu->pupSumByColumn->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+    QCOMPARE(m_box->text(), QStringLiteral("box"));
+    QCOMPARE(m_ui->count("frmMsg"), 0);
+}
+
+void TestGridTools::copyWithoutFixedRow()
+{
+    // A listing reply without a fixed row: its row 0 is still the captions.
+    GridModel& g = *m_grid->grid();
+    g.setFixedRows(0);
+    g.setCols(2);
+    g.setRows(0);
+    g.addRow({"Name", "Value"});
+    g.addRow({"A", "5"});
+    g.addRow({"B", "7"});
+    g.setCurrentCell(0, 1);
+    m_box->setText(QString());
+    m_menu->pupCopyCommandC->trigger();
+    QCOMPARE(m_box->text(), QString()); // the caption row is not copied
+    g.setCurrentCell(2, 1);
+    m_menu->pupCopyCommandC->trigger();
+    QCOMPARE(m_box->text(), QStringLiteral(" Value = 7"));
+    m_menu->pupSumByColumn->trigger();
+    QCOMPARE(m_ui->notices(), QStringList{QStringLiteral("加總結果：12")});
+}
+
+// ---- sum ------------------------------------------------------------------------------
+
+void TestGridTools::columnSum()
+{
+    GridModel& g = *m_grid->grid();
+    g.setCols(2);
+    g.setRows(1);
+    for (const char* v : {"10", "2.5", "abc", "", "1,000"})
+        g.addRow({"x", QString::fromLatin1(v)});
+    g.setCurrentCell(1, 1);
+    gMsg.clear();
+    m_menu->pupSumByColumn->trigger();
+    QCOMPARE(m_ui->notices(), QStringList{QStringLiteral("加總結果：13.5")});
+    QCOMPARE(gMsg, QStringLiteral("加總結果：13.5"));
+    // Default duration: no seconds asked for.
+    QVERIFY(m_ui->requests.last().args.value(QStringLiteral("seconds")).toInt() <= 3);
+}
+
+void TestGridTools::columnSumManyRows()
+{
+    GridModel& g = *m_grid->grid();
+    g.setCols(1);
+    g.setRows(1);
+    g.setRedraw(false);
+    for (int i = 0; i < 40000; ++i)
+        g.addRow({QStringLiteral("0.25")});
+    g.setRedraw(true);
+    g.setCurrentCell(39999, 0);
+    m_menu->pupSumByColumn->trigger();
+    QCOMPARE(m_ui->notices(), QStringList{QStringLiteral("加總結果：10000")});
+}
+
+void TestGridTools::columnSumOverflow()
+{
+    GridModel& g = *m_grid->grid();
+    g.setCols(1);
+    g.setRows(1);
+    g.addRow({QStringLiteral("900000000000000")});
+    g.addRow({QStringLiteral("900000000000000")});
+    g.setCurrentCell(1, 0);
+    m_menu->pupSumByColumn->trigger();
+    QCOMPARE(m_ui->count("frmMsg"), 0);
+    QFile err(gErrFile);
+    QVERIFY(err.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(err.readAll()).contains(QStringLiteral("fmTOV_pupSumByColumn_Click")));
+}
+
+// ---- table script ----------------------------------------------------------------------
+
+void TestGridTools::tableScript()
+{
+    fillSchema(QStringLiteral("SCHEMA_T"));
+    m_box->setText(QStringLiteral("old text"));
+    m_menu->pupGenSQL->trigger();
+    const QString script = QStringLiteral("CREATE TABLE T ( RNo int IDENTITY (1, 1) NOT NULL , \r\n"
+                                          " Name nvarchar (50)  Null , \r\n"
+                                          " Code CHAR (0)  Null , \r\n"
+                                          " Amt decimal(18,2) Null , \r\n"
+                                          " CONSTRAINT [T_PK] PRIMARY KEY ([RNo]))\r\n"
+                                          "GO\r\n\r\n");
+    QCOMPARE(m_box->text(), script + QStringLiteral("old text"));
+    QCOMPARE(m_box->selectedText(), script);
+    QCOMPARE(m_box->textCursor().selectionStart(), 0);
+    QCOMPARE(gSQL, script);
+    // Run again: the newer script first.
+    m_grid->grid()->setTag(QStringLiteral("SCHEMA_U"));
+    m_menu->pupGenSQL->trigger();
+    QVERIFY(m_box->text().startsWith(QStringLiteral("CREATE TABLE U (")));
+    QVERIFY(m_box->text().endsWith(script + QStringLiteral("old text")));
+    QVERIFY(m_box->selectedText().startsWith(QStringLiteral("CREATE TABLE U (")));
+    QVERIFY(m_box->selectedText().endsWith(QStringLiteral("[U_PK] PRIMARY KEY ([RNo]))\r\nGO\r\n\r\n")));
+}
+
+void TestGridTools::tableScriptOtherTags()
+{
+    fillSchema(QStringLiteral("SCHEMA"));
+    m_box->setText(QStringLiteral("old"));
+    gSQL = QStringLiteral("kept");
+    m_menu->pupGenSQL->trigger();
+    QCOMPARE(m_box->text(), QStringLiteral("old"));
+    QCOMPARE(gSQL, QStringLiteral("kept"));
+}
+
+// ---- record statements --------------------------------------------------------------------
+
+void TestGridTools::recordUpdate()
+{
+    fillData();
+    m_grid->grid()->setCurrentCell(1, 2);
+    m_box->setText(QStringLiteral("old"));
+    fmUpdateDB* seen = nullptr;
+    m_ui->actions.insert(QStringLiteral("fmUpdateDB"), [&](const UiRequest&) {
+        fmUpdateDB* f = fmUpdateDB::instance();
+        seen = f;
+        GridModel& list = *f->fgList->grid();
+        // The form as the opener filled it.
+        [&] {
+            QCOMPARE(f->txtTableName->text(), QStringLiteral("CUST"));
+            QCOMPARE(f->txtRNo->text(), QStringLiteral("11"));
+            QCOMPARE(f->mvDBType, QStringLiteral("SQL"));
+            QVERIFY(f->gvSQL.isEmpty());
+            QVERIFY(!f->cmdUpdate->isHidden());
+            QCOMPARE(list.rows(), 6);
+            QCOMPARE(list.textMatrix(1, 0), QStringLiteral("CustName"));
+            QCOMPARE(list.textMatrix(1, 1), QStringLiteral("O'Neil "));
+            QCOMPARE(list.textMatrix(1, 2), QStringLiteral("C"));
+            QVERIFY(list.colHidden(2));
+            QVERIFY(f->fgList->gridRowHidden(4));
+            QVERIFY(f->fgList->gridRowHidden(5));
+            QVERIFY(!f->fgList->gridRowHidden(1));
+        }();
+        list.setTextMatrix(1, 1, QStringLiteral("XYZ"));
+        f->cmdUpdate->click();
+        return UiAnswer{true, {}};
+    });
+    m_menu->pupUpdateDB->trigger();
+    QVERIFY(seen);
+    const QString statement = QStringLiteral("Update CUST Set CustName = 'XYZ' ,UPDDATE = GetDate()  Where RNO =  11\r\n");
+    QCOMPARE(m_box->text(), statement + QStringLiteral("old"));
+    QCOMPARE(m_box->selectedText(), statement);
+    QVERIFY(seen->isHidden());
+}
+
+void TestGridTools::recordInsertCopiesTheRecord()
+{
+    fillData();
+    m_grid->grid()->setCurrentCell(2, 0);
+    m_box->setText(QString());
+    m_ui->actions.insert(QStringLiteral("fmUpdateDB"), [](const UiRequest&) {
+        fmUpdateDB::instance()->cmdAddNew->click();
+        return UiAnswer{true, {}};
+    });
+    m_dbType = QStringLiteral("MDB");
+    m_menu->pupUpdateDB->trigger();
+    QCOMPARE(m_box->text(),
+             QStringLiteral("Insert into CUST (CustName ,Qty ,Born ,FILEDATE  ) Values ( 'O''Neil' ,12 ,# 2024/05/01 # "
+                            ",GetDate()   ) \r\n"));
+}
+
+void TestGridTools::recordForNewRecord()
+{
+    fillData(1); // captions only
+    m_box->setText(QStringLiteral("old"));
+    m_ui->actions.insert(QStringLiteral("fmUpdateDB"), [](const UiRequest&) {
+        fmUpdateDB* f = fmUpdateDB::instance();
+        [&] {
+            QVERIFY(f->cmdUpdate->isHidden());
+            QCOMPARE(f->txtRNo->text(), QString());
+            QCOMPARE(f->fgList->grid()->textMatrix(1, 1), QString());
+        }();
+        f->cmdAddNew->click();
+        return UiAnswer{true, {}};
+    });
+    m_menu->pupUpdateDB->trigger();
+    QCOMPARE(m_box->text(),
+             QStringLiteral("Insert into CUST (CustName ,Qty ,Born ,FILEDATE  ) Values ( '' ,0 ,'' ,GetDate()   ) \r\nold"));
+}
+
+void TestGridTools::recordChecks()
+{
+    fillData();
+    m_grid->grid()->setCurrentCell(1, 1);
+    m_box->setText(QStringLiteral("old"));
+    m_ui->actions.insert(QStringLiteral("fmUpdateDB"), [](const UiRequest&) {
+        fmUpdateDB* f = fmUpdateDB::instance();
+        // The table name is asked for; the form stays.
+        f->txtTableName->setText(QStringLiteral("  "));
+        f->cmdAddNew->click();
+        f->cmdUpdate->click();
+        [&] { QVERIFY(f->gvSQL.isEmpty()); }();
+        // Values by type letter.
+        [&] {
+            QVERIFY(!f->fgList_ValidateEdit(3, 1, QStringLiteral("2024/13/45")));
+            QCOMPARE(f->elaMsg->caption(), QStringLiteral("日期格式錯誤"));
+            QVERIFY(!f->fgList_ValidateEdit(2, 1, QStringLiteral("12a")));
+            QCOMPARE(f->elaMsg->caption(), QStringLiteral("必需為數字"));
+            QVERIFY(f->fgList_ValidateEdit(2, 1, QStringLiteral("1,234")));
+            QVERIFY(f->fgList_ValidateEdit(3, 1, QStringLiteral("2024/02/29")));
+            QVERIFY(f->fgList_ValidateEdit(1, 1, QStringLiteral("anything")));
+        }();
+        f->txtTableName->setText(QStringLiteral("T"));
+        f->fgList->grid()->setTextMatrix(2, 1, QStringLiteral("1,234"));
+        f->cmdUpdate->click();
+        return UiAnswer{true, {}};
+    });
+    m_menu->pupUpdateDB->trigger();
+    QCOMPARE(m_ui->notices(), (QStringList{"請輸入Table Name", "請輸入Table Name"}));
+    QCOMPARE(m_box->text(),
+             QStringLiteral("Update T Set Qty = 1234 ,UPDDATE = GetDate()  Where RNO =  11\r\nold"));
+
+    // A table without an UPDDATE field and nothing changed: no statement.
+    GridModel& g = *m_grid->grid();
+    g.setCols(5);
+    m_ui->requests.clear();
+    m_ui->actions.insert(QStringLiteral("fmUpdateDB"), [](const UiRequest&) {
+        fmUpdateDB::instance()->cmdUpdate->click();
+        return UiAnswer{true, {}};
+    });
+    m_menu->pupUpdateDB->trigger();
+    QCOMPARE(m_ui->notices(), QStringList{"無更改的資料"});
+    QCOMPARE(m_box->text(),
+             QStringLiteral("Update T Set Qty = 1234 ,UPDDATE = GetDate()  Where RNO =  11\r\nold"));
+}
+
+void TestGridTools::recordStaleKeyEmptied()
+{
+    fillData();
+    m_grid->grid()->setCurrentCell(1, 1);
+    m_ui->actions.insert(QStringLiteral("fmUpdateDB"), [](const UiRequest&) {
+        fmUpdateDB::instance()->cmdCancel->click();
+        return UiAnswer{true, {}};
+    });
+    m_menu->pupUpdateDB->trigger();
+    QCOMPARE(fmUpdateDB::instance()->txtRNo->text(), QStringLiteral("11"));
+    // A reply without an RNO column: the key of the earlier record is gone.
+    GridModel& g = *m_grid->grid();
+    g.setCols(0);
+    g.setCols(2);
+    g.setTextMatrix(0, 0, QStringLiteral("CustName"));
+    g.setTextMatrix(0, 1, QStringLiteral("UPDDATE"));
+    g.setTextMatrix(1, 0, QStringLiteral("ABC"));
+    g.setCurrentCell(1, 0);
+    m_box->setText(QString());
+    m_ui->actions.insert(QStringLiteral("fmUpdateDB"), [](const UiRequest&) {
+        fmUpdateDB* f = fmUpdateDB::instance();
+        [&] { QCOMPARE(f->txtRNo->text(), QString()); }();
+        f->cmdUpdate->click();
+        return UiAnswer{true, {}};
+    });
+    m_menu->pupUpdateDB->trigger();
+    QCOMPARE(m_box->text(), QStringLiteral("Update CUST Set UPDDATE = GetDate()  Where RNO =  \r\n"));
+}
+
+void TestGridTools::recordCancelAndFrameClose()
+{
+    fillData();
+    m_grid->grid()->setCurrentCell(1, 1);
+    m_box->setText(QStringLiteral("old"));
+    m_ui->actions.insert(QStringLiteral("fmUpdateDB"), [](const UiRequest&) {
+        fmUpdateDB::instance()->cmdCancel->click();
+        return UiAnswer{true, {}};
+    });
+    m_menu->pupUpdateDB->trigger();
+    QCOMPARE(m_box->text(), QStringLiteral("old"));
+
+    // Closed by its frame: nothing comes back and the next use loads it afresh.
+    fmUpdateDB* first = fmUpdateDB::instance();
+    m_ui->actions.insert(QStringLiteral("fmUpdateDB"), [](const UiRequest&) {
+        fmUpdateDB* f = fmUpdateDB::instance();
+        f->fgList->grid()->setTextMatrix(1, 1, QStringLiteral("XYZ"));
+        f->show();
+        f->close();
+        return UiAnswer{true, {}};
+    });
+    m_menu->pupUpdateDB->trigger();
+    QCOMPARE(m_box->text(), QStringLiteral("old"));
+    QVERIFY(first->unloaded());
+    QPointer<fmUpdateDB> old(first);
+    fmUpdateDB* second = fmUpdateDB::instance();
+    QVERIFY(!old);
+    QVERIFY(second->fgList->grid()->colHidden(2));
+    QVERIFY(second->gvSQL.isEmpty());
+}
+
+void TestGridTools::recordNoRowsDoesNothing()
+{
+    GridModel& g = *m_grid->grid();
+    g.setRows(0);
+    g.setCols(0);
+    m_menu->pupUpdateDB->trigger();
+    QCOMPARE(m_ui->count("fmUpdateDB"), 0);
+    // An empty first caption does nothing either.
+    fillData();
+    g.setTextMatrix(0, 0, QString());
+    m_menu->pupUpdateDB->trigger();
+    QCOMPARE(m_ui->count("fmUpdateDB"), 0);
+}
+
+void TestGridTools::refusedEditStaysInEdit()
+{
+    fmUpdateDB* f = fmUpdateDB::instance();
+    f->Prepare(QStringLiteral("T"), QStringLiteral("SQL"), true);
+    f->AddField(QStringLiteral("Qty"), QStringLiteral("5"), QStringLiteral("N"));
+    f->AddField(QStringLiteral("Name"), QStringLiteral("A"), QStringLiteral("C"));
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+    FlexGrid* grid = f->fgList;
+    grid->setFocus();
+    grid->setCurrentCell(1, 1);
+    QTest::keyClick(grid, Qt::Key_F2);
+    QVERIFY(grid->isEditing());
+    QWidget* editor = QApplication::focusWidget();
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, "abc");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(f->elaMsg->caption(), QStringLiteral("必需為數字"));
+    QTest::qWait(50);
+    QTRY_VERIFY(grid->isEditing());
+    QCOMPARE(grid->row(), 1);
+    editor = QApplication::focusWidget();
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    QVERIFY(line);
+    QCOMPARE(line->text(), QStringLiteral("abc"));
+    QCOMPARE(grid->textMatrix(1, 1), QStringLiteral("5"));
+    line->selectAll();
+    QTest::keyClicks(line, "7");
+    QTest::keyClick(line, Qt::Key_Return);
+    QTRY_COMPARE(grid->textMatrix(1, 1), QStringLiteral("7"));
+    QTRY_VERIFY(!grid->isEditing());
+    f->hide();
+}
+
+// ---- column statements ----------------------------------------------------------------------
+
+void TestGridTools::columnStatement()
+{
+    fillSchema(QStringLiteral("SCHEMA_T"));
+    m_grid->grid()->setCurrentCell(4, 1);
+    m_box->setText(QStringLiteral("old"));
+    m_ui->actions.insert(QStringLiteral("fmUpdateField"), [](const UiRequest&) {
+        fmUpdateField* f = fmUpdateField::instance();
+        [&] {
+            QVERIFY(f->mbReady);
+            QCOMPARE(f->cboDataType->currentText(), QStringLiteral("Decimal"));
+            QCOMPARE(f->txtPrec->text(), QStringLiteral("18"));
+            QCOMPARE(f->txtDecimal->text(), QStringLiteral("2"));
+            QVERIFY(!f->txtPrec->isHidden());
+            QVERIFY(f->txtSize->isHidden());
+            QVERIFY(f->chkAllowNull->isChecked());
+        }();
+        f->cmdUpdate->click();
+        return UiAnswer{true, {}};
+    });
+    m_menu->pupUPDField->trigger();
+    const QString statement = QStringLiteral("ALTER Table T Alter Column  [Amt] Decimal(18,2) Null \r\nGO\r\n");
+    QCOMPARE(gSQL, statement);
+    QCOMPARE(m_box->text(), statement + QStringLiteral("\r\nold"));
+    QCOMPARE(m_box->selectedText(), statement);
+
+    // Cancel leaves the box and the shared text alone; "允許Null" keeps its last state.
+    m_ui->actions.insert(QStringLiteral("fmUpdateField"), [](const UiRequest&) {
+        fmUpdateField* f = fmUpdateField::instance();
+        f->chkAllowNull->setChecked(false);
+        f->cmdCancel->click();
+        return UiAnswer{true, {}};
+    });
+    m_menu->pupUPDField->trigger();
+    QCOMPARE(m_box->text(), statement + QStringLiteral("\r\nold"));
+    QCOMPARE(gSQL, statement);
+    m_grid->grid()->setCurrentCell(2, 1);
+    m_ui->actions.insert(QStringLiteral("fmUpdateField"), [](const UiRequest&) {
+        fmUpdateField* f = fmUpdateField::instance();
+        [&] {
+            QVERIFY(!f->chkAllowNull->isChecked());
+            QCOMPARE(f->cboDataType->currentText(), QStringLiteral("NVarChar"));
+            QCOMPARE(f->txtSize->text(), QStringLiteral("50"));
+            QCOMPARE(f->txtPrec->text(), QString());
+        }();
+        f->cmdAddNew->click();
+        return UiAnswer{true, {}};
+    });
+    m_menu->pupUPDField->trigger();
+    QVERIFY(m_box->text().startsWith(QStringLiteral("ALTER Table T Add  [Name] NVarChar(50)\r\nGO\r\n\r\nALTER")));
+    fmUpdateField::instance()->chkAllowNull->setChecked(true);
+}
+
+void TestGridTools::columnStatementTypes()
+{
+    fmUpdateField* f = fmUpdateField::instance();
+    struct Case {
+        QString type, size, selected;
+        bool sizeShown, precShown;
+    };
+    const QList<Case> cases{{"int", "4", "Int", false, false},
+                            {"decimal( 18 , 2 )", "9", "Decimal", false, true},
+                            {"varchar(50)", "50", "VarChar", true, false},
+                            {"money", "8", "Money", false, false},
+                            {"datetime", "8", "DateTime", false, false},
+                            {"bit", "1", "", false, false}};
+    for (const Case& c : cases) {
+        f->Prepare(QStringLiteral("T"), QStringLiteral("F"), c.type, c.size);
+        QCOMPARE(f->cboDataType->count(), 6);
+        QCOMPARE(f->cboDataType->currentText(), c.selected);
+        QCOMPARE(!f->txtSize->isHidden(), c.sizeShown);
+        QCOMPARE(!f->lblSize->isHidden(), c.sizeShown);
+        QCOMPARE(!f->txtPrec->isHidden(), c.precShown);
+        QCOMPARE(!f->txtDecimal->isHidden(), c.precShown);
+        QVERIFY(!f->mbReady);
+    }
+    // "bit" picks no entry: the statement has nothing after "] ".
+    f->Prepare(QStringLiteral("T"), QStringLiteral("F"), QStringLiteral("bit"), QStringLiteral("1"));
+    f->cmdAddNew_Click();
+    QCOMPARE(f->mvSQL, QStringLiteral("ALTER Table T Add  [F]  Null \r\nGO\r\n"));
+}
+
+void TestGridTools::columnNumericCheck()
+{
+    fmUpdateField* f = fmUpdateField::instance();
+    f->Prepare(QStringLiteral("T"), QStringLiteral("F"), QStringLiteral("decimal(18,2)"), QString());
+    struct Case {
+        QString text;
+        bool taken;
+    };
+    for (const Case& c : QList<Case>{{"-5", true}, {"2.5", true}, {"", true}, {"1,000", true}, {"abc", false}}) {
+        f->elaMsg->setCaption(QString());
+        f->txtPrec->setText(c.text);
+        QCOMPARE(f->NumericCheck(f->txtPrec), c.taken);
+        QCOMPARE(f->elaMsg->caption(), c.taken ? QString() : QStringLiteral("必需為數字"));
+    }
+    // Leaving the box with letters keeps the focus there.
+    f->txtPrec->setText(QStringLiteral("abc"));
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+    f->activateWindow();
+    f->txtPrec->setFocus();
+    QTRY_VERIFY(f->txtPrec->hasFocus());
+    QTest::keyClick(f->txtPrec, Qt::Key_Return);
+    QTest::qWait(50);
+    QTRY_VERIFY(f->txtPrec->hasFocus());
+    QCOMPARE(f->elaMsg->caption(), QStringLiteral("必需為數字"));
+    f->txtPrec->setText(QStringLiteral("12"));
+    QTest::keyClick(f->txtPrec, Qt::Key_Return);
+    QTRY_VERIFY(!f->txtPrec->hasFocus());
+    f->hide();
+}
+
+void TestGridTools::columnNoRow()
+{
+    fillSchema(QStringLiteral("SCHEMA_T"));
+    m_grid->grid()->setCurrentCell(0, 1);
+    m_menu->pupUPDField->trigger();
+    m_grid->grid()->setRows(0);
+    m_menu->pupUPDField->trigger();
+    QCOMPARE(m_ui->count("fmUpdateField"), 0);
+}
+
+QTEST_MAIN(TestGridTools)
+#include "tst_gridtools.moc"
