@@ -12,6 +12,8 @@ const Key kAccessCode{"TOV", "Settings", "AccessCode", "7249"};
 const Key kScramblerKey{"TOV", "Settings", "ScramblerKey", "RB_LOM"};
 const Key kTeamViewerPath{"TOV", "Settings", "TeamViewerPath", "/usr/bin/teamviewer"};
 const Key kGAVODB{"DUNMERE", "TOV", "GAVODB", ""};
+const Key kPartnerTestHost{"TOV", "KDUTest", "Host", ""};
+const Key kPartnerAppCode{"TOV", "KDUTest", "PartnerCode", "8053"};
 
 namespace {
 

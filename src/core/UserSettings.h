@@ -45,6 +45,8 @@ extern const Key kAccessCode;      // TOV / Settings / AccessCode, "7249"
 extern const Key kScramblerKey;    // TOV / Settings / ScramblerKey, the store-user password key
 extern const Key kTeamViewerPath;  // TOV / Settings / TeamViewerPath, "/usr/bin/teamviewer"
 extern const Key kGAVODB;          // DUNMERE / TOV / GAVODB, the back-office connection text
+extern const Key kPartnerTestHost; // TOV / KDUTest / Host, the partner test host first offered ("")
+extern const Key kPartnerAppCode;  // TOV / KDUTest / PartnerCode, the partner's code in the app test line, "8053"
 
 } // namespace UserSettings
 

@@ -1,0 +1,115 @@
+#include "remote/WsInfo.h"
+
+#include "core/Db.h"
+#include "core/GridModel.h"
+#include "core/SqlText.h"
+
+namespace WsInfo {
+
+namespace {
+const Service kServices[kServiceCount] = {
+    {"QJTCPSrv", "3501"}, {"QMATCPSrv", "3502"}, {"RJPTCPSrv", "3503"},
+    {"GAVOTCPSrv", "3505"}, {"WNETCPSrv", "3504"},
+};
+}
+
+const Service& service(int box)
+{
+    return kServices[qBound(0, box, kServiceCount - 1)];
+}
+
+QString formatString()
+{
+    return QStringLiteral("^RNO|^客戶名稱|^分店名稱|^電腦名稱|^工作站|^IP|^VNC連接埠|^VNC密碼|^QJTCPSrv|"
+                          "^QMATCPSrv|^RJPTCPSrv|^GAVOTCPSrv|^WNETCPSrv|^備註|^FTP伺服器|^資料庫主機");
+}
+
+QString selectList()
+{
+    return QStringLiteral("Select RNo , CorpName , CustName , ComputerName , POSID , ")
+        + QStringLiteral("WSIP , VNCPort , VNCPWD , QJTCPSrv , QMATCPSrv , RJPTCPSrv , ")
+        + QStringLiteral("GAVOTCPSrv , WNETCPSrv , Remark , FTPServer , DBServer  From WSINFO");
+}
+
+QString qryDataSql(const QString& corp, const QString& store)
+{
+    QString sql = selectList() + QStringLiteral(" Where CorpName = ") + Quot(corp);
+    if (!store.isEmpty())
+        sql += QStringLiteral("   And CustName = ") + Quot(store);
+    return sql + QStringLiteral(" order by CorpName , CustName ");
+}
+
+QString refreshSql(qint64 key)
+{
+    return selectList() + QStringLiteral(" Where RNo = ") + QString::number(key);
+}
+
+QString addressSql(const QString& corp, const QString& store)
+{
+    return QStringLiteral("Select ipaddr from CustData ") + QStringLiteral(" Where CorpName = ")
+        + QuotVar(corp).toString() + QStringLiteral("   And CustName = ") + QuotVar(store).toString();
+}
+
+QString storePickSql(const QString& corp)
+{
+    return QStringLiteral("Select Distinct CustName From CustData ") + QStringLiteral(" Where CorpName = ")
+        + Quot(corp);
+}
+
+QString headCaption(const QString& corp, const QString& store)
+{
+    if (store == corp)
+        return corp + QStringLiteral("-工作站資訊");
+    return corp + store + QStringLiteral("-工作站資訊");
+}
+
+bool flagTicked(const QString& cell)
+{
+    return cell.trimmed().compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0;
+}
+
+ServiceChoice chooseService(const QStringList& boxTexts)
+{
+    ServiceChoice c;
+    for (int i = 0; i < kServiceCount && i < boxTexts.size(); ++i) {
+        if (!boxTexts.at(i).isEmpty()) {
+            c.port = QString::fromLatin1(kServices[i].port);
+            c.password = boxTexts.at(i);
+        }
+    }
+    return c;
+}
+
+bool keyOf(const QString& cell, qint64* key)
+{
+    bool ok = false;
+    const qint64 k = cell.trimmed().toLongLong(&ok);
+    if (ok && key)
+        *key = k;
+    return ok;
+}
+
+QString storeAddress(DbConnection& conn, const QString& corp, const QString& store)
+{
+    RecordSet rs = conn.query(addressSql(corp, store));
+    if (!rs.isOpen() || rs.eof())
+        return QString();
+    return rs.text(0);
+}
+
+int refreshRow(GridModel& grid, DbConnection& conn, qint64 key)
+{
+    RecordSet rs = conn.query(refreshSql(key));
+    if (!rs.isOpen())
+        return -1;
+    int row = grid.findRow(QString::number(key), ColRNo, grid.fixedRows());
+    if (rs.eof())
+        return row;
+    if (row < 0)
+        row = grid.addItem(QString());
+    for (int c = 0; c < ColumnCount && c < rs.fieldCount(); ++c)
+        grid.setTextMatrix(row, c, rs.text(c));
+    return row;
+}
+
+} // namespace WsInfo

@@ -1,0 +1,333 @@
+// The workstation register: its statement texts and rules, and the dialog
+// on SQLite and PostgreSQL driven through begin()/end() and its buttons.
+#include "app/Globals.h"
+#include "core/Db.h"
+#include "core/Dialect.h"
+#include "core/GridModel.h"
+#include "core/SqlText.h"
+#include "dialogs/ElasticPanel.h"
+#include "dialogs/FlexGrid.h"
+#include "remote/WsInfo.h"
+#include "remote/fmWSINFO.h"
+#include "ScriptedUi.h"
+#include "TestDb.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+QStringList centralSchema(int kind)
+{
+    return {kind == ScratchDb::SQLite ? QStringLiteral("db/sqlite/central.sql")
+                                      : QStringLiteral("db/postgresql/central.sql")};
+}
+
+struct Fixture {
+    ScratchDb db;
+    std::unique_ptr<DbConnection> conn;
+    explicit Fixture(int kind)
+        : db(ScratchDb::Kind(kind), centralSchema(kind))
+    {
+        if (!db.ok())
+            return;
+        conn = db.connect();
+        gConn = conn.get();
+        SetDBType(conn.get());
+    }
+    ~Fixture() { gConn = nullptr; }
+    void ws(const QString& corp, const QString& store, const QString& computer, const QString& ftp = QStringLiteral("N"))
+    {
+        QVERIFY(conn->execute(QStringLiteral("INSERT INTO WSINFO (CorpName, CustName, ComputerName, QJTCPSrv, "
+                                             "FTPServer, DBServer) VALUES (%1, %2, %3, 'pw', %4, 'N')")
+                                  .arg(Quot(corp), Quot(store), Quot(computer), Quot(ftp))));
+    }
+    QString one(const QString& sql)
+    {
+        RecordSet rs = conn->query(sql);
+        return rs.isOpen() && !rs.eof() ? rs.text(0) : QStringLiteral("<none>");
+    }
+};
+} // namespace
+
+class TestWsInfo : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void statements()
+    {
+        QCOMPARE(WsInfo::qryDataSql(QStringLiteral("A'B"), QString()),
+                 QStringLiteral("Select RNo , CorpName , CustName , ComputerName , POSID , WSIP , VNCPort , VNCPWD , "
+                                "QJTCPSrv , QMATCPSrv , RJPTCPSrv , GAVOTCPSrv , WNETCPSrv , Remark , FTPServer , "
+                                "DBServer  From WSINFO Where CorpName = 'A''B' order by CorpName , CustName "));
+        QVERIFY(WsInfo::qryDataSql(QStringLiteral("A"), QStringLiteral("S"))
+                    .endsWith(QStringLiteral(" Where CorpName = 'A'   And CustName = 'S' order by CorpName , CustName ")));
+        QVERIFY(WsInfo::refreshSql(12).endsWith(QStringLiteral("From WSINFO Where RNo = 12")));
+        QCOMPARE(WsInfo::addressSql(QStringLiteral("A"), QStringLiteral("S")),
+                 QStringLiteral("Select ipaddr from CustData  Where CorpName = 'A'   And CustName = 'S'"));
+        QCOMPARE(WsInfo::storePickSql(QStringLiteral("A")),
+                 QStringLiteral("Select Distinct CustName From CustData  Where CorpName = 'A'"));
+        QCOMPARE(WsInfo::headCaption(QStringLiteral("ABC"), QStringLiteral("ABC")), QStringLiteral("ABC-工作站資訊"));
+        QCOMPARE(WsInfo::headCaption(QStringLiteral("ABC"), QStringLiteral("北店")), QStringLiteral("ABC北店-工作站資訊"));
+        QCOMPARE(WsInfo::headCaption(QStringLiteral("ABC"), QString()), QStringLiteral("ABC-工作站資訊"));
+    }
+
+    void flags_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<bool>("ticked");
+        QTest::newRow("Y") << "Y" << true;
+        QTest::newRow("y") << "y" << true;
+        QTest::newRow(" Y ") << " Y " << true;
+        QTest::newRow("N") << "N" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("YES") << "YES" << false;
+    }
+    void flags()
+    {
+        QFETCH(QString, cell);
+        QFETCH(bool, ticked);
+        QCOMPARE(WsInfo::flagTicked(cell), ticked);
+    }
+
+    void chooseService_data()
+    {
+        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("0 and 4: last wins") << QStringList{"a", "", "", "", "e"} << "3504" << "e";
+        QTest::newRow("only 3") << QStringList{"", "", "", "d", ""} << "3505" << "d";
+        QTest::newRow("only 2") << QStringList{"", "", "c", "", ""} << "3503" << "c";
+        QTest::newRow("none") << QStringList{"", "", "", "", ""} << "" << "";
+    }
+    void chooseService()
+    {
+        QFETCH(QStringList, boxes);
+        QFETCH(QString, port);
+        QFETCH(QString, password);
+        const WsInfo::ServiceChoice c = WsInfo::chooseService(boxes);
+        QCOMPARE(c.port, port);
+        QCOMPARE(c.password, password);
+    }
+
+    void showForm_data() { TestDb::addDatabaseRows(); }
+    void showForm()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        ScriptedUi ui;
+        Fixture f(kind);
+        QVERIFY2(f.db.ok(), qPrintable(f.db.error()));
+        f.ws(QStringLiteral("ABC"), QStringLiteral("ABC"), QStringLiteral("PC1"));
+        f.ws(QStringLiteral("ABC"), QStringLiteral("北店"), QStringLiteral("PC2"), QStringLiteral("y"));
+        f.ws(QStringLiteral("XYZ"), QStringLiteral("X1"), QStringLiteral("PC9"));
+
+        fmWSINFO form;
+        // One store: the name once in the head, the store column hidden.
+        QVERIFY(form.begin(QStringLiteral("ABC"), QStringLiteral("ABC")));
+        QCOMPARE(form.lblHead->text(), QStringLiteral("ABC-工作站資訊"));
+        QCOMPARE(form.list().rows(), 2);
+        QVERIFY(form.list().colHidden(WsInfo::ColCustName));
+        QVERIFY(form.list().colHidden(WsInfo::ColRNo));
+        QVERIFY(form.list().colHidden(WsInfo::ColCorpName));
+        QCOMPARE(form.txtComputerName->text(), QStringLiteral("PC1"));
+        QVERIFY(!(form.txtCustName->focusPolicy() & Qt::TabFocus));
+        QCOMPARE(form.list().frozenCols(), 4);
+
+        // The whole company: the store column shown, stores in order.
+        QVERIFY(form.begin(QStringLiteral("ABC"), QString()));
+        QCOMPARE(form.lblHead->text(), QStringLiteral("ABC-工作站資訊"));
+        QCOMPARE(form.list().rows(), 3);
+        QVERIFY(!form.list().colHidden(WsInfo::ColCustName));
+        QVERIFY(form.txtCustName->focusPolicy() & Qt::TabFocus);
+        QCOMPARE(form.list().textMatrix(2, WsInfo::ColComputerName), QStringLiteral("PC2"));
+        // "y" ticks the box, and a save writes "Y".
+        form.list().setRow(2);
+        form.fgList_Click();
+        QVERIFY(form.chkFTPServer->isChecked());
+        form.cmdUpdate_Click();
+        QCOMPARE(f.one(QStringLiteral("SELECT FTPServer FROM WSINFO WHERE ComputerName = 'PC2'")), QStringLiteral("Y"));
+
+        // A store without workstations: only the heading row.
+        QVERIFY(form.begin(QStringLiteral("ABC"), QStringLiteral("南店")));
+        QCOMPARE(form.list().rows(), 1);
+        QCOMPARE(form.txtCustName->text(), QStringLiteral("南店"));
+        QCOMPARE(form.txtCorpName->text(), QStringLiteral("ABC"));
+        QVERIFY(form.txtComputerName->text().isEmpty());
+        QVERIFY(!form.chkFTPServer->isChecked());
+    }
+
+    void addThenUpdate_data() { TestDb::addDatabaseRows(); }
+    void addThenUpdate()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        ScriptedUi ui;
+        Fixture f(kind);
+        QVERIFY2(f.db.ok(), qPrintable(f.db.error()));
+        f.ws(QStringLiteral("ABC"), QStringLiteral("S1"), QStringLiteral("OLD"));
+        fmWSINFO form;
+        form.begin(QStringLiteral("ABC"), QStringLiteral("S1"));
+        QCOMPARE(form.txtComputerName->text(), QStringLiteral("OLD"));
+
+        form.txtComputerName->setText(QStringLiteral("NEW"));
+        form.cmdAddNew_Click();
+        QCOMPARE(form.list().rows(), 3);
+        QCOMPARE(form.list().textMatrix(2, WsInfo::ColComputerName), QStringLiteral("NEW"));
+        QCOMPARE(form.list().row(), 2);
+        QCOMPARE(form.txtRNo->text(), form.list().textMatrix(2, WsInfo::ColRNo));
+
+        // The update now changes the new row, never the one shown before.
+        form.txtRemark->setText(QStringLiteral("O'Neil"));
+        form.cmdUpdate_Click();
+        QCOMPARE(f.one(QStringLiteral("SELECT Remark FROM WSINFO WHERE ComputerName = 'NEW'")), QStringLiteral("O'Neil"));
+        QCOMPARE(f.one(QStringLiteral("SELECT Remark FROM WSINFO WHERE ComputerName = 'OLD'")), QString());
+        QCOMPARE(form.list().textMatrix(2, WsInfo::ColRemark), QStringLiteral("O'Neil"));
+        QCOMPARE(ui.count(QStringLiteral("frmMsg")), 0);
+
+        // An update without a displayed row fails visibly.
+        form.txtRNo->clear();
+        form.cmdUpdate_Click();
+        QCOMPARE(ui.count(QStringLiteral("frmMsg")), 1);
+        QCOMPARE(ui.requestsOf(QStringLiteral("frmMsg")).last().args.value(QStringLiteral("msg")).toString(),
+                 QStringLiteral("無法更新工作站資訊"));
+    }
+
+    void deleteOnly_data() { TestDb::addDatabaseRows(); }
+    void deleteOnly()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        ScriptedUi ui;
+        Fixture f(kind);
+        QVERIFY2(f.db.ok(), qPrintable(f.db.error()));
+        f.ws(QStringLiteral("ABC"), QStringLiteral("S1"), QStringLiteral("PC1"), QStringLiteral("Y"));
+        fmWSINFO form;
+        form.begin(QStringLiteral("ABC"), QStringLiteral("S1"));
+        QVERIFY(form.chkFTPServer->isChecked());
+        form.cmdDelete_Click();
+        QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM WSINFO")), QStringLiteral("0"));
+        QCOMPARE(form.list().rows(), 1);
+        for (QLineEdit* b : {form.txtCorpName, form.txtCustName, form.txtComputerName, form.txtRNo})
+            QVERIFY(b->text().isEmpty());
+        QVERIFY(!form.chkFTPServer->isChecked());
+        // Nothing left: the delete asks for a row.
+        form.cmdDelete_Click();
+        QCOMPARE(form.statusText(), QStringLiteral("請選擇一筆記錄"));
+        // The labels give the held names back.
+        form.Label1_Click();
+        form.Label2_Click();
+        QCOMPARE(form.txtCorpName->text(), QStringLiteral("ABC"));
+        QCOMPARE(form.txtCustName->text(), QStringLiteral("S1"));
+    }
+
+    void select_data() { TestDb::addDatabaseRows(); }
+    void select()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        ScriptedUi ui;
+        Fixture f(kind);
+        QVERIFY2(f.db.ok(), qPrintable(f.db.error()));
+        QVERIFY(f.conn->execute(QStringLiteral("INSERT INTO CustData (CorpName, CustName, IPAddr) VALUES ('ABC', 'S1', '10.1.2.3')")));
+        f.ws(QStringLiteral("ABC"), QStringLiteral("S1"), QStringLiteral("PC1"));
+
+        QString corp = QStringLiteral("ABC"), store = QStringLiteral("S1"), port, vncPort, vncPwd, ip, pwd;
+        fmWSINFO form;
+        form.begin(corp, store);
+        form.txtTCPSrv[0]->setText(QStringLiteral("a"));
+        form.txtTCPSrv[4]->setText(QStringLiteral("e"));
+        form.txtVNCPort->setText(QStringLiteral("5901"));
+        form.Label7_Click();
+        QCOMPARE(form.txtVNCPWD->text(), QStringLiteral("5901"));
+        form.cmdSelect_Click();
+        form.end(corp, store, port, vncPort, vncPwd, ip, pwd);
+        QCOMPARE(port, QStringLiteral("3504"));
+        QCOMPARE(pwd, QStringLiteral("e"));
+        QCOMPARE(ip, QStringLiteral("10.1.2.3"));
+        QCOMPARE(vncPort, QStringLiteral("5901"));
+        QCOMPARE(vncPwd, QStringLiteral("5901"));
+
+        // All service boxes empty: empty port and password after the earlier choice;
+        // a store not in the register gives an empty address.
+        form.begin(corp, store);
+        for (auto* b : form.txtTCPSrv)
+            b->clear();
+        form.txtCustName->setText(QStringLiteral("無此店"));
+        form.cmdSelect_Click();
+        form.end(corp, store, port, vncPort, vncPwd, ip, pwd);
+        QCOMPARE(port, QString());
+        QCOMPARE(pwd, QString());
+        QCOMPARE(ip, QString());
+        QCOMPARE(store, QStringLiteral("無此店"));
+
+        // A service label puts the access code in its box.
+        form.lblTCPSrv_Click(2);
+        QCOMPARE(form.txtTCPSrv[2]->text(), QStringLiteral("7249"));
+    }
+
+    void emptyGridThenExit_data() { TestDb::addDatabaseRows(); }
+    void emptyGridThenExit()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        ScriptedUi ui;
+        Fixture f(kind);
+        QVERIFY2(f.db.ok(), qPrintable(f.db.error()));
+        QString corp = QStringLiteral("ABC"), store = QStringLiteral("S1"), port = QStringLiteral("p0"),
+                vncPort = QStringLiteral("v0"), vncPwd = QStringLiteral("w0"), ip = QStringLiteral("i0"),
+                pwd = QStringLiteral("x0");
+        fmWSINFO form;
+        QVERIFY(form.begin(corp, store));
+        form.cmdSelect_Click();
+        QCOMPARE(form.statusText(), QStringLiteral("無工作站可供選擇"));
+        form.cmdExit_Click();
+        form.end(corp, store, port, vncPort, vncPwd, ip, pwd);
+        QCOMPARE(QStringList({corp, store, port, vncPort, vncPwd, ip, pwd}),
+                 QStringList({"ABC", "S1", "p0", "v0", "w0", "i0", "x0"}));
+    }
+
+    void storePick()
+    {
+        ScriptedUi ui;
+        ui.answer(QStringLiteral("frmCombo"), true, {{QStringLiteral("item"), QStringLiteral("北店")}});
+        fmWSINFO form;
+        form.begin(QStringLiteral("ABC"), QString());
+        form.txtCustName->clear();
+        form.Label2_Click();
+        QCOMPARE(ui.count(QStringLiteral("frmCombo")), 1);
+        QCOMPARE(form.txtCustName->text(), QStringLiteral("北店"));
+    }
+
+    void keys()
+    {
+        ScriptedUi ui;
+        fmWSINFO form;
+        form.begin(QStringLiteral("ABC"), QString());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        ui.clear();
+        auto focusAfter = [&](QWidget* from, Qt::Key key) {
+            from->setFocus();
+            QCoreApplication::processEvents();
+            QTest::keyClick(from, key);
+            for (int i = 0; i < 5; ++i)
+                QCoreApplication::processEvents();
+            return QApplication::focusWidget();
+        };
+        QCOMPARE(focusAfter(form.txtComputerName, Qt::Key_Return), form.txtPosID);
+        QCOMPARE(focusAfter(form.txtPosID, Qt::Key_Up), form.txtComputerName);
+        QCOMPARE(focusAfter(form.txtComputerName, Qt::Key_Down), form.txtPosID);
+        QCOMPARE(focusAfter(form.chkFTPServer, Qt::Key_Down), form.chkDBServer);
+        QCOMPARE(focusAfter(form.chkFTPServer, Qt::Key_Return), form.chkDBServer);
+        QVERIFY(form.isVisible());
+        QVERIFY(form.txtPosID->text().isEmpty());
+        QCOMPARE(ui.count(QStringLiteral("beep")), 0);
+        form.hide();
+    }
+};
+
+QTEST_MAIN(TestWsInfo)
+#include "tst_wsinfo.moc"
