@@ -12,6 +12,8 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 // The grid control's default column width.
 constexpr int kDefaultColTwips = 960;
@@ -113,6 +115,68 @@ FlexGrid::FlexGrid(GridModel* model, QWidget* parent) : QTableView(parent), m_mo
 FlexGrid::~FlexGrid() = default;
 
 QTableView* FlexGrid::frozenView() const { return m_frozen; }
+QTableView* FlexGrid::frozenRowsView() const { return m_frozenTop; }
+QTableView* FlexGrid::frozenCornerView() const { return m_frozenCorner; }
+
+QList<FlexGridFrozenView*> FlexGrid::overlays() const
+{
+    return {m_frozen, m_frozenTop, m_frozenCorner};
+}
+
+FlexGridFrozenView* FlexGrid::makeOverlay()
+{
+    auto* v = new FlexGridFrozenView(this);
+    v->setModel(m_model);
+    v->setSelectionModel(selectionModel());
+    v->setItemDelegate(new FlexGridDelegate(this));
+    v->setFocusPolicy(Qt::NoFocus);
+    v->setSelectionMode(selectionMode());
+    v->setSelectionBehavior(selectionBehavior());
+    v->setEditTriggers(editTriggers());
+    v->setWordWrap(false);
+    v->setHorizontalScrollMode(horizontalScrollMode());
+    v->verticalHeader()->hide();
+    v->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    v->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+    v->horizontalHeader()->setSectionsClickable(false);
+    v->horizontalHeader()->setHighlightSections(false);
+    v->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    v->horizontalHeader()->setMinimumSectionSize(1);
+    v->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    v->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    v->setFrameShape(QFrame::NoFrame);
+    v->viewport()->installEventFilter(this);
+    v->horizontalHeader()->viewport()->installEventFilter(this);
+    v->hide();
+    return v;
+}
+
+int FlexGrid::frozenRowCount() const
+{
+    return std::clamp(m_model->frozenRows(), 0, m_model->rowCount());
+}
+
+int FlexGrid::frozenRowsHeight() const
+{
+    int h = 0;
+    for (int q = 0; q < frozenRowCount(); ++q)
+        if (!isRowHidden(q))
+            h += verticalHeader()->sectionSize(q);
+    return h;
+}
+
+FlexGridFrozenView* FlexGrid::overlayFor(const QModelIndex& index) const
+{
+    const bool col = index.column() < frozenCount() && m_frozen->isVisible();
+    const bool row = index.row() < frozenRowCount() && m_frozenTop->isVisible();
+    if (col && row)
+        return m_frozenCorner;
+    if (row)
+        return m_frozenTop;
+    if (col)
+        return m_frozen;
+    return nullptr;
+}
 
 void FlexGrid::init()
 {
@@ -127,9 +191,15 @@ void FlexGrid::init()
     });
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] {
         m_syncing = false;
+        if (m_model->frozenRows() > 0)
+            applyLayout();
         syncCurrentFromModel();
     });
-    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { syncCurrentFromModel(); });
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] {
+        if (m_model->frozenRows() > 0)
+            applyLayout();
+        syncCurrentFromModel();
+    });
     connect(m_model, &GridModel::layoutSettingsChanged, this, [this] { applyLayout(); });
     connect(m_model, &GridModel::currentChanged, this, &FlexGrid::onModelCurrentChanged);
 
@@ -150,29 +220,11 @@ void FlexGrid::init()
     horizontalHeader()->setMinimumSectionSize(1);
     horizontalHeader()->viewport()->installEventFilter(this);
 
-    m_frozen = new FlexGridFrozenView(this);
-    m_frozen->setModel(m_model);
-    m_frozen->setSelectionModel(selectionModel());
-    m_frozen->setItemDelegate(new FlexGridDelegate(this));
-    m_frozen->setFocusPolicy(Qt::NoFocus);
-    m_frozen->setSelectionMode(selectionMode());
-    m_frozen->setSelectionBehavior(selectionBehavior());
-    m_frozen->setEditTriggers(editTriggers());
-    m_frozen->setWordWrap(false);
-    m_frozen->verticalHeader()->hide();
-    m_frozen->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_frozen->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
-    m_frozen->horizontalHeader()->setSectionsClickable(false);
-    m_frozen->horizontalHeader()->setHighlightSections(false);
-    m_frozen->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_frozen->horizontalHeader()->setMinimumSectionSize(1);
-    m_frozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_frozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_frozen->setFrameShape(QFrame::NoFrame);
-    m_frozen->viewport()->installEventFilter(this);
-    m_frozen->horizontalHeader()->viewport()->installEventFilter(this);
+    // Left: fixed and frozen columns; top: frozen rows; corner: both.
+    m_frozen = makeOverlay();
     viewport()->stackUnder(m_frozen);
-    m_frozen->hide();
+    m_frozenTop = makeOverlay();
+    m_frozenCorner = makeOverlay();
 
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int c, int, int size) {
         if (m_applyingLayout)
@@ -183,6 +235,11 @@ void FlexGrid::init()
     connect(m_frozen->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
             &QAbstractSlider::setValue);
     connect(verticalScrollBar(), &QAbstractSlider::valueChanged, m_frozen->verticalScrollBar(),
+            &QAbstractSlider::setValue);
+    // The frozen rows scroll sideways with the grid, never up or down.
+    connect(m_frozenTop->horizontalScrollBar(), &QAbstractSlider::valueChanged, horizontalScrollBar(),
+            &QAbstractSlider::setValue);
+    connect(horizontalScrollBar(), &QAbstractSlider::valueChanged, m_frozenTop->horizontalScrollBar(),
             &QAbstractSlider::setValue);
     applyLayout();
 }
@@ -199,6 +256,8 @@ int FlexGrid::fixedCols() const { return m_model->fixedCols(); }
 void FlexGrid::setFixedCols(int n) { m_model->setFixedCols(n); }
 int FlexGrid::frozenCols() const { return m_model->frozenCols(); }
 void FlexGrid::setFrozenCols(int n) { m_model->setFrozenCols(n); }
+int FlexGrid::frozenRows() const { return m_model->frozenRows(); }
+void FlexGrid::setFrozenRows(int n) { m_model->setFrozenRows(n); }
 QString FlexGrid::textMatrix(int row, int col) const { return m_model->textMatrix(row, col); }
 bool FlexGrid::setTextMatrix(int row, int col, const QString& text) { return m_model->setTextMatrix(row, col, text); }
 int FlexGrid::addItem(const QString& text, int row) { return m_model->addItem(text, row); }
@@ -287,7 +346,8 @@ void FlexGrid::applyLayout()
     const int n = m_model->columnCount();
     const bool header = m_model->fixedRows() > 0;
     horizontalHeader()->setVisible(header);
-    m_frozen->horizontalHeader()->setVisible(header);
+    for (FlexGridFrozenView* v : overlays())
+        v->horizontalHeader()->setVisible(header);
     const int frozen = frozenCount();
     for (int c = 0; c < n; ++c) {
         const int tw = m_model->colWidth(c);
@@ -297,26 +357,58 @@ void FlexGrid::applyLayout()
         if (!hidden && horizontalHeader()->sectionSize(c) != px)
             horizontalHeader()->resizeSection(c, px);
         m_frozen->setColumnHidden(c, hidden || c >= frozen);
-        if (!hidden && c < frozen)
+        m_frozenCorner->setColumnHidden(c, hidden || c >= frozen);
+        m_frozenTop->setColumnHidden(c, hidden);
+        if (!hidden && c < frozen) {
             m_frozen->horizontalHeader()->resizeSection(c, px);
+            m_frozenCorner->horizontalHeader()->resizeSection(c, px);
+        }
+        if (!hidden)
+            m_frozenTop->horizontalHeader()->resizeSection(c, px);
     }
     m_frozen->setVisible(frozen > 0 && n > 0);
+    const bool rows = frozenRowCount() > 0 && n > 0;
+    m_frozenTop->setVisible(rows);
+    m_frozenCorner->setVisible(rows && frozen > 0);
     m_applyingLayout = false;
     updateFrozenGeometry();
 }
 
 void FlexGrid::updateFrozenGeometry()
 {
-    if (!m_frozen || m_frozen->isHidden())
+    if (!m_frozen)
         return;
+    const int headerH = horizontalHeader()->isVisible() ? horizontalHeader()->height() : 0;
     int w = 0;
     for (int c = 0; c < frozenCount(); ++c)
         if (!isColumnHidden(c))
             w += columnWidth(c);
-    const int headerH = horizontalHeader()->isVisible() ? horizontalHeader()->height() : 0;
-    m_frozen->horizontalHeader()->setFixedHeight(headerH);
-    m_frozen->setGeometry(frameWidth(), frameWidth(), w, viewport()->height() + headerH);
-    m_frozen->verticalScrollBar()->setValue(verticalScrollBar()->value());
+    if (!m_frozen->isHidden()) {
+        m_frozen->horizontalHeader()->setFixedHeight(headerH);
+        m_frozen->setGeometry(frameWidth(), frameWidth(), w, viewport()->height() + headerH);
+        m_frozen->verticalScrollBar()->setValue(verticalScrollBar()->value());
+    }
+    if (m_frozenTop->isHidden())
+        return;
+    // The frozen rows lie over the top of the cells, below their own header;
+    // the same heights as the grid's rows.
+    const int n = frozenRowCount();
+    for (FlexGridFrozenView* v : {m_frozenTop, m_frozenCorner}) {
+        v->horizontalHeader()->setFixedHeight(headerH);
+        for (int q = 0; q < n; ++q) {
+            v->setRowHidden(q, isRowHidden(q));
+            if (v->verticalHeader()->sectionSize(q) != verticalHeader()->sectionSize(q))
+                v->verticalHeader()->resizeSection(q, verticalHeader()->sectionSize(q));
+        }
+        v->verticalScrollBar()->setValue(0);
+    }
+    const int h = std::min(headerH + frozenRowsHeight(), viewport()->height() + headerH);
+    m_frozenTop->setGeometry(frameWidth(), frameWidth(), viewport()->width(), h);
+    m_frozenTop->horizontalScrollBar()->setValue(horizontalScrollBar()->value());
+    if (!m_frozenCorner->isHidden()) {
+        m_frozenCorner->setGeometry(frameWidth(), frameWidth(), w, h);
+        m_frozenCorner->horizontalScrollBar()->setValue(0);
+    }
 }
 
 void FlexGrid::resizeEvent(QResizeEvent* e)
@@ -337,7 +429,8 @@ void FlexGrid::changeEvent(QEvent* e)
     if (e->type() == QEvent::FontChange) {
         const int h = std::max(fontMetrics().height() + 6, m_rowHeightMinPx);
         verticalHeader()->setDefaultSectionSize(h);
-        m_frozen->verticalHeader()->setDefaultSectionSize(h);
+        for (FlexGridFrozenView* v : overlays())
+            v->verticalHeader()->setDefaultSectionSize(h);
         updateFrozenGeometry();
     }
 }
@@ -358,14 +451,20 @@ void FlexGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
 {
     if (!index.isValid())
         return;
-    if (index.column() < frozenCount() && m_frozen->isVisible()) {
-        // Frozen columns are always in view: only the rows scroll.
-        const int h = horizontalScrollBar()->value();
-        QTableView::scrollTo(index, hint);
-        horizontalScrollBar()->setValue(h);
-        return;
-    }
+    const int h = horizontalScrollBar()->value();
+    const int v = verticalScrollBar()->value();
+    const bool frozenCol = index.column() < frozenCount() && m_frozen->isVisible();
+    const int frozenRows = m_frozenTop->isVisible() ? frozenRowCount() : 0;
     QTableView::scrollTo(index, hint);
+    // Frozen columns and rows are always in view: only the other direction scrolls.
+    if (frozenCol)
+        horizontalScrollBar()->setValue(h);
+    if (index.row() < frozenRows)
+        verticalScrollBar()->setValue(v);
+    else if (frozenRows > 0 && visualRect(index).top() < frozenRowsHeight())
+        verticalScrollBar()->setValue(std::max(0, index.row() - frozenRows));
+    if (frozenCol)
+        return;
     const int frozenW = m_frozen->isVisible() ? m_frozen->width() : 0;
     if (frozenW > 0 && visualRect(index).left() < frozenW)
         horizontalScrollBar()->setValue(horizontalScrollBar()->value() + visualRect(index).left() - frozenW);
@@ -433,7 +532,9 @@ void FlexGrid::setRowHeight(int row, int twips)
     if (q < 0)
         return;
     verticalHeader()->resizeSection(q, px);
-    m_frozen->verticalHeader()->resizeSection(q, px);
+    for (FlexGridFrozenView* v : overlays())
+        v->verticalHeader()->resizeSection(q, px);
+    updateFrozenGeometry();
 }
 
 int FlexGrid::rowHeightMin() const { return PxToTwips(m_rowHeightMinPx); }
@@ -441,7 +542,8 @@ int FlexGrid::rowHeightMin() const { return PxToTwips(m_rowHeightMinPx); }
 void FlexGrid::setRowHeightMin(int twips)
 {
     m_rowHeightMinPx = std::max(0, TwipsToPx(twips));
-    for (QHeaderView* h : {verticalHeader(), m_frozen->verticalHeader()}) {
+    for (QHeaderView* h : {verticalHeader(), m_frozen->verticalHeader(), m_frozenTop->verticalHeader(),
+                           m_frozenCorner->verticalHeader()}) {
         h->setMinimumSectionSize(std::max(1, m_rowHeightMinPx));
         h->setDefaultSectionSize(std::max(fontMetrics().height() + 6, m_rowHeightMinPx));
     }
@@ -453,7 +555,8 @@ void FlexGrid::setWholeRowSelection(bool on)
 {
     const auto b = on ? SelectRows : SelectItems;
     setSelectionBehavior(b);
-    m_frozen->setSelectionBehavior(b);
+    for (FlexGridFrozenView* v : overlays())
+        v->setSelectionBehavior(b);
     syncCurrentFromModel();
 }
 
@@ -464,7 +567,8 @@ void FlexGrid::setEditable(bool on)
     m_model->setEditable(on);
     const EditTriggers t = on ? EditTriggers(DoubleClicked | EditKeyPressed | AnyKeyPressed) : NoEditTriggers;
     setEditTriggers(t);
-    m_frozen->setEditTriggers(t);
+    for (FlexGridFrozenView* v : overlays())
+        v->setEditTriggers(t);
 }
 
 bool FlexGrid::editable() const { return m_model->editable(); }
@@ -475,7 +579,9 @@ void FlexGrid::setGridRowHidden(int row, bool hidden)
     if (q < 0)
         return;
     setRowHidden(q, hidden);
-    m_frozen->setRowHidden(q, hidden);
+    for (FlexGridFrozenView* v : overlays())
+        v->setRowHidden(q, hidden);
+    updateFrozenGeometry();
 }
 
 bool FlexGrid::gridRowHidden(int row) const
@@ -486,7 +592,7 @@ bool FlexGrid::gridRowHidden(int row) const
 
 bool FlexGrid::isEditing() const
 {
-    return state() == EditingState || m_frozen->editing();
+    return state() == EditingState || m_frozen->editing() || m_frozenTop->editing() || m_frozenCorner->editing();
 }
 
 bool FlexGrid::allowEdit(const QModelIndex& index, EditTrigger trigger)
@@ -504,10 +610,10 @@ bool FlexGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event
 {
     if (!allowEdit(index, trigger))
         return false;
-    if (index.isValid() && index.column() < frozenCount() && m_frozen->isVisible()
-        && (m_model->flags(index) & Qt::ItemIsEditable)
+    FlexGridFrozenView* over = index.isValid() ? overlayFor(index) : nullptr;
+    if (over && (m_model->flags(index) & Qt::ItemIsEditable)
         && (trigger == AllEditTriggers || (editTriggers() & trigger)))
-        return m_frozen->baseEdit(index, trigger, event); // the editor must lie over the frozen view
+        return over->baseEdit(index, trigger, event); // the editor must lie over the frozen view
     return QTableView::edit(index, trigger, event);
 }
 
@@ -657,9 +763,18 @@ void FlexGrid::mouseDoubleClickEvent(QMouseEvent* e)
 
 bool FlexGrid::eventFilter(QObject* o, QEvent* e)
 {
-    const bool frozenCells = m_frozen && o == m_frozen->viewport();
-    const bool header = o == horizontalHeader()->viewport()
-        || (m_frozen && o == m_frozen->horizontalHeader()->viewport());
+    FlexGridFrozenView* cellsOf = nullptr;
+    bool overlayHeader = false;
+    if (m_frozenCorner) {
+        for (FlexGridFrozenView* v : overlays()) {
+            if (o == v->viewport())
+                cellsOf = v;
+            else if (o == v->horizontalHeader()->viewport())
+                overlayHeader = true;
+        }
+    }
+    const bool frozenCells = cellsOf != nullptr;
+    const bool header = o == horizontalHeader()->viewport() || overlayHeader;
     if (!frozenCells && !header)
         return QTableView::eventFilter(o, e);
     auto* me = dynamic_cast<QMouseEvent*>(e);
@@ -673,7 +788,7 @@ bool FlexGrid::eventFilter(QObject* o, QEvent* e)
         m_inDoubleClick = false;
         emit mouseDown(1, shiftCodeOf(me->modifiers()), me->globalPosition().toPoint());
         if (frozenCells) {
-            const QModelIndex i = m_frozen->indexAt(p);
+            const QModelIndex i = cellsOf->indexAt(p);
             m_mouseRow = i.isValid() ? m_model->gridRow(i.row()) : -1;
             m_mouseCol = i.isValid() ? i.column() : -1;
         } else {

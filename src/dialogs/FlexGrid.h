@@ -11,6 +11,10 @@
 // Fixed columns and the frozen columns after them stay in view when the
 // grid scrolls sideways: a second view over the same model and selection
 // lies over the left edge and scrolls up and down with the main one.
+// Frozen rows (the model's frozenRows, counted after the fixed rows) stay in
+// view when it scrolls up and down the same way: a view over the top edge
+// that scrolls sideways with the main one, and one over the corner where
+// frozen rows and columns meet.
 #include <QColor>
 #include <QElapsedTimer>
 #include <QTableView>
@@ -39,6 +43,8 @@ public:
     void setFixedCols(int n);
     int frozenCols() const;
     void setFrozenCols(int n);
+    int frozenRows() const;
+    void setFrozenRows(int n);
     QString textMatrix(int row, int col) const;
     bool setTextMatrix(int row, int col, const QString& text);
     int addItem(const QString& text, int row = -1);
@@ -97,8 +103,11 @@ public:
     void setAutoSearch(bool on);
     bool autoSearch() const { return m_autoSearch; }
 
-    // The view that keeps the frozen columns in place (tests look at it).
+    // The views that keep the frozen columns, the frozen rows and their
+    // corner in place (tests look at them).
     QTableView* frozenView() const;
+    QTableView* frozenRowsView() const;
+    QTableView* frozenCornerView() const;
 
 signals:
     void click();
@@ -139,11 +148,19 @@ private:
     void onModelCurrentChanged(int oldRow, int oldCol, int newRow, int newCol);
     void updateFrozenGeometry();
     int frozenCount() const;        // fixed + frozen columns
+    int frozenRowCount() const;     // frozen scrolling rows (Qt rows 0..n-1)
+    int frozenRowsHeight() const;   // px
+    FlexGridFrozenView* makeOverlay();
+    QList<FlexGridFrozenView*> overlays() const;
+    // The overlay a cell is shown in, null for the main view.
+    FlexGridFrozenView* overlayFor(const QModelIndex& index) const;
     void trackMouse(const QPoint& viewportPos);
     bool incrementalSearch(const QString& text);
 
     GridModel* m_model = nullptr;
     FlexGridFrozenView* m_frozen = nullptr;
+    FlexGridFrozenView* m_frozenTop = nullptr;
+    FlexGridFrozenView* m_frozenCorner = nullptr;
     bool m_syncing = false;
     bool m_applyingLayout = false;
     bool m_autoSearch = false;

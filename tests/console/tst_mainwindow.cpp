@@ -12,6 +12,9 @@
 #include "console/StoreRegister.h"
 #include "console/MainWindowRules.h"
 #include "console/fmTOV.h"
+#include "remote/AgentSession.h"
+#include "sqlconsole/ResultGridMenu.h"
+#include "sqlconsole/SqlCommandBox.h"
 #include "app/Cp950.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
@@ -45,6 +48,8 @@ private slots:
     void settingsPage();
     void exitAndClose();
     void backOfficeLinkStatus();
+    void resultGridFreeze();
+    void resultGridMenu();
 
 private:
     void makeWindow();
@@ -368,6 +373,101 @@ void TestMainWindow::backOfficeLinkStatus()
     QCOMPARE(m_w->lblStatus->text(), QStringLiteral("未設定GAVO連線"));
     QVERIFY(log.open(QIODevice::ReadOnly));
     QVERIFY(Cp950::decode(log.readAll()).endsWith(QStringLiteral("=> 沒有設定連GAVO:\r\n")));
+}
+
+static void fillResult(GridModel& g, int rows)
+{
+    g.setFixedRows(1);
+    g.setCols(3);
+    g.setRows(1);
+    g.setTextMatrix(0, 0, QStringLiteral("RNo"));
+    g.setTextMatrix(0, 1, QStringLiteral("Name"));
+    g.setTextMatrix(0, 2, QStringLiteral("Qty"));
+    for (int r = 1; r < rows; ++r)
+        g.addRow({QString::number(r), QStringLiteral("N%1").arg(r), QStringLiteral("5")});
+}
+
+void TestMainWindow::resultGridFreeze()
+{
+    makeWindow();
+    GridModel& g = *m_w->fgSQL->grid();
+    fillResult(g, 6);
+    QPushButton* cols = m_w->cmdFrozenCols;
+    QPushButton* rows = m_w->cmdFrozenRows;
+    // Captions only: nothing to freeze.
+    g.setRows(1);
+    cols->click();
+    rows->click();
+    QCOMPARE(g.frozenCols(), 0);
+    QCOMPARE(cols->text(), QStringLiteral("凍結欄位"));
+    fillResult(g, 6);
+    g.setCurrentCell(1, 0);
+    cols->click();
+    QCOMPARE(g.frozenCols(), 1);
+    QCOMPARE(cols->text(), QStringLiteral("解除凍結欄位"));
+    QCOMPARE(cols->property("Tag").toString(), QStringLiteral("X"));
+    rows->click();
+    QCOMPARE(g.frozenRows(), 1);
+    QCOMPARE(rows->text(), QStringLiteral("解除凍結記錄"));
+    QCOMPARE(rows->property("Tag").toString(), QStringLiteral("X"));
+    QVERIFY(!m_w->fgSQL->frozenRowsView()->isHidden());
+    rows->click();
+    QCOMPARE(g.frozenRows(), 0);
+    QCOMPARE(rows->text(), QStringLiteral("凍結記錄"));
+    QCOMPARE(rows->property("Tag").toString(), QString());
+    // A new record set unfreezes the columns and leaves the mark: the next
+    // press only restores the caption.
+    g.setFrozenCols(0);
+    g.setCurrentCell(2, 2);
+    cols->click();
+    QCOMPARE(g.frozenCols(), 0);
+    QCOMPARE(cols->text(), QStringLiteral("凍結欄位"));
+    QCOMPARE(cols->property("Tag").toString(), QString());
+    // The disconnect releases both through the handlers and empties the grid.
+    g.setCurrentCell(3, 1);
+    cols->click();
+    rows->click();
+    QCOMPARE(g.frozenCols(), 2);
+    QCOMPARE(g.frozenRows(), 3);
+    emit m_w->session->closed();
+    QCOMPARE(g.rows(), 0);
+    QCOMPARE(g.cols(), 0);
+    QCOMPARE(g.frozenCols(), 0);
+    QCOMPARE(g.frozenRows(), 0);
+    QCOMPARE(cols->text(), QStringLiteral("凍結欄位"));
+    QCOMPARE(rows->text(), QStringLiteral("凍結記錄"));
+    QCOMPARE(cols->property("Tag").toString(), QString());
+    QCOMPARE(rows->property("Tag").toString(), QString());
+    // On the emptied grid the buttons do nothing.
+    cols->click();
+    QCOMPARE(cols->text(), QStringLiteral("凍結欄位"));
+}
+
+void TestMainWindow::resultGridMenu()
+{
+    makeWindow();
+    QCOMPARE(m_w->pupData, m_w->gridMenu->pupData);
+    GridModel& g = *m_w->fgSQL->grid();
+    fillResult(g, 3);
+    g.setColData(1, QStringLiteral("D"));
+    g.setTag(QStringLiteral("HAVETYPE_T"));
+    // The login tag is the status label's.
+    m_w->lblStatus->setProperty("Tag", QStringLiteral("SQL5.2"));
+    g.setCurrentCell(1, 1);
+    g.setTextMatrix(1, 1, QStringLiteral(" 2024/05/01 "));
+    m_w->console->txtSQL->setText(QString());
+    m_w->gridMenu->pupCopyCommandC->trigger();
+    QCOMPARE(m_w->console->txtSQL->text(), QStringLiteral(" Name = '2024/05/01'"));
+    m_w->lblStatus->setProperty("Tag", QString());
+    m_w->console->txtSQL->setText(QString());
+    m_w->gridMenu->pupCopyCommand->trigger();
+    QCOMPARE(m_w->console->txtSQL->text(), QStringLiteral("# 2024/05/01 #"));
+    // The record generator writes dates for the store's database type.
+    QCOMPARE(m_w->gridMenu->targetDBType(), m_w->session->storeDB());
+    // The schema comparison is not in this program yet.
+    g.setTag(QStringLiteral("SCHEMA_T"));
+    m_w->gridMenu->pupCompDB->trigger();
+    QCOMPARE(m_w->elaMsg->caption(), MainWindow::NotAvailableText());
 }
 
 QTEST_MAIN(TestMainWindow)

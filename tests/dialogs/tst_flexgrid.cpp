@@ -18,6 +18,7 @@ private slots:
     void keyCodes();
     void clickAndDoubleClick();
     void frozenColumnsStayInStep();
+    void frozenRowsStayInView();
     void autoSearchAndTopRow();
     void widthsAndAutoSize();
     void editChecks();
@@ -208,6 +209,72 @@ void TstFlexGrid::frozenColumnsStayInStep()
     g.setFixedCols(1);
     QVERIFY(fz->isVisible());
     QVERIFY(fz->isColumnHidden(2));
+}
+
+void TstFlexGrid::frozenRowsStayInView()
+{
+    FlexGrid g;
+    g.resize(300, 200);
+    fill(g, 200, 12);
+    for (int c = 0; c < 12; ++c) g.setColWidth(c, 1500);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    QTableView* top = g.frozenRowsView();
+    QTableView* corner = g.frozenCornerView();
+    QVERIFY(!top->isVisible());
+    g.setFrozenRows(2);
+    QCOMPARE(g.frozenRows(), 2);
+    QVERIFY(top->isVisible());
+    QVERIFY(!corner->isVisible());
+    const int rowH = g.verticalHeader()->sectionSize(0);
+    QCOMPARE(top->height(), g.horizontalHeader()->height() + 2 * rowH);
+    QCOMPARE(top->width(), g.viewport()->width());
+    // Up and down the frozen rows stay; sideways they follow the grid.
+    g.verticalScrollBar()->setValue(100);
+    QCOMPARE(top->verticalScrollBar()->value(), 0);
+    QCOMPARE(top->indexAt(QPoint(5, 2)).row(), 0);
+    g.horizontalScrollBar()->setValue(200);
+    QCOMPARE(top->horizontalScrollBar()->value(), 200);
+    // A row moved to is never left under the frozen rows.
+    g.setFocus();
+    g.setCurrentCell(150, 0);
+    QVERIFY(g.visualRect(g.model()->index(149, 0)).top() >= 2 * rowH);
+    const int topBefore = g.verticalScrollBar()->value();
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(&g, Qt::Key_Up);
+    QCOMPARE(g.row(), 145);
+    QVERIFY(g.visualRect(g.model()->index(144, 0)).top() >= 2 * rowH);
+    QVERIFY(g.visualRect(g.model()->index(144, 0)).bottom() <= g.viewport()->height());
+    QVERIFY(g.verticalScrollBar()->value() <= topBefore);
+    // Going to a frozen row does not scroll the grid.
+    const int v = g.verticalScrollBar()->value();
+    g.setRow(1);
+    QCOMPARE(g.verticalScrollBar()->value(), v);
+    // A click on a frozen row moves the grid's row and is the grid's click.
+    QSignalSpy clicks(&g, &FlexGrid::click);
+    QTest::mouseClick(top->viewport(), Qt::LeftButton, {}, top->visualRect(g.model()->index(1, 4)).center());
+    QCOMPARE(g.row(), 2);
+    QCOMPARE(g.col(), 4);
+    QCOMPARE(clicks.count(), 1);
+    // With frozen columns too, the corner keeps both.
+    g.setFrozenCols(2);
+    QVERIFY(corner->isVisible());
+    QCOMPARE(corner->width(), 2 * TwipsToPx(1500));
+    QCOMPARE(corner->height(), top->height());
+    QVERIFY(corner->isColumnHidden(2));
+    g.horizontalScrollBar()->setValue(g.horizontalScrollBar()->maximum());
+    QCOMPARE(corner->horizontalScrollBar()->value(), 0);
+    // Hidden rows and heights follow; unfreezing hides both.
+    g.setRowHeight(1, 600);
+    QCOMPARE(top->rowHeight(0), TwipsToPx(600));
+    QCOMPARE(top->height(), g.horizontalHeader()->height() + TwipsToPx(600) + rowH);
+    g.setGridRowHidden(2, true);
+    QVERIFY(top->isRowHidden(1));
+    QCOMPARE(top->height(), g.horizontalHeader()->height() + TwipsToPx(600));
+    g.setFrozenRows(0);
+    QVERIFY(!top->isVisible());
+    QVERIFY(!corner->isVisible());
+    QVERIFY(g.frozenView()->isVisible());
 }
 
 void TstFlexGrid::autoSearchAndTopRow()
