@@ -163,6 +163,11 @@ fmUpdateDB::fmUpdateDB(QWidget* parent)
         if (ch == Key::Return)
             ch = 0;
     });
+    // The field names are fixed cells: the cursor stays in the value column.
+    connect(fgList, &FlexGrid::afterRowColChange, this, [this](int, int, int newRow, int newCol) {
+        if (newRow >= 1 && newCol == ColName)
+            fgList->setCol(ColValue);
+    });
     connect(fgList, &FlexGrid::validateEdit, this, [this](int row, int col, QString& text, bool& cancel) {
         cancel = !fgList_ValidateEdit(row, col, text);
     });

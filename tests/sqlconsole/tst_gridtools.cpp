@@ -88,6 +88,7 @@ private slots:
     void recordStaleKeyEmptied();
     void recordCancelAndFrameClose();
     void recordNoRowsDoesNothing();
+    void recordInsertWithoutFields();
     void refusedEditStaysInEdit();
     void columnStatement();
     void columnStatementTypes();
@@ -600,6 +601,35 @@ void TestGridTools::recordNoRowsDoesNothing()
     QCOMPARE(m_ui->count("fmUpdateDB"), 0);
 }
 
+void TestGridTools::recordInsertWithoutFields()
+{
+    // Only the key and the update stamp: no INSERT can be built.
+    GridModel& g = *m_grid->grid();
+    g.setCols(2);
+    g.setRows(1);
+    g.setTextMatrix(0, 0, QStringLiteral("RNO"));
+    g.setTextMatrix(0, 1, QStringLiteral("UpdDate"));
+    g.addRow({"7", "2024/01/01"});
+    g.setTag(QStringLiteral("_T"));
+    g.setCurrentCell(1, 0);
+    m_box->setText(QStringLiteral("old"));
+    bool stayedOpen = false;
+    m_ui->actions.insert(QStringLiteral("fmUpdateDB"), [&](const UiRequest&) {
+        fmUpdateDB* f = fmUpdateDB::instance();
+        f->show();
+        f->cmdAddNew->click();
+        stayedOpen = f->isVisible() && f->gvSQL.isEmpty();
+        f->cmdCancel->click();
+        return UiAnswer{true, {}};
+    });
+    m_menu->pupUpdateDB->trigger();
+    QVERIFY(stayedOpen);
+    QCOMPARE(m_box->text(), QStringLiteral("old"));
+    QFile err(gErrFile);
+    QVERIFY(err.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(err.readAll()).contains(QStringLiteral("fmUpdateDB_cmdAddNew_Click")));
+}
+
 void TestGridTools::refusedEditStaysInEdit()
 {
     fmUpdateDB* f = fmUpdateDB::instance();
@@ -631,6 +661,13 @@ void TestGridTools::refusedEditStaysInEdit()
     QTest::keyClick(line, Qt::Key_Return);
     QTRY_COMPARE(grid->textMatrix(1, 1), QStringLiteral("7"));
     QTRY_VERIFY(!grid->isEditing());
+    // Enter on the grid moves on to the next field's value.
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Return);
+    QTRY_COMPARE(grid->row(), 2);
+    QCOMPARE(grid->col(), 1);
+    grid->setCurrentCell(2, 0);
+    QCOMPARE(grid->col(), 1);
     f->hide();
 }
 
