@@ -1,3 +1,20 @@
+# Warnings for every library and test. -Werror only when asked for
+# (scripts/test passes TOV_WERROR=ON), so a plain developer build still
+# compiles code that is half-way through a change.
+option(TOV_WERROR "Treat compiler warnings as errors" OFF)
+set(TOV_WARNINGS -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual)
+if(TOV_WERROR)
+  list(APPEND TOV_WARNINGS -Werror)
+endif()
+
+# AddressSanitizer and UndefinedBehaviorSanitizer over everything built
+# (scripts/test --sanitize, in a build folder of its own).
+option(TOV_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+if(TOV_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 # One static library per source folder. Sources are picked up by glob so a
 # new file never needs a CMake edit; re-run cmake (CONFIGURE_DEPENDS does it
 # for ninja) after adding one.
@@ -12,7 +29,7 @@ function(tov_add_library name)
   if(cpps)
     add_library(tov_${name} STATIC ${srcs})
     target_include_directories(tov_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-    target_compile_options(tov_${name} PRIVATE -Wall -Wextra)
+    target_compile_options(tov_${name} PRIVATE ${TOV_WARNINGS})
     target_link_libraries(tov_${name} PUBLIC ${ARG_LIBS})
   else()
     # A folder with no code yet still takes its place in the layers.
@@ -42,12 +59,14 @@ function(tov_add_tests folder)
     add_library(${shared_lib} STATIC ${shared})
     target_include_directories(${shared_lib} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${shared_lib} PUBLIC tov_testsupport ${ARG_LIBS} Qt6::Test)
+    target_compile_options(${shared_lib} PRIVATE ${TOV_WARNINGS})
   endif()
   foreach(src IN LISTS tests benches)
     get_filename_component(base ${src} NAME_WE)
     set(exe ${folder}_${base})
     add_executable(${exe} ${src})
     target_link_libraries(${exe} PRIVATE ${shared_lib} tov_testsupport ${ARG_LIBS} Qt6::Test)
+    target_compile_options(${exe} PRIVATE ${TOV_WARNINGS})
     set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/${folder})
     add_test(NAME ${exe} COMMAND ${exe} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests/${folder})
     set(props "QT_QPA_PLATFORM=offscreen;TOV_SOURCE_DIR=${PROJECT_SOURCE_DIR};TOV_BINARY_DIR=${CMAKE_BINARY_DIR}")
@@ -61,6 +80,7 @@ function(tov_add_tests folder)
     get_filename_component(base ${src} NAME_WE)
     add_executable(${folder}_${base} ${src})
     target_link_libraries(${folder}_${base} PRIVATE Qt6::Core ${ARG_LIBS})
+    target_compile_options(${folder}_${base} PRIVATE ${TOV_WARNINGS})
     set_target_properties(${folder}_${base} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/${folder})
   endforeach()
 endfunction()

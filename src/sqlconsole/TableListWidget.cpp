@@ -86,10 +86,10 @@ void TableListWidget::mouseMoveEvent(QMouseEvent* event)
     if ((event->position().toPoint() - m_pressPos).manhattanLength() < QApplication::startDragDistance())
         return;
     m_dragArmed = false;
-    auto* data = new QMimeData;
-    data->setData(kMimeType, m_tableName.toUtf8());
+    auto* mime = new QMimeData;
+    mime->setData(kMimeType, m_tableName.toUtf8());
     auto* drag = new QDrag(this);
-    drag->setMimeData(data);
+    drag->setMimeData(mime);
     drag->exec(Qt::CopyAction);
 }
 

@@ -2,7 +2,7 @@
 #include "app/IniFile.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 // The settings file reader behaves like the profile-string reader: raw
 // values, names without case, 255 bytes, UTF-8 or code page 950 files.

@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <QUuid>
 #include <QWidget>
-#include <QtTest>
+#include <QTest>
 
 // The start procedure, in process with the scripted UI, and the one-copy
 // rule with two guards and with two processes.

@@ -13,7 +13,7 @@
 #include "core/VbColor.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using namespace StoreList;
 

@@ -9,7 +9,7 @@
 #include "core/GridModel.h"
 #include "core/VbColor.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace StoreList;
 using namespace MainWindow;

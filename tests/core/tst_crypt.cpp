@@ -4,7 +4,7 @@
 #include "ScriptedUi.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 class TestCrypt : public QObject {
     Q_OBJECT

@@ -3,7 +3,7 @@
 #include "core/SqlScript.h"
 #include "TestDb.h"
 
-#include <QtTest>
+#include <QTest>
 
 // The database client on both databases the tests use.
 class TestDbClient : public QObject {

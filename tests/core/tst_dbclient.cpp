@@ -3,7 +3,7 @@
 #include "TestDb.h"
 
 #include <QElapsedTimer>
-#include <QtTest>
+#include <QTest>
 
 // What the program relies on of the database client, beyond the round trip:
 // time-outs, the prepared one-parameter command, type codes and Null,

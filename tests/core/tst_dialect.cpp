@@ -12,7 +12,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 // SQL dialects, connection texts, ConnectADO and DelByRNo.
 class TestDialect : public QObject {

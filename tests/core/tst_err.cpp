@@ -2,7 +2,7 @@
 #include "core/Ui.h"
 #include "ScriptedUi.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestErr : public QObject {
     Q_OBJECT

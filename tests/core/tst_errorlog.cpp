@@ -6,7 +6,7 @@
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 // The error file, the log file and the reporter's screen side.
 class TestErrorLog : public QObject {

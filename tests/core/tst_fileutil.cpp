@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
-#include <QtTest>
+#include <QTest>
 
 // Stands in for the browser and the file manager.
 class UrlCatcher : public QObject {

@@ -9,7 +9,7 @@
 #include "TestDb.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 // Grid loaders on both databases, and the back-office address lookup.
 class TestGridLoaders : public QObject {

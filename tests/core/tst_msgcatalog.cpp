@@ -8,7 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 // The message catalogue: file naming, lookups and the "%%1".."%%3" rules.
 class TestMsgCatalog : public QObject {

@@ -7,7 +7,7 @@
 
 #include <QProcess>
 #include <QSet>
-#include <QtTest>
+#include <QTest>
 
 // Number series, code and parameter lookups, the application log.
 class TestNumbers : public QObject {

@@ -7,7 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QtTest>
+#include <QTest>
 
 // The central and back-office schemas in db/: they load, they hold the same
 // tables and columns on every database, and rows go in and come back.

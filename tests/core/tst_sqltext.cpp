@@ -3,7 +3,7 @@
 #include "core/SqlText.h"
 #include "TestDb.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestSqlText : public QObject {
     Q_OBJECT

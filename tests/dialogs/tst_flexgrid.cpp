@@ -7,7 +7,7 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 class TstFlexGrid : public QObject {
     Q_OBJECT

@@ -16,7 +16,8 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 namespace {
 // A small maintenance form: named as the forms name their controls.

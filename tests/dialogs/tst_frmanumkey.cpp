@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 // The on-screen keypad: keys typed and clicked, confirm and leave, the
 // masked display, and the requests of its show operations.

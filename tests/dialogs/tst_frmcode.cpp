@@ -12,7 +12,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 // The code pickers against a scratch central database: what reaches the
 // caller's boxes, the shared loader, and the real windows driven by keys

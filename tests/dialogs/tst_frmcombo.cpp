@@ -11,7 +11,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 // The paged list picker and the selection list: paging, taking a row,
 // leaving, and the values they hand back.

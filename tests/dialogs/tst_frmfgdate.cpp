@@ -10,7 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 // The calendar: month layouts, month steps, captions, picking and leaving,
 // and the date value handed back beside the display text.

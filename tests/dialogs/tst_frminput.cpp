@@ -8,7 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 #include <functional>
 
 // Runs the operator's actions once the box is on screen; a watchdog closes

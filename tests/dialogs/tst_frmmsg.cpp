@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QtTest>
+#include <QTest>
 
 // The timed notice: beeps and closing time, early close by key or click,
 // and the request it sends.

@@ -9,7 +9,7 @@
 #include "TestDb.h"
 
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 // The button-grid picker: pages, page buttons, colours and the values of a press.
 class TestFrmPickServType : public QObject {

@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 #include <functional>
 
 // The confirmation box: layout figures, list, answers.

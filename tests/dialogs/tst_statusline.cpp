@@ -4,7 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 class TestStatusLine : public QObject {
     Q_OBJECT

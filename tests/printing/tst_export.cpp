@@ -15,7 +15,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 static const char* kPython = "/usr/bin/python3";
 

@@ -2,7 +2,7 @@
 #include "printing/ReportPrinter.h"
 #include "printing/TableString.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TstTableString : public QObject {
     Q_OBJECT

@@ -24,7 +24,7 @@
 #include <QDate>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 #include <functional>
 
 namespace {

@@ -16,7 +16,7 @@
 #include "records/fdxxPARAM.h"
 
 #include <QDate>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 const Dialect kMsSql{QStringLiteral("MS_SQL"), QStringLiteral("getDate()"), QStringLiteral("'"),

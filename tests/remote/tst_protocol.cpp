@@ -7,7 +7,7 @@
 #include "core/Db.h"
 #include "core/GridModel.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Agent;
 

@@ -18,7 +18,8 @@
 #include <QSqlQuery>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
+#include <QTimer>
 #include <memory>
 
 using Kind = AgentSession::MessageKind;

@@ -3,7 +3,7 @@
 #include "core/GridModel.h"
 #include "dialogs/FlexGrid.h"
 
-#include <QtTest>
+#include <QTest>
 
 void ClickGridCell(FlexGrid* g, int row, int col)
 {
