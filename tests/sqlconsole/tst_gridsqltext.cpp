@@ -2,7 +2,7 @@
 // record statements and column statements, byte for byte.
 #include "sqlconsole/GridSqlText.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestGridSqlText : public QObject {
     Q_OBJECT
