@@ -4,6 +4,7 @@
 #include "core/Db.h"
 #include "core/Err.h"
 #include "core/ErrorLog.h"
+#include "core/Money.h"
 
 #include <QLocale>
 #include <cmath>
@@ -94,6 +95,11 @@ QString SqlNum(double value)
     if (!std::isfinite(value) || value == 0)
         return QStringLiteral("0");
     return QString::number(value, 'f', QLocale::FloatingPointShortest);
+}
+
+QString SqlNum(Money value)
+{
+    return value.plainText();
 }
 
 QString NewKeySQL(KeyQuery kind, const Dialect& d)

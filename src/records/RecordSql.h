@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class DbConnection;
+class Money;
 struct Dialect;
 
 // The number at the start of a text: blanks anywhere are skipped, an
@@ -20,6 +21,8 @@ double Val(const QString& text);
 // A number as the builders write it into a statement: bare, plain decimal,
 // no exponent, no trailing zeros ("3", "0.05", "1500", "-2.5").
 QString SqlNum(double value);
+// An amount the same way ("35.5", "1500").
+QString SqlNum(Money value);
 
 // Which new-key query a table's insert reads its key with. The older tables
 // were written for SQL Server and ask its identity literal; that literal

@@ -1,6 +1,8 @@
 #pragma once
 // The payment slip (one BILL row) and its insert builder. The same record
 // feeds the slip printer.
+#include "core/Money.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -29,7 +31,7 @@ struct BillRec {
     QString Detail5;
     QString custTitle;
     QString BillType;
-    double PayAmt = 0;      // whole currency units
+    Money PayAmt;
     QString BarCode1;
     QString BarCode2;
     QString BarCode3;

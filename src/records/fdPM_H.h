@@ -1,5 +1,7 @@
 #pragma once
 // The consumables order header (one PM_H row) and its builders.
+#include "core/Money.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -21,7 +23,7 @@ struct PM_HRec {
     QString Remark;
     QVariant FileDate;      // never written
     QVariant UpdDate;
-    double TotalAmt = 0;    // before tax, whole currency units
+    Money TotalAmt;         // before tax
     QString GAVONo;         // back-office customer number; only the insert writes it
     QString GAVOTerm;
     QString GAVOMark;       // "[" mark "]"

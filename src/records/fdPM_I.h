@@ -1,5 +1,7 @@
 #pragma once
 // The consumables order line (one PM_I row) and its builders.
+#include "core/Money.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -16,8 +18,8 @@ struct PM_IRec {
     QString STKNo;
     QString STKName;
     double Qty = 0;
-    double Price = 0;
-    double Amt = 0;
+    Money Price;
+    Money Amt;
     QString Remark;
     QVariant FileDate;      // never written
     QVariant UpdDate;

@@ -1,6 +1,8 @@
 #pragma once
 // The back-office sales-slip line (one SALE row) and its insert builder.
 // It runs on a back-office connection, in that connection's dialect.
+#include "core/Money.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -23,15 +25,15 @@ struct SALERec {
     QString Unit;
     QString DUnit;
     QString DSpec;
-    double InPrice = 0;
-    double InAmt = 0;
+    Money InPrice;
+    Money InAmt;
     QString InvNo;
     double UQty = 0;
     QString UUnit;
     QString STKFlag;
     QString LType;
-    double COST = 0;
-    double COSTAMT = 0;
+    Money COST;
+    Money COSTAMT;
     double QryQty = 0;
     double RcvQty = 0;
     QString Remark;

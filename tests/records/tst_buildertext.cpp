@@ -183,8 +183,8 @@ private Q_SLOTS:
         r.RNo = 8;
         r.ListNo = 2;
         r.Qty = 3;
-        r.Price = 12.5;
-        r.Amt = 37.5;
+        r.Price = Money::fromCents(1250);
+        r.Amt = Money::fromCents(3750);
         const QString cols = QStringLiteral(" OrderNo = '',  CorpName = '',  CustName = '',  SendDate = NULL,  "
                                             "ListNo = 2,  STKNo = '',  STKName = '',  Qty = 3,  Price = 12.5,  Amt = "
                                             "37.5,  Remark = '', ");

@@ -1,0 +1,80 @@
+#pragma once
+// Money, held exactly: hundredths of a currency unit in 64 bits, never a
+// double, so a price of 35.5 stays 35.5 and 12.5 x 7 is 87.5 (shown "88").
+// Every form and report that shows, reads or totals amounts uses these rules.
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+#include <compare>
+
+class Money {
+public:
+    constexpr Money() = default;
+    // Whole currency units.
+    constexpr Money(qint64 units) : m_cents(units * 100) {} // NOLINT: amounts are written as plain numbers
+    constexpr Money(int units) : m_cents(qint64(units) * 100) {}
+    // A double is never taken silently; say fromDouble.
+    Money(double) = delete;
+
+    static constexpr Money fromCents(qint64 cents)
+    {
+        Money m;
+        m.m_cents = cents;
+        return m;
+    }
+    // The nearest hundredth, halves away from zero (for values that arrive as
+    // doubles: a database field, a computed rate).
+    static Money fromDouble(double value);
+    // The leading number of a text, exact to the hundredth: blanks skipped,
+    // an optional sign, digits with one decimal point ("12abc" is 12, "" and
+    // "abc" are 0). A thousands separator ends the number; see parseShown.
+    static Money fromText(const QString& text);
+
+    constexpr qint64 cents() const { return m_cents; }
+    double toDouble() const { return double(m_cents) / 100.0; }
+    // Whole units, halves away from zero.
+    qint64 roundedUnits() const;
+    // Whole units, halves to even.
+    qint64 roundedUnitsHalfEven() const;
+
+    // The plain number: shortest decimal, no exponent, no separators
+    // ("35.5", "0.5", "1234", "-2.5"). This is how statements carry amounts.
+    QString plainText() const;
+
+    constexpr Money operator-() const { return fromCents(-m_cents); }
+    constexpr Money operator+(Money o) const { return fromCents(m_cents + o.m_cents); }
+    constexpr Money operator-(Money o) const { return fromCents(m_cents - o.m_cents); }
+    constexpr Money operator*(qint64 qty) const { return fromCents(m_cents * qty); }
+    Money& operator+=(Money o)
+    {
+        m_cents += o.m_cents;
+        return *this;
+    }
+    Money& operator-=(Money o)
+    {
+        m_cents -= o.m_cents;
+        return *this;
+    }
+    constexpr bool operator==(const Money&) const = default;
+    constexpr auto operator<=>(const Money&) const = default;
+
+private:
+    qint64 m_cents = 0;
+};
+
+namespace MoneyRules {
+// "#,##0": whole units, halves away from zero, thousands separated by ",".
+QString shown(Money m);
+// A shown amount read back: separators dropped, then the leading number.
+// "1,234" is 1234; "" and "abc" are 0.
+Money parseShown(const QString& text);
+// The 5 % tax of a net amount in whole units: floor(net x 0.05 + 0.5).
+Money tax(Money net);
+// Net plus its tax.
+Money gross(Money net);
+// The share of a part in a total: Int(part x 10000 / total + 0.5) / 100
+// followed by "%"; "0%" for a total of 0 ("24.68%", "50%").
+QString share(Money part, Money total);
+// A list's net total in whole units, halves to even.
+Money netTotal(const QList<Money>& amounts);
+}

@@ -1,0 +1,162 @@
+#include "core/Money.h"
+
+#include <QTest>
+
+Q_DECLARE_METATYPE(Money)
+
+// What QCOMPARE prints for a differing amount.
+char* toString(const Money& m)
+{
+    return QTest::toString(m.plainText());
+}
+
+namespace {
+Money cents(qint64 c)
+{
+    return Money::fromCents(c);
+}
+}
+
+class TestMoney : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void shown_data()
+    {
+        QTest::addColumn<Money>("amount");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("half rounds away from zero") << cents(8750) << "88";
+        QTest::newRow("12.5 x 7 is 87.5, shown 88") << cents(1250) * 7 << "88";
+        QTest::newRow("thousands") << Money(1234) << "1,234";
+        QTest::newRow("millions") << Money(1234567) << "1,234,567";
+        QTest::newRow("below a half") << cents(149) << "1";
+        QTest::newRow("zero") << Money() << "0";
+        QTest::newRow("negative half") << cents(-123450) << "-1,235";
+        QTest::newRow("three digits, no separator") << Money(999) << "999";
+    }
+    void shown()
+    {
+        QFETCH(Money, amount);
+        QFETCH(QString, text);
+        QCOMPARE(MoneyRules::shown(amount), text);
+    }
+
+    void parseShown_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<Money>("amount");
+        QTest::newRow("separators dropped") << "1,234" << Money(1234);
+        QTest::newRow("empty") << "" << Money();
+        QTest::newRow("no number") << "abc" << Money();
+        QTest::newRow("leading number") << "12abc" << Money(12);
+        QTest::newRow("decimals exact") << "35.5" << cents(3550);
+        QTest::newRow("blanks and sign") << " -1, 234.25 " << cents(-123425);
+        QTest::newRow("third decimal rounds") << "0.125" << cents(13);
+        QTest::newRow("exponent") << "1.5e3" << Money(1500);
+        QTest::newRow("exponent without digits") << "12e" << Money(12);
+    }
+    void parseShown()
+    {
+        QFETCH(QString, text);
+        QFETCH(Money, amount);
+        QCOMPARE(MoneyRules::parseShown(text), amount);
+    }
+
+    void tax_data()
+    {
+        QTest::addColumn<Money>("net");
+        QTest::addColumn<Money>("tax");
+        QTest::addColumn<QString>("gross");
+        QTest::newRow("10") << Money(10) << Money(1) << "11";
+        QTest::newRow("29") << Money(29) << Money(1) << "30";
+        QTest::newRow("30: the half rounds up") << Money(30) << Money(2) << "32";
+        QTest::newRow("1234") << Money(1234) << Money(62) << "1,296";
+        QTest::newRow("1115") << Money(1115) << Money(56) << "1,171";
+        QTest::newRow("100") << Money(100) << Money(5) << "105";
+        QTest::newRow("0") << Money() << Money() << "0";
+    }
+    void tax()
+    {
+        QFETCH(Money, net);
+        QFETCH(Money, tax);
+        QFETCH(QString, gross);
+        QCOMPARE(MoneyRules::tax(net), tax);
+        QCOMPARE(MoneyRules::shown(MoneyRules::gross(net)), gross);
+    }
+
+    void plainText_data()
+    {
+        QTest::addColumn<Money>("amount");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("35.50") << cents(3550) << "35.5";
+        QTest::newRow("0.5") << cents(50) << "0.5";
+        QTest::newRow("1234") << Money(1234) << "1234";
+        QTest::newRow("two decimals") << cents(1205) << "12.05";
+        QTest::newRow("negative") << cents(-250) << "-2.5";
+        QTest::newRow("zero") << Money() << "0";
+        QTest::newRow("no exponent") << Money(Q_INT64_C(100000000000)) << "100000000000";
+    }
+    void plainText()
+    {
+        QFETCH(Money, amount);
+        QFETCH(QString, text);
+        QCOMPARE(amount.plainText(), text);
+        QCOMPARE(Money::fromText(text), amount);
+    }
+
+    void share_data()
+    {
+        QTest::addColumn<Money>("part");
+        QTest::addColumn<Money>("total");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("1234 of 5000") << Money(1234) << Money(5000) << "24.68%";
+        QTest::newRow("half") << Money(1) << Money(2) << "50%";
+        QTest::newRow("total 0") << Money(5) << Money() << "0%";
+        QTest::newRow("rounds half up") << Money(1) << Money(8) << "12.5%";
+        QTest::newRow("a third") << Money(1) << Money(3) << "33.33%";
+        QTest::newRow("two thirds") << Money(2) << Money(3) << "66.67%";
+        QTest::newRow("all") << Money(7) << Money(7) << "100%";
+    }
+    void share()
+    {
+        QFETCH(Money, part);
+        QFETCH(Money, total);
+        QFETCH(QString, text);
+        QCOMPARE(MoneyRules::share(part, total), text);
+    }
+
+    void netTotal_data()
+    {
+        QTest::addColumn<QList<Money>>("amounts");
+        QTest::addColumn<Money>("total");
+        QTest::newRow("empty") << QList<Money>{} << Money();
+        QTest::newRow("whole") << QList<Money>{Money(10), Money(20)} << Money(30);
+        QTest::newRow("half to even, down") << QList<Money>{cents(1200), cents(50)} << Money(12);
+        QTest::newRow("half to even, up") << QList<Money>{cents(1300), cents(50)} << Money(14);
+        QTest::newRow("tenths add up exactly to a half") << QList<Money>{cents(10), cents(20), cents(20)} << Money();
+        QTest::newRow("above a half") << QList<Money>{cents(1251)} << Money(13);
+    }
+    void netTotal()
+    {
+        QFETCH(QList<Money>, amounts);
+        QFETCH(Money, total);
+        QCOMPARE(MoneyRules::netTotal(amounts), total);
+    }
+
+    void fromDouble_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<Money>("amount");
+        QTest::newRow("35.5") << 35.5 << cents(3550);
+        QTest::newRow("0.1 + 0.2") << 0.1 + 0.2 << cents(30);
+        QTest::newRow("negative half hundredth") << -0.005 << cents(-1);
+    }
+    void fromDouble()
+    {
+        QFETCH(double, value);
+        QFETCH(Money, amount);
+        QCOMPARE(Money::fromDouble(value), amount);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMoney)
+#include "tst_money.moc"
