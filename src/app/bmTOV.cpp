@@ -3,7 +3,9 @@
 #include "app/Globals.h"
 #include "app/IniFile.h"
 #include "app/basBase.h"
+#include "billing/BillingOpeners.h"
 #include "console/fmTOV.h"
+#include "contracts/ContractOpeners.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/Err.h"
@@ -11,7 +13,11 @@
 #include "core/MsgCatalog.h"
 #include "core/Ui.h"
 #include "dialogs/RealUi.h"
+#include "maintenance/MaintenanceOpeners.h"
+#include "orders/OrderOpeners.h"
 #include "printing/Fonts.h"
+#include "service/ServiceOpeners.h"
+#include "shipping/ShippingOpeners.h"
 
 #include <QApplication>
 #include <QDir>
@@ -121,6 +127,13 @@ int Main(int argc, char** argv)
         return 0;
 
     RealUi::install();
+    // Each feature folder's forms, for the main window's buttons.
+    Service::registerOpeners();
+    Orders::registerOpeners();
+    Shipping::registerOpeners();
+    Billing::registerOpeners();
+    Contracts::registerOpeners();
+    Maintenance::registerOpeners();
     // The Windows font names the forms and reports ask for map to the
     // installed CJK fonts before the first window is built.
     InstallFontSubstitutions();

@@ -1,22 +1,20 @@
 #include "console/CustomerPage.h"
 
 #include "app/Globals.h"
-#include "billing/BillingForms.h"
 #include "console/ConsoleControls.h"
 #include "console/MainWindowRules.h"
 #include "console/StoreList.h"
 #include "console/StoreRegister.h"
-#include "contracts/ContractForms.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/ErrorLog.h"
+#include "core/FormOpeners.h"
 #include "core/GridModel.h"
 #include "core/Ui.h"
 #include "core/UserSettings.h"
 #include "core/VbColor.h"
 #include "dialogs/FlexGrid.h"
 #include "dialogs/KeyCodes.h"
-#include "service/ServiceForms.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -170,6 +168,35 @@ QDate CustomerPage::today() const
     return m_today.isValid() ? m_today : QDate::currentDate();
 }
 
+bool CustomerPage::hasStoreRow() const
+{
+    const int r = fgIP->row();
+    return fgIP->rows() > 1 && r >= 1 && r < fgIP->rows();
+}
+
+CurrentStore CustomerPage::selectedStore() const
+{
+    CurrentStore s;
+    s.systemCode = cboAPID->currentText().trimmed();
+    if (!hasStoreRow())
+        return s;
+    const GridModel& ip = *fgIP->grid();
+    const int r = fgIP->row();
+    s.corpName = ip.textMatrix(r, ColCorpName);
+    s.custName = ip.textMatrix(r, ColCustName);
+    s.host = ip.textMatrix(r, ColIPAddr);
+    s.loginPWD = ip.textMatrix(r, ColPWD);
+    return s;
+}
+
+QString CustomerPage::selectedCompany() const
+{
+    const int r = fgCorp->row();
+    if (fgCorp->rows() <= 1 || r < 1 || r >= fgCorp->rows())
+        return QString();
+    return fgCorp->textMatrix(r, 0);
+}
+
 void CustomerPage::LoadCustDataFromDB()
 {
     if (!gConn)
@@ -280,8 +307,7 @@ void CustomerPage::fgIP_Click()
         m_host.DispElaMsg(remark);
     if (r < 1 || r >= ip.rows())
         return;
-    m_host.SetCurrentStore(ip.textMatrix(r, ColCorpName), ip.textMatrix(r, ColCustName),
-                           ip.textMatrix(r, ColIPAddr), ip.textMatrix(r, ColPWD));
+    m_host.SetCurrentStore(selectedStore());
     if (!remark.isEmpty())
         SureMsg(remark, QStringLiteral("訊息視窗"), QStringLiteral("N"));
     if (fgIP->col() != 0)
@@ -292,35 +318,21 @@ void CustomerPage::fgIP_Click()
 
 void CustomerPage::fgIP_KeyDown(int keyCode)
 {
-    const int r = fgIP->row();
-    if (fgIP->rows() <= 1 || r < 1 || r >= fgIP->rows())
+    if (!hasStoreRow())
         return;
-    const QString corp = fgIP->textMatrix(r, ColCorpName);
-    const QString cust = fgIP->textMatrix(r, ColCustName);
-    if (keyCode == Key::F4) {
-        // The store's back-office customer form, on a connection of its own
-        // when this operator has a back office (none when it cannot open).
-        std::unique_ptr<DbConnection> backOffice;
-        if (!m_host.GavoConnText().isEmpty() && !ConnectADO(m_host.GavoConnText(), backOffice, 0))
-            backOffice.reset();
-        const bool shown = fmGAVOInput::ShowForm(corp, cust, backOffice.get());
-        if (backOffice)
-            backOffice->close();
-        if (!shown)
-            m_host.NotAvailable();
-    } else if (keyCode == Key::F5) {
-        if (!fmPrintBill::ShowByCust(corp, cust))
-            m_host.NotAvailable();
-    }
+    // F4: the store's back-office customer data (its form opens the back
+    // office itself); F5: a one-off payment slip.
+    const char* opener = keyCode == Key::F4 ? "fmGAVOInput.ShowForm" : keyCode == Key::F5 ? "fmPrintBill.ShowByCust" : nullptr;
+    if (opener && !OpenForm(QLatin1String(opener), selectedStore()))
+        m_host.NotAvailable();
 }
 
 void CustomerPage::fgIP_MouseDown(int button)
 {
-    const int r = fgIP->row();
-    if (button != 2 || fgIP->rows() <= 1 || r < 1 || r >= fgIP->rows())
+    if (button != 2 || !hasStoreRow())
         return;
     // The store's customer notes (the current row, not the row under the pointer).
-    if (!fmCustNote::ShowForm(fgIP->textMatrix(r, ColCorpName), fgIP->textMatrix(r, ColCustName)))
+    if (!OpenForm(QStringLiteral("fmCustNote.ShowForm"), selectedStore()))
         m_host.NotAvailable();
 }
 

@@ -5,6 +5,8 @@
 // pick, store click and batch mark, keys, the edit guard) through the
 // store register; what the window owns (the status line, the current
 // store, the back-office text) it asks of its host.
+#include "core/CurrentStore.h"
+
 #include <QDate>
 #include <QString>
 #include <QWidget>
@@ -26,10 +28,8 @@ public:
     // The message panel: flash and beeps, or the plain caption.
     virtual void DispElaMsg(const QString& text) = 0;
     virtual void SetPanelText(const QString& text) = 0;
-    // The click on a store: the window's current store (mvHost, mvLoginPWD,
-    // mvCorpName, mvCustName).
-    virtual void SetCurrentStore(const QString& corpName, const QString& custName, const QString& host,
-                                 const QString& loginPWD) = 0;
+    // The click on a store: the window's current store.
+    virtual void SetCurrentStore(const CurrentStore& store) = 0;
     virtual QString GavoConnText() const = 0;  // mvGAVODB
     virtual void FitBatchList() = 0;           // fgCustList's columns to their content
     virtual void NotAvailable() = 0;           // a feature this program does not have yet
@@ -61,6 +61,13 @@ public:
     // The day the register's colour rules count from (today unless a test sets it).
     void setToday(const QDate& d) { m_today = d; }
     QDate today() const;
+
+    // The store of the selected row of fgIP with the system code beside it;
+    // company and store are empty when no data row is selected.
+    CurrentStore selectedStore() const;
+    bool hasStoreRow() const;
+    // The selected company of fgCorp ("" when none).
+    QString selectedCompany() const;
 
     // ---- procedures ---------------------------------------------------------
     void LoadCustDataFromDB();

@@ -130,4 +130,27 @@ QString NotAvailableText()
     return QStringLiteral("not available yet");
 }
 
+const QList<FormButton>& FormButtons()
+{
+    static const QList<FormButton> table = {
+        {"cmdServInput", "fmServLog.ShowForm", StoreNeed::Nothing},
+        {"cmdQryServLog", "fmQryServ.ShowForm", StoreNeed::Nothing},
+        {"cmdUpdOrder", "fmQryPM.ShowQryCust", StoreNeed::StoreOrCompany},
+        {"cmdOrder", "fmOrder.ShowForm_ADD", StoreNeed::StoreOrCompany},
+        {"cmdMC", "fmMCset.ShowForm", StoreNeed::Nothing},
+        {"cmdPrintBill", "fmPrintBill.ShowByCust", StoreNeed::StoreRow},
+        {"cmdReprintBilll", "fmQueryBill.ShowByCust", StoreNeed::Nothing},
+        {"cmdSMS", "fmSMS.ShowSMS", StoreNeed::Nothing},
+        {"cmdSMS2", "fmSMS.ShowSMS", StoreNeed::StoreRow},
+        {"cmdCustNote", "fmCustNote.ShowForm", StoreNeed::StoreRow},
+        {"cmdQryPM", "fmQryPM.ShowForm", StoreNeed::Nothing},
+        {"cmdOutPM", "fmPMOut.ShowForm", StoreNeed::Nothing},
+        {"cmdProdQry", "fmQryPM2.ShowForm", StoreNeed::Nothing},
+        {"cmdSetPrice", "fmSetPrice.ShowForm", StoreNeed::Nothing},
+        {"cmdCQuery", "fmQryC.ShowForm", StoreNeed::Nothing},
+        {"cmdTestKDU", "fmKDUTest.ShowForm", StoreNeed::Nothing},
+    };
+    return table;
+}
+
 } // namespace MainWindow

@@ -77,4 +77,20 @@ extern const char* const kIniOfficeHost;         // "OfficeHost"
 // The status-line text of a button whose feature is not in this program yet.
 QString NotAvailableText();
 
+// ---- the buttons that open feature forms ---------------------------------------
+// What a button needs before it asks for its form.
+enum class StoreNeed {
+    Nothing,        // opens anyway; company and store are empty without a store row
+    StoreRow,       // nothing happens without a store row
+    StoreOrCompany, // without a store row: the selected company and an empty store
+};
+struct FormButton {
+    const char* button;  // the control's name
+    const char* opener;  // the form operation registered with FormOpeners
+    StoreNeed need;
+};
+// The one table from a button (strip, page 0, page 4, status band) to the
+// opener it calls with the selected store.
+const QList<FormButton>& FormButtons();
+
 } // namespace MainWindow

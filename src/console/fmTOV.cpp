@@ -13,6 +13,7 @@
 #include "core/Dialect.h"
 #include "core/ErrorLog.h"
 #include "core/FileUtil.h"
+#include "core/FormOpeners.h"
 #include "core/GridModel.h"
 #include "core/SqlText.h"
 #include "core/Ui.h"
@@ -86,13 +87,12 @@ fmTOV::fmTOV(QWidget* parent) : QMainWindow(parent)
     connect(cmdClearMark, &QPushButton::clicked, this, &fmTOV::cmdClearMark_Click);
     connect(page0->cmdConnect, &QPushButton::clicked, this, &fmTOV::cmdConnect_Click);
     connect(page0->cmdClose, &QPushButton::clicked, this, &fmTOV::cmdClose_Click);
-    // The other features open their own forms, which come with their own work.
-    for (QPushButton* b : {cmdServInput, cmdQryServLog, cmdPrintCust, cmdUpdOrder, cmdOrder, cmdMC, cmdPrintBill,
-                           cmdReprintBilll, cmdWarranty, cmdTestKDU})
+    // The feature forms, through their openers.
+    connectFormButtons();
+    for (QPushButton* b : {cmdPrintCust, cmdWarranty})
         connect(b, &QPushButton::clicked, this, &fmTOV::NotAvailable);
-    for (QPushButton* b : {page0->cmdECHO, page0->cmdTestFTP, page0->cmdVNC, page0->cmdSetMQ, page0->cmdSMS,
-                           page0->cmdSMS2, page0->cmdPic, page0->cmdCustNote, page0->cmdAddStore, page0->cmdQryCust,
-                           page0->cmdFindByBNo, page0->cmdDelStore})
+    for (QPushButton* b : {page0->cmdECHO, page0->cmdTestFTP, page0->cmdVNC, page0->cmdSetMQ, page0->cmdPic,
+                           page0->cmdAddStore, page0->cmdQryCust, page0->cmdFindByBNo, page0->cmdDelStore})
         connect(b, &QPushButton::clicked, this, &fmTOV::NotAvailable);
 
     m_endProgram = [this] {
@@ -337,6 +337,29 @@ void fmTOV::FitBatchList()
 void fmTOV::NotAvailable()
 {
     DispElaMsg(NotAvailableText());
+}
+
+void fmTOV::connectFormButtons()
+{
+    for (const FormButton& b : FormButtons()) {
+        auto* button = findChild<QPushButton*>(QLatin1String(b.button));
+        Q_ASSERT_X(button, "fmTOV::connectFormButtons", b.button);
+        if (button)
+            connect(button, &QPushButton::clicked, this, [this, b] { openFormOf(b); });
+    }
+}
+
+void fmTOV::openFormOf(const FormButton& b)
+{
+    CurrentStore store = page0->selectedStore();
+    if (!page0->hasStoreRow()) {
+        if (b.need == StoreNeed::StoreRow)
+            return;
+        if (b.need == StoreNeed::StoreOrCompany)
+            store.corpName = page0->selectedCompany();
+    }
+    if (!OpenForm(QLatin1String(b.opener), store))
+        NotAvailable();
 }
 
 void fmTOV::JumpToCust(const QString& company, const QString& store)

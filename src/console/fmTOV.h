@@ -15,6 +15,7 @@
 // which reaches it through an AgentLink.
 #include "sqlconsole/SqlConsole.h"
 #include "console/CustomerPage.h"
+#include "console/MainWindowRules.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -57,10 +58,9 @@ public:
     bool UpdateQJTCPSrv() override;
     void ApplyFont() override;
     void ShowNotice(const QString& text) override;
-    QString CorpName() const override { return mvCorpName; }
-    QString CustName() const override { return mvCustName; }
-    void SetCurrentStore(const QString& corpName, const QString& custName, const QString& host,
-                         const QString& loginPWD) override;
+    QString CorpName() const override { return m_store.corpName; }
+    QString CustName() const override { return m_store.custName; }
+    void SetCurrentStore(const CurrentStore& store) override;
     QString GavoConnText() const override { return mvGAVODB; }
     void FitBatchList() override;
     void NotAvailable() override;
@@ -184,7 +184,7 @@ public:
     QString mvDBCode = QStringLiteral("01");
     GridModel* mfgResult = nullptr;
     // The current store (the last store row clicked).
-    QString mvHost, mvLoginPWD, mvCorpName, mvCustName;
+    const CurrentStore& currentStore() const { return m_store; }
     // The agent's main-menu database, set at login.
     QString mvMenuDB;
 
@@ -217,8 +217,12 @@ private:
     void onAgentClosed();
     void loadSystemCodes();
     void testBackOfficeLink();
+    // The buttons of FormButtons(): each asks for its form with the selected store.
+    void connectFormButtons();
+    void openFormOf(const MainWindow::FormButton& b);
 
     bool m_exiting = false;
     std::function<void()> m_endProgram;
     std::unique_ptr<AgentLink> m_link;
+    CurrentStore m_store;
 };

@@ -185,14 +185,10 @@ void fmTOV::cmdClose_Click()
     session->cmdClose_Click();
 }
 
-void fmTOV::SetCurrentStore(const QString& corpName, const QString& custName, const QString& host,
-                            const QString& loginPWD)
+void fmTOV::SetCurrentStore(const CurrentStore& store)
 {
-    mvCorpName = corpName;
-    mvCustName = custName;
-    mvHost = host;
-    mvLoginPWD = loginPWD;
-    session->setStore(corpName, custName, host, loginPWD);
+    m_store = store;
+    session->setStore(store.corpName, store.custName, store.host, store.loginPWD);
 }
 
 void fmTOV::fgLog_AfterRowColChange(int newRow)

@@ -304,8 +304,8 @@ QWidget* fmTOV::buildPage4()
     g->addWidget(ei, 2, 2);
     g->setRowStretch(3, 1);
     g->setColumnStretch(3, 1);
-    for (QPushButton* b : {cmdCQuery, cmdQryBulletin, cmdQryPM, cmdOutPM, cmdProdQry, cmdSetPrice, cmdExportIP,
-                           cmdPrintEICust, cmdPrintEICheck})
+    // The form buttons (cmdCQuery, the consumables group) open through the window's table.
+    for (QPushButton* b : {cmdQryBulletin, cmdExportIP, cmdPrintEICust, cmdPrintEICheck})
         connect(b, &QPushButton::clicked, this, &fmTOV::NotAvailable);
     return page;
 }

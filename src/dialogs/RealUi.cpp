@@ -1,6 +1,7 @@
 #include "dialogs/RealUi.h"
 
 #include "app/Globals.h"
+#include "core/FormOpeners.h"
 #include "dialogs/SharedDialogs.h"
 #include "dialogs/frmSure.h"
 
@@ -75,6 +76,8 @@ void addBuiltIns(QHash<QString, RealUi::Handler>& h)
     h.insert(QStringLiteral("folder"), [](const UiRequest& r) {
         return pathAnswer(QFileDialog::getExistingDirectory(parentWindow(), arg(r, "title"), arg(r, "dir")));
     });
+    // Feature forms, through the openers their folders registered.
+    h.insert(QStringLiteral("openForm"), [](const UiRequest& r) { return FormOpeners::serve(r); });
     h.insert(QStringLiteral("frmSure"), [](const UiRequest& r) {
         const bool ok = frmSure::instance()->SHOWMSG(
             arg(r, "msg"), arg(r, "title", QStringLiteral("訊息視窗")), arg(r, "return", QStringLiteral("Y")), nullptr,

@@ -16,6 +16,7 @@
 #include "sqlconsole/ResultGridMenu.h"
 #include "sqlconsole/SqlCommandBox.h"
 #include "app/Cp950.h"
+#include "core/CurrentStore.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/GridModel.h"
@@ -44,6 +45,9 @@ private slots:
     void startUp();
     void pickCompanyAndMarkStores();
     void storeClick();
+    void formButtons_data();
+    void formButtons();
+    void formShownOrNot();
     void pageGuards();
     void settingsPage();
     void exitAndClose();
@@ -178,7 +182,7 @@ void TestMainWindow::pickCompanyAndMarkStores()
     // A closed store is ignored: no mark, the current store stays.
     ClickGridCell(ip, 3, 0);
     QCOMPARE(list.rows(), 3);
-    QCOMPARE(m_w->mvCustName, QStringLiteral("新竹店"));
+    QCOMPARE(m_w->currentStore().custName, QStringLiteral("新竹店"));
 
     // Another company and back: the marks are still there.
     ClickGridCell(corp, 2, 0);
@@ -221,10 +225,8 @@ void TestMainWindow::storeClick()
     FlexGrid* ip = m_w->page0->fgIP;
     // A click outside column 0 sets the current store, shows the remark, and marks nothing.
     ClickGridCell(ip, 1, 3);
-    QCOMPARE(m_w->mvCorpName, QStringLiteral("全家"));
-    QCOMPARE(m_w->mvCustName, QStringLiteral("台北店"));
-    QCOMPARE(m_w->mvHost, QStringLiteral("10.1.1.2"));
-    QCOMPARE(m_w->mvLoginPWD, QStringLiteral("pw2"));
+    QCOMPARE(m_w->currentStore(), (CurrentStore{QStringLiteral("全家"), QStringLiteral("台北店"), QStringLiteral("QJ62"),
+                                                QStringLiteral("10.1.1.2"), QStringLiteral("pw2")}));
     QCOMPARE(m_w->elaMsg->caption(), QStringLiteral("保固到2025"));
     const auto boxes = m_ui->requestsOf("frmSure");
     QCOMPARE(boxes.size(), 1);
@@ -251,6 +253,92 @@ void TestMainWindow::storeClick()
     ip->setFocus();
     QTest::keyClick(ip, Qt::Key_F5);
     QCOMPARE(m_w->elaMsg->caption(), MainWindow::NotAvailableText());
+}
+
+void TestMainWindow::formButtons_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("storeRow");
+    QTest::addColumn<QString>("opener");     // "" when the press asks for nothing
+    QTest::addColumn<QString>("corpName");
+    QTest::addColumn<QString>("custName");
+    const QString corp = QStringLiteral("全家"), store = QStringLiteral("台北店");
+    QTest::newRow("service log, store row") << "cmdServInput" << true << "fmServLog.ShowForm" << corp << store;
+    QTest::newRow("service log, no store row") << "cmdServInput" << false << "fmServLog.ShowForm" << "" << "";
+    QTest::newRow("service query") << "cmdQryServLog" << true << "fmQryServ.ShowForm" << corp << store;
+    QTest::newRow("order query, store row") << "cmdUpdOrder" << true << "fmQryPM.ShowQryCust" << corp << store;
+    QTest::newRow("order query, company only") << "cmdUpdOrder" << false << "fmQryPM.ShowQryCust" << corp << "";
+    QTest::newRow("new order, company only") << "cmdOrder" << false << "fmOrder.ShowForm_ADD" << corp << "";
+    QTest::newRow("payment slip, store row") << "cmdPrintBill" << true << "fmPrintBill.ShowByCust" << corp << store;
+    QTest::newRow("payment slip needs a store row") << "cmdPrintBill" << false << "" << "" << "";
+    QTest::newRow("bill query") << "cmdReprintBilll" << true << "fmQueryBill.ShowByCust" << corp << store;
+    QTest::newRow("customer notes") << "cmdCustNote" << true << "fmCustNote.ShowForm" << corp << store;
+    QTest::newRow("customer notes need a store row") << "cmdCustNote" << false << "" << "" << "";
+    QTest::newRow("notify needs a store row") << "cmdSMS2" << false << "" << "" << "";
+    QTest::newRow("contracts") << "cmdMC" << false << "fmMCset.ShowForm" << "" << "";
+    QTest::newRow("shipment posting") << "cmdOutPM" << true << "fmPMOut.ShowForm" << corp << store;
+    QTest::newRow("contract query") << "cmdCQuery" << false << "fmQryC.ShowForm" << "" << "";
+    QTest::newRow("partner-app test") << "cmdTestKDU" << false << "fmKDUTest.ShowForm" << "" << "";
+}
+
+void TestMainWindow::formButtons()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, storeRow);
+    QFETCH(QString, opener);
+    QFETCH(QString, corpName);
+    QFETCH(QString, custName);
+    makeWindow();
+    ClickGridCell(m_w->page0->fgCorp, 1, 0);
+    if (storeRow)
+        ClickGridCell(m_w->page0->fgIP, 1, 3);
+    else
+        m_w->page0->fgIP->setRow(0);
+    m_ui->clear();
+    auto* b = m_w->findChild<QPushButton*>(button);
+    QVERIFY(b);
+    b->click();
+    const auto asked = m_ui->requestsOf("openForm");
+    if (opener.isEmpty()) {
+        QCOMPARE(asked.size(), 0);
+        return;
+    }
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked[0].args.value("form").toString(), opener);
+    const CurrentStore s = CurrentStore::fromArgs(asked[0].args);
+    QCOMPARE(s.corpName, corpName);
+    QCOMPARE(s.custName, custName);
+    QCOMPARE(s.systemCode, QStringLiteral("QJ62"));
+    QCOMPARE(s.host, storeRow ? QStringLiteral("10.1.1.2") : QString());
+}
+
+void TestMainWindow::formShownOrNot()
+{
+    makeWindow();
+    ClickGridCell(m_w->page0->fgCorp, 1, 0);
+    FlexGrid* ip = m_w->page0->fgIP;
+    ClickGridCell(ip, 1, 3);
+    m_w->SetPanelText(QString());
+    // A form that was shown: nothing on the status line.
+    m_ui->answer("openForm", true);
+    m_w->cmdServInput->click();
+    QCOMPARE(m_w->elaMsg->caption(), QString());
+    // No opener served it: not available yet.
+    m_w->cmdServInput->click();
+    QCOMPARE(m_w->elaMsg->caption(), MainWindow::NotAvailableText());
+    // The store grid's keys and right button ask for their forms with the current row.
+    m_ui->clear();
+    ip->setFocus();
+    QTest::keyClick(ip, Qt::Key_F4);
+    QTest::keyClick(ip, Qt::Key_F5);
+    m_w->page0->fgIP_MouseDown(2);
+    const auto asked = m_ui->requestsOf("openForm");
+    QCOMPARE(asked.size(), 3);
+    QCOMPARE(asked[0].args.value("form").toString(), QStringLiteral("fmGAVOInput.ShowForm"));
+    QCOMPARE(asked[1].args.value("form").toString(), QStringLiteral("fmPrintBill.ShowByCust"));
+    QCOMPARE(asked[2].args.value("form").toString(), QStringLiteral("fmCustNote.ShowForm"));
+    for (const UiRequest& r : asked)
+        QCOMPARE(CurrentStore::fromArgs(r.args).custName, QStringLiteral("台北店"));
 }
 
 void TestMainWindow::pageGuards()

@@ -1,0 +1,21 @@
+#include "core/CurrentStore.h"
+
+QVariantMap CurrentStore::toArgs() const
+{
+    return {{QStringLiteral("corpName"), corpName},
+            {QStringLiteral("custName"), custName},
+            {QStringLiteral("systemCode"), systemCode},
+            {QStringLiteral("host"), host},
+            {QStringLiteral("loginPWD"), loginPWD}};
+}
+
+CurrentStore CurrentStore::fromArgs(const QVariantMap& args)
+{
+    CurrentStore s;
+    s.corpName = args.value(QStringLiteral("corpName")).toString();
+    s.custName = args.value(QStringLiteral("custName")).toString();
+    s.systemCode = args.value(QStringLiteral("systemCode")).toString();
+    s.host = args.value(QStringLiteral("host")).toString();
+    s.loginPWD = args.value(QStringLiteral("loginPWD")).toString();
+    return s;
+}

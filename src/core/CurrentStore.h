@@ -1,0 +1,21 @@
+#pragma once
+// The store the operator works on: the last store row clicked in the
+// register, with the system code chosen beside it. The main window hands it
+// to every form it opens.
+#include <QString>
+#include <QVariantMap>
+
+struct CurrentStore {
+    QString corpName;   // company (CorpName)
+    QString custName;   // store (CustName)
+    QString systemCode; // the system code box (cboAPID)
+    QString host;       // the agent's address (IPAddr)
+    QString loginPWD;   // the agent's password (PWD)
+
+    bool isEmpty() const { return corpName.isEmpty() && custName.isEmpty(); }
+    bool operator==(const CurrentStore&) const = default;
+
+    // As the arguments of a UI request, and back.
+    QVariantMap toArgs() const;
+    static CurrentStore fromArgs(const QVariantMap& args);
+};

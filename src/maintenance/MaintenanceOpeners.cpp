@@ -1,0 +1,13 @@
+#include "maintenance/MaintenanceOpeners.h"
+
+#include "core/FormOpeners.h"
+
+namespace Maintenance {
+
+void registerOpeners()
+{
+    // Each form adds its opener here as it is built, for example
+    //   FormOpeners::add(QStringLiteral("fmX.ShowForm"), [](const CurrentStore& s, const QVariantMap&) { ... });
+}
+
+}

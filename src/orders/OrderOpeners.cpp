@@ -1,0 +1,13 @@
+#include "orders/OrderOpeners.h"
+
+#include "core/FormOpeners.h"
+
+namespace Orders {
+
+void registerOpeners()
+{
+    // Each form adds its opener here as it is built, for example
+    //   FormOpeners::add(QStringLiteral("fmX.ShowForm"), [](const CurrentStore& s, const QVariantMap&) { ... });
+}
+
+}
