@@ -293,8 +293,8 @@ void CustomerPage::fgIP_Click()
         return;
     if (!gConn)
         return;
-    gSQL = SQL_WarrantyRemark(ip.textMatrix(r, ColRNo));
-    RecordSet rs = gConn->query(gSQL);
+    QString sql = SQL_WarrantyRemark(ip.textMatrix(r, ColRNo));
+    RecordSet rs = gConn->query(sql);
     if (!rs.isOpen()) {
         ErrMsg(QStringLiteral("fmTOV_fgIP_Click"));
         return;

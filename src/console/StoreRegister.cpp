@@ -51,8 +51,8 @@ void StoreRegister::SetupGrids()
 bool StoreRegister::LoadCustDataFromDB(DbConnection& conn)
 {
     m_corp.setRows(1);
-    gSQL = SQL_LoadCustData();
-    RecordSet rs = conn.query(gSQL);
+    QString sql = SQL_LoadCustData();
+    RecordSet rs = conn.query(sql);
     if (!rs.isOpen()) {
         ErrMsg(QStringLiteral("fmTOV_LoadCustDataFromDB"));
         return false;
@@ -105,8 +105,8 @@ StoreRegister::LoadResult StoreRegister::GetCustList(DbConnection& conn, const Q
         boUsable = ConnectADO(gavoConnText, bo); // a failure goes to the error file only
 
     m_ip.setRows(1);
-    gSQL = SQL_GetCustList(company, company.isEmpty() ? filter : QString(), today, conn.dialect());
-    RecordSet rs = conn.query(gSQL);
+    QString sql = SQL_GetCustList(company, company.isEmpty() ? filter : QString(), today, conn.dialect());
+    RecordSet rs = conn.query(sql);
     if (!rs.isOpen()) {
         ErrMsg(QStringLiteral("fmTOV_GetCustList"));
         return result;
@@ -206,8 +206,8 @@ StoreRegister::LoadResult StoreRegister::GetCustList(DbConnection& conn, const Q
 
 bool StoreRegister::CheckCust(DbConnection& conn, const QString& company, const QString& store)
 {
-    gSQL = SQL_CheckCust(company, store);
-    RecordSet rs = conn.query(gSQL);
+    QString sql = SQL_CheckCust(company, store);
+    RecordSet rs = conn.query(sql);
     if (!rs.isOpen()) {
         ErrMsg(QStringLiteral("fmTOV_CheckCust"));
         return false;

@@ -56,10 +56,11 @@ void fmTOV::wireAgent()
         chkUseMenu->setEnabled(enabled);
     });
     connect(session, &AgentSession::buttonsShown, this, [this](bool batchToo) {
+        // The console decides: nothing comes back while its batch runs.
         if (batchToo)
             console->ShowConsoleButtons();
         else
-            console->cmdQryDB->show();
+            console->ShowQueryButton();
     });
     connect(session, &AgentSession::customerPageRequested, this, [this] { tabPage->switchTo(PageConnect); });
     connect(session, &AgentSession::tableListReceived, console, &SqlConsole::ShowTableList);

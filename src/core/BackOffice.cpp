@@ -21,9 +21,9 @@ bool QueryCustAddr(const QString& corpName, const QString& custName, QString& ad
 {
     if (!backOffice || !gConn)
         return false;
-    gSQL = QStringLiteral("Select custno from custdata where corpname = ") + Quot(corpName)
+    QString sql = QStringLiteral("Select custno from custdata where corpname = ") + Quot(corpName)
         + QStringLiteral(" and custname = ") + Quot(custName);
-    RecordSet rs = gConn->query(gSQL);
+    RecordSet rs = gConn->query(sql);
     if (!rs.isOpen()) {
         ErrMsg(QStringLiteral("bmTOV_QueryCustAddr"));
         return false;
@@ -34,8 +34,8 @@ bool QueryCustAddr(const QString& corpName, const QString& custName, QString& ad
     rs.close();
     if (custNo.isEmpty())
         return false;
-    gSQL = QStringLiteral("select * from cust where custno = ") + Quot(custNo);
-    RecordSet bo = backOffice->query(gSQL);
+    sql = QStringLiteral("select * from cust where custno = ") + Quot(custNo);
+    RecordSet bo = backOffice->query(sql);
     if (!bo.isOpen()) {
         ErrMsg(QStringLiteral("bmTOV_QueryCustAddr"));
         return false;

@@ -83,8 +83,8 @@ bool getXXNo(const QString& noCode, const QString& noBy, long& number, QString& 
         WriteAPLog(gAppName, QStringLiteral("getNoMDB"), gMsg);
         return false;
     case NumberWay::PgFunction: {
-        gSQL = SQL_getnonext(noCode, noBy);
-        RecordSet rs = gConn->query(gSQL);
+        QString sql = SQL_getnonext(noCode, noBy);
+        RecordSet rs = gConn->query(sql);
         if (!rs.isOpen()) {
             ErrLog(QStringLiteral("basADODB_getXXNo"));
             return false;
@@ -144,8 +144,8 @@ bool getNoMDB(const QString& noCode, const QString& noBy, long& number, QString*
             else
                 c.rollback();
         };
-        gSQL = QStringLiteral("Select * From xxNO") + where;
-        RecordSet rs = c.query(gSQL);
+        QString sql = QStringLiteral("Select * From xxNO") + where;
+        RecordSet rs = c.query(sql);
         if (!rs.isOpen()) {
             const ErrObject e = Err();
             rollback();
@@ -226,8 +226,8 @@ bool getCodeDscp(const QString& codeType, const QString& code, QString& dscp, QS
         ErrMsg(QStringLiteral("getCodeDscp"), 3704, QStringLiteral("no central connection"));
         return false;
     }
-    gSQL = SQL_getCodeDscp(codeType, code, gConn->dialect().dbType);
-    RecordSet rs = gConn->query(gSQL);
+    QString sql = SQL_getCodeDscp(codeType, code, gConn->dialect().dbType);
+    RecordSet rs = gConn->query(sql);
     if (!rs.isOpen()) {
         ErrMsg(QStringLiteral("getCodeDscp"));
         return false;
@@ -255,8 +255,8 @@ bool getParamValue(const QString& key, QString& value)
         ErrLog(QStringLiteral("getParamValue"), 3704, QStringLiteral("no central connection"));
         return false;
     }
-    gSQL = SQL_getParamValue(key, gConn->dialect().dbType);
-    RecordSet rs = gConn->query(gSQL);
+    QString sql = SQL_getParamValue(key, gConn->dialect().dbType);
+    RecordSet rs = gConn->query(sql);
     if (!rs.isOpen()) {
         ErrLog(QStringLiteral("getParamValue"));
         return false;
@@ -271,7 +271,7 @@ void WriteAPLog(const QString& progID, const QString& actionID, const QString& l
 {
     if (!gConn)
         return;
-    gSQL = SQL_WriteAPLog(progID, actionID, logMsg, remark, gUserID, gWSName, gConn->dialect().nowFunc);
-    if (!gConn->execute(gSQL))
+    QString sql = SQL_WriteAPLog(progID, actionID, logMsg, remark, gUserID, gWSName, gConn->dialect().nowFunc);
+    if (!gConn->execute(sql))
         ErrLog(QStringLiteral("WriteAPLog"));
 }

@@ -127,13 +127,13 @@ void AgentSession::showMessage(MessageKind kind, const QString& text)
 bool AgentSession::LoadAPID(QList<SystemCode>& codes, DbConnection* conn)
 {
     DbConnection* db = conn ? conn : gConn;
-    gSQL = SystemCodesSQL();
+    const QString sql = SystemCodesSQL();
     if (!db) {
         Err().raise(91, QStringLiteral("沒有中央資料庫連線"));
         ErrMsg(QStringLiteral("fmTOV_LoadAPID"));
         return false;
     }
-    ::RecordSet rs = db->query(gSQL);
+    ::RecordSet rs = db->query(sql);
     if (!rs.isOpen()) {
         ErrMsg(QStringLiteral("fmTOV_LoadAPID"));
         return false;

@@ -124,6 +124,12 @@ void SqlConsole::ShowConsoleButtons()
         setButtonsVisible(true);
 }
 
+void SqlConsole::ShowQueryButton()
+{
+    if (!m_batchRunning)
+        cmdQryDB->show();
+}
+
 QString SqlConsole::CheckMacro(const QString& text)
 {
     QString error;
@@ -143,33 +149,33 @@ void SqlConsole::cmdQryDB_Click()
         m_sender->prepareResultGrid();
     setButtonsVisible(false);
     const QString selected = txtSQL->selectedText();
-    gSQL = (selected.isEmpty() ? txtSQL->text() : selected).trimmed();
-    if (gSQL.isEmpty()) {
+    QString sql = (selected.isEmpty() ? txtSQL->text() : selected).trimmed();
+    if (sql.isEmpty()) {
         m_host.DispElaMsg(QStringLiteral("請輸入SQL指令"));
         setButtonsVisible(true);
         return;
     }
     m_host.DispElaMsg(QStringLiteral("執行中...."));
     QString macroError;
-    gSQL = ::CheckMacro(gSQL, m_macros, &macroError);
+    sql = ::CheckMacro(sql, m_macros, &macroError);
     if (!macroError.isEmpty()) {
         m_host.DispElaMsg(macroError);
         setButtonsVisible(true);
         return;
     }
-    if (IsUpdateKeyword(gSQL)) {
+    if (IsUpdateKeyword(sql)) {
         m_host.UpdateQJTCPSrv();
         setButtonsVisible(true);
         return;
     }
-    CheckSQL(gSQL);
-    if (gSQL.isEmpty()) {
+    CheckSQL(sql);
+    if (sql.isEmpty()) {
         // Only comments, GO lines or empty macros: nothing to send.
         m_host.DispElaMsg(QStringLiteral("請輸入SQL指令"));
         setButtonsVisible(true);
         return;
     }
-    m_host.ExecSQL(gSQL);
+    m_host.ExecSQL(sql);
     setButtonsVisible(true);
 }
 

@@ -92,8 +92,10 @@ public:
     void ShowFieldList(const QString& fields);
     // mvTableName
     QString TableName() const;
-    // Both execute buttons shown again (every reply ends with this).
+    // Both execute buttons shown again (every reply ends with this), or the
+    // query button alone (a reply arriving); neither while a script batch runs.
     void ShowConsoleButtons();
+    void ShowQueryButton();
 
 public slots:
     void cmdQryDB_Click();

@@ -41,6 +41,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 namespace {
@@ -57,6 +58,8 @@ private slots:
     void selectEndToEnd();
     void scriptBatch_data();
     void scriptBatch();
+    void batchKeepsExecuteButtonsHidden();
+    void requestKeepsItsText();
     void tableAndFieldLists();
     void typedPort();
     void agentStopsAndOperatorCloses();
@@ -309,6 +312,48 @@ void TestAgentWindow::scriptBatch()
     QVERIFY(!m_w->session->batch());
     QVERIFY(m_w->console->cmdQryDB->isVisible());
     QVERIFY(m_w->console->cmdBatchExec->isVisible());
+}
+
+void TestAgentWindow::batchKeepsExecuteButtonsHidden()
+{
+    makeWindow();
+    QVERIFY(pickStoreAndConnect());
+    QVERIFY(m_w->tabPage->switchTo(MainWindow::PageSQL));
+    m_w->console->txtSQL->setText(u("select name from Cust\r\nGO\r\nselect amt from Cust\r\nGO\r\n"));
+    // The replies arrive while the batch runs; neither button may come back
+    // before it ends.
+    int shownDuringBatch = 0;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        if (m_w->session->batch()
+            && (m_w->console->cmdQryDB->isVisible() || m_w->console->cmdBatchExec->isVisible()))
+            ++shownDuringBatch;
+    });
+    poll.start(1);
+    QTest::mouseClick(m_w->console->cmdBatchExec, Qt::LeftButton);
+    poll.stop();
+    QCOMPARE(requestsAfterLogin().size(), 2);
+    QCOMPARE(shownDuringBatch, 0);
+    QVERIFY(m_w->console->cmdQryDB->isVisible());
+    QVERIFY(m_w->console->cmdBatchExec->isVisible());
+}
+
+void TestAgentWindow::requestKeepsItsText()
+{
+    makeWindow();
+    QVERIFY(pickStoreAndConnect());
+    QVERIFY(m_w->tabPage->switchTo(MainWindow::PageSQL));
+    // The reply comes late; meanwhile the operator clicks the store row,
+    // which reads the store's warranty remark from the central database.
+    const QString rows = TestAgent::recordSet({"name"}, {{u("測試店")}}, kSep, QString(), 1);
+    m_agent->script("Select", TestAgent::reply(TestAgent::frame("Select", "00", 1, rows), 300));
+    m_w->console->txtSQL->setText("select name from Cust");
+    QTimer::singleShot(100, m_w, [this] { m_w->page0->fgIP_Click(); });
+    QTest::mouseClick(m_w->console->cmdQryDB, Qt::LeftButton);
+    QCOMPARE(requestsAfterLogin().size(), 1);
+    QCOMPARE(m_w->session->lastSQL(), QString("select name from Cust "));
+    QCOMPARE(m_w->fgSQL->grid()->tag(), QString("_Cust"));
+    QCOMPARE(m_w->fgLog->grid()->textMatrix(1, CommandLog::ColSQL), QString("select name from Cust "));
 }
 
 void TestAgentWindow::tableAndFieldLists()
