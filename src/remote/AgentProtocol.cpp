@@ -188,6 +188,36 @@ RecordSet DecodeRecordSet(const QString& payload, QChar separator)
     return rs;
 }
 
+qint64 RecordSetCells(const QString& payload, QChar separator, int columns)
+{
+    if (payload.isEmpty())
+        return 0;
+    qint64 fields = columns > 0 ? columns : 1;
+    qint64 records = 1;
+    bool firstRecord = true;
+    for (QChar c : payload) {
+        if (c == separator) {
+            ++records;
+            firstRecord = false;
+        } else if (firstRecord && columns <= 0 && c == QLatin1Char('\t')) {
+            ++fields;
+        }
+    }
+    return fields * records;
+}
+
+bool RecordSetFits(const QString& payload, QChar separator, qint64 cellLimit, int columns)
+{
+    const qint64 cells = RecordSetCells(payload, separator, columns);
+    return cells <= cellLimit && cells <= 2 * (qint64(payload.size()) + 1);
+}
+
+QString RecordSetTooLargeText(qint64 cells)
+{
+    return QStringLiteral("分店回應的資料量過大(") + QString::number(cells)
+        + QStringLiteral("格)，未載入表格");
+}
+
 QString FileNamePart(const QString& path)
 {
     const qsizetype a = path.lastIndexOf(QLatin1Char('\\'));

@@ -100,6 +100,20 @@ QStringList DecodeTableList(const QString& payload, QChar separator);
 // SELECT, with the trailer's disagreeing count; "查詢完成" for the others.
 QString RecordSetMessage(const QString& wordUpper, const RecordSet& rs);
 
+// ---- the size of a record set ----------------------------------------------
+
+// The cells a record-set payload would fill once decoded: its records times
+// the fields of record 0 (or times `columns` when given, as for the file
+// list's four). Counted in one pass without decoding, so a short payload
+// that would pad into millions of empty cells is seen before it is built.
+qint64 RecordSetCells(const QString& payload, QChar separator, int columns = 0);
+// True when those cells fit: no more than cellLimit, and no more than the
+// payload's text can carry (a sent cell takes at least its separator, so
+// two cells per character is already mostly padding).
+bool RecordSetFits(const QString& payload, QChar separator, qint64 cellLimit, int columns = 0);
+// The operator's message for a record set refused by RecordSetFits.
+QString RecordSetTooLargeText(qint64 cells);
+
 // ---- login ----------------------------------------------------------------
 
 struct LoginInfo {

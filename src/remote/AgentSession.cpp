@@ -18,6 +18,8 @@
 using namespace Agent;
 
 const UserSettings::Key AgentSession::kReplyTimeLimit = {"TOV", "Settings", "AgentReplyTimeLimit", "300"};
+const UserSettings::Key AgentSession::kReplySizeLimit = {"TOV", "Settings", "AgentReplySizeLimit", "256"};
+const UserSettings::Key AgentSession::kRecordSetCellLimit = {"TOV", "Settings", "AgentRecordSetCellLimit", "20000000"};
 
 namespace {
 
@@ -107,6 +109,20 @@ int AgentSession::replyTimeLimitMs() const
     bool ok = false;
     const int seconds = UserSettings::text(kReplyTimeLimit).trimmed().toInt(&ok);
     return (ok && seconds > 0 ? seconds : 300) * 1000;
+}
+
+qint64 AgentSession::replySizeLimitBytes() const
+{
+    bool ok = false;
+    const qint64 mb = UserSettings::text(kReplySizeLimit).trimmed().toLongLong(&ok);
+    return (ok && mb > 0 && mb <= 64 * 1024 ? mb : 256) * 1024 * 1024;
+}
+
+qint64 AgentSession::recordSetCellLimit() const
+{
+    bool ok = false;
+    const qint64 cells = UserSettings::text(kRecordSetCellLimit).trimmed().toLongLong(&ok);
+    return ok && cells > 0 ? cells : 20000000;
 }
 
 void AgentSession::setLamp(Lamp lamp)
@@ -225,6 +241,7 @@ void AgentSession::cmdClose_Click()
     m_closing = true;
     m_socket->abort();
     m_closing = false;
+    releasePartialFrame();
     setLamp(Lamp::Error);
     emit captionChanged(QString());
     emit modeTextChanged(QStringLiteral("DisConnect."));
@@ -240,6 +257,7 @@ void AgentSession::onError(QAbstractSocket::SocketError error)
     if (m_closing)
         return;
     readPending();
+    releasePartialFrame();
     gMsg = QStringLiteral("WinsockERROR: ") + m_socket->errorString() + QStringLiteral(", (")
         + QString::number(int(error)) + QLatin1Char(')');
     emit buttonsShown(false);
@@ -261,6 +279,7 @@ void AgentSession::onDisconnected()
     if (m_closing)
         return;
     readPending();
+    releasePartialFrame();
     if (m_inFlight && !m_waitEnded) {
         m_retMsg = QStringLiteral("連線已中斷");
         ::WriteLog(QStringLiteral("WinsockERROR: ") + m_retMsg);
@@ -343,6 +362,7 @@ void AgentSession::onTimeLimit()
     m_closing = true;
     m_socket->abort();
     m_closing = false;
+    releasePartialFrame();
     setLamp(Lamp::Error);
     emit modeTextChanged(QStringLiteral("DisConnect."));
     showMessage(MessageKind::Panel, m_retMsg);
@@ -497,9 +517,49 @@ void AgentSession::WriteLog(const QString& word, const QString& status, bool isN
 
 // ---- reading replies --------------------------------------------------------
 
+bool AgentSession::appendBytes(const QByteArray& bytes)
+{
+    m_recvBuf += bytes;
+    const bool waiting = m_inFlight && !m_waitEnded;
+    const qint64 limit = waiting ? replySizeLimitBytes() : kUnsolicitedLimit;
+    if (m_recvBuf.size() <= limit)
+        return true;
+    // A reply this large is no record set a store sends: the connection
+    // goes, so nothing more of it piles up.
+    const QString why = waiting ? QStringLiteral("分店回應超過") + QString::number(limit / (1024 * 1024))
+                                      + QStringLiteral("MB上限，連線已關閉")
+                                : QStringLiteral("分店送來未要求的資料超過上限，連線已關閉");
+    ::WriteLog(QStringLiteral("WinsockERROR: ") + why);
+    m_closing = true;
+    m_socket->abort();
+    m_closing = false;
+    m_recvBuf = QByteArray();
+    setLamp(Lamp::Error);
+    emit modeTextChanged(QStringLiteral("DisConnect."));
+    if (waiting)
+        m_retMsg = why;
+    showMessage(MessageKind::Panel, why);
+    endWait(WaitEnd::Lost);
+    return false;
+}
+
+void AgentSession::releasePartialFrame()
+{
+    // Complete frames still waiting to be read stay; the unfinished one
+    // cannot end any more.
+    const qsizetype keep = m_recvBuf.lastIndexOf(kETX) + 1;
+    m_recvBuf = keep > 0 ? m_recvBuf.left(keep) : QByteArray();
+}
+
 void AgentSession::onReadyRead()
 {
-    m_recvBuf += m_socket->readAll();
+    takeBytes(m_socket->readAll());
+}
+
+bool AgentSession::takeBytes(const QByteArray& bytes)
+{
+    if (!appendBytes(bytes))
+        return false;
     // Frames are read after the socket's signal has returned: handling one
     // may turn the event loop (the message panel's flash, a box), and the
     // socket does not signal again while its own signal is still running, so
@@ -508,13 +568,14 @@ void AgentSession::onReadyRead()
         m_readQueued = true;
         QMetaObject::invokeMethod(this, &AgentSession::readFrames, Qt::QueuedConnection);
     }
+    return true;
 }
 
 void AgentSession::readPending()
 {
     // A reply that came just before the connection went is still the reply.
-    if (m_socket->bytesAvailable() > 0)
-        m_recvBuf += m_socket->readAll();
+    if (m_socket->bytesAvailable() > 0 && !appendBytes(m_socket->readAll()))
+        return;
     if (!m_reading && m_recvBuf.contains(kETX))
         readFrames();
 }
@@ -583,7 +644,7 @@ bool AgentSession::ProcessMsg(const QString& frame)
         handleLogin(r);
     } else if (isRecordSetWord(w)) {
         ok = handleRecordSet(w, r);
-        autoSave = ok && w == QLatin1String("SELECT") && !r.payload.isEmpty();
+        autoSave = ok && m_retCode == QLatin1String("00") && w == QLatin1String("SELECT") && !r.payload.isEmpty();
     } else if (w == QLatin1String("LSFILE")) {
         handleFileList(r);
     } else if (w == QLatin1String("SERVER")) {
@@ -638,6 +699,16 @@ void AgentSession::handleLogin(const Reply& r)
 
 bool AgentSession::handleRecordSet(const QString& w, const Reply& r)
 {
+    // A record set that would pad into more cells than its bytes carry (or
+    // than the setting allows) is refused before it is built: the command
+    // fails, the grid keeps what it shows, the connection stays.
+    if (!RecordSetFits(r.payload, m_recSep, recordSetCellLimit())) {
+        m_retCode.clear();
+        m_retMsg = RecordSetTooLargeText(RecordSetCells(r.payload, m_recSep));
+        ::WriteLog(m_retMsg);
+        showMessage(MessageKind::Panel, m_retMsg);
+        return true;
+    }
     const Agent::RecordSet rs = DecodeRecordSet(r.payload, m_recSep);
     if (rs.empty) {
         const QString msg = QStringLiteral("無資料");
@@ -659,6 +730,14 @@ bool AgentSession::handleRecordSet(const QString& w, const Reply& r)
 
 void AgentSession::handleFileList(const Reply& r)
 {
+    const qint64 cells = RecordSetCells(r.payload, m_recSep, 4);
+    if (cells > recordSetCellLimit()) {
+        m_retCode.clear();
+        m_retMsg = RecordSetTooLargeText(cells);
+        ::WriteLog(m_retMsg);
+        showMessage(MessageKind::Panel, m_retMsg);
+        return;
+    }
     const Agent::RecordSet rs = DecodeFileList(r.payload, m_recSep);
     if (m_result)
         FillFileList(*m_result, rs);

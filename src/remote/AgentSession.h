@@ -8,6 +8,14 @@
 // One request is in flight at a time. The wait for its reply runs the event
 // loop and ends on the reply, on the connection's loss or error, or after
 // the time limit (per-user setting, 300 s by default).
+//
+// What a store sends is bounded: a reply in flight may grow to the reply
+// size limit (per-user setting, 256 MB by default), bytes that come while
+// nothing is in flight to kUnsolicitedLimit; past either the connection is
+// closed with a failure. A record set that would fill more cells than the
+// cell limit (per-user setting) or than its bytes can carry is refused and
+// the grid kept. The receive buffer is released whenever the connection
+// closes or a wait times out.
 #include "remote/AgentProtocol.h"
 
 #include <QAbstractSocket>
@@ -42,6 +50,13 @@ public:
 
     // The per-user setting of the wait's time limit, in seconds.
     static const UserSettings::Key kReplyTimeLimit;
+    // The per-user settings of a reply's largest size, in MB, and of the
+    // most cells a record set may fill.
+    static const UserSettings::Key kReplySizeLimit;
+    static const UserSettings::Key kRecordSetCellLimit;
+    // Bytes that may wait while no request is in flight (the login reply,
+    // the table and field lists).
+    static constexpr qint64 kUnsolicitedLimit = 4 * 1024 * 1024;
 
     explicit AgentSession(QObject* parent = nullptr);
     ~AgentSession() override;
@@ -92,7 +107,7 @@ public:
 
     struct Result {
         bool sent = false;   // false: it never left (not connected, one in flight, bad text)
-        QString code;        // the reply's status ("" when none came)
+        QString code;        // the reply's status ("" when none came or it was refused as too large)
         QString message;     // the reply's message, or why it failed
         bool ok() const { return sent && code == QLatin1String("00"); }
     };
@@ -120,6 +135,11 @@ public:
     // ---- the reply reader (public for tests) -------------------------------
     // Handles one frame (without its Chr(3)); false only when handling failed.
     bool ProcessMsg(const QString& frame);
+    // Adds bytes as they arrive from the socket to the receive buffer and
+    // has the complete frames read once control returns to the event loop;
+    // false when they took the buffer past its limit and the connection was
+    // closed.
+    bool takeBytes(const QByteArray& bytes);
 
     // ---- state the window reads -----------------------------------------------
     Lamp lamp() const { return m_lamp; }
@@ -169,6 +189,11 @@ public:
     // The wait's time limit in milliseconds; 0 takes the setting.
     void setReplyTimeLimitMs(int ms) { m_limitOverrideMs = ms; }
     int replyTimeLimitMs() const;
+    // The limits from their settings (the defaults for an unset or bad value).
+    qint64 replySizeLimitBytes() const;
+    qint64 recordSetCellLimit() const;
+    // Bytes received and not yet handled (a frame whose end has not come).
+    qsizetype pendingBytes() const { return m_recvBuf.size(); }
 
 signals:
     void lampChanged(AgentSession::Lamp lamp);
@@ -199,6 +224,11 @@ private:
     void onReadyRead();
     void readFrames();
     void readPending();
+    // Adds received bytes to the buffer; false when they took it past its
+    // limit and the connection was closed.
+    bool appendBytes(const QByteArray& bytes);
+    // Drops the unfinished frame at the buffer's end and gives its memory back.
+    void releasePartialFrame();
     void onError(QAbstractSocket::SocketError error);
     void onDisconnected();
     void setLamp(Lamp lamp);

@@ -24,6 +24,8 @@ private slots:
     void recordSeparator_data();
     void recordSeparator();
     void recordSets();
+    void recordSetCells_data();
+    void recordSetCells();
     void recordSetIntoGrid();
     void fileList();
     void login_data();
@@ -434,6 +436,41 @@ void TestProtocol::commandLogRows()
     QCOMPARE(CommandLog::ShownStatement("FTPGET  , c:\\QJTCPSrv , QJTCPSrv.exe , 10.0.0.9 , plumb , se,cr,et"),
              QString("FTPGET  , c:\\QJTCPSrv , QJTCPSrv.exe , 10.0.0.9 , plumb , ****"));
     QCOMPARE(CommandLog::ShownStatement("ftpget a , b"), QString("ftpget a , ****"));
+}
+
+void TestProtocol::recordSetCells_data()
+{
+    QTest::addColumn<QString>("payload");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<qint64>("cells");
+    QTest::addColumn<bool>("fits"); // under a limit of 1,000 cells
+    QTest::newRow("empty") << QString() << 0 << qint64(0) << true;
+    QTest::newRow("full records") << "a\tb\tc;1\t2\t3;4\t5\t6;RECORD_2" << 0 << qint64(12) << true;
+    QTest::newRow("short records pad a little") << "a\tb\tc;1;2;3" << 0 << qint64(12) << true;
+    QTest::newRow("tabs after the first record do not count") << "a;1\t2\t3\t4" << 0 << qint64(2) << true;
+    QTest::newRow("wide header, empty records") << QString(50, '\t') + QString(20, ';') << 0 << qint64(51 * 21) << false;
+    QTest::newRow("long cells carry their padding") << QString(40, '\t') + ";" + QString(40, '\t') + ";" + QString(1000, 'x') << 0
+                                    << qint64(41 * 3) << true;
+    QTest::newRow("fixed columns") << "a;b;c" << 4 << qint64(12) << true;
+    QTest::newRow("fixed columns past the limit") << QString(500, ';') << 4 << qint64(2004) << false;
+}
+
+void TestProtocol::recordSetCells()
+{
+    QFETCH(QString, payload);
+    QFETCH(int, columns);
+    QFETCH(qint64, cells);
+    QFETCH(bool, fits);
+    QCOMPARE(RecordSetCells(payload, ';', columns), cells);
+    QCOMPARE(RecordSetFits(payload, ';', 1000, columns), fits);
+    // A set that fits decodes into exactly that many cells.
+    if (fits && columns == 0 && !payload.isEmpty()) {
+        const Agent::RecordSet rs = DecodeRecordSet(payload, ';');
+        qint64 decoded = 0;
+        for (const QStringList& row : rs.rows)
+            decoded += row.size();
+        QVERIFY(decoded <= cells);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestProtocol)

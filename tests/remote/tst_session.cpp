@@ -55,6 +55,11 @@ private slots:
     void updNextDayByVersion();
     void refusedConnection();
     void freshBufferPerConnection();
+    void amplifyingRecordSetIsRefused_data();
+    void amplifyingRecordSetIsRefused();
+    void oversizedReplyClosesTheConnection();
+    void unsolicitedFloodClosesTheConnection();
+    void replyLimitsFromSettings();
     void tableAndFieldLists();
     void unknownReplyWord();
     void connectButton();
@@ -464,6 +469,119 @@ void TestSession::freshBufferPerConnection()
     QCOMPARE(m_s->lamp(), Lamp::Error);
     QVERIFY(connectSession());                           // the next login reads cleanly
     QCOMPARE(m_s->agentVersion(), QString("5.2"));
+}
+
+void TestSession::amplifyingRecordSetIsRefused_data()
+{
+    QTest::addColumn<QString>("payload");
+    QTest::addColumn<QString>("limit"); // the cell-limit setting ("" unset)
+    // A header of 100,000 TABs and 4,000 empty records: 200 KB asking for
+    // 400 million cells.
+    QTest::newRow("200 KB header and empty records") << QString(100000, QLatin1Char('\t')) + QString(4000, kSep) << "";
+    QTest::newRow("past the cell setting") << "a\tb" + QString(kSep) + "1\t2" + QString(kSep) + "3\t4" << "5";
+}
+
+// A record set whose cells its bytes cannot carry is refused: the command
+// fails with the reason on the panel and in the log, the grid keeps what it
+// showed, the connection stays and the next command works.
+void TestSession::amplifyingRecordSetIsRefused()
+{
+    QFETCH(QString, payload);
+    QFETCH(QString, limit);
+    QVERIFY(connectSession());
+    QString sql = "select name, amt from Cust order by amt";
+    QVERIFY(m_s->ExecSQL(sql));
+    QCOMPARE(m_sql->rows(), 3);
+    if (!limit.isEmpty())
+        QVERIFY(UserSettings::setText(AgentSession::kRecordSetCellLimit, limit));
+
+    QSignalSpy save(m_s.get(), &AgentSession::autoSaveRequested);
+    m_agent->script("Select", TestAgent::reply(TestAgent::frame("Select", "00", 4000, payload)));
+    sql = "select * from Big";
+    QVERIFY(!m_s->ExecSQL(sql));
+    QVERIFY2(m_s->retMsg().contains(u("資料量過大")), qPrintable(m_s->retMsg()));
+    QCOMPARE(messages().last(), qMakePair(Kind::Panel, m_s->retMsg()));
+    QCOMPARE(m_log->textMatrix(1, CommandLog::ColStatus), QString("Failure"));
+    QCOMPARE(m_log->textMatrix(1, CommandLog::ColMessage), m_s->retMsg());
+    QCOMPARE(m_sql->rows(), 3);
+    QCOMPARE(m_sql->textMatrix(1, 0), u("測試店"));
+    QCOMPARE(save.size(), 0);
+    QVERIFY(m_s->connected());
+    QCOMPARE(m_s->lamp(), Lamp::Go);
+
+    UserSettings::setText(AgentSession::kRecordSetCellLimit, QString());
+    sql = "select name from Cust order by amt";
+    QVERIFY(m_s->ExecSQL(sql));
+    QCOMPARE(m_sql->rows(), 3);
+    QCOMPARE(m_log->textMatrix(1, CommandLog::ColStatus), QString("Success"));
+}
+
+// 300 MB without Chr(3): the connection closes once the reply passes its
+// limit, the command fails, nothing of it is kept, and after reconnecting
+// the next command works.
+void TestSession::oversizedReplyClosesTheConnection()
+{
+    QVERIFY(UserSettings::setText(AgentSession::kReplySizeLimit, "4"));
+    QVERIFY(connectSession());
+    const QByteArray megabyte = "    Select00000001" + QByteArray(1024 * 1024 - 18, 'x');
+    TestAgent::Action flood;
+    flood.gapMs = 1;
+    for (int i = 0; i < 300; ++i)
+        flood.writes.append(megabyte); // one buffer shared by every write
+    m_agent->script("Select", flood);
+    QElapsedTimer t;
+    t.start();
+    QString sql = "select * from Cust";
+    QVERIFY(!m_s->ExecSQL(sql));
+    QVERIFY(t.elapsed() < 4000); // not the time limit: the size ended the wait
+    QVERIFY2(m_s->retMsg().contains(u("4MB")), qPrintable(m_s->retMsg()));
+    QCOMPARE(m_log->textMatrix(1, CommandLog::ColStatus), QString("Failure"));
+    QCOMPARE(m_s->lamp(), Lamp::Error);
+    QVERIFY(!m_s->connected());
+    QCOMPARE(m_s->pendingBytes(), 0);
+    QVERIFY(logFileText().contains(u("上限")));
+
+    QVERIFY(connectSession());
+    QVERIFY(m_s->ExecSQL(sql));
+    QCOMPARE(m_sql->textMatrix(1, 0), u("測試店"));
+}
+
+// Bytes while nothing is in flight get only the small limit.
+void TestSession::unsolicitedFloodClosesTheConnection()
+{
+    QVERIFY(connectSession());
+    m_agent->sendRaw(QByteArray(AgentSession::kUnsolicitedLimit / 2, 'x'));
+    QTest::qWait(100);
+    QVERIFY(m_s->connected()); // under the limit: still open
+    m_agent->sendRaw(QByteArray(AgentSession::kUnsolicitedLimit, 'x'));
+    QTRY_VERIFY(!m_s->connected());
+    QCOMPARE(m_s->lamp(), Lamp::Error);
+    QCOMPARE(m_s->pendingBytes(), 0);
+    QVERIFY(messages().last().second.contains(u("上限")));
+    QVERIFY(connectSession());
+    QString sql = "select * from Cust";
+    QVERIFY(m_s->ExecSQL(sql));
+}
+
+void TestSession::replyLimitsFromSettings()
+{
+    QCOMPARE(m_s->replySizeLimitBytes(), 256LL * 1024 * 1024);
+    QCOMPARE(m_s->recordSetCellLimit(), 20000000LL);
+    QVERIFY(UserSettings::setText(AgentSession::kReplySizeLimit, "16"));
+    QVERIFY(UserSettings::setText(AgentSession::kRecordSetCellLimit, "1000"));
+    QCOMPARE(m_s->replySizeLimitBytes(), 16LL * 1024 * 1024);
+    QCOMPARE(m_s->recordSetCellLimit(), 1000LL);
+    QVERIFY(UserSettings::setText(AgentSession::kReplySizeLimit, "lots"));
+    QCOMPARE(m_s->replySizeLimitBytes(), 256LL * 1024 * 1024);
+
+    // A time-out gives the unfinished reply's memory back.
+    QVERIFY(connectSession());
+    m_s->setReplyTimeLimitMs(300);
+    m_agent->script("Select", TestAgent::reply("    Select00000001" + QByteArray(100000, 'x')));
+    QString sql = "select * from Cust";
+    QVERIFY(!m_s->ExecSQL(sql));
+    QVERIFY(m_s->retMsg().contains(u("逾時")));
+    QCOMPARE(m_s->pendingBytes(), 0);
 }
 
 void TestSession::tableAndFieldLists()

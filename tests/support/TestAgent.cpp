@@ -182,6 +182,8 @@ void TestAgent::perform(const Action& action)
     int at = action.delayMs;
     for (const QByteArray& piece : action.writes) {
         QTimer::singleShot(at, s, [s, piece] {
+            if (s->state() != QAbstractSocket::ConnectedState)
+                return; // the console closed the connection
             s->write(piece);
             s->flush();
         });
