@@ -27,11 +27,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const Reply reply = ReadReply(frame);
         const QChar separators[] = {QLatin1Char(';'), QChar(30), frame.isEmpty() ? QLatin1Char('|') : frame.back()};
         for (QChar sep : separators) {
+            // The session decodes only what fits; what fits decodes into
+            // no more cells than counted.
+            constexpr qint64 kLimit = 1000000;
+            if (!RecordSetFits(reply.payload, sep, kLimit))
+                continue;
             const RecordSet rs = DecodeRecordSet(reply.payload, sep);
-            for (const QStringList& row : rs.rows)
+            qint64 cells = 0;
+            for (const QStringList& row : rs.rows) {
                 FUZZ_CHECK(row.size() == rs.columns);
+                cells += row.size();
+            }
+            FUZZ_CHECK(cells <= RecordSetCells(reply.payload, sep));
             FUZZ_CHECK(rs.types.isEmpty() || rs.types.size() == rs.columns);
             RecordSetMessage(reply.wordUpper(), rs);
+            if (RecordSetCells(reply.payload, sep, 4) > kLimit)
+                continue;
             const RecordSet files = DecodeFileList(reply.payload, sep);
             for (const QStringList& row : files.rows)
                 FUZZ_CHECK(row.size() == files.columns);
