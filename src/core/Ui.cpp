@@ -22,12 +22,16 @@ Ui* Ui::install(Ui* ui)
 
 void Beep() { Ui::instance().run({QStringLiteral("beep"), {}}); }
 
-int WarningBox(const QString& title, const QString& text)
+static int okBox(const char* kind, const QString& title, const QString& text)
 {
-    UiAnswer a = Ui::instance().run({QStringLiteral("warning"),
+    UiAnswer a = Ui::instance().run({QString::fromLatin1(kind),
                                      {{QStringLiteral("title"), title}, {QStringLiteral("text"), text}}});
     return a.values.value(QStringLiteral("answer"), 1).toInt();
 }
+
+int WarningBox(const QString& title, const QString& text) { return okBox("warning", title, text); }
+
+int CriticalBox(const QString& title, const QString& text) { return okBox("critical", title, text); }
 
 static QString askPath(const char* kind, const QString& title, const QString& dir, const QString& filter)
 {

@@ -4,7 +4,7 @@
 // with a scripted double (tests/support/ScriptedUi.h) and never wait on a
 // window.
 //
-// A request names the dialog ("frmSure", "beep", "warning", "openFile",
+// A request names the dialog ("frmSure", "beep", "warning", "critical", "openFile",
 // "saveFile", "folder", "frmInput", ...) and carries its arguments; the
 // answer says whether the operator confirmed or picked (ok) and carries the
 // values the dialog hands back. The real implementation (dialogs/RealUi)
@@ -39,6 +39,8 @@ public:
 void Beep();
 // Warning box with the exclamation icon and OK alone; returns the answer (1 = OK).
 int WarningBox(const QString& title, const QString& text);
+// The same box with the critical-error icon (request "critical").
+int CriticalBox(const QString& title, const QString& text);
 QString AskOpenFileName(const QString& title, const QString& dir, const QString& filter);
 QString AskSaveFileName(const QString& title, const QString& dir, const QString& filter);
 QString AskFolder(const QString& title, const QString& dir);

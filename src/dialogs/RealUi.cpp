@@ -46,21 +46,25 @@ UiAnswer pathAnswer(const QString& path)
     return a;
 }
 
+// A box with OK alone and the given icon.
+UiAnswer okBox(QMessageBox::Icon icon, const UiRequest& r)
+{
+    QString text = arg(r, "text");
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QString title = arg(r, "title", gAppTitle);
+    QMessageBox box(icon, title.isEmpty() ? gAppTitle : title, text, QMessageBox::Ok, parentWindow());
+    box.exec();
+    return UiAnswer{true, {{QStringLiteral("answer"), 1}}};
+}
+
 void addBuiltIns(QHash<QString, RealUi::Handler>& h)
 {
     h.insert(QStringLiteral("beep"), [](const UiRequest&) {
         QApplication::beep();
         return UiAnswer{true, {}};
     });
-    h.insert(QStringLiteral("warning"), [](const UiRequest& r) {
-        QString text = arg(r, "text");
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        const QString title = arg(r, "title", gAppTitle);
-        QMessageBox box(QMessageBox::Warning, title.isEmpty() ? gAppTitle : title, text, QMessageBox::Ok,
-                        parentWindow());
-        box.exec();
-        return UiAnswer{true, {{QStringLiteral("answer"), 1}}};
-    });
+    h.insert(QStringLiteral("warning"), [](const UiRequest& r) { return okBox(QMessageBox::Warning, r); });
+    h.insert(QStringLiteral("critical"), [](const UiRequest& r) { return okBox(QMessageBox::Critical, r); });
     h.insert(QStringLiteral("information"), [](const UiRequest& r) {
         const QString title = arg(r, "title", gAppTitle);
         QMessageBox box(QMessageBox::Information, title, arg(r, "text"), QMessageBox::Ok, parentWindow());

@@ -6,7 +6,9 @@
 #include "ScriptedUi.h"
 #include "TestDb.h"
 
+#include <QApplication>
 #include <QFrame>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -250,6 +252,55 @@ private Q_SLOTS:
         QVERIFY(called);
         QVERIFY(!Ui::instance().run({QStringLiteral("noSuchDialog"), {}}).ok);
         Ui::install(before);
+    }
+
+    // The OK boxes of the seam: the scripted double records the kind, the
+    // real seam shows a message box with that kind's icon.
+    void okBoxes_data()
+    {
+        QTest::addColumn<bool>("critical");
+        QTest::addColumn<int>("icon");
+        QTest::newRow("warning") << false << int(QMessageBox::Warning);
+        QTest::newRow("critical") << true << int(QMessageBox::Critical);
+    }
+    void okBoxes()
+    {
+        QFETCH(bool, critical);
+        QFETCH(int, icon);
+        const QString kind = critical ? QStringLiteral("critical") : QStringLiteral("warning");
+        auto show = [&] {
+            return critical ? CriticalBox(QStringLiteral("TOV"), QStringLiteral("系統代號載入失敗"))
+                            : WarningBox(QStringLiteral("TOV"), QStringLiteral("系統代號載入失敗"));
+        };
+        {
+            ScriptedUi ui;
+            QCOMPARE(show(), 1);
+            QCOMPARE(ui.requests.size(), 1);
+            QCOMPARE(ui.requests[0].dialog, kind);
+            QCOMPARE(ui.requests[0].args.value(QStringLiteral("text")).toString(), QStringLiteral("系統代號載入失敗"));
+            QCOMPARE(ui.requests[0].args.value(QStringLiteral("title")).toString(), QStringLiteral("TOV"));
+        }
+        Ui* before = Ui::install(nullptr);
+        RealUi::install();
+        int seenIcon = -1;
+        QString seenText;
+        auto* timer = new QTimer;
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, timer, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            timer->stop();
+            seenIcon = int(box->icon());
+            seenText = box->text();
+            box->button(QMessageBox::Ok)->click();
+        });
+        timer->start();
+        QCOMPARE(show(), 1);
+        delete timer;
+        Ui::install(before);
+        QCOMPARE(seenIcon, icon);
+        QCOMPARE(seenText, QStringLiteral("系統代號載入失敗"));
     }
 };
 
