@@ -96,7 +96,23 @@ QString CheckMacro(const QString& text, const SqlMacros& macros, QString* error)
 
 bool IsGoLine(const QString& line)
 {
-    return line.trimmed().compare(QLatin1String("GO"), Qt::CaseInsensitive) == 0;
+    // Scripts from the database tools may carry a repeat count ("GO 5");
+    // the count is not used, the line still only separates.
+    const QString t = line.trimmed();
+    if (t.size() < 2 || t.left(2).compare(QLatin1String("GO"), Qt::CaseInsensitive) != 0)
+        return false;
+    const QString count = t.mid(2);
+    if (count.isEmpty())
+        return true;
+    if (!count.at(0).isSpace())
+        return false;
+    const QString digits = count.trimmed();
+    if (digits.isEmpty())
+        return false;
+    for (const QChar c : digits)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
 }
 
 void CheckSQL(QString& text)

@@ -25,11 +25,11 @@ constexpr int kMaxMacroExpansions = 500;
 QString CheckMacro(const QString& text, const SqlMacros& macros, QString* error = nullptr);
 
 // Rewrites the text in place into one line: lines split at CR LF, trimmed,
-// comment lines ("--" first) dropped, lines that are the word GO alone
-// dropped, empty lines dropped, every kept line followed by one blank.
+// comment lines ("--" first) dropped, GO lines (IsGoLine) dropped, empty lines dropped, every kept line followed by one blank.
 void CheckSQL(QString& text);
 
-// True when a line (trimmed) is the batch separator: the word GO alone, any case.
+// True when a line (trimmed) is the batch separator: the word GO, any case,
+// alone or followed by blanks and a repeat count ("GO 5"; the count is not used).
 bool IsGoLine(const QString& line);
 
 // True when the whole trimmed text is the agent update keyword "UPDQJTCPSRV".

@@ -19,6 +19,8 @@ private slots:
     void updateKeyword();
     void splitScript_data();
     void splitScript();
+    void goLines_data();
+    void goLines();
     void batchWord_data();
     void batchWord();
 };
@@ -33,7 +35,7 @@ void TestSqlText::checkSql_data()
     QTest::newRow("later -- kept") << "select a -- note\r\nfrom T" << "select a -- note from T ";
     QTest::newRow("GO lines dropped") << "select 1\r\nGO\r\nselect 2\r\n go \r\nGo" << "select 1 select 2 ";
     QTest::newRow("GOODS kept") << "update T set\r\nGOODS = 1\r\nGOTO x" << "update T set GOODS = 1 GOTO x ";
-    QTest::newRow("GO with more text kept") << "GO 5" << "GO 5 ";
+    QTest::newRow("GO with other text kept") << "GO on\r\nGO 5x" << "GO on GO 5x ";
     QTest::newRow("lone LF does not split") << "select *\nfrom T" << "select *\nfrom T ";
     QTest::newRow("only comments and GO") << "-- a\r\nGO\r\n\r\n   \r\ngo" << "";
     QTest::newRow("empty") << "" << "";
@@ -144,6 +146,37 @@ void TestSqlText::splitScript()
     QFETCH(QString, in);
     QFETCH(QStringList, out);
     QCOMPARE(SplitScript(in), out);
+}
+
+// One line between two statements, on the command path (CheckSQL) and in
+// the script batch (SplitScript).
+void TestSqlText::goLines_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("separates");
+    QTest::newRow("GO 5") << "GO 5" << true;
+    QTest::newRow("go") << "go" << true;
+    QTest::newRow(" GO ") << " GO " << true;
+    QTest::newRow("go  12 with blanks") << "\tgo  12  " << true;
+    QTest::newRow("GOODS = 1") << "GOODS = 1" << false;
+    QTest::newRow("GO5") << "GO5" << false;
+    QTest::newRow("GO -1") << "GO -1" << false;
+    QTest::newRow("GO TO") << "GO TO" << false;
+}
+
+void TestSqlText::goLines()
+{
+    QFETCH(QString, line);
+    QFETCH(bool, separates);
+    QCOMPARE(IsGoLine(line), separates);
+    const QString script = QStringLiteral("select 1\r\n") + line + QStringLiteral("\r\nselect 2");
+    QString command = script;
+    CheckSQL(command);
+    const QString kept = line.trimmed() + QLatin1Char(' ');
+    QCOMPARE(command, separates ? QStringLiteral("select 1 select 2 ") : QStringLiteral("select 1 ") + kept + QStringLiteral("select 2 "));
+    const QStringList statements = separates ? QStringList{"select 1 ", "select 2 "}
+                                             : QStringList{QStringLiteral("select 1 ") + kept + QStringLiteral("select 2 ")};
+    QCOMPARE(SplitScript(script), statements);
 }
 
 void TestSqlText::batchWord_data()
