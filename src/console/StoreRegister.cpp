@@ -75,20 +75,30 @@ struct StoreRow {
 };
 
 // One statement per chunk of customer numbers; the back office answers
-// with at most one row per number (its key), and the first one counts.
+// with at most one row per number (its key), and the first one counts. A
+// chunk that fails leaves its stores without the columns and the others go
+// on; false when any chunk failed (Err() holds the first failure).
 bool fetchBackOffice(DbConnection& bo, const QStringList& custNos, BackOfficeMap& map)
 {
+    bool allOk = true;
+    ErrObject first;
     for (const QString& sql : SQL_BackOfficeCols(custNos)) {
         RecordSet rs = bo.query(sql);
-        if (!rs.isOpen())
-            return false;
+        if (!rs.isOpen()) {
+            if (allOk)
+                first = Err();
+            allOk = false;
+            continue;
+        }
         for (; !rs.eof(); rs.moveNext()) {
             const QString key = BackOfficeKey(rs.text(0));
             if (!map.contains(key))
                 map.insert(key, {rs.text(1), rs.text(2), rs.text(3)});
         }
     }
-    return true;
+    if (!allOk)
+        Err() = first;
+    return allOk;
 }
 }
 
@@ -172,11 +182,9 @@ StoreRegister::LoadResult StoreRegister::GetCustList(DbConnection& conn, const Q
     }
     rs.close();
 
+    // A failing back office costs its columns, never the register's rows.
     BackOfficeMap bom;
-    if (boUsable && !custNos.isEmpty() && !fetchBackOffice(*bo, custNos, bom)) {
-        ErrMsg(QStringLiteral("fmTOV_GetCustList"));
-        return result;
-    }
+    const bool boFailed = boUsable && !custNos.isEmpty() && !fetchBackOffice(*bo, custNos, bom);
 
     m_ip.setRedraw(false);
     for (StoreRow& r : rows) {
@@ -200,6 +208,10 @@ StoreRegister::LoadResult StoreRegister::GetCustList(DbConnection& conn, const Q
         ++result.count;
     }
     m_ip.setRedraw(true);
+    if (boFailed) {
+        ErrMsg(QStringLiteral("fmTOV_GetCustList"));
+        return result;
+    }
     result.ok = true;
     return result;
 }

@@ -60,6 +60,7 @@ private slots:
     void recentStores();
     void badFileDateDoesNotStopTheLoad();
     void unreachableBackOffice();
+    void backOfficeFailsOnSecondChunk();
     void marksSurviveReload_data() { kinds(); }
     void marksSurviveReload();
     void checkCust_data() { kinds(); }
@@ -274,6 +275,55 @@ void TestRegister::unreachableBackOffice()
     QFile err(gErrFile);
     QVERIFY(err.open(QIODevice::ReadOnly));
     QVERIFY(err.readAll().contains("ConnectADO"));
+}
+
+void TestRegister::backOfficeFailsOnSecondChunk()
+{
+    ScratchDb db(ScratchDb::SQLite, {QStringLiteral("db/sqlite/central.sql")});
+    QVERIFY(db.ok());
+    auto conn = db.connect();
+    SetDBType(conn.get());
+    // The back office's cust answers like a table except for the row of
+    // C0001, whose value cannot be computed. The stores are listed by list
+    // number, highest first, so C0001 falls in the second chunk of customer
+    // numbers (C0020 .. C0001), whose statement fails.
+    ScratchDb boDb(ScratchDb::SQLite);
+    auto bo = boDb.connect();
+    QVERIFY(bo);
+    QVERIFY(exec(*bo, "CREATE TABLE cust_t (custno VARCHAR(20), csales VARCHAR(30), bno1 VARCHAR(20), bno2 VARCHAR(20), "
+                      "poison INTEGER DEFAULT 0)"));
+    QVERIFY(exec(*bo, "CREATE VIEW cust AS SELECT custno, CASE WHEN abs(poison) >= 0 THEN csales END AS csales, bno1, "
+                      "bno2 FROM cust_t"));
+    QVERIFY(conn->beginTransaction());
+    QVERIFY(bo->beginTransaction());
+    const int stores = 520;
+    for (int i = 1; i <= stores; ++i) {
+        const QString no = QStringLiteral("C%1").arg(i, 4, 10, QLatin1Char('0'));
+        QVERIFY(exec(*conn, store("甲", QStringLiteral("店%1").arg(i), i, no, QString(), "", "2024/01/01 00:00:00")));
+        QVERIFY(exec(*bo, QStringLiteral("INSERT INTO cust_t (custno, csales, bno1, bno2, poison) VALUES ('%1', 'S%2', "
+                                         "'B%2', '', %3)")
+                              .arg(no, QString::number(i), i == 1 ? "-9223372036854775808" : "0")));
+    }
+    QVERIFY(conn->commit());
+    QVERIFY(bo->commit());
+    bo.reset();
+
+    const StoreRegister::LoadResult r = m_reg->GetCustList(*conn, "甲", QString(), boDb.connText(), kToday);
+    QVERIFY(!r.ok); // reported
+    QCOMPARE(m_ui->count("warning"), 1);
+    QVERIFY(m_ui->requestsOf("warning").first().args.value("text").toString().contains("fmTOV_GetCustList"));
+    // Every register row is there; the first chunk's stores have their
+    // back-office columns, the failed chunk's stores none.
+    QCOMPARE(r.count, stores);
+    QCOMPARE(m_ip->rows(), stores + 1);
+    QCOMPARE(m_ip->rowTexts(1).mid(ColCustNo, 1), QStringList{"C0520"});
+    QCOMPARE(m_ip->rowTexts(1).mid(ColSales), QStringList({"S520", "B520", ""}));
+    QCOMPARE(m_ip->rowTexts(500).mid(ColCustNo, 1), QStringList{"C0021"});
+    QCOMPARE(m_ip->rowTexts(500).mid(ColSales), QStringList({"S21", "B21", ""}));
+    QCOMPARE(m_ip->rowTexts(501).mid(ColCustNo, 1), QStringList{"C0020"});
+    QCOMPARE(m_ip->rowTexts(501).mid(ColSales), QStringList({"", "", ""}));
+    QCOMPARE(m_ip->rowTexts(stores).mid(ColSales), QStringList({"", "", ""}));
+    QCOMPARE(m_ip->textMatrix(stores, ColCustName), QStringLiteral("店1"));
 }
 
 void TestRegister::marksSurviveReload()
