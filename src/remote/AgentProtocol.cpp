@@ -113,20 +113,15 @@ Reply ReadReply(const QString& frame)
     return r;
 }
 
-QList<QByteArray> CutFrames(QByteArray& buffer)
+bool CutFrame(QByteArray& buffer, QByteArray* frame)
 {
-    QList<QByteArray> frames;
-    qsizetype start = 0;
-    for (;;) {
-        const qsizetype end = buffer.indexOf(kETX, start);
-        if (end < 0)
-            break;
-        frames.append(buffer.mid(start, end - start));
-        start = end + 1;
-    }
-    if (start > 0)
-        buffer.remove(0, start);
-    return frames;
+    const qsizetype end = buffer.indexOf(kETX);
+    if (end < 0)
+        return false;
+    if (frame)
+        *frame = buffer.left(end);
+    buffer.remove(0, end + 1);
+    return true;
 }
 
 QString DecodeFrame(const QByteArray& bytes)

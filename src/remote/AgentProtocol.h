@@ -59,11 +59,12 @@ struct Reply {
 // Reads a frame given without its Chr(3). Never fails.
 Reply ReadReply(const QString& frame);
 
-// Cuts the complete frames (up to each byte 3, which is dropped) off the
-// front of buffer; what follows the last byte 3 stays in buffer for the next
-// arrival. Cutting at the byte, before decoding, keeps a double-byte
-// character split between two arrivals whole (3 is never a trail byte).
-QList<QByteArray> CutFrames(QByteArray& buffer);
+// Cuts the first complete frame (up to its byte 3, which is dropped) off
+// the front of buffer into *frame; what follows stays in buffer for the
+// next cut or arrival. False, buffer unchanged, when no byte 3 has come.
+// Cutting at the byte, before decoding, keeps a double-byte character split
+// between two arrivals whole (3 is never a trail byte).
+bool CutFrame(QByteArray& buffer, QByteArray* frame);
 QString DecodeFrame(const QByteArray& bytes);
 
 // ---- record sets ----------------------------------------------------------

@@ -13,11 +13,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Cutting keeps every byte: the frames, each with its Chr(3) back, and
     // the rest give the input again; no frame and no rest holds a Chr(3).
     QByteArray buffer = input;
-    const QList<QByteArray> frames = CutFrames(buffer);
+    QList<QByteArray> frames;
     QByteArray joined;
-    for (const QByteArray& f : frames) {
+    for (QByteArray f; CutFrame(buffer, &f);) {
         FUZZ_CHECK(!f.contains(kETX));
         joined += f + kETX;
+        frames << f;
     }
     FUZZ_CHECK(!buffer.contains(kETX));
     FUZZ_CHECK(joined + buffer == input);

@@ -37,13 +37,14 @@ int main(int argc, char** argv)
     QElapsedTimer t;
     t.start();
     QByteArray buffer = bytes;
-    const QList<QByteArray> frames = Agent::CutFrames(buffer);
-    const Agent::Reply reply = Agent::ReadReply(Agent::DecodeFrame(frames.value(0)));
+    QByteArray frame;
+    const bool cut = Agent::CutFrame(buffer, &frame);
+    const Agent::Reply reply = Agent::ReadReply(Agent::DecodeFrame(frame));
     const Agent::RecordSet rs = Agent::DecodeRecordSet(reply.payload, sep);
     Agent::FillRecordSet(grid, rs, reply.wordUpper());
     const qint64 ms = std::max<qint64>(1, t.elapsed());
 
-    const bool ok = frames.size() == 1 && grid.rows() == rows + 1 && grid.cols() == cols
+    const bool ok = cut && buffer.isEmpty() && grid.rows() == rows + 1 && grid.cols() == cols
         && grid.textMatrix(rows, 9) == QStringLiteral("許功蓋") && grid.tag() == QLatin1String("HAVETYPE")
         && Agent::RecordSetMessage(reply.wordUpper(), rs) == QStringLiteral("資料筆數：%1").arg(rows);
     std::printf("record-set reply: %.1f MB, %d rows x %d columns into the grid in %lld ms: %.1f MB/s%s\n", mb, rows,

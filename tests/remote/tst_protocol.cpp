@@ -128,18 +128,24 @@ void TestProtocol::replyFields()
 void TestProtocol::cutFramesKeepsRestAndCharacters()
 {
     // Two frames and the start of a third in one arrival, the third cut
-    // between the two bytes of 中.
+    // between the two bytes of 中: one frame per cut, in order.
     QByteArray buf("    ECHOSV00000000\x03    SERVER00000001\x03    Select00000000\xA4");
-    QList<QByteArray> frames = CutFrames(buf);
-    QCOMPARE(frames.size(), 2);
-    QCOMPARE(frames[0], QByteArray("    ECHOSV00000000"));
-    QCOMPARE(frames[1], QByteArray("    SERVER00000001"));
+    QByteArray frame;
+    QVERIFY(CutFrame(buf, &frame));
+    QCOMPARE(frame, QByteArray("    ECHOSV00000000"));
+    QVERIFY(CutFrame(buf, &frame));
+    QCOMPARE(frame, QByteArray("    SERVER00000001"));
+    QVERIFY(!CutFrame(buf, &frame));
     QCOMPARE(buf, QByteArray("    Select00000000\xA4"));
     buf += QByteArray("\xA4\x03");
-    frames = CutFrames(buf);
-    QCOMPARE(frames.size(), 1);
+    QVERIFY(CutFrame(buf, &frame));
     QVERIFY(buf.isEmpty());
-    QCOMPARE(ReadReply(DecodeFrame(frames[0])).payload, QString::fromUtf8("中"));
+    QCOMPARE(ReadReply(DecodeFrame(frame)).payload, QString::fromUtf8("中"));
+    // An empty frame (a lone byte 3) is a frame.
+    buf = QByteArray("\x03");
+    QVERIFY(CutFrame(buf, &frame));
+    QVERIFY(frame.isEmpty());
+    QVERIFY(buf.isEmpty());
 }
 
 void TestProtocol::recordSeparator_data()
