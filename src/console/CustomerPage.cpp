@@ -14,6 +14,7 @@
 #include "core/UserSettings.h"
 #include "core/VbColor.h"
 #include "dialogs/FlexGrid.h"
+#include "dialogs/FormConventions.h"
 #include "dialogs/KeyCodes.h"
 
 #include <QCheckBox>
@@ -73,8 +74,11 @@ CustomerPage::CustomerPage(CustomerPageHost& host, GridModel& fgCustList, QWidge
     shpWait->setObjectName(QStringLiteral("shpWait"));
     shpError = new LampWidget(VbColor(0x000000FF), this);
     shpError->setObjectName(QStringLiteral("shpError"));
-    for (QWidget* lamp : {static_cast<QWidget*>(shpGo), static_cast<QWidget*>(shpWait), static_cast<QWidget*>(shpError)})
+    for (QWidget* lamp : {static_cast<QWidget*>(shpGo), static_cast<QWidget*>(shpWait), static_cast<QWidget*>(shpError)}) {
+        // Each lamp has its place whether it shows or not.
+        KeepPlaceWhenHidden(lamp);
         lamp->hide();
+    }
 
     cmdConnect = MakeButton(this, "cmdConnect", QStringLiteral("TCP連線"));
     cmdClose = MakeButton(this, "cmdClose", QStringLiteral("斷線"));

@@ -79,6 +79,8 @@ fmTOV::fmTOV(QWidget* parent) : QMainWindow(parent)
     v->addWidget(elaCustLog);
     v->addWidget(elaSBar);
     setCentralWidget(central);
+    // Every button of the window has its place, shown or hidden.
+    KeepButtonPlaces(this);
     resize(1280, 800);
     setWindowState(windowState() | Qt::WindowMaximized);
 
@@ -195,7 +197,7 @@ void fmTOV::loadSystemCodes()
     QList<Agent::SystemCode> codes;
     if (!AgentSession::LoadAPID(codes, gConn)) {
         gMsg = QStringLiteral("系統代號載入失敗");
-        WarningBox(gAppTitle, gMsg);
+        CriticalBox(gAppTitle, gMsg);
         return;
     }
     for (const Agent::SystemCode& c : codes)
@@ -250,7 +252,14 @@ void fmTOV::tabPage_Switch(int, int newPage, bool& cancel)
     }
     if (newPage == PageBatch)
         storeRegister().ClearListStatus();
-    elaMsg->setCaption(QString());
+    elaMsg->setCaption(BusyCaption());
+}
+
+QString fmTOV::BusyCaption() const
+{
+    // A command in flight stays in sight on every page, until its reply,
+    // the time limit or 斷線 ends it.
+    return session->busy() ? QStringLiteral("執行中....") : QString();
 }
 
 // ---- exit -----------------------------------------------------------------------
@@ -287,7 +296,7 @@ void fmTOV::closeEvent(QCloseEvent* e)
 bool fmTOV::eventFilter(QObject* o, QEvent* e)
 {
     if (o == elaMsg && e->type() == QEvent::MouseButtonPress) {
-        elaMsg->setCaption(QString());
+        elaMsg->setCaption(BusyCaption());
         return false;
     }
     if ((o == lblHead[1] || o == lblHead[2]) && e->type() == QEvent::MouseButtonDblClick) {

@@ -192,6 +192,9 @@ public:
     bool loggedIn() const;
     // lblStatus's tag: the store's database type and the agent's version.
     QString LoginTag() const;
+    // What the message panel shows when it is emptied: "執行中...." while a
+    // command waits for its reply, else nothing.
+    QString BusyCaption() const;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -215,6 +218,7 @@ private:
     void onAgentMessage(int kind, const QString& text);
     void onFieldList(const QString& statement);
     void onAgentClosed();
+    void onResultFilled(GridModel* grid);
     void loadSystemCodes();
     void testBackOfficeLink();
     // The buttons of FormButtons(): each asks for its form with the selected store.

@@ -67,15 +67,22 @@ void fmTOV::wireAgent()
     connect(session, &AgentSession::fieldListReceived, this, &fmTOV::onFieldList);
     connect(session, &AgentSession::autoSaveRequested, console, &SqlConsole::AutoSaveSQL);
     connect(session, &AgentSession::closed, this, &fmTOV::onAgentClosed);
+    connect(session, &AgentSession::resultFilled, this, &fmTOV::onResultFilled);
 
     connect(chkUseMenu, &QCheckBox::toggled, session, &AgentSession::setUseMenu);
 
     // The command log: its columns follow their contents, the boxes below
-    // show the current row in full.
+    // show the current row in full. A new row becomes current before its
+    // cells are written, and the current row is completed later: the boxes
+    // follow the row's contents as well as the moves of the current row.
     GridModel* log = fgLog->grid();
-    auto fit = [this] { fgLog->autoSize(0, fgLog->cols() - 1); };
-    connect(log, &QAbstractItemModel::rowsInserted, this, fit);
-    connect(log, &QAbstractItemModel::dataChanged, this, fit);
+    auto refresh = [this] {
+        fgLog->autoSize(0, fgLog->cols() - 1);
+        if (fgLog->row() >= fgLog->fixedRows())
+            fgLog_AfterRowColChange(fgLog->row());
+    };
+    connect(log, &QAbstractItemModel::rowsInserted, this, refresh);
+    connect(log, &QAbstractItemModel::dataChanged, this, refresh);
     connect(fgLog, &FlexGrid::afterRowColChange, this,
             [this](int oldRow, int, int newRow, int) {
                 if (newRow != oldRow)
@@ -101,6 +108,8 @@ void fmTOV::onAgentMessage(int kind, const QString& text)
         elaMsg->setCaption(text);
         break;
     case AgentSession::MessageKind::CriticalBox:
+        CriticalBox(gAppTitle, text);
+        break;
     case AgentSession::MessageKind::WarningBox:
         WarningBox(gAppTitle, text);
         break;
@@ -114,6 +123,16 @@ void fmTOV::onFieldList(const QString& statement)
         cb->setText(statement);
     }
     console->txtSQL->putInFront(statement);
+}
+
+void fmTOV::onResultFilled(GridModel* grid)
+{
+    // Every column to its contents, the header included: widths of an
+    // earlier result (or dragged by hand) belong to other columns.
+    for (FlexGrid* g : findChildren<FlexGrid*>()) {
+        if (g->grid() == grid && g->cols() > 0)
+            g->autoSize(0, g->cols() - 1);
+    }
 }
 
 void fmTOV::onAgentClosed()

@@ -9,6 +9,7 @@
 #include "dialogs/Twips.h"
 #include "records/RecordSql.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -377,4 +378,21 @@ bool FieldCheck::eventFilter(QObject* o, QEvent* e)
     // The box has the focus back: it must not act on having lost it
     // (a text box would drop the selection made for typing over).
     return true;
+}
+
+void KeepPlaceWhenHidden(QWidget* control)
+{
+    if (!control)
+        return;
+    QSizePolicy p = control->sizePolicy();
+    p.setRetainSizeWhenHidden(true);
+    control->setSizePolicy(p);
+}
+
+void KeepButtonPlaces(QWidget* root)
+{
+    if (!root)
+        return;
+    for (QAbstractButton* b : root->findChildren<QAbstractButton*>())
+        KeepPlaceWhenHidden(b);
 }

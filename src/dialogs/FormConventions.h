@@ -48,6 +48,13 @@ void ApplyFont(QWidget* form, bool skipGrids);
 // The same with a given name and size text (what ApplyFont reads).
 void ApplyFontValues(QWidget* form, bool skipGrids, const QString& fontName, const QString& fontSize);
 
+// Controls at fixed places: a hidden control leaves its place empty, so the
+// others in its row never slide into it (a second click of a double click
+// must not land on the neighbour). KeepPlaceWhenHidden for one control;
+// KeepButtonPlaces for every button and check box under root.
+void KeepPlaceWhenHidden(QWidget* control);
+void KeepButtonPlaces(QWidget* root);
+
 // The field check: when the box is left, check(box) decides; a refused
 // value keeps the focus in the box, its text selected so the operator types
 // over it. Leaving for a control whose "CausesValidation" property is false

@@ -246,7 +246,9 @@ void AgentSession::cmdClose_Click()
     emit captionChanged(QString());
     emit modeTextChanged(QStringLiteral("DisConnect."));
     if (waiting) {
+        // 斷線 is the way out of a wait: the status line says so.
         m_retMsg = QStringLiteral("連線已關閉");
+        showMessage(MessageKind::Panel, m_retMsg);
         endWait(WaitEnd::Lost);
     }
     emit closed();
@@ -262,16 +264,10 @@ void AgentSession::onError(QAbstractSocket::SocketError error)
         + QString::number(int(error)) + QLatin1Char(')');
     emit buttonsShown(false);
     ::WriteLog(gMsg);
-    if (m_inFlight && !m_waitEnded) {
-        m_retMsg = gMsg;
-        m_closing = true;
-        m_socket->abort();
-        m_closing = false;
-        setLamp(Lamp::Error);
-        endWait(WaitEnd::Lost);
-    } else if (error == QAbstractSocket::RemoteHostClosedError) {
-        setLamp(Lamp::Error);
-    }
+    // A refused or timed-out connect, or a connection that broke: the
+    // operator sees it closed, with the socket's own words, instead of a
+    // login that never ends.
+    connectionGone(gMsg, WaitEnd::Lost);
 }
 
 void AgentSession::onDisconnected()
@@ -280,13 +276,26 @@ void AgentSession::onDisconnected()
         return;
     readPending();
     releasePartialFrame();
+    const QString why = QStringLiteral("連線已中斷");
+    if (m_inFlight && !m_waitEnded)
+        ::WriteLog(QStringLiteral("WinsockERROR: ") + why);
+    connectionGone(why, WaitEnd::Lost);
+}
+
+void AgentSession::connectionGone(const QString& why, WaitEnd end)
+{
+    m_closing = true;
+    m_socket->abort();
+    m_closing = false;
+    releasePartialFrame();
+    setLamp(Lamp::Error);
+    emit modeTextChanged(QStringLiteral("DisConnect."));
+    // The status line says what the command log says, not "執行中....".
+    showMessage(MessageKind::Panel, why);
     if (m_inFlight && !m_waitEnded) {
-        m_retMsg = QStringLiteral("連線已中斷");
-        ::WriteLog(QStringLiteral("WinsockERROR: ") + m_retMsg);
-        endWait(WaitEnd::Lost);
+        m_retMsg = why;
+        endWait(end);
     }
-    if (m_lamp != Lamp::Error)
-        setLamp(Lamp::Error);
 }
 
 // ---- sending and waiting ----------------------------------------------------
@@ -314,6 +323,17 @@ bool AgentSession::startRequest(const QString& word, const QString& text, const 
     m_inFlightWord = word;
     m_inFlightText = text;
     return true;
+}
+
+void AgentSession::notSent(const QString& why)
+{
+    // Pressed after the agent went away: the window shows the closed
+    // connection and why nothing runs.
+    if (m_socket->state() == QAbstractSocket::UnconnectedState && m_lamp != Lamp::None && m_lamp != Lamp::Error) {
+        setLamp(Lamp::Error);
+        emit modeTextChanged(QStringLiteral("DisConnect."));
+    }
+    showMessage(MessageKind::Panel, why);
 }
 
 AgentSession::WaitEnd AgentSession::waitForReply()
@@ -355,18 +375,11 @@ void AgentSession::onTimeLimit()
     if (!m_inFlight || m_waitEnded)
         return;
     const int seconds = (replyTimeLimitMs() + 999) / 1000;
-    m_retMsg = QStringLiteral("等待分店回應逾時(") + QString::number(seconds) + QStringLiteral("秒)，連線已關閉");
-    ::WriteLog(QStringLiteral("WinsockERROR: ") + m_retMsg);
+    const QString why = QStringLiteral("等待分店回應逾時(") + QString::number(seconds) + QStringLiteral("秒)，連線已關閉");
+    ::WriteLog(QStringLiteral("WinsockERROR: ") + why);
     // Without a request id a late reply would be taken for the next
     // request's answer: the connection goes.
-    m_closing = true;
-    m_socket->abort();
-    m_closing = false;
-    releasePartialFrame();
-    setLamp(Lamp::Error);
-    emit modeTextChanged(QStringLiteral("DisConnect."));
-    showMessage(MessageKind::Panel, m_retMsg);
-    endWait(WaitEnd::TimedOut);
+    connectionGone(why, WaitEnd::TimedOut);
 }
 
 bool AgentSession::answersRequest(const Reply& reply) const
@@ -392,6 +405,7 @@ bool AgentSession::ExecSQL(QString& sql, const QString& dbCodeIn)
     if (plan.outcome == CommandPlan::NoBlank) {
         Err().raise(5, QStringLiteral("指令後需有空白及參數：") + sql);
         ErrMsg(QStringLiteral("fmTOV_ExecSQL"));
+        showMessage(MessageKind::PanelText, QString()); // nothing runs
         return false;
     }
     if (m_sqlGrid)
@@ -420,6 +434,7 @@ bool AgentSession::ExecSQL(QString& sql, const QString& dbCodeIn)
     if (!startRequest(plan.wireWord, sql, bytes, &why)) {
         Err().raise(40006, why);
         ErrMsg(QStringLiteral("fmTOV_ExecSQL"));
+        notSent(why);
         return false;
     }
     const int handle = m_log ? m_log->add(CommandLog::StoreName(m_corpName, m_custName), m_cmd,
@@ -461,8 +476,10 @@ AgentSession::Result AgentSession::sendAndWait(const QString& word, const QStrin
     if (count != ShowCount::Keep)
         m_showCount = count == ShowCount::On;
     m_retMsg.clear();
-    if (!startRequest(word, text, bytes, &r.message))
+    if (!startRequest(word, text, bytes, &r.message)) {
+        notSent(r.message);
         return r;
+    }
     r.sent = true;
     const WaitEnd end = waitForReply();
     r.code = end == WaitEnd::Reply ? m_retCode : QString();
@@ -588,12 +605,9 @@ void AgentSession::readFrames()
     m_reading = true;
     // One frame at a time off the front of the buffer, so a wait started
     // while a frame is handled reads the following frames in their order.
-    for (;;) {
-        const qsizetype end = m_recvBuf.indexOf(kETX);
-        if (end < 0)
-            break;
-        const QString frame = DecodeFrame(m_recvBuf.left(end));
-        m_recvBuf.remove(0, end + 1);
+    QByteArray bytes;
+    while (CutFrame(m_recvBuf, &bytes)) {
+        const QString frame = DecodeFrame(bytes);
         emit modeTextChanged(QStringLiteral("DataRCV"));
         emit buttonsShown(false);
         const Reply reply = ReadReply(frame);
@@ -722,6 +736,7 @@ bool AgentSession::handleRecordSet(const QString& w, const Reply& r)
         return false;
     }
     FillRecordSet(*m_result, rs, w);
+    emit resultFilled(m_result);
     const QString msg = RecordSetMessage(w, rs);
     showMessage(MessageKind::Panel, msg);
     m_retMsg = msg;
@@ -739,8 +754,10 @@ void AgentSession::handleFileList(const Reply& r)
         return;
     }
     const Agent::RecordSet rs = DecodeFileList(r.payload, m_recSep);
-    if (m_result)
+    if (m_result) {
         FillFileList(*m_result, rs);
+        emit resultFilled(m_result);
+    }
     const QString msg = QStringLiteral("查詢完成，檔案數目：") + QString::number(rs.dataRows());
     showMessage(MessageKind::Panel, msg);
     m_retMsg = msg;

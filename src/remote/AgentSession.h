@@ -218,6 +218,9 @@ signals:
     // The connection was closed by the operator: the window unfreezes and
     // empties fgSQL.
     void closed();
+    // A record set or a file list was loaded into grid: the window sizes its
+    // columns to their contents.
+    void resultFilled(GridModel* grid);
 
 private:
     void onConnected();
@@ -231,6 +234,11 @@ private:
     void releasePartialFrame();
     void onError(QAbstractSocket::SocketError error);
     void onDisconnected();
+    // The connection is gone (broken, refused, timed out): closed, red lamp,
+    // "DisConnect.", why on the status line; a waiting sender is released.
+    void connectionGone(const QString& why, WaitEnd end);
+    // A request that could not leave: why on the status line.
+    void notSent(const QString& why);
     void setLamp(Lamp lamp);
     void showMessage(MessageKind kind, const QString& text);
     bool writeFrame(const QByteArray& bytes, QString* why);

@@ -22,6 +22,7 @@
 #include "core/UserSettings.h"
 #include "dialogs/ElasticPanel.h"
 #include "dialogs/FlexGrid.h"
+#include "dialogs/Twips.h"
 #include "remote/AgentSession.h"
 #include "remote/CommandLog.h"
 #include "sqlconsole/SqlCommandBox.h"
@@ -33,6 +34,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -64,7 +66,11 @@ private slots:
     void typedPort();
     void agentStopsAndOperatorCloses();
     void connectionLostDuringWait();
+    void operatorSeesTheConnection_data();
+    void operatorSeesTheConnection();
+    void connectRefused();
     void commandLogBoxes();
+    void resultWidths();
     void agentUpdate();
 
 private:
@@ -277,7 +283,7 @@ void TestAgentWindow::scriptBatch()
     if (updateFails)
         m_agent->script("SERVER", TestAgent::reply(TestAgent::frame("SERVER", "99", 0, u("資料表已鎖定"))));
     m_w->console->txtSQL->setText(script);
-    const int boxes = m_ui->count("warning");
+    const int boxes = m_ui->count("critical");
     QTest::mouseClick(m_w->console->cmdBatchExec, Qt::LeftButton);
 
     const QList<TestAgent::Request> reqs = requestsAfterLogin();
@@ -300,7 +306,7 @@ void TestAgentWindow::scriptBatch()
     if (updateFails) {
         QCOMPARE(log.textMatrix(2, CommandLog::ColStatus), QString("Failure"));
         QCOMPARE(log.textMatrix(2, CommandLog::ColMessage), u("資料表已鎖定"));
-        QCOMPARE(m_ui->count("warning"), boxes); // batch mode: the panel, not a box
+        QCOMPARE(m_ui->count("critical"), boxes); // batch mode: the panel, not a box
     } else {
         QCOMPARE(log.textMatrix(2, CommandLog::ColStatus), QString("Success"));
         QCOMPARE(log.textMatrix(2, CommandLog::ColMessage), u("執行完成，共有2筆記錄被變更"));
@@ -463,6 +469,106 @@ void TestAgentWindow::connectionLostDuringWait()
     QVERIFY(logFileText().contains("WinsockERROR"));
 }
 
+// What the operator sees when a command does not end with its reply:
+// the status line says what the command log says, the lamp is red and the
+// mode label closed; nothing says "執行中...." or "DataRCV" any more.
+void TestAgentWindow::operatorSeesTheConnection_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("statusLine"); // "" = the log row's message
+    QTest::newRow("dropped during a command") << "drop" << "";
+    QTest::newRow("no reply within the limit") << "silent" << u("等待分店回應逾時(1秒)，連線已關閉");
+    QTest::newRow("斷線 during the wait, from another page") << "close" << u("連線已關閉");
+    QTest::newRow("執行 after the agent went away") << "gone" << u("尚未與分店連線");
+}
+
+void TestAgentWindow::operatorSeesTheConnection()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, statusLine);
+    makeWindow();
+    QVERIFY(pickStoreAndConnect());
+    QVERIFY(m_w->tabPage->switchTo(MainWindow::PageSQL));
+    m_w->console->txtSQL->setText("select name from Cust");
+    QTest::mouseClick(m_w->console->cmdQryDB, Qt::LeftButton); // a reply: "DataRCV"
+    QCOMPARE(m_w->lblMode->text(), QString("DataRCV"));
+    const int logRows = m_w->fgLog->rows();
+    const int boxes = m_ui->count("warning");
+    QString captionDuringWait;
+
+    if (how == "drop") {
+        m_agent->script("Select", TestAgent::close(50));
+    } else if (how == "silent") {
+        m_w->session->setReplyTimeLimitMs(300);
+        m_agent->script("Select", TestAgent::silent());
+    } else if (how == "close") {
+        m_agent->script("Select", TestAgent::silent());
+        // During the wait the operator turns to the customer page (the
+        // command stays in sight) and presses 斷線.
+        auto* during = new QTimer(m_w);
+        connect(during, &QTimer::timeout, m_w, [&, during] {
+            if (!m_w->session->busy())
+                return;
+            during->stop();
+            m_w->tabPage->switchTo(MainWindow::PageConnect);
+            captionDuringWait = m_w->elaMsg->caption();
+            QTest::mouseClick(m_w->page0->cmdClose, Qt::LeftButton);
+        });
+        during->start(20);
+    } else {
+        m_agent->closeClient();
+        QTRY_VERIFY(!m_w->page0->shpError->isHidden());
+    }
+    QElapsedTimer t;
+    t.start();
+    QTest::mouseClick(m_w->console->cmdQryDB, Qt::LeftButton);
+    QVERIFY(t.elapsed() < 5000);
+    QVERIFY(!m_w->session->busy());
+
+    GridModel& log = *m_w->fgLog->grid();
+    if (how == "gone") {
+        QCOMPARE(log.rows(), logRows); // nothing left, nothing logged
+        QCOMPARE(m_ui->count("warning"), boxes + 1);
+    } else {
+        QCOMPARE(log.rows(), logRows + 1);
+        QCOMPARE(log.textMatrix(1, CommandLog::ColStatus), QString("Failure"));
+        if (statusLine.isEmpty())
+            statusLine = log.textMatrix(1, CommandLog::ColMessage);
+        QCOMPARE(log.textMatrix(1, CommandLog::ColMessage), statusLine);
+        QVERIFY(statusLine.startsWith("WinsockERROR") || how != "drop");
+    }
+    QCOMPARE(m_w->elaMsg->caption(), statusLine);
+    QVERIFY(!m_w->page0->shpError->isHidden());
+    QVERIFY(m_w->page0->shpGo->isHidden());
+    QVERIFY(m_w->page0->shpWait->isHidden());
+    QCOMPARE(m_w->lblMode->text(), QString("DisConnect."));
+    if (how == "close")
+        QCOMPARE(captionDuringWait, u("執行中...."));
+    // A page switch afterwards has nothing in flight to show.
+    QVERIFY(m_w->tabPage->switchTo(MainWindow::PageLog));
+    QCOMPARE(m_w->elaMsg->caption(), QString());
+}
+
+// Connecting to a store whose agent does not listen: red lamp, the mode
+// label closed, the socket's words on the status line; the log line stays.
+void TestAgentWindow::connectRefused()
+{
+    makeWindow();
+    m_agent->setRefuseConnections(true);
+    ClickGridCell(m_w->page0->fgCorp, 1, 0);
+    QCOMPARE(m_w->page0->fgIP->rows(), 2);
+    ClickGridCell(m_w->page0->fgIP, 1, StoreList::ColIPAddr);
+    QTest::mouseClick(m_w->page0->cmdConnect, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_w->page0->shpError->isHidden(), 10000);
+    QVERIFY(m_w->page0->shpWait->isHidden());
+    QVERIFY(m_w->page0->shpGo->isHidden());
+    QCOMPARE(m_w->lblMode->text(), QString("DisConnect."));
+    const QString text = m_w->elaMsg->caption();
+    QVERIFY2(text.startsWith("WinsockERROR: ") && text.endsWith(")"), qPrintable(text));
+    QVERIFY(logFileText().contains(text));
+    QCOMPARE(m_ui->count("warning"), 0);
+}
+
 void TestAgentWindow::commandLogBoxes()
 {
     makeWindow();
@@ -471,7 +577,15 @@ void TestAgentWindow::commandLogBoxes()
     m_agent->script("SERVER", TestAgent::reply(TestAgent::frame("SERVER", "99", 0, u("資料表不存在"))));
     m_w->console->txtSQL->setText("delete from Nope");
     QTest::mouseClick(m_w->console->cmdQryDB, Qt::LeftButton);
-    QCOMPARE(m_ui->requestsOf("warning").last().args.value("text").toString(), u("資料表不存在"));
+    // The store's error reply: a box with the critical icon.
+    QCOMPARE(m_ui->requestsOf("critical").last().args.value("text").toString(), u("資料表不存在"));
+    // One command: the boxes show it without a click, completed.
+    QCOMPARE(m_w->fgLog->rows(), 2);
+    QCOMPARE(m_w->txtCommand->toPlainText(), QString("delete from Nope "));
+    QCOMPARE(m_w->txtMsg->text(), u("資料表不存在"));
+    QCOMPARE(m_w->txtTime1->text(), m_w->fgLog->textMatrix(1, CommandLog::ColSendTime));
+    QCOMPARE(m_w->txtTime2->text(), m_w->fgLog->textMatrix(1, CommandLog::ColReplyTime));
+    QVERIFY(!m_w->txtTime2->text().isEmpty());
     m_w->console->txtSQL->setText("select amt from Cust");
     QTest::mouseClick(m_w->console->cmdQryDB, Qt::LeftButton);
 
@@ -489,6 +603,59 @@ void TestAgentWindow::commandLogBoxes()
     QCOMPARE(m_w->txtMsg->text(), u("資料筆數：2"));
     // The SQL column stays hidden; the others are sized to their contents.
     QVERIFY(log->grid()->colHidden(CommandLog::ColSQL));
+}
+
+// Each column of the result grid at least as wide as its widest text,
+// header included; a later SELECT with other columns has its own widths.
+void TestAgentWindow::resultWidths()
+{
+    makeWindow();
+    QVERIFY(pickStoreAndConnect());
+    QVERIFY(m_w->tabPage->switchTo(MainWindow::PageSQL));
+    FlexGrid* grid = m_w->fgSQL;
+    auto narrowest = [grid](int col) {
+        // The widest text of the column, in twips, as the grid draws it.
+        const QFontMetrics cell(grid->font());
+        const QFontMetrics head(grid->horizontalHeader()->font());
+        int px = 0;
+        for (int r = 0; r < grid->rows(); ++r)
+            px = std::max(px, (r < grid->fixedRows() ? head : cell).horizontalAdvance(grid->textMatrix(r, col)));
+        return PxToTwips(px);
+    };
+    m_w->console->txtSQL->setText(u("select '印表機碳粉匣與色帶組合包裝' as item, '2024/01/31 12:34:56' as "
+                                    "the_date_of_the_last_delivery_to_the_store, amt from Cust"));
+    QTest::mouseClick(m_w->console->cmdQryDB, Qt::LeftButton);
+    QCOMPARE(grid->rows(), 3);
+    QCOMPARE(grid->cols(), 3);
+    for (int c = 0; c < grid->cols(); ++c)
+        QVERIFY2(grid->colWidth(c) >= narrowest(c), qPrintable(QString::number(c)));
+    QVERIFY(grid->colWidth(0) > 960);
+    QVERIFY(grid->colWidth(1) > 960);
+    const int wide = grid->colWidth(1);
+
+    // A width dragged by hand, then another SELECT: its own widths.
+    grid->horizontalHeader()->resizeSection(0, 600);
+    m_w->console->txtSQL->setText("select amt, name from Cust");
+    QTest::mouseClick(m_w->console->cmdQryDB, Qt::LeftButton);
+    QCOMPARE(grid->cols(), 2);
+    QCOMPARE(grid->textMatrix(0, 0), QString("amt"));
+    for (int c = 0; c < grid->cols(); ++c)
+        QVERIFY(grid->colWidth(c) >= narrowest(c));
+    QVERIFY(grid->colWidth(0) < PxToTwips(600));
+    QVERIFY(grid->colWidth(1) < wide);
+    QCOMPARE(grid->horizontalHeader()->sectionSize(0), TwipsToPx(grid->colWidth(0)));
+
+    // A file list is sized the same way.
+    m_agent->script("LSFILE", TestAgent::reply(TestAgent::frame(
+                                  "LSFILE", "00", 0,
+                                  u("檔名") + "	" + u("大小") + "	" + u("日期") + "	" + u("屬性") + QString(kSep)
+                                      + u("c:\\資料\\每日營業交易明細匯出檔.csv\t1234567\t2024/01/31 12:34:56\tA"))));
+    m_w->console->txtSQL->setText("LSFILE c:\\");
+    QTest::mouseClick(m_w->console->cmdQryDB, Qt::LeftButton);
+    QCOMPARE(grid->cols(), 4);
+    QCOMPARE(grid->textMatrix(1, 0), u("每日營業交易明細匯出檔.csv"));
+    for (int c = 0; c < grid->cols(); ++c)
+        QVERIFY(grid->colWidth(c) >= narrowest(c));
 }
 
 void TestAgentWindow::agentUpdate()

@@ -43,6 +43,7 @@ private slots:
     void init();
     void cleanup();
     void startUp();
+    void noSystemCodes();
     void pickCompanyAndMarkStores();
     void storeClick();
     void formButtons_data();
@@ -148,6 +149,19 @@ void TestMainWindow::startUp()
     // The console's folders default to the program folder.
     QCOMPARE(QDir(m_w->console->txtSQLPath->text()), QDir(gAppPath));
     QCOMPARE(m_ui->count("warning"), 0);
+    QCOMPARE(m_ui->count("critical"), 0);
+}
+
+void TestMainWindow::noSystemCodes()
+{
+    QVERIFY(gConn->execute(QStringLiteral("DELETE FROM xxCODE WHERE CodeType = 'APID'")));
+    makeWindow();
+    // A critical box, and start-up goes on.
+    QCOMPARE(m_ui->count("critical"), 1);
+    QCOMPARE(m_ui->requestsOf("critical").first().args.value("text").toString(), QStringLiteral("系統代號載入失敗"));
+    QCOMPARE(m_ui->count("warning"), 0);
+    QCOMPARE(m_w->page0->cboAPID->count(), 0);
+    QCOMPARE(m_w->page0->txtPortNo->text(), QStringLiteral("5901"));
 }
 
 void TestMainWindow::pickCompanyAndMarkStores()

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -74,6 +75,7 @@ private slots:
     void keyToTabMovesFocus();
     void selectOnEntry();
     void fieldCheckKeepsFocus();
+    void hiddenButtonsKeepTheirPlaces();
 
 private:
     QTemporaryDir m_settings;
@@ -285,6 +287,49 @@ void TstFormConventions::fieldCheckKeepsFocus()
     f.txtA->setText("bad");
     QVERIFY(!fc->validate());
     QCOMPARE(QApplication::focusWidget(), f.txtA);
+}
+
+// A row of buttons with some hidden: the visible ones stay where they were
+// (a double click's second click must not land on the neighbour).
+void TstFormConventions::hiddenButtonsKeepTheirPlaces()
+{
+    QWidget form;
+    auto* row = new QHBoxLayout(&form);
+    QList<QPushButton*> buttons;
+    for (const char* name : {"cmdFrozenRows", "cmdLoadSQL", "cmdBatchExec", "cmdQryDB", "cmdSaveData"}) {
+        auto* b = new QPushButton(QString::fromLatin1(name), &form);
+        row->addWidget(b);
+        buttons << b;
+    }
+    auto* chk = new QCheckBox(QStringLiteral("自訂連接埠"), &form);
+    row->addWidget(chk);
+    row->addStretch();
+    KeepButtonPlaces(&form);
+    form.resize(900, 60);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QList<QRect> before;
+    for (QPushButton* b : buttons)
+        before << b->geometry();
+    const QRect chkBefore = chk->geometry();
+
+    buttons[2]->hide();
+    buttons[3]->hide();
+    row->activate();
+    QCoreApplication::processEvents();
+    QCOMPARE(buttons[0]->geometry(), before[0]);
+    QCOMPARE(buttons[1]->geometry(), before[1]);
+    QCOMPARE(buttons[4]->geometry(), before[4]);
+    QCOMPARE(chk->geometry(), chkBefore);
+
+    // Shown again, each is back in its own place.
+    buttons[2]->show();
+    buttons[3]->show();
+    buttons[0]->hide();
+    row->activate();
+    QCoreApplication::processEvents();
+    for (int i = 1; i < buttons.size(); ++i)
+        QCOMPARE(buttons[i]->geometry(), before[i]);
 }
 
 QTEST_MAIN(TstFormConventions)

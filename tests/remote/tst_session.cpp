@@ -455,9 +455,16 @@ void TestSession::refusedConnection()
     m_s->setStore("A", "A", "127.0.0.1", "7249");
     QVERIFY(m_s->setSystemCode("QJ62"));
     m_s->setPort(QString::number(m_agent->port()));
+    QSignalSpy mode(m_s.get(), &AgentSession::modeTextChanged);
     QVERIFY(m_s->ConnectTCP());
+    QCOMPARE(m_s->lamp(), Lamp::Wait);
     QTRY_VERIFY(logFileText().contains("WinsockERROR"));
-    QCOMPARE(m_s->lamp(), Lamp::Wait); // only the log line
+    // Not a login that never ends: closed, with the socket's words.
+    QCOMPARE(m_s->lamp(), Lamp::Error);
+    QCOMPARE(mode.last().at(0).toString(), QString("DisConnect."));
+    QCOMPARE(messages().last().first, Kind::Panel);
+    QVERIFY(messages().last().second.startsWith("WinsockERROR: "));
+    QVERIFY(logFileText().contains(messages().last().second));
 }
 
 void TestSession::freshBufferPerConnection()
