@@ -71,6 +71,7 @@ private slots:
     void connectRefused();
     void commandLogBoxes();
     void resultWidths();
+    void buttonPlaces();
     void agentUpdate();
 
 private:
@@ -656,6 +657,51 @@ void TestAgentWindow::resultWidths()
     QCOMPARE(grid->textMatrix(1, 0), u("每日營業交易明細匯出檔.csv"));
     for (int c = 0; c < grid->cols(); ++c)
         QVERIFY(grid->colWidth(c) >= narrowest(c));
+}
+
+// Hidden buttons and lamps leave their places empty: the lamp that lights
+// at connect moves no button, nor does a run that hides 執行 and 批次執行.
+void TestAgentWindow::buttonPlaces()
+{
+    makeWindow();
+    CustomerPage* p0 = m_w->page0;
+    const QList<QWidget*> row0 = {p0->cmdConnect, p0->cmdClose, p0->cmdECHO, p0->cmdTestFTP, p0->chkCustPort};
+    QList<QRect> before;
+    for (QWidget* w : row0)
+        before << w->geometry();
+    QVERIFY(pickStoreAndConnect());
+    QCoreApplication::processEvents();
+    for (int i = 0; i < row0.size(); ++i)
+        QCOMPARE(row0[i]->geometry(), before[i]);
+
+    QVERIFY(m_w->tabPage->switchTo(MainWindow::PageSQL));
+    QTRY_VERIFY(!m_w->console->fgTableName->tables().isEmpty()); // its reply shows the buttons
+    QCoreApplication::processEvents();
+    const QList<QWidget*> row1 = {m_w->cmdFrozenRows, m_w->cmdFrozenCols, m_w->console->cmdLoadSQL[0],
+                                  m_w->console->cmdSaveSQL[0], m_w->cmdSaveData};
+    before.clear();
+    for (QWidget* w : row1)
+        before << w->geometry();
+    const QRect qryDB = m_w->console->cmdQryDB->geometry();
+    // During a command both execute buttons are hidden.
+    m_agent->script("Select", TestAgent::reply(TestAgent::frame("SELECT", "00", 0, "n" + QString(kSep) + "1"), 300));
+    QList<QRect> during;
+    bool hidden = false;
+    auto* probe = new QTimer(m_w);
+    connect(probe, &QTimer::timeout, m_w, [&, probe] {
+        if (!m_w->session->busy())
+            return;
+        probe->stop();
+        hidden = m_w->console->cmdQryDB->isHidden() && m_w->console->cmdBatchExec->isHidden();
+        for (QWidget* w : row1)
+            during << w->geometry();
+    });
+    probe->start(20);
+    m_w->console->txtSQL->setText("select 1 as n");
+    QTest::mouseClick(m_w->console->cmdQryDB, Qt::LeftButton);
+    QVERIFY(hidden);
+    QCOMPARE(during, before);
+    QCOMPARE(m_w->console->cmdQryDB->geometry(), qryDB);
 }
 
 void TestAgentWindow::agentUpdate()
