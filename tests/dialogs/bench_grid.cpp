@@ -72,5 +72,15 @@ int main(int argc, char** argv)
         out << "redraw left on: " << kRows << " rows in " << ms << " ms: " << qint64(kRows * 1000.0 / ms)
             << " rows/s\n";
     }
+    // Sizing the columns after a record set: the measured rows are bounded,
+    // so a 100,000-row result costs no more than the bound.
+    {
+        QElapsedTimer t;
+        t.start();
+        grid.autoSize(0, kCols - 1);
+        const qint64 ms = t.elapsed();
+        out << "columns sized to their contents over " << kRows << " rows x " << kCols << " columns in " << ms
+            << " ms\n";
+    }
     return 0;
 }
