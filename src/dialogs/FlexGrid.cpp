@@ -184,22 +184,6 @@ void FlexGrid::init()
     // view reacts to does not move the model's current cell.
     connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_syncing = true; });
     setModel(m_model);
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
-        m_syncing = false;
-        applyLayout();
-        syncCurrentFromModel();
-    });
-    connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] {
-        m_syncing = false;
-        if (m_model->frozenRows() > 0)
-            applyLayout();
-        syncCurrentFromModel();
-    });
-    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] {
-        if (m_model->frozenRows() > 0)
-            applyLayout();
-        syncCurrentFromModel();
-    });
     connect(m_model, &GridModel::layoutSettingsChanged, this, [this] { applyLayout(); });
     connect(m_model, &GridModel::currentChanged, this, &FlexGrid::onModelCurrentChanged);
 
@@ -225,6 +209,26 @@ void FlexGrid::init()
     viewport()->stackUnder(m_frozen);
     m_frozenTop = makeOverlay();
     m_frozenCorner = makeOverlay();
+
+    // After every view over the model has its own handlers: moving the
+    // current cell here makes the views look at their rows, and a view
+    // that had not yet taken in the new rows would count them twice.
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        m_syncing = false;
+        applyLayout();
+        syncCurrentFromModel();
+    });
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] {
+        m_syncing = false;
+        if (m_model->frozenRows() > 0)
+            applyLayout();
+        syncCurrentFromModel();
+    });
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] {
+        if (m_model->frozenRows() > 0)
+            applyLayout();
+        syncCurrentFromModel();
+    });
 
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int c, int, int size) {
         if (m_applyingLayout)

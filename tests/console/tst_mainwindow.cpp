@@ -33,6 +33,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QHeaderView>
+#include <QTableView>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace StoreList;
@@ -43,6 +46,7 @@ private slots:
     void init();
     void cleanup();
     void startUp();
+    void startUpFrozenColumns();
     void noSystemCodes();
     void pickCompanyAndMarkStores();
     void storeClick();
@@ -150,6 +154,28 @@ void TestMainWindow::startUp()
     QCOMPARE(QDir(m_w->console->txtSQLPath->text()), QDir(gAppPath));
     QCOMPARE(m_ui->count("warning"), 0);
     QCOMPARE(m_ui->count("critical"), 0);
+}
+
+// The first company's stores, loaded at start-up before the window shows:
+// the store grid's frozen columns show the same rows as the grid, and
+// scrolled to the end from there they stop where the grid stops.
+void TestMainWindow::startUpFrozenColumns()
+{
+    for (int i = 0; i < 40; ++i)
+        QVERIFY(gConn->execute(QStringLiteral("INSERT INTO CustData (CorpName, CustName, ListNo, IPAddr, FileDate) "
+                                              "VALUES ('AAA', 'S%1', %1, '1.1.1.%1', '2024/01/01 00:00:00')")
+                                   .arg(i)));
+    makeWindow();
+    FlexGrid* ip = m_w->page0->fgIP;
+    QCOMPARE(ip->rows(), 41);
+    QTableView* frozen = ip->frozenView();
+    QVERIFY(frozen->isVisible());
+    QCOMPARE(frozen->verticalHeader()->count(), ip->grid()->rowCount());
+    QCOMPARE(frozen->verticalHeader()->length(), ip->verticalHeader()->length());
+    QCOMPARE(frozen->verticalScrollBar()->maximum(), ip->verticalScrollBar()->maximum());
+    frozen->verticalScrollBar()->setValue(frozen->verticalScrollBar()->maximum());
+    frozen->verticalScrollBar()->setValue(frozen->verticalScrollBar()->value() + 1);
+    QCOMPARE(frozen->verticalScrollBar()->value(), ip->verticalScrollBar()->value());
 }
 
 void TestMainWindow::noSystemCodes()
