@@ -46,8 +46,15 @@ public:
     {
     }
 
+    // The form is going away: an editor still open reports to nobody.
+    void detach() { m_form = nullptr; }
+
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
+        if (!m_form) {
+            QStyledItemDelegate::setEditorData(editor, index);
+            return;
+        }
         auto* line = qobject_cast<QLineEdit*>(editor);
         if (line && index.row() == m_form->m_pendingRow && index.column() == m_form->m_pendingColumn) {
             line->setText(m_form->m_pendingText);
@@ -60,7 +67,7 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
     {
         auto* line = qobject_cast<QLineEdit*>(editor);
-        if (!line)
+        if (!line || !m_form)
             return;
         const QString typed = line->text();
         if (m_form->fgList_ValidateEdit(index.row(), index.column(), typed)) {
@@ -105,7 +112,8 @@ fmSetMacro::fmSetMacro(QWidget* parent)
     fgList->setSelectionMode(QAbstractItemView::SingleSelection);
     fgList->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                             | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
-    fgList->setItemDelegate(new MacroCellDelegate(this));
+    m_delegate = new MacroCellDelegate(this);
+    fgList->setItemDelegate(m_delegate);
     fgList->installEventFilter(this);
 
     cmdCancel = new QPushButton(QStringLiteral("取消"), this);
@@ -137,7 +145,13 @@ fmSetMacro::fmSetMacro(QWidget* parent)
     connect(cmdAddMacro, &QPushButton::clicked, this, &fmSetMacro::cmdAddMacro_Click);
 }
 
-fmSetMacro::~fmSetMacro() = default;
+fmSetMacro::~fmSetMacro()
+{
+    // The grid is destroyed after this form's own part; a cell editor open
+    // then commits its text through the delegate, which must not call back
+    // into a form that no longer exists.
+    m_delegate->detach();
+}
 
 void fmSetMacro::fillGrid(const SqlMacros& macros)
 {

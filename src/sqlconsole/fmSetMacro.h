@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+class MacroCellDelegate;
 class QLabel;
 class QPushButton;
 class QTableWidget;
@@ -57,6 +58,7 @@ private:
     void addEmptyRow();
     void fillGrid(const SqlMacros& macros);
 
+    MacroCellDelegate* m_delegate = nullptr;
     QString m_pendingText;
     int m_pendingRow = -1;
     int m_pendingColumn = -1;

@@ -25,6 +25,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 #include <QTimer>
 
 class FakeHost : public SqlConsoleHost {
@@ -64,6 +65,7 @@ private slots:
     void foldersAndFont();
     void tableListRequests();
     void macroEditorEdits();
+    void macroEditorClosedWhileEditing();
     void macroEditorRows();
     void macroEditorSaves();
     void setMacroReloadsTheConsole();
@@ -401,6 +403,30 @@ static void editCell(fmSetMacro& dlg, int row, int col, const QString& typed)
     editor->setText(typed);
     QTest::keyClick(editor, Qt::Key_Return);
     QApplication::processEvents();
+}
+
+void TestWidgets::macroEditorClosedWhileEditing()
+{
+    // The editor dies with a cell editor open on a refused name: the edit
+    // is dropped, the file stays, and nothing runs on the half-destroyed form.
+    QVERIFY(WriteMacroFile(MacroFilePath(gAppPath), {{"[T1]", "SELECT 1"}}));
+    {
+        auto dlg = std::make_unique<fmSetMacro>();
+        QVERIFY(dlg->LoadForm());
+        dlg->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
+        dlg->fgList->setCurrentCell(0, 0);
+        dlg->fgList->editItem(dlg->fgList->item(0, 0));
+        QLineEdit* editor = openEditor(*dlg);
+        QVERIFY(editor);
+        editor->setText("no brackets");
+        dlg.reset();
+    }
+    QApplication::processEvents();
+    SqlMacros back;
+    QVERIFY(ReadMacroFile(MacroFilePath(gAppPath), back));
+    QCOMPARE(back.size(), 1);
+    QCOMPARE(back.first().name, QString("[T1]"));
 }
 
 void TestWidgets::macroEditorEdits()
