@@ -12,7 +12,6 @@ QString gDateQuote = QStringLiteral("'");
 QString gNewIDSQL;
 QString gConnStr;
 DbConnection* gConn = nullptr;
-QWidget* gMainForm = nullptr;
 QString gMsg, gSQL;
 RecordSet* gRS = nullptr;
 QVariant gTmp;

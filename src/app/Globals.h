@@ -7,7 +7,6 @@
 
 class DbConnection;
 class RecordSet;
-class QWidget;
 
 extern QString gIniFile;     // <program folder>/TOV.INI
 extern QString gLogFile;     // <program folder>/TOV.LOG
@@ -33,7 +32,6 @@ extern QString gNewIDSQL;    // new-key query
 
 extern QString gConnStr;     // central connection text (GCNT)
 extern DbConnection* gConn;  // the central connection, opened once by Main
-extern QWidget* gMainForm;   // the one main window
 
 extern QString gMsg;         // shared message text
 extern QString gSQL;         // shared SQL text

@@ -4,6 +4,7 @@
 #include "core/FormOpeners.h"
 #include "dialogs/SharedDialogs.h"
 #include "dialogs/frmSure.h"
+#include "dialogs/MainForm.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -12,6 +12,7 @@
 #include "dialogs/frmPickF2.h"
 #include "dialogs/frmPickServType.h"
 #include "dialogs/frmSelect.h"
+#include "dialogs/MainForm.h"
 
 #include <QFontDialog>
 

@@ -7,6 +7,7 @@
 #include "dialogs/ElasticPanel.h"
 #include "dialogs/FormConventions.h"
 #include "dialogs/Twips.h"
+#include "dialogs/MainForm.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

@@ -10,6 +10,7 @@
 #include "dialogs/KeyCodes.h"
 #include "dialogs/PickerSupport.h"
 #include "dialogs/Twips.h"
+#include "dialogs/MainForm.h"
 
 #include <QEvent>
 #include <QHeaderView>

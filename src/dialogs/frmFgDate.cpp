@@ -7,6 +7,7 @@
 #include "dialogs/FlexGrid.h"
 #include "dialogs/KeyCodes.h"
 #include "dialogs/Twips.h"
+#include "dialogs/MainForm.h"
 
 #include <QCloseEvent>
 #include <QDateTime>

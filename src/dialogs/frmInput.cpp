@@ -4,6 +4,7 @@
 #include "dialogs/FormConventions.h"
 #include "dialogs/RealUi.h"
 #include "dialogs/Twips.h"
+#include "dialogs/MainForm.h"
 
 #include <QEvent>
 #include <QFrame>

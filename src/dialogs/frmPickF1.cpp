@@ -7,6 +7,7 @@
 #include "dialogs/FormConventions.h"
 #include "dialogs/PickerSupport.h"
 #include "dialogs/Twips.h"
+#include "dialogs/MainForm.h"
 
 #include <QHeaderView>
 #include <QPointer>

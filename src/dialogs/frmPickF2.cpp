@@ -8,6 +8,7 @@
 #include "dialogs/KeyCodes.h"
 #include "dialogs/PickerSupport.h"
 #include "dialogs/Twips.h"
+#include "dialogs/MainForm.h"
 
 #include <QCloseEvent>
 #include <QPointer>

@@ -10,6 +10,7 @@
 #include "dialogs/FormConventions.h"
 #include "dialogs/PickerSupport.h"
 #include "dialogs/Twips.h"
+#include "dialogs/MainForm.h"
 
 #include <QPointer>
 #include <QPushButton>

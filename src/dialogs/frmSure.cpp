@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "core/Db.h"
 #include "dialogs/Twips.h"
+#include "dialogs/MainForm.h"
 
 #include <QApplication>
 #include <QFrame>

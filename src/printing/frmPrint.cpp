@@ -5,6 +5,7 @@
 #include "core/FileUtil.h"
 #include "core/Ui.h"
 #include "printing/ReportPrinter.h"
+#include "dialogs/MainForm.h"
 
 #include <QApplication>
 #include <QDateTime>

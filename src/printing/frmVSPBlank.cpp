@@ -9,6 +9,7 @@
 #include "printing/ReportPrinter.h"
 #include "printing/XlsxExport.h"
 #include "printing/frmPrint.h"
+#include "dialogs/MainForm.h"
 
 #include <QCoreApplication>
 #include <QDir>

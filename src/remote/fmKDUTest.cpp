@@ -5,6 +5,7 @@
 #include "core/UserSettings.h"
 #include "dialogs/FormConventions.h"
 #include "remote/KduTest.h"
+#include "dialogs/MainForm.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

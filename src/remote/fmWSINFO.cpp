@@ -16,6 +16,7 @@
 #include "core/Dialect.h"
 #include "records/fdWSINFO.h"
 #include "remote/WsInfo.h"
+#include "dialogs/MainForm.h"
 
 #include <QCheckBox>
 #include <QEvent>

@@ -13,6 +13,7 @@
 #include "dialogs/RealUi.h"
 #include "dialogs/StatusLine.h"
 #include "dialogs/frmMsg.h"
+#include "dialogs/MainForm.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

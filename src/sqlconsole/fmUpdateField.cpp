@@ -8,6 +8,7 @@
 #include "dialogs/RealUi.h"
 #include "dialogs/StatusLine.h"
 #include "sqlconsole/GridSqlText.h"
+#include "dialogs/MainForm.h"
 
 #include <QCheckBox>
 #include <QComboBox>

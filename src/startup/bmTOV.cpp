@@ -1,4 +1,4 @@
-#include "app/bmTOV.h"
+#include "startup/bmTOV.h"
 
 #include "app/Globals.h"
 #include "app/IniFile.h"
@@ -18,6 +18,7 @@
 #include "printing/Fonts.h"
 #include "service/ServiceOpeners.h"
 #include "shipping/ShippingOpeners.h"
+#include "dialogs/MainForm.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,8 +1,9 @@
 #include "app/Globals.h"
 #include "app/IniFile.h"
 #include "app/basBase.h"
-#include "app/bmTOV.h"
+#include "startup/bmTOV.h"
 #include "core/Db.h"
+#include "dialogs/MainForm.h"
 #include "ScriptedUi.h"
 #include "TestDb.h"
 
@@ -146,7 +147,7 @@ private Q_SLOTS:
     // keeps running.
     void secondProcessEndsAtOnce()
     {
-        const QString helper = QDir(TestDb::binaryDir()).filePath(QStringLiteral("tests/app/app_helper_tov"));
+        const QString helper = QDir(TestDb::binaryDir()).filePath(QStringLiteral("tests/startup/startup_helper_tov"));
         if (!QFile::exists(helper))
             QSKIP("helper program not built");
         QTemporaryDir dir;

@@ -1,4 +1,4 @@
-#include "app/bmTOV.h"
+#include "startup/bmTOV.h"
 
 int main(int argc, char** argv)
 {

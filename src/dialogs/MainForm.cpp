@@ -1,0 +1,3 @@
+#include "dialogs/MainForm.h"
+
+QWidget* gMainForm = nullptr;
