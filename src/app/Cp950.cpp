@@ -1,7 +1,9 @@
 #include "app/Cp950.h"
 
 #include <QStringDecoder>
+#include <QStringList>
 #include <QStringEncoder>
+#include <array>
 
 namespace Cp950 {
 
@@ -21,12 +23,125 @@ QByteArray encode(const QString& text, bool* ok)
     return bytes;
 }
 
-QString decode(const QByteArray& bytes)
+QString decodeWithCodec(QByteArrayView bytes)
 {
     QStringDecoder dec("windows-950");
     if (!dec.isValid())
         dec = QStringDecoder("Big5");
     return dec.decode(bytes);
+}
+
+namespace {
+
+// What one byte below 0x80, or one byte from 0x80 up followed by any byte,
+// decodes to when the codec reads it as one character; 0 marks what the
+// table leaves to the codec (no character, or not exactly one UTF-16 unit).
+struct Table {
+    std::array<char16_t, 128> single{};
+    std::array<bool, 128> singleKnown{};
+    std::array<char16_t, 128 * 256> pair{};
+};
+
+// A byte below 0x40 is never part of a double-byte character: after it the
+// codec starts afresh.
+constexpr uchar kBelowTrail = 0x40;
+
+Table makeTable()
+{
+    Table t;
+    QByteArray ascii(128, Qt::Uninitialized);
+    for (int b = 0; b < 128; ++b)
+        ascii[b] = char(b);
+    const QString a = decodeWithCodec(ascii);
+    for (int b = 0; b < 128; ++b) {
+        const QString one = a.size() == 128 ? QString(a.at(b)) : decodeWithCodec(ascii.mid(b, 1));
+        if (one.size() == 1) {
+            t.single[b] = one.at(0).unicode();
+            t.singleKnown[b] = true;
+        }
+    }
+    // Every pair from a high byte, each followed by a line feed, decoded in
+    // one go and cut at the line feeds; trail bytes below 0x40 are never
+    // trails, so those pairs are left to the codec.
+    QByteArray all;
+    all.reserve(128 * 192 * 3);
+    for (int lead = 0x80; lead <= 0xFF; ++lead)
+        for (int trail = kBelowTrail; trail <= 0xFF; ++trail) {
+            all += char(lead);
+            all += char(trail);
+            all += '\n';
+        }
+    const QString out = decodeWithCodec(all);
+    const QStringList pieces = out.split(QLatin1Char('\n'));
+    const bool together = pieces.size() == 128 * 192 + 1;
+    int i = 0;
+    for (int lead = 0x80; lead <= 0xFF; ++lead)
+        for (int trail = kBelowTrail; trail <= 0xFF; ++trail, ++i) {
+            const QString piece = together ? pieces.at(i) : decodeWithCodec(all.mid(i * 3, 2));
+            if (piece.size() == 1 && piece.at(0).unicode() != 0)
+                t.pair[(lead - 0x80) * 256 + trail] = piece.at(0).unicode();
+        }
+    return t;
+}
+
+const Table& table()
+{
+    static const Table t = makeTable();
+    return t;
+}
+
+} // namespace
+
+void decodeInto(QByteArrayView bytes, QString& out)
+{
+    const Table& t = table();
+    const qsizetype n = bytes.size();
+    // Never more UTF-16 units than bytes, except where the codec decides.
+    out.resize(n);
+    char16_t* o = reinterpret_cast<char16_t*>(out.data());
+    qsizetype w = 0;
+    const uchar* p = reinterpret_cast<const uchar*>(bytes.data());
+    qsizetype i = 0;
+    while (i < n) {
+        const uchar b = p[i];
+        if (b < 0x80) {
+            if (t.singleKnown[b]) {
+                o[w++] = t.single[b];
+                ++i;
+                continue;
+            }
+        } else if (i + 1 < n) {
+            const char16_t u = t.pair[(b - 0x80) * 256 + p[i + 1]];
+            if (u) {
+                o[w++] = u;
+                i += 2;
+                continue;
+            }
+        }
+        // Left to the codec: from here through the next byte below 0x40
+        // that follows a byte below 0x80 (the codec is back at the start of
+        // a character after it), or to the end.
+        qsizetype end = i + 1;
+        while (end < n && !(p[end] < kBelowTrail && p[end - 1] < 0x80))
+            ++end;
+        end = std::min(end + 1, n);
+        const QString piece = decodeWithCodec(bytes.sliced(i, end - i));
+        if (w + piece.size() + (n - end) > out.size()) {
+            out.resize(w + piece.size() + (n - end));
+            o = reinterpret_cast<char16_t*>(out.data());
+        }
+        std::copy(piece.utf16(), piece.utf16() + piece.size(), o + w);
+        w += piece.size();
+        i = end;
+    }
+    out.truncate(w);
+}
+
+QString decode(QByteArrayView bytes)
+{
+    QString out;
+    decodeInto(bytes, out);
+    return out;
 }
 
 bool isValidUtf8(const QByteArray& bytes)

@@ -2,6 +2,7 @@
 // Code page 950 (Big5, the traditional-Chinese ANSI code page): the encoding
 // of the program's own text files and of the store agent's wire text.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 namespace Cp950 {
@@ -9,7 +10,16 @@ QByteArray encode(const QString& text);
 // The same; *ok is false when the text holds a character code page 950
 // cannot carry (it would come back as something else).
 QByteArray encode(const QString& text, bool* ok);
-QString decode(const QByteArray& bytes);
+// Decodes through a table filled once from the codec, so it gives what
+// decodeWithCodec gives, byte for byte, at a table look-up per character.
+// Byte runs the table does not cover (bytes that are no character, a lead
+// byte without its trail) are handed to the codec itself.
+QString decode(QByteArrayView bytes);
+inline QString decode(const QByteArray& bytes) { return decode(QByteArrayView(bytes)); }
+// The same into out (its old text replaced; its storage reused).
+void decodeInto(QByteArrayView bytes, QString& out);
+// The code page 950 codec the table is filled from.
+QString decodeWithCodec(QByteArrayView bytes);
 // True when the bytes are valid UTF-8.
 bool isValidUtf8(const QByteArray& bytes);
 

@@ -6,7 +6,7 @@ GridModel::GridModel(QObject* parent)
     : QAbstractTableModel(parent), m_fixedBack(0xF0, 0xF0, 0xF0)
 {
     // A new grid has its header row, as the forms' lists are designed.
-    m_cells.append(QStringList());
+    m_rows.appendEmpty(1);
     m_rowData.append(0);
 }
 
@@ -14,7 +14,7 @@ GridModel::~GridModel() = default;
 
 // ---------------------------------------------------------------- size
 
-int GridModel::rows() const { return int(m_cells.size()); }
+int GridModel::rows() const { return int(m_rows.size()); }
 int GridModel::cols() const { return m_cols; }
 int GridModel::fixedRows() const { return m_fixedRows; }
 int GridModel::fixedCols() const { return m_fixedCols; }
@@ -63,7 +63,7 @@ void GridModel::setRows(int n)
         // Fewer rows than fixed rows: the fixed rows shrink with them.
         m_fixedRows = n;
         m_frozenRows = std::min(m_frozenRows, std::max(0, n - m_fixedRows));
-        m_cells.resize(n);
+        m_rows.resize(n);
         m_rowData.resize(n);
         for (auto it = m_styles.begin(); it != m_styles.end();) {
             if (int(it.key() >> 32) >= n) it = m_styles.erase(it); else ++it;
@@ -73,11 +73,8 @@ void GridModel::setRows(int n)
         return;
     }
     if (n > old) {
-        QList<QStringList> add;
-        add.reserve(n - old);
-        QStringList empty;
-        for (int c = 0; c < m_cols; ++c) empty.append(QString());
-        for (int i = old; i < n; ++i) add.append(empty);
+        GridRows add(m_cols);
+        add.appendEmpty(n - old);
         insertRowsAt(old, add, 0);
         return;
     }
@@ -85,7 +82,7 @@ void GridModel::setRows(int n)
     const int q1 = old > m_fixedRows ? n - m_fixedRows : 0;
     if (signal)
         beginRemoveRows(QModelIndex(), q1, old - m_fixedRows - 1);
-    m_cells.resize(n);
+    m_rows.resize(n);
     m_rowData.resize(n);
     for (auto it = m_styles.begin(); it != m_styles.end();) {
         if (int(it.key() >> 32) >= n) it = m_styles.erase(it); else ++it;
@@ -102,8 +99,7 @@ void GridModel::setCols(int n)
     n = std::max(0, n);
     if (n == m_cols)
         return;
-    for (QStringList& r : m_cells)
-        r.resize(n);
+    m_rows.setCols(n);
     m_colInfo.resize(n);
     m_cols = n;
     if (m_fixedCols > n) m_fixedCols = n;
@@ -121,9 +117,8 @@ void GridModel::setFixedRows(int n)
     if (n == m_fixedRows)
         return;
     if (n > rows()) {
-        QStringList empty;
-        for (int c = 0; c < m_cols; ++c) empty.append(QString());
-        while (rows() < n) { m_cells.append(empty); m_rowData.append(0); }
+        m_rowData.insert(m_rowData.size(), n - rows(), 0);
+        m_rows.resize(n);
     }
     m_fixedRows = n;
     m_frozenRows = std::min(m_frozenRows, rows() - n);
@@ -174,17 +169,16 @@ QString GridModel::textMatrix(int row, int col) const
 {
     if (row < 0 || row >= rows() || col < 0 || col >= m_cols)
         return QString();
-    return m_cells.at(row).at(col);
+    return m_rows.cellText(row, col);
 }
 
 bool GridModel::setTextMatrix(int row, int col, const QString& text)
 {
     if (row < 0 || row >= rows() || col < 0 || col >= m_cols)
         return false;
-    QString& cell = m_cells[row][col];
-    if (cell == text)
+    if (m_rows.cell(row, col) == text)
         return true;
-    cell = text;
+    m_rows.setCell(row, col, text);
     if (!m_redraw) {
         m_pendingData = true;
     } else if (row < m_fixedRows) {
@@ -198,7 +192,7 @@ bool GridModel::setTextMatrix(int row, int col, const QString& text)
 
 QStringList GridModel::rowTexts(int row) const
 {
-    return (row >= 0 && row < rows()) ? m_cells.at(row) : QStringList();
+    return m_rows.at(row);
 }
 
 // ---------------------------------------------------------------- rows from text
@@ -232,7 +226,7 @@ int GridModel::addItem(const QString& text, int row)
     } else {
         parts.append(text);
     }
-    QList<QStringList> add;
+    GridRows add(m_cols);
     add.reserve(parts.size());
     for (const QString& p : parts)
         add.append(splitCells(p));
@@ -243,11 +237,38 @@ int GridModel::addItem(const QString& text, int row)
 
 int GridModel::addRow(const QStringList& cells, int rowData)
 {
-    QStringList r = cells;
-    r.resize(m_cols);
+    GridRows add(m_cols);
+    add.append(cells);
     const int at = rows();
-    insertRowsAt(at, {r}, rowData);
+    insertRowsAt(at, add, rowData);
     return at;
+}
+
+void GridModel::loadRows(const GridRows& rows)
+{
+    setFixedRows(0);
+    setRows(0);
+    setCols(rows.cols());
+    if (rows.isEmpty())
+        return;
+    if (m_rows.isEmpty()) {
+        // Nothing to keep: the grid takes the rows as they are.
+        const int n = int(rows.size());
+        if (m_redraw)
+            beginInsertRows(QModelIndex(), 0, n - 1);
+        else
+            m_pendingAppend = true;
+        m_rows = rows;
+        m_rowData.fill(0, n);
+        if (m_redraw)
+            endInsertRows();
+        const int oldRow = m_row, oldCol = m_col;
+        afterRowsAdded();
+        if (oldRow != m_row || oldCol != m_col)
+            emit currentChanged(oldRow, oldCol, m_row, m_col);
+        return;
+    }
+    insertRowsAt(int(m_rows.size()), rows, 0);
 }
 
 void GridModel::shiftStyles(int fromRow, int delta)
@@ -269,7 +290,7 @@ void GridModel::shiftStyles(int fromRow, int delta)
         m_styles.insert(it.key(), it.value());
 }
 
-void GridModel::insertRowsAt(int row, const QList<QStringList>& add, int rowData)
+void GridModel::insertRowsAt(int row, const GridRows& add, int rowData)
 {
     if (add.isEmpty())
         return;
@@ -284,14 +305,8 @@ void GridModel::insertRowsAt(int row, const QList<QStringList>& add, int rowData
         beginInsertRows(QModelIndex(), row - m_fixedRows, row - m_fixedRows + n - 1);
     if (!atEnd)
         shiftStyles(row, n);
-    if (atEnd) {
-        m_cells.append(add);
-        m_rowData.insert(m_rowData.size(), n, rowData);
-    } else {
-        m_cells.insert(row, n, QStringList());
-        for (int i = 0; i < n; ++i) m_cells[row + i] = add.at(i);
-        m_rowData.insert(row, n, rowData);
-    }
+    m_rows.insert(row, add);
+    m_rowData.insert(row, n, rowData);
     if (signalInsert)
         endInsertRows();
     else if (m_redraw)
@@ -324,7 +339,7 @@ bool GridModel::removeItem(int row)
         beginRemoveRows(QModelIndex(), row - m_fixedRows, row - m_fixedRows);
     else
         m_pendingReset = true;
-    m_cells.removeAt(row);
+    m_rows.removeAt(row);
     m_rowData.removeAt(row);
     for (int c = 0; c < m_cols; ++c) m_styles.remove(key(row, c));
     shiftStyles(row + 1, -1);
@@ -341,8 +356,7 @@ bool GridModel::removeItem(int row)
 
 void GridModel::clear()
 {
-    for (QStringList& r : m_cells)
-        for (QString& s : r) s.clear();
+    m_rows.clearCells();
     m_styles.clear();
     cellsChanged(0, rows() - 1);
 }
@@ -549,7 +563,7 @@ int GridModel::findRow(const QString& text, int col, int startRow, bool caseSens
         return -1;
     const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
     for (int r = startRow < 0 ? m_fixedRows : startRow; r < rows(); ++r) {
-        const QString& cell = m_cells.at(r).at(col);
+        const QStringView cell = m_rows.cell(r, col);
         if (fullMatch ? cell.compare(text, cs) == 0 : cell.startsWith(text, cs))
             return r;
     }
@@ -680,8 +694,8 @@ void GridModel::setTag(const QString& text) { m_tag = text; }
 QString GridModel::commaText() const
 {
     QString out;
-    for (const QStringList& r : m_cells) {
-        out += Csv::row(r);
+    for (int r = 0; r < rows(); ++r) {
+        out += Csv::row(m_rows.at(r));
         out += QLatin1String("\r\n");
     }
     return out;
@@ -689,7 +703,11 @@ QString GridModel::commaText() const
 
 bool GridModel::saveCommaText(const QString& path, QString* error) const
 {
-    return Csv::write(path, m_cells, error);
+    QList<QStringList> all;
+    all.reserve(rows());
+    for (int r = 0; r < rows(); ++r)
+        all.append(m_rows.at(r));
+    return Csv::write(path, all, error);
 }
 
 // ---------------------------------------------------------------- Qt model
@@ -728,7 +746,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return m_cells.at(r).at(c);
+        return m_rows.cellText(r, c);
     case Qt::TextAlignmentRole:
         return qtAlign(m_colInfo.at(c).align);
     case Qt::BackgroundRole: {
@@ -763,7 +781,7 @@ QVariant GridModel::headerData(int section, Qt::Orientation o, int role) const
     case Qt::DisplayRole: {
         QStringList lines;
         for (int r = 0; r < m_fixedRows && r < rows(); ++r)
-            lines.append(m_cells.at(r).at(section));
+            lines.append(m_rows.cellText(r, section));
         return lines.join(QLatin1Char('\n'));
     }
     case Qt::TextAlignmentRole: {

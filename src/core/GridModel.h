@@ -10,9 +10,11 @@
 // horizontal header. All columns are Qt columns; fixed columns are painted
 // as fixed and kept in view by the widget.
 //
-// Rows are stored compactly (one string list per row, cell styles in a
-// sparse table) so 100,000 rows load quickly; with redraw off, adds and
+// Rows are stored compactly (core/GridRows.h: one text per row with its
+// cell ends, cell styles in a sparse table) so 100,000 rows load quickly; with redraw off, adds and
 // removals signal nothing until redraw comes back on.
+#include "core/GridRows.h"
+
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QFont>
@@ -68,6 +70,11 @@ public:
     int addItem(const QString& text, int row = -1);
     // Appends one row from cells already split (the fast path of loaders).
     int addRow(const QStringList& cells, int rowData = 0);
+    // Every row replaced by rows, whose column count becomes the grid's:
+    // what setFixedRows(0), setRows(0), setCols(rows.cols()) and one
+    // addRow per row do, without the work per row (the rows are shared,
+    // not copied).
+    void loadRows(const GridRows& rows);
     bool removeItem(int row);
     // Empties every cell (headers included); the size stays.
     void clear();
@@ -179,7 +186,7 @@ private:
     };
     static quint64 key(int r, int c) { return (quint64(quint32(r)) << 32) | quint32(c); }
     QStringList splitCells(const QString& rowText) const;
-    void insertRowsAt(int row, const QList<QStringList>& rows, int rowData);
+    void insertRowsAt(int row, const GridRows& rows, int rowData);
     void afterRowsAdded();
     void clampCurrent();
     void clampAndNotify();
@@ -188,7 +195,7 @@ private:
     void forEachCell(int row1, int col1, int row2, int col2, const std::function<void(CellStyle&)>& f);
     void shiftStyles(int fromRow, int delta);
 
-    QList<QStringList> m_cells;     // m_cells[row] has exactly m_cols entries
+    GridRows m_rows;                // m_rows.cols() == m_cols
     QList<int> m_rowData;
     QList<ColInfo> m_colInfo;
     QHash<quint64, CellStyle> m_styles;

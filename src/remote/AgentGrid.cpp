@@ -8,25 +8,11 @@
 
 namespace Agent {
 
-namespace {
-
-// Rebuilds the grid from rows without a signal per row.
-void loadRows(GridModel& grid, int cols, const QList<QStringList>& rows)
-{
-    grid.setFixedRows(0);
-    grid.setRows(0);
-    grid.setCols(cols);
-    for (const QStringList& r : rows)
-        grid.addRow(r);
-}
-
-} // namespace
-
 void FillRecordSet(GridModel& grid, const RecordSet& rs, const QString& wordUpper)
 {
     const bool redraw = grid.redraw();
     grid.setRedraw(false);
-    loadRows(grid, rs.columns, rs.rows);
+    grid.loadRows(rs.rows);
     grid.setFrozenCols(0);
     grid.setTag(QString());
     for (int c = 0; c < rs.columns; ++c) {
@@ -69,7 +55,7 @@ void FillFileList(GridModel& grid, const RecordSet& rs)
 {
     const bool redraw = grid.redraw();
     grid.setRedraw(false);
-    loadRows(grid, 4, rs.rows);
+    grid.loadRows(rs.rows);
     grid.setFrozenCols(0);
     for (int c = 0; c < 4; ++c) {
         grid.setFixedAlignment(c, GridModel::AlignCenter);

@@ -113,11 +113,34 @@ Reply ReadReply(const QString& frame)
     return r;
 }
 
+bool ReadReplyHead(QByteArrayView frame, Reply* head, qsizetype* payloadAt)
+{
+    const qsizetype n = std::min<qsizetype>(frame.size(), 18);
+    for (qsizetype i = 0; i < n; ++i)
+        if (uchar(frame[i]) >= 0x80)
+            return false;
+    const QString fixed = Cp950::decode(frame.first(n));
+    if (fixed.size() != n)
+        return false;
+    *head = ReadReply(fixed);
+    *payloadAt = n;
+    return true;
+}
+
 bool CutFrame(QByteArray& buffer, QByteArray* frame)
 {
     const qsizetype end = buffer.indexOf(kETX);
     if (end < 0)
         return false;
+    if (end == buffer.size() - 1) {
+        // The usual case, a reply that came whole: moved out, not copied.
+        if (frame) {
+            *frame = std::move(buffer);
+            frame->chop(1);
+        }
+        buffer = QByteArray();
+        return true;
+    }
     if (frame)
         *frame = buffer.left(end);
     buffer.remove(0, end + 1);
@@ -139,47 +162,215 @@ QChar RecordSeparator(const QString& recordEndSetting)
     return QLatin1Char(';');
 }
 
+namespace {
+
+// Cuts a record-set payload into records and cells in one pass over its
+// text, which comes in pieces (a record may span two). Record 0 gives the
+// column count; a record starting "DBType_" with one letter per column
+// gives the types; the last record, when it starts "RECORD_", is the
+// trailer. Every other record is a row: its text up to the last kept cell
+// is stored as it came, with its cell ends.
+class RecordScanner {
+public:
+    explicit RecordScanner(QChar separator) : m_sep(separator) {}
+
+    void feed(QStringView text)
+    {
+        if (text.isEmpty())
+            return;
+        m_any = true;
+        m_chars += text.size();
+        qsizetype pos = 0;
+        for (;;) {
+            const qsizetype end = text.indexOf(m_sep, pos);
+            if (end < 0) {
+                m_carry.append(text.sliced(pos));
+                return;
+            }
+            if (m_carry.isEmpty()) {
+                record(text.sliced(pos, end - pos));
+                if (m_giveUp)
+                    return;
+            } else {
+                m_carry.append(text.sliced(pos, end - pos));
+                record(m_carry);
+                m_carry.resize(0);
+                if (m_giveUp)
+                    return;
+            }
+            pos = end + 1;
+        }
+    }
+
+    // Refuses, as RecordSetFits does, a record set of more cells than
+    // cellLimit or than twice its characters (plus one); moreBytes: the
+    // bytes still to come, each at most one character. Cells only grow, so
+    // a payload found too large half-way is too large.
+    void setLimit(qint64 cellLimit) { m_cellLimit = cellLimit; }
+    bool tooLarge(qint64 moreBytes) const
+    {
+        if (m_cellLimit < 0 || !m_any)
+            return false;
+        const qint64 cells = qint64(m_rs.columns) * m_records;
+        return cells > m_cellLimit || cells > 2 * (m_chars + moreBytes + 1);
+    }
+    // The bytes of the payload after the piece fed next.
+    void setBytesToCome(qint64 bytes) { m_moreBytes = bytes; }
+    bool gaveUp() const { return m_giveUp; }
+
+    RecordSet finish()
+    {
+        if (!m_any)
+            return std::move(m_rs);
+        record(m_carry);
+        m_carry.resize(0);
+        m_moreBytes = 0;
+        if (tooLarge(0)) {
+            m_giveUp = true;
+            return RecordSet();
+        }
+        if (!m_trailer.isNull()) {
+            m_rs.hasTrailer = true;
+            m_rs.trailer = ReadWholeNumber(m_trailer.mid(7));
+        }
+        if (!m_rs.haveType)
+            m_rs.types.clear();
+        m_rs.rows.squeeze();
+        return std::move(m_rs);
+    }
+
+private:
+    void record(QStringView rec)
+    {
+        if (m_first) {
+            m_first = false;
+            m_rs.empty = false;
+            m_rs.columns = int(rec.count(QLatin1Char('\t'))) + 1;
+            m_rs.rows = GridRows(m_rs.columns);
+            m_ends.resize(m_rs.columns);
+        }
+        ++m_records;
+        if (m_cellLimit >= 0 && tooLarge(m_moreBytes)) {
+            m_giveUp = true;
+            return;
+        }
+        // A "RECORD_" record held back is the trailer only when it is the last.
+        if (!m_trailer.isNull()) {
+            const QString held = std::move(m_trailer);
+            m_trailer = QString();
+            row(held);
+        }
+        if (rec.startsWith(QLatin1String("DBType_"))) {
+            const QStringList letters = rec.sliced(7).toString().split(QLatin1Char('\t'));
+            if (letters.size() == m_rs.columns) {
+                m_rs.typeLetters = letters;
+                m_rs.types.clear();
+                for (const QString& l : letters)
+                    m_rs.types += (l == QLatin1String("D") || l == QLatin1String("N") || l == QLatin1String("C"))
+                        ? l.at(0) : QLatin1Char(' ');
+                m_rs.haveType = true;
+            }
+            return;
+        }
+        if (rec.startsWith(QLatin1String("RECORD_"))) {
+            m_trailer = rec.toString();
+            return;
+        }
+        row(rec);
+    }
+
+    // A record with more fields than columns keeps only what fits, one with
+    // fewer leaves the last cells empty.
+    void row(QStringView rec)
+    {
+        const int cols = m_rs.columns;
+        const char16_t* p = rec.utf16();
+        const qsizetype n = rec.size();
+        quint32* ends = m_ends.data();
+        int c = 0;
+        qsizetype i = 0;
+        for (; i < n; ++i) {
+            if (p[i] == u'\t') {
+                ends[c++] = quint32(i);
+                if (c == cols)
+                    break;
+            }
+        }
+        const qsizetype cut = c == cols ? i : n;
+        if (c < cols)
+            ends[c++] = quint32(n);
+        const int missing = cols - c;
+        QString text(cut + missing, Qt::Uninitialized);
+        char16_t* o = reinterpret_cast<char16_t*>(text.data());
+        std::copy(p, p + cut, o);
+        for (int k = 0; k < missing; ++k) {
+            o[cut + k] = u'\t';
+            ends[c] = ends[c - 1] + 1;
+            ++c;
+        }
+        m_rs.rows.appendLaidOut(std::move(text), ends);
+    }
+
+    QChar m_sep;
+    RecordSet m_rs;
+    QString m_carry;          // the start of a record the next piece ends
+    QString m_trailer;        // a "RECORD_" record, null when none is held
+    QList<quint32> m_ends;
+    bool m_first = true;
+    bool m_any = false;
+    qint64 m_chars = 0;          // characters fed so far
+    qint64 m_records = 0;        // records met so far
+    qint64 m_cellLimit = -1;     // < 0: no limit
+    qint64 m_moreBytes = 0;      // bytes of the payload not fed yet
+    bool m_giveUp = false;
+};
+
+// Decoding a piece at a time keeps the decoded text small; a piece ends
+// after a byte below 0x40 that follows a byte below 0x80, where the code
+// page starts a new character whatever came before.
+constexpr qsizetype kPieceBytes = 64 * 1024;
+
+qsizetype pieceEnd(QByteArrayView bytes, qsizetype from)
+{
+    const qsizetype n = bytes.size();
+    if (n - from <= kPieceBytes)
+        return n;
+    const uchar* p = reinterpret_cast<const uchar*>(bytes.data());
+    for (qsizetype j = from + kPieceBytes - 1; j > from; --j)
+        if (p[j] < 0x40 && p[j - 1] < 0x80)
+            return j + 1;
+    for (qsizetype j = from + kPieceBytes; j < n; ++j)
+        if (p[j] < 0x40 && p[j - 1] < 0x80)
+            return j + 1;
+    return n;
+}
+
+} // namespace
+
 RecordSet DecodeRecordSet(const QString& payload, QChar separator)
 {
-    RecordSet rs;
-    if (payload.isEmpty())
-        return rs;
-    rs.empty = false;
-    const QStringList records = payload.split(separator);
-    rs.columns = int(records.first().count(QLatin1Char('\t'))) + 1;
-    rs.rows.reserve(records.size());
-    const QLatin1String typeMark("DBType_"), trailerMark("RECORD_");
-    const qsizetype last = records.size() - 1;
-    for (qsizetype i = 0; i < records.size(); ++i) {
-        const QString& rec = records[i];
-        if (rec.startsWith(typeMark)) {
-            const QStringList letters = rec.mid(7).split(QLatin1Char('\t'));
-            if (letters.size() == rs.columns) {
-                rs.typeLetters = letters;
-                rs.types.clear();
-                for (const QString& l : letters)
-                    rs.types += (l == QLatin1String("D") || l == QLatin1String("N") || l == QLatin1String("C"))
-                        ? l.at(0) : QLatin1Char(' ');
-                rs.haveType = true;
-            }
-            continue;
-        }
-        if (i == last && rec.startsWith(trailerMark)) {
-            rs.hasTrailer = true;
-            rs.trailer = ReadWholeNumber(rec.mid(7));
-            continue;
-        }
-        QStringList fields = rec.split(QLatin1Char('\t'));
-        // A record with more fields than columns keeps only what fits, one
-        // with fewer leaves the last cells empty.
-        if (fields.size() > rs.columns)
-            fields.erase(fields.begin() + rs.columns, fields.end());
-        while (fields.size() < rs.columns)
-            fields.append(QString());
-        rs.rows.append(std::move(fields));
+    RecordScanner scanner(separator);
+    scanner.feed(payload);
+    return scanner.finish();
+}
+
+RecordSet DecodeRecordSetBytes(QByteArrayView payload, QChar separator, qint64 cellLimit, bool* refused)
+{
+    RecordScanner scanner(separator);
+    scanner.setLimit(cellLimit);
+    QString piece;
+    for (qsizetype at = 0; at < payload.size();) {
+        const qsizetype end = pieceEnd(payload, at);
+        Cp950::decodeInto(payload.sliced(at, end - at), piece);
+        scanner.setBytesToCome(payload.size() - end);
+        scanner.feed(piece);
+        if (scanner.gaveUp())
+            break;
+        at = end;
     }
-    if (!rs.haveType)
-        rs.types.clear();
+    RecordSet rs = scanner.gaveUp() ? RecordSet() : scanner.finish();
+    if (refused)
+        *refused = scanner.gaveUp();
     return rs;
 }
 
@@ -225,10 +416,12 @@ RecordSet DecodeFileList(const QString& payload, QChar separator)
 {
     RecordSet rs;
     rs.columns = 4;
+    rs.rows = GridRows(4);
     if (payload.isEmpty())
         return rs;
     rs.empty = false;
     const QStringList records = payload.split(separator);
+    rs.rows.reserve(records.size());
     for (qsizetype i = 0; i < records.size(); ++i) {
         QStringList fields = records[i].split(QLatin1Char('\t'));
         if (fields.size() > 4)

@@ -6,7 +6,10 @@
 //
 // Frames are text in code page 950 ending with the byte 3. The fixed fields
 // (system code, word, database code, status, count) are ASCII.
+#include "core/GridRows.h"
+
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QChar>
 #include <QList>
 #include <QString>
@@ -58,6 +61,10 @@ struct Reply {
 };
 // Reads a frame given without its Chr(3). Never fails.
 Reply ReadReply(const QString& frame);
+// The fixed fields of a frame's bytes (without its Chr(3)), the payload left
+// undecoded: *payloadAt is where its bytes start. False when the fixed
+// fields are not plain ASCII; the frame must then be decoded whole.
+bool ReadReplyHead(QByteArrayView frame, Reply* head, qsizetype* payloadAt);
 
 // Cuts the first complete frame (up to its byte 3, which is dropped) off
 // the front of buffer into *frame; what follows stays in buffer for the
@@ -77,7 +84,7 @@ QChar RecordSeparator(const QString& recordEndSetting);
 struct RecordSet {
     bool empty = true;          // empty payload: no result at all
     int columns = 0;            // fields of record 0
-    QList<QStringList> rows;    // records shown as rows, the header record first
+    GridRows rows;              // records shown as rows, the header record first
     QString types;              // the type letters, one per column, when a type record applied ("" when none)
     QStringList typeLetters;    // the same as given ("D", "N", "C" or anything else)
     bool haveType = false;
@@ -87,6 +94,13 @@ struct RecordSet {
     int dataRows() const { return rows.isEmpty() ? 0 : int(rows.size()) - 1; }
 };
 RecordSet DecodeRecordSet(const QString& payload, QChar separator);
+// The same from the payload's code page 950 bytes, in one pass: decoded a
+// piece at a time and cut into records and cells as it goes, each row kept
+// as the text it came in.
+// With cellLimit >= 0 it gives up, *refused set and nothing decoded, as
+// soon as it is clear that RecordSetFits would refuse the payload's text.
+RecordSet DecodeRecordSetBytes(QByteArrayView payload, QChar separator, qint64 cellLimit = -1,
+                               bool* refused = nullptr);
 
 // The file list of an LSFILE reply: four fields per record, the header
 // first; data records show the file name of the full path in field 0.

@@ -605,15 +605,17 @@ void AgentSession::readFrames()
     m_reading = true;
     // One frame at a time off the front of the buffer, so a wait started
     // while a frame is handled reads the following frames in their order.
-    QByteArray bytes;
-    while (CutFrame(m_recvBuf, &bytes)) {
-        const QString frame = DecodeFrame(bytes);
+    QByteArray frame;
+    while (CutFrame(m_recvBuf, &frame)) {
         emit modeTextChanged(QStringLiteral("DataRCV"));
         emit buttonsShown(false);
-        const Reply reply = ReadReply(frame);
+        Reply reply;
+        qsizetype payloadAt = 0;
+        if (!ReadReplyHead(frame, &reply, &payloadAt))
+            reply = ReadReply(DecodeFrame(frame));
         const bool answering = m_inFlight && !m_waitEnded && answersRequest(reply);
         m_answering = answering;
-        if (!ProcessMsg(frame))
+        if (!ProcessFrame(frame))
             showMessage(MessageKind::Panel, QStringLiteral("指令執行錯誤"));
         m_answering = false;
         if (answering) {
@@ -626,9 +628,28 @@ void AgentSession::readFrames()
     m_reading = false;
 }
 
+bool AgentSession::ProcessFrame(const QByteArray& frame)
+{
+    Reply head;
+    qsizetype payloadAt = 0;
+    if (ReadReplyHead(frame, &head, &payloadAt) && !head.incomplete && head.ok()
+        && isRecordSetWord(head.wordUpper())) {
+        bool refused = false;
+        const Agent::RecordSet rs = DecodeRecordSetBytes(QByteArrayView(frame).sliced(payloadAt), m_recSep,
+                                                         recordSetCellLimit(), &refused);
+        if (!refused)
+            return processReply(head, QString(), &rs);
+    }
+    return ProcessMsg(DecodeFrame(frame));
+}
+
 bool AgentSession::ProcessMsg(const QString& frame)
 {
-    const Reply r = ReadReply(frame);
+    return processReply(ReadReply(frame), frame, nullptr);
+}
+
+bool AgentSession::processReply(const Reply& r, const QString& frame, const Agent::RecordSet* recordSet)
+{
     m_cmd = r.word;
     m_retCode = r.status;
     showMessage(MessageKind::PanelText, QString());
@@ -657,8 +678,22 @@ bool AgentSession::ProcessMsg(const QString& frame)
     if (w == QLatin1String("TCPCNT")) {
         handleLogin(r);
     } else if (isRecordSetWord(w)) {
-        ok = handleRecordSet(w, r);
-        autoSave = ok && m_retCode == QLatin1String("00") && w == QLatin1String("SELECT") && !r.payload.isEmpty();
+        // A record set that would pad into more cells than its bytes carry (or
+        // than the setting allows) is refused before it is built: the command
+        // fails, the grid keeps what it shows, the connection stays. The
+        // reader of the frame's bytes hands such a payload over as text.
+        if (!recordSet && !RecordSetFits(r.payload, m_recSep, recordSetCellLimit())) {
+            m_retCode.clear();
+            m_retMsg = RecordSetTooLargeText(RecordSetCells(r.payload, m_recSep));
+            ::WriteLog(m_retMsg);
+            showMessage(MessageKind::Panel, m_retMsg);
+        } else {
+            const Agent::RecordSet rs = recordSet ? Agent::RecordSet() : DecodeRecordSet(r.payload, m_recSep);
+            const Agent::RecordSet& set = recordSet ? *recordSet : rs;
+            ok = handleRecordSet(w, set);
+        }
+        const bool noPayload = recordSet ? recordSet->empty : r.payload.isEmpty();
+        autoSave = ok && m_retCode == QLatin1String("00") && w == QLatin1String("SELECT") && !noPayload;
     } else if (w == QLatin1String("LSFILE")) {
         handleFileList(r);
     } else if (w == QLatin1String("SERVER")) {
@@ -711,19 +746,8 @@ void AgentSession::handleLogin(const Reply& r)
     m_retMsg = li.version;
 }
 
-bool AgentSession::handleRecordSet(const QString& w, const Reply& r)
+bool AgentSession::handleRecordSet(const QString& w, const Agent::RecordSet& rs)
 {
-    // A record set that would pad into more cells than its bytes carry (or
-    // than the setting allows) is refused before it is built: the command
-    // fails, the grid keeps what it shows, the connection stays.
-    if (!RecordSetFits(r.payload, m_recSep, recordSetCellLimit())) {
-        m_retCode.clear();
-        m_retMsg = RecordSetTooLargeText(RecordSetCells(r.payload, m_recSep));
-        ::WriteLog(m_retMsg);
-        showMessage(MessageKind::Panel, m_retMsg);
-        return true;
-    }
-    const Agent::RecordSet rs = DecodeRecordSet(r.payload, m_recSep);
     if (rs.empty) {
         const QString msg = QStringLiteral("無資料");
         showMessage(MessageKind::Panel, msg);

@@ -140,6 +140,10 @@ public:
     // false when they took the buffer past its limit and the connection was
     // closed.
     bool takeBytes(const QByteArray& bytes);
+    // The same from the frame's bytes, as the reader gets them: a record set
+    // goes from the bytes into the result grid in one pass; any other frame
+    // is decoded and handed to ProcessMsg.
+    bool ProcessFrame(const QByteArray& frame);
 
     // ---- state the window reads -----------------------------------------------
     Lamp lamp() const { return m_lamp; }
@@ -249,7 +253,8 @@ private:
     void endWait(WaitEnd end);
     bool answersRequest(const Agent::Reply& reply) const;
     void handleLogin(const Agent::Reply& reply);
-    bool handleRecordSet(const QString& w, const Agent::Reply& reply);
+    bool processReply(const Agent::Reply& reply, const QString& frame, const Agent::RecordSet* recordSet);
+    bool handleRecordSet(const QString& w, const Agent::RecordSet& rs);
     void handleFileList(const Agent::Reply& reply);
 
     std::unique_ptr<QTcpSocket> m_socket;

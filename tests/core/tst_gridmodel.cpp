@@ -1,4 +1,5 @@
 #include "core/GridModel.h"
+#include "core/GridRows.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -22,6 +23,8 @@ private slots:
     void redrawOffThenRemovalResets();
     void qtSideSeesDataRowsOnly();
     void currentCellRules();
+    void cellEditsKeepTheirNeighbours();
+    void loadRowsSharesUntilEdited();
 };
 
 void TstGridModel::formatString_data()
@@ -285,6 +288,59 @@ void TstGridModel::currentCellRules()
     g.setCurrentCell(1, 1);
     QCOMPARE(moved.last().at(2).toInt(), 1);
     QCOMPARE(moved.last().at(3).toInt(), 1);
+}
+
+void TstGridModel::cellEditsKeepTheirNeighbours()
+{
+    // Rows keep their cells in one text: edits of any length, cells holding
+    // TABs, columns added and cut must leave every other cell as it was.
+    GridModel g;
+    g.setCols(3);
+    g.addRow({"a", "bb", "ccc"});
+    g.addRow({"", "", ""});
+    QVERIFY(g.setTextMatrix(1, 1, "x\ty"));
+    QVERIFY(g.setTextMatrix(1, 0, ""));
+    QVERIFY(g.setTextMatrix(2, 2, "長一點的文字"));
+    QCOMPARE(g.rowTexts(1), (QStringList{"", "x\ty", "ccc"}));
+    QCOMPARE(g.rowTexts(2), (QStringList{"", "", "長一點的文字"}));
+    g.setCols(5);
+    QCOMPARE(g.rowTexts(1), (QStringList{"", "x\ty", "ccc", "", ""}));
+    QVERIFY(g.setTextMatrix(1, 4, "e"));
+    g.setCols(2);
+    QCOMPARE(g.rowTexts(1), (QStringList{"", "x\ty"}));
+    g.setCols(0);
+    g.setCols(2);
+    QCOMPARE(g.rowTexts(1), (QStringList{"", ""}));
+    QCOMPARE(g.addItem("p\tq", 1), 1);
+    QCOMPARE(g.rowTexts(1), (QStringList{"p", "q"}));
+    QVERIFY(g.removeItem(1));
+    QCOMPARE(g.findRow("", 1, 1), 1);
+    QVERIFY(g.setTextMatrix(2, 1, "z"));
+    QCOMPARE(g.findRow("z", 1, 1), 2);
+}
+
+void TstGridModel::loadRowsSharesUntilEdited()
+{
+    GridRows rows(2);
+    rows.append({"h1", "h2"});
+    rows.append({"1", "2"});
+    rows.append({"3"});
+    GridModel g;
+    g.setFixedRows(1);
+    g.setRow(-1);
+    QSignalSpy reset(&g, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(&g, &QAbstractItemModel::rowsInserted);
+    g.loadRows(rows);
+    QCOMPARE(g.rows(), 3);
+    QCOMPARE(g.cols(), 2);
+    QCOMPARE(g.fixedRows(), 0);
+    QCOMPARE(g.textMatrix(2, 1), QString());
+    QCOMPARE(g.rowData(2), 0);
+    QVERIFY(reset.count() + inserted.count() > 0);
+    // What the grid changes is its own.
+    g.setTextMatrix(1, 0, "changed");
+    QCOMPARE(rows.cellText(1, 0), QString("1"));
+    QCOMPARE(g.textMatrix(1, 0), QString("changed"));
 }
 
 QTEST_GUILESS_MAIN(TstGridModel)

@@ -4,6 +4,7 @@
 #include "remote/AgentProtocol.h"
 #include "remote/CommandLog.h"
 
+#include "app/Cp950.h"
 #include "core/Db.h"
 #include "core/GridModel.h"
 
@@ -26,6 +27,8 @@ private slots:
     void recordSets();
     void recordSetCells_data();
     void recordSetCells();
+    void recordSetFromBytes_data();
+    void recordSetFromBytes();
     void recordSetIntoGrid();
     void fileList();
     void login_data();
@@ -214,6 +217,52 @@ void TestProtocol::recordSets()
     // A record with more fields than columns keeps what fits.
     rs = DecodeRecordSet(join({"a", "1\t2"}), sep);
     QCOMPARE(rs.rows[1], QStringList{"1"});
+}
+
+void TestProtocol::recordSetFromBytes_data()
+{
+    QTest::addColumn<QByteArray>("payload");
+    QTest::addColumn<QChar>("separator");
+    const QChar rs(30);
+    auto bytes = [](const QStringList& recs, QChar sep) { return Cp950::encode(recs.join(sep)); };
+    QTest::newRow("types, trailer, short row") << bytes({"d\tn\tc", "DBType_D\tN\tC", "2024/01/01\t1\t甲", "2024/01/02\t2", "RECORD_2"}, rs) << rs;
+    QTest::newRow("long row cut, RECORD_ not last") << bytes({"a\tb", "1\t2\t3\t4", "RECORD_9", "x"}, rs) << rs;
+    QTest::newRow("type record first") << bytes({"DBType_N\tC", "1\t2"}, rs) << rs;
+    QTest::newRow("trailer only") << bytes({"RECORD_5"}, rs) << rs;
+    QTest::newRow("ends with the separator") << bytes({"a\tb", "1\t2", ""}, rs) << rs;
+    QTest::newRow("empty") << QByteArray() << rs;
+    // 弋 = A4 7C and 四 = A5 7C: a separator "|" is also a trail byte, and
+    // 功 = A5 5C holds a backslash; neither may cut a record.
+    QTest::newRow("separator as a trail byte") << bytes({"名\t值", "弋四\t功", "四\t弋"}, QChar('|')) << QChar('|');
+    QTest::newRow("backslash separator") << bytes({"名", "功", "許功蓋"}, QChar('\\')) << QChar('\\');
+    QTest::newRow("stray bytes") << QByteArray("a\tb\x1e\xA4\t\x80\x1ex\xFF\ty\x1e\xA4") << rs;
+    // Many pieces: records and double-byte characters across every place a
+    // piece may end.
+    QStringList many{QStringLiteral("欄一\t欄二\t欄三"), QStringLiteral("DBType_C\tN\tC")};
+    for (int i = 0; i < 12000; ++i)
+        many << QStringLiteral("門市%1\t%2\t台北市中山區許功蓋弋四").arg(i).arg(i * 3);
+    many << QStringLiteral("RECORD_12000");
+    QTest::newRow("many pieces") << bytes(many, rs) << rs;
+}
+
+void TestProtocol::recordSetFromBytes()
+{
+    QFETCH(QByteArray, payload);
+    QFETCH(QChar, separator);
+    const Agent::RecordSet a = DecodeRecordSetBytes(payload, separator);
+    const Agent::RecordSet b = DecodeRecordSet(Cp950::decodeWithCodec(payload), separator);
+    QCOMPARE(a.empty, b.empty);
+    QCOMPARE(a.columns, b.columns);
+    QCOMPARE(a.types, b.types);
+    QCOMPARE(a.typeLetters, b.typeLetters);
+    QCOMPARE(a.haveType, b.haveType);
+    QCOMPARE(a.hasTrailer, b.hasTrailer);
+    QCOMPARE(a.trailer, b.trailer);
+    QCOMPARE(a.rows.size(), b.rows.size());
+    for (qsizetype r = 0; r < a.rows.size(); ++r)
+        QCOMPARE(a.rows[r], b.rows[r]);
+    if (QByteArray(QTest::currentDataTag()) == "separator as a trail byte")
+        QCOMPARE(a.rows[1], (QStringList{QStringLiteral("弋四"), QStringLiteral("功")}));
 }
 
 void TestProtocol::recordSetIntoGrid()
@@ -469,6 +518,13 @@ void TestProtocol::recordSetCells()
     QFETCH(bool, fits);
     QCOMPARE(RecordSetCells(payload, ';', columns), cells);
     QCOMPARE(RecordSetFits(payload, ';', 1000, columns), fits);
+    // The reader of the frame's bytes refuses exactly what does not fit.
+    if (columns == 0) {
+        bool refused = false;
+        const Agent::RecordSet rs = DecodeRecordSetBytes(Cp950::encode(payload), ';', 1000, &refused);
+        QCOMPARE(refused, !fits);
+        QCOMPARE(rs.rows.isEmpty(), refused || payload.isEmpty());
+    }
     // A set that fits decodes into exactly that many cells.
     if (fits && columns == 0 && !payload.isEmpty()) {
         const Agent::RecordSet rs = DecodeRecordSet(payload, ';');

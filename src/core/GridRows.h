@@ -1,0 +1,61 @@
+#pragma once
+// Rows of cells kept compactly: one text per row holding its cells one
+// after another, each followed by a one-character gap (a TAB), and the end
+// offset of every cell in that text. A row costs one allocation however
+// many cells it has, and a row read off the wire can be stored as the text
+// it came in. The grid model keeps its rows this way; the record-set
+// decoder builds them so.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <algorithm>
+
+class GridRows {
+public:
+    explicit GridRows(int cols = 0) : m_cols(std::max(0, cols)) {}
+
+    int cols() const { return m_cols; }
+    qsizetype size() const { return m_text.size(); }
+    bool isEmpty() const { return m_text.isEmpty(); }
+    void reserve(qsizetype rows);
+    // Storage cut to what the rows use.
+    void squeeze();
+
+    // ---- reading ----------------------------------------------------------
+    // Out-of-range cells read as "".
+    QStringView cell(qsizetype row, int col) const;
+    QString cellText(qsizetype row, int col) const;
+    QStringList at(qsizetype row) const;
+    QStringList operator[](qsizetype row) const { return at(row); }
+    QStringList first() const { return at(0); }
+    // The row's text with a TAB between cells (cells holding a TAB keep it).
+    QStringView rowText(qsizetype row) const;
+
+    // ---- building ---------------------------------------------------------
+    // One row from its cells, cut or padded to cols().
+    void append(const QStringList& cells);
+    // n rows of empty cells.
+    void appendEmpty(qsizetype n);
+    // One row from a text laid out as this class keeps it: the cell ends
+    // are given (cols() of them, ascending, each gap one character).
+    void appendLaidOut(QString text, const quint32* ends);
+    // The rows of other (same column count) inserted before row.
+    void insert(qsizetype row, const GridRows& other);
+    void removeAt(qsizetype row);
+    // Cut, or padded with empty rows.
+    void resize(qsizetype rows);
+    // Every row cut or padded with empty cells.
+    void setCols(int cols);
+    bool setCell(qsizetype row, int col, const QString& text);
+    // Every cell emptied; the size stays.
+    void clearCells();
+
+private:
+    const quint32* endsOf(qsizetype row) const { return m_ends.constData() + row * m_cols; }
+    QString emptyRowText() const;
+
+    QList<QString> m_text;
+    QList<quint32> m_ends;   // m_cols per row
+    int m_cols = 0;
+};
