@@ -32,6 +32,21 @@ public:
     // The row's text with a TAB between cells (cells holding a TAB keep it).
     QStringView rowText(qsizetype row) const;
 
+    // Row by row as cell lists (for range loops).
+    class const_iterator {
+    public:
+        const_iterator(const GridRows* rows, qsizetype at) : m_rows(rows), m_at(at) {}
+        QStringList operator*() const { return m_rows->at(m_at); }
+        const_iterator& operator++() { ++m_at; return *this; }
+        bool operator==(const const_iterator& o) const { return m_at == o.m_at; }
+        bool operator!=(const const_iterator& o) const { return m_at != o.m_at; }
+    private:
+        const GridRows* m_rows;
+        qsizetype m_at;
+    };
+    const_iterator begin() const { return const_iterator(this, 0); }
+    const_iterator end() const { return const_iterator(this, size()); }
+
     // ---- building ---------------------------------------------------------
     // One row from its cells, cut or padded to cols().
     void append(const QStringList& cells);

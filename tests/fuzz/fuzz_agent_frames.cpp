@@ -2,6 +2,7 @@
 // frames and decoded as every kind of reply; and request frames built from
 // any text.
 #include "FuzzSupport.h"
+#include "app/Cp950.h"
 #include "remote/AgentProtocol.h"
 
 using namespace Agent;
@@ -25,6 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     for (const QByteArray& f : frames) {
         const QString frame = DecodeFrame(f);
+        FUZZ_CHECK(frame == Cp950::decodeWithCodec(f));
         const Reply reply = ReadReply(frame);
         const QChar separators[] = {QLatin1Char(';'), QChar(30), frame.isEmpty() ? QLatin1Char('|') : frame.back()};
         for (QChar sep : separators) {
@@ -40,6 +42,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 cells += row.size();
             }
             FUZZ_CHECK(cells <= RecordSetCells(reply.payload, sep));
+            // The one-pass reader of the frame's bytes refuses what the text's
+            // count refuses and cuts the rest as the text.
+            const QString fText = Cp950::decodeWithCodec(f);
+            bool refused = false;
+            const RecordSet fromBytes = DecodeRecordSetBytes(f, sep, kLimit, &refused);
+            FUZZ_CHECK(refused == !RecordSetFits(fText, sep, kLimit));
+            if (!refused) {
+                const RecordSet fromText = DecodeRecordSet(fText, sep);
+                FUZZ_CHECK(fromBytes.rows.size() == fromText.rows.size() && fromBytes.columns == fromText.columns
+                           && fromBytes.types == fromText.types && fromBytes.trailer == fromText.trailer);
+                for (qsizetype r = 0; r < fromBytes.rows.size(); ++r)
+                    FUZZ_CHECK(fromBytes.rows[r] == fromText.rows[r]);
+            }
             FUZZ_CHECK(rs.types.isEmpty() || rs.types.size() == rs.columns);
             RecordSetMessage(reply.wordUpper(), rs);
             if (RecordSetCells(reply.payload, sep, 4) > kLimit)
