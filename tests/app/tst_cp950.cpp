@@ -3,7 +3,7 @@
 #include "app/Cp950.h"
 
 #include <QRandomGenerator>
-#include <QtTest>
+#include <QTest>
 
 class TstCp950 : public QObject {
     Q_OBJECT
