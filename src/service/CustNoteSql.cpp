@@ -1,0 +1,83 @@
+#include "service/CustNoteSql.h"
+
+#include "core/SqlText.h"
+#include "service/TextPieces.h"
+
+namespace CustNoteSql {
+
+namespace {
+struct NoteType {
+    const char* caption;
+    const char* code;
+    const char* clause;
+};
+const NoteType kTypes[kTypeCount] = {
+    {"其它", "", "   And ( NoteType = ''or notetype is null )  "},
+    {"ZEV", "ZEV", "   And NoteType = 'ZEV' "},
+    {"專案/參數設定", "PARAM", "   And NoteType = 'PARAM' "},
+    {"保固範圍", "NOTE", "   And NoteType = 'NOTE' "},
+    {"設備", "EQUIT", "   And NoteType = 'EQUIT' "},
+};
+const NoteType& typeOf(int index)
+{
+    return kTypes[(index >= 0 && index < kTypeCount) ? index : 0];
+}
+} // namespace
+
+QString caption(int index) { return QString::fromUtf8(typeOf(index).caption); }
+QString typeCode(int index) { return QString::fromLatin1(typeOf(index).code); }
+QString typeClause(int index) { return QString::fromLatin1(typeOf(index).clause); }
+
+QString loadSql(const QString& corp, const QString& store, int index)
+{
+    return QStringLiteral("Select RNo , RecDate , UserID , Note From CustNote ") + QStringLiteral(" Where CorpName = ")
+        + Quot(corp) + QStringLiteral("   And CustName = ") + Quot(store) + typeClause(index)
+        + QStringLiteral(" Order by RecDate , UserID ,RNo ");
+}
+
+QString updateSql(const QString& note, qint64 key)
+{
+    return QStringLiteral("Update CustNote set Note = ") + Quot(note) + QStringLiteral(" Where RNo = ")
+        + QString::number(key);
+}
+
+QString deleteSql(qint64 key)
+{
+    return QStringLiteral("Delete from CustNote ") + QStringLiteral(" Where RNo = ") + QString::number(key);
+}
+
+QString moveSql(const QString& type, qint64 key)
+{
+    return QStringLiteral("update CustNote set notetype = ") + Quot(type) + QStringLiteral(" Where RNo = ")
+        + QString::number(key);
+}
+
+QString recorderSql()
+{
+    return QStringLiteral("Select  dscp From xxcode ") + QStringLiteral(" Where codetype = 'UserID' ")
+        + QStringLiteral("   Order by Code ");
+}
+
+Check checkNote(const QString& recorder, const QString& text)
+{
+    if (recorder.trimmed().isEmpty())
+        return Check::NoRecorder;
+    if (text.isEmpty())
+        return Check::Empty;
+    if (CharCount(text) > kMaxNoteLength)
+        return Check::TooLong;
+    return Check::Ok;
+}
+
+QString message(Check c)
+{
+    switch (c) {
+    case Check::NoRecorder: return QStringLiteral("請先指定記錄人");
+    case Check::Empty: return QStringLiteral("客戶備註不可以是空值");
+    case Check::TooLong: return QStringLiteral("客戶備註長度不可以超過50個字元");
+    case Check::Ok: break;
+    }
+    return QString();
+}
+
+} // namespace CustNoteSql

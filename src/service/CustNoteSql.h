@@ -1,0 +1,29 @@
+#pragma once
+// The customer notes' statement texts and the checks of an edited note.
+#include <QString>
+
+namespace CustNoteSql {
+
+constexpr int kTypeCount = 5;
+constexpr int kMaxNoteLength = 50;
+// Tab and move-list caption of a type index (0..4).
+QString caption(int index);
+// The NoteType stored for a type index ('' for 其它).
+QString typeCode(int index);
+// The load's clause selecting a type's notes.
+QString typeClause(int index);
+QString loadSql(const QString& corp, const QString& store, int index);
+QString updateSql(const QString& note, qint64 key);
+QString deleteSql(qint64 key);
+QString moveSql(const QString& type, qint64 key);
+// The staff names of the recorder pick.
+QString recorderSql();
+
+// The check of an edited note, in order: no recorder, empty text, too long.
+enum class Check { Ok, NoRecorder, Empty, TooLong };
+// text is the typed text trimmed; recorder the recorder box's text.
+Check checkNote(const QString& recorder, const QString& text);
+// The message of a refused check ("" for Ok).
+QString message(Check c);
+
+} // namespace CustNoteSql

@@ -1,0 +1,407 @@
+#include "service/fmCustNote.h"
+
+#include "app/Globals.h"
+#include "core/Db.h"
+#include "core/Err.h"
+#include "core/ErrorLog.h"
+#include "core/ExtProgram.h"
+#include "core/GridLoaders.h"
+#include "core/GridModel.h"
+#include "core/Ui.h"
+#include "core/UserSettings.h"
+#include "dialogs/FlexGrid.h"
+#include "dialogs/FormConventions.h"
+#include "dialogs/KeyCodes.h"
+#include "dialogs/frmCombo.h"
+#include "dialogs/frmMsg.h"
+#include "records/RecordSql.h"
+#include "records/fdCustNote.h"
+#include "service/CustNoteSql.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+const QColor kNewRowColor(0xFF, 0xFF, 0xC0); // &H00C0FFFF
+const QColor kWhite(0xFF, 0xFF, 0xFF);
+constexpr int kColKey = 0;
+constexpr int kColDate = 1;
+constexpr int kColUser = 2;
+constexpr int kColNote = 3;
+
+QString recorderSection() { return gAppName.isEmpty() ? QStringLiteral("TOV") : gAppName; }
+
+void colourText(QLineEdit* box, const QColor& c)
+{
+    QPalette p = box->palette();
+    p.setColor(QPalette::Text, c);
+    p.setColor(QPalette::Base, Qt::white);
+    box->setPalette(p);
+}
+
+void showNotice(const QString& text)
+{
+    gMsg = text;
+    frmMsg::SHOWMSG(text, 10);
+}
+} // namespace
+
+bool fmCustNote::ShowForm(const QString& pvCorpName, const QString& pvCustName)
+{
+    fmCustNote form(gMainForm);
+    form.load(pvCorpName, pvCustName);
+    form.exec();
+    return true;
+}
+
+fmCustNote::fmCustNote(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint)
+{
+    setObjectName(QStringLiteral("fmCustNote"));
+    setWindowTitle(QStringLiteral("客戶備註"));
+    setModal(true);
+
+    auto* outer = new QVBoxLayout(this);
+    auto* head = new QGridLayout;
+    txtCorpName = new QLineEdit(this);
+    txtCorpName->setObjectName(QStringLiteral("txtCorpName"));
+    colourText(txtCorpName, QColor(0xFF, 0, 0));
+    txtCustName = new QLineEdit(this);
+    txtCustName->setObjectName(QStringLiteral("txtCustName"));
+    txtCustName->setReadOnly(true);
+    colourText(txtCustName, QColor(0xFF, 0, 0));
+    cmdUserID = new QPushButton(QStringLiteral("記錄人"), this);
+    cmdUserID->setObjectName(QStringLiteral("cmdUserID"));
+    txtUserID = new QLineEdit(this);
+    txtUserID->setObjectName(QStringLiteral("txtUserID"));
+    txtUserID->setReadOnly(true);
+    colourText(txtUserID, QColor(0, 0, 0xC0));
+    chkMerge = new QCheckBox(QStringLiteral("合併顯示"), this);
+    chkMerge->setObjectName(QStringLiteral("chkMerge"));
+    head->addWidget(new QLabel(QStringLiteral("客戶名稱"), this), 0, 0);
+    head->addWidget(txtCorpName, 0, 1);
+    head->addWidget(new QLabel(QStringLiteral("分店名稱"), this), 0, 2);
+    head->addWidget(txtCustName, 0, 3);
+    head->addWidget(cmdUserID, 1, 0);
+    head->addWidget(txtUserID, 1, 1);
+    head->addWidget(chkMerge, 1, 3);
+    outer->addLayout(head);
+
+    tabPage = new QTabWidget(this);
+    tabPage->setObjectName(QStringLiteral("tabPage"));
+    for (int i = 0; i < CustNoteSql::kTypeCount; ++i) {
+        fgNote[i] = new FlexGrid(tabPage);
+        fgNote[i]->setObjectName(QStringLiteral("fgNote_%1").arg(i));
+        fgNote[i]->grid()->setTag(CustNoteSql::typeCode(i));
+        tabPage->addTab(fgNote[i], CustNoteSql::caption(i));
+        FlexGrid* g = fgNote[i];
+        connect(g, &FlexGrid::beforeEdit, this, [](int, int col, bool& cancel) {
+            if (col < kColNote)
+                cancel = true;
+        });
+        connect(g, &FlexGrid::validateEdit, this, [this, i](int row, int col, QString& text, bool& cancel) {
+            fgNote_ValidateEdit(i, row, col, text, cancel);
+        });
+        connect(g, &FlexGrid::keyDown, this, [this, i](int& keyCode, int) {
+            if (keyCode == 13) {
+                keyCode = 0;
+                fgNote_Enter(i);
+            }
+        });
+        connect(g, &FlexGrid::keyPress, this, [](int& charCode) {
+            if (charCode == 13)
+                charCode = 0;
+        });
+    }
+    outer->addWidget(tabPage, 1);
+
+    auto* bottom = new QHBoxLayout;
+    chkDisplayUserID = new QCheckBox(QStringLiteral("顯示記錄人"), this);
+    chkDisplayUserID->setObjectName(QStringLiteral("chkDisplayUserID"));
+    chkDisplayRecDate = new QCheckBox(QStringLiteral("顯示記錄日期"), this);
+    chkDisplayRecDate->setObjectName(QStringLiteral("chkDisplayRecDate"));
+    auto button = [this](const QString& caption, const char* name) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    cmdTV6 = button(QStringLiteral("TV6"), "cmdTV6");
+    cmdMove = button(QStringLiteral("移動"), "cmdMove");
+    cboNoteType = new QComboBox(this);
+    cboNoteType->setObjectName(QStringLiteral("cboNoteType"));
+    cboNoteType->setEditable(false);
+    cmdDelete = button(QStringLiteral("刪除"), "cmdDelete");
+    cmdExit = button(QStringLiteral("離開"), "cmdExit");
+    cmdUserID->setAutoDefault(false);
+    bottom->addWidget(chkDisplayRecDate);
+    bottom->addWidget(chkDisplayUserID);
+    bottom->addStretch();
+    bottom->addWidget(cmdTV6);
+    bottom->addWidget(cmdMove);
+    bottom->addWidget(cboNoteType);
+    bottom->addWidget(cmdDelete);
+    bottom->addWidget(cmdExit);
+    outer->addLayout(bottom);
+
+    connect(chkDisplayRecDate, &QCheckBox::toggled, this, &fmCustNote::FormatGrid);
+    connect(chkDisplayUserID, &QCheckBox::toggled, this, &fmCustNote::FormatGrid);
+    connect(chkMerge, &QCheckBox::toggled, this, &fmCustNote::chkMerge_Changed);
+    connect(cmdDelete, &QPushButton::clicked, this, &fmCustNote::cmdDelete_Click);
+    connect(cmdMove, &QPushButton::clicked, this, &fmCustNote::cmdMove_Click);
+    connect(cmdTV6, &QPushButton::clicked, this, &fmCustNote::cmdTV6_Click);
+    connect(cmdUserID, &QPushButton::clicked, this, &fmCustNote::cmdUserID_Click);
+    connect(cmdExit, &QPushButton::clicked, this, &fmCustNote::cmdExit_Click);
+    resize(760, 520);
+}
+
+fmCustNote::~fmCustNote() = default;
+
+FlexGrid* fmCustNote::currentGrid() const
+{
+    const int i = tabPage->currentIndex();
+    return fgNote[(i >= 0 && i < CustNoteSql::kTypeCount) ? i : 0];
+}
+
+void fmCustNote::load(const QString& corpName, const QString& custName)
+{
+    txtCorpName->setText(corpName);
+    txtCustName->setText(custName);
+    txtUserID->setText(UserSettings::text(QStringLiteral("TOV"), recorderSection(), QStringLiteral("UserName")));
+    chkMerge->setChecked(
+        UserSettings::text(QStringLiteral("DUnMere"), recorderSection(), QStringLiteral("chkMerge")).toInt() != 0);
+    cboNoteType->clear();
+    for (int i = 0; i < CustNoteSql::kTypeCount; ++i)
+        cboNoteType->addItem(CustNoteSql::caption(i), i);
+    cboNoteType->setCurrentIndex(0);
+    InitGrid();
+    tabPage->setCurrentIndex(0);
+    GetData();
+    CenterForm(this);
+}
+
+void fmCustNote::InitGrid()
+{
+    for (FlexGrid* g : fgNote) {
+        GridModel& m = *g->grid();
+        m.setFormatString(QStringLiteral("^RNO|^記錄日|^記錄人|^記錄事項"));
+        m.setFixedCols(0);
+        m.setRows(1);
+        for (int c = 0; c < 4; ++c) {
+            m.setColAlignment(c, GridModel::AlignLeft);
+            m.setFixedAlignment(c, GridModel::AlignCenter);
+        }
+        m.setColHidden(kColKey, true);
+        g->setEditable(true);
+        g->autoSize(0, 3);
+    }
+}
+
+void fmCustNote::GetData()
+{
+    for (int i = 0; i < CustNoteSql::kTypeCount; ++i) {
+        gSQL = CustNoteSql::loadSql(txtCorpName->text(), txtCustName->text(), i);
+        LoadFG(*fgNote[i]->grid(), gSQL);
+    }
+    AddNewRow(-1);
+    FormatGrid();
+}
+
+void fmCustNote::FormatGrid()
+{
+    for (FlexGrid* g : fgNote) {
+        GridModel& m = *g->grid();
+        m.setColHidden(kColDate, !chkDisplayRecDate->isChecked());
+        m.setColHidden(kColUser, !chkDisplayUserID->isChecked());
+        applyMerge(g);
+        g->autoSize(0, 3);
+    }
+}
+
+void fmCustNote::applyMerge(FlexGrid* grid) const
+{
+    grid->clearSpans();
+    if (!chkMerge->isChecked())
+        return;
+    const GridModel& m = *grid->grid();
+    for (int col : {kColDate, kColUser}) {
+        int start = m.fixedRows();
+        for (int r = start + 1; r <= m.rows(); ++r) {
+            if (r < m.rows() && m.textMatrix(r, col) == m.textMatrix(start, col))
+                continue;
+            if (r - start > 1)
+                grid->setSpan(m.qtRow(start), col, r - start, 1);
+            start = r;
+        }
+    }
+}
+
+bool fmCustNote::AddNewRow(int index)
+{
+    const int first = index < 0 ? 0 : index;
+    const int last = index < 0 ? CustNoteSql::kTypeCount - 1 : index;
+    for (int i = first; i <= last && i < CustNoteSql::kTypeCount; ++i) {
+        FlexGrid* g = fgNote[i];
+        GridModel& m = *g->grid();
+        if (m.rows() > 1 && m.textMatrix(m.rows() - 1, kColKey).trimmed().isEmpty())
+            return false;
+        if (m.rows() > 1)
+            m.setCellBackColor(1, 0, m.rows() - 1, -1, kWhite);
+        const int row = m.addItem(QStringLiteral("\t") + QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
+        m.setCellBackColor(row, 0, row, -1, kNewRowColor);
+        applyMerge(g);
+    }
+    return true;
+}
+
+bool fmCustNote::entryRow(FlexGrid* grid, int row) const
+{
+    return grid->grid()->textMatrix(row, kColKey).trimmed().isEmpty();
+}
+
+qint64 fmCustNote::keyOf(FlexGrid* grid, int row) const
+{
+    return qint64(Val(grid->grid()->textMatrix(row, kColKey)));
+}
+
+void fmCustNote::fgNote_ValidateEdit(int index, int row, int col, QString& text, bool& cancel)
+{
+    if (col != kColNote || index < 0 || index >= CustNoteSql::kTypeCount)
+        return;
+    FlexGrid* g = fgNote[index];
+    GridModel& m = *g->grid();
+    const QString note = text.trimmed();
+    const CustNoteSql::Check check = CustNoteSql::checkNote(txtUserID->text(), note);
+    if (check != CustNoteSql::Check::Ok) {
+        if (check == CustNoteSql::Check::Empty)
+            cancel = true;
+        showNotice(CustNoteSql::message(check));
+        return;
+    }
+    if (!gConn)
+        return;
+    const qint64 key = keyOf(g, row);
+    if (key == 0) {
+        CustNoteRec r;
+        r.CorpName = txtCorpName->text();
+        r.CustName = txtCustName->text();
+        r.RecDate = m.textMatrix(row, kColDate);
+        r.Note = note;
+        r.UserID = txtUserID->text();
+        r.NoteType = CustNoteSql::typeCode(index);
+        if (!ADD_CustNote(r, *gConn)) {
+            showNotice(QStringLiteral("新增記錄失敗!!"));
+            return;
+        }
+        m.setTextMatrix(row, kColUser, txtUserID->text());
+        m.setTextMatrix(row, kColKey, QString::number(r.RNo));
+    } else {
+        gSQL = CustNoteSql::updateSql(note, key);
+        if (!gConn->execute(gSQL)) {
+            ErrMsg(QStringLiteral("fmCustNote_fgNote_ValidateEdit"));
+            return;
+        }
+    }
+    text = note;
+    // As if Enter were pressed once the cell has its text: on the last row
+    // this opens the next entry row.
+    QTimer::singleShot(0, this, [this, index] { fgNote_Enter(index); });
+}
+
+void fmCustNote::fgNote_Enter(int index)
+{
+    FlexGrid* g = fgNote[index];
+    GridModel& m = *g->grid();
+    if (m.row() == m.rows() - 1 && m.col() == kColNote) {
+        if (AddNewRow(index))
+            m.setCurrentCell(m.rows() - 1, kColNote);
+        return;
+    }
+    // Elsewhere Enter is a Tab: on to the next control.
+    if (QWidget* next = g->nextInFocusChain())
+        next->setFocus(Qt::TabFocusReason);
+}
+
+void fmCustNote::cmdDelete_Click()
+{
+    FlexGrid* g = currentGrid();
+    GridModel& m = *g->grid();
+    const int row = m.row();
+    if (row < 1 || row >= m.rows())
+        return;
+    if (entryRow(g, row)) {
+        m.setTextMatrix(row, kColNote, QString());
+        return;
+    }
+    if (!SureMsg(QStringLiteral("確定要刪除這個記錄嗎?"), QStringLiteral("訊息視窗")))
+        return;
+    gSQL = CustNoteSql::deleteSql(keyOf(g, row));
+    if (!gConn || !gConn->execute(gSQL)) {
+        ErrMsg(QStringLiteral("fmCustNote_cmdDelete_Click"));
+        return;
+    }
+    GetData();
+}
+
+void fmCustNote::cmdMove_Click()
+{
+    FlexGrid* g = currentGrid();
+    GridModel& m = *g->grid();
+    const int row = m.row();
+    if (row < 1 || row >= m.rows())
+        return;
+    if (entryRow(g, row)) {
+        m.setTextMatrix(row, kColNote, QString());
+        return;
+    }
+    const int target = cboNoteType->currentIndex();
+    const QString type = target < 0 ? QString() : CustNoteSql::typeCode(target);
+    if (!SureMsg(QStringLiteral("確定要移動這個記錄嗎?"), QStringLiteral("訊息視窗")))
+        return;
+    gSQL = CustNoteSql::moveSql(type, keyOf(g, row));
+    if (!gConn || !gConn->execute(gSQL)) {
+        ErrMsg(QStringLiteral("fmCustNote_cmdMove_Click"));
+        return;
+    }
+    GetData();
+}
+
+void fmCustNote::cmdTV6_Click()
+{
+    FlexGrid* g = currentGrid();
+    const GridModel& m = *g->grid();
+    const int row = m.row();
+    if (row < 1 || row >= m.rows())
+        return;
+    TeamViewer(m.textMatrix(row, kColNote));
+}
+
+void fmCustNote::cmdUserID_Click()
+{
+    gSQL = CustNoteSql::recorderSql();
+    frmCombo::ShowPick(gSQL, txtUserID);
+    UserSettings::setValue(QStringLiteral("TOV"), recorderSection(), QStringLiteral("UserName"), txtUserID->text());
+    focusNextPrevChild(true);
+}
+
+void fmCustNote::cmdExit_Click()
+{
+    hide();
+    done(QDialog::Accepted);
+}
+
+void fmCustNote::chkMerge_Changed()
+{
+    UserSettings::setValue(QStringLiteral("DUnMere"), recorderSection(), QStringLiteral("chkMerge"),
+                           chkMerge->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    FormatGrid();
+}

@@ -1,0 +1,70 @@
+#pragma once
+// "客戶備註": short dated notes about one store, in five note types (one
+// tab each); notes are added and corrected in place, deleted, moved to
+// another type, and a note's remote-desktop ID starts the viewer.
+//
+// Every opening works on a new window: ShowForm makes one, load() fills it
+// and the modal show returns when it closes (tests call load() alone).
+#include <QDialog>
+#include <QString>
+
+class FlexGrid;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+class fmCustNote : public QDialog {
+    Q_OBJECT
+public:
+    explicit fmCustNote(QWidget* parent = nullptr);
+    ~fmCustNote() override;
+
+    // The store's notes, shown modally on a new window; true when shown.
+    static bool ShowForm(const QString& pvCorpName, const QString& pvCustName);
+    // ShowForm's steps before the modal show.
+    void load(const QString& corpName, const QString& custName);
+
+    void GetData();
+    void InitGrid();
+    void FormatGrid();
+    // index 0..4, or -1 for every grid; false when a grid of the range
+    // already ends in an entry row.
+    bool AddNewRow(int index);
+
+    // The current tab's grid.
+    FlexGrid* currentGrid() const;
+
+    QLineEdit* txtCorpName;
+    QLineEdit* txtCustName;
+    QPushButton* cmdUserID;
+    QLineEdit* txtUserID;
+    QCheckBox* chkMerge;
+    QTabWidget* tabPage;
+    FlexGrid* fgNote[5];
+    QCheckBox* chkDisplayUserID;
+    QCheckBox* chkDisplayRecDate;
+    QPushButton* cmdTV6;
+    QPushButton* cmdMove;
+    QComboBox* cboNoteType;
+    QPushButton* cmdDelete;
+    QPushButton* cmdExit;
+
+public slots:
+    void cmdDelete_Click();
+    void cmdMove_Click();
+    void cmdTV6_Click();
+    void cmdUserID_Click();
+    void cmdExit_Click();
+    // The grid's edit check and store; cancel keeps the cell's old text.
+    void fgNote_ValidateEdit(int index, int row, int col, QString& text, bool& cancel);
+    // Enter on a grid (not while a cell is edited).
+    void fgNote_Enter(int index);
+
+private:
+    void chkMerge_Changed();
+    void applyMerge(FlexGrid* grid) const;
+    bool entryRow(FlexGrid* grid, int row) const;
+    qint64 keyOf(FlexGrid* grid, int row) const;
+};

@@ -1,0 +1,310 @@
+// Customer notes on SQLite and PostgreSQL: loads per type, the edit check
+// and store, the entry rows, delete and move, the recorder and the merge
+// switch kept per user.
+#include "app/Globals.h"
+#include "core/Db.h"
+#include "core/Dialect.h"
+#include "core/GridModel.h"
+#include "core/SqlText.h"
+#include "core/UserSettings.h"
+#include "dialogs/FlexGrid.h"
+#include "service/CustNoteSql.h"
+#include "service/fmCustNote.h"
+#include "ScriptedUi.h"
+#include "TestDb.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+struct Fixture {
+    ScratchDb db;
+    std::unique_ptr<DbConnection> conn;
+    explicit Fixture(int kind)
+        : db(ScratchDb::Kind(kind), {kind == ScratchDb::SQLite ? QStringLiteral("db/sqlite/central.sql")
+                                                               : QStringLiteral("db/postgresql/central.sql")})
+    {
+        if (!db.ok())
+            return;
+        conn = db.connect();
+        gConn = conn.get();
+        SetDBType(conn.get());
+    }
+    ~Fixture() { gConn = nullptr; }
+    void note(const QString& corp, const QString& store, const QString& text, const QString& type,
+              const QString& date = QStringLiteral("2024/01/02"))
+    {
+        const QString t = type == QLatin1String("NULL") ? type : Quot(type);
+        QVERIFY(conn->execute(QStringLiteral("INSERT INTO CustNote (CorpName, CustName, RecDate, Note, UserID, NoteType) "
+                                             "VALUES (%1, %2, %3, %4, 'amy', %5)")
+                                  .arg(Quot(corp), Quot(store), Quot(date), Quot(text), t)));
+    }
+    QString one(const QString& sql)
+    {
+        RecordSet rs = conn->query(sql);
+        return rs.isOpen() && !rs.eof() ? rs.text(0) : QStringLiteral("<none>");
+    }
+};
+
+QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")); }
+} // namespace
+
+class TestCustNote : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_settings;
+
+private Q_SLOTS:
+    void init()
+    {
+        UserSettings::setBaseFolder(m_settings.filePath(QStringLiteral("conf")));
+        gAppName = QStringLiteral("TOV");
+    }
+    void cleanup()
+    {
+        UserSettings::remove(QStringLiteral("TOV"), QStringLiteral("TOV"), QStringLiteral("UserName"));
+        UserSettings::remove(QStringLiteral("DUnMere"), QStringLiteral("TOV"), QStringLiteral("chkMerge"));
+        UserSettings::setBaseFolder(QString());
+    }
+
+    void texts()
+    {
+        QCOMPARE(CustNoteSql::loadSql(QStringLiteral("A"), QStringLiteral("B"), 0),
+                 QStringLiteral("Select RNo , RecDate , UserID , Note From CustNote  Where CorpName = 'A'   And "
+                                "CustName = 'B'   And ( NoteType = ''or notetype is null )   Order by RecDate , UserID ,RNo "));
+        QCOMPARE(CustNoteSql::typeClause(2), QStringLiteral("   And NoteType = 'PARAM' "));
+        QCOMPARE(CustNoteSql::updateSql(QStringLiteral("O'Neil"), 5),
+                 QStringLiteral("Update CustNote set Note = 'O''Neil' Where RNo = 5"));
+        QCOMPARE(CustNoteSql::deleteSql(5), QStringLiteral("Delete from CustNote  Where RNo = 5"));
+        QCOMPARE(CustNoteSql::moveSql(QString(), 5), QStringLiteral("update CustNote set notetype = '' Where RNo = 5"));
+        QCOMPARE(CustNoteSql::recorderSql(), QStringLiteral("Select  dscp From xxcode  Where codetype = 'UserID'    Order by Code "));
+    }
+
+    void check_data()
+    {
+        QTest::addColumn<QString>("recorder");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("check");
+        const QString fifty(50, QLatin1Char('x'));
+        QTest::newRow("50 stored") << "amy" << fifty << int(CustNoteSql::Check::Ok);
+        QTest::newRow("51 refused") << "amy" << fifty + "x" << int(CustNoteSql::Check::TooLong);
+        QTest::newRow("non-BMP counts one") << "amy" << QString(49, QLatin1Char('x')) + QStringLiteral("😀")
+                                            << int(CustNoteSql::Check::Ok);
+        QTest::newRow("empty") << "amy" << "" << int(CustNoteSql::Check::Empty);
+        QTest::newRow("no recorder") << "  " << "abc" << int(CustNoteSql::Check::NoRecorder);
+        QTest::newRow("no recorder wins over empty") << "" << "" << int(CustNoteSql::Check::NoRecorder);
+    }
+    void check()
+    {
+        QFETCH(QString, recorder);
+        QFETCH(QString, text);
+        QFETCH(int, check);
+        QCOMPARE(int(CustNoteSql::checkNote(recorder, text)), check);
+    }
+
+    void loads_data() { TestDb::addDatabaseRows(); }
+    void loads()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        ScriptedUi ui;
+        Fixture f(kind);
+        QVERIFY2(f.db.ok(), qPrintable(f.db.error()));
+        f.note(QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("head"), QString());
+        f.note(QStringLiteral("A"), QStringLiteral("S1"), QStringLiteral("empty type"), QString());
+        f.note(QStringLiteral("A"), QStringLiteral("S1"), QStringLiteral("null type"), QStringLiteral("NULL"), QStringLiteral("2024/01/01"));
+        f.note(QStringLiteral("A"), QStringLiteral("S1"), QStringLiteral("it's ZEV"), QStringLiteral("ZEV"));
+        f.note(QStringLiteral("A"), QStringLiteral("S1"), QStringLiteral("equipment"), QStringLiteral("EQUIT"));
+
+        fmCustNote form;
+        form.load(QStringLiteral("A"), QStringLiteral("S1"));
+        const GridModel& other = *form.fgNote[0]->grid();
+        QCOMPARE(other.rows(), 4); // two notes and the entry row
+        QCOMPARE(other.textMatrix(1, 3), QStringLiteral("null type"));
+        QCOMPARE(other.textMatrix(2, 3), QStringLiteral("empty type"));
+        QVERIFY(other.textMatrix(3, 0).isEmpty());
+        QCOMPARE(other.textMatrix(3, 1), today());
+        QCOMPARE(other.cellBackColor(3, 3), QColor(0xFF, 0xFF, 0xC0));
+        QCOMPARE(other.cellBackColor(1, 3), QColor(Qt::white));
+        QCOMPARE(form.fgNote[1]->grid()->textMatrix(1, 3), QStringLiteral("it's ZEV"));
+        QCOMPARE(form.fgNote[4]->grid()->rows(), 3);
+        QCOMPARE(form.fgNote[2]->grid()->rows(), 2);
+        // Only the note column shows at first.
+        QVERIFY(other.colHidden(0) && other.colHidden(1) && other.colHidden(2) && !other.colHidden(3));
+        form.chkDisplayRecDate->setChecked(true);
+        QVERIFY(!other.colHidden(1));
+        // The head store's notes stay with the head store.
+        fmCustNote head;
+        head.load(QStringLiteral("A"), QStringLiteral("A"));
+        QCOMPARE(head.fgNote[0]->grid()->rows(), 3);
+        QCOMPARE(head.fgNote[0]->grid()->textMatrix(1, 3), QStringLiteral("head"));
+    }
+
+    void editing_data() { TestDb::addDatabaseRows(); }
+    void editing()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        ScriptedUi ui;
+        Fixture f(kind);
+        QVERIFY2(f.db.ok(), qPrintable(f.db.error()));
+        f.note(QStringLiteral("A"), QStringLiteral("S1"), QStringLiteral("old"), QStringLiteral("ZEV"));
+        fmCustNote form;
+        form.load(QStringLiteral("A"), QStringLiteral("S1"));
+        GridModel& zev = *form.fgNote[1]->grid();
+        QCOMPARE(zev.rows(), 3);
+
+        // No recorder: new and old notes refused, nothing stored, not cancelled.
+        QString text = QStringLiteral("new");
+        bool cancel = false;
+        form.fgNote_ValidateEdit(1, 2, 3, text, cancel);
+        QVERIFY(!cancel);
+        QCOMPARE(ui.requestsOf(QStringLiteral("frmMsg")).last().args.value(QStringLiteral("msg")).toString(),
+                 QStringLiteral("請先指定記錄人"));
+        QCOMPARE(ui.requestsOf(QStringLiteral("frmMsg")).last().args.value(QStringLiteral("seconds")).toInt(), 10);
+        form.fgNote_ValidateEdit(1, 1, 3, text, cancel);
+        QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM CustNote")), QStringLiteral("1"));
+        QCOMPARE(f.one(QStringLiteral("SELECT Note FROM CustNote")), QStringLiteral("old"));
+
+        // With a recorder: "  abc  " stored as "abc" on the entry row, which
+        // becomes a data row; Enter then opens the next entry row there.
+        form.txtUserID->setText(QStringLiteral("bob"));
+        zev.setCurrentCell(2, 3);
+        text = QStringLiteral("  it's new  ");
+        form.fgNote_ValidateEdit(1, 2, 3, text, cancel);
+        QVERIFY(!cancel);
+        QCOMPARE(text, QStringLiteral("it's new"));
+        zev.setTextMatrix(2, 3, text);
+        QCOMPARE(f.one(QStringLiteral("SELECT Note FROM CustNote WHERE UserID = 'bob'")), QStringLiteral("it's new"));
+        QCOMPARE(f.one(QStringLiteral("SELECT NoteType FROM CustNote WHERE UserID = 'bob'")), QStringLiteral("ZEV"));
+        QCOMPARE(zev.textMatrix(2, 0), f.one(QStringLiteral("SELECT RNo FROM CustNote WHERE UserID = 'bob'")));
+        QCOMPARE(zev.textMatrix(2, 2), QStringLiteral("bob"));
+        QCoreApplication::processEvents();
+        QCOMPARE(zev.rows(), 4);
+        QCOMPARE(zev.row(), 3);
+        QCOMPARE(zev.col(), 3);
+        // Enter on the unsaved entry row adds nothing.
+        form.fgNote_Enter(1);
+        QCOMPARE(zev.rows(), 4);
+
+        // A correction keeps date and recorder; emptied text reverts; 51 refused.
+        text = QStringLiteral("fixed");
+        form.fgNote_ValidateEdit(1, 1, 3, text, cancel);
+        QCOMPARE(f.one(QStringLiteral("SELECT Note || '/' || UserID || '/' || RecDate FROM CustNote WHERE Note = 'fixed'")),
+                 QStringLiteral("fixed/amy/2024/01/02"));
+        text = QStringLiteral("   ");
+        form.fgNote_ValidateEdit(1, 1, 3, text, cancel);
+        QVERIFY(cancel);
+        cancel = false;
+        text = QString(51, QLatin1Char('y'));
+        form.fgNote_ValidateEdit(1, 1, 3, text, cancel);
+        QVERIFY(!cancel);
+        QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM CustNote WHERE Note LIKE 'yyy%'")), QStringLiteral("0"));
+
+        // A failed insert keeps the entry row; editing it again retries.
+        QVERIFY(f.conn->execute(QStringLiteral("ALTER TABLE CustNote RENAME TO CustNoteAway")));
+        text = QStringLiteral("retry me");
+        form.fgNote_ValidateEdit(1, 3, 3, text, cancel);
+        QVERIFY(zev.textMatrix(3, 0).isEmpty());
+        QCOMPARE(ui.requestsOf(QStringLiteral("frmMsg")).last().args.value(QStringLiteral("msg")).toString(),
+                 QStringLiteral("新增記錄失敗!!"));
+        QVERIFY(f.conn->execute(QStringLiteral("ALTER TABLE CustNoteAway RENAME TO CustNote")));
+        form.fgNote_ValidateEdit(1, 3, 3, text, cancel);
+        QVERIFY(!zev.textMatrix(3, 0).isEmpty());
+    }
+
+    void deleteAndMove_data() { TestDb::addDatabaseRows(); }
+    void deleteAndMove()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        ScriptedUi ui;
+        Fixture f(kind);
+        QVERIFY2(f.db.ok(), qPrintable(f.db.error()));
+        f.note(QStringLiteral("A"), QStringLiteral("S1"), QStringLiteral("one"), QStringLiteral("ZEV"));
+        f.note(QStringLiteral("A"), QStringLiteral("S1"), QStringLiteral("two"), QStringLiteral("ZEV"));
+        fmCustNote form;
+        form.load(QStringLiteral("A"), QStringLiteral("S1"));
+        form.tabPage->setCurrentIndex(1);
+        GridModel& zev = *form.fgNote[1]->grid();
+
+        // The entry row: delete and move only clear its text.
+        zev.setTextMatrix(3, 3, QStringLiteral("typed"));
+        zev.setRow(3);
+        form.cmdDelete_Click();
+        QVERIFY(zev.textMatrix(3, 3).isEmpty());
+        QCOMPARE(ui.count(QStringLiteral("frmSure")), 0);
+
+        // Move "one" to 其它: stored as ''.
+        zev.setRow(1);
+        form.cboNoteType->setCurrentIndex(0);
+        ui.answer(QStringLiteral("frmSure"), true);
+        form.cmdMove_Click();
+        QCOMPARE(ui.requestsOf(QStringLiteral("frmSure")).last().args.value(QStringLiteral("msg")).toString(),
+                 QStringLiteral("確定要移動這個記錄嗎?"));
+        QCOMPARE(f.one(QStringLiteral("SELECT NoteType FROM CustNote WHERE Note = 'one'")), QString());
+        QCOMPARE(form.fgNote[0]->grid()->textMatrix(1, 3), QStringLiteral("one"));
+        QCOMPARE(form.tabPage->currentIndex(), 1);
+
+        // Delete "two", cancelled then confirmed.
+        zev.setRow(1);
+        ui.answer(QStringLiteral("frmSure"), false);
+        form.cmdDelete_Click();
+        QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM CustNote")), QStringLiteral("2"));
+        ui.answer(QStringLiteral("frmSure"), true);
+        form.cmdDelete_Click();
+        QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM CustNote")), QStringLiteral("1"));
+        QCOMPARE(zev.rows(), 2);
+    }
+
+    void recorderAndMerge()
+    {
+        ScriptedUi ui;
+        // The order form's operator is another value.
+        UserSettings::setValue(QStringLiteral("DUnMere"), QStringLiteral("TOV"), QStringLiteral("UserName"), QStringLiteral("order"));
+        {
+            fmCustNote form;
+            form.load(QStringLiteral("A"), QStringLiteral("S1"));
+            QVERIFY(form.txtUserID->text().isEmpty());
+            // A cancelled pick still stores the box's text.
+            form.txtUserID->setText(QStringLiteral("kept"));
+            ui.answer(QStringLiteral("frmCombo"), false);
+            form.cmdUserID_Click();
+            form.chkMerge->setChecked(true);
+        }
+        QCOMPARE(UserSettings::text(QStringLiteral("TOV"), QStringLiteral("TOV"), QStringLiteral("UserName")), QStringLiteral("kept"));
+        fmCustNote again;
+        again.load(QStringLiteral("A"), QStringLiteral("S1"));
+        QCOMPARE(again.txtUserID->text(), QStringLiteral("kept"));
+        QVERIFY(again.chkMerge->isChecked());
+        QVERIFY(!again.chkDisplayRecDate->isChecked());
+        UserSettings::remove(QStringLiteral("DUnMere"), QStringLiteral("TOV"), QStringLiteral("UserName"));
+    }
+
+    void mergedCells()
+    {
+        ScriptedUi ui;
+        fmCustNote form;
+        form.InitGrid();
+        FlexGrid* g = form.fgNote[0];
+        GridModel& m = *g->grid();
+        m.addItem(QStringLiteral("1\t2024/01/01\tamy\ta"));
+        m.addItem(QStringLiteral("2\t2024/01/01\tbob\tb"));
+        m.addItem(QStringLiteral("3\t2024/01/01\tbob\tb"));
+        m.addItem(QStringLiteral("4\t2024/01/02\tbob\tb"));
+        form.chkMerge->setChecked(true);
+        QCOMPARE(g->rowSpan(0, 1), 3);
+        QCOMPARE(g->rowSpan(0, 2), 1);
+        QCOMPARE(g->rowSpan(1, 2), 3);
+        QCOMPARE(g->rowSpan(1, 3), 1); // the note column never merges
+        form.chkMerge->setChecked(false);
+        QCOMPARE(g->rowSpan(0, 1), 1);
+    }
+};
+
+QTEST_MAIN(TestCustNote)
+#include "tst_custnote.moc"
