@@ -1,6 +1,8 @@
 // The SMS dialog: pieces, numbers, the send order, its messages and log
 // lines, against a stand-in HTTP gateway and a recording gateway.
 #include "app/Globals.h"
+#include "core/FormOpeners.h"
+#include "service/ServiceOpeners.h"
 #include "service/SmsGateway.h"
 #include "service/SmsText.h"
 #include "service/TextPieces.h"
@@ -304,6 +306,15 @@ private Q_SLOTS:
         QCOMPARE(gw.requests.size(), 1);
         QCOMPARE(gw.requests.first().method, QStringLiteral("POST"));
         QCOMPARE(gw.requests.first().text, QStringLiteral("a b&c"));
+    }
+
+    void openers()
+    {
+        FormOpeners::clear();
+        Service::registerOpeners();
+        QVERIFY(FormOpeners::has(QStringLiteral("fmCustNote.ShowForm")));
+        QVERIFY(FormOpeners::has(QStringLiteral("fmSMS.ShowSMS")));
+        FormOpeners::clear();
     }
 
     void staffPick()
