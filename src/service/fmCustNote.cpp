@@ -1,6 +1,7 @@
 #include "service/fmCustNote.h"
 
 #include "app/Globals.h"
+#include "dialogs/MainForm.h"
 #include "core/Db.h"
 #include "core/Err.h"
 #include "core/ErrorLog.h"

@@ -1,6 +1,7 @@
 #include "service/fmSMS.h"
 
 #include "app/Globals.h"
+#include "dialogs/MainForm.h"
 #include "core/Db.h"
 #include "core/ErrorLog.h"
 #include "core/Ui.h"
