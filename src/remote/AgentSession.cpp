@@ -248,8 +248,8 @@ void AgentSession::cmdClose_Click()
     if (waiting) {
         // 斷線 is the way out of a wait: the status line says so.
         m_retMsg = QStringLiteral("連線已關閉");
-        showMessage(MessageKind::Panel, m_retMsg);
         endWait(WaitEnd::Lost);
+        showMessage(MessageKind::Panel, m_retMsg);
     }
     emit closed();
 }
@@ -290,12 +290,14 @@ void AgentSession::connectionGone(const QString& why, WaitEnd end)
     releasePartialFrame();
     setLamp(Lamp::Error);
     emit modeTextChanged(QStringLiteral("DisConnect."));
-    // The status line says what the command log says, not "執行中....".
-    showMessage(MessageKind::Panel, why);
+    // The wait ends before the status line flashes (the flash turns the
+    // event loop, where the time limit could strike as well).
     if (m_inFlight && !m_waitEnded) {
         m_retMsg = why;
         endWait(end);
     }
+    // The status line says what the command log says, not "執行中....".
+    showMessage(MessageKind::Panel, why);
 }
 
 // ---- sending and waiting ----------------------------------------------------
