@@ -10,6 +10,8 @@
 #include "printing/frmVSPBlank.h"
 #include "printing/frmVSPTOV.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -378,7 +380,17 @@ void TstEngine::pdfHoldsChineseTexts()
     f.vsp->Paragraph(QStringLiteral("處理完成"));
     f.vsp->EndDoc();
     const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
+    {
+        QFile old(pdf);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("an earlier file");
+    }
+    QString error;
+    QVERIFY(!f.vsp->writePdf(dir.filePath(QStringLiteral("no/such/r.pdf")), 0, 0, &error));
+    QVERIFY(!error.isEmpty());
     QVERIFY(f.vsp->writePdf(pdf));
+    // The earlier file is replaced whole, and nothing else is left beside it.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("r.pdf")});
     const QString text = pdfText(pdf);
     for (const char* s : {"客服記錄表", "客服單號", "新光百貨", "台北店", "處理完成", "頁次:1/1", "澄岳測試公司"})
         QVERIFY2(text.contains(QString::fromUtf8(s)), s);
@@ -394,9 +406,15 @@ void TstEngine::printRangeToPdf()
     f.ResetPage();
     threePages(&f);
     const QString pdf = dir.filePath(QStringLiteral("p.pdf"));
+    {
+        QFile old(pdf);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("an earlier file");
+    }
     f.vsp->setOutputFileName(pdf);
     f.vsp->setPreviewPage(2);
     f.cmdPrintPage_Click();
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("p.pdf")});
     const QString text = pdfText(pdf);
     QVERIFY(text.contains(QStringLiteral("第二頁")));
     QVERIFY(!text.contains(QStringLiteral("第一頁")));
