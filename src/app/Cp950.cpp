@@ -172,10 +172,10 @@ QString decodeFile(const QByteArray& bytes)
 {
     if (!isUtf8File(bytes))
         return decode(bytes);
-    QString text = QString::fromUtf8(bytes);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    return text;
+    // Only the one mark that says UTF-8 goes; a second one is text.
+    const QByteArray body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+    QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return dec.decode(body);
 }
 
 } // namespace Cp950

@@ -114,6 +114,7 @@ void TestFiles::loadText_data()
     QTest::newRow("two-byte UTF-8 without BOM is code page 950") << QByteArray("\xC2\xA7")
                                                                   << QStringLiteral("禮\r\n");
     QTest::newRow("two-byte UTF-8 with BOM") << QByteArray("\xEF\xBB\xBF\xC2\xA7") << QStringLiteral("§\r\n");
+    QTest::newRow("a second BOM is text") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFx") << QString(QChar(0xFEFF)) + "x\r\n";
 }
 
 void TestFiles::loadText()
