@@ -16,7 +16,6 @@ const int kFgIPWidths[19] = {1365, 555, 2160, 1875, 1770, 1300, 1350, 900, 1200,
                              1000, 2400, 1170, 810,  500,  14,   1000, 1200, 1200};
 const char* const kFgLogFormat = "客戶名稱|類型|狀態|傳送時間|回應時間|訊息|SQL";
 const char* const kFgCustListFormat = "key|客戶|分店|IP|密碼|狀態";
-const char* const kFgRightFormat = "序號|系統別|程式代號|程式名稱|執行|新增|刪除|修改|查詢|列印|審核";
 const char* const kFgMacroFormat = "巨集名稱|巨集內容";
 
 PageGuard CheckPageSwitch(int newPage, bool loggedIn, const QString& menuDB)

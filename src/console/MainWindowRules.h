@@ -23,7 +23,6 @@ extern const char* const kFgIPFormat;
 extern const int kFgIPWidths[19];
 extern const char* const kFgLogFormat;
 extern const char* const kFgCustListFormat;
-extern const char* const kFgRightFormat;
 extern const char* const kFgMacroFormat;
 
 // ---- page switch ------------------------------------------------------------

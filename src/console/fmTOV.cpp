@@ -60,10 +60,11 @@ fmTOV::fmTOV(QWidget* parent) : QMainWindow(parent)
     tabPage = new PageTabs(this);
     tabPage->setObjectName(QStringLiteral("tabPage"));
     page0 = new CustomerPage(*this, *fgCustList->grid());
+    page7 = new IdMenuPage(*session, *this);
     page8 = new SettingsPage(
         *console, [this](const QString& t) { mvGAVODB = t; }, [this] { NotAvailable(); });
     QWidget* pages[PageCount] = {page0, buildPage1(), buildPage2(), buildPage3(), buildPage4(),
-                                 buildPage5(), buildPage6(), buildPage7(), page8};
+                                 buildPage5(), buildPage6(), page7, page8};
     const QStringList captions = TabCaptions().split(QLatin1Char('|'));
     for (int i = 0; i < PageCount; ++i)
         tabPage->addPage(pages[i], captions.value(i));
@@ -243,13 +244,8 @@ void fmTOV::tabPage_Switch(int, int newPage, bool& cancel)
     }
     if (newPage == PageSQL)
         console->RequestTableList();
-    if (newPage == PageIDMenu) {
-        QueryUser();
-        GridModel& right = *fgRight->grid();
-        right.setFormatString(QString::fromUtf8(kFgRightFormat));
-        right.setRows(right.fixedRows());
-        right.setTag(QString());
-    }
+    if (newPage == PageIDMenu)
+        page7->EnterPage();
     if (newPage == PageBatch)
         storeRegister().ClearListStatus();
     elaMsg->setCaption(BusyCaption());
@@ -315,7 +311,7 @@ void fmTOV::UpdateTOV()
 
 void fmTOV::QueryUser()
 {
-    // The store-side users of page 7 come with their own work.
+    page7->QueryUser();
 }
 
 void fmTOV::DispElaMsg(const QString& text)

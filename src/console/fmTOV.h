@@ -16,6 +16,7 @@
 #include "sqlconsole/SqlConsole.h"
 #include "console/CustomerPage.h"
 #include "console/MainWindowRules.h"
+#include "remote/IdMenuPage.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -39,7 +40,7 @@ class SettingsPage;
 class SqlConsole;
 class StoreRegister;
 
-class fmTOV : public QMainWindow, public SqlConsoleHost, public CustomerPageHost {
+class fmTOV : public QMainWindow, public SqlConsoleHost, public CustomerPageHost, public IdMenuHost {
     Q_OBJECT
 public:
     explicit fmTOV(QWidget* parent = nullptr);
@@ -78,7 +79,7 @@ public:
     void cmdFrozenRows_Click();
     // The program update at exit (office computers only); not in this program yet.
     void UpdateTOV();
-    // The store-side user list of page 7; not in this program yet.
+    // The store-side operators of page 7, reloaded.
     void QueryUser();
     // What ends the program (tests replace it).
     void setProgramEnder(std::function<void()> ender) { m_endProgram = std::move(ender); }
@@ -86,6 +87,7 @@ public:
     // ---- parts ------------------------------------------------------------------
     PageTabs* tabPage;
     CustomerPage* page0;
+    IdMenuPage* page7;      // the store's operators and their rights
     SettingsPage* page8;
     SqlConsole* console;
     // The connection to the store's agent.
@@ -162,21 +164,6 @@ public:
     QLineEdit* txtTime2;
     QPlainTextEdit* txtCommand;
     QLineEdit* txtMsg;
-    // ---- page 7 --------------------------------------------------------------
-    QLineEdit* txtUserID;
-    QLineEdit* txtUserName;
-    QLineEdit* txtGrpID;
-    QLineEdit* txtPassword;
-    QLineEdit* txtRNo;
-    QPushButton* cmdUPDID_User;
-    FlexGrid* fgUser;
-    FlexGrid* fgRight;
-    QPushButton* cmdDeleteUser;
-    QPushButton* cmdUpdateUser;
-    QPushButton* cmdDelAuthority;
-    QPushButton* cmdEditAuthority;
-    QPushButton* cmdRunAuthority;
-    QPushButton* cmdSetAuthority;
 
     // ---- window fields ---------------------------------------------------------
     QString mvGAVODB;
@@ -211,7 +198,6 @@ private:
     QWidget* buildPage4();
     QWidget* buildPage5();
     QWidget* buildPage6();
-    QWidget* buildPage7();
     void setupLogGrids();
     void wireAgent();
     void showLamp(int lamp);

@@ -1,5 +1,5 @@
 // The layouts of the main window's bands and of the pages whose handlers
-// belong to other work (pages 1 to 7); page 0 and page 8 build themselves.
+// belong to other work (pages 1 to 6); pages 0, 7 and 8 build themselves.
 #include "console/fmTOV.h"
 
 #include "console/ConsoleControls.h"
@@ -347,54 +347,5 @@ QWidget* fmTOV::buildPage6()
     auto* v = new QVBoxLayout(page);
     v->addWidget(fgLog, 1);
     v->addLayout(g);
-    return page;
-}
-
-QWidget* fmTOV::buildPage7()
-{
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("page7"));
-    auto* panel = new QGroupBox(page);
-    txtUserID = box(panel, "txtUserID");
-    txtUserName = box(panel, "txtUserName");
-    txtGrpID = box(panel, "txtGrpID");
-    txtPassword = box(panel, "txtPassword");
-    txtPassword->setEchoMode(QLineEdit::Password);
-    cmdUPDID_User = MakeButton(panel, "cmdUPDID_User", QStringLiteral("新增作業人員"));
-    auto* pl = new QHBoxLayout(panel);
-    pl->addWidget(new QLabel(QStringLiteral("代號"), panel));
-    pl->addWidget(txtUserID);
-    pl->addWidget(new QLabel(QStringLiteral("名稱"), panel));
-    pl->addWidget(txtUserName);
-    pl->addWidget(new QLabel(QStringLiteral("組別"), panel));
-    pl->addWidget(txtGrpID);
-    pl->addWidget(new QLabel(QStringLiteral("密碼"), panel));
-    pl->addWidget(txtPassword);
-    pl->addWidget(cmdUPDID_User);
-    txtRNo = box(page, "txtRNo");
-    txtRNo->hide();
-    fgUser = grid(page, "fgUser");
-    fgRight = grid(page, "fgRight");
-    cmdDeleteUser = MakeButton(page, "cmdDeleteUser", QStringLiteral("刪除人員"));
-    cmdUpdateUser = MakeButton(page, "cmdUpdateUser", QStringLiteral("修改人員"));
-    cmdDelAuthority = MakeButton(page, "cmdDelAuthority", QStringLiteral("移除權限"));
-    cmdEditAuthority = MakeButton(page, "cmdEditAuthority", QStringLiteral("編輯設定"));
-    cmdRunAuthority = MakeButton(page, "cmdRunAuthority", QStringLiteral("執行設定"));
-    cmdSetAuthority = MakeButton(page, "cmdSetAuthority", QStringLiteral("權限設定"));
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {cmdDeleteUser, cmdUpdateUser, cmdDelAuthority, cmdEditAuthority, cmdRunAuthority,
-                           cmdSetAuthority})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    auto* grids = new QHBoxLayout;
-    grids->addWidget(fgUser, 1);
-    grids->addWidget(fgRight, 2);
-    auto* v = new QVBoxLayout(page);
-    v->addWidget(panel);
-    v->addLayout(grids, 1);
-    v->addLayout(buttons);
-    for (QPushButton* b : {cmdUPDID_User, cmdDeleteUser, cmdUpdateUser, cmdDelAuthority, cmdEditAuthority,
-                           cmdRunAuthority, cmdSetAuthority})
-        connect(b, &QPushButton::clicked, this, &fmTOV::NotAvailable);
     return page;
 }

@@ -406,12 +406,12 @@ void TestMainWindow::pageGuards()
     QVERIFY(!tabs->switchTo(7));
     QCOMPARE(m_w->elaMsg->caption(), QStringLiteral("客戶端的TCPSRV無法連到MENU資料庫"));
     m_w->mvMenuDB = QStringLiteral("IDMENU");
-    m_w->fgRight->grid()->setTag(QStringLiteral("G1"));
+    m_w->page7->fgRight->grid()->setTag(QStringLiteral("G1"));
     QVERIFY(tabs->switchTo(7));
-    QCOMPARE(m_w->fgRight->grid()->formatString(),
+    QCOMPARE(m_w->page7->fgRight->grid()->formatString(),
              QStringLiteral("序號|系統別|程式代號|程式名稱|執行|新增|刪除|修改|查詢|列印|審核"));
-    QCOMPARE(m_w->fgRight->rows(), 1);
-    QCOMPARE(m_w->fgRight->grid()->tag(), QString());
+    QCOMPARE(m_w->page7->fgRight->rows(), 1);
+    QCOMPARE(m_w->page7->fgRight->grid()->tag(), QString());
     QVERIFY(tabs->switchTo(1));
     QCOMPARE(tabs->currentPage(), 1);
     // A click on the message panel empties it.

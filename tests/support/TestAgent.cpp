@@ -1,6 +1,7 @@
 #include "TestAgent.h"
 
 #include "app/Cp950.h"
+#include "core/SqliteFunctions.h"
 
 #include <QHostAddress>
 #include <QSqlDatabase>
@@ -53,7 +54,8 @@ bool TestAgent::setStoreDatabase(const QString& sqliteFile)
     m_dbName = QStringLiteral("testagent_") + QUuid::createUuid().toString(QUuid::Id128);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_dbName);
     db.setDatabaseName(sqliteFile);
-    return db.open();
+    // A store's statements call getDate() and the like, as on its own server.
+    return db.open() && RegisterSqliteFunctions(db);
 }
 
 void TestAgent::script(const QString& word, const Action& action)

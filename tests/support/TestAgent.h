@@ -45,7 +45,8 @@ public:
     void setLoginPayload(const QString& payload) { m_loginPayload = payload; }
     // The record separator of its record sets.
     void setSeparator(QChar sep) { m_sep = sep; }
-    // Answers "Select" and "SERVER" from this SQLite file.
+    // Answers "Select" and "SERVER" from this SQLite file (with getdate()
+    // and the other functions the program registers on SQLite).
     bool setStoreDatabase(const QString& sqliteFile);
 
     // The next request with this word (case-insensitive) gets this action

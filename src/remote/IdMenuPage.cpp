@@ -1,0 +1,398 @@
+#include "remote/IdMenuPage.h"
+
+#include "app/Globals.h"
+#include "core/AskInput.h"
+#include "core/GridModel.h"
+#include "dialogs/FlexGrid.h"
+#include "dialogs/RealUi.h"
+#include "remote/AgentSession.h"
+#include "remote/fmSetAuthority.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace StoreUsers;
+
+IdMenuHost::~IdMenuHost() = default;
+
+namespace {
+
+// The window disabled and the hourglass shown while an operation runs;
+// a nested operation leaves the window as the outer one wants it.
+class BusyWindow {
+public:
+    explicit BusyWindow(QWidget* page) : m_window(page->window()), m_wasEnabled(page->window()->isEnabled())
+    {
+        m_window->setEnabled(false);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~BusyWindow()
+    {
+        if (m_window)
+            m_window->setEnabled(m_wasEnabled);
+        if (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+    }
+    BusyWindow(const BusyWindow&) = delete;
+    BusyWindow& operator=(const BusyWindow&) = delete;
+
+private:
+    QPointer<QWidget> m_window;
+    bool m_wasEnabled;
+};
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+QLineEdit* box(QWidget* parent, const char* name)
+{
+    auto* t = new QLineEdit(parent);
+    t->setObjectName(QLatin1String(name));
+    return t;
+}
+FlexGrid* grid(QWidget* parent, const char* name)
+{
+    auto* g = new FlexGrid(parent);
+    g->setObjectName(QLatin1String(name));
+    return g;
+}
+
+} // namespace
+
+IdMenuPage::IdMenuPage(AgentSession& session, IdMenuHost& host, QWidget* parent)
+    : QWidget(parent)
+    , m_session(session)
+    , m_host(host)
+{
+    setObjectName(QStringLiteral("page7"));
+    if (!RealUi::hasHandler(QStringLiteral("fmSetAuthority")))
+        RegisterSetAuthorityUi();
+
+    auto* panel = new QGroupBox(this);
+    txtUserID = box(panel, "txtUserID");
+    txtUserName = box(panel, "txtUserName");
+    txtGrpID = box(panel, "txtGrpID");
+    txtPassword = box(panel, "txtPassword");
+    cmdUPDID_User = button(panel, "cmdUPDID_User", QStringLiteral("新增作業人員"));
+    auto* pl = new QHBoxLayout(panel);
+    pl->addWidget(new QLabel(QStringLiteral("代號"), panel));
+    pl->addWidget(txtUserID);
+    pl->addWidget(new QLabel(QStringLiteral("名稱"), panel));
+    pl->addWidget(txtUserName);
+    pl->addWidget(new QLabel(QStringLiteral("組別"), panel));
+    pl->addWidget(txtGrpID);
+    pl->addWidget(new QLabel(QStringLiteral("密碼"), panel));
+    pl->addWidget(txtPassword);
+    pl->addWidget(cmdUPDID_User);
+    txtRNo = box(this, "txtRNo");
+    txtRNo->hide();
+    fgUser = grid(this, "fgUser");
+    fgRight = grid(this, "fgRight");
+    fgUser->grid()->setFormatString(QString::fromUtf8(kUserHeader));
+    fgRight->grid()->setFormatString(QString::fromUtf8(kRightHeader));
+    cmdDeleteUser = button(this, "cmdDeleteUser", QStringLiteral("刪除人員"));
+    cmdUpdateUser = button(this, "cmdUpdateUser", QStringLiteral("修改人員"));
+    cmdDelAuthority = button(this, "cmdDelAuthority", QStringLiteral("移除權限"));
+    cmdEditAuthority = button(this, "cmdEditAuthority", QStringLiteral("編輯設定"));
+    cmdRunAuthority = button(this, "cmdRunAuthority", QStringLiteral("執行設定"));
+    cmdSetAuthority = button(this, "cmdSetAuthority", QStringLiteral("權限設定"));
+    auto* userButtons = new QHBoxLayout;
+    userButtons->addWidget(cmdDeleteUser);
+    userButtons->addWidget(cmdUpdateUser);
+    userButtons->addStretch();
+    auto* rightButtons = new QHBoxLayout;
+    for (QPushButton* b : {cmdDelAuthority, cmdEditAuthority, cmdRunAuthority, cmdSetAuthority})
+        rightButtons->addWidget(b);
+    rightButtons->addStretch();
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(panel);
+    v->addWidget(fgUser, 1);
+    v->addLayout(userButtons);
+    v->addWidget(fgRight, 2);
+    v->addLayout(rightButtons);
+
+    connect(fgUser, &FlexGrid::click, this, &IdMenuPage::fgUser_Click);
+    connect(cmdUPDID_User, &QPushButton::clicked, this, &IdMenuPage::cmdUPDID_User_Click);
+    connect(cmdUpdateUser, &QPushButton::clicked, this, &IdMenuPage::cmdUpdateUser_Click);
+    connect(cmdDeleteUser, &QPushButton::clicked, this, &IdMenuPage::cmdDeleteUser_Click);
+    connect(cmdRunAuthority, &QPushButton::clicked, this, &IdMenuPage::cmdRunAuthority_Click);
+    connect(cmdEditAuthority, &QPushButton::clicked, this, &IdMenuPage::cmdEditAuthority_Click);
+    connect(cmdSetAuthority, &QPushButton::clicked, this, &IdMenuPage::cmdSetAuthority_Click);
+    connect(cmdDelAuthority, &QPushButton::clicked, this, &IdMenuPage::cmdDelAuthority_Click);
+}
+
+IdMenuPage::~IdMenuPage() = default;
+
+void IdMenuPage::EnterPage()
+{
+    QueryUser();
+    GridModel& right = *fgRight->grid();
+    right.setFormatString(QString::fromUtf8(kRightHeader));
+    right.setRows(right.fixedRows());
+    right.setTag(QString());
+}
+
+QString IdMenuPage::NowFunc() const
+{
+    return StoreNowFunc(m_session.storeDB());
+}
+
+bool IdMenuPage::refuseWhileBusy()
+{
+    if (!m_session.busy())
+        return false;
+    m_host.DispElaMsg(AgentSession::BusyText());
+    return true;
+}
+
+bool IdMenuPage::send(const QString& sql, GridModel* target)
+{
+    GridModel* console = m_session.sqlGrid();
+    if (target)
+        m_session.setResultGrid(target);
+    QString text = sql;
+    const bool ok = m_session.ExecSQL(text, QStringLiteral("04"));
+    m_session.setResultGrid(console);
+    return ok;
+}
+
+// ---- operators --------------------------------------------------------------------
+
+void IdMenuPage::QueryUser()
+{
+    if (refuseWhileBusy())
+        return;
+    BusyWindow busy(this);
+    m_host.DispElaMsg(QStringLiteral("查詢作業人員"));
+    GridModel& g = *fgUser->grid();
+    g.setRows(g.fixedRows());
+    send(QueryUserSQL(), &g);
+    fgUser->autoSize(0, g.cols() - 1);
+    g.setRow(0);
+    g.setFormatString(QString::fromUtf8(kUserHeader));
+    for (int r = g.fixedRows(); r < g.rows(); ++r)
+        g.setTextMatrix(r, UserColPassword, ShownPassword(g.textMatrix(r, UserColPassword)));
+    fgUser->autoSize(0, g.cols() - 1);
+    m_host.SetPanelText(QString());
+}
+
+void IdMenuPage::fgUser_Click()
+{
+    const GridModel& g = *fgUser->grid();
+    const int r = g.row();
+    if (g.rows() <= g.fixedRows() || r < g.fixedRows() || r >= g.rows())
+        return;
+    txtRNo->setText(g.textMatrix(r, UserColRNo));
+    txtGrpID->setText(g.textMatrix(r, UserColGrpID));
+    txtUserID->setText(g.textMatrix(r, UserColUserID));
+    txtUserName->setText(g.textMatrix(r, UserColUserName));
+    const QString password = g.textMatrix(r, UserColPassword);
+    txtPassword->setText(password);
+    txtPassword->setProperty("Tag", password);
+    if (txtGrpID->text() != fgRight->grid()->tag()) {
+        QueryRight(txtGrpID->text());
+        fgRight->setRow(0);
+    }
+}
+
+bool IdMenuPage::findGroup(const QString& group) const
+{
+    const GridModel& g = *fgUser->grid();
+    for (int r = g.fixedRows(); r < g.rows(); ++r)
+        if (g.textMatrix(r, UserColGrpID) == group)
+            return true;
+    return false;
+}
+
+void IdMenuPage::clearSelection()
+{
+    txtGrpID->clear();
+    txtUserID->clear();
+    txtPassword->clear();
+    txtUserName->clear();
+    txtPassword->setProperty("Tag", QString());
+    txtRNo->clear();
+}
+
+void IdMenuPage::cmdUPDID_User_Click()
+{
+    const QString group = txtGrpID->text().trimmed();
+    const QString userID = txtUserID->text().trimmed();
+    const QString userName = txtUserName->text().trimmed();
+    const QString password = txtPassword->text().trimmed();
+    const QString refusal = CheckNewUser(group, userID, userName, password);
+    if (!refusal.isEmpty()) {
+        m_host.DispElaMsg(refusal);
+        return;
+    }
+    if (refuseWhileBusy())
+        return;
+    BusyWindow busy(this);
+    const QString stored = StoredPassword(password);
+    const QString now = NowFunc();
+    if (!findGroup(group)) {
+        QString groupName;
+        if (!AskInput(&groupName, QStringLiteral("請輸入組別名稱"), QString(), gAppTitle))
+            return;
+        if (!send(AddGroupSQL(group, groupName, now))) {
+            m_host.DispElaMsg(QStringLiteral("新增組別失敗"));
+            return;
+        }
+    }
+    if (send(AddUserSQL(group, userID, userName, stored, now)))
+        m_host.DispElaMsg(QStringLiteral("成功新增作業人員"));
+    else
+        m_host.DispElaMsg(QStringLiteral("新增作業人員失敗"));
+    clearSelection();
+    QueryUser();
+}
+
+void IdMenuPage::cmdUpdateUser_Click()
+{
+    if (refuseWhileBusy())
+        return;
+    BusyWindow busy(this);
+    const GridModel& g = *fgUser->grid();
+    if (g.rows() <= g.fixedRows()) {
+        m_host.DispElaMsg(QStringLiteral("目前無作業人員"));
+        return;
+    }
+    const QString group = txtGrpID->text();
+    const QString userID = txtUserID->text();
+    const QString userName = txtUserName->text();
+    const QString password = txtPassword->text();
+    const long key = KeyOf(txtRNo->text());
+    if (key == 0) {
+        m_host.DispElaMsg(QStringLiteral("請選擇一位作業人員"));
+        return;
+    }
+    if (!PasswordStorable(password)) {
+        m_host.DispElaMsg(PasswordNotStorableText());
+        return;
+    }
+    const bool changed = password != txtPassword->property("Tag").toString();
+    const QString sql = UpdateUserSQL(group, userID, userName, StoredPassword(password), changed, NowFunc(), key);
+    if (send(sql))
+        m_host.DispElaMsg(QStringLiteral("成功修改作業人員"));
+    else
+        m_host.DispElaMsg(QStringLiteral("修改作業人員失敗"));
+    QueryUser();
+    clearSelection();
+}
+
+void IdMenuPage::cmdDeleteUser_Click()
+{
+    if (refuseWhileBusy())
+        return;
+    BusyWindow busy(this);
+    GridModel& g = *fgUser->grid();
+    const int r = g.row();
+    if (g.rows() <= g.fixedRows()) {
+        m_host.DispElaMsg(QStringLiteral("目前無作業人員可刪除"));
+        return;
+    }
+    if (r < g.fixedRows() || r >= g.rows()) {
+        m_host.DispElaMsg(QStringLiteral("請選擇一位作業人員"));
+        return;
+    }
+    const long key = KeyOf(g.textMatrix(r, UserColRNo));
+    if (key == 0)
+        return;
+    if (send(DeleteUserSQL(key))) {
+        m_host.DispElaMsg(QStringLiteral("成功刪除作業人員"));
+        g.removeItem(r);
+    } else {
+        m_host.DispElaMsg(QStringLiteral("刪除作業人員失敗"));
+    }
+}
+
+// ---- rights ---------------------------------------------------------------------------
+
+void IdMenuPage::QueryRight(const QString& group)
+{
+    GridModel& g = *fgRight->grid();
+    g.setRows(g.fixedRows());
+    if (group.isEmpty()) {
+        g.setTag(QString());
+        return;
+    }
+    if (refuseWhileBusy())
+        return;
+    BusyWindow busy(this);
+    send(QueryRightSQL(group), &g);
+    g.setTag(group);
+    g.setFormatString(QString::fromUtf8(kRightHeader));
+    fgRight->autoSize(0, g.cols() - 1);
+}
+
+bool IdMenuPage::currentRightRow(RightRow& r) const
+{
+    const GridModel& g = *fgRight->grid();
+    r.row = g.row();
+    if (g.rows() <= g.fixedRows() || r.row < g.fixedRows() || r.row >= g.rows()
+        || txtGrpID->text().trimmed().isEmpty())
+        return false;
+    r.apid = g.textMatrix(r.row, RightColAPID);
+    r.progID = g.textMatrix(r.row, RightColProgID);
+    r.key = KeyOf(g.textMatrix(r.row, RightColRNo));
+    for (int i = 0; i < 7; ++i)
+        r.flags[i] = g.textMatrix(r.row, RightColFirstFlag + i);
+    return true;
+}
+
+void IdMenuPage::reloadRightsAt(int row)
+{
+    QueryRight(txtGrpID->text());
+    fgRight->setRow(row);
+    fgRight->setTopRow(row);
+}
+
+void IdMenuPage::setRight(RightSetting setting)
+{
+    RightRow r;
+    if (!currentRightRow(r))
+        return;
+    if (refuseWhileBusy())
+        return;
+    BusyWindow busy(this);
+    if (setting == RightSetting::Free && !AskRightFlags(r.flags))
+        return;
+    send(SetRightSQL(setting, txtGrpID->text(), r.apid, r.progID, r.flags, r.key));
+    reloadRightsAt(r.row);
+}
+
+void IdMenuPage::cmdRunAuthority_Click()
+{
+    setRight(RightSetting::Run);
+}
+
+void IdMenuPage::cmdEditAuthority_Click()
+{
+    setRight(RightSetting::Edit);
+}
+
+void IdMenuPage::cmdSetAuthority_Click()
+{
+    setRight(RightSetting::Free);
+}
+
+void IdMenuPage::cmdDelAuthority_Click()
+{
+    RightRow r;
+    if (!currentRightRow(r) || r.key == 0)
+        return;
+    if (refuseWhileBusy())
+        return;
+    BusyWindow busy(this);
+    send(RemoveRightSQL(r.key));
+    reloadRightsAt(r.row);
+}

@@ -1,0 +1,241 @@
+// Page 7 of the main window against the test agent over TCP, offscreen:
+// the store's operators and their rights kept in an SQLite main-menu
+// database, changed the way the operator does it and seen after each reload.
+#include "GridClicks.h"
+#include "ScriptedUi.h"
+#include "TestAgent.h"
+#include "TestDb.h"
+
+#include "app/Globals.h"
+#include "console/CustomerPage.h"
+#include "console/MainWindowRules.h"
+#include "console/PageTabs.h"
+#include "console/StoreList.h"
+#include "console/fmTOV.h"
+#include "core/Db.h"
+#include "core/Dialect.h"
+#include "core/GridModel.h"
+#include "core/UserSettings.h"
+#include "dialogs/ElasticPanel.h"
+#include "dialogs/FlexGrid.h"
+#include "remote/AgentSession.h"
+#include "remote/IdMenuPage.h"
+#include "remote/StoreUsers.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+namespace {
+const QChar kSep(30);
+QString u(const char* s) { return QString::fromUtf8(s); }
+}
+
+class TestIdMenuWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void operatorsAndRights();
+
+private:
+    bool pickStoreAndConnect();
+    int findUser(const QString& userID) const;
+    int findProgram(const QString& progID) const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScratchDb> m_db;
+    std::unique_ptr<DbConnection> m_conn;
+    std::unique_ptr<ScriptedUi> m_ui;
+    std::unique_ptr<TestAgent> m_agent;
+    fmTOV* m_w = nullptr;
+};
+
+void TestIdMenuWindow::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    gAppPath = m_dir->path();
+    gAppName = QStringLiteral("TOV");
+    gIniFile = m_dir->filePath("TOV.INI");
+    gLogFile = m_dir->filePath("TOV.LOG");
+    gErrFile = m_dir->filePath("TOV.ERR");
+    gUserID = QStringLiteral("tester");
+    {
+        QFile ini(gIniFile);
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[PARAM]\r\nRecord_End=30\r\n");
+    }
+    UserSettings::setBaseFolder(m_dir->filePath("settings"));
+    QVERIFY(UserSettings::setText(AgentSession::kReplyTimeLimit, "10"));
+    m_ui = std::make_unique<ScriptedUi>();
+
+    // The store's main-menu database.
+    const QString storeDb = m_dir->filePath("idmenu.db");
+    {
+        auto db = QSqlDatabase::addDatabase("QSQLITE", "seed-idmenu");
+        db.setDatabaseName(storeDb);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        for (const char* s : {
+                 "create table ID_User (RNo integer primary key autoincrement, GrpID text, UserID text, "
+                 "UserName text, UserPwd text, PwdUpdDate text, UpdDate text, FileDate text)",
+                 "create table ID_Grp (GrpID text, GrpName text, Remark text, FileDate text)",
+                 "create table ID_Prog (APID text, ProgID text, ProgName text)",
+                 "create table ID_Right (RNo integer primary key autoincrement, GrpID text, APID text, ProgID text, "
+                 "RFlag text, AFlag text, DFlag text, UFlag text, QFlag text, PFlag text, CFlag text)",
+                 "insert into ID_Grp values ('A', 'Managers', '', '2024/01/01 00:00:00')",
+                 "insert into ID_User (GrpID, UserID, UserName, UserPwd) values ('A', 'boss', 'Boss', "
+                 "'650070006B007500')",
+                 "insert into ID_Prog values ('QJ', 'P01', 'Sales'), ('QJ', 'P02', 'Stock')"})
+            QVERIFY2(q.exec(QString::fromUtf8(s)), s);
+    }
+    QSqlDatabase::removeDatabase("seed-idmenu");
+
+    m_agent = std::make_unique<TestAgent>();
+    QVERIFY(m_agent->start());
+    m_agent->setSeparator(kSep);
+    QVERIFY(m_agent->setStoreDatabase(storeDb));
+    m_agent->scriptAlways("LTable", TestAgent::reply(TestAgent::frame("LTABLE", "00", 0, QString())));
+
+    // A central SQLite database: its own time expression is not the store's.
+    m_db = std::make_unique<ScratchDb>(ScratchDb::SQLite, QStringList{QStringLiteral("db/sqlite/central.sql")});
+    QVERIFY2(m_db->ok(), qPrintable(m_db->error()));
+    m_conn = m_db->connect();
+    gConn = m_conn.get();
+    SetDBType(nullptr);
+    QVERIFY(gConn->execute(QStringLiteral("INSERT INTO xxCODE (CodeType, Code, Dscp, Remark) VALUES ('APID', 'QJ62', 'POS', '%1')")
+                               .arg(m_agent->port())));
+    QVERIFY(gConn->execute(u("INSERT INTO CustData (CorpName, CustName, ListNo, IPAddr, PWD, FileDate) VALUES "
+                             "('測試公司', '台北店', 1, '127.0.0.1', '7249', '2024/01/01 00:00:00')")));
+}
+
+void TestIdMenuWindow::cleanup()
+{
+    delete m_w;
+    m_w = nullptr;
+    m_agent.reset();
+    gConn = nullptr;
+    m_conn.reset();
+    m_db.reset();
+    m_ui.reset();
+    UserSettings::setBaseFolder(QString());
+    m_dir.reset();
+}
+
+bool TestIdMenuWindow::pickStoreAndConnect()
+{
+    ClickGridCell(m_w->page0->fgCorp, 1, 0);
+    if (m_w->page0->fgIP->rows() != 2)
+        return false;
+    ClickGridCell(m_w->page0->fgIP, 1, StoreList::ColIPAddr);
+    QTest::mouseClick(m_w->page0->cmdConnect, Qt::LeftButton);
+    QElapsedTimer t;
+    t.start();
+    while (!m_w->loggedIn() && t.elapsed() < 5000)
+        QTest::qWait(10);
+    return m_w->loggedIn();
+}
+
+int TestIdMenuWindow::findUser(const QString& userID) const
+{
+    return m_w->page7->fgUser->grid()->findRow(userID, StoreUsers::UserColUserID);
+}
+
+int TestIdMenuWindow::findProgram(const QString& progID) const
+{
+    return m_w->page7->fgRight->grid()->findRow(progID, StoreUsers::RightColProgID);
+}
+
+void TestIdMenuWindow::operatorsAndRights()
+{
+    m_w = new fmTOV;
+    m_w->setProgramEnder([] {});
+    m_w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_w));
+    QVERIFY(pickStoreAndConnect());
+    IdMenuPage* p = m_w->page7;
+
+    // Entering the page lists the operators, passwords in plain text.
+    QVERIFY(m_w->tabPage->switchTo(MainWindow::PageIDMenu));
+    GridModel& users = *p->fgUser->grid();
+    QCOMPARE(users.rows(), 2);
+    QCOMPARE(users.rowTexts(1), (QStringList{"1", "A", "Managers", "boss", "Boss", "7249"}));
+    QVERIFY(m_w->isEnabled());
+
+    // A new operator in a new group.
+    QTest::keyClicks(p->txtGrpID, "CASH");
+    QTest::keyClicks(p->txtUserID, "amy");
+    QTest::keyClicks(p->txtUserName, "Amy");
+    QTest::keyClicks(p->txtPassword, "1234");
+    m_ui->answer("frmInput", true, {{"text", u("收銀")}});
+    QTest::mouseClick(p->cmdUPDID_User, Qt::LeftButton);
+    const int amy = findUser("amy");
+    QVERIFY(amy > 0);
+    QCOMPARE(users.rowTexts(amy), (QStringList{"2", "CASH", u("收銀"), "amy", "Amy", "1234"}));
+    for (const TestAgent::Request& r : m_agent->requests)
+        if (r.word == QLatin1String("SERVER"))
+            QVERIFY2(r.text.contains("getDate()") && !r.text.contains("strftime"), qPrintable(r.text));
+
+    // Her row: the panel and her group's rights.
+    ClickGridCell(p->fgUser, amy, StoreUsers::UserColUserName);
+    QCOMPARE(p->txtGrpID->text(), QString("CASH"));
+    QCOMPARE(p->txtRNo->text(), QString("2"));
+    GridModel& rights = *p->fgRight->grid();
+    QCOMPARE(rights.tag(), QString("CASH"));
+    QCOMPARE(rights.rows(), 3);
+
+    // The run preset on the sales program.
+    const int sales = findProgram("P01");
+    ClickGridCell(p->fgRight, sales, StoreUsers::RightColProgName);
+    QTest::mouseClick(p->cmdRunAuthority, Qt::LeftButton);
+    QCOMPARE(rights.rowTexts(sales).mid(4), (QStringList{"Y", "Y", "", "", "", "Y", ""}));
+    QCOMPARE(rights.row(), sales);
+
+    // The dialog on the stock program.
+    const int stock = findProgram("P02");
+    ClickGridCell(p->fgRight, stock, StoreUsers::RightColProgName);
+    m_ui->answer("fmSetAuthority", true,
+                 {{"fvRFlag", "Y"}, {"fvAFlag", ""}, {"fvDFlag", ""}, {"fvUFlag", ""}, {"fvQFlag", "Y"},
+                  {"fvPFlag", ""}, {"fvCFlag", "Y"}});
+    QTest::mouseClick(p->cmdSetAuthority, Qt::LeftButton);
+    QCOMPARE(m_ui->count("fmSetAuthority"), 1);
+    QCOMPARE(rights.rowTexts(stock).mid(4), (QStringList{"Y", "", "", "", "Y", "", "Y"}));
+
+    // A new password for her.
+    ClickGridCell(p->fgUser, amy, StoreUsers::UserColUserName);
+    p->txtPassword->setText("5678");
+    QTest::mouseClick(p->cmdUpdateUser, Qt::LeftButton);
+    QCOMPARE(users.textMatrix(findUser("amy"), StoreUsers::UserColPassword), QString("5678"));
+    QVERIFY(p->txtRNo->text().isEmpty());
+
+    // A slow store: during the wait the window is disabled and a second
+    // command from elsewhere is refused.
+    // The update ended the selection: the rights buttons need her group again.
+    m_agent->script("SERVER", TestAgent::reply(TestAgent::frame("SERVER", "00", 1), 400));
+    ClickGridCell(p->fgUser, findUser("amy"), StoreUsers::UserColUserName);
+    ClickGridCell(p->fgRight, sales, StoreUsers::RightColProgName);
+    const int before = int(m_agent->requests.size());
+    bool disabled = false;
+    bool refused = false;
+    QTimer::singleShot(150, this, [&] {
+        disabled = !m_w->isEnabled() && !p->cmdEditAuthority->isEnabled();
+        QString other = "select 1";
+        refused = !m_w->ExecSQL(other);
+    });
+    QTest::mouseClick(p->cmdEditAuthority, Qt::LeftButton);
+    QVERIFY(disabled);
+    QVERIFY(refused);
+    QCOMPARE(int(m_agent->requests.size()), before + 2); // the update and the reload, nothing else
+    QVERIFY(m_w->isEnabled());
+}
+
+QTEST_MAIN(TestIdMenuWindow)
+#include "tst_idmenu.moc"
