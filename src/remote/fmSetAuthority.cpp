@@ -5,6 +5,7 @@
 #include "core/VbColor.h"
 #include "dialogs/ElasticPanel.h"
 #include "dialogs/FormConventions.h"
+#include "dialogs/MainForm.h"
 #include "dialogs/RealUi.h"
 #include "dialogs/StatusLine.h"
 
