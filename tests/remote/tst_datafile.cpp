@@ -1,0 +1,180 @@
+// The data-file writer: the bytes it writes for each kind of column, the
+// date-quote question, and what it does to an existing file.
+#include "ScriptedUi.h"
+
+#include "app/Cp950.h"
+#include "app/Globals.h"
+#include "core/Db.h"
+#include "core/GridModel.h"
+#include "remote/DataFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+// RNo, Name (text), Qty (number), Since (date), FileDate (no type), Note (no type).
+void fillSample(GridModel& g, const QList<QStringList>& rows)
+{
+    g.setFormatString(QStringLiteral("RNo|Name|Qty|Since|FileDate|Note"));
+    g.setColDataType(1, adVarWChar);
+    g.setColDataType(2, adNumeric);
+    g.setColDataType(3, adDate);
+    for (const QStringList& r : rows)
+        g.addRow(r);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+} // namespace
+
+class TestDataFile : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void values_data();
+    void values();
+    void onlyRNo();
+    void noRowsAsksNothing();
+    void replacesAndAsksOnce();
+    void failedWriteKeepsOldFile();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScriptedUi> m_ui;
+};
+
+void TestDataFile::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    gErrFile = m_dir->filePath("TOV.ERR");
+    m_ui = std::make_unique<ScriptedUi>();
+}
+
+void TestDataFile::cleanup()
+{
+    m_ui.reset();
+    m_dir.reset();
+}
+
+void TestDataFile::values_data()
+{
+    QTest::addColumn<QStringList>("row");
+    QTest::addColumn<bool>("hashQuote");
+    QTest::addColumn<QByteArray>("line");
+
+    const QStringList example{"1", "a'b", "12", "2023/05/30", "2023/05/30 14:05:09", "x"};
+    QTest::newRow("example, #") << example << true << QByteArray("'a''b',12,#2023/05/30#,#2023/05/30 14:05:09#,x");
+    QTest::newRow("example, '") << example << false << QByteArray("'a''b',12,'2023/05/30','2023/05/30 14:05:09',x");
+    // Empty cells: text '', number 0, date Null, stamp two quotes, untyped nothing.
+    const QStringList empty{"2", "", "", "", "", ""};
+    QTest::newRow("empty, #") << empty << true << QByteArray("'',0,Null,##,");
+    QTest::newRow("empty, '") << empty << false << QByteArray("'',0,Null,'',");
+    QTest::newRow("blank number") << QStringList{"3", "  b ", "  ", " ", "2023-5-3", " y "} << true
+                                  << QByteArray("'b',0,Null,#2023/05/03 00:00:00#, y ");
+    // The stamp is re-formatted; a date column's text is kept as it is.
+    QTest::newRow("stamp formatted") << QStringList{"4", "c", "-1.5", "2023/5/3", "2023-05-03T07:08:09", ""} << true
+                                     << QByteArray("'c',-1.5,#2023/5/3#,#2023/05/03 07:08:09#,");
+    // A comma in a value is written as it is: the format escapes nothing.
+    QTest::newRow("comma kept") << QStringList{"5", "a,b", "1", "", "", "p,q"} << true
+                                << QByteArray("'a,b',1,Null,##,p,q");
+}
+
+void TestDataFile::values()
+{
+    QFETCH(QStringList, row);
+    QFETCH(bool, hashQuote);
+    QFETCH(QByteArray, line);
+    GridModel g;
+    fillSample(g, {row});
+    m_ui->answer("frmSure", hashQuote);
+    const QString path = m_dir->filePath("out.txt");
+    QVERIFY(SaveDataToFile(g, path));
+    QCOMPARE(readFile(path), QByteArray("Name,Qty,Since,FileDate,Note\r\n") + line + "\r\n");
+
+    const QList<UiRequest> asked = m_ui->requestsOf("frmSure");
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked[0].args.value("msg").toString(), u("是否用#做為日期資料的引號?"));
+    QCOMPARE(asked[0].args.value("okTitle").toString(), u("是"));
+    QCOMPARE(asked[0].args.value("cancelTitle").toString(), u("否"));
+}
+
+void TestDataFile::onlyRNo()
+{
+    GridModel g;
+    g.setFormatString(QStringLiteral("rno"));
+    g.addRow({"1"});
+    g.addRow({"2"});
+    const QString path = m_dir->filePath("rno.txt");
+    QVERIFY(SaveDataToFile(g, path));
+    QCOMPARE(readFile(path), QByteArray("\r\n\r\n\r\n"));
+
+    // Only the caption row: the header line alone; names in code page 950.
+    GridModel h;
+    h.setFormatString(u("店名|RNo|金額"));
+    QVERIFY(SaveDataToFile(h, path));
+    QCOMPARE(readFile(path), Cp950::encode(u("店名,金額\r\n")));
+}
+
+void TestDataFile::noRowsAsksNothing()
+{
+    GridModel g;
+    g.setFixedRows(0);
+    g.setRows(0);
+    const QString path = m_dir->filePath("none.txt");
+    QVERIFY(!SaveDataToFile(g, path));
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(m_ui->requests.isEmpty());
+}
+
+void TestDataFile::replacesAndAsksOnce()
+{
+    const QString path = m_dir->filePath("again.txt");
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("old content that is longer than the new one\r\n");
+    }
+    GridModel g;
+    fillSample(g, {{"1", u("台北"), "1", "", "", ""}, {"2", "b", "2", "", "", ""}});
+    m_ui->answer("frmSure", false);
+    QVERIFY(SaveDataToFile(g, path));
+    QCOMPARE(m_ui->count("frmSure"), 1);
+    QCOMPARE(readFile(path), Cp950::encode(u("Name,Qty,Since,FileDate,Note\r\n'台北',1,Null,'',\r\n'b',2,Null,'',\r\n")));
+    // A text code page 950 cannot hold: the file is UTF-8, nothing becomes "?".
+    g.setTextMatrix(1, 1, u("简体"));
+    QVERIFY(SaveDataToFile(g, path));
+    QVERIFY(readFile(path).contains(u("'简体'").toUtf8()));
+}
+
+void TestDataFile::failedWriteKeepsOldFile()
+{
+    // A name as long as a file name may be: the file itself exists, but the
+    // temporary file beside it (a longer name) cannot be made.
+    const QString path = m_dir->filePath(QString(250, QLatin1Char('d')) + ".txt");
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("old\r\n");
+    }
+    GridModel g;
+    fillSample(g, {{"1", "a", "1", "", "", ""}});
+    QVERIFY(!SaveDataToFile(g, path));
+    QCOMPARE(readFile(path), QByteArray("old\r\n"));
+    QCOMPARE(m_ui->count("frmSure"), 1);
+    QCOMPARE(m_ui->count("warning"), 1);
+    QFile err(gErrFile);
+    QVERIFY(err.open(QIODevice::ReadOnly));
+    QVERIFY(Cp950::decode(err.readAll()).contains("SaveDataToFile"));
+}
+
+QTEST_GUILESS_MAIN(TestDataFile)
+#include "tst_datafile.moc"
