@@ -4,9 +4,6 @@
 #include "remote/AgentSession.h"
 #include "remote/CommandLog.h"
 
-const UserSettings::Key kAgentUpdateServer = {"TOV", "Settings", "AgentUpdateServer", ""};
-const UserSettings::Key kAgentUpdateLogin = {"TOV", "Settings", "AgentUpdateLogin", "plumb"};
-const UserSettings::Key kAgentUpdatePassword = {"TOV", "Settings", "AgentUpdatePassword", "plumb"};
 
 AgentLink::AgentLink(AgentSession& session, GridModel& sqlGrid)
     : m_session(session)
@@ -97,15 +94,4 @@ void AgentLink::completeLogRow(int row, const QString& status, const QString& me
 {
     if (CommandLog* log = m_session.commandLog())
         log->complete(row, status, message);
-}
-
-QStringList AgentUpdateCommands(const QDateTime& now, const QString& server, const QString& login,
-                                const QString& password)
-{
-    const QString stamp = now.toString(QStringLiteral("yyMMddHHmmss"));
-    return {QStringLiteral("rename  c:\\QJTCPSrv\\QJTCPSrv.exe , c:\\QJTCPSrv\\QJTCPSrv_") + stamp
-                + QStringLiteral(".exe"),
-            QStringLiteral("FTPGET  , c:\\QJTCPSrv , QJTCPSrv.exe , ") + server + QStringLiteral(" , ") + login
-                + QStringLiteral(" , ") + password,
-            QStringLiteral("RESTART ")};
 }

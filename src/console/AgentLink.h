@@ -1,13 +1,10 @@
 #pragma once
 // The SQL console's way to the store: the console (sqlconsole) talks to an
 // AgentSender, the main window owns an AgentSession (remote); this adapter
-// joins the two. It also holds the texts of the agent update, which the
-// window sends through the session's ExecSQL.
-#include "core/UserSettings.h"
+// joins the two.
 #include "sqlconsole/AgentSender.h"
 
-#include <QDateTime>
-#include <QStringList>
+#include <QString>
 
 class AgentSession;
 class GridModel;
@@ -37,15 +34,3 @@ private:
     AgentSession& m_session;
     GridModel& m_sqlGrid;
 };
-
-// ---- the agent update ("UPDQJTCPSRV") -------------------------------------------
-// Site values of the update: the FTP server the agent fetches its new
-// program from, and the account it uses there.
-extern const UserSettings::Key kAgentUpdateServer;   // TOV / Settings / AgentUpdateServer, ""
-extern const UserSettings::Key kAgentUpdateLogin;    // TOV / Settings / AgentUpdateLogin, "plumb"
-extern const UserSettings::Key kAgentUpdatePassword; // TOV / Settings / AgentUpdatePassword, "plumb"
-
-// The three commands, in order: rename the running program with the time
-// stamp "yyMMddhhmmss", fetch the new one, restart.
-QStringList AgentUpdateCommands(const QDateTime& now, const QString& server, const QString& login,
-                                const QString& password);

@@ -65,17 +65,6 @@ QString VersionTooltip(const QString& version)
     return QStringLiteral("V") + out.join(QLatin1Char('.'));
 }
 
-QString FindVNCPath(const std::function<bool(const QString&)>& fileExists)
-{
-    static const char* const folders[] = {"C:\\Program Files\\UltraVNC\\", "C:\\Program Files (x86)\\UltraVNC\\"};
-    for (const char* f : folders) {
-        const QString folder = QString::fromLatin1(f);
-        if (fileExists(folder + QStringLiteral("vncviewer.exe")))
-            return folder;
-    }
-    return QString();
-}
-
 bool IsOfficeConnection(const QString& connText, const QString& netPrefix, const QString& hostWord)
 {
     // A marker at the very start does not count: the text always begins

@@ -42,9 +42,6 @@ enum class BackOfficeLink { NotSet, Ok, Failed };
 QString BackOfficeLinkText(BackOfficeLink link);
 // "V<major>.<minor>.<revision>" of a version text such as "1.2.3".
 QString VersionTooltip(const QString& version);
-// The remote-desktop viewer's folder (with its closing backslash) among the
-// places it is installed; "" when none holds it.
-QString FindVNCPath(const std::function<bool(const QString&)>& fileExists);
 
 // ---- exit -------------------------------------------------------------------
 // True when the central connection text holds one of the office markers

@@ -25,6 +25,9 @@
 #include "dialogs/StatusLine.h"
 #include "dialogs/frmMsg.h"
 #include "remote/AgentSession.h"
+#include "remote/StoreBatch.h"
+#include "remote/StoreTools.h"
+#include "remote/Updater.h"
 #include "sqlconsole/SqlCommandBox.h"
 
 #include <QApplication>
@@ -94,8 +97,8 @@ fmTOV::fmTOV(QWidget* parent) : QMainWindow(parent)
     connectFormButtons();
     for (QPushButton* b : {cmdPrintCust, cmdWarranty})
         connect(b, &QPushButton::clicked, this, &fmTOV::NotAvailable);
-    for (QPushButton* b : {page0->cmdECHO, page0->cmdTestFTP, page0->cmdVNC, page0->cmdSetMQ, page0->cmdPic,
-                           page0->cmdAddStore, page0->cmdQryCust, page0->cmdFindByBNo, page0->cmdDelStore})
+    for (QPushButton* b : {page0->cmdSetMQ, page0->cmdPic, page0->cmdAddStore, page0->cmdQryCust,
+                           page0->cmdFindByBNo, page0->cmdDelStore})
         connect(b, &QPushButton::clicked, this, &fmTOV::NotAvailable);
 
     m_endProgram = [this] {
@@ -105,6 +108,7 @@ fmTOV::fmTOV(QWidget* parent) : QMainWindow(parent)
     };
 
     wireAgent();
+    wireStoreTools();
     Form_Load();
 }
 
@@ -156,10 +160,7 @@ void fmTOV::InitForm()
     for (const SqlMacro& m : console->macros())
         macros.addRow({m.name, m.text});
 
-    page0->cmdVNC->hide();
-    mvVNCPath = FindVNCPath([](const QString& p) { return FileExists(p); });
-    if (!mvVNCPath.isEmpty())
-        page0->cmdVNC->show();
+    page0->cmdVNC->setVisible(ViewerFound());
 
     lblHead[2]->setText(DBDateDisp(QDate::currentDate()));
 
@@ -262,6 +263,8 @@ QString fmTOV::BusyCaption() const
 
 void fmTOV::cmdExit_Click()
 {
+    if (m_batchRun)
+        m_batchRun->cancel();
     elaMsg->setCaption(QString());
     const QString net = GetIniString(gIniFile, QStringLiteral("PARAM"), QLatin1String(kIniOfficeNet));
     const QString host = GetIniString(gIniFile, QStringLiteral("PARAM"), QLatin1String(kIniOfficeHost));
@@ -306,7 +309,7 @@ bool fmTOV::eventFilter(QObject* o, QEvent* e)
 
 void fmTOV::UpdateTOV()
 {
-    // The program update from the office's share comes with its own work.
+    ProgramUpdate::Run(ProgramUpdate::CurrentPlaces());
 }
 
 void fmTOV::QueryUser()

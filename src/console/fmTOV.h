@@ -29,6 +29,7 @@ class ElasticPanel;
 class FlexGrid;
 class GridModel;
 class PageTabs;
+class ProgramOutputWindow;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -38,6 +39,8 @@ class QPushButton;
 class ResultGridMenu;
 class SettingsPage;
 class SqlConsole;
+class StoreBatchRun;
+class StoreToolRunner;
 class StoreRegister;
 
 class fmTOV : public QMainWindow, public SqlConsoleHost, public CustomerPageHost, public IdMenuHost {
@@ -75,9 +78,18 @@ public:
     void fgLog_AfterRowColChange(int newRow);
     void cmdClearMark_Click();
     void cmdRemoveCust_Click();
+    void cmdExecBatch_Click();
+    // The store tools below the store grid; ping and the FTP test return
+    // their output window (nullptr when nothing was started).
+    ProgramOutputWindow* cmdECHO_Click();
+    ProgramOutputWindow* cmdTestFTP_Click();
+    void cmdVNC_Click();
+    bool txtPortNo_Validate();
+    // The remote-desktop viewer of the settings is installed.
+    bool ViewerFound() const;
     void cmdFrozenCols_Click();
     void cmdFrozenRows_Click();
-    // The program update at exit (office computers only); not in this program yet.
+    // The program update from the office's share at exit (office computers only).
     void UpdateTOV();
     // The store-side operators of page 7, reloaded.
     void QueryUser();
@@ -167,7 +179,6 @@ public:
 
     // ---- window fields ---------------------------------------------------------
     QString mvGAVODB;
-    QString mvVNCPath;
     QString mvDBCode = QStringLiteral("01");
     GridModel* mfgResult = nullptr;
     // The current store (the last store row clicked).
@@ -200,6 +211,7 @@ private:
     QWidget* buildPage6();
     void setupLogGrids();
     void wireAgent();
+    void wireStoreTools();
     void showLamp(int lamp);
     void onAgentMessage(int kind, const QString& text);
     void onFieldList(const QString& statement);
@@ -215,4 +227,6 @@ private:
     std::function<void()> m_endProgram;
     std::unique_ptr<AgentLink> m_link;
     CurrentStore m_store;
+    std::unique_ptr<StoreBatchRun> m_batchRun;
+    std::unique_ptr<StoreToolRunner> m_tools;
 };

@@ -16,6 +16,7 @@
 #include "dialogs/FlexGrid.h"
 #include "remote/AgentSession.h"
 #include "remote/CommandLog.h"
+#include "remote/Updater.h"
 #include "sqlconsole/SqlCommandBox.h"
 #include "sqlconsole/TableListWidget.h"
 
@@ -171,17 +172,8 @@ bool fmTOV::UpdateQJTCPSrv()
         ErrMsg(QStringLiteral("fmTOV_UpdateQJTCPSrv"));
         return false;
     }
-    const QStringList commands = AgentUpdateCommands(QDateTime::currentDateTime(), server,
-                                                     UserSettings::text(kAgentUpdateLogin),
-                                                     UserSettings::text(kAgentUpdatePassword));
-    for (int i = 0; i < commands.size(); ++i) {
-        for (int turn = 0; turn < i; ++turn)
-            QCoreApplication::processEvents();
-        QString command = commands.at(i);
-        if (!session->ExecSQL(command))
-            return false;
-    }
-    return true;
+    return RunAgentUpdate(*session, QDateTime::currentDateTime(), server, UserSettings::text(kAgentUpdateLogin),
+                          UserSettings::text(kAgentUpdatePassword));
 }
 
 void fmTOV::cmdConnect_Click()

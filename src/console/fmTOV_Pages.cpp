@@ -256,7 +256,7 @@ QWidget* fmTOV::buildPage3()
     v->addLayout(h, 1);
     v->addLayout(buttons);
     connect(cmdRemoveCust, &QPushButton::clicked, this, &fmTOV::cmdRemoveCust_Click);
-    connect(cmdExecBatch, &QPushButton::clicked, this, &fmTOV::NotAvailable);
+    connect(cmdExecBatch, &QPushButton::clicked, this, &fmTOV::cmdExecBatch_Click);
     return page;
 }
 

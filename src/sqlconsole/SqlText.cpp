@@ -134,7 +134,7 @@ bool IsUpdateKeyword(const QString& text)
     return text.trimmed().compare(QLatin1String("UPDQJTCPSRV"), Qt::CaseInsensitive) == 0;
 }
 
-QStringList SplitScript(const QString& text)
+QStringList SplitScript(const QString& text, bool keepEmpty)
 {
     QStringList statements;
     QString current;
@@ -143,7 +143,7 @@ QStringList SplitScript(const QString& text)
         if (line.isEmpty() || isCommentLine(line))
             continue;
         if (IsGoLine(line)) {
-            if (!current.isEmpty())
+            if (!current.isEmpty() || keepEmpty)
                 statements << current;
             current.clear();
             continue;

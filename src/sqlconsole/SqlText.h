@@ -38,8 +38,10 @@ bool IsUpdateKeyword(const QString& text);
 // The statements of a GO-separated script, in order, each as one line of
 // its kept lines joined with a blank after each (comment and empty lines
 // dropped). The text after the last GO is a statement too; empty
-// statements (two GO lines in a row) give nothing.
-QStringList SplitScript(const QString& text);
+// statements (two GO lines in a row) give nothing, unless keepEmpty: then
+// every GO line ends a statement, an empty one included (the multi-store
+// batch counts it as a failed statement).
+QStringList SplitScript(const QString& text, bool keepEmpty = false);
 
 // How the script batch sends a statement, chosen by its first six
 // characters. word is empty for a statement the batch does not send.

@@ -25,6 +25,7 @@
 #include "dialogs/Twips.h"
 #include "remote/AgentSession.h"
 #include "remote/CommandLog.h"
+#include "remote/Updater.h"
 #include "sqlconsole/SqlCommandBox.h"
 #include "sqlconsole/TableListWidget.h"
 

@@ -207,10 +207,6 @@ void TestRules::settingsTexts()
     QCOMPARE(QString::fromUtf8(kFgIPFormat).split('|').size(), int(ColCount));
     QCOMPARE(VersionTooltip(QStringLiteral("2.05.0013")), QStringLiteral("V2.5.13"));
     QCOMPARE(VersionTooltip(QString()), QStringLiteral("V0.0.0"));
-    QCOMPARE(FindVNCPath([](const QString& p) { return p.contains("(x86)"); }),
-             QStringLiteral("C:\\Program Files (x86)\\UltraVNC\\"));
-    QCOMPARE(FindVNCPath([](const QString&) { return true; }), QStringLiteral("C:\\Program Files\\UltraVNC\\"));
-    QVERIFY(FindVNCPath([](const QString&) { return false; }).isEmpty());
 }
 
 void TestRules::cellTexts()

@@ -30,7 +30,14 @@ TestAgent::~TestAgent()
 
 bool TestAgent::start()
 {
-    if (!m_server->listen(QHostAddress::LocalHost, m_port))
+    return start(QHostAddress(QHostAddress::LocalHost), 0);
+}
+
+bool TestAgent::start(const QHostAddress& address, quint16 port)
+{
+    m_address = address;
+    m_port = port;
+    if (!m_server->listen(m_address, m_port))
         return false;
     m_port = m_server->serverPort();
     return true;
@@ -46,7 +53,7 @@ void TestAgent::setRefuseConnections(bool on)
     if (on)
         m_server->close();
     else if (!m_server->isListening())
-        m_server->listen(QHostAddress::LocalHost, m_port);
+        m_server->listen(m_address, m_port);
 }
 
 bool TestAgent::setStoreDatabase(const QString& sqliteFile)

@@ -7,6 +7,7 @@
 // character), glue two frames into one write, send short frames, close the
 // connection, or refuse connections altogether.
 #include <QByteArray>
+#include <QHostAddress>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -37,6 +38,9 @@ public:
     ~TestAgent() override;
 
     bool start();                 // listens on 127.0.0.1, a free port
+    // Listens on one address (another loopback address, for many agents on
+    // one port) and port (0: a free one).
+    bool start(const QHostAddress& address, quint16 port);
     quint16 port() const;
     void setRefuseConnections(bool on); // stop listening: connects are refused
 
@@ -92,6 +96,7 @@ private:
     QTcpServer* m_server = nullptr;
     QTcpSocket* m_client = nullptr;
     QByteArray m_buf;
+    QHostAddress m_address;
     quint16 m_port = 0;
     QString m_password = QStringLiteral("7249");
     QString m_loginPayload = QStringLiteral("SQL5.2_IDMENU");

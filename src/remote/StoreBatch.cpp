@@ -1,0 +1,181 @@
+#include "remote/StoreBatch.h"
+
+#include "core/Err.h"
+#include "core/ErrorLog.h"
+#include "core/GridModel.h"
+#include "remote/AgentSession.h"
+#include "remote/DataFile.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+namespace StoreBatch {
+
+QList<BatchStore> StoresOf(const GridModel& list)
+{
+    QList<BatchStore> out;
+    for (int r = list.fixedRows(); r < list.rows(); ++r)
+        out.append({list.textMatrix(r, ColKey), list.textMatrix(r, ColCorp), list.textMatrix(r, ColCust),
+                    list.textMatrix(r, ColIP), list.textMatrix(r, ColPWD)});
+    return out;
+}
+
+QString TableNameOf(const QString& statement)
+{
+    const qsizetype at = statement.toUpper().indexOf(QLatin1String("FROM "));
+    if (at < 1)
+        return QString();
+    const QString rest = statement.mid(at + 5).trimmed();
+    const qsizetype blank = rest.indexOf(QLatin1Char(' '));
+    return (blank < 0 ? rest : rest.left(blank)).trimmed();
+}
+
+QString SafeNamePart(const QString& name)
+{
+    QString out = name;
+    out.replace(QLatin1String(".."), QLatin1String("_"));
+    for (QChar& c : out)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
+            c = QLatin1Char('_');
+    return out;
+}
+
+QString ResultFileName(const QString& folder, const QString& company, const QString& store,
+                       const QString& table)
+{
+    QString name = folder;
+    if (!name.isEmpty() && !name.endsWith(QLatin1Char('/')) && !name.endsWith(QLatin1Char('\\')))
+        name += QLatin1Char('/');
+    name += SafeNamePart(company);
+    if (store != company)
+        name += SafeNamePart(store);
+    if (!table.isEmpty())
+        name += QLatin1Char('_') + SafeNamePart(table);
+    return name + QStringLiteral(".txt");
+}
+
+QString NoIpText() { return QStringLiteral("NO IP.."); }
+QString DisconnectText() { return QStringLiteral("Disconnect.."); }
+QString ConnectText(const QString& mode)
+{
+    return mode.isEmpty() ? QStringLiteral("Connect") : QStringLiteral("Connect(") + mode + QLatin1Char(')');
+}
+QString FailureText() { return QStringLiteral("Command Failure.."); }
+QString OkText() { return QStringLiteral("OK...."); }
+QString SavedText(const QString& fileName) { return QStringLiteral("查詢完成(") + fileName + QLatin1Char(')'); }
+
+} // namespace StoreBatch
+
+using namespace StoreBatch;
+
+StoreBatchRun::StoreBatchRun(AgentSession& session, GridModel& list)
+    : m_session(session)
+    , m_list(list)
+{
+    QObject::connect(&m_session, &AgentSession::modeTextChanged, &m_session,
+                     [this](const QString& t) { m_modeText = t; });
+}
+
+void StoreBatchRun::setCell(const QString& key, int col, const QString& text)
+{
+    // The operator may have removed the row while the run waited.
+    const int row = m_list.rows() > m_list.fixedRows() ? m_list.findRow(key, ColKey, m_list.fixedRows()) : -1;
+    if (row >= 0)
+        m_list.setTextMatrix(row, col, text);
+}
+
+bool StoreBatchRun::run(const Script& script)
+{
+    if (m_running)
+        return false;
+    const QList<BatchStore> stores = StoresOf(m_list);
+    if (stores.isEmpty())
+        return true;
+    if (!m_session.setSystemCode(script.systemCode)) {
+        Err().raise(5, QStringLiteral("系統別代號無效：") + script.systemCode);
+        ErrMsg(QStringLiteral("fmTOV_cmdExecBatch_Click"));
+        return false;
+    }
+    m_running = true;
+    m_cancelled = false;
+    const bool wasBatch = m_session.batch();
+    m_session.setBatch(true);
+    for (const BatchStore& s : stores) {
+        if (m_cancelled)
+            break;
+        runStore(s, script);
+    }
+    m_session.setBatch(wasBatch);
+    m_running = false;
+    return !m_cancelled;
+}
+
+void StoreBatchRun::runStore(const BatchStore& s, const Script& script)
+{
+    if (m_session.lamp() != AgentSession::Lamp::Error)
+        m_session.cmdClose_Click();
+    const QString host = s.host.trimmed();
+    m_session.setStore(s.company, s.store, host, s.password);
+    m_session.setPort(QString::number(script.port));
+    if (host.isEmpty()) {
+        setCell(s.key, ColIP, NoIpText());
+        return;
+    }
+    setCell(s.key, ColStatus, DisconnectText());
+    m_session.ConnectTCP();
+    if (!waitForLogin())
+        return;
+    setCell(s.key, ColStatus, ConnectText(m_modeText));
+
+    GridModel* result = m_session.sqlGrid();
+    for (const QString& statement : script.statements) {
+        if (m_cancelled)
+            return;
+        const QString table = TableNameOf(statement.trimmed());
+        QString sql = statement.trimmed();
+        // A query that finds nothing leaves the grid as it was: emptied
+        // first, an earlier result is never saved under this statement.
+        if (result) {
+            result->setRows(0);
+            result->setCols(0);
+        }
+        if (!m_session.ExecSQL(sql)) {
+            setCell(s.key, ColStatus, FailureText());
+            if (script.nextStoreOnFailure)
+                return;
+            continue;
+        }
+        setCell(s.key, ColStatus, OkText());
+        const QString word = m_session.cmd().toUpper();
+        if (result && (word == QLatin1String("SELECT") || word == QLatin1String("LSFILE"))) {
+            const QString file = ResultFileName(script.dataFolder, s.company, s.store, table);
+            if (SaveDataToFile(*result, file))
+                m_session.WriteLog(m_session.cmd(), QStringLiteral("Success"), false, QString(), SavedText(file));
+        }
+    }
+}
+
+bool StoreBatchRun::waitForLogin()
+{
+    if (m_session.loggedIn())
+        return true;
+    QEventLoop loop;
+    QObject context;
+    QTimer poll;
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&m_session, &AgentSession::lampChanged, &context, [&loop](AgentSession::Lamp l) {
+        if (l != AgentSession::Lamp::Wait)
+            loop.quit();
+    });
+    // A refused or failed connection leaves the socket unconnected.
+    QObject::connect(&poll, &QTimer::timeout, &context, [&] {
+        if (m_cancelled || m_session.socketState() == QAbstractSocket::UnconnectedState)
+            loop.quit();
+    });
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    poll.start(100);
+    limit.start(m_loginWaitMs);
+    loop.exec();
+    return m_session.loggedIn();
+}

@@ -1,0 +1,431 @@
+// The main window's batch over stores and store tools, offscreen, on a
+// seeded SQLite central database: the batch page against the test agent
+// (the script cut at its GO lines, statuses, result files), and ping, the
+// FTP test and the remote-desktop viewer through a stand-in program that
+// records its arguments, its standard input and its password file.
+#include "GridClicks.h"
+#include "ScriptedUi.h"
+#include "TestAgent.h"
+#include "TestDb.h"
+
+#include "app/Cp950.h"
+#include "app/Globals.h"
+#include "console/CustomerPage.h"
+#include "console/StoreList.h"
+#include "console/StoreRegister.h"
+#include "console/fmTOV.h"
+#include "core/Db.h"
+#include "core/Dialect.h"
+#include "core/GridModel.h"
+#include "core/UserSettings.h"
+#include "dialogs/ElasticPanel.h"
+#include "dialogs/FlexGrid.h"
+#include "remote/AgentSession.h"
+#include "remote/StoreBatch.h"
+#include "remote/StoreTools.h"
+#include "remote/VncPassword.h"
+#include "sqlconsole/SqlCommandBox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+namespace {
+const QChar kSep(30);
+QString u(const char* s) { return QString::fromUtf8(s); }
+}
+
+class TestStoreTools : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void batchSplitsScript_data();
+    void batchSplitsScript();
+    void batchButtonAndFiles();
+    void clearMarks();
+
+    void pingAndFtp();
+    void refusedRows_data();
+    void refusedRows();
+    void viewer();
+    void viewerShownWhenFound();
+    void portBox();
+
+private:
+    void makeWindow();
+    void addStore(const QString& corp, const QString& cust, const QString& ip, const QString& vncPwd = QString());
+    void showStores();
+    QJsonObject record() const;
+    bool waitFor(const std::function<bool()>& done, int ms = 5000);
+    QString standin() const { return TestDb::binaryDir() + QStringLiteral("/tests/console/console_helper_standin"); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScratchDb> m_db;
+    std::unique_ptr<DbConnection> m_conn;
+    std::unique_ptr<ScriptedUi> m_ui;
+    std::unique_ptr<TestAgent> m_agent;
+    fmTOV* m_w = nullptr;
+};
+
+void TestStoreTools::initTestCase()
+{
+    QVERIFY2(QFile::exists(standin()), "build console_helper_standin first");
+}
+
+void TestStoreTools::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    gAppPath = m_dir->path();
+    gAppName = QStringLiteral("TOV");
+    gIniFile = m_dir->filePath("TOV.INI");
+    gLogFile = m_dir->filePath("TOV.LOG");
+    gErrFile = m_dir->filePath("TOV.ERR");
+    gUserID = QStringLiteral("tester");
+    {
+        QFile ini(gIniFile);
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[PARAM]\r\nRecord_End=30\r\n");
+    }
+    UserSettings::setBaseFolder(m_dir->filePath("settings"));
+    QVERIFY(UserSettings::setText(AgentSession::kReplyTimeLimit, "10"));
+    QVERIFY(UserSettings::setText(StoreTools::kPingCommand, standin() + " -c 4 -W 3 {host}"));
+    QVERIFY(UserSettings::setText(StoreTools::kFtpCommand, standin() + " -n {host}"));
+    QVERIFY(UserSettings::setText(StoreTools::kViewerCommand, standin() + " -passwd {passwordfile} {host}::{port}"));
+    qputenv("TOV_STANDIN_RECORD", m_dir->filePath("standin.json").toLocal8Bit());
+    qunsetenv("TOV_STANDIN_SLEEP_MS");
+    m_ui = std::make_unique<ScriptedUi>();
+    m_ui->setDefault("frmSure", true);
+
+    m_agent = std::make_unique<TestAgent>();
+    QVERIFY(m_agent->start());
+    m_agent->setSeparator(kSep);
+
+    m_db = std::make_unique<ScratchDb>(ScratchDb::SQLite, QStringList{QStringLiteral("db/sqlite/central.sql")});
+    QVERIFY2(m_db->ok(), qPrintable(m_db->error()));
+    m_conn = m_db->connect();
+    gConn = m_conn.get();
+    SetDBType(nullptr);
+    QVERIFY(gConn->execute(QStringLiteral("INSERT INTO xxCODE (CodeType, Code, Dscp, Remark) VALUES ('APID', 'QJ62', 'POS', '%1')")
+                               .arg(m_agent->port())));
+}
+
+void TestStoreTools::cleanup()
+{
+    delete m_w;
+    m_w = nullptr;
+    m_agent.reset();
+    gConn = nullptr;
+    m_conn.reset();
+    m_db.reset();
+    m_ui.reset();
+    UserSettings::setBaseFolder(QString());
+    qunsetenv("TOV_STANDIN_RECORD");
+    m_dir.reset();
+}
+
+void TestStoreTools::addStore(const QString& corp, const QString& cust, const QString& ip, const QString& vncPwd)
+{
+    static int listNo = 0;
+    QVERIFY(gConn->execute(QStringLiteral("INSERT INTO CustData (CorpName, CustName, ListNo, IPAddr, PWD, VNCPWD, FileDate) "
+                                          "VALUES ('%1', '%2', %3, '%4', '7249', '%5', '2024/01/01 00:00:00')")
+                               .arg(corp, cust, QString::number(++listNo), ip, vncPwd)));
+}
+
+void TestStoreTools::makeWindow()
+{
+    m_w = new fmTOV;
+    m_w->setProgramEnder([] {});
+    m_w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_w));
+}
+
+// The stores of the first company in the store grid.
+void TestStoreTools::showStores()
+{
+    ClickGridCell(m_w->page0->fgCorp, 1, 0);
+}
+
+QJsonObject TestStoreTools::record() const
+{
+    QFile f(m_dir->filePath("standin.json"));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(f.readAll()).object();
+}
+
+bool TestStoreTools::waitFor(const std::function<bool()>& done, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms)
+        QTest::qWait(10);
+    return done();
+}
+
+// ---- the batch page ---------------------------------------------------------------
+
+void TestStoreTools::batchSplitsScript_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QStringList>("sent");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("GOODS is a statement line")
+        << "update T set\r\nGOODS = 1\r\nGO\r\n" << QStringList{"update T set GOODS = 1"} << "OK....";
+    QTest::newRow("comment lines")
+        << "-- first\r\nupdate T\r\n  -- inside\r\nset a = 1 -- kept\r\ngo"
+        << QStringList{"update T set a = 1 -- kept"} << "OK....";
+    QTest::newRow("no GO") << "update T set a = 1" << QStringList{"update T set a = 1"} << "OK....";
+    QTest::newRow("two GO lines") << "update T set a = 1\r\nGO\r\nGO\r\n" << QStringList{"update T set a = 1"}
+                                  << "Command Failure..";
+    QTest::newRow("two statements") << "update T set a = 1\r\n GO \r\ndelete from T\r\n"
+                                    << QStringList{"update T set a = 1", "delete from T"} << "OK....";
+}
+
+void TestStoreTools::batchSplitsScript()
+{
+    QFETCH(QString, script);
+    QFETCH(QStringList, sent);
+    QFETCH(QString, status);
+    addStore("ABC", "North", "127.0.0.1");
+    m_agent->scriptAlways("SERVER", TestAgent::reply(TestAgent::frame("SERVER", "00", 1)));
+    makeWindow();
+    showStores();
+    m_w->storeRegister().ToggleMarks(1, 1);
+    m_w->console->txtSQLBatch->setText(script);
+    QTest::mouseClick(m_w->cmdExecBatch, Qt::LeftButton);
+
+    QStringList texts;
+    for (const TestAgent::Request& r : m_agent->requests)
+        if (r.word != "TCPCNT" && r.word != "LTable")
+            texts << r.text;
+    QCOMPARE(texts, sent);
+    QCOMPARE(m_w->fgCustList->textMatrix(1, StoreBatch::ColStatus), status);
+}
+
+void TestStoreTools::batchButtonAndFiles()
+{
+    addStore("ABC", "North", "127.0.0.1");
+    addStore("ABC", "NoIp", "");
+    m_agent->scriptAlways("Select", TestAgent::reply(TestAgent::frame(
+        "SELECT", "00", 1, TestAgent::recordSet({"Name"}, {{"x"}}, kSep, "C", 1))));
+    makeWindow();
+    showStores();
+    m_w->storeRegister().ToggleMarks(1, 2);
+    QCOMPARE(m_w->fgCustList->rows(), 3);
+    const QString folder = m_dir->filePath("data");
+    QVERIFY(QDir().mkpath(folder));
+    m_w->console->txtCSVPath->setText(folder);
+    m_w->console->txtSQLBatch->setText("select Name from Sale\r\nGO\r\n");
+    // The start button is hidden while the run waits.
+    bool hiddenDuringRun = false;
+    QObject ctx;
+    connect(m_w->session, &AgentSession::lampChanged, &ctx,
+            [&](AgentSession::Lamp) { hiddenDuringRun = hiddenDuringRun || m_w->cmdExecBatch->isHidden(); });
+    QTest::mouseClick(m_w->cmdExecBatch, Qt::LeftButton);
+    QVERIFY(hiddenDuringRun);
+    QVERIFY(!m_w->cmdExecBatch->isHidden());
+    QVERIFY(!m_w->session->batch());
+
+    GridModel& list = *m_w->fgCustList->grid();
+    const int north = list.findRow("North", StoreBatch::ColCust, 1);
+    const int noIp = list.findRow("NoIp", StoreBatch::ColCust, 1);
+    QCOMPARE(list.textMatrix(north, StoreBatch::ColStatus), QString("OK...."));
+    QCOMPARE(list.textMatrix(noIp, StoreBatch::ColIP), QString("NO IP.."));
+    QCOMPARE(QFile(folder + "/ABCNorth_Sale.txt").size(), qint64(QByteArray("Name\r\n'x'\r\n").size()));
+    // The window's fields follow the last store reached.
+    QCOMPARE(m_w->mvCustName, list.textMatrix(list.rows() - 1, StoreBatch::ColCust));
+}
+
+void TestStoreTools::clearMarks()
+{
+    addStore("ABC", "North", "127.0.0.1");
+    makeWindow();
+    showStores();
+    m_w->storeRegister().ToggleMarks(1, 1);
+    QCOMPARE(m_w->fgCustList->rows(), 2);
+    QTest::mouseClick(m_w->cmdClearMark, Qt::LeftButton);
+    QCOMPARE(m_w->fgCustList->rows(), 1);
+    QCOMPARE(m_w->page0->fgIP->grid()->cellBackColor(1, 0), QColor(Qt::white));
+}
+
+// ---- ping, ftp and the viewer ---------------------------------------------------------
+
+void TestStoreTools::pingAndFtp()
+{
+    addStore("ABC", "North", " 127.0.0.9 ");
+    makeWindow();
+    showStores();
+    m_w->page0->fgIP->grid()->setRow(1);
+
+    ProgramOutputWindow* out = m_w->cmdECHO_Click();
+    QVERIFY(out);
+    QVERIFY(waitFor([out] { return out->finished(); }));
+    QCOMPARE(record().value("args").toArray().toVariantList(),
+             QVariantList({"-c", "4", "-W", "3", "127.0.0.9"}));
+    QVERIFY(out->text().contains("standin ran with 5 arguments"));
+    out->close();
+
+    // Without the script file nothing runs.
+    QFile::remove(m_dir->filePath("standin.json"));
+    QVERIFY(!m_w->cmdTestFTP_Click());
+    const QString script = QDir(gAppPath).filePath("QJSendWNE.txt");
+    QCOMPARE(m_w->elaMsg->caption(), u("測試指令檔找不到:") + script);
+    QVERIFY(record().isEmpty());
+
+    {
+        QFile f(script);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("user plumb plumb\r\nbye\r\n");
+    }
+    out = m_w->cmdTestFTP_Click();
+    QVERIFY(out);
+    QVERIFY(waitFor([out] { return out->finished(); }));
+    QCOMPARE(record().value("args").toArray().toVariantList(), QVariantList({"-n", "127.0.0.9"}));
+    QCOMPARE(record().value("stdin").toString(), QString("user plumb plumb\r\nbye\r\n"));
+    QFile log(gLogFile);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QVERIFY(Cp950::decode(log.readAll()).contains(u("FTP測試: ") + standin() + " -n 127.0.0.9 < " + script));
+    out->close();
+}
+
+void TestStoreTools::refusedRows_data()
+{
+    QTest::addColumn<QString>("corp");
+    QTest::addColumn<QString>("cust");
+    QTest::addColumn<QString>("ip");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("option-like address") << "ABC" << "North" << "-x" << u("客戶的IP格式不正確");
+    QTest::newRow("two words") << "ABC" << "North" << "1.2.3.4 -f" << u("客戶的IP格式不正確");
+    QTest::newRow("no address") << "ABC" << "North" << "  " << u("沒有設定客戶的IP");
+    QTest::newRow("company line") << "ABC" << "" << "1.2.3.4" << QString();
+}
+
+void TestStoreTools::refusedRows()
+{
+    QFETCH(QString, corp);
+    QFETCH(QString, cust);
+    QFETCH(QString, ip);
+    QFETCH(QString, message);
+    addStore(corp, cust, ip);
+    makeWindow();
+    showStores();
+    m_w->elaMsg->setCaption(QString());
+    m_w->page0->fgIP->grid()->setRow(-1);
+    QVERIFY(!m_w->cmdECHO_Click());
+    QCOMPARE(m_w->elaMsg->caption(), u("請選擇一個客戶"));
+    m_w->elaMsg->setCaption(QString());
+    m_w->page0->fgIP->grid()->setRow(1);
+    QVERIFY(!m_w->cmdECHO_Click());
+    QVERIFY(!m_w->cmdTestFTP_Click());
+    QCOMPARE(m_w->elaMsg->caption(), message);
+    QTest::qWait(50);
+    QVERIFY(record().isEmpty());
+}
+
+void TestStoreTools::viewer()
+{
+    addStore("ABC", "North", " 127.0.0.9 ", "");
+    addStore("ABC", "South", "127.0.0.8", " secret ");
+    makeWindow();
+    showStores();
+    QVERIFY(m_w->page0->cmdVNC->isVisible());
+    GridModel& ip = *m_w->page0->fgIP->grid();
+    const int north = ip.findRow("North", StoreList::ColCustName, 1);
+    const int south = ip.findRow("South", StoreList::ColCustName, 1);
+    ip.setRow(north);
+    qputenv("TOV_STANDIN_SLEEP_MS", "300");
+
+    // No password: the port serves as one; it goes in the file, not the arguments.
+    m_w->page0->txtPortNo->setText("5901");
+    QTest::mouseClick(m_w->page0->cmdVNC, Qt::LeftButton);
+    QVERIFY(waitFor([this] { return !record().isEmpty(); }));
+    QJsonObject r = record();
+    const QString passwdFile = r.value("args").toArray().at(1).toString();
+    QCOMPARE(r.value("args").toArray().toVariantList(), QVariantList({"-passwd", passwdFile, "127.0.0.9::5901"}));
+    QCOMPARE(r.value("passwd").toString(), QString("3cd62e4dfa46ce26"));
+    QCOMPARE(r.value("passwdPerms").toInt() & 0x77, 0);      // nothing for group or others
+    QCOMPARE(r.value("dirPerms").toInt() & 0x77, 0);
+    QCOMPARE(m_w->mvHost, QString("127.0.0.9"));
+    // The folder goes when the viewer ends.
+    QVERIFY(waitFor([&] { return !QFileInfo::exists(r.value("dir").toString()); }));
+
+    // The store's own password, trimmed; never on the command line.
+    QFile::remove(m_dir->filePath("standin.json"));
+    ip.setRow(south);
+    QTest::mouseClick(m_w->page0->cmdVNC, Qt::LeftButton);
+    QVERIFY(waitFor([this] { return !record().isEmpty(); }));
+    r = record();
+    QCOMPARE(r.value("passwd").toString(), QString::fromLatin1(Vnc::PasswordFileBytes("secret").toHex()));
+    for (const QJsonValue v : r.value("args").toArray())
+        QVERIFY(!v.toString().contains("secret"));
+
+    // A viewer setting without a password file: the password on standard input.
+    QVERIFY(UserSettings::setText(StoreTools::kViewerCommand, standin() + " {host}::{port}"));
+    QFile::remove(m_dir->filePath("standin.json"));
+    m_w->cmdVNC_Click();
+    QVERIFY(waitFor([this] { return !record().isEmpty(); }));
+    QCOMPARE(record().value("stdin").toString(), QString("secret\n"));
+    QCOMPARE(record().value("args").toArray().toVariantList(), QVariantList({"127.0.0.8::5901"}));
+
+    // An address taken for an option is refused before anything starts.
+    ip.setTextMatrix(south, StoreList::ColIPAddr, "-x");
+    QFile::remove(m_dir->filePath("standin.json"));
+    m_w->cmdVNC_Click();
+    QCOMPARE(m_w->elaMsg->caption(), u("客戶的IP格式不正確"));
+    // An empty port box asks for a port.
+    m_w->page0->txtPortNo->setText(" ");
+    m_w->cmdVNC_Click();
+    QCOMPARE(m_w->elaMsg->caption(), u("請輸入連接埠號碼"));
+    QTest::qWait(50);
+    QVERIFY(record().isEmpty());
+}
+
+void TestStoreTools::viewerShownWhenFound()
+{
+    QVERIFY(UserSettings::setText(StoreTools::kViewerCommand, m_dir->filePath("no-such-viewer") + " {host}::{port}"));
+    makeWindow();
+    QVERIFY(!m_w->page0->cmdVNC->isVisible());
+    delete m_w;
+    QVERIFY(UserSettings::setText(StoreTools::kViewerCommand, standin() + " -passwd {passwordfile} {host}::{port}"));
+    makeWindow();
+    QVERIFY(m_w->page0->cmdVNC->isVisible());
+}
+
+void TestStoreTools::portBox()
+{
+    addStore("ABC", "North", "127.0.0.9");
+    makeWindow();
+    showStores();
+    m_w->page0->fgIP->grid()->setRow(1);
+    QCOMPARE(m_w->page0->txtPortNo->text(), QString("5901"));
+    m_w->page0->txtPortNo->setText("59x1");
+    QVERIFY(!m_w->txtPortNo_Validate());
+    QCOMPARE(m_w->elaMsg->caption(), u("必需為數字"));
+    m_w->page0->txtPortNo->setText("");
+    QVERIFY(m_w->txtPortNo_Validate());
+
+    // Enter in the box starts the viewer.
+    m_w->page0->txtPortNo->setText("5902");
+    m_w->page0->txtPortNo->setFocus();
+    QTest::keyClick(m_w->page0->txtPortNo, Qt::Key_Return);
+    QVERIFY(waitFor([this] { return !record().isEmpty(); }));
+    QCOMPARE(record().value("args").toArray().last().toString(), QString("127.0.0.9::5902"));
+}
+
+QTEST_MAIN(TestStoreTools)
+#include "tst_storetools.moc"

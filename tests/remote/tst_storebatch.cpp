@@ -1,0 +1,299 @@
+// The batch over stores against test agents on loopback addresses: the
+// statuses in the batch list, the frames each agent receives, the result
+// files and the command log's completion, and the names those files get.
+#include "ScriptedUi.h"
+#include "TestAgent.h"
+
+#include "app/Cp950.h"
+#include "app/Globals.h"
+#include "core/GridModel.h"
+#include "core/UserSettings.h"
+#include "remote/AgentSession.h"
+#include "remote/CommandLog.h"
+#include "remote/StoreBatch.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+using namespace StoreBatch;
+
+namespace {
+const QChar kSep(30);
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+} // namespace
+
+class TestStoreBatch : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void tableName_data();
+    void tableName();
+    void fileName_data();
+    void fileName();
+    void fileNameStaysInFolder();
+
+    void threeStores();
+    void failureEndsStoreScript_data();
+    void failureEndsStoreScript();
+    void removedRowIsSkipped();
+    void systemCodeTooLong();
+
+private:
+    void addStore(const QString& key, const QString& corp, const QString& cust, const QString& host);
+    QString status(int row, int col = ColStatus) const { return m_list->textMatrix(row, col); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScriptedUi> m_ui;
+    std::unique_ptr<TestAgent> m_agent;
+    std::unique_ptr<AgentSession> m_s;
+    std::unique_ptr<GridModel> m_sql, m_log, m_list;
+};
+
+void TestStoreBatch::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    gIniFile = m_dir->filePath("TOV.INI");
+    gLogFile = m_dir->filePath("TOV.LOG");
+    gErrFile = m_dir->filePath("TOV.ERR");
+    {
+        QFile ini(gIniFile);
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[PARAM]\r\nRecord_End=30\r\n");
+    }
+    UserSettings::setBaseFolder(m_dir->path());
+    m_ui = std::make_unique<ScriptedUi>();
+    m_ui->setDefault("frmSure", true);
+
+    m_agent = std::make_unique<TestAgent>();
+    QVERIFY(m_agent->start());
+    m_agent->setSeparator(kSep);
+
+    m_s = std::make_unique<AgentSession>();
+    m_sql = std::make_unique<GridModel>();
+    m_log = std::make_unique<GridModel>();
+    m_list = std::make_unique<GridModel>();
+    m_list->setFormatString(u("key|客戶|分店|IP|密碼|狀態"));
+    m_s->setSqlGrid(m_sql.get());
+    m_s->setLogGrid(m_log.get());
+    m_s->setReplyTimeLimitMs(5000);
+}
+
+void TestStoreBatch::cleanup()
+{
+    m_s.reset();
+    m_agent.reset();
+    m_ui.reset();
+    UserSettings::setBaseFolder(QString());
+    m_dir.reset();
+}
+
+void TestStoreBatch::addStore(const QString& key, const QString& corp, const QString& cust, const QString& host)
+{
+    m_list->addRow({key, corp, cust, host, "7249", QString()});
+}
+
+void TestStoreBatch::tableName_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("table");
+    QTest::newRow("where") << "select * from Sale where x" << "Sale";
+    QTest::newRow("no from") << "SELECT 1" << "";
+    QTest::newRow("last word") << "select a FROM  dbo.T " << "dbo.T";
+    QTest::newRow("at the start") << "from T select" << "";
+    QTest::newRow("own case") << "SELECT * FROM sAlE s" << "sAlE";
+    QTest::newRow("file list") << "LSFILE c:\\data\\*.txt" << "";
+}
+
+void TestStoreBatch::tableName()
+{
+    QFETCH(QString, statement);
+    QFETCH(QString, table);
+    QCOMPARE(TableNameOf(statement), table);
+}
+
+void TestStoreBatch::fileName_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("corp");
+    QTest::addColumn<QString>("cust");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("example") << "/d/DATA" << "ABC" << "North" << "Sale" << "/d/DATA/ABCNorth_Sale.txt";
+    QTest::newRow("store omitted") << "/d/DATA/" << "ABC" << "ABC" << "Sale" << "/d/DATA/ABC_Sale.txt";
+    QTest::newRow("no table") << "/d/DATA" << "ABC" << "North" << "" << "/d/DATA/ABCNorth.txt";
+    QTest::newRow("empty folder") << "" << "ABC" << "North" << "Sale" << "ABCNorth_Sale.txt";
+    QTest::newRow("parent company") << "/d/DATA" << "../x" << "North" << "Sale" << "/d/DATA/__xNorth_Sale.txt";
+    QTest::newRow("separators") << "/d" << "a\\b" << "c/d" << "e\tf" << "/d/a_bc_d_e_f.txt";
+    QTest::newRow("chinese") << "/d" << u("測試公司") << u("台北店") << "Cust" << u("/d/測試公司台北店_Cust.txt");
+}
+
+void TestStoreBatch::fileName()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, corp);
+    QFETCH(QString, cust);
+    QFETCH(QString, table);
+    QFETCH(QString, file);
+    QCOMPARE(ResultFileName(folder, corp, cust, table), file);
+}
+
+void TestStoreBatch::fileNameStaysInFolder()
+{
+    const QString folder = m_dir->filePath("data");
+    for (const QString& evil : {QStringLiteral(".."), QStringLiteral("../../etc/x"), QStringLiteral("/abs"),
+                                QStringLiteral("..\\..\\y"), QStringLiteral("a\nb")}) {
+        const QFileInfo f(ResultFileName(folder, evil, evil, evil));
+        QCOMPARE(f.absolutePath(), QFileInfo(folder).absoluteFilePath());
+    }
+}
+
+// A store without an address, one whose agent refuses connections, and a
+// good one; a SELECT and an UPDATE.
+void TestStoreBatch::threeStores()
+{
+    const QString folder = m_dir->filePath("data");
+    QVERIFY(QDir().mkpath(folder));
+    addStore("11", "ABC", "NoIp", "  ");
+    addStore("12", "ABC", "Refuses", "127.0.0.3"); // nothing listens there on the agent's port
+    addStore("13", u("測試公司"), u("台北店"), " 127.0.0.1 ");
+    m_agent->setLoginPayload("SQL5.2_IDMENU");
+    m_agent->script("Select", TestAgent::reply(TestAgent::frame(
+        "SELECT", "00", 1,
+        TestAgent::recordSet({"RNo", "Name", "Qty", "Since"}, {{"1", "a'b", "12", "2023/05/30"}}, kSep, "N\tC\tN\tD", 1))));
+    m_agent->script("SERVER", TestAgent::reply(TestAgent::frame("SERVER", "00", 3)));
+
+    StoreBatchRun run(*m_s, *m_list);
+    StoreBatchRun::Script script;
+    script.statements = {"select * from Sale where x > 0 ", "update Sale set x = 1 "};
+    script.dataFolder = folder;
+    script.systemCode = "QJ62";
+    script.port = m_agent->port();
+    QElapsedTimer t;
+    t.start();
+    QVERIFY(run.run(script));
+    QVERIFY2(t.elapsed() < 8000, "a refused connection ends the login wait at once");
+
+    QCOMPARE(status(1, ColIP), QString("NO IP.."));
+    QCOMPARE(status(1), QString());
+    QCOMPARE(status(2), QString("Disconnect.."));
+    QCOMPARE(status(3), QString("OK...."));
+    QVERIFY(!m_s->batch());
+
+    QCOMPARE(m_agent->requests.size(), 3);
+    QCOMPARE(m_agent->requests[0].raw, QByteArray("QJ62TCPCNT007249\x03"));
+    QCOMPARE(m_agent->requests[1].raw, QByteArray("QJ62Select01select * from Sale where x > 0\x03"));
+    QCOMPARE(m_agent->requests[2].raw, QByteArray("QJ62SERVER01update Sale set x = 1\x03"));
+
+    const QString file = folder + u("/測試公司台北店_Sale.txt");
+    QCOMPARE(readFile(file), QByteArray("Name,Qty,Since\r\n'a''b',12,#2023/05/30#\r\n"));
+    QCOMPARE(m_ui->count("frmSure"), 1);
+    QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 1);
+
+    // The log (newest on top): the SELECT's row completed with the file,
+    // the UPDATE's with its own message.
+    QCOMPARE(m_log->rows(), 3);
+    QCOMPARE(m_log->textMatrix(2, CommandLog::ColWord), QString("Select"));
+    QCOMPARE(m_log->textMatrix(2, CommandLog::ColStatus), QString("Success"));
+    QCOMPARE(m_log->textMatrix(2, CommandLog::ColMessage), u("查詢完成(") + file + ")");
+    QCOMPARE(m_log->textMatrix(1, CommandLog::ColWord), QString("SERVER"));
+    QCOMPARE(m_log->textMatrix(1, CommandLog::ColStatus), QString("Success"));
+
+    // The last store stays connected, its fields kept.
+    QVERIFY(m_s->loggedIn());
+    QCOMPARE(m_s->custName(), u("台北店"));
+    QCOMPARE(m_s->host(), QString("127.0.0.1"));
+}
+
+void TestStoreBatch::failureEndsStoreScript_data()
+{
+    QTest::addColumn<bool>("nextStore");
+    QTest::addColumn<QString>("lastStatus");
+    QTest::addColumn<int>("requests");
+    QTest::addColumn<int>("boxes");
+    QTest::newRow("next store") << true << "Command Failure.." << 2 << 0;
+    // The empty statement is refused unsent, with its report.
+    QTest::newRow("next statement") << false << "OK...." << 3 << 1;
+}
+
+void TestStoreBatch::failureEndsStoreScript()
+{
+    QFETCH(bool, nextStore);
+    QFETCH(QString, lastStatus);
+    QFETCH(int, requests);
+    QFETCH(int, boxes);
+    addStore("21", "ABC", "North", "127.0.0.1");
+    m_agent->script("SERVER", TestAgent::reply(TestAgent::frame("SERVER", "99", 0, u("資料表不存在"))));
+    m_agent->script("SERVER", TestAgent::reply(TestAgent::frame("SERVER", "00", 1)));
+    StoreBatchRun run(*m_s, *m_list);
+    StoreBatchRun::Script script;
+    // The empty statement (two GO lines in a row) fails without being sent.
+    script.statements = {"delete from Nope ", "", "update T set a = 1 "};
+    script.nextStoreOnFailure = nextStore;
+    script.systemCode = "QJ62";
+    script.port = m_agent->port();
+    QVERIFY(run.run(script));
+    QCOMPARE(status(1), lastStatus);
+    QCOMPARE(m_agent->requests.size(), requests);
+    // The store's refusal went to the message panel, not a box.
+    QCOMPARE(m_ui->count("warning"), boxes);
+}
+
+void TestStoreBatch::removedRowIsSkipped()
+{
+    addStore("31", "ABC", "One", "127.0.0.1");
+    addStore("32", "ABC", "Two", "127.0.0.1");
+    StoreBatchRun run(*m_s, *m_list);
+    // While the first store logs in, the operator removes it.
+    QObject ctx;
+    connect(m_s.get(), &AgentSession::lampChanged, &ctx, [this](AgentSession::Lamp l) {
+        if (l == AgentSession::Lamp::Wait && m_list->rows() == 3 && m_s->custName() == "One")
+            m_list->removeItem(1);
+    });
+    // The removed store's statement fails: that status must not land on the row that took its place.
+    m_agent->script("SERVER", TestAgent::reply(TestAgent::frame("SERVER", "99", 0, "no")));
+    m_agent->scriptAlways("SERVER", TestAgent::reply(TestAgent::frame("SERVER", "00", 1)));
+    StoreBatchRun::Script script;
+    script.statements = {"update T set a = 1 "};
+    script.systemCode = "QJ62";
+    script.port = m_agent->port();
+    QVERIFY(run.run(script));
+    QCOMPARE(m_list->rows(), 2);
+    QCOMPARE(m_list->textMatrix(1, ColKey), QString("32"));
+    QCOMPARE(status(1), QString("OK...."));
+    int servers = 0;
+    for (const TestAgent::Request& r : m_agent->requests)
+        servers += r.word == "SERVER";
+    QCOMPARE(servers, 2); // both stores were run
+}
+
+void TestStoreBatch::systemCodeTooLong()
+{
+    addStore("41", "ABC", "One", "127.0.0.1");
+    StoreBatchRun run(*m_s, *m_list);
+    StoreBatchRun::Script script;
+    script.statements = {"update T set a = 1 "};
+    script.systemCode = "QJ62X";
+    script.port = m_agent->port();
+    QVERIFY(!run.run(script));
+    QCOMPARE(m_ui->count("warning"), 1);
+    QCOMPARE(m_agent->connections, 0);
+    QVERIFY(!m_s->batch());
+    QCOMPARE(status(1), QString());
+}
+
+QTEST_MAIN(TestStoreBatch)
+#include "tst_storebatch.moc"
