@@ -118,11 +118,13 @@ QByteArray Bytes(const QStringList& lines)
         text += l;
         text += QLatin1String("\r\n");
     }
-    bool fits = true;
-    QByteArray bytes = Cp950::encode(text, &fits);
-    if (!fits)
-        bytes = text.toUtf8();
-    return bytes;
+    // The program's text-file rule: code page 950, unless the text does not
+    // fit it or its bytes would read back as UTF-8; then UTF-8 with the mark.
+    bool fits = false;
+    const QByteArray bytes = Cp950::encode(text, &fits);
+    if (fits && Cp950::decodeFile(bytes) == text)
+        return bytes;
+    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 
 } // namespace DataFile

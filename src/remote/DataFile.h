@@ -22,8 +22,9 @@ namespace DataFile {
 QString AskDateQuote();
 // The file's lines without line ends: the header, then one per data row.
 QStringList Lines(const GridModel& grid, const QString& dateQuote);
-// The lines as file bytes: code page 950 (UTF-8 when a text does not fit
-// code page 950, so nothing turns into "?"), each line followed by CR LF.
+// The lines as file bytes, each followed by CR LF: code page 950, or UTF-8
+// with a byte-order mark when code page 950 cannot hold the text (so
+// nothing turns into "?"), as the program's other text files.
 QByteArray Bytes(const QStringList& lines);
 
 } // namespace DataFile

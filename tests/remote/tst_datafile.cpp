@@ -149,10 +149,10 @@ void TestDataFile::replacesAndAsksOnce()
     QVERIFY(SaveDataToFile(g, path));
     QCOMPARE(m_ui->count("frmSure"), 1);
     QCOMPARE(readFile(path), Cp950::encode(u("Name,Qty,Since,FileDate,Note\r\n'台北',1,Null,'',\r\n'b',2,Null,'',\r\n")));
-    // A text code page 950 cannot hold: the file is UTF-8, nothing becomes "?".
+    // A text code page 950 cannot hold: the file is UTF-8 with the mark, nothing becomes "?".
     g.setTextMatrix(1, 1, u("简体"));
     QVERIFY(SaveDataToFile(g, path));
-    QVERIFY(readFile(path).contains(u("'简体'").toUtf8()));
+    QCOMPARE(readFile(path), "\xEF\xBB\xBF" + u("Name,Qty,Since,FileDate,Note\r\n'简体',1,Null,'',\r\n'b',2,Null,'',\r\n").toUtf8());
 }
 
 void TestDataFile::failedWriteKeepsOldFile()
