@@ -30,9 +30,12 @@ void fmTOV::cmdExecBatch_Click()
     script.port = page0->cboAPID->currentData().toInt();
     m_batchRun->run(script);
     // The connection fields keep the last store the run reached.
-    mvCorpName = session->corpName();
-    mvCustName = session->custName();
-    mvHost = session->host();
-    mvLoginPWD = session->loginPassword();
+    if (!session->host().isEmpty() || !session->custName().isEmpty()) {
+        m_store.corpName = session->corpName();
+        m_store.custName = session->custName();
+        m_store.host = session->host();
+        m_store.loginPWD = session->loginPassword();
+        m_store.systemCode = script.systemCode;
+    }
     cmdExecBatch->show();
 }

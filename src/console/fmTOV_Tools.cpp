@@ -137,7 +137,7 @@ void fmTOV::cmdVNC_Click()
     const QString port = page0->txtPortNo->text().trimmed();
     const Check check = CheckRow(row, Tool::Viewer, port);
     if (check == Check::Ok || check == Check::NoAddress || check == Check::BadAddress)
-        mvHost = row.address.trimmed();
+        m_store.host = row.address.trimmed();
     if (check != Check::Ok) {
         DispElaMsg(CheckText(check));
         return;
@@ -147,7 +147,7 @@ void fmTOV::cmdVNC_Click()
         return;
     }
     const QStringList command =
-        FillCommand(SplitCommand(UserSettings::text(kViewerCommand)), {{"host", mvHost}, {"port", port}});
+        FillCommand(SplitCommand(UserSettings::text(kViewerCommand)), {{"host", m_store.host}, {"port", port}});
     QString error;
     if (!m_tools->startViewer(command, ViewerPassword(row.vncPassword, port), &error))
         ErrMsg(QStringLiteral("fmTOV_cmdVNC_Click"), 53, error);

@@ -248,7 +248,7 @@ void TestStoreTools::batchButtonAndFiles()
     QCOMPARE(list.textMatrix(noIp, StoreBatch::ColIP), QString("NO IP.."));
     QCOMPARE(QFile(folder + "/ABCNorth_Sale.txt").size(), qint64(QByteArray("Name\r\n'x'\r\n").size()));
     // The window's fields follow the last store reached.
-    QCOMPARE(m_w->mvCustName, list.textMatrix(list.rows() - 1, StoreBatch::ColCust));
+    QCOMPARE(m_w->currentStore().custName, list.textMatrix(list.rows() - 1, StoreBatch::ColCust));
 }
 
 void TestStoreTools::clearMarks()
@@ -360,7 +360,7 @@ void TestStoreTools::viewer()
     QCOMPARE(r.value("passwd").toString(), QString("3cd62e4dfa46ce26"));
     QCOMPARE(r.value("passwdPerms").toInt() & 0x77, 0);      // nothing for group or others
     QCOMPARE(r.value("dirPerms").toInt() & 0x77, 0);
-    QCOMPARE(m_w->mvHost, QString("127.0.0.9"));
+    QCOMPARE(m_w->currentStore().host, QString("127.0.0.9"));
     // The folder goes when the viewer ends.
     QVERIFY(waitFor([&] { return !QFileInfo::exists(r.value("dir").toString()); }));
 
