@@ -271,9 +271,16 @@ void fmUpdateDB::cmdCancel_Click()
 
 // ---- the field grid ---------------------------------------------------------------------
 
-void fmUpdateDB::fgList_KeyDown(int& keyCode, int)
+void fmUpdateDB::fgList_KeyDown(int& keyCode, int shift)
 {
-    if (keyCode == Key::F1) {
+    // Keys of the cell editor reach the grid too; they are the editor's.
+    if (fgList->isEditing())
+        return;
+    if (keyCode == Key::Down && shift == 4) {
+        // Alt+Down opens a cell's drop-down list; the values have none, so
+        // it must not move the cursor either.
+        keyCode = 0;
+    } else if (keyCode == Key::F1) {
         QCoreApplication::postEvent(fgList, new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::AltModifier));
     } else if (keyCode == Key::Return) {
         keyCode = 0;

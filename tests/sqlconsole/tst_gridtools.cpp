@@ -661,6 +661,8 @@ void TestGridTools::refusedEditStaysInEdit()
     QTest::keyClick(line, Qt::Key_Return);
     QTRY_COMPARE(grid->textMatrix(1, 1), QStringLiteral("7"));
     QTRY_VERIFY(!grid->isEditing());
+    QTest::qWait(20);
+    QCOMPARE(grid->row(), 1); // Enter in the editor ends the edit only
     // Enter on the grid moves on to the next field's value.
     grid->setFocus();
     QTest::keyClick(grid, Qt::Key_Return);
@@ -668,6 +670,10 @@ void TestGridTools::refusedEditStaysInEdit()
     QCOMPARE(grid->col(), 1);
     grid->setCurrentCell(2, 0);
     QCOMPARE(grid->col(), 1);
+    // F1 stands for Alt+Down, which has no list to open here: the cursor stays.
+    QTest::keyClick(grid, Qt::Key_F1);
+    QTest::qWait(20);
+    QCOMPARE(grid->row(), 2);
     f->hide();
 }
 
