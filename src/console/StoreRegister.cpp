@@ -18,6 +18,14 @@ StoreRegister::StoreRegister(GridModel& fgCorp, GridModel& fgIP, GridModel& fgCu
 {
 }
 
+StoreRegister::~StoreRegister() = default;
+
+void StoreRegister::CloseBackOffice()
+{
+    m_backOffice.reset();
+    m_backOfficeText.clear();
+}
+
 void StoreRegister::SetupGrids()
 {
     m_corp.clearRows();
@@ -109,10 +117,20 @@ StoreRegister::LoadResult StoreRegister::GetCustList(DbConnection& conn, const Q
     LoadResult result;
     m_ip.setTag(company);
 
-    std::unique_ptr<DbConnection> bo;
-    bool boUsable = false;
-    if (!gavoConnText.isEmpty())
-        boUsable = ConnectADO(gavoConnText, bo); // a failure goes to the error file only
+    // The connection of the last load serves while its text is the same; a
+    // failure to open goes to the error file only.
+    bool reused = false;
+    if (gavoConnText.isEmpty() || gavoConnText != m_backOfficeText)
+        CloseBackOffice();
+    if (m_backOffice) {
+        reused = true;
+    } else if (!gavoConnText.isEmpty()) {
+        if (ConnectADO(gavoConnText, m_backOffice))
+            m_backOfficeText = gavoConnText;
+        else
+            CloseBackOffice();
+    }
+    const bool boUsable = m_backOffice != nullptr;
 
     m_ip.setRows(1);
     QString sql = SQL_GetCustList(company, company.isEmpty() ? filter : QString(), today, conn.dialect());
@@ -158,7 +176,9 @@ StoreRegister::LoadResult StoreRegister::GetCustList(DbConnection& conn, const Q
         r.cells[ColIPAddr] = CellText(rs.value(fIP));
         r.cells[ColTel1] = CellText(rs.value(fTel));
         r.cells[ColContact] = CellText(rs.value(fContact));
-        r.cells[ColMCDateE] = CellText(rs.value(fMCDateE));
+        // Each date is read from the driver once per row.
+        r.mcDateE = rs.value(fMCDateE);
+        r.cells[ColMCDateE] = CellText(r.mcDateE);
         r.cells[ColMCAmt] = CellText(rs.value(fMCAmt));
         r.cells[ColCustNo] = CellText(rs.value(fCustNo));
         r.cells[ColEMail] = CellText(rs.value(fEMail));
@@ -168,7 +188,6 @@ StoreRegister::LoadResult StoreRegister::GetCustList(DbConnection& conn, const Q
         r.cells[ColPWD] = CellText(rs.value(fPWD));
         r.cells[ColVNCPWD] = CellText(rs.value(fVNC));
         r.cells[ColRNo] = NumberText(rs.text(fRNo));
-        r.mcDateE = rs.value(fMCDateE);
         r.fileDate = rs.value(fFileDate);
         const QString custNo = r.cells[ColCustNo];
         if (boUsable && !custNo.isEmpty()) {
@@ -184,7 +203,18 @@ StoreRegister::LoadResult StoreRegister::GetCustList(DbConnection& conn, const Q
 
     // A failing back office costs its columns, never the register's rows.
     BackOfficeMap bom;
-    const bool boFailed = boUsable && !custNos.isEmpty() && !fetchBackOffice(*bo, custNos, bom);
+    bool boFailed = boUsable && !custNos.isEmpty() && !fetchBackOffice(*m_backOffice, custNos, bom);
+    // A kept connection the server has dropped since is opened afresh once.
+    if (boFailed && reused) {
+        bom.clear();
+        CloseBackOffice();
+        if (ConnectADO(gavoConnText, m_backOffice)) {
+            m_backOfficeText = gavoConnText;
+            boFailed = !fetchBackOffice(*m_backOffice, custNos, bom);
+        }
+    }
+    if (boFailed)
+        CloseBackOffice();
 
     m_ip.setRedraw(false);
     for (StoreRow& r : rows) {
@@ -200,9 +230,9 @@ StoreRegister::LoadResult StoreRegister::GetCustList(DbConnection& conn, const Q
         const int row = m_ip.addRow(r.cells);
         const QColor back = ContractBackColor(r.mcDateE, r.cells[ColMCAmt], today);
         if (back.isValid())
-            m_ip.setCellBackColor(row, 0, row, -1, back);
+            m_ip.setRowBackColor(row, back);
         if (IsOldStore(r.fileDate, today))
-            m_ip.setCellForeColor(row, 0, row, -1, OldStoreColor());
+            m_ip.setRowForeColor(row, OldStoreColor());
         if (m_marked.contains(keyOf(row)))
             paintMark(row);
         ++result.count;

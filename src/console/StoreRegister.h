@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QSet>
 #include <QString>
+#include <memory>
 
 class DbConnection;
 class GridModel;
@@ -15,6 +16,7 @@ class GridModel;
 class StoreRegister {
 public:
     StoreRegister(GridModel& fgCorp, GridModel& fgIP, GridModel& fgCustList);
+    ~StoreRegister();
 
     // The start-up layouts of the three grids (format strings, widths,
     // hidden and frozen columns, alignment), each emptied to its header.
@@ -30,8 +32,13 @@ public:
     // Reloads the store grid (see StoreList::SQL_GetCustList). gavoConnText
     // "" leaves the back-office columns empty; a back-office link that does
     // not open leaves them empty too. today: the day the rules count from.
+    // The back-office connection stays open for the next load while the
+    // connection text stays the same.
     LoadResult GetCustList(DbConnection& conn, const QString& company, const QString& filter,
                            const QString& gavoConnText, const QDate& today);
+
+    // Closes the back-office connection the loads keep (the settings changed).
+    void CloseBackOffice();
 
     // True when CustData has a row with exactly this company and store.
     static bool CheckCust(DbConnection& conn, const QString& company, const QString& store);
@@ -68,4 +75,6 @@ private:
     GridModel& m_ip;
     GridModel& m_list;
     QSet<qint64> m_marked;
+    std::unique_ptr<DbConnection> m_backOffice;
+    QString m_backOfficeText;      // the connection text it was opened with
 };

@@ -65,7 +65,13 @@ fmTOV::fmTOV(QWidget* parent) : QMainWindow(parent)
     page0 = new CustomerPage(*this, *fgCustList->grid());
     page7 = new IdMenuPage(*session, *this);
     page8 = new SettingsPage(
-        *console, [this](const QString& t) { mvGAVODB = t; }, [this] { NotAvailable(); });
+        *console,
+        [this](const QString& t) {
+            mvGAVODB = t;
+            // The register's kept back-office connection was opened with the old text.
+            page0->storeRegister().CloseBackOffice();
+        },
+        [this] { NotAvailable(); });
     QWidget* pages[PageCount] = {page0, buildPage1(), buildPage2(), buildPage3(), buildPage4(),
                                  buildPage5(), buildPage6(), page7, page8};
     const QStringList captions = TabCaptions().split(QLatin1Char('|'));

@@ -65,9 +65,7 @@ void GridModel::setRows(int n)
         m_frozenRows = std::min(m_frozenRows, std::max(0, n - m_fixedRows));
         m_rows.resize(n);
         m_rowData.resize(n);
-        for (auto it = m_styles.begin(); it != m_styles.end();) {
-            if (int(it.key() >> 32) >= n) it = m_styles.erase(it); else ++it;
-        }
+        cutStyles(n, m_cols);
         clampAndNotify();
         structureChanged();
         return;
@@ -84,9 +82,7 @@ void GridModel::setRows(int n)
         beginRemoveRows(QModelIndex(), q1, old - m_fixedRows - 1);
     m_rows.resize(n);
     m_rowData.resize(n);
-    for (auto it = m_styles.begin(); it != m_styles.end();) {
-        if (int(it.key() >> 32) >= n) it = m_styles.erase(it); else ++it;
-    }
+    cutStyles(n, m_cols);
     if (signal)
         endRemoveRows();
     else
@@ -104,9 +100,7 @@ void GridModel::setCols(int n)
     m_cols = n;
     if (m_fixedCols > n) m_fixedCols = n;
     m_frozenCols = std::min(m_frozenCols, n - m_fixedCols);
-    for (auto it = m_styles.begin(); it != m_styles.end();) {
-        if (int(it.key() & 0xffffffffu) >= n) it = m_styles.erase(it); else ++it;
-    }
+    cutStyles(rows(), n);
     clampAndNotify();
     structureChanged();
 }
@@ -271,8 +265,34 @@ void GridModel::loadRows(const GridRows& rows)
     insertRowsAt(int(m_rows.size()), rows, 0);
 }
 
+void GridModel::cutStyles(int rows, int cols)
+{
+    // The styles that stay are usually few (the header's): a new table of
+    // them costs less than taking the others out one by one.
+    if (!m_styles.isEmpty()) {
+        QHash<quint64, CellStyle> kept;
+        for (auto it = m_styles.cbegin(); it != m_styles.cend(); ++it)
+            if (int(it.key() >> 32) < rows && int(it.key() & 0xffffffffu) < cols)
+                kept.insert(it.key(), it.value());
+        m_styles = std::move(kept);
+    }
+    if (!m_rowStyles.isEmpty()) {
+        QHash<int, RowStyle> kept;
+        for (auto it = m_rowStyles.cbegin(); it != m_rowStyles.cend(); ++it)
+            if (it.key() < rows)
+                kept.insert(it.key(), it.value());
+        m_rowStyles = std::move(kept);
+    }
+}
+
 void GridModel::shiftStyles(int fromRow, int delta)
 {
+    if (!m_rowStyles.isEmpty()) {
+        QHash<int, RowStyle> moved;
+        for (auto it = m_rowStyles.cbegin(); it != m_rowStyles.cend(); ++it)
+            moved.insert(it.key() >= fromRow ? it.key() + delta : it.key(), it.value());
+        m_rowStyles = std::move(moved);
+    }
     if (m_styles.isEmpty())
         return;
     QHash<quint64, CellStyle> moved;
@@ -342,6 +362,7 @@ bool GridModel::removeItem(int row)
     m_rows.removeAt(row);
     m_rowData.removeAt(row);
     for (int c = 0; c < m_cols; ++c) m_styles.remove(key(row, c));
+    m_rowStyles.remove(row);
     shiftStyles(row + 1, -1);
     if (m_redraw)
         endRemoveRows();
@@ -358,6 +379,7 @@ void GridModel::clear()
 {
     m_rows.clearCells();
     m_styles.clear();
+    m_rowStyles.clear();
     cellsChanged(0, rows() - 1);
 }
 
@@ -365,6 +387,7 @@ void GridModel::clearRows()
 {
     setRows(0);
     m_styles.clear();
+    m_rowStyles.clear();
 }
 
 // ---------------------------------------------------------------- position
@@ -575,13 +598,50 @@ int GridModel::findRow(const QString& text, int col, int startRow, bool caseSens
 QColor GridModel::cellBackColor(int row, int col) const
 {
     auto it = m_styles.constFind(key(row, col));
-    return it == m_styles.cend() ? QColor() : it->back;
+    if (it != m_styles.cend() && it->back.isValid())
+        return it->back;
+    return rowBackColor(row);
 }
 
 QColor GridModel::cellForeColor(int row, int col) const
 {
     auto it = m_styles.constFind(key(row, col));
-    return it == m_styles.cend() ? QColor() : it->fore;
+    if (it != m_styles.cend() && it->fore.isValid())
+        return it->fore;
+    return rowForeColor(row);
+}
+
+QColor GridModel::rowBackColor(int row) const
+{
+    auto it = m_rowStyles.constFind(row);
+    return it == m_rowStyles.cend() ? QColor() : it->back;
+}
+
+QColor GridModel::rowForeColor(int row) const
+{
+    auto it = m_rowStyles.constFind(row);
+    return it == m_rowStyles.cend() ? QColor() : it->fore;
+}
+
+void GridModel::setRowStyle(int row, const std::function<void(RowStyle&)>& f)
+{
+    if (row < 0 || row >= rows())
+        return;
+    RowStyle& s = m_rowStyles[row];
+    f(s);
+    if (!s.back.isValid() && !s.fore.isValid())
+        m_rowStyles.remove(row);
+    cellsChanged(row, row);
+}
+
+void GridModel::setRowBackColor(int row, const QColor& c)
+{
+    setRowStyle(row, [&](RowStyle& s) { s.back = c; });
+}
+
+void GridModel::setRowForeColor(int row, const QColor& c)
+{
+    setRowStyle(row, [&](RowStyle& s) { s.fore = c; });
 }
 
 QFont GridModel::cellFont(int row, int col) const

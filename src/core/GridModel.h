@@ -120,7 +120,8 @@ public:
                 bool fullMatch = true) const; // -1 when not found
 
     // ---- look ---------------------------------------------------------------
-    // Per cell; an invalid colour / null font means the grid's own.
+    // Per cell; an invalid colour / null font means the grid's own. A cell
+    // with no colour of its own shows its row's (setRowBackColor).
     QColor cellBackColor(int row, int col) const;
     QColor cellForeColor(int row, int col) const;
     QFont cellFont(int row, int col) const;
@@ -129,6 +130,12 @@ public:
     void setCellBackColor(int row1, int col1, int row2, int col2, const QColor& c);
     void setCellForeColor(int row1, int col1, int row2, int col2, const QColor& c);
     void setCellFont(int row1, int col1, int row2, int col2, const QFont& f);
+    // A whole row's colours, one entry per row however many columns; the
+    // cells' own colours go over them. Invalid removes.
+    void setRowBackColor(int row, const QColor& c);
+    void setRowForeColor(int row, const QColor& c);
+    QColor rowBackColor(int row) const;
+    QColor rowForeColor(int row) const;
     QColor fixedBackColor() const;
     void setFixedBackColor(const QColor& c);
 
@@ -175,6 +182,10 @@ private:
         QFont font;
         bool hasFont = false;
     };
+    struct RowStyle {
+        QColor back;
+        QColor fore;
+    };
     struct ColInfo {
         int width = -1;
         int align = AlignDefault;
@@ -194,11 +205,14 @@ private:
     void cellsChanged(int row1, int row2);
     void forEachCell(int row1, int col1, int row2, int col2, const std::function<void(CellStyle&)>& f);
     void shiftStyles(int fromRow, int delta);
+    void cutStyles(int rows, int cols);
+    void setRowStyle(int row, const std::function<void(RowStyle&)>& f);
 
     GridRows m_rows;                // m_rows.cols() == m_cols
     QList<int> m_rowData;
     QList<ColInfo> m_colInfo;
     QHash<quint64, CellStyle> m_styles;
+    QHash<int, RowStyle> m_rowStyles;
     int m_cols = 0;
     int m_fixedRows = 1;
     int m_fixedCols = 0;

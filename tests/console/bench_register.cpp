@@ -1,7 +1,10 @@
 // The store grid of a company with 5,000 stores, every one with a
-// back-office row, loaded from PostgreSQL: the time per load.
+// back-office row, loaded from PostgreSQL: the time per load, next to a
+// plain fetch of the same statements through libpq on one connection in the
+// same run, and the ratio of the two.
 #include "ScriptedUi.h"
 #include "TestDb.h"
+#include "console/StoreList.h"
 #include "console/StoreRegister.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
@@ -10,6 +13,42 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <cstdio>
+#include <libpq-fe.h>
+
+namespace {
+
+// "KEY=value;..." of a connection text.
+QString connPart(const QString& connText, const QString& key)
+{
+    for (const QString& part : connText.split(QLatin1Char(';'))) {
+        const qsizetype eq = part.indexOf(QLatin1Char('='));
+        if (eq > 0 && part.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0)
+            return part.mid(eq + 1).trimmed();
+    }
+    return QString();
+}
+
+// Every value of every row as text, the least a client can do with them.
+qint64 fetchAll(PGconn* pg, const QString& sql, QStringList* firstColumn)
+{
+    PGresult* res = PQexec(pg, sql.toUtf8().constData());
+    qint64 chars = -1;
+    if (PQresultStatus(res) == PGRES_TUPLES_OK) {
+        chars = 0;
+        const int rows = PQntuples(res), cols = PQnfields(res);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c) {
+                const QString v = QString::fromUtf8(PQgetvalue(res, r, c), PQgetlength(res, r, c));
+                chars += v.size();
+                if (c == 0 && firstColumn)
+                    firstColumn->append(v);
+            }
+    }
+    PQclear(res);
+    return chars;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -43,22 +82,75 @@ int main(int argc, char** argv)
         std::printf("bench_register: seeding failed\n");
         return 1;
     }
+    const QString company = QStringLiteral("大型連鎖");
+    const QDate today = QDate::currentDate();
+    constexpr int kLoads = 5;
+
     GridModel corp, ip, list;
     StoreRegister reg(corp, ip, list);
     reg.SetupGrids();
-    const QDate today = QDate::currentDate();
-    constexpr int kLoads = 5;
-    QElapsedTimer t;
-    t.start();
+    double best = 1e9, total = 0;
     for (int i = 0; i < kLoads; ++i) {
-        const StoreRegister::LoadResult r =
-            reg.GetCustList(*conn, QStringLiteral("大型連鎖"), QString(), db.connText(), today);
+        QElapsedTimer t;
+        t.start();
+        const StoreRegister::LoadResult r = reg.GetCustList(*conn, company, QString(), db.connText(), today);
+        const double ms = t.nsecsElapsed() / 1e6;
         if (!r.ok || r.count != kStores || ip.textMatrix(1, 16).isEmpty()) {
             std::printf("bench_register: load failed\n");
             return 1;
         }
+        best = std::min(best, ms);
+        total += ms;
     }
-    const double ms = double(t.elapsed()) / kLoads;
-    std::printf("bench_register: %d stores with back-office columns from PostgreSQL: %.1f ms per load\n", kStores, ms);
+
+    // The same statements through libpq on one connection.
+    const QString pgConn = QStringLiteral("host=%1 port=%2 user=%3 password=%4 dbname=%5")
+                               .arg(connPart(db.connText(), QStringLiteral("SERVER")),
+                                    connPart(db.connText(), QStringLiteral("PORT")),
+                                    connPart(db.connText(), QStringLiteral("UID")),
+                                    connPart(db.connText(), QStringLiteral("PWD")),
+                                    connPart(db.connText(), QStringLiteral("DATABASE")));
+    PGconn* pg = PQconnectdb(pgConn.toUtf8().constData());
+    if (PQstatus(pg) != CONNECTION_OK) {
+        std::printf("bench_register: libpq: %s\n", PQerrorMessage(pg));
+        PQfinish(pg);
+        return 1;
+    }
+    PQexec(pg, "SET client_encoding TO 'UTF8'");
+    const QString listSql = StoreList::SQL_GetCustList(company, QString(), today, conn->dialect());
+    double pqBest = 1e9;
+    for (int i = 0; i < kLoads; ++i) {
+        QElapsedTimer t;
+        t.start();
+        QStringList custNos;
+        // The list's customer numbers are its third column.
+        PGresult* res = PQexec(pg, listSql.toUtf8().constData());
+        const int rows = PQntuples(res), cols = PQnfields(res);
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < cols; ++c)
+                (void)QString::fromUtf8(PQgetvalue(res, r, c), PQgetlength(res, r, c));
+            custNos << QString::fromUtf8(PQgetvalue(res, r, 2));
+        }
+        PQclear(res);
+        for (const QString& sql : StoreList::SQL_BackOfficeCols(custNos))
+            if (fetchAll(pg, sql, nullptr) < 0) {
+                std::printf("bench_register: libpq fetch failed\n");
+                PQfinish(pg);
+                return 1;
+            }
+        pqBest = std::min(pqBest, t.nsecsElapsed() / 1e6);
+        if (rows != kStores) {
+            std::printf("bench_register: libpq listed %d stores\n", rows);
+            PQfinish(pg);
+            return 1;
+        }
+    }
+    PQfinish(pg);
+
+    std::printf("bench_register: %d stores with back-office columns from PostgreSQL: %.1f ms per load (mean of %d, "
+                "best %.1f ms)\n",
+                kStores, total / kLoads, kLoads, best);
+    std::printf("  libpq fetching the same statements on one connection: %.1f ms (best of %d); ratio %.2fx\n", pqBest,
+                kLoads, best / pqBest);
     return 0;
 }

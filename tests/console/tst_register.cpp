@@ -60,6 +60,7 @@ private slots:
     void recentStores();
     void badFileDateDoesNotStopTheLoad();
     void unreachableBackOffice();
+    void backOfficeConnectionKept();
     void backOfficeFailsOnSecondChunk();
     void marksSurviveReload_data() { kinds(); }
     void marksSurviveReload();
@@ -324,6 +325,41 @@ void TestRegister::backOfficeFailsOnSecondChunk()
     QCOMPARE(m_ip->rowTexts(501).mid(ColSales), QStringList({"", "", ""}));
     QCOMPARE(m_ip->rowTexts(stores).mid(ColSales), QStringList({"", "", ""}));
     QCOMPARE(m_ip->textMatrix(stores, ColCustName), QStringLiteral("店1"));
+}
+
+void TestRegister::backOfficeConnectionKept()
+{
+    // A SQLite back office moved away after the first load: the kept
+    // connection still reads it, a new one would not find it.
+    ScratchDb db(ScratchDb::SQLite, {QStringLiteral("db/sqlite/central.sql")});
+    QVERIFY(db.ok());
+    auto conn = db.connect();
+    SetDBType(conn.get());
+    QVERIFY(exec(*conn, store("甲", "s", 1, "C001", QString(), "", "2024/01/01 00:00:00")));
+    auto makeBackOffice = [](const QString& file, const QString& sales) {
+        DbConnection bo;
+        bo.setConnectionString(TestDb::sqliteConnText(file));
+        return bo.open() && exec(bo, "CREATE TABLE cust (custno VARCHAR(20), csales VARCHAR(30), bno1 VARCHAR(20), bno2 VARCHAR(20))")
+            && exec(bo, "INSERT INTO cust VALUES ('C001', '" + sales + "', '1', '2')");
+    };
+    const QString first = m_dir->filePath("bo1.db"), second = m_dir->filePath("bo2.db");
+    QVERIFY(makeBackOffice(first, "S1"));
+    QVERIFY(makeBackOffice(second, "S2"));
+    const QString firstText = TestDb::sqliteConnText(first);
+    QVERIFY(m_reg->GetCustList(*conn, "甲", QString(), firstText, kToday).ok);
+    QCOMPARE(m_ip->textMatrix(1, ColSales), QStringLiteral("S1"));
+    QVERIFY(QFile::rename(first, first + ".moved"));
+    QVERIFY(m_reg->GetCustList(*conn, "甲", QString(), firstText, kToday).ok);
+    QCOMPARE(m_ip->textMatrix(1, ColSales), QStringLiteral("S1"));
+    // Another text opens its own connection.
+    QVERIFY(m_reg->GetCustList(*conn, "甲", QString(), TestDb::sqliteConnText(second), kToday).ok);
+    QCOMPARE(m_ip->textMatrix(1, ColSales), QStringLiteral("S2"));
+    // Closed (the settings changed): the next load opens afresh.
+    QVERIFY(QFile::rename(first + ".moved", first));
+    m_reg->CloseBackOffice();
+    QVERIFY(m_reg->GetCustList(*conn, "甲", QString(), firstText, kToday).ok);
+    QCOMPARE(m_ip->textMatrix(1, ColSales), QStringLiteral("S1"));
+    QCOMPARE(m_ui->count("warning"), 0);
 }
 
 void TestRegister::marksSurviveReload()

@@ -25,6 +25,7 @@ private slots:
     void currentCellRules();
     void cellEditsKeepTheirNeighbours();
     void loadRowsSharesUntilEdited();
+    void rowColoursUnderCellColours();
 };
 
 void TstGridModel::formatString_data()
@@ -341,6 +342,35 @@ void TstGridModel::loadRowsSharesUntilEdited()
     g.setTextMatrix(1, 0, "changed");
     QCOMPARE(rows.cellText(1, 0), QString("1"));
     QCOMPARE(g.textMatrix(1, 0), QString("changed"));
+}
+
+void TstGridModel::rowColoursUnderCellColours()
+{
+    GridModel g;
+    g.setCols(3);
+    for (int i = 0; i < 4; ++i)
+        g.addRow({QString::number(i)});
+    g.setRowBackColor(2, Qt::red);
+    g.setRowForeColor(2, Qt::blue);
+    g.setCellBackColor(2, 0, 2, 0, Qt::green);
+    QCOMPARE(g.cellBackColor(2, 0), QColor(Qt::green));
+    QCOMPARE(g.cellBackColor(2, 2), QColor(Qt::red));
+    QCOMPARE(g.cellForeColor(2, 0), QColor(Qt::blue));
+    QCOMPARE(g.data(g.index(1, 1), Qt::BackgroundRole).value<QColor>(), QColor(Qt::red));
+    QVERIFY(!g.cellBackColor(1, 1).isValid());
+    // The colour moves with its row and goes with it.
+    g.addItem("new", 1);
+    QCOMPARE(g.cellBackColor(3, 1), QColor(Qt::red));
+    QVERIFY(!g.cellBackColor(2, 1).isValid());
+    QVERIFY(g.removeItem(3));
+    QVERIFY(!g.cellBackColor(3, 1).isValid());
+    g.setRowBackColor(4, Qt::yellow);
+    g.setRows(4);
+    g.setRows(5);
+    QVERIFY(!g.rowBackColor(4).isValid());
+    g.setRowBackColor(1, Qt::red);
+    g.setRowBackColor(1, QColor());
+    QVERIFY(!g.cellBackColor(1, 0).isValid());
 }
 
 QTEST_GUILESS_MAIN(TstGridModel)
