@@ -16,6 +16,7 @@
 #include "maintenance/MaintenanceOpeners.h"
 #include "orders/OrderOpeners.h"
 #include "printing/Fonts.h"
+#include "remote/RemoteOpeners.h"
 #include "service/ServiceOpeners.h"
 #include "shipping/ShippingOpeners.h"
 #include "dialogs/MainForm.h"
@@ -129,6 +130,7 @@ int Main(int argc, char** argv)
 
     RealUi::install();
     // Each feature folder's forms, for the main window's buttons.
+    Remote::registerOpeners();
     Service::registerOpeners();
     Orders::registerOpeners();
     Shipping::registerOpeners();

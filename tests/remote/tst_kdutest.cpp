@@ -1,6 +1,8 @@
 // The partner-app communication test: frames, test lines and the reply
 // reader, and whole tests against a fake partner host on loopback.
 #include "app/Cp950.h"
+#include "core/FormOpeners.h"
+#include "remote/RemoteOpeners.h"
 #include "remote/KduTest.h"
 #include "remote/fmKDUTest.h"
 #include "ScriptedUi.h"
@@ -207,6 +209,14 @@ private Q_SLOTS:
         QCOMPARE(runner.run(QStringLiteral("127.0.0.1"), kind), kCrLf + QStringLiteral("ECHO未得到回應!!"));
         const QString second = runner.run(QStringLiteral("127.0.0.1"), kind);
         QVERIFY2(second.endsWith(QStringLiteral("測試連禾風主機成功,共費時0秒")), qPrintable(second));
+    }
+
+    void opener()
+    {
+        FormOpeners::clear();
+        Remote::registerOpeners();
+        QVERIFY(FormOpeners::has(QStringLiteral("fmKDUTest.ShowForm")));
+        FormOpeners::clear();
     }
 
     void formReports()
