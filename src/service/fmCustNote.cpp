@@ -332,48 +332,48 @@ void fmCustNote::fgNote_Enter(int index)
         next->setFocus(Qt::TabFocusReason);
 }
 
-void fmCustNote::cmdDelete_Click()
+qint64 fmCustNote::selectedNoteKey()
 {
     FlexGrid* g = currentGrid();
     GridModel& m = *g->grid();
     const int row = m.row();
     if (row < 1 || row >= m.rows())
-        return;
+        return 0;
     if (entryRow(g, row)) {
+        // The entry row is no note yet: only its typed text goes.
         m.setTextMatrix(row, kColNote, QString());
-        return;
+        return 0;
     }
-    if (!SureMsg(QStringLiteral("確定要刪除這個記錄嗎?"), QStringLiteral("訊息視窗")))
+    return keyOf(g, row);
+}
+
+void fmCustNote::runAndReload(const QString& question, const QString& sql, const char* tag)
+{
+    if (!SureMsg(question, QStringLiteral("訊息視窗")))
         return;
-    gSQL = CustNoteSql::deleteSql(keyOf(g, row));
+    gSQL = sql;
     if (!gConn || !gConn->execute(gSQL)) {
-        ErrMsg(QStringLiteral("fmCustNote_cmdDelete_Click"));
+        ErrMsg(QString::fromLatin1(tag));
         return;
     }
     GetData();
 }
 
+void fmCustNote::cmdDelete_Click()
+{
+    const qint64 key = selectedNoteKey();
+    if (key != 0)
+        runAndReload(QStringLiteral("確定要刪除這個記錄嗎?"), CustNoteSql::deleteSql(key), "fmCustNote_cmdDelete_Click");
+}
+
 void fmCustNote::cmdMove_Click()
 {
-    FlexGrid* g = currentGrid();
-    GridModel& m = *g->grid();
-    const int row = m.row();
-    if (row < 1 || row >= m.rows())
+    const qint64 key = selectedNoteKey();
+    if (key == 0)
         return;
-    if (entryRow(g, row)) {
-        m.setTextMatrix(row, kColNote, QString());
-        return;
-    }
     const int target = cboNoteType->currentIndex();
     const QString type = target < 0 ? QString() : CustNoteSql::typeCode(target);
-    if (!SureMsg(QStringLiteral("確定要移動這個記錄嗎?"), QStringLiteral("訊息視窗")))
-        return;
-    gSQL = CustNoteSql::moveSql(type, keyOf(g, row));
-    if (!gConn || !gConn->execute(gSQL)) {
-        ErrMsg(QStringLiteral("fmCustNote_cmdMove_Click"));
-        return;
-    }
-    GetData();
+    runAndReload(QStringLiteral("確定要移動這個記錄嗎?"), CustNoteSql::moveSql(type, key), "fmCustNote_cmdMove_Click");
 }
 
 void fmCustNote::cmdTV6_Click()
