@@ -69,9 +69,7 @@ FlexGrid* grid(QWidget* parent, const char* name)
 } // namespace
 
 IdMenuPage::IdMenuPage(AgentSession& session, IdMenuHost& host, QWidget* parent)
-    : QWidget(parent)
-    , m_session(session)
-    , m_host(host)
+    : QWidget(parent), m_session(session), m_host(host)
 {
     setObjectName(QStringLiteral("page7"));
     if (!RealUi::hasHandler(QStringLiteral("fmSetAuthority")))
@@ -338,8 +336,7 @@ bool IdMenuPage::currentRightRow(RightRow& r) const
 {
     const GridModel& g = *fgRight->grid();
     r.row = g.row();
-    if (g.rows() <= g.fixedRows() || r.row < g.fixedRows() || r.row >= g.rows()
-        || txtGrpID->text().trimmed().isEmpty())
+    if (g.rows() <= g.fixedRows() || r.row < g.fixedRows() || r.row >= g.rows() || txtGrpID->text().trimmed().isEmpty())
         return false;
     r.apid = g.textMatrix(r.row, RightColAPID);
     r.progID = g.textMatrix(r.row, RightColProgID);

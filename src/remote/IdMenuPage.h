@@ -57,8 +57,8 @@ public:
     QLineEdit* txtUserID;
     QLineEdit* txtUserName;
     QLineEdit* txtGrpID;
-    QLineEdit* txtPassword;  // its "Tag" the password loaded by the last row click
-    QLineEdit* txtRNo;       // hidden: the key of that operator
+    QLineEdit* txtPassword; // its "Tag" the password loaded by the last row click
+    QLineEdit* txtRNo; // hidden: the key of that operator
     QPushButton* cmdUPDID_User;
     FlexGrid* fgUser;
     FlexGrid* fgRight;

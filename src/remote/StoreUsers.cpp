@@ -30,31 +30,30 @@ QString StoreNowFunc(const QString& storeDB)
 QString QueryUserSQL()
 {
     return QStringLiteral("SELECT U.RNo, G.GrpID , G.GrpName , UserID , UserName , UserPwd From ID_User  U ")
-         + QStringLiteral(" Left Join ID_Grp G on u.GrpID = G.GrpID ")
-         + QStringLiteral(" Order By U.GrpID ,  U.UserID  ");
+        + QStringLiteral(" Left Join ID_Grp G on u.GrpID = G.GrpID ")
+        + QStringLiteral(" Order By U.GrpID ,  U.UserID  ");
 }
 
 QString AddGroupSQL(const QString& group, const QString& groupName, const QString& nowFunc)
 {
     return QStringLiteral("Insert into id_grp ( GrpID, GrpName, Remark, FileDate ) values ( ") + Quot(group)
-         + kSpaceComma + Quot(groupName) + kSpaceComma + Quot(QString()) + kSpaceComma + nowFunc
-         + QStringLiteral(" )");
+        + kSpaceComma + Quot(groupName) + kSpaceComma + Quot(QString()) + kSpaceComma + nowFunc + QStringLiteral(" )");
 }
 
-QString AddUserSQL(const QString& group, const QString& userID, const QString& userName,
-                   const QString& storedPassword, const QString& nowFunc)
+QString AddUserSQL(const QString& group, const QString& userID, const QString& userName, const QString& storedPassword,
+                   const QString& nowFunc)
 {
     return QStringLiteral("Insert into id_user ( GrpID ,UserID ,UserName , UserPWD , FileDate ) values ( ")
-         + Quot(group) + kSpaceComma + Quot(userID) + kSpaceComma + Quot(userName) + kSpaceComma
-         + Quot(storedPassword) + kSpaceComma + nowFunc + QStringLiteral(" )");
+        + Quot(group) + kSpaceComma + Quot(userID) + kSpaceComma + Quot(userName) + kSpaceComma + Quot(storedPassword)
+        + kSpaceComma + nowFunc + QStringLiteral(" )");
 }
 
 QString UpdateUserSQL(const QString& group, const QString& userID, const QString& userName,
                       const QString& storedPassword, bool passwordChanged, const QString& nowFunc, long key)
 {
     QString s = QStringLiteral("Update id_user set  ") + QStringLiteral(" UserID = ") + Quot(userID)
-              + QStringLiteral(" , UserName = ") + Quot(userName) + QStringLiteral(" , GrpID = ") + Quot(group)
-              + QStringLiteral(" , UserPwd = ") + Quot(storedPassword);
+        + QStringLiteral(" , UserName = ") + Quot(userName) + QStringLiteral(" , GrpID = ") + Quot(group)
+        + QStringLiteral(" , UserPwd = ") + Quot(storedPassword);
     if (passwordChanged)
         s += QStringLiteral(" , PwdUpdDate = ") + nowFunc;
     s += QStringLiteral(" , UpdDate =  ") + nowFunc + QStringLiteral(" Where RNO = ") + QString::number(key);
@@ -66,8 +65,7 @@ QString DeleteUserSQL(long key)
     return QStringLiteral("Delete from  id_user ") + QStringLiteral(" Where Rno = ") + QString::number(key);
 }
 
-QString CheckNewUser(const QString& group, const QString& userID, const QString& userName,
-                     const QString& password)
+QString CheckNewUser(const QString& group, const QString& userID, const QString& userName, const QString& password)
 {
     if (group.isEmpty())
         return QStringLiteral("沒有設定組別");
@@ -128,10 +126,10 @@ RightFlags PresetFlags(RightSetting setting)
 QString QueryRightSQL(const QString& group)
 {
     return QStringLiteral("SELECT R.RNo , P.APID , P.ProgID,P.ProgName , R.RFlag, R.AFlag, R.DFlag, R.UFlag,")
-         + QStringLiteral(" R.QFlag, R.PFlag , R.CFlag From ID_Prog P ")
-         + QStringLiteral(" Left Join ID_Right R on ( P.ProgID = R.ProgID and P.APID = R.APID ) ")
-         + QStringLiteral("  and ( R.GrpID = ") + Quot(group) + QStringLiteral("    or R.GrpID is null ) ")
-         + QStringLiteral(" Order By P.APID , P.ProgID  ");
+        + QStringLiteral(" R.QFlag, R.PFlag , R.CFlag From ID_Prog P ")
+        + QStringLiteral(" Left Join ID_Right R on ( P.ProgID = R.ProgID and P.APID = R.APID ) ")
+        + QStringLiteral("  and ( R.GrpID = ") + Quot(group) + QStringLiteral("    or R.GrpID is null ) ")
+        + QStringLiteral(" Order By P.APID , P.ProgID  ");
 }
 
 QString SetRightSQL(RightSetting setting, const QString& group, const QString& apid, const QString& progID,
@@ -146,10 +144,10 @@ QString InsertRightSQL(RightSetting setting, const QString& group, const QString
 {
     const bool free = setting == RightSetting::Free;
     QString s = QStringLiteral("INSERT INTO ID_RIGHT ( ") + QStringLiteral(" GrpID, ") + QStringLiteral(" APID,  ")
-              + QStringLiteral(" ProgID,") + QStringLiteral(" RFlag, ") + QStringLiteral(" AFlag, ")
-              + QStringLiteral(" DFlag, ") + QStringLiteral(" UFlag, ") + QStringLiteral(" QFlag, ")
-              + (free ? QStringLiteral(" PFlag, ") : QStringLiteral(" PFlag,  ")) + QStringLiteral(" CFlag  ")
-              + QStringLiteral(" ) VALUES ( ") + Quot(group) + kComma + Quot(apid) + kComma + Quot(progID) + kComma;
+        + QStringLiteral(" ProgID,") + QStringLiteral(" RFlag, ") + QStringLiteral(" AFlag, ")
+        + QStringLiteral(" DFlag, ") + QStringLiteral(" UFlag, ") + QStringLiteral(" QFlag, ")
+        + (free ? QStringLiteral(" PFlag, ") : QStringLiteral(" PFlag,  ")) + QStringLiteral(" CFlag  ")
+        + QStringLiteral(" ) VALUES ( ") + Quot(group) + kComma + Quot(apid) + kComma + Quot(progID) + kComma;
     const RightFlags values = free ? flags : PresetFlags(setting);
     const int last = int(values.size()) - 1;
     for (int i = 0; i <= last; ++i) {
@@ -168,11 +166,10 @@ QString InsertRightSQL(RightSetting setting, const QString& group, const QString
 QString UpdateRightSQL(RightSetting setting, const QString& group, const QString& apid, const QString& progID,
                        const RightFlags& flags, long key)
 {
-    static const char* const names[7] = {" RFlag =  ", " AFlag =  ", " DFlag =  ", " UFlag =  ",
-                                         " QFlag =  ", " PFlag =  ", " CFlag =  "};
+    static const char* const names[7]
+        = {" RFlag =  ", " AFlag =  ", " DFlag =  ", " UFlag =  ", " QFlag =  ", " PFlag =  ", " CFlag =  "};
     QString s = QStringLiteral("UPDATE ID_RIGHT SET ") + QStringLiteral(" GrpID = ") + Quot(group) + kComma
-              + QStringLiteral(" APID = ") + Quot(apid) + kComma + QStringLiteral(" ProgID = ") + Quot(progID)
-              + kComma;
+        + QStringLiteral(" APID = ") + Quot(apid) + kComma + QStringLiteral(" ProgID = ") + Quot(progID) + kComma;
     if (setting == RightSetting::Free) {
         for (int i = 0; i < 7; ++i)
             s += QString::fromLatin1(names[i]) + Quot(flags[i]) + (i < 6 ? kComma : QStringLiteral(" "));

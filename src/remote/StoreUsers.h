@@ -15,10 +15,16 @@ namespace StoreUsers {
 
 // ---- grids ------------------------------------------------------------------
 // The operator grid fgUser and the rights grid fgRight.
-extern const char* const kUserHeader;  // "序號|組別|組別名稱|人員代碼|人員名稱|登入密碼"
+extern const char* const kUserHeader; // "序號|組別|組別名稱|人員代碼|人員名稱|登入密碼"
 extern const char* const kRightHeader; // "序號|系統別|程式代號|程式名稱|執行|新增|刪除|修改|查詢|列印|審核"
-enum UserCol { UserColRNo = 0, UserColGrpID = 1, UserColGrpName = 2, UserColUserID = 3, UserColUserName = 4,
-               UserColPassword = 5 };
+enum UserCol {
+    UserColRNo = 0,
+    UserColGrpID = 1,
+    UserColGrpName = 2,
+    UserColUserID = 3,
+    UserColUserName = 4,
+    UserColPassword = 5
+};
 enum RightCol { RightColRNo = 0, RightColAPID = 1, RightColProgID = 2, RightColProgName = 3, RightColFirstFlag = 4 };
 
 // ---- the store's own current-time expression ----------------------------------
@@ -31,8 +37,8 @@ QString StoreNowFunc(const QString& storeDB);
 // ---- operators ---------------------------------------------------------------
 QString QueryUserSQL();
 QString AddGroupSQL(const QString& group, const QString& groupName, const QString& nowFunc);
-QString AddUserSQL(const QString& group, const QString& userID, const QString& userName,
-                   const QString& storedPassword, const QString& nowFunc);
+QString AddUserSQL(const QString& group, const QString& userID, const QString& userName, const QString& storedPassword,
+                   const QString& nowFunc);
 // passwordChanged: the password box differs from the password loaded by the
 // row click; only then is PwdUpdDate written.
 QString UpdateUserSQL(const QString& group, const QString& userID, const QString& userName,
@@ -40,8 +46,7 @@ QString UpdateUserSQL(const QString& group, const QString& userID, const QString
 QString DeleteUserSQL(long key);
 
 // The add's checks on the trimmed boxes, in order; "" when all pass.
-QString CheckNewUser(const QString& group, const QString& userID, const QString& userName,
-                     const QString& password);
+QString CheckNewUser(const QString& group, const QString& userID, const QString& userName, const QString& password);
 // The stored form keeps one byte per character: only ASCII comes back.
 bool PasswordStorable(const QString& password);
 QString PasswordNotStorableText();

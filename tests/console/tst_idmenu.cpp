@@ -36,7 +36,10 @@
 
 namespace {
 const QChar kSep(30);
-QString u(const char* s) { return QString::fromUtf8(s); }
+QString u(const char* s)
+{
+    return QString::fromUtf8(s);
+}
 }
 
 class TestIdMenuWindow : public QObject {
@@ -85,17 +88,17 @@ void TestIdMenuWindow::init()
         db.setDatabaseName(storeDb);
         QVERIFY(db.open());
         QSqlQuery q(db);
-        for (const char* s : {
-                 "create table ID_User (RNo integer primary key autoincrement, GrpID text, UserID text, "
-                 "UserName text, UserPwd text, PwdUpdDate text, UpdDate text, FileDate text)",
-                 "create table ID_Grp (GrpID text, GrpName text, Remark text, FileDate text)",
-                 "create table ID_Prog (APID text, ProgID text, ProgName text)",
-                 "create table ID_Right (RNo integer primary key autoincrement, GrpID text, APID text, ProgID text, "
-                 "RFlag text, AFlag text, DFlag text, UFlag text, QFlag text, PFlag text, CFlag text)",
-                 "insert into ID_Grp values ('A', 'Managers', '', '2024/01/01 00:00:00')",
-                 "insert into ID_User (GrpID, UserID, UserName, UserPwd) values ('A', 'boss', 'Boss', "
-                 "'650070006B007500')",
-                 "insert into ID_Prog values ('QJ', 'P01', 'Sales'), ('QJ', 'P02', 'Stock')"})
+        for (const char* s :
+             {"create table ID_User (RNo integer primary key autoincrement, GrpID text, UserID text, "
+              "UserName text, UserPwd text, PwdUpdDate text, UpdDate text, FileDate text)",
+              "create table ID_Grp (GrpID text, GrpName text, Remark text, FileDate text)",
+              "create table ID_Prog (APID text, ProgID text, ProgName text)",
+              "create table ID_Right (RNo integer primary key autoincrement, GrpID text, APID text, ProgID text, "
+              "RFlag text, AFlag text, DFlag text, UFlag text, QFlag text, PFlag text, CFlag text)",
+              "insert into ID_Grp values ('A', 'Managers', '', '2024/01/01 00:00:00')",
+              "insert into ID_User (GrpID, UserID, UserName, UserPwd) values ('A', 'boss', 'Boss', "
+              "'650070006B007500')",
+              "insert into ID_Prog values ('QJ', 'P01', 'Sales'), ('QJ', 'P02', 'Stock')"})
             QVERIFY2(q.exec(QString::fromUtf8(s)), s);
     }
     QSqlDatabase::removeDatabase("seed-idmenu");
@@ -112,8 +115,9 @@ void TestIdMenuWindow::init()
     m_conn = m_db->connect();
     gConn = m_conn.get();
     SetDBType(nullptr);
-    QVERIFY(gConn->execute(QStringLiteral("INSERT INTO xxCODE (CodeType, Code, Dscp, Remark) VALUES ('APID', 'QJ62', 'POS', '%1')")
-                               .arg(m_agent->port())));
+    QVERIFY(gConn->execute(
+        QStringLiteral("INSERT INTO xxCODE (CodeType, Code, Dscp, Remark) VALUES ('APID', 'QJ62', 'POS', '%1')")
+            .arg(m_agent->port())));
     QVERIFY(gConn->execute(u("INSERT INTO CustData (CorpName, CustName, ListNo, IPAddr, PWD, FileDate) VALUES "
                              "('測試公司', '台北店', 1, '127.0.0.1', '7249', '2024/01/01 00:00:00')")));
 }
@@ -204,8 +208,13 @@ void TestIdMenuWindow::operatorsAndRights()
     const int stock = findProgram("P02");
     ClickGridCell(p->fgRight, stock, StoreUsers::RightColProgName);
     m_ui->answer("fmSetAuthority", true,
-                 {{"fvRFlag", "Y"}, {"fvAFlag", ""}, {"fvDFlag", ""}, {"fvUFlag", ""}, {"fvQFlag", "Y"},
-                  {"fvPFlag", ""}, {"fvCFlag", "Y"}});
+                 {{"fvRFlag", "Y"},
+                  {"fvAFlag", ""},
+                  {"fvDFlag", ""},
+                  {"fvUFlag", ""},
+                  {"fvQFlag", "Y"},
+                  {"fvPFlag", ""},
+                  {"fvCFlag", "Y"}});
     QTest::mouseClick(p->cmdSetAuthority, Qt::LeftButton);
     QCOMPARE(m_ui->count("fmSetAuthority"), 1);
     QCOMPARE(rights.rowTexts(stock).mid(4), (QStringList{"Y", "", "", "", "Y", "", "Y"}));

@@ -35,7 +35,10 @@ using namespace StoreUsers;
 
 namespace {
 const QChar kSep(30);
-QString u(const char* s) { return QString::fromUtf8(s); }
+QString u(const char* s)
+{
+    return QString::fromUtf8(s);
+}
 
 class FakeHost : public IdMenuHost {
 public:
@@ -45,8 +48,8 @@ public:
     QString panel;
 };
 
-const RightFlags kFree = {QStringLiteral("Y"), QString(), QStringLiteral("Y"), QString(), QString(),
-                          QStringLiteral("Y"), QStringLiteral("Y")};
+const RightFlags kFree = {QStringLiteral("Y"), QString(),           QStringLiteral("Y"), QString(),
+                          QString(),           QStringLiteral("Y"), QStringLiteral("Y")};
 } // namespace
 
 class TestStoreUsers : public QObject {
@@ -136,8 +139,9 @@ void TestStoreUsers::operatorTexts()
     QCOMPARE(QueryUserSQL(),
              QString("SELECT U.RNo, G.GrpID , G.GrpName , UserID , UserName , UserPwd From ID_User  U  Left Join "
                      "ID_Grp G on u.GrpID = G.GrpID  Order By U.GrpID ,  U.UserID  "));
-    QCOMPARE(AddGroupSQL(" G1 ", "O'Neil ", "getDate()"),
-             QString("Insert into id_grp ( GrpID, GrpName, Remark, FileDate ) values ( 'G1' ,'O''Neil' ,'' ,getDate() )"));
+    QCOMPARE(
+        AddGroupSQL(" G1 ", "O'Neil ", "getDate()"),
+        QString("Insert into id_grp ( GrpID, GrpName, Remark, FileDate ) values ( 'G1' ,'O''Neil' ,'' ,getDate() )"));
     QCOMPARE(AddUserSQL("G1", "U1", u("王小明"), "630070006C007800", "getDate()"),
              u("Insert into id_user ( GrpID ,UserID ,UserName , UserPWD , FileDate ) values ( 'G1' ,'U1' ,'王小明' "
                ",'630070006C007800' ,getDate() )"));
@@ -165,22 +169,28 @@ void TestStoreUsers::rightTexts_data()
     const int run = int(RightSetting::Run), edit = int(RightSetting::Edit), free = int(RightSetting::Free);
     const QString ins = "INSERT INTO ID_RIGHT (  GrpID,  APID,   ProgID, RFlag,  AFlag,  DFlag,  UFlag,  QFlag, ";
     const QString upd = "UPDATE ID_RIGHT SET  GrpID = 'G1',  APID = 'QJ',  ProgID = 'P01', ";
-    QTest::newRow("run insert") << run << 0L
+    QTest::newRow("run insert")
+        << run << 0L
         << "INSERT INTO ID_RIGHT (  GrpID,  APID,   ProgID, RFlag,  AFlag,  DFlag,  UFlag,  QFlag,  PFlag,   CFlag   "
            ") VALUES ( 'G1', 'QJ', 'P01',  'Y',  'Y',  '',  '',  '',  'Y',  '') ";
     QTest::newRow("run update") << run << 7L
-        << upd + " RFlag =  'Y',  AFlag =  'Y',  DFlag =  '',  UFlag =  '',  QFlag =  '',  PFlag =  'Y',   CFlag =  '' "
-                 "  WHERE RNo = 7";
+                                << upd
+            + " RFlag =  'Y',  AFlag =  'Y',  DFlag =  '',  UFlag =  '',  QFlag =  '',  PFlag =  'Y',   CFlag =  '' "
+              "  WHERE RNo = 7";
     QTest::newRow("edit insert") << edit << 0L
-        << ins + " PFlag,   CFlag   ) VALUES ( 'G1', 'QJ', 'P01',  'Y',  'Y',  'Y',  'Y',  'Y',  'Y',  '') ";
+                                 << ins
+            + " PFlag,   CFlag   ) VALUES ( 'G1', 'QJ', 'P01',  'Y',  'Y',  'Y',  'Y',  'Y',  'Y',  '') ";
     QTest::newRow("edit update") << edit << 7L
-        << upd + " RFlag =  'Y',  AFlag =  'Y',  DFlag =  'Y',  UFlag =  'Y',  QFlag =  'Y',  PFlag =  'Y',   CFlag = "
-                 " ''   WHERE RNo = 7";
+                                 << upd
+            + " RFlag =  'Y',  AFlag =  'Y',  DFlag =  'Y',  UFlag =  'Y',  QFlag =  'Y',  PFlag =  'Y',   CFlag = "
+              " ''   WHERE RNo = 7";
     QTest::newRow("free insert") << free << 0L
-        << ins + " PFlag,  CFlag   ) VALUES ( 'G1', 'QJ', 'P01', 'Y', '', 'Y', '', '', 'Y', 'Y') ";
+                                 << ins
+            + " PFlag,  CFlag   ) VALUES ( 'G1', 'QJ', 'P01', 'Y', '', 'Y', '', '', 'Y', 'Y') ";
     QTest::newRow("free update") << free << 7L
-        << upd + " RFlag =  'Y',  AFlag =  '',  DFlag =  'Y',  UFlag =  '',  QFlag =  '',  PFlag =  'Y',  CFlag =  "
-                 "'Y'  WHERE RNo = 7";
+                                 << upd
+            + " RFlag =  'Y',  AFlag =  '',  DFlag =  'Y',  UFlag =  '',  QFlag =  '',  PFlag =  'Y',  CFlag =  "
+              "'Y'  WHERE RNo = 7";
 }
 
 void TestStoreUsers::rightTexts()
@@ -189,7 +199,8 @@ void TestStoreUsers::rightTexts()
     QFETCH(long, key);
     QFETCH(QString, expected);
     // The presets never read the flags they are given.
-    const RightFlags flags = RightSetting(setting) == RightSetting::Free ? kFree : RightFlags{"x", "x", "x", "x", "x", "x", "x"};
+    const RightFlags flags
+        = RightSetting(setting) == RightSetting::Free ? kFree : RightFlags{"x", "x", "x", "x", "x", "x", "x"};
     QCOMPARE(SetRightSQL(RightSetting(setting), "G1", "QJ", "P01", flags, key), expected);
 }
 
@@ -200,13 +211,35 @@ void TestStoreUsers::addChecks_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no group") << "" << "" << "" << "" << u("沒有設定組別");
-    QTest::newRow("no operator code") << "G1" << "" << "" << "" << u("沒有設定使用者代號");
-    QTest::newRow("no name") << "G1" << "U1" << "" << "" << u("沒有設定使用者名稱");
-    QTest::newRow("10 characters") << "G1" << "U1" << "Ann" << "1234567890" << "";
-    QTest::newRow("11 characters") << "G1" << "U1" << "Ann" << "12345678901" << u("密碼長度不可超過10個字元");
-    QTest::newRow("empty password") << "G1" << "U1" << "Ann" << "" << "";
-    QTest::newRow("not ASCII") << "G1" << "U1" << "Ann" << u("密碼") << PasswordNotStorableText();
+    QTest::newRow("no group") << ""
+                              << ""
+                              << ""
+                              << "" << u("沒有設定組別");
+    QTest::newRow("no operator code") << "G1"
+                                      << ""
+                                      << ""
+                                      << "" << u("沒有設定使用者代號");
+    QTest::newRow("no name") << "G1"
+                             << "U1"
+                             << ""
+                             << "" << u("沒有設定使用者名稱");
+    QTest::newRow("10 characters") << "G1"
+                                   << "U1"
+                                   << "Ann"
+                                   << "1234567890"
+                                   << "";
+    QTest::newRow("11 characters") << "G1"
+                                   << "U1"
+                                   << "Ann"
+                                   << "12345678901" << u("密碼長度不可超過10個字元");
+    QTest::newRow("empty password") << "G1"
+                                    << "U1"
+                                    << "Ann"
+                                    << ""
+                                    << "";
+    QTest::newRow("not ASCII") << "G1"
+                               << "U1"
+                               << "Ann" << u("密碼") << PasswordNotStorableText();
 }
 
 void TestStoreUsers::addChecks()
@@ -223,11 +256,15 @@ void TestStoreUsers::readBack_data()
 {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("1234") << "630070006C007800" << "1234";
-    QTest::newRow("7249") << "650070006B007500" << "7249";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("1234") << "630070006C007800"
+                          << "1234";
+    QTest::newRow("7249") << "650070006B007500"
+                          << "7249";
+    QTest::newRow("empty") << ""
+                           << "";
     // A character equal to its key character is stored as four zeros.
-    QTest::newRow("key character") << "0000" << "R";
+    QTest::newRow("key character") << "0000"
+                                   << "R";
 }
 
 void TestStoreUsers::readBack()
@@ -255,12 +292,18 @@ void TestStoreUsers::storeNow_data()
 {
     QTest::addColumn<QString>("storeDB");
     QTest::addColumn<QString>("now");
-    QTest::newRow("SQL") << "SQL" << "getDate()";
-    QTest::newRow("none") << "" << "getDate()";
-    QTest::newRow("unknown") << "XYZ" << "getDate()";
-    QTest::newRow("Oracle") << "ORA" << "SYSDATE";
-    QTest::newRow("PostgreSQL") << "PGS" << "now()";
-    QTest::newRow("Access") << "ACC" << "now()";
+    QTest::newRow("SQL") << "SQL"
+                         << "getDate()";
+    QTest::newRow("none") << ""
+                          << "getDate()";
+    QTest::newRow("unknown") << "XYZ"
+                             << "getDate()";
+    QTest::newRow("Oracle") << "ORA"
+                            << "SYSDATE";
+    QTest::newRow("PostgreSQL") << "PGS"
+                                << "now()";
+    QTest::newRow("Access") << "ACC"
+                            << "now()";
 }
 
 void TestStoreUsers::storeNow()
@@ -275,9 +318,15 @@ void TestStoreUsers::flagRules_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("refusal");
     QTest::addColumn<QString>("toggled");
-    QTest::newRow("empty") << "" << "" << "Y";
-    QTest::newRow("blank") << " " << "" << "Y";
-    QTest::newRow("Y") << "Y" << "" << "";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "Y";
+    QTest::newRow("blank") << " "
+                           << ""
+                           << "Y";
+    QTest::newRow("Y") << "Y"
+                       << ""
+                       << "";
     QTest::newRow("blank Y") << " Y" << u("只可以輸入一碼字母") << "";
     QTest::newRow("YY") << "YY" << u("只可以輸入一碼字母") << "";
     QTest::newRow("lower y") << "y" << u("權限只能輸入Y或空白") << "";
@@ -512,9 +561,11 @@ void TestStoreUsers::operatorFrames()
     QCOMPARE(reqs.size(), 4);
     QCOMPARE(reqs[1].word, QString("SERVER"));
     QCOMPARE(reqs[1].dbCode, QString("04"));
-    QCOMPARE(reqs[1].text, u("Insert into id_grp ( GrpID, GrpName, Remark, FileDate ) values ( 'G1' ,'收銀組' ,'' ,getDate() )"));
-    QCOMPARE(reqs[2].text, QString("Insert into id_user ( GrpID ,UserID ,UserName , UserPWD , FileDate ) values ( "
-                                   "'G1' ,'U1' ,'Ann' ,'630070006C007800' ,getDate() )"));
+    QCOMPARE(reqs[1].text,
+             u("Insert into id_grp ( GrpID, GrpName, Remark, FileDate ) values ( 'G1' ,'收銀組' ,'' ,getDate() )"));
+    QCOMPARE(reqs[2].text,
+             QString("Insert into id_user ( GrpID ,UserID ,UserName , UserPWD , FileDate ) values ( "
+                     "'G1' ,'U1' ,'Ann' ,'630070006C007800' ,getDate() )"));
     QCOMPARE(reqs[3].text, QueryUserSQL());
     QVERIFY(m_host->messages.contains(u("成功新增作業人員")));
     QCOMPARE(users.rows(), 3);
@@ -532,8 +583,9 @@ void TestStoreUsers::operatorFrames()
     reqs = sent();
     QCOMPARE(reqs.size(), 6);
     QCOMPARE(m_ui->count("frmInput"), 1);
-    QCOMPARE(reqs[4].text, QString("Insert into id_user ( GrpID ,UserID ,UserName , UserPWD , FileDate ) values ( "
-                                   "'G1' ,'U2' ,'Bob' ,'' ,getDate() )"));
+    QCOMPARE(reqs[4].text,
+             QString("Insert into id_user ( GrpID ,UserID ,UserName , UserPWD , FileDate ) values ( "
+                     "'G1' ,'U2' ,'Bob' ,'' ,getDate() )"));
     QCOMPARE(users.rows(), 4);
     QCOMPARE(users.textMatrix(3, 5), QString());
 
@@ -583,7 +635,13 @@ void TestStoreUsers::addRefusalsSendNothing()
     QVERIFY(connectPage());
     m_page->EnterPage();
     const int before = int(sent().size());
-    struct Case { const char* group; const char* id; const char* name; QString password; QString message; };
+    struct Case {
+        const char* group;
+        const char* id;
+        const char* name;
+        QString password;
+        QString message;
+    };
     const Case cases[] = {
         {" ", "U1", "Ann", "", u("沒有設定組別")},
         {"G1", "", "Ann", "", u("沒有設定使用者代號")},
@@ -732,8 +790,13 @@ void TestStoreUsers::rightsFrames()
 
     // The free setting: the dialog gets the row's flags, its answer is written.
     m_ui->answer("fmSetAuthority", true,
-                 {{"fvRFlag", ""}, {"fvAFlag", "Y"}, {"fvDFlag", ""}, {"fvUFlag", ""}, {"fvQFlag", ""},
-                  {"fvPFlag", ""}, {"fvCFlag", "Y"}});
+                 {{"fvRFlag", ""},
+                  {"fvAFlag", "Y"},
+                  {"fvDFlag", ""},
+                  {"fvUFlag", ""},
+                  {"fvQFlag", ""},
+                  {"fvPFlag", ""},
+                  {"fvCFlag", "Y"}});
     m_page->cmdSetAuthority->click();
     const UiRequest asked = m_ui->requestsOf("fmSetAuthority").last();
     QCOMPARE(asked.args.value("fvDFlag").toString(), QString("Y"));
@@ -768,8 +831,8 @@ void TestStoreUsers::rightsButtonsNeedAProgramRow()
     clickUser(1);
     const int before = int(sent().size());
     // Row 0 after the click: every button does nothing.
-    for (QPushButton* b : {m_page->cmdRunAuthority, m_page->cmdEditAuthority, m_page->cmdSetAuthority,
-                           m_page->cmdDelAuthority})
+    for (QPushButton* b :
+         {m_page->cmdRunAuthority, m_page->cmdEditAuthority, m_page->cmdSetAuthority, m_page->cmdDelAuthority})
         b->click();
     QCOMPARE(int(sent().size()), before);
     QCOMPARE(m_ui->count("fmSetAuthority"), 0);
