@@ -75,6 +75,7 @@ ReportPrinter::~ReportPrinter() = default;
 void ReportPrinter::StartDoc()
 {
     m_pages.clear();
+    m_pages.reserve(64);
     m_overlayPage = 0;
     m_saved.reset();
     m_docOpen = true;
@@ -99,7 +100,10 @@ void ReportPrinter::beginPage()
 {
     PrintPage p;
     p.size = QSizeF(PageWidth(), PageHeight());
-    m_pages.append(p);
+    // A report's pages are much alike: room for as many items as the last.
+    if (!m_pages.isEmpty())
+        p.items.reserve(m_pages.last().items.size());
+    m_pages.append(std::move(p));
     m_column = 0;
     m_x = m_marginLeft;
     m_y = m_marginTop;
@@ -117,6 +121,10 @@ void ReportPrinter::EndDoc()
     if (!m_docOpen)
         return;
     emit endDoc();
+    // Pages reserve room for their items as they are laid out; a finished
+    // document keeps only what it holds.
+    for (PrintPage& p : m_pages)
+        p.items.squeeze();
     m_docOpen = false;
     m_overlayPage = 0;
     m_saved.reset();
@@ -252,6 +260,7 @@ void ReportPrinter::updateFont()
 {
     m_font.setPixelSize(qMax(1, qRound(m_fontSize * 20.0)));   // 1 pt = 20 twips
     m_metrics = std::make_unique<QFontMetricsF>(m_font);
+    m_fontMeasures = &m_measures[m_font.key()];
 }
 
 void ReportPrinter::setFontName(const QString& name)
@@ -306,6 +315,34 @@ QStringList ReportPrinter::wrap(const QString& text, double width, const QFont& 
     return lines;
 }
 
+double ReportPrinter::advance(const QString& text)
+{
+    // Bounded: a document of ever new texts measures afresh now and then.
+    if (m_fontMeasures->advance.size() > 100000)
+        m_fontMeasures->advance.clear();
+    auto it = m_fontMeasures->advance.constFind(text);
+    if (it != m_fontMeasures->advance.cend())
+        return *it;
+    const double w = m_metrics->horizontalAdvance(text);
+    m_fontMeasures->advance.insert(text, w);
+    return w;
+}
+
+QStringList ReportPrinter::wrapped(const QString& text, double width)
+{
+    if (text.isEmpty() || width <= 0 || advance(text) <= width)
+        return {text};
+    if (m_fontMeasures->wrapped.size() > 20000)
+        m_fontMeasures->wrapped.clear();
+    const QString key = text + QChar(0) + QString::number(width, 'g', 17);
+    auto it = m_fontMeasures->wrapped.constFind(key);
+    if (it != m_fontMeasures->wrapped.cend())
+        return *it;
+    const QStringList lines = wrap(text, width, m_font, *m_metrics);
+    m_fontMeasures->wrapped.insert(key, lines);
+    return lines;
+}
+
 void ReportPrinter::Text(const QString& text)
 {
     ensureDoc();
@@ -325,9 +362,9 @@ void ReportPrinter::emitLines(const QString& text, bool endLine)
         const bool last = i == lines.size() - 1;
         const Qt::Alignment h = horizontalOf(m_textAlign);
         const double left = (h == Qt::AlignLeft) ? qMax(m_x, columnLeft()) : columnLeft();
-        const QStringList wrapped = wrap(lines.at(i), columnRight() - left, m_font, *m_metrics);
-        for (int j = 0; j < wrapped.size(); ++j)
-            placeLine(wrapped.at(j), !(last && j == wrapped.size() - 1) || endLine);
+        const QStringList parts = wrapped(lines.at(i), columnRight() - left);
+        for (int j = 0; j < parts.size(); ++j)
+            placeLine(parts.at(j), !(last && j == parts.size() - 1) || endLine);
     }
 }
 
@@ -336,7 +373,7 @@ void ReportPrinter::placeLine(const QString& line, bool endLine)
     const double lh = lineHeight();
     if (m_overlayPage == 0 && !m_inNewPage && m_y + lh > bottomLimit() && m_y > m_marginTop)
         breakColumn();
-    const double w = m_metrics->horizontalAdvance(line);
+    const double w = advance(line);
     const Qt::Alignment h = horizontalOf(m_textAlign);
     double x;
     if (h == Qt::AlignHCenter)
@@ -474,7 +511,7 @@ void ReportPrinter::layoutTable(const TableFormat& cols, const TableRows& header
                     if (col.noWrap)
                         lines.append(l);
                     else
-                        lines.append(wrap(l, w, m_font, *m_metrics));
+                        lines.append(wrapped(l, w));
                 }
             }
             maxLines = qMax(maxLines, int(lines.size()));
@@ -502,7 +539,7 @@ void ReportPrinter::layoutTable(const TableFormat& cols, const TableRows& header
             for (const QString& l : row.lines.at(c)) {
                 if (!l.isEmpty()) {
                     const double inner = col.width - 2 * kCellPadX;
-                    const double w = m_metrics->horizontalAdvance(l);
+                    const double w = advance(l);
                     double tx = x + kCellPadX;
                     if (col.align == Qt::AlignHCenter)
                         tx += (inner - w) / 2;
@@ -669,11 +706,23 @@ void ReportPrinter::renderPage(QPainter* painter, int n, double scale) const
     painter->save();
     painter->scale(scale, scale);
     painter->setRenderHint(QPainter::Antialiasing, false);
+    // Pen and font are set only when they change: a PDF page states each
+    // change, and most items of a page share them.
+    QColor textPen;
+    bool textPenSet = false;
+    QFont font = painter->font();
     for (const PrintItem& it : p.items) {
         switch (it.kind) {
         case PrintItem::Text:
-            painter->setPen(it.color);
-            painter->setFont(it.font);
+            if (!textPenSet || textPen != it.color) {
+                painter->setPen(it.color);
+                textPen = it.color;
+                textPenSet = true;
+            }
+            if (!(font == it.font)) {
+                painter->setFont(it.font);
+                font = it.font;
+            }
             if (it.clip) {
                 painter->save();
                 painter->setClipRect(it.rect);
@@ -683,6 +732,7 @@ void ReportPrinter::renderPage(QPainter* painter, int n, double scale) const
                 painter->restore();
             break;
         case PrintItem::Line:
+            textPenSet = false;
             painter->setPen(QPen(it.color, 15));
             painter->drawLine(it.rect.topLeft(), it.rect.bottomRight());
             break;
@@ -690,6 +740,7 @@ void ReportPrinter::renderPage(QPainter* painter, int n, double scale) const
             if (it.fill.isValid())
                 painter->fillRect(it.rect, it.fill);
             if (it.frame) {
+                textPenSet = false;
                 painter->setPen(QPen(it.color, 15));
                 painter->setBrush(Qt::NoBrush);
                 painter->drawRect(it.rect);

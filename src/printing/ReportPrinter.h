@@ -13,6 +13,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QObject>
@@ -173,6 +174,10 @@ private:
     void emitLines(const QString& text, bool endLine);
     void placeLine(const QString& line, bool endLine);
     QStringList wrap(const QString& text, double width, const QFont& font, const QFontMetricsF& fm) const;
+    // The current font's width of a text and a text wrapped to a width,
+    // each measured once: a report repeats its texts row after row.
+    double advance(const QString& text);
+    QStringList wrapped(const QString& text, double width);
     void addItem(PrintItem&& item);
     void updateFont();
     void layoutTable(const TableFormat& cols, const TableRows& header, const TableRows& body,
@@ -193,6 +198,12 @@ private:
     double m_fontSize = 10;
     QFont m_font;
     std::unique_ptr<QFontMetricsF> m_metrics;
+    struct Measures {
+        QHash<QString, double> advance;
+        QHash<QString, QStringList> wrapped;   // text, NUL, width
+    };
+    QHash<QString, Measures> m_measures;   // by font key
+    Measures* m_fontMeasures = nullptr;    // the current font's
     QColor m_textColor = Qt::black;
     int m_lineSpacing = 100;
 

@@ -1,6 +1,6 @@
 // Lays out a 1,000-page table report the way the list reports draw it
 // (heading, shaded column titles, one appended row per record, page stamps)
-// and writes it to PDF; prints the pages per second of each step.
+// and writes it to PDF; prints the pages and rows per second of each step.
 #include "ScriptedUi.h"
 #include "app/Globals.h"
 #include "printing/ReportPrinter.h"
@@ -55,9 +55,11 @@ int main(int argc, char** argv)
     }
     const double pdfMs = t.nsecsElapsed() / 1e6;
     std::printf("table report: %d rows on %d pages\n", row, pages);
-    std::printf("layout and stamps: %.0f ms, %.0f pages/s\n", layoutMs, pages * 1000.0 / layoutMs);
-    std::printf("PDF written: %.0f ms, %.0f pages/s, %.1f MB\n", pdfMs, pages * 1000.0 / pdfMs,
-                QFileInfo(pdf).size() / 1048576.0);
-    std::printf("overall: %.0f pages/s\n", pages * 1000.0 / (layoutMs + pdfMs));
+    std::printf("layout and stamps: %.0f ms, %.0f pages/s, %.0f rows/s\n", layoutMs, pages * 1000.0 / layoutMs,
+                row * 1000.0 / layoutMs);
+    std::printf("PDF written: %.0f ms, %.0f pages/s, %.0f rows/s, %.1f MB\n", pdfMs, pages * 1000.0 / pdfMs,
+                row * 1000.0 / pdfMs, QFileInfo(pdf).size() / 1048576.0);
+    std::printf("overall: %.0f ms, %.0f pages/s, %.0f rows/s\n", layoutMs + pdfMs, pages * 1000.0 / (layoutMs + pdfMs),
+                row * 1000.0 / (layoutMs + pdfMs));
     return pages >= 1000 ? 0 : 1;
 }
