@@ -4,6 +4,7 @@
 #include "GridClicks.h"
 #include "ScriptedUi.h"
 #include "TestDb.h"
+#include "TestEnv.h"
 #include "app/Globals.h"
 #include "console/CustomerPage.h"
 #include "console/PageTabs.h"
@@ -62,30 +63,21 @@ private slots:
 
 private:
     void makeWindow();
-    QTemporaryDir* m_dir = nullptr;
-    ScratchDb* m_db = nullptr;
-    std::unique_ptr<DbConnection> m_conn;
+    std::unique_ptr<TestEnv> m_env;
     ScriptedUi* m_ui = nullptr;
     fmTOV* m_w = nullptr;
 };
 
 void TestMainWindow::init()
 {
-    m_dir = new QTemporaryDir;
-    gAppPath = m_dir->path();
-    gAppName = QStringLiteral("TOV");
-    gIniFile = m_dir->filePath("TOV.INI");
-    gLogFile = m_dir->filePath("TOV.LOG");
-    gErrFile = m_dir->filePath("TOV.ERR");
+    m_env = std::make_unique<TestEnv>();
+    QVERIFY(m_env->ok());
+    m_ui = &m_env->ui();
     gUserID = QStringLiteral("tester");
     gWSName = QStringLiteral("PC-9");
-    UserSettings::setBaseFolder(m_dir->filePath("settings"));
-    m_ui = new ScriptedUi;
-    m_db = new ScratchDb(ScratchDb::SQLite, {QStringLiteral("db/sqlite/central.sql"), QStringLiteral("db/sqlite/seed.sql")});
-    QVERIFY2(m_db->ok(), qPrintable(m_db->error()));
-    m_conn = m_db->connect();
-    gConn = m_conn.get();
-    SetDBType(nullptr);
+    QVERIFY2(m_env->openCentral(ScratchDb::SQLite, {QStringLiteral("db/sqlite/central.sql"),
+                                                    QStringLiteral("db/sqlite/seed.sql")}),
+             qPrintable(m_env->error()));
     const char* rows[] = {
         "('全家', '台北店', 2, '10.1.1.2', 'pw2', '02-222', '張三', '2020/01/01', '[B]500', 'C1', '', 'note', 'AP2', '2024/01/01 00:00:00', '保固到2025')",
         "('全家', '新竹店', 1, '10.1.1.1', 'pw1', '03-111', '李四', '', '', '', '', '', 'AP1', '2015/01/01 00:00:00', '')",
@@ -103,12 +95,8 @@ void TestMainWindow::cleanup()
 {
     delete m_w;
     m_w = nullptr;
-    gConn = nullptr;
-    m_conn.reset();
-    delete m_db;
-    delete m_ui;
-    UserSettings::setBaseFolder(QString());
-    delete m_dir;
+    m_ui = nullptr;
+    m_env.reset();
 }
 
 void TestMainWindow::makeWindow()
@@ -121,7 +109,7 @@ void TestMainWindow::makeWindow()
 
 void TestMainWindow::startUp()
 {
-    QFile help(m_dir->filePath("TOVHelp.txt"));
+    QFile help(m_env->filePath("TOVHelp.txt"));
     QVERIFY(help.open(QIODevice::WriteOnly));
     help.write("line one\r\nline two\r\n");
     help.close();
@@ -439,7 +427,7 @@ void TestMainWindow::settingsPage()
     QCOMPARE(m_w->lblStatus->text(), QStringLiteral("未設定GAVO連線")); // until the next start
 
     // A folder picked by double click shows at once; saved only by "設定".
-    const QString folder = m_dir->filePath("sql");
+    const QString folder = m_env->filePath("sql");
     QDir().mkpath(folder);
     m_ui->answer("folder", true, {{"path", folder}});
     QTest::mouseDClick(m_w->console->txtSQLPath, Qt::LeftButton);
@@ -488,7 +476,7 @@ void TestMainWindow::backOfficeLinkStatus()
     delete m_w;
     m_w = nullptr;
 
-    UserSettings::setText(UserSettings::kGAVODB, m_db->connText());
+    UserSettings::setText(UserSettings::kGAVODB, m_env->centralConnText());
     makeWindow();
     QCOMPARE(m_w->lblStatus->text(), QStringLiteral("GAVO連線OK"));
     QVERIFY(!m_w->page0->cmdFindByBNo->isHidden());
