@@ -830,7 +830,11 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
 {
     if (!index.isValid() || role != Qt::EditRole)
         return false;
-    return setTextMatrix(index.row() + m_fixedRows, index.column(), value.toString());
+    const int row = index.row() + m_fixedRows;
+    QString text = value.toString();
+    if (m_editCheck && !m_editCheck(row, index.column(), text))
+        return false;
+    return setTextMatrix(row, index.column(), text);
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation o, int role) const
@@ -875,3 +879,4 @@ Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
 
 bool GridModel::editable() const { return m_editable; }
 void GridModel::setEditable(bool on) { m_editable = on; }
+void GridModel::setEditCheck(EditCheck check) { m_editCheck = std::move(check); }

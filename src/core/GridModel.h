@@ -164,6 +164,12 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool editable() const;
     void setEditable(bool on);
+    // The owner's check of an in-place edit: it sees the grid row, the
+    // column and the typed text, which it may change (the cell takes the
+    // text as the check leaves it); false refuses the edit, and setData
+    // then answers false and leaves the cell.
+    using EditCheck = std::function<bool(int row, int col, QString& text)>;
+    void setEditCheck(EditCheck check);
 
     // Grid row of a Qt index's row and back (-1 when outside).
     int gridRow(int qtRow) const { return qtRow + fixedRows(); }
@@ -227,6 +233,7 @@ private:
     QString m_tag;
     QColor m_fixedBack;
     bool m_editable = false;
+    EditCheck m_editCheck;
 
     // Redraw off: Qt keeps seeing the size it had; what changed meanwhile is
     // told in one go when redraw comes back.
