@@ -1,0 +1,272 @@
+#include "console/RegisterEdits.h"
+
+#include "console/StoreList.h"
+#include "core/Db.h"
+#include "core/SqlText.h"
+#include "records/RecordSql.h"
+
+#include <QRegularExpression>
+
+namespace RegisterEdits {
+
+namespace {
+const char* const kSearchCols[] = {"CustName", "CorpName", "IPAddr", "Remark", "Tel1", "Tel2"};
+
+// The store's number values (list order, key) as the statements write them.
+QString numberValue(const QString& text)
+{
+    return SqlNum(Val(text));
+}
+}
+
+// ---- store search ------------------------------------------------------------
+
+QString QryCustFilter(const QString& boxText)
+{
+    const QString text = boxText.trimmed().toUpper();
+    if (text.isEmpty())
+        return QString();
+    // The terms keep the blanks next to the bar: they are part of what is sought.
+    const QStringList terms = text.split(QLatin1Char('|'));
+    const auto pattern = [](const QString& term) { return Quot(QLatin1Char('%') + term + QLatin1Char('%')); };
+    if (terms.size() == 1) {
+        const QString p = pattern(terms[0]);
+        QString s = QStringLiteral("Where ");
+        bool first = true;
+        for (const char* col : kSearchCols) {
+            s += (first ? QStringLiteral(" ") : QStringLiteral("OR ")) + QLatin1String(col) + QStringLiteral(" Like ") + p;
+            first = false;
+        }
+        return s;
+    }
+    const QString pa = pattern(terms[0]);
+    const QString pb = pattern(terms[1]);
+    const auto anyOf = [](const QString& p) {
+        QString s;
+        bool first = true;
+        for (const char* col : kSearchCols) {
+            s += (first ? QStringLiteral(" ") : QStringLiteral(" OR ")) + QLatin1String(col) + QStringLiteral(" Like ") + p;
+            first = false;
+        }
+        return s;
+    };
+    return QStringLiteral(" where ") + QStringLiteral(" (") + anyOf(pb) + QStringLiteral(" ) and  ")
+         + QStringLiteral(" rno in (  ") + QStringLiteral(" select rno from custdata where ") + anyOf(pa)
+         + QStringLiteral(" ) ");
+}
+
+// ---- business-number lookup ------------------------------------------------------
+
+bool IsBNo(const QString& text)
+{
+    static const QRegularExpression eight(QStringLiteral("^[0-9]{8}$"));
+    return eight.match(text).hasMatch();
+}
+
+QString SQL_FindByBNo(const QString& number)
+{
+    return QStringLiteral("select * from cust ") + QStringLiteral(" where bno1 = ") + Quot(number)
+         + QStringLiteral(" or bno2 = ") + Quot(number) + QStringLiteral(" order by custno ");
+}
+
+QString CustNoFilter(const QString& custNo)
+{
+    return QStringLiteral(" where custno = ") + Quot(custNo);
+}
+
+// ---- store grid edits ------------------------------------------------------------
+
+EditKind StoreEditKind(int col)
+{
+    using namespace StoreList;
+    switch (col) {
+    case ColCorpName: return EditKind::CorpRename;
+    case ColCustName: return EditKind::CustRename;
+    case ColListNo: return EditKind::Number;
+    case ColMCDateE: return EditKind::Date;
+    case ColIPAddr: case ColTel1: case ColContact: case ColMCAmt: case ColCustNo: case ColEMail:
+    case ColAP7CID: case ColADSL: case ColRemark: case ColPWD: case ColVNCPWD:
+        return EditKind::Text;
+    default:
+        return EditKind::None;
+    }
+}
+
+QString StoreEditColumn(int col)
+{
+    using namespace StoreList;
+    switch (col) {
+    case ColListNo: return QStringLiteral("ListNo");
+    case ColIPAddr: return QStringLiteral("IPAddr");
+    case ColTel1: return QStringLiteral("TEL1");
+    case ColContact: return QStringLiteral("Contact");
+    case ColMCDateE: return QStringLiteral("MCDateE");
+    case ColMCAmt: return QStringLiteral("MCAmt");
+    case ColCustNo: return QStringLiteral("CustNo");
+    case ColEMail: return QStringLiteral("EMail");
+    case ColAP7CID: return QStringLiteral("AP7CID");
+    case ColADSL: return QStringLiteral("ADSL");
+    case ColRemark: return QStringLiteral("Remark");
+    case ColPWD: return QStringLiteral("PWD");
+    case ColVNCPWD: return QStringLiteral("VNCPWD");
+    default: return QString();
+    }
+}
+
+QString RowFilter(const QString& rnoText)
+{
+    return QStringLiteral(" Where RNO = ") + numberValue(rnoText);
+}
+
+QString SQL_StoreEdit(int col, const QString& newText, const QString& rnoText, const Dialect& dialect)
+{
+    const QString head = QStringLiteral("Update CustData set ") + StoreEditColumn(col) + QStringLiteral(" = ");
+    switch (StoreEditKind(col)) {
+    case EditKind::Number:
+        return head + numberValue(newText) + RowFilter(rnoText);
+    case EditKind::Date: {
+        const QString lit = QuotDate(newText, dialect);
+        if (lit == QLatin1String("NULL"))
+            return QString();
+        return head + lit + RowFilter(rnoText);
+    }
+    case EditKind::Text:
+        return head + Quot(newText) + RowFilter(rnoText);
+    default:
+        return QString();
+    }
+}
+
+QString RenameQuestion(const QString& oldName, const QString& newName)
+{
+    return QStringLiteral("確定要把:") + oldName + QStringLiteral("\r\n") + QStringLiteral("改為:") + newName;
+}
+
+QString SQL_CorpExists(const QString& corpName)
+{
+    return QStringLiteral("Select distinct CorpName From CustData ") + QStringLiteral(" Where CorpName = ")
+         + Quot(corpName);
+}
+
+// ---- renames across tables -----------------------------------------------------
+
+QStringList RenameTables()
+{
+    return {QStringLiteral("CustData"), QStringLiteral("WSINFO"), QStringLiteral("PM_H"), QStringLiteral("PM_I"),
+            QStringLiteral("ServiceLog"), QStringLiteral("CustNote"), QStringLiteral("Bill")};
+}
+
+QStringList SQL_UpdateCorpName(const QString& oldCorp, const QString& newCorp, const QString& store)
+{
+    QString filter = QStringLiteral(" Where CorpName = ") + QuotVar(oldCorp).toString();
+    if (!store.isEmpty())
+        filter += QStringLiteral(" And CustName = ") + QuotVar(store).toString();
+    QStringList out;
+    for (const QString& table : RenameTables())
+        out << QStringLiteral("Update ") + table + QStringLiteral(" Set CorpName = ") + Quot(newCorp) + filter;
+    return out;
+}
+
+QStringList SQL_UpdateCustName(const QString& oldCust, const QString& newCust, const QString& corp)
+{
+    const QString filter = QStringLiteral(" Where CorpName = ") + QuotVar(corp).toString()
+                         + QStringLiteral(" And CustName = ") + QuotVar(oldCust).toString();
+    QStringList out;
+    for (const QString& table : RenameTables()) {
+        // The bills' statement has always been written in lower case.
+        const QString name = table == QLatin1String("Bill") ? QStringLiteral("bill") : table;
+        out << QStringLiteral("Update ") + name + QStringLiteral(" Set CustName = ") + Quot(newCust) + filter;
+    }
+    return out;
+}
+
+QString CorpRenameLog(const QString& oldCorp, const QString& newCorp, const QString& store)
+{
+    QString s = oldCorp + QStringLiteral("改為->") + newCorp;
+    if (!store.isEmpty())
+        s += QStringLiteral(", 店別:") + store;
+    return s;
+}
+
+QString CustRenameLog(const QString& corp, const QString& oldCust, const QString& newCust)
+{
+    return corp + QStringLiteral(".") + oldCust + QStringLiteral("改為->") + newCust;
+}
+
+// ---- delete store -----------------------------------------------------------------
+
+QString DeleteStoreQuestion(const QString& corp, const QString& store)
+{
+    return QStringLiteral("你確定要刪除客戶(") + corp + QStringLiteral("-") + store + QStringLiteral(")嗎？");
+}
+
+QString DeleteStoreLog(const QString& corp, const QString& store)
+{
+    return QStringLiteral("刪除客戶:") + corp + QStringLiteral(".") + store;
+}
+
+// ---- warranty remark ---------------------------------------------------------------
+
+std::optional<qint64> WarrantyKey(const QString& rnoText)
+{
+    static const QRegularExpression whole(QStringLiteral("^[0-9]{1,18}$"));
+    const QString t = rnoText.trimmed();
+    if (!whole.match(t).hasMatch())
+        return std::nullopt;
+    return t.toLongLong();
+}
+
+QString SQL_WarrantySelect(qint64 rno)
+{
+    return QStringLiteral("Select warrantyrmk from custdata where rno = ") + QString::number(rno);
+}
+
+QString SQL_WarrantyUpdate(const QString& remark, qint64 rno)
+{
+    return QStringLiteral("update custdata set warrantyrmk  = ") + Quot(remark) + QStringLiteral(" where rno =  ")
+         + QString::number(rno);
+}
+
+std::optional<QString> NewWarranty(const QString& typed)
+{
+    const QString t = typed.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    if (t == QLatin1String("XXX"))
+        return QString();
+    return t;
+}
+
+// ---- add store ----------------------------------------------------------------------
+
+QString AddStoreCheck(const QString& corp, const QString& store)
+{
+    // A name of blanks would make a nameless store: the trimmed text counts.
+    if (corp.trimmed().isEmpty())
+        return QStringLiteral("客戶名稱必需輸入");
+    if (store.trimmed().isEmpty())
+        return QStringLiteral("分店名稱必需輸入");
+    return QString();
+}
+
+QString SQL_StoreExists(const QString& corp, const QString& store)
+{
+    return QStringLiteral("Select * from CustData") + QStringLiteral(" Where CorpName = ") + QuotVar(corp).toString()
+         + QStringLiteral("   And CustName = ") + QuotVar(store).toString();
+}
+
+bool ListNoAccepted(const QString& text)
+{
+    static const QRegularExpression number(
+        QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eEdD][+-]?\\d+)?\\s*$"));
+    return text.isEmpty() || number.match(text).hasMatch();
+}
+
+QString AddStoreLine(const NewStoreLine& l)
+{
+    return QStringList{QString(), l.listNo, l.corp, l.store, l.ip, QStringLiteral("0"), l.tel1, l.tel2, l.contact,
+                       l.hub, l.adsl, l.remark, l.pwd, l.vncPwd, QString::number(l.rno)}
+        .join(QLatin1Char('\t'));
+}
+
+} // namespace RegisterEdits

@@ -1,0 +1,222 @@
+#include "console/StoreEdits.h"
+
+#include "app/Globals.h"
+#include "app/IniFile.h"
+#include "console/RegisterEdits.h"
+#include "console/StoreList.h"
+#include "console/StoreRegister.h"
+#include "core/Db.h"
+#include "core/Dialect.h"
+#include "core/ErrorLog.h"
+#include "core/GridModel.h"
+#include "core/Ui.h"
+#include "core/basADODB.h"
+#include "records/RecordSql.h"
+
+#include <memory>
+
+using namespace RegisterEdits;
+
+namespace StoreEdits {
+
+namespace {
+const QString kSure = QStringLiteral("訊息視窗");
+
+bool askRename()
+{
+    gMsg = QStringLiteral("是否要修改客戶名稱?");
+    return SureMsg(gMsg, kSure, QStringLiteral("Y"));
+}
+
+// The seven statements in one transaction on conn; false after the report
+// under tag, with everything rolled back.
+bool runRename(DbConnection& conn, const QStringList& statements, const QString& tag)
+{
+    if (!conn.beginTransaction()) {
+        ErrMsg(tag);
+        return false;
+    }
+    for (const QString& sql : statements) {
+        gSQL = sql;
+        if (!conn.execute(gSQL)) {
+            ErrMsg(tag);
+            conn.rollback(); // a failing rollback changes nothing more
+            return false;
+        }
+    }
+    if (!conn.commit()) {
+        ErrMsg(tag);
+        conn.rollback();
+        return false;
+    }
+    return true;
+}
+}
+
+EditOutcome StoreGridEdit(DbConnection& conn, const GridModel& fgIP, int row, int col, QString& text)
+{
+    using namespace StoreList;
+    EditOutcome out;
+    text = text.trimmed();
+    const QString oldText = fgIP.textMatrix(row, col).trimmed();
+    if (text == oldText)
+        return out;
+    const EditKind kind = StoreEditKind(col);
+    if (kind == EditKind::CorpRename || kind == EditKind::CustRename) {
+        if (!askRename()) {
+            out.accepted = false;
+            return out;
+        }
+        const QString corp = kind == EditKind::CorpRename ? text : fgIP.textMatrix(row, ColCorpName).trimmed();
+        const QString store = kind == EditKind::CustRename ? text : fgIP.textMatrix(row, ColCustName);
+        if (StoreRegister::CheckCust(conn, corp, store)) {
+            out.accepted = false;
+            out.panelMsg = QStringLiteral("該客戶已建檔...");
+            return out;
+        }
+        gMsg = RenameQuestion(oldText, text);
+        if (!SureMsg(gMsg, kSure, QStringLiteral("Y"))) {
+            out.accepted = false;
+            return out;
+        }
+        const bool ok = kind == EditKind::CorpRename ? UpdateCorpName(conn, oldText, text, store)
+                                                     : UpdateCustName(oldText, text, corp, gIniFile);
+        if (!ok) {
+            out.accepted = false;
+            out.panelMsg = kind == EditKind::CorpRename ? QStringLiteral("修改客戶名稱失敗")
+                                                        : QStringLiteral("修改分店名稱失敗");
+        }
+        return out;
+    }
+    if (kind == EditKind::None)
+        return out;
+    gSQL = SQL_StoreEdit(col, text, fgIP.textMatrix(row, ColRNo), conn.dialect());
+    if (gSQL.isEmpty()) { // a date column with no date in it
+        out.accepted = false;
+        return out;
+    }
+    if (!conn.execute(gSQL)) {
+        // Reported, and the cell keeps what the table still holds.
+        ErrMsg(QStringLiteral("fmTOV_fgIP_ValidateEdit"));
+        out.accepted = false;
+        return out;
+    }
+    if (kind == EditKind::Date)
+        WriteAPLog(QStringLiteral("TOV"), QStringLiteral("合約日期"), QStringLiteral("修改合約日期:") + text,
+                   QStringLiteral(""));
+    return out;
+}
+
+EditOutcome CorpGridEdit(DbConnection& conn, const QString& cellText, QString& text)
+{
+    EditOutcome out;
+    text = text.trimmed();
+    // The rows are found by the name as stored; the new name goes in upper case.
+    const QString oldStored = cellText.trimmed();
+    const QString newName = text.toUpper();
+    if (oldStored.toUpper() == newName)
+        return out;
+    if (!askRename()) {
+        out.accepted = false;
+        return out;
+    }
+    gSQL = SQL_CorpExists(newName);
+    RecordSet rs = conn.query(gSQL);
+    if (!rs.isOpen()) {
+        ErrMsg(QStringLiteral("fmTOV_fgCorp_ValidateEdit"));
+        out.accepted = false;
+        return out;
+    }
+    const bool exists = !rs.eof();
+    rs.close();
+    if (exists) {
+        out.accepted = false;
+        out.panelMsg = QStringLiteral("客戶名稱重復");
+        return out;
+    }
+    if (!UpdateCorpName(conn, oldStored, newName, QString())) {
+        out.accepted = false;
+        out.panelMsg = QStringLiteral("更新客戶名稱失敗");
+        return out;
+    }
+    out.reloadStores = true;
+    return out;
+}
+
+bool UpdateCorpName(DbConnection& conn, const QString& oldCorp, const QString& newCorp, const QString& store)
+{
+    WriteAPLog(QStringLiteral("TOV"), QStringLiteral("UpdateCorpName"), CorpRenameLog(oldCorp, newCorp, store));
+    return runRename(conn, SQL_UpdateCorpName(oldCorp, newCorp, store), QStringLiteral("fmTOV_UpdateCorpName"));
+}
+
+bool UpdateCustName(const QString& oldCust, const QString& newCust, const QString& corp, const QString& iniFile)
+{
+    const QString connText = GetIniString(iniFile, QStringLiteral("PARAM"), QStringLiteral("GCNT"));
+    std::unique_ptr<DbConnection> own;
+    if (!ConnectADO(connText, own)) {
+        SureMsg(QStringLiteral("無法開啟DB"), QString(), QStringLiteral("N"));
+        return false;
+    }
+    WriteAPLog(QStringLiteral("TOV"), QStringLiteral("UpdateCustName"), CustRenameLog(corp, oldCust, newCust));
+    return runRename(*own, SQL_UpdateCustName(oldCust, newCust, corp), QStringLiteral("fmTOV_UpdateCustName"));
+}
+
+BNoLookup FindByBNo(const QString& gavoConnText, const QString& boxText)
+{
+    BNoLookup out;
+    std::unique_ptr<DbConnection> bo;
+    if (gavoConnText.isEmpty() || !ConnectADO(gavoConnText, bo)) {
+        out.message = QStringLiteral("無法連上GAVO資料庫");
+        return out;
+    }
+    const QString number = boxText.trimmed();
+    if (number.isEmpty()) {
+        out.message = QStringLiteral("請輸入要查詢的客戶統編");
+        return out;
+    }
+    if (!IsBNo(number)) {
+        out.message = QStringLiteral("客戶統編必須為八碼數字");
+        return out;
+    }
+    RecordSet rs = bo->query(SQL_FindByBNo(number));
+    if (!rs.isOpen()) {
+        ErrMsg(QStringLiteral("fmTOV_cmdFindByBNo_Click"));
+        out.failed = true;
+        return out;
+    }
+    if (rs.eof()) {
+        out.message = QStringLiteral("此統編在GAVO資料庫中找不到對應的客戶資料");
+        return out;
+    }
+    out.filter = CustNoFilter(rs.text(QStringLiteral("custno")));
+    return out;
+}
+
+bool DeleteStore(const QString& corp, const QString& store, const QString& rnoText)
+{
+    WriteAPLog(QStringLiteral("TOV"), QStringLiteral("DeleteStore"), DeleteStoreLog(corp, store));
+    return DelByRNo(QStringLiteral("CustData"), QString::number(qint64(Val(rnoText))));
+}
+
+std::optional<QString> ReadWarranty(DbConnection& conn, qint64 rno)
+{
+    gSQL = SQL_WarrantySelect(rno);
+    RecordSet rs = conn.query(gSQL);
+    if (!rs.isOpen()) {
+        ErrMsg(QStringLiteral("fmTOV_cmdWarranty_Click"));
+        return std::nullopt;
+    }
+    return rs.eof() ? QString() : rs.text(0);
+}
+
+bool WriteWarranty(DbConnection& conn, const QString& remark, qint64 rno)
+{
+    gSQL = SQL_WarrantyUpdate(remark, rno);
+    if (!conn.execute(gSQL)) {
+        ErrMsg(QStringLiteral("fmTOV_cmdWarranty_Click"));
+        return false;
+    }
+    return true;
+}
+
+} // namespace StoreEdits

@@ -1,0 +1,56 @@
+#pragma once
+// The register's maintenance on the central database, without widgets:
+// the in-place edits of the store and company grids (with their questions
+// through the UI seam), the renames across the seven store tables, the
+// business-number lookup in the back office, the store deletion and the
+// warranty remark. Statement texts come from RegisterEdits. The
+// application log goes to gConn, as WriteAPLog always writes; callers pass
+// gConn as the connection.
+#include <QString>
+#include <optional>
+
+class DbConnection;
+class GridModel;
+
+namespace StoreEdits {
+
+// What an in-place edit ends in: accepted or refused, and a message for
+// the window's message panel ("" for none).
+struct EditOutcome {
+    bool accepted = true;
+    QString panelMsg;
+    bool reloadStores = false; // company grid: the store grid shows the renamed company
+};
+
+// The store grid's edit of cell (row, col) to text. text comes back
+// trimmed: the text the cell takes when the edit is accepted.
+EditOutcome StoreGridEdit(DbConnection& conn, const GridModel& fgIP, int row, int col, QString& text);
+// The company grid's edit of a company cell (its text before the edit) to text.
+EditOutcome CorpGridEdit(DbConnection& conn, const QString& cellText, QString& text);
+
+// Renames a company in the seven store tables, for one store or (store "")
+// for all of them, in one transaction on conn; the log record is written
+// first. False after the failure was reported; then no table changed.
+bool UpdateCorpName(DbConnection& conn, const QString& oldCorp, const QString& newCorp, const QString& store);
+// Renames one store in the seven tables, in one transaction on a
+// connection of its own opened from GCNT of the settings file.
+bool UpdateCustName(const QString& oldCust, const QString& newCust, const QString& corp, const QString& iniFile);
+
+// The business-number lookup: either a message for the operator or the
+// store grid's filter.
+struct BNoLookup {
+    QString message;
+    QString filter;
+    bool failed = false; // the back-office query failed (reported)
+};
+BNoLookup FindByBNo(const QString& gavoConnText, const QString& boxText);
+
+// Logs and deletes the store's CustData row; true only when that one row went.
+bool DeleteStore(const QString& corp, const QString& store, const QString& rnoText);
+
+// The store's warranty remark ("" for none or Null); nothing after a
+// failure (reported).
+std::optional<QString> ReadWarranty(DbConnection& conn, qint64 rno);
+bool WriteWarranty(DbConnection& conn, const QString& remark, qint64 rno);
+
+} // namespace StoreEdits

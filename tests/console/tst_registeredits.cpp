@@ -1,0 +1,173 @@
+// The register maintenance's statement texts and checks as values: the
+// search filters, the business-number check, the store grid's updates,
+// the renames across the seven tables, the deletion, the warranty remark
+// and the new store's checks and grid line.
+#include "console/RegisterEdits.h"
+#include "core/Db.h"
+#include "core/Dialect.h"
+
+#include <QtTest>
+
+using namespace RegisterEdits;
+
+class TestRegisterEdits : public QObject {
+    Q_OBJECT
+private slots:
+    void searchFilter_data();
+    void searchFilter();
+    void businessNumber_data();
+    void businessNumber();
+    void storeEdit_data();
+    void storeEdit();
+    void renames();
+    void deleteAndWarranty();
+    void addStore();
+};
+
+void TestRegisterEdits::searchFilter_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("filter");
+    const auto one = [](const QString& p) {
+        return QStringLiteral("Where  CustName Like %1OR CorpName Like %1OR IPAddr Like %1OR Remark Like %1"
+                              "OR Tel1 Like %1OR Tel2 Like %1")
+            .arg(p);
+    };
+    const auto two = [](const QString& pa, const QString& pb) {
+        return QStringLiteral(" where  ( CustName Like %2 OR CorpName Like %2 OR IPAddr Like %2 OR Remark Like %2"
+                              " OR Tel1 Like %2 OR Tel2 Like %2 ) and   rno in (   select rno from custdata where "
+                              " CustName Like %1 OR CorpName Like %1 OR IPAddr Like %1 OR Remark Like %1"
+                              " OR Tel1 Like %1 OR Tel2 Like %1 ) ")
+            .arg(pa, pb);
+    };
+    QTest::newRow("one term") << "abc" << one("'%ABC%'");
+    QTest::newRow("blanks around") << "  abc  " << one("'%ABC%'");
+    QTest::newRow("blank") << "   " << QString();
+    QTest::newRow("two terms") << "abc|def" << two("'%ABC%'", "'%DEF%'");
+    QTest::newRow("third term ignored") << "abc|def|xyz" << two("'%ABC%'", "'%DEF%'");
+    QTest::newRow("blanks next to the bar stay") << "abc | def" << two("'%ABC %'", "'% DEF%'");
+    QTest::newRow("empty second term") << "abc|" << two("'%ABC%'", "'%%'");
+    QTest::newRow("quote doubled") << "o'neil" << one("'%O''NEIL%'");
+}
+
+void TestRegisterEdits::searchFilter()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, filter);
+    QCOMPARE(QryCustFilter(box), filter);
+}
+
+void TestRegisterEdits::businessNumber_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("eight digits") << "12345678" << true;
+    QTest::newRow("seven") << "1234567" << false;
+    QTest::newRow("nine") << "123456789" << false;
+    QTest::newRow("a letter") << "1234567a" << false;
+    QTest::newRow("a sign") << "+1234567" << false;
+    QTest::newRow("a point") << "1234.567" << false;
+    QTest::newRow("a blank inside") << "1234 567" << false;
+    QTest::newRow("full-width digits") << "１２３４５６７８" << false;
+}
+
+void TestRegisterEdits::businessNumber()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QCOMPARE(IsBNo(text), ok);
+    QCOMPARE(SQL_FindByBNo("12345678"),
+             QStringLiteral("select * from cust  where bno1 = '12345678' or bno2 = '12345678' order by custno "));
+    QCOMPARE(CustNoFilter("C001"), QStringLiteral(" where custno = 'C001'"));
+}
+
+void TestRegisterEdits::storeEdit_data()
+{
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("sql");
+    QTest::newRow("list order 12abc") << 1 << "12abc" << "7" << "Update CustData set ListNo = 12 Where RNO = 7";
+    QTest::newRow("list order empty") << 1 << "" << "7" << "Update CustData set ListNo = 0 Where RNO = 7";
+    QTest::newRow("contact with a quote") << 5 << "O'Neil" << "7"
+                                          << "Update CustData set Contact = 'O''Neil' Where RNO = 7";
+    QTest::newRow("empty text") << 12 << "" << "7" << "Update CustData set Remark = '' Where RNO = 7";
+    QTest::newRow("empty key") << 3 << "1.2.3.4" << "" << "Update CustData set IPAddr = '1.2.3.4' Where RNO = 0";
+    QTest::newRow("key with junk") << 13 << "pw" << "9; drop" << "Update CustData set PWD = 'pw' Where RNO = 9";
+    QTest::newRow("date") << 6 << "2024/05/01" << "7"
+                          << "Update CustData set MCDateE = '2024/05/01 00:00:00' Where RNO = 7";
+    QTest::newRow("month 13") << 6 << "2024/13/01" << "7" << "";
+    QTest::newRow("amount") << 7 << "[B]300" << "7" << "Update CustData set MCAmt = '[B]300' Where RNO = 7";
+    QTest::newRow("AP7CID") << 10 << "X" << "7" << "Update CustData set AP7CID = 'X' Where RNO = 7";
+    QTest::newRow("VNC password") << 14 << "v" << "7" << "Update CustData set VNCPWD = 'v' Where RNO = 7";
+    QTest::newRow("company: a rename") << 0 << "A" << "7" << "";
+    QTest::newRow("store: a rename") << 2 << "S" << "7" << "";
+    QTest::newRow("key column") << 15 << "8" << "7" << "";
+    QTest::newRow("back office") << 18 << "x" << "7" << "";
+}
+
+void TestRegisterEdits::storeEdit()
+{
+    QFETCH(int, col);
+    QFETCH(QString, text);
+    QFETCH(QString, key);
+    QFETCH(QString, sql);
+    QCOMPARE(SQL_StoreEdit(col, text, key, DialectForKey("SQLITE3")), sql);
+}
+
+void TestRegisterEdits::renames()
+{
+    QCOMPARE(RenameQuestion("A", "B"), QStringLiteral("確定要把:A\r\n改為:B"));
+    QCOMPARE(SQL_CorpExists("ABC"), QStringLiteral("Select distinct CorpName From CustData  Where CorpName = 'ABC'"));
+    const QStringList corp = SQL_UpdateCorpName("O'K", "NEW", "S1");
+    QCOMPARE(corp.size(), 7);
+    QCOMPARE(corp[0], QStringLiteral("Update CustData Set CorpName = 'NEW' Where CorpName = 'O''K' And CustName = 'S1'"));
+    QCOMPARE(corp[6], QStringLiteral("Update Bill Set CorpName = 'NEW' Where CorpName = 'O''K' And CustName = 'S1'"));
+    QCOMPARE(SQL_UpdateCorpName("A", "B", "")[4], QStringLiteral("Update ServiceLog Set CorpName = 'B' Where CorpName = 'A'"));
+    const QStringList cust = SQL_UpdateCustName("S1", "S2", "C");
+    QCOMPARE(cust.size(), 7);
+    QCOMPARE(cust[1], QStringLiteral("Update WSINFO Set CustName = 'S2' Where CorpName = 'C' And CustName = 'S1'"));
+    QCOMPARE(cust[6], QStringLiteral("Update bill Set CustName = 'S2' Where CorpName = 'C' And CustName = 'S1'"));
+    QStringList tables;
+    for (const QString& s : cust)
+        tables << s.section(' ', 1, 1);
+    QCOMPARE(tables, QStringList({"CustData", "WSINFO", "PM_H", "PM_I", "ServiceLog", "CustNote", "bill"}));
+    QCOMPARE(CorpRenameLog("A", "B", "S"), QStringLiteral("A改為->B, 店別:S"));
+    QCOMPARE(CorpRenameLog("A", "B", ""), QStringLiteral("A改為->B"));
+    QCOMPARE(CustRenameLog("C", "S1", "S2"), QStringLiteral("C.S1改為->S2"));
+}
+
+void TestRegisterEdits::deleteAndWarranty()
+{
+    QCOMPARE(DeleteStoreQuestion("全家", "台北店"), QStringLiteral("你確定要刪除客戶(全家-台北店)嗎？"));
+    QCOMPARE(DeleteStoreLog("全家", "台北店"), QStringLiteral("刪除客戶:全家.台北店"));
+    QCOMPARE(WarrantyKey(" 12 "), std::optional<qint64>(12));
+    QCOMPARE(WarrantyKey(""), std::nullopt);
+    QCOMPARE(WarrantyKey("1 or 1=1"), std::nullopt);
+    QCOMPARE(WarrantyKey("-3"), std::nullopt);
+    QCOMPARE(SQL_WarrantySelect(5), QStringLiteral("Select warrantyrmk from custdata where rno = 5"));
+    QCOMPARE(SQL_WarrantyUpdate("it's", 5), QStringLiteral("update custdata set warrantyrmk  = 'it''s' where rno =  5"));
+    QCOMPARE(NewWarranty("   "), std::nullopt);
+    QCOMPARE(NewWarranty("XXX"), std::optional<QString>(QString()));
+    QCOMPARE(NewWarranty(" xxx "), std::optional<QString>(QStringLiteral("xxx")));
+}
+
+void TestRegisterEdits::addStore()
+{
+    QCOMPARE(AddStoreCheck("", "S"), QStringLiteral("客戶名稱必需輸入"));
+    QCOMPARE(AddStoreCheck("   ", "S"), QStringLiteral("客戶名稱必需輸入"));
+    QCOMPARE(AddStoreCheck("C", " "), QStringLiteral("分店名稱必需輸入"));
+    QCOMPARE(AddStoreCheck("C", "S"), QString());
+    QCOMPARE(SQL_StoreExists("a'b", "s"),
+             QStringLiteral("Select * from CustData Where CorpName = 'a''b'   And CustName = 's'"));
+    for (const char* ok : {"", "12", " 3 ", "-1", "1.5", "1e3"})
+        QVERIFY2(ListNoAccepted(ok), ok);
+    for (const char* bad : {"abc", "12abc", "1.2.3", " "})
+        QVERIFY2(!ListNoAccepted(bad), bad);
+    NewStoreLine l{"5", "c", "s", "ip", "t1", "t2", "ct", "hub", "adsl", "rm", "7249", "v", 42};
+    const QStringList f = AddStoreLine(l).split('\t');
+    QCOMPARE(f, QStringList({"", "5", "c", "s", "ip", "0", "t1", "t2", "ct", "hub", "adsl", "rm", "7249", "v", "42"}));
+}
+
+QTEST_GUILESS_MAIN(TestRegisterEdits)
+#include "tst_registeredits.moc"
