@@ -1,0 +1,298 @@
+#include "console/fmAddCust.h"
+
+#include "app/Globals.h"
+#include "console/RegisterEdits.h"
+#include "core/Db.h"
+#include "core/ErrorLog.h"
+#include "core/UserSettings.h"
+#include "core/VbColor.h"
+#include "dialogs/ElasticPanel.h"
+#include "dialogs/FormConventions.h"
+#include "dialogs/KeyCodes.h"
+#include "dialogs/MainForm.h"
+#include "dialogs/RealUi.h"
+#include "dialogs/StatusLine.h"
+#include "dialogs/frmMsg.h"
+#include "records/RecordSql.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace RegisterEdits;
+
+namespace {
+QLineEdit* lineBox(QWidget* parent, const char* name)
+{
+    auto* t = new QLineEdit(parent);
+    t->setObjectName(QLatin1String(name));
+    return t;
+}
+QPlainTextEdit* multiBox(QWidget* parent, const char* name)
+{
+    auto* t = new QPlainTextEdit(parent);
+    t->setObjectName(QLatin1String(name));
+    t->setTabChangesFocus(true);
+    t->setFixedHeight(60);
+    return t;
+}
+}
+
+fmAddCust::fmAddCust(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("fmAddCust"));
+    setModal(true);
+    setWindowTitle(QStringLiteral("新增客戶"));
+    QFont font(QStringLiteral("新細明體"));
+    font.setPointSize(12);
+    setFont(font);
+
+    lblHead = new QLabel(QStringLiteral("新增客戶"), this);
+    lblHead->setObjectName(QStringLiteral("lblHead"));
+    QFont head(QStringLiteral("標楷體"));
+    head.setPointSize(18);
+    lblHead->setFont(head);
+    lblHead->setAlignment(Qt::AlignCenter);
+
+    // Created in the focus order: the field rows, then 取消 and 確定.
+    txtCorpName = lineBox(this, "txtCorpName");
+    txtCustName = lineBox(this, "txtCustName");
+    txtListNo = lineBox(this, "txtListNo");
+    txtIPAddr = lineBox(this, "txtIPAddr");
+    txtPWD = lineBox(this, "txtPWD");
+    txtVNCPWD = lineBox(this, "txtVNCPWD");
+    txtTEL1 = lineBox(this, "txtTEL1");
+    txtTEL2 = lineBox(this, "txtTEL2");
+    txtADSL = lineBox(this, "txtADSL");
+    txtContact = lineBox(this, "txtContact");
+    txtHUB = multiBox(this, "txtHUB");
+    txtRemark = multiBox(this, "txtRemark");
+    cmdCancel = new QPushButton(QStringLiteral("取消"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdOK = new QPushButton(QStringLiteral("確定"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    for (QPushButton* b : {cmdCancel, cmdOK}) {
+        b->setAutoDefault(false); // Enter moves between the fields
+        b->setDefault(false);
+    }
+    elaMsg = new ElasticPanel(this);
+    elaMsg->setObjectName(QStringLiteral("elaMsg"));
+    elaMsg->setMinimumHeight(28);
+
+    QWidget* order[] = {txtCorpName, txtCustName, txtListNo, txtIPAddr, txtPWD, txtVNCPWD, txtTEL1, txtTEL2,
+                        txtADSL, txtContact, txtHUB, txtRemark, cmdCancel, cmdOK};
+    for (size_t i = 0; i + 1 < std::size(order); ++i)
+        QWidget::setTabOrder(order[i], order[i + 1]);
+
+    auto* g = new QGridLayout;
+    const auto label = [this](const QString& t) { return new QLabel(t, this); };
+    g->addWidget(label(QStringLiteral("客戶名稱")), 0, 0);
+    g->addWidget(txtCorpName, 0, 1, 1, 5);
+    g->addWidget(label(QStringLiteral("分店名稱")), 1, 0);
+    g->addWidget(txtCustName, 1, 1, 1, 3);
+    g->addWidget(label(QStringLiteral("序號")), 1, 4);
+    g->addWidget(txtListNo, 1, 5);
+    g->addWidget(label(QStringLiteral("IP Address")), 2, 0);
+    g->addWidget(txtIPAddr, 2, 1);
+    g->addWidget(label(QStringLiteral("連線密碼")), 2, 2);
+    g->addWidget(txtPWD, 2, 3);
+    g->addWidget(label(QStringLiteral("VNC密碼")), 2, 4);
+    g->addWidget(txtVNCPWD, 2, 5);
+    g->addWidget(label(QStringLiteral("連絡電話1")), 3, 0);
+    g->addWidget(txtTEL1, 3, 1);
+    g->addWidget(label(QStringLiteral("連絡電話2")), 3, 2);
+    g->addWidget(txtTEL2, 3, 3);
+    g->addWidget(label(QStringLiteral("ADSL")), 4, 0);
+    g->addWidget(txtADSL, 4, 1, 1, 3);
+    g->addWidget(label(QStringLiteral("連絡人")), 4, 4);
+    g->addWidget(txtContact, 4, 5);
+    g->addWidget(label(QStringLiteral("HUB")), 5, 0);
+    g->addWidget(txtHUB, 5, 1, 1, 5);
+    g->addWidget(label(QStringLiteral("備註")), 6, 0);
+    g->addWidget(txtRemark, 6, 1, 1, 5);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdCancel);
+    buttons->addWidget(cmdOK);
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(lblHead);
+    v->addLayout(g);
+    v->addLayout(buttons);
+    v->addWidget(elaMsg);
+    v->setSizeConstraint(QLayout::SetFixedSize);
+
+    SelectTextOnEntry(this);
+    InstallKeyToTab(this);
+    for (QPlainTextEdit* t : {txtHUB, txtRemark})
+        t->installEventFilter(this);
+    FieldCheck::attach(txtListNo, [this](QWidget*) {
+        if (ListNoAccepted(txtListNo->text()))
+            return true;
+        showMessage(QStringLiteral("序號只能為數字"));
+        return false;
+    });
+    connect(cmdOK, &QPushButton::clicked, this, &fmAddCust::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &fmAddCust::cmdCancel_Click);
+}
+
+fmAddCust::~fmAddCust() = default;
+
+fmAddCust* fmAddCust::instance()
+{
+    static QPointer<fmAddCust> form;
+    if (!form)
+        form = new fmAddCust(gMainForm);
+    return form;
+}
+
+bool fmAddCust::eventFilter(QObject* o, QEvent* e)
+{
+    auto* box = qobject_cast<QPlainTextEdit*>(o);
+    if (box && e->type() == QEvent::FocusIn) {
+        box->selectAll();
+    } else if (box && e->type() == QEvent::KeyPress) {
+        const int code = KeyCodeOf(static_cast<QKeyEvent*>(e));
+        if (code == Key::Return || code == Key::Down || code == Key::Up)
+            KeyToTab(code);
+        // Enter never starts a new line in the HUB and 備註 boxes.
+        if (code == Key::Return)
+            return true;
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void fmAddCust::showMessage(const QString& text)
+{
+    ::DispElaMsg(*elaMsg, text);
+}
+
+void fmAddCust::prepare(const QString& company)
+{
+    ClearForm(this);
+    elaMsg->setCaption(QString());
+    m_cancelled = false;
+    txtCorpName->setText(company);
+    txtPWD->setText(AccessCode());
+    adjustSize();
+    CenterForm(this);
+    txtCorpName->setFocus();
+}
+
+bool fmAddCust::ShowNewCust(QString& company, QString& store, QString& line)
+{
+    prepare(company);
+    exec();
+    if (m_cancelled)
+        return false;
+    company = m_company;
+    store = m_store;
+    line = m_line;
+    return true;
+}
+
+void fmAddCust::cmdOK_Click()
+{
+    const QString refused = AddStoreCheck(txtCorpName->text(), txtCustName->text());
+    if (!refused.isEmpty()) {
+        showMessage(refused);
+        return;
+    }
+    m_company = txtCorpName->text().toUpper();
+    m_store = txtCustName->text().toUpper();
+
+    m_rec = CustDataRec();
+    m_rec.CorpName = txtCorpName->text();
+    m_rec.CustName = txtCustName->text();
+    m_rec.ListNo = Val(txtListNo->text());
+    m_rec.IPAddr = txtIPAddr->text();
+    m_rec.PWD = txtPWD->text();
+    m_rec.VNCPWD = txtVNCPWD->text();
+    m_rec.TEL1 = txtTEL1->text();
+    m_rec.TEL2 = txtTEL2->text();
+    m_rec.ADSL = txtADSL->text();
+    m_rec.Contact = txtContact->text();
+    m_rec.HubLocation = txtHUB->toPlainText();
+    m_rec.Remark = txtRemark->toPlainText();
+
+    if (!gConn) {
+        ErrMsg(QStringLiteral("fmAddCust_cmdOK_Click"), 3704, QStringLiteral("no central connection"));
+        return;
+    }
+    gSQL = SQL_StoreExists(m_rec.CorpName, m_rec.CustName);
+    RecordSet rs = gConn->query(gSQL);
+    if (!rs.isOpen()) {
+        ErrMsg(QStringLiteral("fmAddCust_cmdOK_Click"));
+        return;
+    }
+    const bool exists = !rs.eof();
+    rs.close();
+    if (exists) {
+        frmMsg::SHOWMSG(QStringLiteral("此客戶已建檔"), 3);
+        return;
+    }
+    if (!ADD_CustData(m_rec, *gConn)) {
+        frmMsg::SHOWMSG(QStringLiteral("存檔失敗"), 3);
+        return;
+    }
+    NewStoreLine l;
+    l.listNo = txtListNo->text();
+    l.corp = txtCorpName->text();
+    l.store = txtCustName->text();
+    l.ip = txtIPAddr->text();
+    l.tel1 = txtTEL1->text();
+    l.tel2 = txtTEL2->text();
+    l.contact = txtContact->text();
+    l.hub = txtHUB->toPlainText();
+    l.adsl = txtADSL->text();
+    l.remark = txtRemark->toPlainText();
+    l.pwd = txtPWD->text();
+    l.vncPwd = txtVNCPWD->text();
+    l.rno = m_rec.RNo;
+    m_line = AddStoreLine(l);
+    m_cancelled = false;
+    done(QDialog::Accepted);
+}
+
+void fmAddCust::cmdCancel_Click()
+{
+    ClearForm(this);
+    m_cancelled = true;
+    done(QDialog::Rejected);
+}
+
+void fmAddCust::reject()
+{
+    m_cancelled = true;
+    QDialog::reject();
+}
+
+void fmAddCust::closeEvent(QCloseEvent* e)
+{
+    m_cancelled = true;
+    QDialog::closeEvent(e);
+}
+
+void RegisterAddCustUi()
+{
+    RealUi::registerHandler(QStringLiteral("fmAddCust"), [](const UiRequest& r) {
+        QString company = r.args.value(QStringLiteral("company")).toString();
+        QString store, line;
+        UiAnswer a;
+        fmAddCust* form = fmAddCust::instance();
+        a.ok = form->ShowNewCust(company, store, line);
+        if (a.ok)
+            a.values = {{QStringLiteral("company"), company},
+                        {QStringLiteral("store"), store},
+                        {QStringLiteral("line"), line},
+                        {QStringLiteral("storedCompany"), form->storedCompany()}};
+        return a;
+    });
+}
