@@ -100,9 +100,7 @@ CustomerPage::CustomerPage(CustomerPageHost& host, GridModel& fgCustList, QWidge
     txtQryCust = new QLineEdit(this);
     txtQryCust->setObjectName(QStringLiteral("txtQryCust"));
     cmdFindByBNo = MakeButton(this, "cmdFindByBNo", QStringLiteral("IDNO"));
-    // Kept out of sight: deleting a store is reached by its key only.
     cmdDelStore = MakeButton(this, "cmdDelStore", QStringLiteral("刪除客戶"));
-    cmdDelStore->hide();
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("系統別"), this));
@@ -144,19 +142,10 @@ CustomerPage::CustomerPage(CustomerPageHost& host, GridModel& fgCustList, QWidge
             [this](int oldRow, int, int newRow, int) { fgCorp_AfterRowColChange(oldRow, newRow); });
     connect(fgCorp, &FlexGrid::click, this, &CustomerPage::fgCorp_Click);
     connect(fgCorp, &FlexGrid::beforeEdit, this, [this](int row, int, bool& cancel) { fgCorp_BeforeEdit(row, cancel); });
-    // Renaming a company writes across tables; until that is in place an
-    // edit is refused rather than shown and lost.
-    connect(fgCorp, &FlexGrid::validateEdit, this, [this](int, int, QString&, bool& cancel) {
-        cancel = true;
-        m_host.NotAvailable();
-    });
     connect(fgIP, &FlexGrid::click, this, &CustomerPage::fgIP_Click);
     connect(fgIP, &FlexGrid::keyDown, this, [this](int& keyCode, int) { fgIP_KeyDown(keyCode); });
     connect(fgIP, &FlexGrid::beforeEdit, this, &CustomerPage::fgIP_BeforeEdit);
-    connect(fgIP, &FlexGrid::validateEdit, this, [this](int, int, QString&, bool& cancel) {
-        cancel = true;
-        m_host.NotAvailable();
-    });
+    wireRegisterEdits();
     for (QWidget* view : {static_cast<QWidget*>(fgIP), static_cast<QWidget*>(fgIP->frozenView())}) {
         if (!view)
             continue;

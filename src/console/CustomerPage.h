@@ -84,6 +84,16 @@ public:
     void fgIP_MouseDown(int button);
     void fgIP_BeforeEdit(int row, int col, bool& cancel);
 
+    // ---- register maintenance (CustomerPageEdits.cpp) ----------------------------
+    void cmdQryCust_Click();
+    void cmdFindByBNo_Click();
+    // In-place edits: false refuses the edit; text comes back as the cell takes it.
+    bool fgIP_ValidateEdit(int row, int col, QString& text);
+    bool fgCorp_ValidateEdit(int row, QString& text);
+    void cmdAddStore_Click();
+    void cmdDelStore_Click();
+    void cmdWarranty_Click();
+
     // ---- controls -------------------------------------------------------------
     FlexGrid* fgCorp;
     FlexGrid* fgIP;
@@ -111,6 +121,8 @@ public:
 
 private:
     int selectedRowCount() const;
+    void wireRegisterEdits();
+    bool m_validating = false; // an edit's questions are open
 
     CustomerPageHost& m_host;
     std::unique_ptr<StoreRegister> m_register;

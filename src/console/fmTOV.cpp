@@ -7,6 +7,7 @@
 #include "console/PageTabs.h"
 #include "console/ResultGridTools.h"
 #include "console/SettingsPage.h"
+#include "console/fmAddCust.h"
 #include "console/StoreRegister.h"
 #include "core/ConnText.h"
 #include "core/Db.h"
@@ -101,11 +102,13 @@ fmTOV::fmTOV(QWidget* parent) : QMainWindow(parent)
     connect(page0->cmdClose, &QPushButton::clicked, this, &fmTOV::cmdClose_Click);
     // The feature forms, through their openers.
     connectFormButtons();
-    for (QPushButton* b : {cmdPrintCust, cmdWarranty})
+    for (QPushButton* b : {cmdPrintCust})
         connect(b, &QPushButton::clicked, this, &fmTOV::NotAvailable);
-    for (QPushButton* b : {page0->cmdSetMQ, page0->cmdPic, page0->cmdAddStore, page0->cmdQryCust,
-                           page0->cmdFindByBNo, page0->cmdDelStore})
+    for (QPushButton* b : {page0->cmdSetMQ, page0->cmdPic})
         connect(b, &QPushButton::clicked, this, &fmTOV::NotAvailable);
+    // The register's own maintenance: the add-store dialog opens through the UI seam.
+    connect(cmdWarranty, &QPushButton::clicked, page0, &CustomerPage::cmdWarranty_Click);
+    RegisterAddCustUi();
 
     m_endProgram = [this] {
         m_exiting = true;

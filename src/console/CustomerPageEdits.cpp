@@ -1,0 +1,200 @@
+// The register's maintenance on page 0: the store search and the
+// business-number lookup, the in-place edits of the two grids, and adding,
+// deleting and annotating a store. The work itself is StoreEdits' and
+// RegisterEdits'; here it meets the controls.
+#include "console/CustomerPage.h"
+
+#include "app/Globals.h"
+#include "console/RegisterEdits.h"
+#include "console/StoreEdits.h"
+#include "console/StoreList.h"
+#include "console/StoreRegister.h"
+#include "core/AskInput.h"
+#include "core/GridModel.h"
+#include "core/Ui.h"
+#include "dialogs/FlexGrid.h"
+#include "dialogs/FormConventions.h"
+#include "dialogs/Twips.h"
+#include "dialogs/frmANumKey.h"
+#include "dialogs/frmMsg.h"
+
+#include <QEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace StoreList;
+
+namespace {
+// A double click empties the search box.
+class ClearOnDblClick : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseButtonDblClick)
+            if (auto* box = qobject_cast<QLineEdit*>(o))
+                box->clear();
+        return false;
+    }
+};
+
+bool isDataRow(const GridModel& g, int row)
+{
+    return g.rows() > g.fixedRows() && row >= g.fixedRows() && row < g.rows();
+}
+}
+
+void CustomerPage::wireRegisterEdits()
+{
+    // Out of sight above the page, yet reached with Tab just before the add button.
+    cmdDelStore->move(0, -TwipsToPx(1200));
+    QWidget::setTabOrder(cmdCustNote, cmdDelStore);
+    QWidget::setTabOrder(cmdDelStore, cmdAddStore);
+
+    SelectTextOnEntry(txtQryCust);
+    txtQryCust->installEventFilter(new ClearOnDblClick(txtQryCust));
+    connect(txtQryCust, &QLineEdit::returnPressed, this, &CustomerPage::cmdQryCust_Click);
+    connect(cmdQryCust, &QPushButton::clicked, this, &CustomerPage::cmdQryCust_Click);
+    connect(cmdFindByBNo, &QPushButton::clicked, this, &CustomerPage::cmdFindByBNo_Click);
+    connect(cmdAddStore, &QPushButton::clicked, this, &CustomerPage::cmdAddStore_Click);
+    connect(cmdDelStore, &QPushButton::clicked, this, &CustomerPage::cmdDelStore_Click);
+
+    fgIP->grid()->setEditCheck([this](int row, int col, QString& text) { return fgIP_ValidateEdit(row, col, text); });
+    fgCorp->grid()->setEditCheck([this](int row, int, QString& text) { return fgCorp_ValidateEdit(row, text); });
+}
+
+void CustomerPage::cmdQryCust_Click()
+{
+    const QString filter = RegisterEdits::QryCustFilter(txtQryCust->text());
+    if (filter.isEmpty())
+        return;
+    GetCustList(QString(), filter);
+}
+
+void CustomerPage::cmdFindByBNo_Click()
+{
+    const StoreEdits::BNoLookup r = StoreEdits::FindByBNo(m_host.GavoConnText(), txtQryCust->text());
+    if (!r.message.isEmpty()) {
+        SureMsg(r.message, gAppTitle, QStringLiteral("N"));
+        return;
+    }
+    if (!r.failed)
+        GetCustList(QString(), r.filter);
+}
+
+bool CustomerPage::fgIP_ValidateEdit(int row, int col, QString& text)
+{
+    // A question box takes the focus from the editor, which commits again:
+    // that second commit is not an edit of its own.
+    if (m_validating || !gConn)
+        return false;
+    m_validating = true;
+    const StoreEdits::EditOutcome o = StoreEdits::StoreGridEdit(*gConn, *fgIP->grid(), row, col, text);
+    m_validating = false;
+    if (!o.panelMsg.isEmpty())
+        m_host.DispElaMsg(o.panelMsg);
+    return o.accepted;
+}
+
+bool CustomerPage::fgCorp_ValidateEdit(int row, QString& text)
+{
+    if (m_validating || !gConn)
+        return false;
+    m_validating = true;
+    const StoreEdits::EditOutcome o = StoreEdits::CorpGridEdit(*gConn, fgCorp->textMatrix(row, 0), text);
+    m_validating = false;
+    if (!o.panelMsg.isEmpty())
+        m_host.DispElaMsg(o.panelMsg);
+    if (o.accepted && o.reloadStores && !fgIP->grid()->tag().isEmpty())
+        GetCustList(text.toUpper(), QString());
+    return o.accepted;
+}
+
+void CustomerPage::cmdAddStore_Click()
+{
+    GridModel& corp = *fgCorp->grid();
+    const int current = fgCorp->row();
+    const QString preset = isDataRow(corp, current) ? corp.textMatrix(current, 0) : QString();
+    const UiAnswer a = Ui::instance().run({QStringLiteral("fmAddCust"), {{QStringLiteral("company"), preset}}});
+    if (!a.ok)
+        return;
+    const QString company = a.values.value(QStringLiteral("company")).toString();
+    const QString stored = a.values.value(QStringLiteral("storedCompany")).toString();
+    // The company is stored as typed: its row is the one of that name, else
+    // the first one that differs from it in letter case only.
+    const auto findRow = [&corp, &company, &stored]() {
+        if (corp.rows() <= 1)
+            return -1;
+        if (!stored.isEmpty()) {
+            const int exact = corp.findRow(stored, 0, 1);
+            if (exact >= 1)
+                return exact;
+        }
+        for (int r = 1; r < corp.rows(); ++r)
+            if (corp.textMatrix(r, 0).compare(company, Qt::CaseInsensitive) == 0)
+                return r;
+        return -1;
+    };
+    int row = -1;
+    if (corp.rows() > 1) {
+        row = findRow();
+        if (row < 1) {
+            LoadCustDataFromDB();
+            row = findRow();
+        }
+        fgCorp->setRow(row);
+    } else {
+        LoadCustDataFromDB();
+        row = findRow();
+    }
+    GetCustList(row >= 1 ? corp.textMatrix(row, 0) : company, QString());
+}
+
+void CustomerPage::cmdDelStore_Click()
+{
+    GridModel& ip = *fgIP->grid();
+    const int r = fgIP->row();
+    if (!isDataRow(ip, r))
+        return;
+    const QString corp = ip.textMatrix(r, ColCorpName);
+    const QString store = ip.textMatrix(r, ColCustName);
+    if (!SureMsg(RegisterEdits::DeleteStoreQuestion(corp, store), QStringLiteral("刪除客戶"), QStringLiteral("Y")))
+        return;
+    if (!frmANumKey::AskAccessCode(QStringLiteral("請輸入刪除密碼")))
+        return;
+    if (!StoreEdits::DeleteStore(corp, store, ip.textMatrix(r, ColRNo))) {
+        frmMsg::SHOWMSG(QStringLiteral("刪除客戶失敗"), 3);
+        return;
+    }
+    ip.removeItem(r);
+    LoadCustDataFromDB();
+    if (ip.rows() <= ip.fixedRows())
+        ip.setTag(QString());
+    else if (!ip.tag().isEmpty())
+        GetCustList(corp, QString());
+}
+
+void CustomerPage::cmdWarranty_Click()
+{
+    GridModel& ip = *fgIP->grid();
+    const int r = fgIP->row();
+    if (!isDataRow(ip, r) || !gConn)
+        return;
+    // The key goes into the statements: a whole number, or nothing runs.
+    const std::optional<qint64> key = RegisterEdits::WarrantyKey(ip.textMatrix(r, ColRNo));
+    if (!key)
+        return;
+    const std::optional<QString> current = StoreEdits::ReadWarranty(*gConn, *key);
+    if (!current)
+        return;
+    QString typed;
+    if (!AskInput(&typed, QStringLiteral("請輸入此客戶的注意事項"), *current))
+        return;
+    const std::optional<QString> remark = RegisterEdits::NewWarranty(typed);
+    if (!remark || !StoreEdits::WriteWarranty(*gConn, *remark, *key))
+        return;
+    if (remark->isEmpty())
+        m_host.SetPanelText(QString());
+    else
+        m_host.DispElaMsg(*remark);
+}
