@@ -6,7 +6,7 @@
 #include "core/Db.h"
 #include "core/Dialect.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace RegisterEdits;
 

@@ -14,7 +14,7 @@
 #include "core/GridModel.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using namespace StoreList;
 
