@@ -24,8 +24,7 @@ const QString kSure = QStringLiteral("訊息視窗");
 
 bool askRename()
 {
-    gMsg = QStringLiteral("是否要修改客戶名稱?");
-    return SureMsg(gMsg, kSure, QStringLiteral("Y"));
+    return SureMsg(QStringLiteral("是否要修改客戶名稱?"), kSure, QStringLiteral("Y"));
 }
 
 // The seven statements in one transaction on conn; false after the report
@@ -37,8 +36,7 @@ bool runRename(DbConnection& conn, const QStringList& statements, const QString&
         return false;
     }
     for (const QString& sql : statements) {
-        gSQL = sql;
-        if (!conn.execute(gSQL)) {
+        if (!conn.execute(sql)) {
             ErrMsg(tag);
             conn.rollback(); // a failing rollback changes nothing more
             return false;
@@ -74,8 +72,7 @@ EditOutcome StoreGridEdit(DbConnection& conn, const GridModel& fgIP, int row, in
             out.panelMsg = QStringLiteral("該客戶已建檔...");
             return out;
         }
-        gMsg = RenameQuestion(oldText, text);
-        if (!SureMsg(gMsg, kSure, QStringLiteral("Y"))) {
+        if (!SureMsg(RenameQuestion(oldText, text), kSure, QStringLiteral("Y"))) {
             out.accepted = false;
             return out;
         }
@@ -90,12 +87,12 @@ EditOutcome StoreGridEdit(DbConnection& conn, const GridModel& fgIP, int row, in
     }
     if (kind == EditKind::None)
         return out;
-    gSQL = SQL_StoreEdit(col, text, fgIP.textMatrix(row, ColRNo), conn.dialect());
-    if (gSQL.isEmpty()) { // a date column with no date in it
+    const QString sql = SQL_StoreEdit(col, text, fgIP.textMatrix(row, ColRNo), conn.dialect());
+    if (sql.isEmpty()) { // a date column with no date in it
         out.accepted = false;
         return out;
     }
-    if (!conn.execute(gSQL)) {
+    if (!conn.execute(sql)) {
         // Reported, and the cell keeps what the table still holds.
         ErrMsg(QStringLiteral("fmTOV_fgIP_ValidateEdit"));
         out.accepted = false;
@@ -120,8 +117,7 @@ EditOutcome CorpGridEdit(DbConnection& conn, const QString& cellText, QString& t
         out.accepted = false;
         return out;
     }
-    gSQL = SQL_CorpExists(newName);
-    RecordSet rs = conn.query(gSQL);
+    RecordSet rs = conn.query(SQL_CorpExists(newName));
     if (!rs.isOpen()) {
         ErrMsg(QStringLiteral("fmTOV_fgCorp_ValidateEdit"));
         out.accepted = false;
@@ -200,8 +196,7 @@ bool DeleteStore(const QString& corp, const QString& store, const QString& rnoTe
 
 std::optional<QString> ReadWarranty(DbConnection& conn, qint64 rno)
 {
-    gSQL = SQL_WarrantySelect(rno);
-    RecordSet rs = conn.query(gSQL);
+    RecordSet rs = conn.query(SQL_WarrantySelect(rno));
     if (!rs.isOpen()) {
         ErrMsg(QStringLiteral("fmTOV_cmdWarranty_Click"));
         return std::nullopt;
@@ -211,8 +206,7 @@ std::optional<QString> ReadWarranty(DbConnection& conn, qint64 rno)
 
 bool WriteWarranty(DbConnection& conn, const QString& remark, qint64 rno)
 {
-    gSQL = SQL_WarrantyUpdate(remark, rno);
-    if (!conn.execute(gSQL)) {
+    if (!conn.execute(SQL_WarrantyUpdate(remark, rno))) {
         ErrMsg(QStringLiteral("fmTOV_cmdWarranty_Click"));
         return false;
     }

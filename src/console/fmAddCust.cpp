@@ -226,8 +226,7 @@ void fmAddCust::cmdOK_Click()
         ErrMsg(QStringLiteral("fmAddCust_cmdOK_Click"), 3704, QStringLiteral("no central connection"));
         return;
     }
-    gSQL = SQL_StoreExists(m_rec.CorpName, m_rec.CustName);
-    RecordSet rs = gConn->query(gSQL);
+    RecordSet rs = gConn->query(SQL_StoreExists(m_rec.CorpName, m_rec.CustName));
     if (!rs.isOpen()) {
         ErrMsg(QStringLiteral("fmAddCust_cmdOK_Click"));
         return;
