@@ -1,5 +1,9 @@
 #include "console/fmTOV.h"
 
+#include "console/FeatureButtons.h"
+#include "console/StoreList.h"
+#include "core/FileUtil.h"
+
 #include "app/Globals.h"
 #include "app/IniFile.h"
 #include "console/AgentLink.h"
@@ -104,7 +108,8 @@ fmTOV::fmTOV(QWidget* parent) : QMainWindow(parent)
     connectFormButtons();
     for (QPushButton* b : {cmdPrintCust})
         connect(b, &QPushButton::clicked, this, &fmTOV::NotAvailable);
-    for (QPushButton* b : {page0->cmdSetMQ, page0->cmdPic})
+    connect(page0->cmdPic, &QPushButton::clicked, this, &fmTOV::cmdPic_Click);
+    for (QPushButton* b : {page0->cmdSetMQ})
         connect(b, &QPushButton::clicked, this, &fmTOV::NotAvailable);
     // The register's own maintenance: the add-store dialog opens through the UI seam.
     connect(cmdWarranty, &QPushButton::clicked, page0, &CustomerPage::cmdWarranty_Click);
@@ -369,14 +374,48 @@ void fmTOV::connectFormButtons()
 void fmTOV::openFormOf(const FormButton& b)
 {
     CurrentStore store = page0->selectedStore();
-    if (!page0->hasStoreRow()) {
+    const bool storeRow = page0->hasStoreRow();
+    if (!storeRow) {
         if (b.need == StoreNeed::StoreRow)
             return;
         if (b.need == StoreNeed::StoreOrCompany)
             store.corpName = page0->selectedCompany();
     }
-    if (!OpenForm(QLatin1String(b.opener), store))
+    const QString button = QLatin1String(b.button);
+    QVariantMap extra;
+    if (button == QLatin1String("cmdQryServLog")) {
+        extra[QStringLiteral("firstTime")] = !m_qryServShown;
+    } else if (button == QLatin1String("cmdOrder")) {
+        // The back office's mark of the store's customer number, when it has one.
+        const QString custNo = storeRow ? page0->fgIP->textMatrix(page0->fgIP->row(), StoreList::ColCustNo) : QString();
+        extra[QStringLiteral("custNo")] = custNo;
+        extra[QStringLiteral("mark")] =
+            custNo.isEmpty() ? QString() : FeatureButtons::getGAVO_CustMark(mvGAVODB, custNo);
+    } else if (button == QLatin1String("cmdSMS")) {
+        extra[QStringLiteral("numbers")] = QString();
+        extra[QStringLiteral("text")] = FeatureButtons::smsSignature(FeatureButtons::operatorName());
+    } else if (button == QLatin1String("cmdSMS2")) {
+        extra[QStringLiteral("numbers")] = QString();
+        extra[QStringLiteral("text")] = FeatureButtons::notificationLink(
+            UserSettings::text(FeatureButtons::kNotifyHost), store.corpName, store.custName);
+    } else if (button == QLatin1String("cmdCustNote")) {
+        store.corpName = store.corpName.trimmed();
+        store.custName = store.custName.trimmed();
+    }
+    if (!OpenForm(QLatin1String(b.opener), store, extra)) {
         NotAvailable();
+        return;
+    }
+    if (button == QLatin1String("cmdQryServLog"))
+        m_qryServShown = true;
+}
+
+void fmTOV::cmdPic_Click()
+{
+    if (!page0->hasStoreRow())
+        return;
+    const QString key = page0->fgIP->textMatrix(page0->fgIP->row(), StoreList::ColRNo);
+    ShellOpen(FeatureButtons::pictureAddress(UserSettings::text(FeatureButtons::kPictureHost), key));
 }
 
 void fmTOV::JumpToCust(const QString& company, const QString& store)

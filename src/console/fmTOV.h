@@ -222,11 +222,13 @@ private:
     // The buttons of FormButtons(): each asks for its form with the selected store.
     void connectFormButtons();
     void openFormOf(const MainWindow::FormButton& b);
+    void cmdPic_Click();
 
     bool m_exiting = false;
     std::function<void()> m_endProgram;
     std::unique_ptr<AgentLink> m_link;
     CurrentStore m_store;
+    bool m_qryServShown = false; // the held service-log query form exists
     std::unique_ptr<StoreBatchRun> m_batchRun;
     std::unique_ptr<StoreToolRunner> m_tools;
 };

@@ -12,6 +12,7 @@
 #include "console/StoreList.h"
 #include "console/StoreRegister.h"
 #include "console/MainWindowRules.h"
+#include "console/FeatureButtons.h"
 #include "console/fmTOV.h"
 #include "remote/AgentSession.h"
 #include "sqlconsole/ResultGridMenu.h"
@@ -54,6 +55,7 @@ private slots:
     void formButtons_data();
     void formButtons();
     void formShownOrNot();
+    void formButtonExtras();
     void pageGuards();
     void settingsPage();
     void exitAndClose();
@@ -367,6 +369,38 @@ void TestMainWindow::formShownOrNot()
     QCOMPARE(asked[2].args.value("form").toString(), QStringLiteral("fmCustNote.ShowForm"));
     for (const UiRequest& r : asked)
         QCOMPARE(CurrentStore::fromArgs(r.args).custName, QStringLiteral("台北店"));
+}
+
+void TestMainWindow::formButtonExtras()
+{
+    UserSettings::setText(FeatureButtons::kNotifyHost, QStringLiteral("n.example"));
+    makeWindow();
+    ClickGridCell(m_w->page0->fgCorp, 1, 0);
+    ClickGridCell(m_w->page0->fgIP, 1, 3);
+    m_ui->clear();
+    auto press = [&](const char* name) {
+        auto* b = m_w->findChild<QPushButton*>(QLatin1String(name));
+        b->click();
+        return m_ui->requestsOf("openForm").last().args;
+    };
+    // The SMS buttons: no numbers, the signature or the store's link as the text.
+    QVariantMap a = press("cmdSMS");
+    QCOMPARE(a.value("numbers").toString(), QString());
+    QCOMPARE(a.value("text").toString(), QStringLiteral("<傳>"));
+    a = press("cmdSMS2");
+    QCOMPARE(a.value("text").toString(), QStringLiteral("https://n.example?s=全家台北店"));
+    // A new order: the store's back-office number, and "N/A" without a back office.
+    a = press("cmdOrder");
+    QCOMPARE(a.value("custNo").toString(), QStringLiteral("C1"));
+    QCOMPARE(a.value("mark").toString(), QStringLiteral("N/A"));
+    // The service-log query: first time only on the press that shows it.
+    m_ui->answer("openForm", false);
+    QVERIFY(press("cmdQryServLog").value("firstTime").toBool());
+    m_ui->answer("openForm", true);
+    QVERIFY(press("cmdQryServLog").value("firstTime").toBool());
+    m_ui->answer("openForm", true);
+    QVERIFY(!press("cmdQryServLog").value("firstTime").toBool());
+    UserSettings::setText(FeatureButtons::kNotifyHost, QString());
 }
 
 void TestMainWindow::pageGuards()

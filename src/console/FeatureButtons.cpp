@@ -1,0 +1,79 @@
+#include "console/FeatureButtons.h"
+
+#include "app/Globals.h"
+#include "core/Db.h"
+#include "core/Dialect.h"
+#include "core/ErrorLog.h"
+#include "core/SqlText.h"
+#include "core/UserSettings.h"
+
+#include <memory>
+
+namespace FeatureButtons {
+
+const UserSettings::Key kPictureHost{"TOV", "Settings", "PictureHost", ""};
+const UserSettings::Key kNotifyHost{"TOV", "Settings", "NotifyHost", ""};
+
+QString smsSignature(const QString& userName)
+{
+    return QStringLiteral("<") + userName + QStringLiteral("傳>");
+}
+
+QString operatorName()
+{
+    return UserSettings::text(QStringLiteral("TOV"), gAppName.isEmpty() ? QStringLiteral("TOV") : gAppName,
+                              QStringLiteral("UserName"));
+}
+
+QString pictureAddress(const QString& host, const QString& key)
+{
+    return QStringLiteral("http://") + host + QStringLiteral(":3000/images/") + key;
+}
+
+QString encodeQueryValue(const QString& value)
+{
+    QString out;
+    out.reserve(value.size());
+    for (const QChar c : value) {
+        switch (c.unicode()) {
+        case '%': out += QStringLiteral("%25"); break;
+        case '&': out += QStringLiteral("%26"); break;
+        case '#': out += QStringLiteral("%23"); break;
+        case '+': out += QStringLiteral("%2B"); break;
+        case ' ': out += QStringLiteral("%20"); break;
+        default: out += c; break;
+        }
+    }
+    return out;
+}
+
+QString notificationLink(const QString& host, const QString& corpName, const QString& custName)
+{
+    return QStringLiteral("https://") + host + QStringLiteral("?s=")
+        + encodeQueryValue(corpName.trimmed() + custName.trimmed());
+}
+
+QString custMarkSql(const QString& custNo)
+{
+    return QStringLiteral("Select * From Cust") + QStringLiteral(" Where CustNo = ") + Quot(custNo);
+}
+
+QString getGAVO_CustMark(const QString& gavoConnText, const QString& custNo)
+{
+    QString mark = QStringLiteral("N/A");
+    if (gavoConnText.isEmpty())
+        return mark;
+    std::unique_ptr<DbConnection> link;
+    if (!ConnectADO(gavoConnText, link, 0) || !link)
+        return mark;
+    RecordSet rs = link->query(custMarkSql(custNo));
+    if (!rs.isOpen())
+        ErrMsg(QStringLiteral("fmTOV_getGAVO_CustMark"));
+    else if (!rs.eof())
+        mark = rs.text(QStringLiteral("CustMark"));
+    rs.close();
+    link->close();
+    return mark;
+}
+
+} // namespace FeatureButtons
