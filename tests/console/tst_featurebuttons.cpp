@@ -32,7 +32,7 @@ private Q_SLOTS:
         QFETCH(int, kind);
         TOV_SKIP_WITHOUT_PG(kind);
         ScriptedUi ui;
-        ScratchDb db(ScratchDb::Kind(kind));
+        ScratchDb db{ScratchDb::Kind(kind)};
         QVERIFY2(db.ok(), qPrintable(db.error()));
         {
             auto c = db.connect();
