@@ -4,7 +4,9 @@
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/ErrorLog.h"
+#include "core/GridLoaders.h"
 #include "core/SqlText.h"
+#include "core/Ui.h"
 #include "core/UserSettings.h"
 
 #include <memory>
@@ -74,6 +76,48 @@ QString getGAVO_CustMark(const QString& gavoConnText, const QString& custNo)
     rs.close();
     link->close();
     return mark;
+}
+
+QString contractStoreSql(const QString& corpName, const QString& custName)
+{
+    return QStringLiteral("Select * From CustData") + QStringLiteral(" Where CorpName = ") + Quot(corpName)
+        + QStringLiteral("   And CustName = ") + Quot(custName);
+}
+
+QString contractLine(const RecordSet& row, const QString& corpName, const QString& custName)
+{
+    // The contract's end as a date text in the display format, whatever the
+    // database hands back for the column.
+    const int dateField = row.fieldIndex(QStringLiteral("MCDateE"));
+    QString dateE = row.text(QStringLiteral("MCDateE"));
+    if (dateField >= 0 && !row.isNull(dateField) && IsDateType(FieldTypeOf(row, dateField)))
+        dateE = DBDateDisp(row.value(dateField));
+    QStringList f{row.text(QStringLiteral("RNo")), corpName, custName, dateE, row.text(QStringLiteral("MCAmt"))};
+    for (int m = 1; m <= 12; ++m)
+        f << row.text(QStringLiteral("M%1").arg(m, 2, 10, QLatin1Char('0')));
+    f << row.text(QStringLiteral("Remark"));
+    return f.join(QLatin1Char('\t'));
+}
+
+QStringList contractLines(const QList<StoreName>& stores)
+{
+    QStringList lines;
+    if (!gConn)
+        return lines;
+    for (const StoreName& s : stores) {
+        RecordSet rs = gConn->query(contractStoreSql(s.corpName, s.custName));
+        if (!rs.isOpen()) {
+            ErrMsg(QStringLiteral("fmTOV_cmdMC_Click"));
+            continue;
+        }
+        if (rs.eof()) {
+            SureMsg(QStringLiteral("Error???") + s.corpName + QStringLiteral("-") + s.custName, QString(),
+                    QStringLiteral("N"));
+            continue;
+        }
+        lines << contractLine(rs, s.corpName, s.custName);
+    }
+    return lines;
 }
 
 } // namespace FeatureButtons

@@ -4,7 +4,11 @@
 // page and the store's back-office customer mark. No widgets here.
 #include "core/UserSettings.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
+
+class RecordSet;
 
 namespace FeatureButtons {
 
@@ -31,5 +35,18 @@ QString custMarkSql(const QString& custNo);
 // back-office text, when it cannot be reached or when it does not know the
 // number; "" for a NULL mark. The connection is closed on every path.
 QString getGAVO_CustMark(const QString& gavoConnText, const QString& custNo);
+
+// The contract hand-off: the store's CustData row, and the 18-field line the
+// contract form's list takes (RNo, company, store, MCDateE, MCAmt, M01..M12,
+// Remark, TAB-separated; company and store as the store grid shows them).
+QString contractStoreSql(const QString& corpName, const QString& custName);
+QString contractLine(const RecordSet& row, const QString& corpName, const QString& custName);
+// Every selected store's line in grid order; a store without a CustData row
+// gives "Error???" + company + "-" + store in an OK-only box and no line.
+struct StoreName {
+    QString corpName;
+    QString custName;
+};
+QStringList contractLines(const QList<StoreName>& stores);
 
 } // namespace FeatureButtons

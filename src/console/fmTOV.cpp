@@ -1,6 +1,8 @@
 #include "console/fmTOV.h"
 
 #include "console/FeatureButtons.h"
+#include <QItemSelectionModel>
+#include <QSet>
 #include "console/StoreList.h"
 #include "core/FileUtil.h"
 
@@ -398,6 +400,18 @@ void fmTOV::openFormOf(const FormButton& b)
         extra[QStringLiteral("numbers")] = QString();
         extra[QStringLiteral("text")] = FeatureButtons::notificationLink(
             UserSettings::text(FeatureButtons::kNotifyHost), store.corpName, store.custName);
+    } else if (button == QLatin1String("cmdMC")) {
+        // The contract list: every selected store row, in grid order.
+        QList<FeatureButtons::StoreName> stores;
+        const GridModel& ip = *page0->fgIP->grid();
+        QSet<int> selected;
+        if (page0->fgIP->selectionModel())
+            for (const QModelIndex& i : page0->fgIP->selectionModel()->selectedIndexes())
+                selected.insert(ip.gridRow(i.row()));
+        for (int r = 1; r < ip.rows(); ++r)
+            if (selected.contains(r))
+                stores.append({ip.textMatrix(r, StoreList::ColCorpName), ip.textMatrix(r, StoreList::ColCustName)});
+        extra[QStringLiteral("lines")] = FeatureButtons::contractLines(stores);
     } else if (button == QLatin1String("cmdCustNote")) {
         store.corpName = store.corpName.trimmed();
         store.custName = store.custName.trimmed();

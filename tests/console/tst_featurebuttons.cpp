@@ -1,5 +1,6 @@
 // The feature buttons' own values: the SMS signature, the notification
 // link, the picture page and the back office's customer mark.
+#include "app/Globals.h"
 #include "console/FeatureButtons.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
@@ -47,6 +48,36 @@ private Q_SLOTS:
         QCOMPARE(FeatureButtons::getGAVO_CustMark(QStringLiteral("Provider=PostgreSQL;SERVER=127.0.0.1;PORT=1;DATABASE=x;UID=u;PWD=p;"),
                                                   QStringLiteral("C1")),
                  QStringLiteral("N/A"));
+    }
+
+    void contractLines_data() { TestDb::addDatabaseRows(); }
+    void contractLines()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        ScriptedUi ui;
+        ScratchDb db{ScratchDb::Kind(kind), {kind == ScratchDb::SQLite ? QStringLiteral("db/sqlite/central.sql")
+                                                                        : QStringLiteral("db/postgresql/central.sql")}};
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        auto c = db.connect();
+        gConn = c.get();
+        SetDBType(c.get());
+        QVERIFY(c->execute(QStringLiteral("INSERT INTO CustData (CorpName, CustName, MCDateE, MCAmt, M01, M12, Remark) "
+                                          "VALUES ('A', 'S1', '2025/01/31', '1200', '100', '', 'r')")));
+        const QString key = [&] {
+            RecordSet rs = c->query(QStringLiteral("SELECT RNo FROM CustData"));
+            return rs.text(0);
+        }();
+        const QStringList lines = FeatureButtons::contractLines({{"A", "S1"}, {"A", "無此店"}});
+        QCOMPARE(lines.size(), 1);
+        const QStringList f = lines.first().split(QLatin1Char('\t'));
+        QCOMPARE(f.size(), 18);
+        QCOMPARE(f.mid(0, 6), QStringList({key, "A", "S1", "2025/01/31", "1200", "100"}));
+        QCOMPARE(f.last(), QStringLiteral("r"));
+        QCOMPARE(ui.count(QStringLiteral("frmSure")), 1);
+        QCOMPARE(ui.requestsOf(QStringLiteral("frmSure")).first().args.value(QStringLiteral("msg")).toString(),
+                 QStringLiteral("Error???A-無此店"));
+        gConn = nullptr;
     }
 };
 
