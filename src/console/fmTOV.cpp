@@ -1,6 +1,10 @@
 #include "console/fmTOV.h"
 
 #include "console/FeatureButtons.h"
+#include "dialogs/frmSelect.h"
+#include "dialogs/frmFgDate.h"
+#include "core/AskInput.h"
+#include "console/Bulletin.h"
 #include <QItemSelectionModel>
 #include <QSet>
 #include "console/StoreList.h"
@@ -179,6 +183,12 @@ void fmTOV::InitForm()
     page0->cmdVNC->setVisible(ViewerFound());
 
     lblHead[2]->setText(DBDateDisp(QDate::currentDate()));
+    // Today's bulletin note, when there is one, in place of the title.
+    if (gConn) {
+        const QString note = Bulletin::noteOf(*gConn, QDate::currentDate(), QStringLiteral("InitForm"));
+        if (!note.isEmpty())
+            lblHead[1]->setText(note);
+    }
 
     storeRegister().SetupGrids();
     setupLogGrids();
@@ -315,13 +325,56 @@ bool fmTOV::eventFilter(QObject* o, QEvent* e)
         return false;
     }
     if ((o == lblHead[1] || o == lblHead[2]) && e->type() == QEvent::MouseButtonDblClick) {
-        NotAvailable(); // the daily bulletin
+        lblHead_DblClick(o == lblHead[1] ? 1 : 2);
         return true;
     }
     return QMainWindow::eventFilter(o, e);
 }
 
 // ---- the window's services --------------------------------------------
+
+void fmTOV::lblHead_DblClick(int index)
+{
+    if (!gConn || index == 0)
+        return;
+    if (index == 2) {
+        listBulletin(QDate::currentDate(), "fmTOV_lblHead_DblClick");
+        return;
+    }
+    QDate day;
+    if (!frmFgDate::PickDate(QVariant(), &day) || !day.isValid())
+        return;
+    const Bulletin::DayNote found = Bulletin::findDay(*gConn, day);
+    if (!found.ok) {
+        ErrMsg(QStringLiteral("fmTOV_lblHead_DblClick"));
+        return;
+    }
+    QString text;
+    if (!AskInput(&text, QStringLiteral("輸入公告事項"), found.note, gAppTitle))
+        return;
+    if (!Bulletin::saveDay(*gConn, day, found.key, text)) {
+        ErrMsg(QStringLiteral("fmTOV_lblHead_DblClick"));
+        return;
+    }
+    if (day == QDate::currentDate())
+        lblHead[1]->setText(text);
+}
+
+void fmTOV::cmdQryBulletin_Click()
+{
+    if (gConn)
+        listBulletin(QDate::currentDate().addDays(-61), "fmTOV_cmdQryBulletin_Click");
+}
+
+void fmTOV::listBulletin(const QDate& from, const char* tag)
+{
+    RecordSet rs = gConn->query(Bulletin::listSql(from));
+    if (!rs.isOpen()) {
+        ErrMsg(QString::fromLatin1(tag));
+        return;
+    }
+    frmSelect::PickRST(rs, QVariant(), QVariant(), true);
+}
 
 void fmTOV::UpdateTOV()
 {

@@ -222,7 +222,15 @@ private:
     // The buttons of FormButtons(): each asks for its form with the selected store.
     void connectFormButtons();
     void openFormOf(const MainWindow::FormButton& b);
+
+public:
+    // The daily bulletin: index 1 edits a day's note, index 2 lists from today.
+    void lblHead_DblClick(int index);
+    void cmdQryBulletin_Click();
+
+private:
     void cmdPic_Click();
+    void listBulletin(const QDate& from, const char* tag);
 
     bool m_exiting = false;
     std::function<void()> m_endProgram;

@@ -305,7 +305,8 @@ QWidget* fmTOV::buildPage4()
     g->setRowStretch(3, 1);
     g->setColumnStretch(3, 1);
     // The form buttons (cmdCQuery, the consumables group) open through the window's table.
-    for (QPushButton* b : {cmdQryBulletin, cmdExportIP, cmdPrintEICust, cmdPrintEICheck})
+    connect(cmdQryBulletin, &QPushButton::clicked, this, &fmTOV::cmdQryBulletin_Click);
+    for (QPushButton* b : {cmdExportIP, cmdPrintEICust, cmdPrintEICheck})
         connect(b, &QPushButton::clicked, this, &fmTOV::NotAvailable);
     return page;
 }

@@ -56,6 +56,7 @@ private slots:
     void formButtons();
     void formShownOrNot();
     void formButtonExtras();
+    void bulletin();
     void pageGuards();
     void settingsPage();
     void exitAndClose();
@@ -401,6 +402,33 @@ void TestMainWindow::formButtonExtras()
     m_ui->answer("openForm", true);
     QVERIFY(!press("cmdQryServLog").value("firstTime").toBool());
     UserSettings::setText(FeatureButtons::kNotifyHost, QString());
+}
+
+void TestMainWindow::bulletin()
+{
+    makeWindow();
+    const QDate today = QDate::currentDate();
+    // Editing today's note puts it in the title; the calendar's date value is used.
+    m_ui->answer("frmFgDate", true, {{"date", today}, {"text", today.toString("yyyy/MM/dd")}});
+    m_ui->answer("frmInput", true, {{"text", QStringLiteral("值班: 王")}});
+    m_w->lblHead_DblClick(1);
+    QCOMPARE(m_w->lblHead[1]->text(), QStringLiteral("值班: 王"));
+    QCOMPARE(m_ui->requestsOf("frmInput").last().args.value("prompt").toString(), QStringLiteral("輸入公告事項"));
+    // Another day leaves the title.
+    m_ui->answer("frmFgDate", true, {{"date", today.addDays(1)}, {"text", today.addDays(1).toString("yyyy/MM/dd")}});
+    m_ui->answer("frmInput", true, {{"text", QStringLiteral("明天")}});
+    m_w->lblHead_DblClick(1);
+    QCOMPARE(m_w->lblHead[1]->text(), QStringLiteral("值班: 王"));
+    // The two lists go to the selection list in single-button mode.
+    m_ui->clear();
+    m_w->lblHead_DblClick(2);
+    m_w->cmdQryBulletin->click();
+    QCOMPARE(m_ui->count("frmSelect"), 2);
+    // A new window finds today's note at start-up.
+    delete m_w;
+    m_w = nullptr;
+    makeWindow();
+    QCOMPARE(m_w->lblHead[1]->text(), QStringLiteral("值班: 王"));
 }
 
 void TestMainWindow::pageGuards()
