@@ -1,6 +1,7 @@
 #include "console/fmTOV.h"
 
 #include "console/FeatureButtons.h"
+#include "console/MqUsers.h"
 #include "dialogs/frmSelect.h"
 #include "dialogs/frmFgDate.h"
 #include "core/AskInput.h"
@@ -115,8 +116,7 @@ fmTOV::fmTOV(QWidget* parent) : QMainWindow(parent)
     for (QPushButton* b : {cmdPrintCust})
         connect(b, &QPushButton::clicked, this, &fmTOV::NotAvailable);
     connect(page0->cmdPic, &QPushButton::clicked, this, &fmTOV::cmdPic_Click);
-    for (QPushButton* b : {page0->cmdSetMQ})
-        connect(b, &QPushButton::clicked, this, &fmTOV::NotAvailable);
+    connect(page0->cmdSetMQ, &QPushButton::clicked, this, &fmTOV::cmdSetMQ_Click);
     // The register's own maintenance: the add-store dialog opens through the UI seam.
     connect(cmdWarranty, &QPushButton::clicked, page0, &CustomerPage::cmdWarranty_Click);
     RegisterAddCustUi();
@@ -455,15 +455,7 @@ void fmTOV::openFormOf(const FormButton& b)
             UserSettings::text(FeatureButtons::kNotifyHost), store.corpName, store.custName);
     } else if (button == QLatin1String("cmdMC")) {
         // The contract list: every selected store row, in grid order.
-        QList<FeatureButtons::StoreName> stores;
-        const GridModel& ip = *page0->fgIP->grid();
-        QSet<int> selected;
-        if (page0->fgIP->selectionModel())
-            for (const QModelIndex& i : page0->fgIP->selectionModel()->selectedIndexes())
-                selected.insert(ip.gridRow(i.row()));
-        for (int r = 1; r < ip.rows(); ++r)
-            if (selected.contains(r))
-                stores.append({ip.textMatrix(r, StoreList::ColCorpName), ip.textMatrix(r, StoreList::ColCustName)});
+        const QList<FeatureButtons::StoreName> stores = selectedStores();
         extra[QStringLiteral("lines")] = FeatureButtons::contractLines(stores);
     } else if (button == QLatin1String("cmdCustNote")) {
         store.corpName = store.corpName.trimmed();
@@ -475,6 +467,40 @@ void fmTOV::openFormOf(const FormButton& b)
     }
     if (button == QLatin1String("cmdQryServLog"))
         m_qryServShown = true;
+}
+
+QList<FeatureButtons::StoreName> fmTOV::selectedStores() const
+{
+    QList<FeatureButtons::StoreName> stores;
+    const GridModel& ip = *page0->fgIP->grid();
+    QSet<int> selected;
+    if (page0->fgIP->selectionModel())
+        for (const QModelIndex& i : page0->fgIP->selectionModel()->selectedIndexes())
+            selected.insert(ip.gridRow(i.row()));
+    for (int r = 1; r < ip.rows(); ++r)
+        if (selected.contains(r))
+            stores.append({ip.textMatrix(r, StoreList::ColCorpName), ip.textMatrix(r, StoreList::ColCustName)});
+    return stores;
+}
+
+void fmTOV::cmdSetMQ_Click()
+{
+    QString account;
+    if (!gConn || !AskInput(&account, QStringLiteral("請輸入使用者帳號"), QVariant(), gAppTitle)
+        || account.trimmed().isEmpty())
+        return;
+    account = account.trimmed();
+    setEnabled(false);
+    const MqUsers::Outcome out = MqUsers::Run(*gConn, account, selectedStores());
+    if (out.done
+        && SureMsg(MqUsers::closingMessage(out.written, out.account, out.password), QStringLiteral("訊息視窗"))) {
+        const QString text = MqUsers::loginLink(UserSettings::text(MqUsers::kMqHost), out.account, out.password)
+            + QStringLiteral("\r\n") + FeatureButtons::smsSignature(FeatureButtons::operatorName());
+        if (!OpenForm(QStringLiteral("fmSMS.ShowSMS"), page0->selectedStore(),
+                      {{QStringLiteral("numbers"), QString()}, {QStringLiteral("text"), text}}))
+            NotAvailable();
+    }
+    setEnabled(true);
 }
 
 void fmTOV::cmdPic_Click()

@@ -13,6 +13,7 @@
 // connection at a time. fmTOV_Agent.cpp wires it to the controls (lamps,
 // lblMode, lblStatus, fgSQL, fgTableName, fgLog) and to the SQL console,
 // which reaches it through an AgentLink.
+#include "console/FeatureButtons.h"
 #include "sqlconsole/SqlConsole.h"
 #include "console/CustomerPage.h"
 #include "console/MainWindowRules.h"
@@ -227,9 +228,11 @@ public:
     // The daily bulletin: index 1 edits a day's note, index 2 lists from today.
     void lblHead_DblClick(int index);
     void cmdQryBulletin_Click();
+    void cmdSetMQ_Click();
 
 private:
     void cmdPic_Click();
+    QList<FeatureButtons::StoreName> selectedStores() const;
     void listBulletin(const QDate& from, const char* tag);
 
     bool m_exiting = false;

@@ -13,6 +13,7 @@
 #include "console/StoreRegister.h"
 #include "console/MainWindowRules.h"
 #include "console/FeatureButtons.h"
+#include "console/MqUsers.h"
 #include "console/fmTOV.h"
 #include "remote/AgentSession.h"
 #include "sqlconsole/ResultGridMenu.h"
@@ -57,6 +58,7 @@ private slots:
     void formShownOrNot();
     void formButtonExtras();
     void bulletin();
+    void mqUsers();
     void pageGuards();
     void settingsPage();
     void exitAndClose();
@@ -429,6 +431,35 @@ void TestMainWindow::bulletin()
     m_w = nullptr;
     makeWindow();
     QCOMPARE(m_w->lblHead[1]->text(), QStringLiteral("值班: 王"));
+}
+
+void TestMainWindow::mqUsers()
+{
+    UserSettings::setText(MqUsers::kMqHost, QStringLiteral("mq.example"));
+    makeWindow();
+    ClickGridCell(m_w->page0->fgCorp, 1, 0);
+    ClickGridCell(m_w->page0->fgIP, 1, 3);
+    m_ui->clear();
+    // Account, new password, "send the SMS?" confirmed: the SMS dialog gets the link.
+    m_ui->answer("frmInput", true, {{"text", QStringLiteral("a&b")}});
+    m_ui->answer("frmInput", true, {{"text", QStringLiteral("p#1")}});
+    m_ui->answer("frmSure", true);
+    m_w->page0->cmdSetMQ->click();
+    QVERIFY(m_w->isEnabled());
+    const QString msg = m_ui->requestsOf("frmSure").last().args.value("msg").toString();
+    QVERIFY2(msg.startsWith(QStringLiteral("更新MQ資料完成!!\r\n帳號:a&b\r\n密碼:p#1")), qPrintable(msg));
+    const auto asked = m_ui->requestsOf("openForm");
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked[0].args.value("form").toString(), QStringLiteral("fmSMS.ShowSMS"));
+    QCOMPARE(asked[0].args.value("text").toString(),
+             QStringLiteral("查詢網址: http://mq.example:3580/MQ/MQLogin.php?u=a%26b&p=p%231\r\n<傳>"));
+    // A cancel at the account prompt does nothing and leaves the window enabled.
+    m_ui->clear();
+    m_ui->answer("frmInput", false);
+    m_w->page0->cmdSetMQ->click();
+    QCOMPARE(m_ui->count("openForm"), 0);
+    QVERIFY(m_w->isEnabled());
+    UserSettings::setText(MqUsers::kMqHost, QString());
 }
 
 void TestMainWindow::pageGuards()

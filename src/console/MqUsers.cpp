@@ -1,0 +1,109 @@
+#include "console/MqUsers.h"
+
+#include "app/Globals.h"
+#include "core/AskInput.h"
+#include "core/Db.h"
+#include "core/ErrorLog.h"
+#include "core/SqlText.h"
+#include "core/Ui.h"
+
+namespace MqUsers {
+
+const UserSettings::Key kMqHost{"TOV", "Settings", "MQHost", ""};
+
+namespace {
+const QString kTag = QStringLiteral("fmTOV_cmdSetMQ_Click");
+}
+
+QString userSql(const QString& account)
+{
+    return QStringLiteral(" select * From MQUser ") + QStringLiteral(" where userID = ") + Quot(account);
+}
+
+QString insertUserSql(const QString& account, const QString& password, const QString& nowFunc)
+{
+    return QStringLiteral("insert into MQUser ( UserID, LoginPWD, Remark,FileDate") + QStringLiteral(" ) values ( ")
+        + Quot(account) + QStringLiteral(",") + Quot(password) + QStringLiteral(" ,  '' , ") + nowFunc
+        + QStringLiteral(")");
+}
+
+QString rightSql(const QString& account, const QString& corpName, const QString& custName)
+{
+    return QStringLiteral("select * from MQRight ") + QStringLiteral(" where UserID = ") + Quot(account)
+        + QStringLiteral("   and CorpName = ") + Quot(corpName) + QStringLiteral("   and CustName = ") + Quot(custName);
+}
+
+QString insertRightSql(const QString& account, const QString& corpName, const QString& custName, const QString& remark,
+                       const QString& nowFunc)
+{
+    return QStringLiteral("insert into MQRight ( UserID, CorpName, CustName , Remark,FileDate")
+        + QStringLiteral(" ) values ( ") + Quot(account) + QStringLiteral(",") + Quot(corpName) + QStringLiteral(",")
+        + Quot(custName) + QStringLiteral(",") + Quot(remark) + QStringLiteral(" , ") + nowFunc + QStringLiteral(")");
+}
+
+bool isHeadOffice(const QString& custName)
+{
+    return custName.contains(QStringLiteral("總部")) || custName.contains(QStringLiteral("總公司"))
+        || custName.contains(QStringLiteral("HQ"));
+}
+
+QString loginLink(const QString& host, const QString& account, const QString& password)
+{
+    return QStringLiteral("查詢網址: http://") + host + QStringLiteral(":3580/MQ/MQLogin.php?u=")
+        + FeatureButtons::encodeQueryValue(account) + QStringLiteral("&p=")
+        + FeatureButtons::encodeQueryValue(password);
+}
+
+QString closingMessage(bool written, const QString& account, const QString& password)
+{
+    return (written ? QStringLiteral("更新MQ資料完成!!") : QString()) + QStringLiteral("\r\n帳號:") + account
+        + QStringLiteral("\r\n密碼:") + password + QStringLiteral("\r\n是否傳送簡訊通知?");
+}
+
+Outcome Run(DbConnection& conn, const QString& account, const QList<FeatureButtons::StoreName>& stores)
+{
+    Outcome out;
+    out.account = account;
+    const QString now = conn.dialect().nowFunc;
+    RecordSet user = conn.query(userSql(account));
+    if (!user.isOpen()) {
+        ErrMsg(kTag);
+        return out;
+    }
+    if (!user.eof()) {
+        out.password = user.text(QStringLiteral("LoginPWD"));
+    } else {
+        QString typed;
+        if (!AskInput(&typed, QStringLiteral("請輸入使用者密碼(新增)"), QString(), QStringLiteral("新增使用者"))
+            || typed.trimmed().isEmpty())
+            return out;
+        out.password = typed.trimmed();
+        if (!conn.execute(insertUserSql(account, out.password, now))) {
+            ErrMsg(kTag);
+            return out;
+        }
+    }
+    user.close();
+    for (const FeatureButtons::StoreName& s : stores) {
+        QString remark;
+        if (isHeadOffice(s.custName) && SureMsg(QStringLiteral("是否設定MQ可查詢總部?"), QStringLiteral("訊息視窗")))
+            remark = QStringLiteral("WNE");
+        RecordSet grant = conn.query(rightSql(account, s.corpName, s.custName));
+        if (!grant.isOpen()) {
+            ErrMsg(kTag);
+            return out;
+        }
+        if (!grant.eof())
+            continue;
+        grant.close();
+        if (!conn.execute(insertRightSql(account, s.corpName, s.custName, remark, now))) {
+            ErrMsg(kTag);
+            return out;
+        }
+        out.written = true;
+    }
+    out.done = true;
+    return out;
+}
+
+} // namespace MqUsers

@@ -1,0 +1,43 @@
+#pragma once
+// Web-query (MQ) accounts and their store grants in the central tables
+// MQUser and MQRight: statement texts, the head-office rule, the login link
+// and the run behind "MQ設定". No widgets; the questions come through the
+// UI seam.
+#include "console/FeatureButtons.h"
+
+#include <QList>
+#include <QString>
+
+class DbConnection;
+
+namespace MqUsers {
+
+extern const UserSettings::Key kMqHost; // TOV / Settings / MQHost, the web-query server
+
+QString userSql(const QString& account);
+QString insertUserSql(const QString& account, const QString& password, const QString& nowFunc);
+QString rightSql(const QString& account, const QString& corpName, const QString& custName);
+QString insertRightSql(const QString& account, const QString& corpName, const QString& custName, const QString& remark,
+                       const QString& nowFunc);
+// A store whose name holds "總部", "總公司" or "HQ" (case counts).
+bool isHeadOffice(const QString& custName);
+// "查詢網址: http://" + host + ":3580/MQ/MQLogin.php?u=" + account + "&p=" +
+// password, the values with "&", "#", "+", "%" and blanks percent-encoded.
+QString loginLink(const QString& host, const QString& account, const QString& password);
+// The closing question: "更新MQ資料完成!!" (or an empty line), account,
+// password and "是否傳送簡訊通知?", CR LF between.
+QString closingMessage(bool written, const QString& account, const QString& password);
+
+struct Outcome {
+    bool done = false; // an account was found or made (the closing question follows)
+    QString account;
+    QString password;
+    bool written = false; // a grant was added
+};
+// The run after the account was typed: the account looked up or added
+// (asking for its password), then every store granted that has no grant
+// yet (asking for head-office stores). False in done when cancelled or a
+// statement failed (reported with the button's tag).
+Outcome Run(DbConnection& conn, const QString& account, const QList<FeatureButtons::StoreName>& stores);
+
+} // namespace MqUsers

@@ -1,0 +1,104 @@
+// Web-query accounts and grants on SQLite and PostgreSQL: a new account
+// with its grants, an existing one keeping its password, head-office
+// stores, cancels, and the login link.
+#include "app/Globals.h"
+#include "console/MqUsers.h"
+#include "core/Db.h"
+#include "core/Dialect.h"
+#include "ScriptedUi.h"
+#include "TestDb.h"
+
+#include <QTest>
+
+namespace {
+QString one(DbConnection& c, const QString& sql)
+{
+    RecordSet rs = c.query(sql);
+    return rs.isOpen() && !rs.eof() ? rs.text(0) : QStringLiteral("<none>");
+}
+}
+
+class TestMqUsers : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void texts()
+    {
+        QCOMPARE(MqUsers::userSql(QStringLiteral("a'b")),
+                 QStringLiteral(" select * From MQUser  where userID = 'a''b'"));
+        QCOMPARE(
+            MqUsers::insertUserSql(QStringLiteral("acct"), QStringLiteral("pw"), QStringLiteral("getDate()")),
+            QStringLiteral(
+                "insert into MQUser ( UserID, LoginPWD, Remark,FileDate ) values ( 'acct','pw' ,  '' , getDate())"));
+        QCOMPARE(MqUsers::rightSql(QStringLiteral("a"), QStringLiteral("C"), QStringLiteral("S")),
+                 QStringLiteral("select * from MQRight  where UserID = 'a'   and CorpName = 'C'   and CustName = 'S'"));
+        QCOMPARE(MqUsers::insertRightSql(QStringLiteral("a"), QStringLiteral("C"), QStringLiteral("S"),
+                                         QStringLiteral("WNE"), QStringLiteral("now()")),
+                 QStringLiteral("insert into MQRight ( UserID, CorpName, CustName , Remark,FileDate ) values ( "
+                                "'a','C','S','WNE' , now())"));
+        QVERIFY(MqUsers::isHeadOffice(QStringLiteral("台北總部")));
+        QVERIFY(MqUsers::isHeadOffice(QStringLiteral("總公司")));
+        QVERIFY(MqUsers::isHeadOffice(QStringLiteral("HQ1")));
+        QVERIFY(!MqUsers::isHeadOffice(QStringLiteral("hq")));
+        QCOMPARE(MqUsers::loginLink(QStringLiteral("mq"), QStringLiteral("a&b"), QStringLiteral("p#1")),
+                 QStringLiteral("查詢網址: http://mq:3580/MQ/MQLogin.php?u=a%26b&p=p%231"));
+        QCOMPARE(MqUsers::closingMessage(false, QStringLiteral("a"), QStringLiteral("p")),
+                 QStringLiteral("\r\n帳號:a\r\n密碼:p\r\n是否傳送簡訊通知?"));
+    }
+
+    void runs_data() { TestDb::addDatabaseRows(); }
+    void runs()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        ScriptedUi ui;
+        ScratchDb db{ScratchDb::Kind(kind),
+                     {kind == ScratchDb::SQLite ? QStringLiteral("db/sqlite/central.sql")
+                                                : QStringLiteral("db/postgresql/central.sql")}};
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        auto c = db.connect();
+        SetDBType(c.get());
+
+        // A new account: its password asked, then a grant per store.
+        ui.answer(QStringLiteral("frmInput"), true, {{QStringLiteral("text"), QStringLiteral(" it's ")}});
+        ui.answer(QStringLiteral("frmSure"), true); // head office: may query the head office
+        MqUsers::Outcome out = MqUsers::Run(*c, QStringLiteral("acct"), {{"A", "北店"}, {"A", "總部"}});
+        QVERIFY(out.done);
+        QVERIFY(out.written);
+        QCOMPARE(out.password, QStringLiteral("it's"));
+        QCOMPARE(one(*c, QStringLiteral("SELECT LoginPWD FROM MQUser WHERE UserID = 'acct'")), QStringLiteral("it's"));
+        QCOMPARE(one(*c, QStringLiteral("SELECT COUNT(*) FROM MQRight")), QStringLiteral("2"));
+        QCOMPARE(one(*c, QStringLiteral("SELECT Remark FROM MQRight WHERE CustName = '總部'")), QStringLiteral("WNE"));
+        QCOMPARE(one(*c, QStringLiteral("SELECT Remark FROM MQRight WHERE CustName = '北店'")), QString());
+        QCOMPARE(ui.requestsOf(QStringLiteral("frmInput")).first().args.value(QStringLiteral("prompt")).toString(),
+                 QStringLiteral("請輸入使用者密碼(新增)"));
+
+        // An existing account keeps its password; an existing grant is asked about, nothing written.
+        ui.clear();
+        ui.answer(QStringLiteral("frmSure"), false);
+        out = MqUsers::Run(*c, QStringLiteral("acct"), {{"A", "總部"}});
+        QVERIFY(out.done);
+        QVERIFY(!out.written);
+        QCOMPARE(out.password, QStringLiteral("it's"));
+        QCOMPARE(ui.count(QStringLiteral("frmInput")), 0);
+        QCOMPARE(ui.count(QStringLiteral("frmSure")), 1);
+        QCOMPARE(one(*c, QStringLiteral("SELECT COUNT(*) FROM MQRight")), QStringLiteral("2"));
+
+        // No store selected: nothing written; "hq" is no head office.
+        out = MqUsers::Run(*c, QStringLiteral("acct"), {});
+        QVERIFY(out.done && !out.written);
+        ui.clear();
+        out = MqUsers::Run(*c, QStringLiteral("acct"), {{"B", "hq"}});
+        QCOMPARE(ui.count(QStringLiteral("frmSure")), 0);
+        QCOMPARE(one(*c, QStringLiteral("SELECT Remark FROM MQRight WHERE CustName = 'hq'")), QString());
+
+        // A cancelled password writes nothing.
+        ui.answer(QStringLiteral("frmInput"), false);
+        out = MqUsers::Run(*c, QStringLiteral("other"), {{"A", "北店"}});
+        QVERIFY(!out.done);
+        QCOMPARE(one(*c, QStringLiteral("SELECT COUNT(*) FROM MQUser")), QStringLiteral("1"));
+    }
+};
+
+QTEST_MAIN(TestMqUsers)
+#include "tst_mqusers.moc"
