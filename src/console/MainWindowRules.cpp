@@ -137,6 +137,8 @@ const QList<FormButton>& FormButtons()
         {"cmdSetPrice", "fmSetPrice.ShowForm", StoreNeed::Nothing},
         {"cmdCQuery", "fmQryC.ShowForm", StoreNeed::Nothing},
         {"cmdTestKDU", "fmKDUTest.ShowForm", StoreNeed::Nothing},
+        {"cmdSystemCode", "fmID0103.Show", StoreNeed::Nothing},
+        {"cmdParam", "fmID0101.Show", StoreNeed::Nothing},
     };
     return table;
 }

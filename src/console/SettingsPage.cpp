@@ -82,10 +82,9 @@ SettingsPage::SettingsPage(SqlConsole& console, std::function<void(const QString
     g->setColumnStretch(3, 1);
 
     connect(cmdSetGAVOConnection, &QPushButton::clicked, this, &SettingsPage::cmdSetGAVOConnection_Click);
-    // The service-log clean-up and the code and parameter tables come with
-    // their own forms.
-    for (QPushButton* b : {cmdRemoveFlag, cmdSystemCode, cmdParam})
-        connect(b, &QPushButton::clicked, this, [notAvailable] { notAvailable(); });
+    // The service-log clean-up comes with its own form; the code and
+    // parameter tables open through the main window's form table.
+    connect(cmdRemoveFlag, &QPushButton::clicked, this, [notAvailable] { notAvailable(); });
 }
 
 SettingsPage::~SettingsPage() = default;

@@ -312,6 +312,8 @@ void TestMainWindow::formButtons_data()
     QTest::newRow("shipment posting") << "cmdOutPM" << true << "fmPMOut.ShowForm" << corp << store;
     QTest::newRow("contract query") << "cmdCQuery" << false << "fmQryC.ShowForm" << "" << "";
     QTest::newRow("partner-app test") << "cmdTestKDU" << false << "fmKDUTest.ShowForm" << "" << "";
+    QTest::newRow("code table") << "cmdSystemCode" << false << "fmID0103.Show" << "" << "";
+    QTest::newRow("parameter table") << "cmdParam" << false << "fmID0101.Show" << "" << "";
 }
 
 void TestMainWindow::formButtons()
