@@ -56,8 +56,7 @@ private Q_SLOTS:
         QFETCH(int, kind);
         TOV_SKIP_WITHOUT_PG(kind);
         ScriptedUi ui;
-        ScratchDb db{ScratchDb::Kind(kind), {kind == ScratchDb::SQLite ? QStringLiteral("db/sqlite/central.sql")
-                                                                        : QStringLiteral("db/postgresql/central.sql")}};
+        ScratchDb db{ScratchDb::Kind(kind), TestDb::centralSchema(kind)};
         QVERIFY2(db.ok(), qPrintable(db.error()));
         auto c = db.connect();
         gConn = c.get();

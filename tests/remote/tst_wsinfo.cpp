@@ -19,17 +19,10 @@
 #include <QTest>
 
 namespace {
-QStringList centralSchema(int kind)
-{
-    return {kind == ScratchDb::SQLite ? QStringLiteral("db/sqlite/central.sql")
-                                      : QStringLiteral("db/postgresql/central.sql")};
-}
-
 struct Fixture {
     ScratchDb db;
     std::unique_ptr<DbConnection> conn;
-    explicit Fixture(int kind)
-        : db(ScratchDb::Kind(kind), centralSchema(kind))
+    explicit Fixture(int kind) : db(ScratchDb::Kind(kind), TestDb::centralSchema(kind))
     {
         if (!db.ok())
             return;

@@ -25,9 +25,7 @@ namespace {
 struct Fixture {
     ScratchDb db;
     std::unique_ptr<DbConnection> conn;
-    explicit Fixture(int kind)
-        : db(ScratchDb::Kind(kind), {kind == ScratchDb::SQLite ? QStringLiteral("db/sqlite/central.sql")
-                                                               : QStringLiteral("db/postgresql/central.sql")})
+    explicit Fixture(int kind) : db(ScratchDb::Kind(kind), TestDb::centralSchema(kind))
     {
         if (!db.ok())
             return;

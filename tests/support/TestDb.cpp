@@ -42,6 +42,12 @@ void addDatabaseRows()
     QTest::newRow("postgresql") << int(ScratchDb::PostgreSQL);
 }
 
+QStringList centralSchema(int kind)
+{
+    return {kind == ScratchDb::SQLite ? QStringLiteral("db/sqlite/central.sql")
+                                      : QStringLiteral("db/postgresql/central.sql")};
+}
+
 } // namespace TestDb
 
 ScratchDb::ScratchDb(Kind kind, const QStringList& schemaFiles) : m_kind(kind)

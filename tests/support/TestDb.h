@@ -6,6 +6,7 @@
 //    the object goes away. pgAvailable() is false when no cluster was started;
 //    tests then QSKIP their PostgreSQL rows, and scripts/test always starts one.
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -17,6 +18,8 @@ QString binaryDir();              // the build tree (TOV_BINARY_DIR)
 bool pgAvailable();
 QString sqliteConnText(const QString& file);
 QString pgConnText(const QString& database); // "Provider=PostgreSQL;SERVER=...;..."
+// The central schema of a database kind (a ScratchDb::Kind).
+QStringList centralSchema(int kind);
 // A data table over both databases: the int column "kind" (a ScratchDb::Kind)
 // with the rows "sqlite" and "postgresql".
 void addDatabaseRows();
