@@ -21,12 +21,6 @@ QString smsSignature(const QString& userName)
     return QStringLiteral("<") + userName + QStringLiteral("傳>");
 }
 
-QString operatorName()
-{
-    return UserSettings::text(QStringLiteral("TOV"), gAppName.isEmpty() ? QStringLiteral("TOV") : gAppName,
-                              QStringLiteral("UserName"));
-}
-
 QString pictureAddress(const QString& host, const QString& key)
 {
     return QStringLiteral("http://") + host + QStringLiteral(":3000/images/") + key;

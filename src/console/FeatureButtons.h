@@ -18,8 +18,6 @@ extern const UserSettings::Key kNotifyHost;    // TOV / Settings / NotifyHost
 
 // "<" + the operator's name + "傳>" ("<傳>" without a name).
 QString smsSignature(const QString& userName);
-// The operator name of SMS signatures: per-user TOV / <program> / UserName.
-QString operatorName();
 // "http://" + host + ":3000/images/" + key.
 QString pictureAddress(const QString& host, const QString& key);
 // "https://" + host + "?s=" + trimmed company and store joined, with the

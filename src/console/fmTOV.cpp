@@ -448,7 +448,7 @@ void fmTOV::openFormOf(const FormButton& b)
             custNo.isEmpty() ? QString() : FeatureButtons::getGAVO_CustMark(mvGAVODB, custNo);
     } else if (button == QLatin1String("cmdSMS")) {
         extra[QStringLiteral("numbers")] = QString();
-        extra[QStringLiteral("text")] = FeatureButtons::smsSignature(FeatureButtons::operatorName());
+        extra[QStringLiteral("text")] = FeatureButtons::smsSignature(OperatorName());
     } else if (button == QLatin1String("cmdSMS2")) {
         extra[QStringLiteral("numbers")] = QString();
         extra[QStringLiteral("text")] = FeatureButtons::notificationLink(
@@ -495,7 +495,7 @@ void fmTOV::cmdSetMQ_Click()
     if (out.done
         && SureMsg(MqUsers::closingMessage(out.written, out.account, out.password), QStringLiteral("訊息視窗"))) {
         const QString text = MqUsers::loginLink(UserSettings::text(MqUsers::kMqHost), out.account, out.password)
-            + QStringLiteral("\r\n") + FeatureButtons::smsSignature(FeatureButtons::operatorName());
+            + QStringLiteral("\r\n") + FeatureButtons::smsSignature(OperatorName());
         if (!OpenForm(QStringLiteral("fmSMS.ShowSMS"), page0->selectedStore(),
                       {{QStringLiteral("numbers"), QString()}, {QStringLiteral("text"), text}}))
             NotAvailable();

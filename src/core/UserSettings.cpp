@@ -1,5 +1,7 @@
 #include "core/UserSettings.h"
 
+#include "app/Globals.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -171,3 +173,17 @@ bool setText(const Key& k, const QString& v)
 QString AccessCode() { return UserSettings::text(UserSettings::kAccessCode); }
 QString ScramblerKey() { return UserSettings::text(UserSettings::kScramblerKey); }
 QString TeamViewerPath() { return UserSettings::text(UserSettings::kTeamViewerPath); }
+
+namespace {
+QString programSection() { return gAppName.isEmpty() ? QStringLiteral("TOV") : gAppName; }
+}
+
+QString OperatorName()
+{
+    return UserSettings::text(QStringLiteral("TOV"), programSection(), QStringLiteral("UserName"));
+}
+
+bool SetOperatorName(const QString& name)
+{
+    return UserSettings::setValue(QStringLiteral("TOV"), programSection(), QStringLiteral("UserName"), name);
+}

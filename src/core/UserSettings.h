@@ -59,3 +59,7 @@ QString AccessCode();
 QString ScramblerKey();
 // The remote-desktop program.
 QString TeamViewerPath();
+// The operator's name (TOV / <program name> / UserName): the recorder of
+// customer notes and the name in SMS signatures.
+QString OperatorName();
+bool SetOperatorName(const QString& name);

@@ -304,7 +304,7 @@ void fmWSINFO::DispData()
 
 namespace {
 // The boxes as a record; the grid's service order is not the record's, so
-// every service goes by its name.
+// every service box goes to its own field.
 WSINFORec recordOf(const fmWSINFO& f)
 {
     WSINFORec r;
@@ -317,15 +317,12 @@ WSINFORec recordOf(const fmWSINFO& f)
     r.WSIP = f.txtWSIP->text();
     r.VNCPort = f.txtVNCPort->text();
     r.VNCPWD = f.txtVNCPWD->text();
-    for (int i = 0; i < WsInfo::kServiceCount; ++i) {
-        const QString name = QString::fromLatin1(WsInfo::service(i).name);
-        const QString text = f.txtTCPSrv[i]->text();
-        if (name == QLatin1String("QJTCPSrv")) r.QJTCPSrv = text;
-        else if (name == QLatin1String("QMATCPSrv")) r.QMATCPSrv = text;
-        else if (name == QLatin1String("RJPTCPSrv")) r.RJPTCPSrv = text;
-        else if (name == QLatin1String("GAVOTCPSrv")) r.GAVOTCPSrv = text;
-        else if (name == QLatin1String("WNETCPSrv")) r.WNETCPSrv = text;
-    }
+    // Box order (see WsInfo::service): QJ, QMA, RJP, GAVO, WNE.
+    r.QJTCPSrv = f.txtTCPSrv[0]->text();
+    r.QMATCPSrv = f.txtTCPSrv[1]->text();
+    r.RJPTCPSrv = f.txtTCPSrv[2]->text();
+    r.GAVOTCPSrv = f.txtTCPSrv[3]->text();
+    r.WNETCPSrv = f.txtTCPSrv[4]->text();
     r.Remark = f.txtRemark->text();
     r.FTPServer = f.chkFTPServer->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
     r.DBServer = f.chkDBServer->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");

@@ -177,7 +177,7 @@ void fmCustNote::load(const QString& corpName, const QString& custName)
 {
     txtCorpName->setText(corpName);
     txtCustName->setText(custName);
-    txtUserID->setText(UserSettings::text(QStringLiteral("TOV"), recorderSection(), QStringLiteral("UserName")));
+    txtUserID->setText(OperatorName());
     chkMerge->setChecked(
         UserSettings::text(QStringLiteral("DUnMere"), recorderSection(), QStringLiteral("chkMerge")).toInt() != 0);
     cboNoteType->clear();
@@ -390,7 +390,7 @@ void fmCustNote::cmdUserID_Click()
 {
     gSQL = CustNoteSql::recorderSql();
     frmCombo::ShowPick(gSQL, txtUserID);
-    UserSettings::setValue(QStringLiteral("TOV"), recorderSection(), QStringLiteral("UserName"), txtUserID->text());
+    SetOperatorName(txtUserID->text());
     focusNextPrevChild(true);
 }
 
