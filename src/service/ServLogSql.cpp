@@ -1,0 +1,185 @@
+#include "service/ServLogSql.h"
+
+#include "app/Globals.h"
+#include "core/SqlText.h"
+#include "records/fdServiceLog.h"
+
+namespace ServLogSql {
+
+QString newestLogSql(const QString& corp, const QString& cust)
+{
+    return QStringLiteral("Select * From ServiceLog ") + QStringLiteral(" Where  CorpName = ") + Quot(corp)
+        + QStringLiteral("   And CustName = ") + Quot(cust) + QStringLiteral(" Order By RNo Desc ");
+}
+
+QString custDataSql(const QString& corp, const QString& cust)
+{
+    return QStringLiteral("Select Tel1 , Tel2 , Remark , Contact , IPAddr , VNCPWD from Custdata")
+        + QStringLiteral(" where CorpName = ") + Quot(corp) + QStringLiteral("   And CustName =  ") + Quot(cust);
+}
+
+QString custNoteSql(const QString& corp, const QString& cust)
+{
+    return QStringLiteral("Select Note From CustNote ") + QStringLiteral(" Where CorpName = ") + Quot(corp)
+        + QStringLiteral("   And CustName = ") + Quot(cust) + QStringLiteral(" Order by RecDate , UserID ,RNo ");
+}
+
+QString headStoreSql(const QString& corp)
+{
+    return QStringLiteral("Select CustName from Custdata") + QStringLiteral(" where CorpName = ") + Quot(corp)
+        + QStringLiteral("   And ListNo = 0 ");
+}
+
+QString servTypeCodeSql(const QString& code)
+{
+    return QStringLiteral("Select * from xxcode ") + QStringLiteral(" Where CodeType = 'ServType' ")
+        + QStringLiteral("   And Code = ") + QuotVar(code).toString();
+}
+
+QString logSql(qint64 rno)
+{
+    return QStringLiteral("Select RNo , ServNo , CorpName , CustName , APID , RecDate , RecTime , ServType , "
+                          "ProcessType , ProcessRmk , FollowRmk , FollowFlag , Remark , UserID , FileDate , "
+                          "CloseDate , Contact , ServiceUser , CaseFlag From ServiceLog ")
+        + QStringLiteral(" Where RNo =") + QString::number(rno);
+}
+
+QString corpPickSql()
+{
+    return QStringLiteral(" Select Distinct CorpName From CustData ");
+}
+
+QString storePickSql(const QString& corp)
+{
+    return QStringLiteral("Select Distinct CustName From CustData ") + QStringLiteral(" Where CorpName = ")
+        + QuotVar(corp).toString();
+}
+
+QString apidPickSql(bool ordered)
+{
+    QString s = QStringLiteral("Select Code , dscp From xxcode ") + QStringLiteral(" Where codetype = 'APID' ");
+    if (ordered)
+        s += QStringLiteral(" order by code ");
+    return s;
+}
+
+QString servTypePickSql()
+{
+    return QStringLiteral("Select Code , dscp From xxcode ") + QStringLiteral(" Where codetype = 'ServType' ")
+        + QStringLiteral(" order by code ");
+}
+
+QString processTypePickSql()
+{
+    return QStringLiteral("Select Code , dscp From xxcode ") + QStringLiteral(" Where codetype = 'ProcessType' ")
+        + QStringLiteral(" order by code ");
+}
+
+QString staffPickSql()
+{
+    return QStringLiteral("Select  dscp From xxcode ") + QStringLiteral(" Where codetype = 'UserID' ")
+        + QStringLiteral("   Order by Code ");
+}
+
+QString remarkPickSql()
+{
+    return QStringLiteral("Select dscp From xxCode  ") + QStringLiteral(" Where codetype = 'ServRemark' ")
+        + QStringLiteral("   And dscp <> '' ") + QStringLiteral(" Order by Code ");
+}
+
+QString trailListSql(const QDate& regDay)
+{
+    return QStringLiteral("SELECT LoginWS, ProgID,")
+        + QStringLiteral(" ActionID , Remark, LogMsg, FileDate, RNo, UserID") + QStringLiteral(" From xxAPLOG")
+        + QStringLiteral(" where filedate >= ") + Quot(regDay.toString(QStringLiteral("yyyy/MM/dd")))
+        + QStringLiteral("   And ProgID = '記錄修改' ") + QStringLiteral(" order by filedate");
+}
+
+QString storableDate(const QString& text)
+{
+    const QString saved = DBDateSave(text);
+    if (!saved.isEmpty())
+        return saved;
+    const QString t = text.trimmed();
+    QDateTime when;
+    if (t.size() == 10 && ParseDateText(t, &when))
+        return when.date().toString(QStringLiteral("yyyy/MM/dd"));
+    return QString();
+}
+
+QVariant closeDateValue(const QString& text)
+{
+    if (gCalendar.isEmpty() || gCalendar == QLatin1String("YYYY/MM/DD"))
+        return text;
+    return storableDate(text);
+}
+
+bool acceptsDate(const QString& text)
+{
+    const QString t = text.trimmed();
+    return t.isEmpty() || ParseDateText(t) || !DBDateSave(text).isEmpty();
+}
+
+QString toggledDate(const QString& text, const QDate& today)
+{
+    return text.trimmed().isEmpty() ? today.toString(QStringLiteral("yyyy/MM/dd")) : QString();
+}
+
+void fillRecord(ServiceLogRec& r, const Entry& e)
+{
+    r.RecDate = storableDate(e.processDate);
+    r.ServiceUser = e.serviceUser;
+    r.RecTime = QString();
+    r.CorpName = e.corpName;
+    r.CustName = e.custName;
+    r.APID = e.apid;
+    r.ServType = e.servType;
+    r.ProcessType = e.processType;
+    r.ProcessRmk = e.processRmk;
+    r.FollowRmk = e.followRmk;
+    r.CloseDate = closeDateValue(e.closeDate);
+    r.Contact = e.contact;
+    r.FollowFlag = e.followFlag ? QStringLiteral("Y") : QStringLiteral("N");
+    r.CaseFlag = e.caseFlag ? QStringLiteral("Y") : QStringLiteral("N");
+    r.Remark = e.remark;
+    r.UserID = e.user;
+}
+
+QStringList trailMessages(const QString& userBase, const QString& user, const QString& dateBase, const QString& date)
+{
+    QStringList out;
+    if (user != userBase)
+        out << QStringLiteral("修改處理人員:") + userBase + QStringLiteral("=>") + user;
+    if (date != dateBase)
+        out << QStringLiteral("修改處理日期:") + dateBase + QStringLiteral("=>") + date;
+    return out;
+}
+
+QString trailRemark(const QString& corp, const QString& cust)
+{
+    return corp + QStringLiteral("-") + cust;
+}
+
+QString trailDay(const QDate& day)
+{
+    return day.toString(QStringLiteral("yyyy/MM/dd"));
+}
+
+int browseRow(int row, int step, int rows)
+{
+    if (rows <= 1)
+        return -1;
+    int r = row + step;
+    if (r < 1)
+        r = rows - 1;
+    if (r > rows - 1)
+        r = 1;
+    return r;
+}
+
+QString dayKey(const QDate& day)
+{
+    return day.toString(QStringLiteral("yyMMdd"));
+}
+
+} // namespace ServLogSql
