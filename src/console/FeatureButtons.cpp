@@ -13,17 +13,11 @@
 
 namespace FeatureButtons {
 
-const UserSettings::Key kPictureHost{"TOV", "Settings", "PictureHost", ""};
 const UserSettings::Key kNotifyHost{"TOV", "Settings", "NotifyHost", ""};
 
 QString smsSignature(const QString& userName)
 {
     return QStringLiteral("<") + userName + QStringLiteral("傳>");
-}
-
-QString pictureAddress(const QString& host, const QString& key)
-{
-    return QStringLiteral("http://") + host + QStringLiteral(":3000/images/") + key;
 }
 
 QString encodeQueryValue(const QString& value)

@@ -2,6 +2,7 @@
 // What the main window's feature buttons hand to the forms they open
 // beyond the store: the SMS signature, the notification link, the picture
 // page and the store's back-office customer mark. No widgets here.
+#include "core/ExtProgram.h"
 #include "core/UserSettings.h"
 
 #include <QList>
@@ -13,13 +14,16 @@ class RecordSet;
 namespace FeatureButtons {
 
 // The picture server and the notification service (per-user settings).
-extern const UserSettings::Key kPictureHost;   // TOV / Settings / PictureHost
+using ::kPictureHost; // TOV / Settings / PictureHost
 extern const UserSettings::Key kNotifyHost;    // TOV / Settings / NotifyHost
 
 // "<" + the operator's name + "傳>" ("<傳>" without a name).
 QString smsSignature(const QString& userName);
 // "http://" + host + ":3000/images/" + key.
-QString pictureAddress(const QString& host, const QString& key);
+inline QString pictureAddress(const QString& host, const QString& key)
+{
+    return PictureAddress(host, key);
+}
 // "https://" + host + "?s=" + trimmed company and store joined, with the
 // characters that would cut or change the link ("&", "#", "+", "%", blanks)
 // percent-encoded; every other character stays as typed.

@@ -53,3 +53,10 @@ void TeamViewer(const QString& note)
     // The caller stays here until the tool ends, as the operator expects.
     ShellWait(program, TeamViewerArgs(id, password));
 }
+
+const UserSettings::Key kPictureHost{"TOV", "Settings", "PictureHost", ""};
+
+QString PictureAddress(const QString& host, const QString& key)
+{
+    return QStringLiteral("http://") + host + QStringLiteral(":3000/images/") + key;
+}

@@ -1,5 +1,8 @@
 #pragma once
-// Launching the remote-desktop tool for a store from the text of a note.
+// Launching the remote-desktop tool for a store from the text of a note,
+// and the address of a picture page on the picture server.
+#include "core/UserSettings.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -15,3 +18,9 @@ QStringList TeamViewerArgs(const QString& id, const QString& password);
 // (input box), and runs the tool (TeamViewerPath()) until it ends. A missing
 // tool gives the notice "無法呼叫" with its path.
 void TeamViewer(const QString& note);
+
+// The picture server's host (TOV / Settings / PictureHost, ""), shared by the
+// main window's picture page and the service log's.
+extern const UserSettings::Key kPictureHost;
+// "http://" + host + ":3000/images/" + key.
+QString PictureAddress(const QString& host, const QString& key);

@@ -14,6 +14,7 @@
 // on its own. The address comes from the database, so one that could be
 // taken for an option or split into two arguments is refused.
 #include "core/UserSettings.h"
+#include "core/ViewerLaunch.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -27,13 +28,12 @@
 
 class QPlainTextEdit;
 class QProcess;
-class QTemporaryDir;
 
 namespace StoreTools {
 
 extern const UserSettings::Key kPingCommand;  // TOV / Settings / PingCommand
 extern const UserSettings::Key kFtpCommand;   // TOV / Settings / FtpCommand
-extern const UserSettings::Key kViewerCommand; // TOV / Settings / ViewerCommand
+using ViewerLaunch::kViewerCommand; // TOV / Settings / ViewerCommand
 
 enum class Tool { Ping, Ftp, Viewer };
 
@@ -60,24 +60,16 @@ enum class Check {
 Check CheckRow(const StoreRow& row, Tool tool, const QString& portText = QString());
 QString CheckText(Check check);
 
-// An address that can be passed as one argument: not empty, not starting
-// with "-", without blanks or control characters.
-bool IsSafeAddress(const QString& address);
+using ViewerLaunch::IsSafeAddress;
 // The port box's rule: empty, or digits only.
 bool IsPortText(const QString& text);
 
-// A setting's command: parts separated by blanks, a part holding blanks in
-// double quotes.
-QStringList SplitCommand(const QString& text);
-// Each part with its {name} placeholders replaced.
-QStringList FillCommand(const QStringList& parts, const QHash<QString, QString>& values);
-// The command as one line, for the log.
-QString CommandText(const QStringList& command);
-// True when the command's program is an executable file (a bare name is
-// looked up in PATH).
-bool ProgramFound(const QStringList& command);
-// The viewer's password: the store's VNC password, trimmed, else the port.
-QString ViewerPassword(const QString& vncPassword, const QString& portText);
+// The command helpers and the viewer's password rule live with the launcher.
+using ViewerLaunch::CommandText;
+using ViewerLaunch::FillCommand;
+using ViewerLaunch::ProgramFound;
+using ViewerLaunch::SplitCommand;
+using ViewerLaunch::ViewerPassword;
 
 } // namespace StoreTools
 
@@ -122,9 +114,8 @@ public:
     // Starts the viewer; command may hold {passwordfile}. False with *error
     // when the password file or the program cannot be made or started.
     bool startViewer(const QStringList& command, const QString& password, QString* error);
-    int runningViewers() const { return int(m_viewers.size()); }
+    int runningViewers() const { return m_viewers.running(); }
 
 private:
-    struct Viewer;
-    QList<Viewer*> m_viewers;
+    ViewerLauncher m_viewers;
 };

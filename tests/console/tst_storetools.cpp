@@ -23,7 +23,7 @@
 #include "remote/AgentSession.h"
 #include "remote/StoreBatch.h"
 #include "remote/StoreTools.h"
-#include "remote/VncPassword.h"
+#include "core/VncPassword.h"
 #include "sqlconsole/SqlCommandBox.h"
 
 #include <QCheckBox>
