@@ -2,17 +2,24 @@
 
 #include "console/ConsoleControls.h"
 #include "console/MainWindowRules.h"
+#include "app/Globals.h"
+#include "core/Db.h"
 #include "core/ErrorLog.h"
 #include "core/FileUtil.h"
 #include "core/GridModel.h"
+#include "core/SqlText.h"
+#include "core/Ui.h"
 #include "core/UserSettings.h"
 #include "core/VbColor.h"
 #include "dialogs/FlexGrid.h"
+#include "dialogs/frmFgDate.h"
+#include "dialogs/frmMsg.h"
 #include "dialogs/frmPickF2.h"
 #include "printing/ReportPrinter.h"
 #include "sqlconsole/SqlConsole.h"
 
 #include <QCheckBox>
+#include <QDateTime>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -82,9 +89,9 @@ SettingsPage::SettingsPage(SqlConsole& console, std::function<void(const QString
     g->setColumnStretch(3, 1);
 
     connect(cmdSetGAVOConnection, &QPushButton::clicked, this, &SettingsPage::cmdSetGAVOConnection_Click);
-    // The service-log clean-up comes with its own form; the code and
-    // parameter tables open through the main window's form table.
-    connect(cmdRemoveFlag, &QPushButton::clicked, this, [notAvailable] { notAvailable(); });
+    // The code and parameter tables open through the main window's form table.
+    connect(cmdRemoveFlag, &QPushButton::clicked, this, &SettingsPage::cmdRemoveFlag_Click);
+    Q_UNUSED(notAvailable);
 }
 
 SettingsPage::~SettingsPage() = default;
@@ -136,4 +143,29 @@ void SettingsPage::cmdSetGAVOConnection_Click()
     if (!UserSettings::setText(UserSettings::kGAVODB, text))
         ErrMsg(QStringLiteral("fmTOV_cmdSetGAVOConnection_Click"), 75,
                QStringLiteral("Path/File access error: %1").arg(UserSettings::filePath()));
+}
+
+QString RemoveFlagSql(const QDate& day)
+{
+    return QStringLiteral("update ServiceLog set FollowFlag = '' ") + QStringLiteral(" where CloseDate <=")
+        + QuotDate(QDateTime(day, QTime(0, 0))) + QStringLiteral("   and  FollowFlag <> ''  ");
+}
+
+void SettingsPage::cmdRemoveFlag_Click()
+{
+    QDate day;
+    if (!frmFgDate::PickDate(QVariant(), &day))
+        return;
+    gMsg = QStringLiteral("要取消完成日期在") + frmFgDate::DATEPICKED + QStringLiteral("之前的追蹤標記嗎?");
+    if (!SureMsg(gMsg, QStringLiteral("訊息視窗"), QStringLiteral("Y"), QStringLiteral("確定"), QStringLiteral("取消")))
+        return;
+    // The comparison takes the picked day itself: the display text is no
+    // date under a Republic-of-China calendar.
+    gSQL = RemoveFlagSql(day);
+    if (!gConn || !gConn->execute(gSQL)) {
+        ErrMsg(QStringLiteral("fmTOV_cmdRemoveFlag_Click"));
+        return;
+    }
+    gMsg = QStringLiteral("作業完成");
+    frmMsg::SHOWMSG(gMsg);
 }

@@ -2,6 +2,7 @@
 // Page 8 "設定" of the main window: the folder boxes, the repair-slip
 // printer, the back-office link button, and the places of the SQL
 // console's settings controls.
+#include <QDate>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -23,6 +24,9 @@ public:
     void txtCSVPath_DblClick();
     void txtPrinter_DblClick();
     void cmdSetGAVOConnection_Click();
+    // Clears the follow-up mark of every log completed on or before a
+    // picked day, after a confirmation.
+    void cmdRemoveFlag_Click();
 
     QPushButton* cmdSetGAVOConnection;
     QPushButton* cmdRemoveFlag;
@@ -43,3 +47,7 @@ private:
 // database, its server and login from the settings, its password the
 // office's access code.
 QString FixedGavoConnText();
+
+// The follow-up clearing's update for a picked day: every log completed on
+// or before that day, whose mark is not already empty.
+QString RemoveFlagSql(const QDate& day);
