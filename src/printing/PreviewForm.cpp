@@ -79,6 +79,10 @@ double PagePreview::scale() const
         const double fit = qMin((m_viewport.width() - 20) / page.width(), (m_viewport.height() - 20) / page.height());
         return qMax(0.01, fit);
     }
+    if (m_printer->DisplayMode() == 1 && m_viewport.isValid() && m_printer->PageCount() > 0) {
+        const QSizeF page = m_printer->page(m_printer->PreviewPage()).size;
+        return qMax(0.01, (m_viewport.width() - 20) / page.width());
+    }
     return twipsToPx * m_printer->Zoom() / 100.0;
 }
 

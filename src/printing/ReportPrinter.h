@@ -111,7 +111,7 @@ public:
     double PageHeight() const;
     int Zoom() const { return m_zoom; }
     void setZoom(int percent);
-    int DisplayMode() const { return m_displayMode; }        // 3 zoom as set, 0 whole page
+    int DisplayMode() const { return m_displayMode; } // 3 zoom as set, 0 whole page, 1 page width
     void setDisplayMode(int mode);
     int Columns() const { return m_columns; }                // text columns on a page
     void setColumns(int n) { m_columns = qBound(1, n, 8); }
