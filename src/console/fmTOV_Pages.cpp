@@ -169,8 +169,10 @@ QWidget* fmTOV::buildPage1()
     pupData = gridMenu->pupData;
     gridMenu->loginTag = [this] { return LoginTag(); };
     gridMenu->targetDBType = [this] { return chkUseMenu->isChecked() ? mvMenuDB : session->storeDB(); };
-    // The schema comparison with a sample database plugs in here.
-    gridMenu->compareDatabases = [this] { NotAvailable(); };
+    // What the schema comparison takes of the main window.
+    gridMenu->tableNames = [this] { return console->fgTableName->tables(); };
+    gridMenu->formCaption = [this] { return windowTitle(); };
+    gridMenu->systemCode = [this] { return session->apid(); };
 
     auto* top = new QHBoxLayout;
     top->addWidget(console->txtSQL, 1);

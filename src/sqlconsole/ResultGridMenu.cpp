@@ -6,8 +6,10 @@
 #include "core/GridModel.h"
 #include "dialogs/FlexGrid.h"
 #include "dialogs/frmMsg.h"
+#include "sqlconsole/CompDb.h"
 #include "sqlconsole/GridSqlText.h"
 #include "sqlconsole/SqlCommandBox.h"
+#include "sqlconsole/fmCompDB.h"
 #include "sqlconsole/fmUpdateDB.h"
 #include "sqlconsole/fmUpdateField.h"
 
@@ -241,6 +243,17 @@ void ResultGridMenu::pupUPDField_Click()
 
 void ResultGridMenu::pupCompDB_Click()
 {
-    if (compareDatabases)
-        compareDatabases();
+    QString table;
+    if (!CompDb::SchemaMode(grid().tag(), &table))
+        return;
+    fmCompDB* form = fmCompDB::instance();
+    form->ShowForm(grid(), table, tableNames ? tableNames() : QStringList(), formCaption ? formCaption() : QString(),
+                   systemCode ? systemCode() : QString());
+    if (form->mBufferSQL.isEmpty())
+        return;
+    // The script goes in front, nothing selected.
+    m_txtSQL->setText(form->mBufferSQL + m_txtSQL->text());
+    QTextCursor c(m_txtSQL->document());
+    c.setPosition(0);
+    m_txtSQL->setTextCursor(c);
 }

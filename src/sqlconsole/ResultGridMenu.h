@@ -8,9 +8,11 @@
 //
 // The grid's tag tells the reply apart: "SCHEMA..." offers the schema
 // tools, anything else the data tools. The schema comparison item
-// pupCompDB calls compareDatabases (empty: the item does nothing).
+// pupCompDB opens fmCompDB on a schema reply and puts its repair script
+// in front of the command box.
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class FlexGrid;
@@ -32,7 +34,9 @@ public:
     // ---- what the main window supplies ---------------------------------------
     std::function<QString()> loginTag;          // lblStatus's tag
     std::function<QString()> targetDBType;      // mvMenuDB with chkUseMenu on, else the store's
-    std::function<void()> compareDatabases;     // the schema comparison
+    std::function<QStringList()> tableNames; // the table list fgTableName
+    std::function<QString()> formCaption; // the main window's caption
+    std::function<QString()> systemCode; // mvAPID
 
     // ---- the menu -----------------------------------------------------------------
     QMenu* pupData;

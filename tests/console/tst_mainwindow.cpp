@@ -18,6 +18,7 @@
 #include "remote/AgentSession.h"
 #include "sqlconsole/ResultGridMenu.h"
 #include "sqlconsole/SqlCommandBox.h"
+#include "sqlconsole/TableListWidget.h"
 #include "app/Cp950.h"
 #include "core/CurrentStore.h"
 #include "core/Db.h"
@@ -675,10 +676,16 @@ void TestMainWindow::resultGridMenu()
     QCOMPARE(m_w->console->txtSQL->text(), QStringLiteral("# 2024/05/01 #"));
     // The record generator writes dates for the store's database type.
     QCOMPARE(m_w->gridMenu->targetDBType(), m_w->session->storeDB());
-    // The schema comparison is not in this program yet.
+    // The schema comparison takes the window's caption, the system code and
+    // the table list.
+    m_w->console->fgTableName->setTables({QStringLiteral("T"), QStringLiteral("U")});
+    m_w->setWindowTitle(QStringLiteral("Corp-Store"));
     g.setTag(QStringLiteral("SCHEMA_T"));
     m_w->gridMenu->pupCompDB->trigger();
-    QCOMPARE(m_w->elaMsg->caption(), MainWindow::NotAvailableText());
+    QCOMPARE(m_ui->count("fmCompDB"), 1);
+    QCOMPARE(m_w->gridMenu->tableNames(), QStringList({QStringLiteral("T"), QStringLiteral("U")}));
+    QCOMPARE(m_w->gridMenu->formCaption(), QStringLiteral("Corp-Store"));
+    QCOMPARE(m_w->gridMenu->systemCode(), m_w->session->apid());
 }
 
 QTEST_MAIN(TestMainWindow)
