@@ -2,6 +2,7 @@
 
 #include "core/FormOpeners.h"
 #include "service/fmCustNote.h"
+#include "service/fmQryServ.h"
 #include "service/fmSMS.h"
 #include "service/fmServLog.h"
 
@@ -26,6 +27,12 @@ void registerOpeners()
         return fmServLog::ShowFormUPD(extra.value(QStringLiteral("servNo")),
                                       extra.value(QStringLiteral("list")).toStringList(),
                                       extra.value(QStringLiteral("row")).toInt());
+    });
+    // The one query window, modeless, with the store and the system code
+    // preset; extra "firstTime" on the main window's first call.
+    FormOpeners::add(QStringLiteral("fmQryServ.ShowForm"), [](const CurrentStore& s, const QVariantMap& extra) {
+        fmQryServ::ShowForm(s.corpName, s.custName, s.systemCode, extra.value(QStringLiteral("firstTime")).toBool());
+        return true;
     });
     // The numbers and the text come as extras "numbers" and "text".
     FormOpeners::add(QStringLiteral("fmSMS.ShowSMS"), [](const CurrentStore&, const QVariantMap& extra) {

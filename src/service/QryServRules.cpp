@@ -1,0 +1,87 @@
+#include "service/QryServRules.h"
+
+#include "core/SqlText.h"
+
+namespace QryServRules {
+
+QString corpListSql()
+{
+    return QStringLiteral(" Select Distinct CorpName From CustData ");
+}
+
+QString custListSql(const QString& corpName)
+{
+    return QStringLiteral("Select Distinct CustName From CustData ") + QStringLiteral(" Where CorpName = ")
+        + QuotVar(corpName).toString();
+}
+
+QString apidListSql()
+{
+    return QStringLiteral("Select Code , dscp From xxcode ") + QStringLiteral(" Where codetype = 'APID' ")
+        + QStringLiteral(" Order by Code ");
+}
+
+QString servTypeListSql()
+{
+    return QStringLiteral("Select Code , dscp From xxcode ") + QStringLiteral(" Where codetype = 'ServType' ")
+        + QStringLiteral(" Order by Code ");
+}
+
+QString processTypeListSql()
+{
+    return QStringLiteral("Select Code , dscp From xxcode ") + QStringLiteral(" Where codetype = 'ProcessType' ")
+        + QStringLiteral(" order by code ");
+}
+
+QString userListSql()
+{
+    return QStringLiteral("Select  dscp From xxcode ") + QStringLiteral(" Where codetype = 'UserID' ")
+        + QStringLiteral("   Order by Code ");
+}
+
+QString remarkListSql()
+{
+    return QStringLiteral("Select distinct Remark From Servicelog  ") + QStringLiteral(" Where Remark <> '' ")
+        + QStringLiteral(" Order by Remark ");
+}
+
+DateCheck checkDate(const QString& typed, bool strict)
+{
+    if (typed.trimmed().isEmpty())
+        return {true, typed};
+    QString t = dateAddSep(typed);
+    if (strict)
+        t = DBDateSave(t);
+    if (t.isEmpty() || !ReadsAsDate(t))
+        return {false, typed};
+    return {true, t};
+}
+
+bool presetChanges(bool firstOpening, const QString& corpName, const QString& custName, const QString& apid,
+                   const QString& boxCorpName, const QString& boxCustName, const QString& boxApid)
+{
+    return firstOpening || corpName != boxCorpName || custName != boxCustName || apid != boxApid;
+}
+
+QStringList listHeadings()
+{
+    return {QStringLiteral("RNO"),      QStringLiteral("客服單號"), QStringLiteral("客戶名"),
+            QStringLiteral("分店名"),   QStringLiteral("系統"),     QStringLiteral("ServType"),
+            QStringLiteral("問題類型"), QStringLiteral("處理"),     QStringLiteral("ProcessTypeDscp"),
+            QStringLiteral("處理說明"), QStringLiteral("後續事項"), QString(),
+            QStringLiteral("人員"),     QStringLiteral("備註"),     QStringLiteral("處理日期"),
+            QStringLiteral("完成日期"), QStringLiteral("登錄日期"), QStringLiteral("連絡人"),
+            QStringLiteral("業務"),     QStringLiteral("裝機日期")};
+}
+
+QList<int> hiddenColumns()
+{
+    return {0, 1, 5, 8, 9, 10};
+}
+
+bool salesColumnShown(const QString& gavoConnStr)
+{
+    return !gavoConnStr.isEmpty();
+}
+
+} // namespace QryServRules
