@@ -13,7 +13,6 @@
 
 #include "app/Globals.h"
 #include "app/IniFile.h"
-#include "console/AgentLink.h"
 #include "console/MainWindowRules.h"
 #include "console/PageTabs.h"
 #include "console/ResultGridTools.h"

@@ -12,7 +12,7 @@
 // The store agent's session (AgentSession) belongs to the window: one
 // connection at a time. fmTOV_Agent.cpp wires it to the controls (lamps,
 // lblMode, lblStatus, fgSQL, fgTableName, fgLog) and to the SQL console,
-// which reaches it through an AgentLink.
+// whose sender it is.
 #include "console/FeatureButtons.h"
 #include "sqlconsole/SqlConsole.h"
 #include "console/CustomerPage.h"
@@ -24,7 +24,6 @@
 #include <functional>
 #include <memory>
 
-class AgentLink;
 class AgentSession;
 class ElasticPanel;
 class FlexGrid;
@@ -54,8 +53,6 @@ public:
     Q_INVOKABLE void JumpToCust(const QString& company, const QString& store);
     bool LoadText(const QString& fileName, QString& text);
     bool SaveText(const QString& fileName, const QString& text);
-    // The session's ExecSQL (database code by chkUseMenu).
-    bool ExecSQL(QString& text) override;
 
     // ---- SqlConsoleHost / CustomerPageHost -------------------------------------
     void DispElaMsg(const QString& text) override;
@@ -237,7 +234,6 @@ private:
 
     bool m_exiting = false;
     std::function<void()> m_endProgram;
-    std::unique_ptr<AgentLink> m_link;
     CurrentStore m_store;
     bool m_qryServShown = false; // the held service-log query form exists
     std::unique_ptr<StoreBatchRun> m_batchRun;

@@ -4,7 +4,6 @@
 #include "console/fmTOV.h"
 
 #include "app/Globals.h"
-#include "console/AgentLink.h"
 #include "console/MainWindowRules.h"
 #include "console/PageTabs.h"
 #include "console/StoreList.h"
@@ -38,8 +37,7 @@ void fmTOV::wireAgent()
     session->setSqlGrid(&sql);
     session->setResultGrid(&sql);
     session->setLogGrid(fgLog->grid());
-    m_link = std::make_unique<AgentLink>(*session, sql);
-    console->setSender(m_link.get());
+    console->setSender(session);
 
     connect(session, &AgentSession::lampChanged, this, [this](AgentSession::Lamp l) { showLamp(int(l)); });
     connect(session, &AgentSession::modeTextChanged, lblMode, &QLabel::setText);
@@ -155,11 +153,6 @@ QString fmTOV::LoginTag() const
 }
 
 // ---- the window's procedures on the session ----------------------------------------
-
-bool fmTOV::ExecSQL(QString& text)
-{
-    return session->ExecSQL(text);
-}
 
 bool fmTOV::UpdateQJTCPSrv()
 {

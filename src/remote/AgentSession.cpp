@@ -458,15 +458,38 @@ bool AgentSession::ExecSQL(QString& sql, const QString& dbCodeIn)
     return true;
 }
 
-AgentSession::Result AgentSession::sendAndWait(const QString& word, const QString& dbCode, const QString& text,
-                                               ShowCount count)
+QString AgentSession::NotConnectedText()
 {
-    Result r;
-    if (m_inFlight) {
-        r.message = BusyText();
-        showMessage(MessageKind::Panel, r.message);
+    return QStringLiteral("尚未與分店連線");
+}
+
+QString AgentSession::refusal() const
+{
+    if (m_inFlight)
+        return BusyText();
+    if (!connected())
+        return NotConnectedText();
+    return QString();
+}
+
+namespace {
+// The schema and field-list requests carry the table last pressed in the
+// list (mvTableName); the field-list reply builds its statement with it.
+bool namesTable(const QString& word)
+{
+    return word.compare(QLatin1String("LField"), Qt::CaseInsensitive) == 0
+        || word.compare(QLatin1String("SCHEMA"), Qt::CaseInsensitive) == 0;
+}
+}
+
+AgentStatus AgentSession::sendAndWait(const QString& word, const QString& dbCode, const QString& text, Count count)
+{
+    AgentStatus r;
+    r.message = refusal();
+    if (!r.message.isEmpty())
         return r;
-    }
+    if (namesTable(word))
+        m_tableName = text;
     FrameError fe = FrameError::None;
     const QByteArray bytes = ComposeFrame(m_apid, word, dbCode, text, &fe);
     if (fe != FrameError::None) {
@@ -486,34 +509,53 @@ AgentSession::Result AgentSession::sendAndWait(const QString& word, const QStrin
     const WaitEnd end = waitForReply();
     r.code = end == WaitEnd::Reply ? m_retCode : QString();
     r.message = m_retMsg;
+    if (r.code.isEmpty() && r.message.isEmpty())
+        r.message = QStringLiteral("分店沒有回應");
     return r;
 }
 
-bool AgentSession::sendNoWait(const QString& word, const QString& dbCode, const QString& text)
+AgentStatus AgentSession::sendNoWait(const QString& word, const QString& dbCode, const QString& text)
 {
-    if (m_inFlight) {
-        showMessage(MessageKind::Panel, BusyText());
-        return false;
-    }
+    AgentStatus r;
+    r.message = refusal();
+    if (!r.message.isEmpty())
+        return r;
+    if (namesTable(word))
+        m_tableName = text;
     FrameError fe = FrameError::None;
     const QByteArray bytes = ComposeFrame(m_apid, word, dbCode, text, &fe);
     if (fe != FrameError::None) {
         showMessage(MessageKind::Panel, FrameErrorText(fe));
-        return false;
+        r.message = QStringLiteral("指令無法送出");
+        return r;
     }
     m_cmd = word;
     QString why;
-    return writeFrame(bytes, &why);
+    r.sent = writeFrame(bytes, &why);
+    if (!r.sent)
+        r.message = QStringLiteral("指令無法送出");
+    return r;
 }
 
-bool AgentSession::RequestTableList()
+void AgentSession::prepareResultGrid()
 {
-    return sendNoWait(QStringLiteral("LTable"), QStringLiteral("00"), QString());
+    if (!m_sqlGrid)
+        return;
+    m_sqlGrid->setTag(QString());
+    m_result = m_sqlGrid;
 }
 
-bool AgentSession::RequestFieldList()
+int AgentSession::addLogRow(const QString& word, const QString& statement)
 {
-    return sendNoWait(QStringLiteral("LField"), QStringLiteral("00"), m_tableName);
+    if (!m_log)
+        return 0;
+    return m_log->add(CommandLog::StoreName(m_corpName, m_custName), word, QStringLiteral("Send"), statement);
+}
+
+void AgentSession::completeLogRow(int row, const QString& status, const QString& message)
+{
+    if (m_log)
+        m_log->complete(row, status, message);
 }
 
 void AgentSession::WriteLog(const QString& word, const QString& status, bool isNew, const QString& sql,

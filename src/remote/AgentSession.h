@@ -17,6 +17,7 @@
 // the grid kept. The receive buffer is released whenever the connection
 // closes or a wait times out.
 #include "remote/AgentProtocol.h"
+#include "remote/AgentSender.h"
 
 #include <QAbstractSocket>
 #include <QByteArray>
@@ -33,7 +34,7 @@ class DbConnection;
 
 namespace UserSettings { struct Key; }
 
-class AgentSession : public QObject {
+class AgentSession : public QObject, public AgentSender {
     Q_OBJECT
 public:
     // The lamps of the customer page; at most one is shown.
@@ -100,32 +101,34 @@ public:
     // The window then empties fgSQL (closed()).
     void cmdClose_Click();
 
-    // ---- commands -----------------------------------------------------------
+    // ---- commands (the SQL console's sender) ----------------------------------
     // Sends a command as the operator writes it and waits for its reply;
     // true only for status "00". LSFILE and UPDNEXTDAY rewrite sql.
-    bool ExecSQL(QString& sql, const QString& dbCode = QString());
+    bool ExecSQL(QString& sql, const QString& dbCode = QString()) override;
 
-    struct Result {
-        bool sent = false;   // false: it never left (not connected, one in flight, bad text)
-        QString code;        // the reply's status ("" when none came or it was refused as too large)
-        QString message;     // the reply's message, or why it failed
-        bool ok() const { return sent && code == QLatin1String("00"); }
-    };
     // A request framed by its sender (the SQL console's own senders): sends
-    // and waits like ExecSQL, without the command log or the grid tags.
-    Result sendAndWait(const QString& word, const QString& dbCode, const QString& text,
-                       Agent::ShowCount count = Agent::ShowCount::Keep);
+    // and waits like ExecSQL, without the command log or the grid tags. One
+    // that cannot leave now (one in flight, no connection) comes back with
+    // the reason and nothing shown. The schema and field-list requests set
+    // tableName() to their text.
+    AgentStatus sendAndWait(const QString& word, const QString& dbCode, const QString& text,
+                            Count count = Count::Keep) override;
     // A request nobody waits for (table list, field list); sent only while
     // nothing is in flight.
-    bool sendNoWait(const QString& word, const QString& dbCode, const QString& text);
-    // The table-list request of the page switch ("LTable", "00", no text).
-    bool RequestTableList();
-    // The field-list request for tableName().
-    bool RequestFieldList();
+    AgentStatus sendNoWait(const QString& word, const QString& dbCode, const QString& text) override;
+    // Batch mode: the same as setBatch.
+    void setBatchMode(bool on) override { m_batch = on; }
+    // fgSQL's tag emptied, and fgSQL the target of record sets.
+    void prepareResultGrid() override;
+    // A "Send" row of the command log for the current store; 0 without a log.
+    int addLogRow(const QString& word, const QString& statement) override;
+    void completeLogRow(int row, const QString& status, const QString& message) override;
 
     bool busy() const { return m_inFlight; }
     // The operator's message when a second request is refused.
     static QString BusyText();
+    // The operator's message when nothing is connected.
+    static QString NotConnectedText();
 
     // The command log of the main window: isNew adds a row for the current
     // store; otherwise the row of the last command sent is completed.
@@ -243,6 +246,9 @@ private:
     void connectionGone(const QString& why, WaitEnd end);
     // A request that could not leave: why on the status line.
     void notSent(const QString& why);
+    // Why a request of the console's senders cannot leave now ("" when it
+    // can): one in flight, or no connection.
+    QString refusal() const;
     void setLamp(Lamp lamp);
     void showMessage(MessageKind kind, const QString& text);
     bool writeFrame(const QByteArray& bytes, QString* why);

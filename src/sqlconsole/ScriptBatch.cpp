@@ -1,7 +1,7 @@
 #include "sqlconsole/ScriptBatch.h"
 
 #include "core/Err.h"
-#include "sqlconsole/AgentSender.h"
+#include "remote/AgentSender.h"
 
 namespace {
 // Raised when the run stops because a statement could not be sent at all.

@@ -6,7 +6,7 @@
 #include "core/FileUtil.h"
 #include "core/Ui.h"
 #include "core/UserSettings.h"
-#include "sqlconsole/AgentSender.h"
+#include "remote/AgentSender.h"
 #include "sqlconsole/CommandFile.h"
 #include "sqlconsole/MacroFile.h"
 #include "sqlconsole/ScriptBatch.h"
@@ -175,7 +175,10 @@ void SqlConsole::cmdQryDB_Click()
         setButtonsVisible(true);
         return;
     }
-    m_host.ExecSQL(sql);
+    if (m_sender)
+        m_sender->ExecSQL(sql);
+    else
+        m_host.DispElaMsg(QStringLiteral("尚未與分店連線"));
     setButtonsVisible(true);
 }
 

@@ -3,8 +3,8 @@
 // box buttons, settings page): the execute path, the script batch, script
 // files, the daily command file, the console font and folders, the table
 // list and its requests, and the macros. The main window places the
-// controls, implements SqlConsoleHost, and hands over the agent session as
-// an AgentSender.
+// controls, implements SqlConsoleHost, and hands over its agent session,
+// the console's AgentSender.
 #include "sqlconsole/SqlText.h"
 
 #include <QObject>
@@ -22,8 +22,7 @@ class TableListWidget;
 class SqlConsoleHost {
 public:
     virtual ~SqlConsoleHost();
-    virtual void DispElaMsg(const QString& text) = 0;  // the status line elaMsg
-    virtual bool ExecSQL(QString& text) = 0;           // the session's ExecSQL, no database code
+    virtual void DispElaMsg(const QString& text) = 0; // the status line elaMsg
     virtual bool UpdateQJTCPSrv() = 0;
     virtual void ApplyFont() = 0;                      // the operator's font on the main window
     virtual void ShowNotice(const QString& text) = 0;  // the timed notice frmMsg.SHOWMSG

@@ -10,7 +10,6 @@
 
 #include "app/Cp950.h"
 #include "app/Globals.h"
-#include "console/AgentLink.h"
 #include "console/CustomerPage.h"
 #include "console/MainWindowRules.h"
 #include "console/PageTabs.h"

@@ -238,7 +238,7 @@ void TestIdMenuWindow::operatorsAndRights()
     QTimer::singleShot(150, this, [&] {
         disabled = !m_w->isEnabled() && !p->cmdEditAuthority->isEnabled();
         QString other = "select 1";
-        refused = !m_w->ExecSQL(other);
+        refused = !m_w->session->ExecSQL(other);
     });
     QTest::mouseClick(p->cmdEditAuthority, Qt::LeftButton);
     QVERIFY(disabled);

@@ -505,7 +505,7 @@ void TestMainWindow::pageGuards()
     // A lamp lit by hand is no connection: the command is reported, not sent or logged.
     const int warnings = m_ui->count("warning");
     QString sql = QStringLiteral("select 1");
-    QVERIFY(!m_w->ExecSQL(sql));
+    QVERIFY(!m_w->session->ExecSQL(sql));
     QCOMPARE(m_ui->count("warning"), warnings + 1);
     QCOMPARE(m_w->fgLog->rows(), 1);
 }

@@ -357,7 +357,7 @@ void TestSession::oneRequestInFlight()
     QTimer::singleShot(50, this, [&] {
         QString second = "delete from Cust";
         secondResult = m_s->ExecSQL(second);
-        tableList = m_s->RequestTableList();
+        tableList = m_s->sendNoWait("LTable", "00", QString()).sent;
     });
     QString sql = "select a from t";
     QVERIFY(m_s->ExecSQL(sql));
@@ -597,16 +597,15 @@ void TestSession::tableAndFieldLists()
     m_tables->setRows(1);
     m_tables->setCols(1);
     m_agent->script("LTable", TestAgent::reply(TestAgent::frame("LTABLE", "00", 2, "Cust" + QString(kSep) + u("訂單"))));
-    QVERIFY(m_s->RequestTableList());
+    QVERIFY(m_s->sendNoWait("LTable", "00", QString()).sent);
     QTRY_COMPARE(m_agent->requests.last().raw, QByteArray("QJ62LTable00\x03"));
     QTRY_COMPARE(m_tables->rows(), 3);
     QCOMPARE(m_tables->textMatrix(2, 0), u("訂單"));
     QTRY_VERIFY(!messages().isEmpty() && messages().last().second == u("此資料庫共有2個TABLE"));
 
     QSignalSpy fields(m_s.get(), &AgentSession::fieldListReceived);
-    m_s->setTableName("Cust");
     m_agent->script("LField", TestAgent::reply(TestAgent::frame("LFIELD", "00", 0, "name , amt")));
-    QVERIFY(m_s->RequestFieldList());
+    QVERIFY(m_s->sendNoWait("LField", "00", "Cust").sent); // the reply's statement names the requested table
     QTRY_COMPARE(m_agent->requests.last().raw, QByteArray("QJ62LField00Cust\x03"));
     QTRY_COMPARE(fields.size(), 1);
     QCOMPARE(fields.first().at(0).toString(), QString("Select name , amt From Cust"));

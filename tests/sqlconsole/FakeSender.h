@@ -1,11 +1,12 @@
 #pragma once
 // A stand-in for the agent session: records what the console sends and
 // answers each waiting request from a script of statuses.
-#include "sqlconsole/AgentSender.h"
+#include "remote/AgentSender.h"
 
 #include <QList>
 #include <QQueue>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class FakeSender : public AgentSender {
@@ -20,6 +21,8 @@ public:
     };
 
     QList<Sent> sent;
+    QStringList execs; // every ExecSQL text
+    bool execResult = true;
     QList<LogRow> log;       // newest last
     QList<bool> batchModes;  // every setBatchMode call
     int prepared = 0;
@@ -27,6 +30,11 @@ public:
     bool refuseAll = false;      // nothing leaves (no connection)
     std::function<void()> duringWait; // runs inside each sendAndWait, as events do while it waits
 
+    bool ExecSQL(QString& text, const QString&) override
+    {
+        execs << text;
+        return execResult;
+    }
     AgentStatus sendAndWait(const QString& word, const QString& dbCode, const QString& text,
                             Count count) override;
     AgentStatus sendNoWait(const QString& word, const QString& dbCode, const QString& text) override;

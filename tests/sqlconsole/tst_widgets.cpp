@@ -30,11 +30,9 @@
 
 class FakeHost : public SqlConsoleHost {
 public:
-    QStringList status, execs, notices;
+    QStringList status, notices;
     int updates = 0, fonts = 0;
-    bool execResult = true;
     void DispElaMsg(const QString& t) override { status << t; }
-    bool ExecSQL(QString& t) override { execs << t; return execResult; }
     bool UpdateQJTCPSrv() override { ++updates; return true; }
     void ApplyFont() override { ++fonts; }
     void ShowNotice(const QString& t) override { notices << t; }
@@ -170,7 +168,7 @@ void TestWidgets::executePath()
     m_console->txtSQL->setText(box);
     m_console->cmdQryDB_Click();
     QCOMPARE(m_sender->prepared, 1); // the grid's tag is emptied whether or not anything is sent
-    QCOMPARE(m_host->execs, sent.isEmpty() ? QStringList{} : QStringList{sent});
+    QCOMPARE(m_sender->execs, sent.isEmpty() ? QStringList{} : QStringList{sent});
     QCOMPARE(m_host->status.last(), lastStatus);
     QVERIFY(!m_console->cmdQryDB->isHidden());
     QVERIFY(!m_console->cmdBatchExec->isHidden());
@@ -184,7 +182,7 @@ void TestWidgets::executeTakesTheSelection()
     c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     m_console->txtSQL->setTextCursor(c);
     m_console->cmdQryDB_Click();
-    QCOMPARE(m_host->execs, QStringList{"select * from T "});
+    QCOMPARE(m_sender->execs, QStringList{"select * from T "});
 }
 
 void TestWidgets::updateKeyword()
@@ -195,11 +193,11 @@ void TestWidgets::updateKeyword()
     m_console->txtSQL->setText("[u]");
     m_console->cmdQryDB_Click();
     QCOMPARE(m_host->updates, 2);
-    QVERIFY(m_host->execs.isEmpty());
+    QVERIFY(m_sender->execs.isEmpty());
     m_console->txtSQL->setText("UPDQJTCPSRV now");
     m_console->cmdQryDB_Click();
     QCOMPARE(m_host->updates, 2);
-    QCOMPARE(m_host->execs, QStringList{"UPDQJTCPSRV now "}); // ExecSQL refuses the word
+    QCOMPARE(m_sender->execs, QStringList{"UPDQJTCPSRV now "}); // ExecSQL refuses the word
 }
 
 void TestWidgets::batchKeepsItsButtonsHidden()
@@ -223,7 +221,7 @@ void TestWidgets::batchKeepsItsButtonsHidden()
     QVERIFY(hiddenDuringWait);
     QCOMPARE(m_sender->sent.size(), 2);
     QCOMPARE(m_sender->batchModes, (QList<bool>{true, false}));
-    QVERIFY(m_host->execs.isEmpty());
+    QVERIFY(m_sender->execs.isEmpty());
     QCOMPARE(m_host->status.last(), QString("執行完成"));
     QVERIFY(!m_console->cmdQryDB->isHidden());
     QVERIFY(!m_console->cmdBatchExec->isHidden());

@@ -1,32 +1,42 @@
 #pragma once
 // What the SQL console needs of the connection to the store's agent. The
-// agent session implements it: it frames a request (system code, wire
-// word, database code, text, Chr(3)), sends it, runs the reply processing
-// (result grid, status line, the daily command file) and keeps the command
-// log. The console's own senders (the script batch, the schema and
-// field-list requests) talk to the store only through this.
+// agent session serves it: it frames a request (system code, wire word,
+// database code, text, Chr(3)), sends it, runs the reply processing (result
+// grid, status line, the daily command file) and keeps the command log. The
+// console (the execute button, the script batch, the schema and field-list
+// requests) talks to the store only through this.
+#include "remote/AgentProtocol.h"
+
 #include <QString>
 
 struct AgentStatus {
-    bool sent = false;  // false: the request never left (no connection, one in flight, bad text)
-    QString code;       // reply status, "00" = success; empty when no reply came
-    QString message;    // the reply's message or error text, or why it was not sent/answered
+    bool sent = false; // false: the request never left (no connection, one in flight, bad text)
+    QString code; // reply status, "00" = success; empty when no reply came
+    QString message; // the reply's message or error text, or why it was not sent/answered
     bool ok() const { return sent && code == QLatin1String("00"); }
 };
 
 class AgentSender {
 public:
-    enum class Count { Keep, On, Off }; // changed-row count of a SERVER reply (mbShowCount)
+    using Count = Agent::ShowCount; // changed-row count of a SERVER reply (mbShowCount)
 
     virtual ~AgentSender();
+
+    // A command as the operator writes it (the execute button): planned,
+    // framed with the database code (the main-menu database's "04" when the
+    // box is ticked, else "01"), logged and waited for; true only for status
+    // "00". LSFILE and UPDNEXTDAY rewrite text. Failures are shown by the
+    // session.
+    virtual bool ExecSQL(QString& text, const QString& dbCode = QString()) = 0;
 
     // Sends one framed request and waits for its status (the session's own
     // time limit applies); the reply processing has run when it returns.
     // A request that could not leave comes back with sent = false and the
     // reason in message; the session shows nothing for it, the caller
     // reports it.
-    virtual AgentStatus sendAndWait(const QString& word, const QString& dbCode,
-                                    const QString& text, Count count = Count::Keep) = 0;
+    virtual AgentStatus sendAndWait(const QString& word, const QString& dbCode, const QString& text,
+                                    Count count = Count::Keep)
+        = 0;
     // Sends one framed request without waiting (table list, field list);
     // sent = false with the reason when it could not leave.
     virtual AgentStatus sendNoWait(const QString& word, const QString& dbCode, const QString& text) = 0;

@@ -1,3 +1,3 @@
-#include "sqlconsole/AgentSender.h"
+#include "remote/AgentSender.h"
 
 AgentSender::~AgentSender() = default;
