@@ -212,7 +212,6 @@ private:
     void wireStoreTools();
     void showLamp(int lamp);
     void onAgentMessage(int kind, const QString& text);
-    void onFieldList(const QString& statement);
     void onAgentClosed();
     void onResultFilled(GridModel* grid);
     void loadSystemCodes();

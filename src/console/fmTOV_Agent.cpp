@@ -16,14 +16,10 @@
 #include "remote/AgentSession.h"
 #include "remote/CommandLog.h"
 #include "remote/Updater.h"
-#include "sqlconsole/SqlCommandBox.h"
-#include "sqlconsole/TableListWidget.h"
 
 #include <QCheckBox>
-#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -63,7 +59,7 @@ void fmTOV::wireAgent()
     });
     connect(session, &AgentSession::customerPageRequested, this, [this] { tabPage->switchTo(PageConnect); });
     connect(session, &AgentSession::tableListReceived, console, &SqlConsole::ShowTableList);
-    connect(session, &AgentSession::fieldListReceived, this, &fmTOV::onFieldList);
+    connect(session, &AgentSession::fieldListReceived, console, &SqlConsole::ShowFieldList);
     connect(session, &AgentSession::autoSaveRequested, console, &SqlConsole::AutoSaveSQL);
     connect(session, &AgentSession::closed, this, &fmTOV::onAgentClosed);
     connect(session, &AgentSession::resultFilled, this, &fmTOV::onResultFilled);
@@ -113,15 +109,6 @@ void fmTOV::onAgentMessage(int kind, const QString& text)
         WarningBox(gAppTitle, text);
         break;
     }
-}
-
-void fmTOV::onFieldList(const QString& statement)
-{
-    if (QClipboard* cb = QGuiApplication::clipboard()) {
-        cb->clear();
-        cb->setText(statement);
-    }
-    console->txtSQL->putInFront(statement);
 }
 
 void fmTOV::onResultFilled(GridModel* grid)

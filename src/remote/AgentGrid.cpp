@@ -65,18 +65,6 @@ void FillFileList(GridModel& grid, const RecordSet& rs)
     grid.setRedraw(redraw);
 }
 
-void FillTableList(GridModel& grid, const QStringList& names)
-{
-    const bool redraw = grid.redraw();
-    grid.setRedraw(false);
-    grid.setRows(1);
-    if (grid.cols() < 1)
-        grid.setCols(1);
-    for (const QString& n : names)
-        grid.addRow(QStringList{n});
-    grid.setRedraw(redraw);
-}
-
 void EmptyGrid(GridModel& grid)
 {
     grid.setFixedRows(0);

@@ -24,7 +24,6 @@ void FillRecordSet(GridModel& grid, const RecordSet& rs, const QString& wordUppe
 // one fixed row; the tag stays.
 void FillFileList(GridModel& grid, const RecordSet& rs);
 // The table list: cut back to its header row, then one row per name.
-void FillTableList(GridModel& grid, const QStringList& names);
 // No columns and no rows.
 void EmptyGrid(GridModel& grid);
 

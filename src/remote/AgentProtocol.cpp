@@ -437,9 +437,23 @@ RecordSet DecodeFileList(const QString& payload, QChar separator)
 
 QStringList DecodeTableList(const QString& payload, QChar separator)
 {
-    if (payload.isEmpty())
-        return {};
-    return payload.split(separator);
+    QStringList names;
+    for (const QString& record : payload.split(separator)) {
+        const QString name = record.trimmed();
+        if (!name.isEmpty())
+            names << name;
+    }
+    return names;
+}
+
+QString TableCountText(long count)
+{
+    return QStringLiteral("此資料庫共有") + QString::number(count) + QStringLiteral("個TABLE");
+}
+
+QString FieldListStatement(const QString& fields, const QString& tableName)
+{
+    return QStringLiteral("Select ") + fields + QStringLiteral(" From ") + tableName;
 }
 
 QString RecordSetMessage(const QString& wordUpper, const RecordSet& rs)

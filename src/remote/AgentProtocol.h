@@ -108,8 +108,14 @@ RecordSet DecodeFileList(const QString& payload, QChar separator);
 // The text after the last "\" or "/" (the whole text when it has neither).
 QString FileNamePart(const QString& path);
 
-// The table names of an LTABLE reply, one per record.
+// The table list and the field list, read once where their replies come:
+// the table names of an LTABLE reply, one per record, trimmed; empty records
+// (a trailing separator) give no name.
 QStringList DecodeTableList(const QString& payload, QChar separator);
+// The status text after an LTABLE reply: "此資料庫共有" & count & "個TABLE".
+QString TableCountText(long count);
+// The statement an LFIELD reply builds: "Select " & fields & " From " & table.
+QString FieldListStatement(const QString& fields, const QString& tableName);
 
 // The message of a record-set reply: "資料筆數：" and the row count for
 // SELECT, with the trailer's disagreeing count; "查詢完成" for the others.

@@ -752,12 +752,10 @@ bool AgentSession::processReply(const Reply& r, const QString& frame, const Agen
     } else if (isOneOf(w, {"FTPGET", "FTPPUT", "DDMENU", "UPDDAT"})) {
         tell(PlainReplyMessage(w, r, m_showCount));
     } else if (w == QLatin1String("LTABLE")) {
-        if (m_tableGrid)
-            FillTableList(*m_tableGrid, DecodeTableList(r.payload, m_recSep));
-        emit tableListReceived(r.payload, m_recSep);
-        showMessage(MessageKind::Panel, QStringLiteral("此資料庫共有") + QString::number(r.count) + QStringLiteral("個TABLE"));
+        emit tableListReceived(DecodeTableList(r.payload, m_recSep));
+        showMessage(MessageKind::Panel, TableCountText(r.count));
     } else if (w == QLatin1String("LFIELD")) {
-        emit fieldListReceived(QStringLiteral("Select ") + r.payload + QStringLiteral(" From ") + m_tableName);
+        emit fieldListReceived(FieldListStatement(r.payload, m_tableName));
     } else if (w == QLatin1String("TCPCLS")) {
         setLamp(Lamp::Wait);
         m_retMsg = QStringLiteral("遠端TCP通訊服務程式已關閉");

@@ -72,8 +72,6 @@ public:
     // fgSQL: the grid whose tag the sender writes.
     void setSqlGrid(GridModel* grid) { m_sqlGrid = grid; if (!m_result) m_result = grid; }
     GridModel* sqlGrid() const { return m_sqlGrid; }
-    // fgTableName: the table list.
-    void setTableGrid(GridModel* grid) { m_tableGrid = grid; }
 
     // ---- system codes ---------------------------------------------------------
     // The system codes from the central database (gConn, or conn), appended
@@ -214,9 +212,8 @@ signals:
     void buttonsShown(bool batchToo);
     // A reply word the reader does not know: show the customer page.
     void customerPageRequested();
-    // The table list's payload and record separator, for a list that is not
-    // a grid model (the console's own table list widget).
-    void tableListReceived(const QString& payload, QChar separator);
+    // The table names of a table-list reply, for the console's list.
+    void tableListReceived(const QStringList& names);
     // The field list: "Select <fields> From <table>" for the clipboard and the SQL box.
     void fieldListReceived(const QString& selectText);
     // A successful SELECT (with rows) or SERVER: the statement it answered,
@@ -267,7 +264,6 @@ private:
     std::unique_ptr<CommandLog> m_log;
     GridModel* m_result = nullptr;      // the window owns the grids
     GridModel* m_sqlGrid = nullptr;
-    GridModel* m_tableGrid = nullptr;
 
     QByteArray m_recvBuf;        // msRecvBuf: bytes of a frame whose end has not come
     bool m_reading = false;      // a frame is being handled (a nested data event only collects)

@@ -372,14 +372,13 @@ void SqlConsole::RequestTableList()
         m_host.DispElaMsg(r.message);
 }
 
-void SqlConsole::ShowTableList(const QString& payload, QChar separator)
+void SqlConsole::ShowTableList(const QStringList& names)
 {
-    fgTableName->setTables(TableNamesFromPayload(payload, separator));
+    fgTableName->setTables(names);
 }
 
-void SqlConsole::ShowFieldList(const QString& fields)
+void SqlConsole::ShowFieldList(const QString& statement)
 {
-    const QString statement = FieldListStatement(fields, TableName());
     if (QClipboard* cb = QGuiApplication::clipboard()) {
         cb->clear();
         cb->setText(statement);

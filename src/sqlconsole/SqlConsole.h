@@ -86,9 +86,9 @@ public:
     // Opening the console page: the table-list request (no wait, no log).
     void RequestTableList();
     // LTABLE reply: the list gets one row per table name.
-    void ShowTableList(const QString& payload, QChar separator);
+    void ShowTableList(const QStringList& names);
     // LFIELD reply: the ready SELECT on the clipboard and in front of txtSQL.
-    void ShowFieldList(const QString& fields);
+    void ShowFieldList(const QString& statement);
     // mvTableName
     QString TableName() const;
     // Both execute buttons shown again (every reply ends with this), or the

@@ -8,27 +8,6 @@
 
 const QString TableListWidget::kMimeType = QStringLiteral("application/x-tov-table-name");
 
-QStringList TableNamesFromPayload(const QString& payload, QChar separator)
-{
-    QStringList names;
-    for (const QString& record : payload.split(separator)) {
-        const QString name = record.trimmed();
-        if (!name.isEmpty())
-            names << name;
-    }
-    return names;
-}
-
-QString TableCountText(long count)
-{
-    return QStringLiteral("此資料庫共有") + QString::number(count) + QStringLiteral("個TABLE");
-}
-
-QString FieldListStatement(const QString& fields, const QString& tableName)
-{
-    return QStringLiteral("Select ") + fields + QStringLiteral(" From ") + tableName;
-}
-
 TableListWidget::TableListWidget(QWidget* parent)
     : QTableWidget(0, 1, parent)
 {

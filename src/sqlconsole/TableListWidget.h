@@ -8,14 +8,6 @@
 #include <QStringList>
 #include <QTableWidget>
 
-// The table names of an LTABLE reply payload, one per record; empty
-// records (a trailing separator) give no row.
-QStringList TableNamesFromPayload(const QString& payload, QChar separator);
-// The status text after an LTABLE reply: "此資料庫共有" & count & "個TABLE".
-QString TableCountText(long count);
-// The statement an LFIELD reply builds: "Select " & fields & " From " & table.
-QString FieldListStatement(const QString& fields, const QString& tableName);
-
 class TableListWidget : public QTableWidget {
     Q_OBJECT
 public:

@@ -20,11 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     gLogFile = dir.filePath(QStringLiteral("TOV.LOG"));
     gErrFile = dir.filePath(QStringLiteral("TOV.ERR"));
 
-    GridModel sql, log, tables;
+    GridModel sql, log;
     AgentSession session;
     session.setSqlGrid(&sql);
     session.setLogGrid(&log);
-    session.setTableGrid(&tables);
     session.setSystemCode(QStringLiteral("QJ62"));
 
     // The first byte picks the record separator, then each chunk is led by

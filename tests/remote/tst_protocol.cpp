@@ -31,6 +31,9 @@ private slots:
     void recordSetFromBytes();
     void recordSetIntoGrid();
     void fileList();
+    void tableList_data();
+    void tableList();
+    void fieldList();
     void login_data();
     void login();
     void versions_data();
@@ -312,6 +315,34 @@ void TestProtocol::fileList()
     QCOMPARE(g.tag(), QString("KEEP"));
     QCOMPARE(rs.dataRows(), 2);
     QCOMPARE(FileNamePart("noslash"), QString("noslash"));
+}
+
+void TestProtocol::tableList_data()
+{
+    QTest::addColumn<QString>("payload");
+    QTest::addColumn<QChar>("sep");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("empty") << "" << QChar(';') << QStringList{};
+    QTest::newRow("one") << "CUSTDATA" << QChar(';') << QStringList{"CUSTDATA"};
+    QTest::newRow("gaps and trailing separator")
+        << "CUSTDATA;TK_I;;xxPARAM;" << QChar(';') << QStringList{"CUSTDATA", "TK_I", "xxPARAM"};
+    QTest::newRow("padded names") << " Cust  訂單 " << QChar(0x1e) << QStringList{"Cust", "訂單"};
+    QTest::newRow("other separator kept in a name") << "a;b" << QChar(0x1e) << QStringList{"a;b"};
+}
+
+void TestProtocol::tableList()
+{
+    QFETCH(QString, payload);
+    QFETCH(QChar, sep);
+    QFETCH(QStringList, names);
+    QCOMPARE(DecodeTableList(payload, sep), names);
+}
+
+void TestProtocol::fieldList()
+{
+    QCOMPARE(TableCountText(3), QString("此資料庫共有3個TABLE"));
+    QCOMPARE(TableCountText(0), QString("此資料庫共有0個TABLE"));
+    QCOMPARE(FieldListStatement("RNo,CorpName", "CUSTDATA"), QString("Select RNo,CorpName From CUSTDATA"));
 }
 
 void TestProtocol::login_data()

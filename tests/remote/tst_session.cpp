@@ -75,7 +75,7 @@ private:
     std::unique_ptr<ScriptedUi> m_ui;
     std::unique_ptr<TestAgent> m_agent;
     std::unique_ptr<AgentSession> m_s;
-    std::unique_ptr<GridModel> m_sql, m_log, m_tables;
+    std::unique_ptr<GridModel> m_sql, m_log;
     std::unique_ptr<QSignalSpy> m_msgSpy;
     QString m_storeDb;
 };
@@ -120,10 +120,8 @@ void TestSession::init()
     m_s = std::make_unique<AgentSession>();
     m_sql = std::make_unique<GridModel>();
     m_log = std::make_unique<GridModel>();
-    m_tables = std::make_unique<GridModel>();
     m_s->setSqlGrid(m_sql.get());
     m_s->setLogGrid(m_log.get());
-    m_s->setTableGrid(m_tables.get());
     m_s->setReplyTimeLimitMs(5000);
     m_msgSpy = std::make_unique<QSignalSpy>(m_s.get(), &AgentSession::message);
 }
@@ -594,13 +592,14 @@ void TestSession::replyLimitsFromSettings()
 void TestSession::tableAndFieldLists()
 {
     QVERIFY(connectSession());
-    m_tables->setRows(1);
-    m_tables->setCols(1);
-    m_agent->script("LTable", TestAgent::reply(TestAgent::frame("LTABLE", "00", 2, "Cust" + QString(kSep) + u("訂單"))));
+    QSignalSpy tables(m_s.get(), &AgentSession::tableListReceived);
+    m_agent->script(
+        "LTable",
+        TestAgent::reply(TestAgent::frame("LTABLE", "00", 2, "Cust" + QString(kSep) + u("訂單") + QString(kSep))));
     QVERIFY(m_s->sendNoWait("LTable", "00", QString()).sent);
     QTRY_COMPARE(m_agent->requests.last().raw, QByteArray("QJ62LTable00\x03"));
-    QTRY_COMPARE(m_tables->rows(), 3);
-    QCOMPARE(m_tables->textMatrix(2, 0), u("訂單"));
+    QTRY_COMPARE(tables.size(), 1);
+    QCOMPARE(tables.first().at(0).toStringList(), (QStringList{"Cust", u("訂單")}));
     QTRY_VERIFY(!messages().isEmpty() && messages().last().second == u("此資料庫共有2個TABLE"));
 
     QSignalSpy fields(m_s.get(), &AgentSession::fieldListReceived);

@@ -334,9 +334,8 @@ void TestWidgets::tableListRequests()
     QCOMPARE(m_sender->sent[0].dbCode, QString("00"));
     QVERIFY(!m_sender->sent[0].waited);
 
-    m_console->ShowTableList("CUSTDATA;TK_I;;xxPARAM;", QChar(';'));
+    m_console->ShowTableList({"CUSTDATA", "TK_I", "xxPARAM"});
     QCOMPARE(m_console->fgTableName->tables(), (QStringList{"CUSTDATA", "TK_I", "xxPARAM"}));
-    QCOMPARE(TableCountText(3), QString("此資料庫共有3個TABLE"));
 
     TableListWidget* list = m_console->fgTableName;
     m_window->resize(300, 300);
@@ -370,7 +369,7 @@ void TestWidgets::tableListRequests()
 
     // Its reply: the ready SELECT in front of the box and on the clipboard.
     m_console->txtSQL->setText("Q");
-    m_console->ShowFieldList("RNo,CorpName");
+    m_console->ShowFieldList("Select RNo,CorpName From CUSTDATA");
     QCOMPARE(m_console->txtSQL->text(), QString("Select RNo,CorpName From CUSTDATA\r\n\r\nQ"));
     QCOMPARE(m_console->txtSQL->selectedText(), QString("Select RNo,CorpName From CUSTDATA"));
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("Select RNo,CorpName From CUSTDATA"));
