@@ -5,8 +5,8 @@
 #include "console/Bulletin.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
-#include "ScriptedUi.h"
 #include "TestDb.h"
+#include "TestEnv.h"
 
 #include <QTest>
 
@@ -45,12 +45,9 @@ private Q_SLOTS:
         QFETCH(int, kind);
         QFETCH(QString, calendar);
         TOV_SKIP_WITHOUT_PG(kind);
-        ScriptedUi ui;
-        ScratchDb db{ScratchDb::Kind(kind), TestDb::centralSchema(kind)};
-        QVERIFY2(db.ok(), qPrintable(db.error()));
-        auto c = db.connect();
-        gConn = c.get();
-        SetDBType(c.get());
+        TestEnv env;
+        QVERIFY2(env.openCentral(ScratchDb::Kind(kind)), qPrintable(env.error()));
+        DbConnection* c = env.central();
         gCalendar = calendar;
         const QDate today(2024, 5, 1);
 
@@ -89,7 +86,6 @@ private Q_SLOTS:
         for (RecordSet l = c->query(Bulletin::listSql(today.addDays(-61))); l.isOpen() && !l.eof(); l.moveNext())
             notes << l.text(1);
         QCOMPARE(notes, QStringList({"recent", "", "later"}));
-        gConn = nullptr;
     }
 };
 

@@ -6,6 +6,7 @@
 #include "core/Dialect.h"
 #include "ScriptedUi.h"
 #include "TestDb.h"
+#include "TestEnv.h"
 
 #include <QTest>
 
@@ -32,7 +33,7 @@ private Q_SLOTS:
     {
         QFETCH(int, kind);
         TOV_SKIP_WITHOUT_PG(kind);
-        ScriptedUi ui;
+        TestEnv env;
         ScratchDb db{ScratchDb::Kind(kind)};
         QVERIFY2(db.ok(), qPrintable(db.error()));
         {
@@ -55,12 +56,10 @@ private Q_SLOTS:
     {
         QFETCH(int, kind);
         TOV_SKIP_WITHOUT_PG(kind);
-        ScriptedUi ui;
-        ScratchDb db{ScratchDb::Kind(kind), TestDb::centralSchema(kind)};
-        QVERIFY2(db.ok(), qPrintable(db.error()));
-        auto c = db.connect();
-        gConn = c.get();
-        SetDBType(c.get());
+        TestEnv env;
+        QVERIFY2(env.openCentral(ScratchDb::Kind(kind)), qPrintable(env.error()));
+        DbConnection* c = env.central();
+        ScriptedUi& ui = env.ui();
         QVERIFY(c->execute(QStringLiteral("INSERT INTO CustData (CorpName, CustName, MCDateE, MCAmt, M01, M12, Remark) "
                                           "VALUES ('A', 'S1', '2025/01/31', '1200', '100', '', 'r')")));
         const QString key = [&] {
@@ -76,7 +75,6 @@ private Q_SLOTS:
         QCOMPARE(ui.count(QStringLiteral("frmSure")), 1);
         QCOMPARE(ui.requestsOf(QStringLiteral("frmSure")).first().args.value(QStringLiteral("msg")).toString(),
                  QStringLiteral("Error???A-無此店"));
-        gConn = nullptr;
     }
 };
 

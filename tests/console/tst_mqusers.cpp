@@ -7,6 +7,7 @@
 #include "core/Dialect.h"
 #include "ScriptedUi.h"
 #include "TestDb.h"
+#include "TestEnv.h"
 
 #include <QTest>
 
@@ -51,11 +52,10 @@ private Q_SLOTS:
     {
         QFETCH(int, kind);
         TOV_SKIP_WITHOUT_PG(kind);
-        ScriptedUi ui;
-        ScratchDb db{ScratchDb::Kind(kind), TestDb::centralSchema(kind)};
-        QVERIFY2(db.ok(), qPrintable(db.error()));
-        auto c = db.connect();
-        SetDBType(c.get());
+        TestEnv env;
+        QVERIFY2(env.openCentral(ScratchDb::Kind(kind)), qPrintable(env.error()));
+        DbConnection* c = env.central();
+        ScriptedUi& ui = env.ui();
 
         // A new account: its password asked, then a grant per store.
         ui.answer(QStringLiteral("frmInput"), true, {{QStringLiteral("text"), QStringLiteral(" it's ")}});

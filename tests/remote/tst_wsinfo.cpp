@@ -11,6 +11,7 @@
 #include "remote/fmWSINFO.h"
 #include "ScriptedUi.h"
 #include "TestDb.h"
+#include "TestEnv.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,18 +20,12 @@
 #include <QTest>
 
 namespace {
+// The test's environment with the central database as gConn.
 struct Fixture {
-    ScratchDb db;
-    std::unique_ptr<DbConnection> conn;
-    explicit Fixture(int kind) : db(ScratchDb::Kind(kind), TestDb::centralSchema(kind))
-    {
-        if (!db.ok())
-            return;
-        conn = db.connect();
-        gConn = conn.get();
-        SetDBType(conn.get());
-    }
-    ~Fixture() { gConn = nullptr; }
+    TestEnv env;
+    bool ok = false;
+    DbConnection* conn = nullptr;
+    explicit Fixture(int kind) : ok(env.openCentral(ScratchDb::Kind(kind))), conn(env.central()) { }
     void ws(const QString& corp, const QString& store, const QString& computer, const QString& ftp = QStringLiteral("N"))
     {
         QVERIFY(conn->execute(QStringLiteral("INSERT INTO WSINFO (CorpName, CustName, ComputerName, QJTCPSrv, "
@@ -110,9 +105,8 @@ private Q_SLOTS:
     {
         QFETCH(int, kind);
         TOV_SKIP_WITHOUT_PG(kind);
-        ScriptedUi ui;
         Fixture f(kind);
-        QVERIFY2(f.db.ok(), qPrintable(f.db.error()));
+        QVERIFY2(f.ok, qPrintable(f.env.error()));
         f.ws(QStringLiteral("ABC"), QStringLiteral("ABC"), QStringLiteral("PC1"));
         f.ws(QStringLiteral("ABC"), QStringLiteral("北店"), QStringLiteral("PC2"), QStringLiteral("y"));
         f.ws(QStringLiteral("XYZ"), QStringLiteral("X1"), QStringLiteral("PC9"));
@@ -157,9 +151,9 @@ private Q_SLOTS:
     {
         QFETCH(int, kind);
         TOV_SKIP_WITHOUT_PG(kind);
-        ScriptedUi ui;
         Fixture f(kind);
-        QVERIFY2(f.db.ok(), qPrintable(f.db.error()));
+        QVERIFY2(f.ok, qPrintable(f.env.error()));
+        ScriptedUi& ui = f.env.ui();
         f.ws(QStringLiteral("ABC"), QStringLiteral("S1"), QStringLiteral("OLD"));
         fmWSINFO form;
         form.begin(QStringLiteral("ABC"), QStringLiteral("S1"));
@@ -193,9 +187,8 @@ private Q_SLOTS:
     {
         QFETCH(int, kind);
         TOV_SKIP_WITHOUT_PG(kind);
-        ScriptedUi ui;
         Fixture f(kind);
-        QVERIFY2(f.db.ok(), qPrintable(f.db.error()));
+        QVERIFY2(f.ok, qPrintable(f.env.error()));
         f.ws(QStringLiteral("ABC"), QStringLiteral("S1"), QStringLiteral("PC1"), QStringLiteral("Y"));
         fmWSINFO form;
         form.begin(QStringLiteral("ABC"), QStringLiteral("S1"));
@@ -221,9 +214,8 @@ private Q_SLOTS:
     {
         QFETCH(int, kind);
         TOV_SKIP_WITHOUT_PG(kind);
-        ScriptedUi ui;
         Fixture f(kind);
-        QVERIFY2(f.db.ok(), qPrintable(f.db.error()));
+        QVERIFY2(f.ok, qPrintable(f.env.error()));
         QVERIFY(f.conn->execute(QStringLiteral("INSERT INTO CustData (CorpName, CustName, IPAddr) VALUES ('ABC', 'S1', '10.1.2.3')")));
         f.ws(QStringLiteral("ABC"), QStringLiteral("S1"), QStringLiteral("PC1"));
 
@@ -266,9 +258,8 @@ private Q_SLOTS:
     {
         QFETCH(int, kind);
         TOV_SKIP_WITHOUT_PG(kind);
-        ScriptedUi ui;
         Fixture f(kind);
-        QVERIFY2(f.db.ok(), qPrintable(f.db.error()));
+        QVERIFY2(f.ok, qPrintable(f.env.error()));
         QString corp = QStringLiteral("ABC"), store = QStringLiteral("S1"), port = QStringLiteral("p0"),
                 vncPort = QStringLiteral("v0"), vncPwd = QStringLiteral("w0"), ip = QStringLiteral("i0"),
                 pwd = QStringLiteral("x0");

@@ -12,28 +12,22 @@
 #include "service/fmCustNote.h"
 #include "ScriptedUi.h"
 #include "TestDb.h"
+#include "TestEnv.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QLineEdit>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
+// The central database of the test's environment, as gConn.
 struct Fixture {
-    ScratchDb db;
-    std::unique_ptr<DbConnection> conn;
-    explicit Fixture(int kind) : db(ScratchDb::Kind(kind), TestDb::centralSchema(kind))
-    {
-        if (!db.ok())
-            return;
-        conn = db.connect();
-        gConn = conn.get();
-        SetDBType(conn.get());
-    }
-    ~Fixture() { gConn = nullptr; }
+    TestEnv& env;
+    bool ok = false;
+    DbConnection* conn = nullptr;
+    Fixture(TestEnv& e, int kind) : env(e), ok(e.openCentral(ScratchDb::Kind(kind))), conn(e.central()) { }
     void note(const QString& corp, const QString& store, const QString& text, const QString& type,
               const QString& date = QStringLiteral("2024/01/02"))
     {
@@ -54,20 +48,12 @@ QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy/MM/d
 
 class TestCustNote : public QObject {
     Q_OBJECT
-    QTemporaryDir m_settings;
+    // Each test its own program folder, settings and UI seam.
+    std::unique_ptr<TestEnv> m_env;
 
 private Q_SLOTS:
-    void init()
-    {
-        UserSettings::setBaseFolder(m_settings.filePath(QStringLiteral("conf")));
-        gAppName = QStringLiteral("TOV");
-    }
-    void cleanup()
-    {
-        UserSettings::remove(QStringLiteral("TOV"), QStringLiteral("TOV"), QStringLiteral("UserName"));
-        UserSettings::remove(QStringLiteral("DUnMere"), QStringLiteral("TOV"), QStringLiteral("chkMerge"));
-        UserSettings::setBaseFolder(QString());
-    }
+    void init() { m_env = std::make_unique<TestEnv>(); }
+    void cleanup() { m_env.reset(); }
 
     void texts()
     {
@@ -109,9 +95,8 @@ private Q_SLOTS:
     {
         QFETCH(int, kind);
         TOV_SKIP_WITHOUT_PG(kind);
-        ScriptedUi ui;
-        Fixture f(kind);
-        QVERIFY2(f.db.ok(), qPrintable(f.db.error()));
+        Fixture f(*m_env, kind);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
         f.note(QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("head"), QString());
         f.note(QStringLiteral("A"), QStringLiteral("S1"), QStringLiteral("empty type"), QString());
         f.note(QStringLiteral("A"), QStringLiteral("S1"), QStringLiteral("null type"), QStringLiteral("NULL"), QStringLiteral("2024/01/01"));
@@ -147,9 +132,9 @@ private Q_SLOTS:
     {
         QFETCH(int, kind);
         TOV_SKIP_WITHOUT_PG(kind);
-        ScriptedUi ui;
-        Fixture f(kind);
-        QVERIFY2(f.db.ok(), qPrintable(f.db.error()));
+        ScriptedUi& ui = m_env->ui();
+        Fixture f(*m_env, kind);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
         f.note(QStringLiteral("A"), QStringLiteral("S1"), QStringLiteral("old"), QStringLiteral("ZEV"));
         fmCustNote form;
         form.load(QStringLiteral("A"), QStringLiteral("S1"));
@@ -220,9 +205,9 @@ private Q_SLOTS:
     {
         QFETCH(int, kind);
         TOV_SKIP_WITHOUT_PG(kind);
-        ScriptedUi ui;
-        Fixture f(kind);
-        QVERIFY2(f.db.ok(), qPrintable(f.db.error()));
+        ScriptedUi& ui = m_env->ui();
+        Fixture f(*m_env, kind);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
         f.note(QStringLiteral("A"), QStringLiteral("S1"), QStringLiteral("one"), QStringLiteral("ZEV"));
         f.note(QStringLiteral("A"), QStringLiteral("S1"), QStringLiteral("two"), QStringLiteral("ZEV"));
         fmCustNote form;
@@ -261,7 +246,7 @@ private Q_SLOTS:
 
     void recorderAndMerge()
     {
-        ScriptedUi ui;
+        ScriptedUi& ui = m_env->ui();
         // The order form's operator is another value.
         UserSettings::setValue(QStringLiteral("DUnMere"), QStringLiteral("TOV"), QStringLiteral("UserName"), QStringLiteral("order"));
         {
@@ -285,7 +270,6 @@ private Q_SLOTS:
 
     void mergedCells()
     {
-        ScriptedUi ui;
         fmCustNote form;
         form.InitGrid();
         FlexGrid* g = form.fgNote[0];

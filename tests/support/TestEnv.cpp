@@ -5,7 +5,17 @@
 #include "core/Dialect.h"
 #include "core/UserSettings.h"
 
-TestEnv::TestEnv()
+TestEnv::TestEnv() : m_ownUi(std::make_unique<ScriptedUi>()), m_ui(m_ownUi.get())
+{
+    setUp();
+}
+
+TestEnv::TestEnv(ScriptedUi& ui) : m_ui(&ui)
+{
+    setUp();
+}
+
+void TestEnv::setUp()
 {
     gAppPath = m_dir.path();
     gAppName = QStringLiteral("TOV");
@@ -25,6 +35,11 @@ TestEnv::~TestEnv()
     gIniFile.clear();
     gLogFile.clear();
     gErrFile.clear();
+}
+
+bool TestEnv::openCentral(ScratchDb::Kind kind)
+{
+    return openCentral(kind, TestDb::centralSchema(kind));
 }
 
 bool TestEnv::openCentral(ScratchDb::Kind kind, const QStringList& schemaFiles)
