@@ -18,6 +18,8 @@
 #include <QVariant>
 
 class ElasticPanel;
+class ViewerLauncher;
+class frmVSPBlank;
 class FlexGrid;
 class QCheckBox;
 class QLabel;
@@ -129,6 +131,29 @@ public:
 
     // The status line message (DispElaMsg on elaMsg), also kept in gMsg.
     void showMessage(const QString& text);
+
+    // h27 tools (fmServLog_Extras.cpp): the history panel's detail boxes,
+    // the history list, copy, repair slip, remote help and staff notice.
+    QLineEdit* txtRecDate2 = nullptr; // "處理日期"
+    QLineEdit* txtCloseDate2 = nullptr; // "完成日期"
+    QLineEdit* txtUserID2 = nullptr; // "登錄人員"
+    QPlainTextEdit* txtPMark = nullptr; // problem description
+    QPlainTextEdit* txtFMark = nullptr; // processing history
+    QLineEdit* txtNote = nullptr; // remark and contact
+    // Without a type the store's logs, else every log whose type begins with it.
+    void QueryLog(const QString& type = QString());
+    void GetRecData(int row);
+    void cmdSwitchByType_Click(int index);
+    void fgList_AfterRowColChange(int oldRow, int oldCol, int newRow, int newCol);
+    void cmdCopy_Click();
+    void cmdPrint1_Click();
+    // cmdPrint1_Click's steps before the modal preview; the preview form.
+    frmVSPBlank* prepareSlip();
+    void cmdVNC_Click();
+    void cmdRemark_Click();
+    void cmdPic_Click();
+    void cmdSMS_Click();
+    ViewerLauncher* viewers = nullptr; // the viewers started from this window
 
 public slots:
     void cmdOK_Click();
