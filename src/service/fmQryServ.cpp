@@ -370,10 +370,8 @@ bool fmQryServ::eventFilter(QObject* o, QEvent* e)
     auto* box = qobject_cast<QLineEdit*>(o);
     if (!box)
         return QDialog::eventFilter(o, e);
-    if (e->type() == QEvent::MouseButtonDblClick) {
-        openPicker(box, false);
+    if (e->type() == QEvent::MouseButtonDblClick && openPicker(box, false))
         return true;
-    }
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         const int code = KeyCodeOf(k);
@@ -534,8 +532,10 @@ void fmQryServ::fgList_DblClick()
     QStringList keys;
     for (int r = 1; r < rows; ++r)
         keys << m.textMatrix(r, QryServRules::kColRNo);
-    OpenForm(QStringLiteral("fmServLog.ShowFormUPD"), CurrentStore(),
-             {{QStringLiteral("servNo"), m.textMatrix(row, QryServRules::kColRNo)},
-              {QStringLiteral("list"), keys},
-              {QStringLiteral("row"), row}});
+    if (!OpenForm(QStringLiteral("fmServLog.ShowFormUPD"), CurrentStore(),
+                  {{QStringLiteral("servNo"), m.textMatrix(row, QryServRules::kColRNo)},
+                   {QStringLiteral("list"), keys},
+                   {QStringLiteral("row"), row}}))
+        ErrMsg(QStringLiteral("fmQryServ_fgList_DblClick"), 429,
+               QStringLiteral("The service-log window is not available"));
 }

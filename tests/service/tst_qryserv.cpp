@@ -378,8 +378,11 @@ private Q_SLOTS:
     // when the store changes, and whenever a system code is passed.
     void presets()
     {
+        // The operator's font goes on at the first opening only.
+        UserSettings::setValue(QStringLiteral("TOV"), QStringLiteral("txtSQL"), QStringLiteral("FontSize"), 15);
         fmQryServ* f = openWindow(QStringLiteral("全家"), QStringLiteral("台北店"));
         QVERIFY(f);
+        QCOMPARE(f->txtUser->font().pointSize(), 15);
         QVERIFY(f->isMaximized());
         QCOMPARE(f->txtCorpName->text(), QStringLiteral("全家"));
         QCOMPARE(f->txtCustName->text(), QStringLiteral("台北店"));
@@ -448,6 +451,7 @@ private Q_SLOTS:
         QCOMPARE(f->mvGAVOConnStr, QStringLiteral("DSN=gavo"));
         QCOMPARE(f->txtCustName->text(), QStringLiteral("台北店"));
         QVERIFY(!f->chkNotClosed->isChecked());
+        QCOMPARE(f->txtUser->font().pointSize(), 12);
     }
 
     void listLayout_data()
@@ -509,6 +513,15 @@ private Q_SLOTS:
         QCOMPARE(a.value("row").toInt(), 2);
         QCOMPARE(a.value("list").toStringList(), QStringList({"11", "12", "13"}));
         QCOMPARE(m.rows(), 4); // no reload
+        // Without the log window the handler reports with its tag.
+        ui.answer(QStringLiteral("openForm"), false);
+        f->fgList_DblClick();
+        QCOMPARE(ui.count(QStringLiteral("warning")), 1);
+        QVERIFY(ui.requestsOf(QStringLiteral("warning"))
+                    .last()
+                    .args.value("text")
+                    .toString()
+                    .contains(QStringLiteral("fmQryServ_fgList_DblClick")));
     }
 
     // The main window's opener: the store and the first-time flag.
