@@ -4,9 +4,7 @@
 // the agent stopping, the operator closing, and a connection lost while a
 // command waits.
 #include "GridClicks.h"
-#include "ScriptedUi.h"
-#include "TestAgent.h"
-#include "TestDb.h"
+#include "WindowFixture.h"
 
 #include "app/Cp950.h"
 #include "app/Globals.h"
@@ -16,7 +14,6 @@
 #include "console/StoreList.h"
 #include "console/fmTOV.h"
 #include "core/Db.h"
-#include "core/Dialect.h"
 #include "core/GridModel.h"
 #include "core/UserSettings.h"
 #include "dialogs/ElasticPanel.h"
@@ -39,9 +36,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -80,100 +74,51 @@ private:
     QString logFileText() const;
     QList<TestAgent::Request> requestsAfterLogin() const;
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ScratchDb> m_db;
-    std::unique_ptr<DbConnection> m_conn;
-    std::unique_ptr<ScriptedUi> m_ui;
-    std::unique_ptr<TestAgent> m_agent;
+    std::unique_ptr<WindowFixture> m_f;
+    // The fixture's parts.
+    ScriptedUi* m_ui = nullptr;
+    TestAgent* m_agent = nullptr;
     fmTOV* m_w = nullptr;
 };
 
 void TestAgentWindow::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    gAppPath = m_dir->path();
-    gAppName = QStringLiteral("TOV");
-    gIniFile = m_dir->filePath("TOV.INI");
-    gLogFile = m_dir->filePath("TOV.LOG");
-    gErrFile = m_dir->filePath("TOV.ERR");
-    gUserID = QStringLiteral("tester");
-    {
-        QFile ini(gIniFile);
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write("[PARAM]\r\nRecord_End=30\r\n");
-    }
-    UserSettings::setBaseFolder(m_dir->filePath("settings"));
-    // No test may hang on a silent agent.
-    QVERIFY(UserSettings::setText(AgentSession::kReplyTimeLimit, "10"));
-    m_ui = std::make_unique<ScriptedUi>();
+    m_f = std::make_unique<WindowFixture>(kSep);
+    QVERIFY2(m_f->ok(), qPrintable(m_f->error()));
+    m_ui = &m_f->ui();
+    m_agent = &m_f->agent;
 
     // The store's own database, which the test agent answers from.
-    const QString storeDb = m_dir->filePath("store.db");
-    {
-        auto db = QSqlDatabase::addDatabase("QSQLITE", "seed-store");
-        db.setDatabaseName(storeDb);
-        QVERIFY(db.open());
-        QSqlQuery q(db);
-        QVERIFY(q.exec("create table Cust (name text, amt integer)"));
-        QVERIFY(q.exec(u("insert into Cust values ('測試店', 1), ('台北總店', 2)")));
-    }
-    QSqlDatabase::removeDatabase("seed-store");
-
-    m_agent = std::make_unique<TestAgent>();
-    QVERIFY(m_agent->start());
-    m_agent->setSeparator(kSep);
-    QVERIFY(m_agent->setStoreDatabase(storeDb));
+    QVERIFY2(!m_f->seedStore("store.db",
+                             {"create table Cust (name text, amt integer)",
+                              u("insert into Cust values ('測試店', 1), ('台北總店', 2)")})
+                  .isEmpty(),
+             qPrintable(m_f->error()));
     m_agent->scriptAlways("LTable", TestAgent::reply(TestAgent::frame("LTABLE", "00", 2, "Cust" + QString(kSep) + u("訂單"))));
 
     // The central database: the system code's port is the agent's.
-    m_db = std::make_unique<ScratchDb>(ScratchDb::SQLite, QStringList{QStringLiteral("db/sqlite/central.sql")});
-    QVERIFY2(m_db->ok(), qPrintable(m_db->error()));
-    m_conn = m_db->connect();
-    gConn = m_conn.get();
-    SetDBType(nullptr);
-    QVERIFY(gConn->execute(QStringLiteral("INSERT INTO xxCODE (CodeType, Code, Dscp, Remark) VALUES ('APID', 'QJ62', 'POS', '%1')")
-                               .arg(m_agent->port())));
+    QVERIFY2(m_f->openCentral(), qPrintable(m_f->error()));
     QVERIFY(gConn->execute(QStringLiteral("INSERT INTO xxCODE (CodeType, Code, Dscp, Remark) VALUES ('APID', 'AB', 'x', '1')")));
-    QVERIFY(gConn->execute(u("INSERT INTO CustData (CorpName, CustName, ListNo, IPAddr, PWD, FileDate) VALUES "
-                             "('測試公司', '台北店', 1, '127.0.0.1', '7249', '2024/01/01 00:00:00')")));
+    QVERIFY(m_f->addStore());
 }
 
 void TestAgentWindow::cleanup()
 {
-    delete m_w;
     m_w = nullptr;
-    m_agent.reset();
-    gConn = nullptr;
-    m_conn.reset();
-    m_db.reset();
-    m_ui.reset();
-    UserSettings::setBaseFolder(QString());
-    m_dir.reset();
+    m_agent = nullptr;
+    m_ui = nullptr;
+    m_f.reset();
 }
 
 void TestAgentWindow::makeWindow()
 {
-    m_w = new fmTOV;
-    m_w->setProgramEnder([] {});
-    m_w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_w));
+    m_w = m_f->makeWindow();
+    QVERIFY2(m_f->ok(), qPrintable(m_f->error()));
 }
 
-// The operator's road: the company, the store (not its mark column), the
-// connect button; true once the green lamp shows.
 bool TestAgentWindow::pickStoreAndConnect()
 {
-    ClickGridCell(m_w->page0->fgCorp, 1, 0);
-    if (m_w->page0->fgIP->rows() != 2)
-        return false;
-    ClickGridCell(m_w->page0->fgIP, 1, StoreList::ColIPAddr);
-    QTest::mouseClick(m_w->page0->cmdConnect, Qt::LeftButton);
-    QElapsedTimer t;
-    t.start();
-    while (!m_w->loggedIn() && t.elapsed() < 5000)
-        QTest::qWait(10);
-    return m_w->loggedIn();
+    return m_f->pickStoreAndConnect();
 }
 
 QString TestAgentWindow::logFileText() const

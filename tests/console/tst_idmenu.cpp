@@ -1,10 +1,7 @@
 // Page 7 of the main window against the test agent over TCP, offscreen:
 // the store's operators and their rights kept in an SQLite main-menu
 // database, changed the way the operator does it and seen after each reload.
-#include "GridClicks.h"
-#include "ScriptedUi.h"
-#include "TestAgent.h"
-#include "TestDb.h"
+#include "WindowFixture.h"
 
 #include "app/Globals.h"
 #include "console/CustomerPage.h"
@@ -13,7 +10,6 @@
 #include "console/StoreList.h"
 #include "console/fmTOV.h"
 #include "core/Db.h"
-#include "core/Dialect.h"
 #include "core/GridModel.h"
 #include "core/UserSettings.h"
 #include "dialogs/ElasticPanel.h"
@@ -23,13 +19,9 @@
 #include "remote/StoreUsers.h"
 
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -54,99 +46,53 @@ private:
     int findUser(const QString& userID) const;
     int findProgram(const QString& progID) const;
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ScratchDb> m_db;
-    std::unique_ptr<DbConnection> m_conn;
-    std::unique_ptr<ScriptedUi> m_ui;
-    std::unique_ptr<TestAgent> m_agent;
+    std::unique_ptr<WindowFixture> m_f;
+    // The fixture's parts.
+    ScriptedUi* m_ui = nullptr;
+    TestAgent* m_agent = nullptr;
     fmTOV* m_w = nullptr;
 };
 
 void TestIdMenuWindow::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    gAppPath = m_dir->path();
-    gAppName = QStringLiteral("TOV");
-    gIniFile = m_dir->filePath("TOV.INI");
-    gLogFile = m_dir->filePath("TOV.LOG");
-    gErrFile = m_dir->filePath("TOV.ERR");
-    gUserID = QStringLiteral("tester");
-    {
-        QFile ini(gIniFile);
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write("[PARAM]\r\nRecord_End=30\r\n");
-    }
-    UserSettings::setBaseFolder(m_dir->filePath("settings"));
-    QVERIFY(UserSettings::setText(AgentSession::kReplyTimeLimit, "10"));
-    m_ui = std::make_unique<ScriptedUi>();
+    m_f = std::make_unique<WindowFixture>(kSep);
+    QVERIFY2(m_f->ok(), qPrintable(m_f->error()));
+    m_ui = &m_f->ui();
+    m_agent = &m_f->agent;
 
     // The store's main-menu database.
-    const QString storeDb = m_dir->filePath("idmenu.db");
-    {
-        auto db = QSqlDatabase::addDatabase("QSQLITE", "seed-idmenu");
-        db.setDatabaseName(storeDb);
-        QVERIFY(db.open());
-        QSqlQuery q(db);
-        for (const char* s :
-             {"create table ID_User (RNo integer primary key autoincrement, GrpID text, UserID text, "
-              "UserName text, UserPwd text, PwdUpdDate text, UpdDate text, FileDate text)",
-              "create table ID_Grp (GrpID text, GrpName text, Remark text, FileDate text)",
-              "create table ID_Prog (APID text, ProgID text, ProgName text)",
-              "create table ID_Right (RNo integer primary key autoincrement, GrpID text, APID text, ProgID text, "
-              "RFlag text, AFlag text, DFlag text, UFlag text, QFlag text, PFlag text, CFlag text)",
-              "insert into ID_Grp values ('A', 'Managers', '', '2024/01/01 00:00:00')",
-              "insert into ID_User (GrpID, UserID, UserName, UserPwd) values ('A', 'boss', 'Boss', "
-              "'650070006B007500')",
-              "insert into ID_Prog values ('QJ', 'P01', 'Sales'), ('QJ', 'P02', 'Stock')"})
-            QVERIFY2(q.exec(QString::fromUtf8(s)), s);
-    }
-    QSqlDatabase::removeDatabase("seed-idmenu");
-
-    m_agent = std::make_unique<TestAgent>();
-    QVERIFY(m_agent->start());
-    m_agent->setSeparator(kSep);
-    QVERIFY(m_agent->setStoreDatabase(storeDb));
+    QStringList statements;
+    for (const char* s :
+         {"create table ID_User (RNo integer primary key autoincrement, GrpID text, UserID text, "
+          "UserName text, UserPwd text, PwdUpdDate text, UpdDate text, FileDate text)",
+          "create table ID_Grp (GrpID text, GrpName text, Remark text, FileDate text)",
+          "create table ID_Prog (APID text, ProgID text, ProgName text)",
+          "create table ID_Right (RNo integer primary key autoincrement, GrpID text, APID text, ProgID text, "
+          "RFlag text, AFlag text, DFlag text, UFlag text, QFlag text, PFlag text, CFlag text)",
+          "insert into ID_Grp values ('A', 'Managers', '', '2024/01/01 00:00:00')",
+          "insert into ID_User (GrpID, UserID, UserName, UserPwd) values ('A', 'boss', 'Boss', "
+          "'650070006B007500')",
+          "insert into ID_Prog values ('QJ', 'P01', 'Sales'), ('QJ', 'P02', 'Stock')"})
+        statements << QString::fromUtf8(s);
+    QVERIFY2(!m_f->seedStore("idmenu.db", statements).isEmpty(), qPrintable(m_f->error()));
     m_agent->scriptAlways("LTable", TestAgent::reply(TestAgent::frame("LTABLE", "00", 0, QString())));
 
     // A central SQLite database: its own time expression is not the store's.
-    m_db = std::make_unique<ScratchDb>(ScratchDb::SQLite, QStringList{QStringLiteral("db/sqlite/central.sql")});
-    QVERIFY2(m_db->ok(), qPrintable(m_db->error()));
-    m_conn = m_db->connect();
-    gConn = m_conn.get();
-    SetDBType(nullptr);
-    QVERIFY(gConn->execute(
-        QStringLiteral("INSERT INTO xxCODE (CodeType, Code, Dscp, Remark) VALUES ('APID', 'QJ62', 'POS', '%1')")
-            .arg(m_agent->port())));
-    QVERIFY(gConn->execute(u("INSERT INTO CustData (CorpName, CustName, ListNo, IPAddr, PWD, FileDate) VALUES "
-                             "('測試公司', '台北店', 1, '127.0.0.1', '7249', '2024/01/01 00:00:00')")));
+    QVERIFY2(m_f->openCentral(), qPrintable(m_f->error()));
+    QVERIFY(m_f->addStore());
 }
 
 void TestIdMenuWindow::cleanup()
 {
-    delete m_w;
     m_w = nullptr;
-    m_agent.reset();
-    gConn = nullptr;
-    m_conn.reset();
-    m_db.reset();
-    m_ui.reset();
-    UserSettings::setBaseFolder(QString());
-    m_dir.reset();
+    m_agent = nullptr;
+    m_ui = nullptr;
+    m_f.reset();
 }
 
 bool TestIdMenuWindow::pickStoreAndConnect()
 {
-    ClickGridCell(m_w->page0->fgCorp, 1, 0);
-    if (m_w->page0->fgIP->rows() != 2)
-        return false;
-    ClickGridCell(m_w->page0->fgIP, 1, StoreList::ColIPAddr);
-    QTest::mouseClick(m_w->page0->cmdConnect, Qt::LeftButton);
-    QElapsedTimer t;
-    t.start();
-    while (!m_w->loggedIn() && t.elapsed() < 5000)
-        QTest::qWait(10);
-    return m_w->loggedIn();
+    return m_f->pickStoreAndConnect();
 }
 
 int TestIdMenuWindow::findUser(const QString& userID) const
@@ -161,10 +107,8 @@ int TestIdMenuWindow::findProgram(const QString& progID) const
 
 void TestIdMenuWindow::operatorsAndRights()
 {
-    m_w = new fmTOV;
-    m_w->setProgramEnder([] {});
-    m_w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_w));
+    m_w = m_f->makeWindow();
+    QVERIFY2(m_f->ok(), qPrintable(m_f->error()));
     QVERIFY(pickStoreAndConnect());
     IdMenuPage* p = m_w->page7;
 

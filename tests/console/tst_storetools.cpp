@@ -4,9 +4,7 @@
 // FTP test and the remote-desktop viewer through a stand-in program that
 // records its arguments, its standard input and its password file.
 #include "GridClicks.h"
-#include "ScriptedUi.h"
-#include "TestAgent.h"
-#include "TestDb.h"
+#include "WindowFixture.h"
 
 #include "app/Cp950.h"
 #include "app/Globals.h"
@@ -15,7 +13,6 @@
 #include "console/StoreRegister.h"
 #include "console/fmTOV.h"
 #include "core/Db.h"
-#include "core/Dialect.h"
 #include "core/GridModel.h"
 #include "core/UserSettings.h"
 #include "dialogs/ElasticPanel.h"
@@ -29,7 +26,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -37,7 +33,6 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -73,11 +68,10 @@ private:
     bool waitFor(const std::function<bool()>& done, int ms = 5000);
     QString standin() const { return TestDb::binaryDir() + QStringLiteral("/tests/console/console_helper_standin"); }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ScratchDb> m_db;
-    std::unique_ptr<DbConnection> m_conn;
-    std::unique_ptr<ScriptedUi> m_ui;
-    std::unique_ptr<TestAgent> m_agent;
+    std::unique_ptr<WindowFixture> m_f;
+    // The fixture's parts.
+    ScriptedUi* m_ui = nullptr;
+    TestAgent* m_agent = nullptr;
     fmTOV* m_w = nullptr;
 };
 
@@ -88,54 +82,26 @@ void TestStoreTools::initTestCase()
 
 void TestStoreTools::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    gAppPath = m_dir->path();
-    gAppName = QStringLiteral("TOV");
-    gIniFile = m_dir->filePath("TOV.INI");
-    gLogFile = m_dir->filePath("TOV.LOG");
-    gErrFile = m_dir->filePath("TOV.ERR");
-    gUserID = QStringLiteral("tester");
-    {
-        QFile ini(gIniFile);
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write("[PARAM]\r\nRecord_End=30\r\n");
-    }
-    UserSettings::setBaseFolder(m_dir->filePath("settings"));
-    QVERIFY(UserSettings::setText(AgentSession::kReplyTimeLimit, "10"));
+    m_f = std::make_unique<WindowFixture>(kSep);
+    QVERIFY2(m_f->ok(), qPrintable(m_f->error()));
+    m_ui = &m_f->ui();
+    m_agent = &m_f->agent;
     QVERIFY(UserSettings::setText(StoreTools::kPingCommand, standin() + " -c 4 -W 3 {host}"));
     QVERIFY(UserSettings::setText(StoreTools::kFtpCommand, standin() + " -n {host}"));
     QVERIFY(UserSettings::setText(StoreTools::kViewerCommand, standin() + " -passwd {passwordfile} {host}::{port}"));
-    qputenv("TOV_STANDIN_RECORD", m_dir->filePath("standin.json").toLocal8Bit());
+    qputenv("TOV_STANDIN_RECORD", m_f->env.filePath("standin.json").toLocal8Bit());
     qunsetenv("TOV_STANDIN_SLEEP_MS");
-    m_ui = std::make_unique<ScriptedUi>();
     m_ui->setDefault("frmSure", true);
-
-    m_agent = std::make_unique<TestAgent>();
-    QVERIFY(m_agent->start());
-    m_agent->setSeparator(kSep);
-
-    m_db = std::make_unique<ScratchDb>(ScratchDb::SQLite, QStringList{QStringLiteral("db/sqlite/central.sql")});
-    QVERIFY2(m_db->ok(), qPrintable(m_db->error()));
-    m_conn = m_db->connect();
-    gConn = m_conn.get();
-    SetDBType(nullptr);
-    QVERIFY(gConn->execute(QStringLiteral("INSERT INTO xxCODE (CodeType, Code, Dscp, Remark) VALUES ('APID', 'QJ62', 'POS', '%1')")
-                               .arg(m_agent->port())));
+    QVERIFY2(m_f->openCentral(), qPrintable(m_f->error()));
 }
 
 void TestStoreTools::cleanup()
 {
-    delete m_w;
     m_w = nullptr;
-    m_agent.reset();
-    gConn = nullptr;
-    m_conn.reset();
-    m_db.reset();
-    m_ui.reset();
-    UserSettings::setBaseFolder(QString());
+    m_agent = nullptr;
+    m_ui = nullptr;
+    m_f.reset();
     qunsetenv("TOV_STANDIN_RECORD");
-    m_dir.reset();
 }
 
 void TestStoreTools::addStore(const QString& corp, const QString& cust, const QString& ip, const QString& vncPwd)
@@ -148,10 +114,8 @@ void TestStoreTools::addStore(const QString& corp, const QString& cust, const QS
 
 void TestStoreTools::makeWindow()
 {
-    m_w = new fmTOV;
-    m_w->setProgramEnder([] {});
-    m_w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_w));
+    m_w = m_f->makeWindow();
+    QVERIFY2(m_f->ok(), qPrintable(m_f->error()));
 }
 
 // The stores of the first company in the store grid.
@@ -162,7 +126,7 @@ void TestStoreTools::showStores()
 
 QJsonObject TestStoreTools::record() const
 {
-    QFile f(m_dir->filePath("standin.json"));
+    QFile f(m_f->env.filePath("standin.json"));
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return QJsonDocument::fromJson(f.readAll()).object();
@@ -170,11 +134,7 @@ QJsonObject TestStoreTools::record() const
 
 bool TestStoreTools::waitFor(const std::function<bool()>& done, int ms)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QTest::qWait(10);
-    return done();
+    return AgentFixture::waitFor(done, ms);
 }
 
 // ---- the batch page ---------------------------------------------------------------
@@ -227,7 +187,7 @@ void TestStoreTools::batchButtonAndFiles()
     showStores();
     m_w->storeRegister().ToggleMarks(1, 2);
     QCOMPARE(m_w->fgCustList->rows(), 3);
-    const QString folder = m_dir->filePath("data");
+    const QString folder = m_f->env.filePath("data");
     QVERIFY(QDir().mkpath(folder));
     m_w->console->txtCSVPath->setText(folder);
     m_w->console->txtSQLBatch->setText("select Name from Sale\r\nGO\r\n");
@@ -281,7 +241,7 @@ void TestStoreTools::pingAndFtp()
     out->close();
 
     // Without the script file nothing runs.
-    QFile::remove(m_dir->filePath("standin.json"));
+    QFile::remove(m_f->env.filePath("standin.json"));
     QVERIFY(!m_w->cmdTestFTP_Click());
     const QString script = QDir(gAppPath).filePath("QJSendWNE.txt");
     QCOMPARE(m_w->elaMsg->caption(), u("測試指令檔找不到:") + script);
@@ -365,7 +325,7 @@ void TestStoreTools::viewer()
     QVERIFY(waitFor([&] { return !QFileInfo::exists(r.value("dir").toString()); }));
 
     // The store's own password, trimmed; never on the command line.
-    QFile::remove(m_dir->filePath("standin.json"));
+    QFile::remove(m_f->env.filePath("standin.json"));
     ip.setRow(south);
     QTest::mouseClick(m_w->page0->cmdVNC, Qt::LeftButton);
     QVERIFY(waitFor([this] { return !record().isEmpty(); }));
@@ -376,7 +336,7 @@ void TestStoreTools::viewer()
 
     // A viewer setting without a password file: the password on standard input.
     QVERIFY(UserSettings::setText(StoreTools::kViewerCommand, standin() + " {host}::{port}"));
-    QFile::remove(m_dir->filePath("standin.json"));
+    QFile::remove(m_f->env.filePath("standin.json"));
     m_w->cmdVNC_Click();
     QVERIFY(waitFor([this] { return !record().isEmpty(); }));
     QCOMPARE(record().value("stdin").toString(), QString("secret\n"));
@@ -384,7 +344,7 @@ void TestStoreTools::viewer()
 
     // An address taken for an option is refused before anything starts.
     ip.setTextMatrix(south, StoreList::ColIPAddr, "-x");
-    QFile::remove(m_dir->filePath("standin.json"));
+    QFile::remove(m_f->env.filePath("standin.json"));
     m_w->cmdVNC_Click();
     QCOMPARE(m_w->elaMsg->caption(), u("客戶的IP格式不正確"));
     // An empty port box asks for a port.
@@ -397,10 +357,9 @@ void TestStoreTools::viewer()
 
 void TestStoreTools::viewerShownWhenFound()
 {
-    QVERIFY(UserSettings::setText(StoreTools::kViewerCommand, m_dir->filePath("no-such-viewer") + " {host}::{port}"));
+    QVERIFY(UserSettings::setText(StoreTools::kViewerCommand, m_f->env.filePath("no-such-viewer") + " {host}::{port}"));
     makeWindow();
     QVERIFY(!m_w->page0->cmdVNC->isVisible());
-    delete m_w;
     QVERIFY(UserSettings::setText(StoreTools::kViewerCommand, standin() + " -passwd {passwordfile} {host}::{port}"));
     makeWindow();
     QVERIFY(m_w->page0->cmdVNC->isVisible());

@@ -1,8 +1,6 @@
 // The agent session over TCP against the test agent: login, commands and
 // their replies, the command log, and the ways a connection misbehaves.
-#include "TestAgent.h"
-#include "ScriptedUi.h"
-#include "TestDb.h"
+#include "AgentFixture.h"
 
 #include "app/Cp950.h"
 #include "app/Globals.h"
@@ -14,10 +12,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -71,13 +66,14 @@ private:
     QList<QPair<Kind, QString>> messages() const;
     QString logFileText() const;
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ScriptedUi> m_ui;
-    std::unique_ptr<TestAgent> m_agent;
-    std::unique_ptr<AgentSession> m_s;
-    std::unique_ptr<GridModel> m_sql, m_log;
+    std::unique_ptr<SessionFixture> m_f;
+    // The fixture's parts.
+    ScriptedUi* m_ui = nullptr;
+    TestAgent* m_agent = nullptr;
+    AgentSession* m_s = nullptr;
+    GridModel* m_sql = nullptr;
+    GridModel* m_log = nullptr;
     std::unique_ptr<QSignalSpy> m_msgSpy;
-    QString m_storeDb;
 };
 
 void TestSession::initTestCase()
@@ -88,66 +84,34 @@ void TestSession::initTestCase()
 
 void TestSession::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    gIniFile = m_dir->filePath("TOV.INI");
-    gLogFile = m_dir->filePath("TOV.LOG");
-    gErrFile = m_dir->filePath("TOV.ERR");
-    {
-        QFile ini(gIniFile);
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write("[PARAM]\r\nRecord_End=30\r\n");
-    }
-    UserSettings::setBaseFolder(m_dir->path());
-    m_ui = std::make_unique<ScriptedUi>();
-
-    m_storeDb = m_dir->filePath("store.db");
-    {
-        auto db = QSqlDatabase::addDatabase("QSQLITE", "seed");
-        db.setDatabaseName(m_storeDb);
-        QVERIFY(db.open());
-        QSqlQuery q(db);
-        QVERIFY(q.exec("create table Cust (name text, amt integer)"));
-        QVERIFY(q.exec(u("insert into Cust values ('測試店', 1), ('台北總店', 2)")));
-    }
-    QSqlDatabase::removeDatabase("seed");
-
-    m_agent = std::make_unique<TestAgent>();
-    QVERIFY(m_agent->start());
-    m_agent->setSeparator(kSep);
-    QVERIFY(m_agent->setStoreDatabase(m_storeDb));
-
-    m_s = std::make_unique<AgentSession>();
-    m_sql = std::make_unique<GridModel>();
-    m_log = std::make_unique<GridModel>();
-    m_s->setSqlGrid(m_sql.get());
-    m_s->setLogGrid(m_log.get());
-    m_s->setReplyTimeLimitMs(5000);
-    m_msgSpy = std::make_unique<QSignalSpy>(m_s.get(), &AgentSession::message);
+    m_f = std::make_unique<SessionFixture>(kSep);
+    QVERIFY2(m_f->ok(), qPrintable(m_f->error()));
+    m_ui = &m_f->ui();
+    m_agent = &m_f->agent;
+    m_s = &m_f->session;
+    m_sql = &m_f->sql;
+    m_log = &m_f->log;
+    QVERIFY2(!m_f->seedStore("store.db",
+                             {"create table Cust (name text, amt integer)",
+                              u("insert into Cust values ('測試店', 1), ('台北總店', 2)")})
+                  .isEmpty(),
+             qPrintable(m_f->error()));
+    m_msgSpy = std::make_unique<QSignalSpy>(m_s, &AgentSession::message);
 }
 
 void TestSession::cleanup()
 {
     m_msgSpy.reset();
-    m_s.reset();
-    m_agent.reset();
-    m_ui.reset();
-    UserSettings::setBaseFolder(QString());
+    m_s = nullptr;
+    m_sql = m_log = nullptr;
+    m_agent = nullptr;
+    m_ui = nullptr;
+    m_f.reset();
 }
 
 bool TestSession::connectSession()
 {
-    m_s->setStore(u("測試公司"), u("測試店"), "127.0.0.1", "7249");
-    if (!m_s->setSystemCode("QJ62"))
-        return false;
-    m_s->setPort(QString::number(m_agent->port()));
-    if (!m_s->ConnectTCP())
-        return false;
-    QElapsedTimer t;
-    t.start();
-    while (!m_s->loggedIn() && t.elapsed() < 5000)
-        QTest::qWait(10);
-    return m_s->loggedIn();
+    return m_f->connect();
 }
 
 QList<QPair<Kind, QString>> TestSession::messages() const
@@ -168,9 +132,9 @@ QString TestSession::logFileText() const
 
 void TestSession::loginAndSelect()
 {
-    QSignalSpy status(m_s.get(), &AgentSession::statusLabelChanged);
-    QSignalSpy menu(m_s.get(), &AgentSession::useMenuReset);
-    QSignalSpy save(m_s.get(), &AgentSession::autoSaveRequested);
+    QSignalSpy status(m_s, &AgentSession::statusLabelChanged);
+    QSignalSpy menu(m_s, &AgentSession::useMenuReset);
+    QSignalSpy save(m_s, &AgentSession::autoSaveRequested);
     QVERIFY(connectSession());
     QCOMPARE(m_agent->requests.first().raw, QByteArray("QJ62TCPCNT007249\x03"));
     QCOMPARE(m_s->agentVersion(), QString("5.2"));
@@ -265,7 +229,7 @@ void TestSession::splitFrames()
 void TestSession::twoFramesInOneWrite()
 {
     QVERIFY(connectSession());
-    QSignalSpy lamp(m_s.get(), &AgentSession::lampChanged);
+    QSignalSpy lamp(m_s, &AgentSession::lampChanged);
     const QByteArray both = TestAgent::frame("SERVER", "00", 3) + TestAgent::frame("ECHOSV") + TestAgent::frame("TCPCLS");
     m_agent->script("SERVER", TestAgent::reply(both));
     QString sql = "delete from Cust";
@@ -377,7 +341,7 @@ void TestSession::commandWhileAFrameIsHandled()
     QVERIFY(connectSession());
     bool started = false, result = false;
     qint64 took = -1;
-    connect(m_s.get(), &AgentSession::message, this, [&](AgentSession::MessageKind, const QString& text) {
+    connect(m_s, &AgentSession::message, this, [&](AgentSession::MessageKind, const QString& text) {
         if (started || text != u("連線正常"))
             return;
         started = true;
@@ -453,7 +417,7 @@ void TestSession::refusedConnection()
     m_s->setStore("A", "A", "127.0.0.1", "7249");
     QVERIFY(m_s->setSystemCode("QJ62"));
     m_s->setPort(QString::number(m_agent->port()));
-    QSignalSpy mode(m_s.get(), &AgentSession::modeTextChanged);
+    QSignalSpy mode(m_s, &AgentSession::modeTextChanged);
     QVERIFY(m_s->ConnectTCP());
     QCOMPARE(m_s->lamp(), Lamp::Wait);
     QTRY_VERIFY(logFileText().contains("WinsockERROR"));
@@ -500,7 +464,7 @@ void TestSession::amplifyingRecordSetIsRefused()
     if (!limit.isEmpty())
         QVERIFY(UserSettings::setText(AgentSession::kRecordSetCellLimit, limit));
 
-    QSignalSpy save(m_s.get(), &AgentSession::autoSaveRequested);
+    QSignalSpy save(m_s, &AgentSession::autoSaveRequested);
     m_agent->script("Select", TestAgent::reply(TestAgent::frame("Select", "00", 4000, payload)));
     sql = "select * from Big";
     QVERIFY(!m_s->ExecSQL(sql));
@@ -592,7 +556,7 @@ void TestSession::replyLimitsFromSettings()
 void TestSession::tableAndFieldLists()
 {
     QVERIFY(connectSession());
-    QSignalSpy tables(m_s.get(), &AgentSession::tableListReceived);
+    QSignalSpy tables(m_s, &AgentSession::tableListReceived);
     m_agent->script(
         "LTable",
         TestAgent::reply(TestAgent::frame("LTABLE", "00", 2, "Cust" + QString(kSep) + u("訂單") + QString(kSep))));
@@ -602,7 +566,7 @@ void TestSession::tableAndFieldLists()
     QCOMPARE(tables.first().at(0).toStringList(), (QStringList{"Cust", u("訂單")}));
     QTRY_VERIFY(!messages().isEmpty() && messages().last().second == u("此資料庫共有2個TABLE"));
 
-    QSignalSpy fields(m_s.get(), &AgentSession::fieldListReceived);
+    QSignalSpy fields(m_s, &AgentSession::fieldListReceived);
     m_agent->script("LField", TestAgent::reply(TestAgent::frame("LFIELD", "00", 0, "name , amt")));
     QVERIFY(m_s->sendNoWait("LField", "00", "Cust").sent); // the reply's statement names the requested table
     QTRY_COMPARE(m_agent->requests.last().raw, QByteArray("QJ62LField00Cust\x03"));
@@ -613,7 +577,7 @@ void TestSession::tableAndFieldLists()
 void TestSession::unknownReplyWord()
 {
     QVERIFY(connectSession());
-    QSignalSpy page(m_s.get(), &AgentSession::customerPageRequested);
+    QSignalSpy page(m_s, &AgentSession::customerPageRequested);
     m_agent->script("RSTART", TestAgent::reply(TestAgent::frame("RSTART")));
     QString sql = "RESTART ";
     QVERIFY(m_s->ExecSQL(sql));

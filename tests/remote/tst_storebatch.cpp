@@ -1,8 +1,7 @@
 // The batch over stores against test agents on loopback addresses: the
 // statuses in the batch list, the frames each agent receives, the result
 // files and the command log's completion, and the names those files get.
-#include "ScriptedUi.h"
-#include "TestAgent.h"
+#include "AgentFixture.h"
 
 #include "app/Cp950.h"
 #include "app/Globals.h"
@@ -16,7 +15,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -55,50 +53,36 @@ private:
     void addStore(const QString& key, const QString& corp, const QString& cust, const QString& host);
     QString status(int row, int col = ColStatus) const { return m_list->textMatrix(row, col); }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ScriptedUi> m_ui;
-    std::unique_ptr<TestAgent> m_agent;
-    std::unique_ptr<AgentSession> m_s;
-    std::unique_ptr<GridModel> m_sql, m_log, m_list;
+    std::unique_ptr<SessionFixture> m_f;
+    // The fixture's parts.
+    ScriptedUi* m_ui = nullptr;
+    TestAgent* m_agent = nullptr;
+    AgentSession* m_s = nullptr;
+    GridModel* m_log = nullptr;
+    std::unique_ptr<GridModel> m_list;
 };
 
 void TestStoreBatch::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    gIniFile = m_dir->filePath("TOV.INI");
-    gLogFile = m_dir->filePath("TOV.LOG");
-    gErrFile = m_dir->filePath("TOV.ERR");
-    {
-        QFile ini(gIniFile);
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write("[PARAM]\r\nRecord_End=30\r\n");
-    }
-    UserSettings::setBaseFolder(m_dir->path());
-    m_ui = std::make_unique<ScriptedUi>();
+    m_f = std::make_unique<SessionFixture>(kSep);
+    QVERIFY2(m_f->ok(), qPrintable(m_f->error()));
+    m_ui = &m_f->ui();
     m_ui->setDefault("frmSure", true);
-
-    m_agent = std::make_unique<TestAgent>();
-    QVERIFY(m_agent->start());
-    m_agent->setSeparator(kSep);
-
-    m_s = std::make_unique<AgentSession>();
-    m_sql = std::make_unique<GridModel>();
-    m_log = std::make_unique<GridModel>();
+    m_agent = &m_f->agent;
+    m_s = &m_f->session;
+    m_log = &m_f->log;
     m_list = std::make_unique<GridModel>();
     m_list->setFormatString(u("key|客戶|分店|IP|密碼|狀態"));
-    m_s->setSqlGrid(m_sql.get());
-    m_s->setLogGrid(m_log.get());
-    m_s->setReplyTimeLimitMs(5000);
 }
 
 void TestStoreBatch::cleanup()
 {
-    m_s.reset();
-    m_agent.reset();
-    m_ui.reset();
-    UserSettings::setBaseFolder(QString());
-    m_dir.reset();
+    m_s = nullptr;
+    m_log = nullptr;
+    m_agent = nullptr;
+    m_ui = nullptr;
+    m_f.reset();
+    m_list.reset();
 }
 
 void TestStoreBatch::addStore(const QString& key, const QString& corp, const QString& cust, const QString& host)
@@ -153,7 +137,7 @@ void TestStoreBatch::fileName()
 
 void TestStoreBatch::fileNameStaysInFolder()
 {
-    const QString folder = m_dir->filePath("data");
+    const QString folder = m_f->env.filePath("data");
     for (const QString& evil : {QStringLiteral(".."), QStringLiteral("../../etc/x"), QStringLiteral("/abs"),
                                 QStringLiteral("..\\..\\y"), QStringLiteral("a\nb")}) {
         const QFileInfo f(ResultFileName(folder, evil, evil, evil));
@@ -165,7 +149,7 @@ void TestStoreBatch::fileNameStaysInFolder()
 // good one; a SELECT and an UPDATE.
 void TestStoreBatch::threeStores()
 {
-    const QString folder = m_dir->filePath("data");
+    const QString folder = m_f->env.filePath("data");
     QVERIFY(QDir().mkpath(folder));
     addStore("11", "ABC", "NoIp", "  ");
     addStore("12", "ABC", "Refuses", "127.0.0.3"); // nothing listens there on the agent's port
@@ -259,7 +243,7 @@ void TestStoreBatch::removedRowIsSkipped()
     StoreBatchRun run(*m_s, *m_list);
     // While the first store logs in, the operator removes it.
     QObject ctx;
-    connect(m_s.get(), &AgentSession::lampChanged, &ctx, [this](AgentSession::Lamp l) {
+    connect(m_s, &AgentSession::lampChanged, &ctx, [this](AgentSession::Lamp l) {
         if (l == AgentSession::Lamp::Wait && m_list->rows() == 3 && m_s->custName() == "One")
             m_list->removeItem(1);
     });

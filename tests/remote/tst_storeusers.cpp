@@ -2,9 +2,7 @@
 // byte, the panel's checks, the stored passwords read back, the rights-flag
 // dialog offscreen, and the page against the test agent over TCP with an
 // SQLite store database (ID_User, ID_Grp, ID_Prog, ID_Right).
-#include "ScriptedUi.h"
-#include "TestAgent.h"
-#include "TestDb.h"
+#include "AgentFixture.h"
 
 #include "app/Globals.h"
 #include "core/Db.h"
@@ -19,14 +17,12 @@
 #include "remote/fmSetAuthority.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -94,11 +90,12 @@ private:
     QString storeValue(const QString& sql) const;
     void clickUser(int row);
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ScriptedUi> m_ui;
-    std::unique_ptr<TestAgent> m_agent;
-    std::unique_ptr<AgentSession> m_s;
-    std::unique_ptr<GridModel> m_sql, m_log;
+    std::unique_ptr<SessionFixture> m_f;
+    // The fixture's parts.
+    ScriptedUi* m_ui = nullptr;
+    TestAgent* m_agent = nullptr;
+    AgentSession* m_s = nullptr;
+    GridModel* m_sql = nullptr;
     std::unique_ptr<FakeHost> m_host;
     std::unique_ptr<IdMenuPage> m_page;
     QString m_storeDb;
@@ -106,30 +103,24 @@ private:
 
 void TestStoreUsers::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    gIniFile = m_dir->filePath("TOV.INI");
-    gLogFile = m_dir->filePath("TOV.LOG");
-    gErrFile = m_dir->filePath("TOV.ERR");
-    {
-        QFile ini(gIniFile);
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write("[PARAM]\r\nRecord_End=30\r\n");
-    }
-    UserSettings::setBaseFolder(m_dir->path());
-    m_ui = std::make_unique<ScriptedUi>();
+    m_f = std::make_unique<SessionFixture>(kSep);
+    QVERIFY2(m_f->ok(), qPrintable(m_f->error()));
+    m_ui = &m_f->ui();
+    m_agent = &m_f->agent;
+    m_s = &m_f->session;
+    m_sql = &m_f->sql;
     gNowFunc = QStringLiteral("getDate()");
 }
 
 void TestStoreUsers::cleanup()
 {
     m_page.reset();
-    m_s.reset();
-    m_agent.reset();
     m_host.reset();
-    m_ui.reset();
-    UserSettings::setBaseFolder(QString());
-    m_dir.reset();
+    m_s = nullptr;
+    m_sql = nullptr;
+    m_agent = nullptr;
+    m_ui = nullptr;
+    m_f.reset();
 }
 
 // ---- texts and rules -------------------------------------------------------------------
@@ -441,60 +432,31 @@ void TestStoreUsers::dialogCancelAndCloseBox()
 
 bool TestStoreUsers::connectPage()
 {
-    m_storeDb = m_dir->filePath("idmenu.db");
-    {
-        auto db = QSqlDatabase::addDatabase("QSQLITE", "seed-idmenu");
-        db.setDatabaseName(m_storeDb);
-        if (!db.open())
-            return false;
-        QSqlQuery q(db);
-        const char* statements[] = {
-            "create table ID_User (RNo integer primary key autoincrement, GrpID text, UserID text, UserName text, "
-            "UserPwd text, PwdUpdDate text, UpdDate text, FileDate text)",
-            "create table ID_Grp (GrpID text, GrpName text, Remark text, FileDate text)",
-            "create table ID_Prog (APID text, ProgID text, ProgName text)",
-            "create table ID_Right (RNo integer primary key autoincrement, GrpID text, APID text, ProgID text, "
-            "RFlag text, AFlag text, DFlag text, UFlag text, QFlag text, PFlag text, CFlag text)",
-            "insert into ID_Grp values ('A', 'Managers', '', '2024/01/01 00:00:00')",
-            "insert into ID_User (GrpID, UserID, UserName, UserPwd) values ('A', 'boss', 'Boss', '650070006B007500')",
-            "insert into ID_Prog values ('QJ', 'P01', 'Sales'), ('QJ', 'P02', 'Stock'), ('AB', 'X1', 'Other')",
-            "insert into ID_Right (GrpID, APID, ProgID, RFlag, AFlag, DFlag, UFlag, QFlag, PFlag, CFlag) values "
-            "('A', 'QJ', 'P02', 'Y', '', '', '', 'Y', '', '')",
-        };
-        for (const char* s : statements)
-            if (!q.exec(QString::fromUtf8(s)))
-                return false;
-    }
-    QSqlDatabase::removeDatabase("seed-idmenu");
-
-    m_agent = std::make_unique<TestAgent>();
-    if (!m_agent->start())
+    const char* statements[] = {
+        "create table ID_User (RNo integer primary key autoincrement, GrpID text, UserID text, UserName text, "
+        "UserPwd text, PwdUpdDate text, UpdDate text, FileDate text)",
+        "create table ID_Grp (GrpID text, GrpName text, Remark text, FileDate text)",
+        "create table ID_Prog (APID text, ProgID text, ProgName text)",
+        "create table ID_Right (RNo integer primary key autoincrement, GrpID text, APID text, ProgID text, "
+        "RFlag text, AFlag text, DFlag text, UFlag text, QFlag text, PFlag text, CFlag text)",
+        "insert into ID_Grp values ('A', 'Managers', '', '2024/01/01 00:00:00')",
+        "insert into ID_User (GrpID, UserID, UserName, UserPwd) values ('A', 'boss', 'Boss', '650070006B007500')",
+        "insert into ID_Prog values ('QJ', 'P01', 'Sales'), ('QJ', 'P02', 'Stock'), ('AB', 'X1', 'Other')",
+        "insert into ID_Right (GrpID, APID, ProgID, RFlag, AFlag, DFlag, UFlag, QFlag, PFlag, CFlag) values "
+        "('A', 'QJ', 'P02', 'Y', '', '', '', 'Y', '', '')",
+    };
+    QStringList texts;
+    for (const char* s : statements)
+        texts << QString::fromUtf8(s);
+    m_storeDb = m_f->seedStore("idmenu.db", texts);
+    if (m_storeDb.isEmpty())
         return false;
-    m_agent->setSeparator(kSep);
-    if (!m_agent->setStoreDatabase(m_storeDb))
-        return false;
-    m_s = std::make_unique<AgentSession>();
-    m_sql = std::make_unique<GridModel>();
-    m_log = std::make_unique<GridModel>();
-    m_s->setSqlGrid(m_sql.get());
-    m_s->setLogGrid(m_log.get());
-    m_s->setReplyTimeLimitMs(5000);
     m_host = std::make_unique<FakeHost>();
     m_page = std::make_unique<IdMenuPage>(*m_s, *m_host);
     m_page->show();
     if (!QTest::qWaitForWindowExposed(m_page.get()))
         return false;
-    m_s->setStore(u("測試公司"), u("測試店"), "127.0.0.1", "7249");
-    if (!m_s->setSystemCode("QJ62"))
-        return false;
-    m_s->setPort(QString::number(m_agent->port()));
-    if (!m_s->ConnectTCP())
-        return false;
-    QElapsedTimer t;
-    t.start();
-    while (!m_s->loggedIn() && t.elapsed() < 5000)
-        QTest::qWait(10);
-    return m_s->loggedIn();
+    return m_f->connect();
 }
 
 QList<TestAgent::Request> TestStoreUsers::sent() const
@@ -546,7 +508,7 @@ void TestStoreUsers::operatorFrames()
     QCOMPARE(m_host->messages.first(), u("查詢作業人員"));
     QCOMPARE(m_host->panel, QString());
     // The record sets went to the page's grid; the console's is the target again.
-    QCOMPARE(m_s->resultGrid(), m_sql.get());
+    QCOMPARE(m_s->resultGrid(), m_sql);
     QVERIFY(m_page->isEnabled());
 
     // Add in a new group: its name is asked, the group goes first.
@@ -763,7 +725,7 @@ void TestStoreUsers::rightsFrames()
     QCOMPARE(rights.rowTexts(1), (QStringList{"", "AB", "X1", "Other", "", "", "", "", "", "", ""}));
     QCOMPARE(rights.rowTexts(3), (QStringList{"1", "QJ", "P02", "Stock", "Y", "", "", "", "Y", "", ""}));
     QCOMPARE(rights.row(), 0);
-    QCOMPARE(m_s->resultGrid(), m_sql.get());
+    QCOMPARE(m_s->resultGrid(), m_sql);
     // The same group again: no reload.
     const int before = int(sent().size());
     clickUser(1);
