@@ -11,6 +11,7 @@
 #include "core/VbColor.h"
 #include "core/ViewerLaunch.h"
 #include "core/basADODB.h"
+#include "service/ServLogSql.h"
 
 namespace ServLogHistory {
 
@@ -110,7 +111,7 @@ QString programSection()
 
 QString dayKey(const QDate& day)
 {
-    return day.toString(QStringLiteral("yyMMdd"));
+    return ServLogSql::dayKey(day);
 }
 
 QString reservation(const QString& day)

@@ -70,6 +70,7 @@ private slots:
     void historyByType();
     void viewer();
     void picture();
+    void remoteTool();
     void notice();
     void slipPrinter();
 
@@ -256,6 +257,18 @@ void TestServLogTools::picture()
     QTest::mouseClick(w->cmdPic, Qt::LeftButton);
     QDesktopServices::unsetUrlHandler(u("http"));
     QCOMPARE(links.opened, QList<QUrl>({QUrl(u("http://pics.local:3000/images/240305-001"))}));
+}
+
+void TestServLogTools::remoteTool()
+{
+    fmServLog* w = window();
+    w->txtRemark->setText(u("x tv:123456789 pwd:4321"));
+    m_env->ui().answer(u("frmInput"), false);
+    QTest::mouseClick(w->cmdRemark, Qt::LeftButton);
+    const QList<UiRequest> asked = m_env->ui().requestsOf(u("frmInput"));
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked[0].args.value(u("prompt")).toString(), u("TV6連線ID:"));
+    QCOMPARE(asked[0].args.value(u("default")).toString(), u("123456789"));
 }
 
 void TestServLogTools::notice()
