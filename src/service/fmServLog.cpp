@@ -1,6 +1,22 @@
 #include "service/fmServLog.h"
 
+#include "app/Globals.h"
+#include "core/Db.h"
+#include "core/SqlText.h"
+#include "core/UserSettings.h"
+#include "core/basADODB.h"
+#include "core/GridModel.h"
 #include "dialogs/ElasticPanel.h"
+#include "dialogs/KeyCodes.h"
+#include "dialogs/StatusLine.h"
+#include "dialogs/Twips.h"
+#include "dialogs/frmCode.h"
+#include "dialogs/frmCombo.h"
+#include "dialogs/frmFgDate.h"
+#include "dialogs/frmPickServType.h"
+#include "dialogs/frmSelect.h"
+#include "service/ServLogData.h"
+#include "service/ServLogSql.h"
 #include "dialogs/FlexGrid.h"
 #include "dialogs/FormConventions.h"
 #include "dialogs/MainForm.h"
@@ -9,6 +25,10 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDate>
+#include <QDateTime>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -305,9 +325,10 @@ void fmServLog::wireFields()
     connect(cmdPrev, &QPushButton::clicked, this, &fmServLog::cmdPrev_Click);
     connect(cmdServType, &QPushButton::clicked, this, &fmServLog::cmdServType_Click);
     connect(cmdSwith, &QPushButton::clicked, this, &fmServLog::cmdSwith_Click);
+    wireFieldEvents();
 }
 
-// ---- behaviour, filled in step by step ---------------------------------------
+// ---- loading -------------------------------------------------------------------
 
 void fmServLog::InitForm()
 {
@@ -316,6 +337,39 @@ void fmServLog::InitForm()
     mvViewMode = QStringLiteral("SERVLOG");
     vsElastic2->setVisible(false);
     vsElastic1->setVisible(true);
+    frmPickServType::instance();
+
+    GridModel& list = *fgList->grid();
+    list.setCols(6);
+    list.setRows(1);
+    list.setFixedCols(0);
+    list.setFixedRows(1);
+    list.setFormatString(QStringLiteral("RNO|問題類型|客服人員|處理人員|處理日|完成日"));
+    list.setColHidden(0, true);
+    list.setColHidden(2, true);
+    list.setColWidth(1, 1900);
+    list.setColWidth(3, 1050);
+    list.setColWidth(4, 1200);
+    list.setColWidth(5, 1200);
+    for (int c = 0; c < 6; ++c) {
+        list.setFixedAlignment(c, GridModel::AlignCenter);
+        list.setColAlignment(c, GridModel::AlignLeft);
+    }
+
+    GridModel& memo = *fgMemo->grid();
+    memo.setFixedRows(0);
+    memo.setFixedCols(0);
+    memo.setCols(2);
+    memo.setRows(0);
+    memo.setColAlignment(0, GridModel::AlignLeft);
+    memo.setColAlignment(1, GridModel::AlignLeft);
+
+    GridModel& note = *fgNote->grid();
+    note.setFixedRows(0);
+    note.setFixedCols(0);
+    note.setCols(1);
+    note.setRows(0);
+    note.setColAlignment(0, GridModel::AlignLeft);
 }
 
 bool fmServLog::ShowForm(const QString& pvCorpName, const QString& pvCustName, const QString& pvAPID)
@@ -330,6 +384,7 @@ bool fmServLog::ShowForm(const QString& pvCorpName, const QString& pvCustName, c
 
 bool fmServLog::ShowFormUPD(const QVariant& pvRNo, const QStringList& keys, int row)
 {
+    // A new log being entered keeps its entries: it only comes to the front.
     if (fmServLog* open = current(); open && open->isVisible()) {
         open->raise();
         open->activateWindow();
@@ -344,19 +399,41 @@ bool fmServLog::ShowFormUPD(const QVariant& pvRNo, const QStringList& keys, int 
 void fmServLog::loadNew(const QString& corpName, const QString& custName, const QString& apid)
 {
     mbUpdateMode = false;
+    mvIPAddr.clear();
+    mvVNCPWD.clear();
+    cmdVNC->setVisible(false);
     setWindowTitle(QStringLiteral("新增客服記錄"));
-    txtCorpName->setText(corpName);
-    txtCustName->setText(custName);
-    txtAPID->setText(apid);
     cmdOK->setVisible(true);
     cmdUPD->setVisible(false);
     cmdNext->setVisible(false);
     cmdPrev->setVisible(false);
+    chkFollowFlag->setChecked(true);
+    txtServiceUser->setText(OperatorName());
+    txtCorpName->setText(corpName);
+    txtCustName->setText(custName);
+    txtAPID->setText(apid);
+    QString name;
+    txtAPName->setText(getCodeDscp(QStringLiteral("APID"), apid, name) ? name : QString());
+    txtRecDate->setText(DBDateDisp(QDate::currentDate()));
+    txtRecTime->setText(QTime::currentTime().toString(QStringLiteral("HH:mm")));
+    txtProcessType->setText(QStringLiteral("線上"));
+    txtProcessTypeD->setText(QStringLiteral("線上處理"));
+    GetCustData();
+    txtServType->setText(QStringLiteral("799"));
+    txtServTypeD->setText(QStringLiteral("未歸類問題"));
+    txtProcessDate->setText(txtRecDate->text());
+    txtUser->setText(txtServiceUser->text());
+    takeBaselines();
+    QString contact;
+    if (ServLogData::newestContact(txtCorpName->text(), txtCustName->text(), &contact))
+        txtContact->setText(contact);
 }
 
 void fmServLog::loadUPD(const QVariant& rno, const QStringList& keys, int row)
 {
     mbUpdateMode = true;
+    mvIPAddr.clear();
+    mvVNCPWD.clear();
     mvCallerKeys = keys;
     mbHasCaller = true;
     mvCallerRow = row;
@@ -368,16 +445,107 @@ void fmServLog::loadUPD(const QVariant& rno, const QStringList& keys, int row)
     GetData(rno);
 }
 
-void fmServLog::GetCustData() { }
-
-bool fmServLog::MoveData(ServiceLogRec&)
+void fmServLog::takeBaselines()
 {
-    return false;
+    txtUser->setProperty("Tag", txtUser->text());
+    txtProcessDate->setProperty("Tag", txtProcessDate->text());
 }
 
-bool fmServLog::GetData(const QVariant&)
+void fmServLog::GetCustData()
 {
-    return false;
+    GridModel& memo = *fgMemo->grid();
+    memo.setRows(0);
+    const QString corp = txtCorpName->text().trimmed();
+    const QString cust = txtCustName->text().trimmed();
+    if (corp.isEmpty() || cust.isEmpty())
+        return;
+    const ServLogData::CustInfo c = ServLogData::readCust(corp, cust);
+    if (!c.found) {
+        // Never leave another store's notes, address and password behind.
+        fgNote->grid()->setRows(0);
+        mvIPAddr.clear();
+        mvVNCPWD.clear();
+        cmdVNC->setVisible(false);
+        return;
+    }
+    mvIPAddr = c.ipAddr;
+    mvVNCPWD = c.vncPwd;
+    cmdVNC->setVisible(!mvIPAddr.isEmpty());
+    memo.addRow({QStringLiteral("連絡人"), c.contact});
+    memo.addRow({QStringLiteral("連絡電話1"), c.tel1});
+    memo.addRow({QStringLiteral("連絡電話2"), c.tel2});
+    memo.addRow({QStringLiteral("備註"), c.remark});
+    fgMemo->autoSize(0, 1);
+    ServLogData::loadNotes(*fgNote->grid(), txtCorpName->text(), txtCustName->text());
+    if (fgNote->grid()->rows() > 1)
+        fgNote->setRow(0);
+}
+
+ServLogSql::Entry fmServLog::entry() const
+{
+    ServLogSql::Entry e;
+    e.corpName = txtCorpName->text();
+    e.custName = txtCustName->text();
+    e.apid = txtAPID->text();
+    e.servType = txtServType->text();
+    e.processType = txtProcessType->text();
+    e.processRmk = txtProcessRmk->toPlainText();
+    e.followRmk = txtFollowRmk->toPlainText();
+    e.remark = txtRemark->text();
+    e.contact = txtContact->text();
+    e.user = txtUser->text();
+    e.serviceUser = txtServiceUser->text();
+    e.processDate = txtProcessDate->text();
+    e.closeDate = txtCloseDate->text();
+    e.followFlag = chkFollowFlag->isChecked();
+    e.caseFlag = chkCaseFlag->isChecked();
+    return e;
+}
+
+bool fmServLog::MoveData(ServiceLogRec& r)
+{
+    if (!ServLogData::ensureServType(txtServType->text(), txtServTypeD->text())) {
+        showMessage(QStringLiteral("無法將此項問題類別存檔"));
+        return false;
+    }
+    ServLogSql::fillRecord(r, entry());
+    return true;
+}
+
+bool fmServLog::GetData(const QVariant& pvRNo)
+{
+    ServiceLogRec r;
+    if (!ServLogData::readLog(pvRNo.toLongLong(), &r))
+        return false;
+    txtProcessDate->setText(DBDateDisp(r.RecDate));
+    QDateTime filed;
+    ReadsAsDate(r.FileDate, &filed);
+    txtRecDate->setText(filed.isValid() ? DBDateDisp(filed.toString(QStringLiteral("yyyy/MM/dd"))) : QString());
+    txtRecTime->setText(filed.isValid() ? filed.toString(QStringLiteral("HH:mm:ss")) : QString());
+    txtRno->setText(QString::number(r.RNo));
+    txtServNo->setText(r.ServNo);
+    txtCorpName->setText(r.CorpName);
+    txtCustName->setText(r.CustName);
+    txtAPID->setText(r.APID);
+    txtServType->setText(r.ServType);
+    txtProcessType->setText(r.ProcessType);
+    txtProcessRmk->setPlainText(r.ProcessRmk);
+    txtFollowRmk->setPlainText(r.FollowRmk);
+    txtRemark->setText(r.Remark);
+    txtContact->setText(r.Contact);
+    txtUser->setText(r.UserID);
+    txtServiceUser->setText(r.ServiceUser);
+    txtCloseDate->setText(DBDateDisp(r.CloseDate));
+    chkFollowFlag->setChecked(r.FollowFlag == QLatin1String("Y"));
+    chkCaseFlag->setChecked(r.CaseFlag == QLatin1String("Y"));
+    QString d;
+    txtAPName->setText(getCodeDscp(QStringLiteral("APID"), r.APID, d) ? d : QString());
+    d.clear();
+    txtServTypeD->setText(getCodeDscp(QStringLiteral("ServType"), r.ServType, d) ? d : QString());
+    txtProcessTypeD->setText(r.ProcessType);
+    takeBaselines();
+    GetCustData();
+    return true;
 }
 
 QString fmServLog::userBaseline() const
@@ -390,10 +558,56 @@ QString fmServLog::processDateBaseline() const
     return txtProcessDate->property("Tag").toString();
 }
 
-void fmServLog::showMessage(const QString&) { }
+void fmServLog::showMessage(const QString& text)
+{
+    gMsg = text;
+    DispElaMsg(*elaMsg, text);
+}
 
-void fmServLog::cmdOK_Click() { }
-void fmServLog::cmdUPD_Click() { }
+// ---- commands ------------------------------------------------------------------
+
+void fmServLog::cmdOK_Click()
+{
+    const QString day = ServLogSql::dayKey(QDate::currentDate());
+    QString number;
+    if (!ServLogData::reserveNumber(day, &number)) {
+        showMessage(QStringLiteral("無法新增此客服紀錄"));
+        return;
+    }
+    ServiceLogRec r;
+    r.ServNo = number;
+    if (!MoveData(r))
+        return;
+    if (!gConn || !ADD_ServiceLog(r, *gConn)) {
+        showMessage(QStringLiteral("無法新增此客服紀錄"));
+        return;
+    }
+    ServLogData::releaseReservation(day);
+    emit saved(r.RNo);
+    closeWindow();
+}
+
+void fmServLog::cmdUPD_Click()
+{
+    if (txtServType->text().isEmpty()) {
+        showMessage(QStringLiteral("請指定問題類型"));
+        return;
+    }
+    ServiceLogRec r;
+    r.ServNo = txtServNo->text();
+    r.RNo = txtRno->text().trimmed().toLongLong();
+    if (!MoveData(r))
+        return;
+    if (!gConn || !UPD_ServiceLog(r, *gConn)) {
+        showMessage(QStringLiteral("無法更新此客服紀錄"));
+        return;
+    }
+    ServLogData::writeTrail(
+        ServLogSql::trailMessages(userBaseline(), txtUser->text(), processDateBaseline(), txtProcessDate->text()),
+        txtCorpName->text(), txtCustName->text());
+    emit saved(r.RNo);
+    closeWindow();
+}
 
 void fmServLog::cmdCancel_Click()
 {
@@ -401,52 +615,362 @@ void fmServLog::cmdCancel_Click()
         cmdSwith_Click();
         return;
     }
+    closeWindow();
+}
+
+void fmServLog::cmdReturn_Click()
+{
+    const QString corp = txtCorpName->text();
+    const QString cust = txtCustName->text();
+    hide();
+    if (gMainForm)
+        QMetaObject::invokeMethod(gMainForm, "JumpToCust", Q_ARG(QString, corp), Q_ARG(QString, cust));
+    closeWindow();
+}
+
+void fmServLog::cmdNext_Click()
+{
+    browse(1);
+}
+
+void fmServLog::cmdPrev_Click()
+{
+    browse(-1);
+}
+
+void fmServLog::browse(int step)
+{
+    if (!mbHasCaller)
+        return;
+    const int row = ServLogSql::browseRow(mvCallerRow, step, int(mvCallerKeys.size()) + 1);
+    if (row < 0)
+        return;
+    mvCallerRow = row;
+    GetData(mvCallerKeys.value(row - 1).trimmed().toLongLong());
+}
+
+void fmServLog::closeWindow()
+{
+    m_closing = true;
     close();
 }
 
-void fmServLog::cmdReturn_Click() { }
-void fmServLog::cmdNext_Click() { }
-void fmServLog::cmdPrev_Click() { }
-void fmServLog::cmdServType_Click() { }
-
-void fmServLog::txtCorpName_DblClick() { }
-void fmServLog::txtCustName_DblClick() { }
-void fmServLog::txtAPID_DblClick() { }
-void fmServLog::txtAPName_DblClick() { }
-void fmServLog::txtServType_DblClick() { }
-void fmServLog::txtServTypeD_DblClick() { }
-void fmServLog::txtProcessTypeD_DblClick() { }
-void fmServLog::txtUser_DblClick() { }
-void fmServLog::txtServiceUser_DblClick() { }
-void fmServLog::txtRemark_DblClick() { }
-void fmServLog::txtProcessDate_DblClick() { }
-void fmServLog::txtCloseDate_DblClick() { }
-void fmServLog::txtRecDate_DblClick() { }
-void fmServLog::Label10_Click() { }
-void fmServLog::Label11_DblClick() { }
-void fmServLog::Label13_Click() { }
-
-bool fmServLog::fieldKeyDown(QWidget*, int)
+void fmServLog::cmdServType_Click()
 {
-    return false;
+    gSQL = ServLogSql::servTypePickSql();
+    if (frmPickServType::Pick(gSQL) && frmPickServType::mbOK) {
+        txtServType->setText(frmPickServType::fvItemKey);
+        txtServTypeD->setText(frmPickServType::fvItem);
+    }
 }
 
-void fmServLog::showEvent(QShowEvent* e)
+// ---- pickers -------------------------------------------------------------------
+
+void fmServLog::txtCorpName_DblClick()
 {
-    QDialog::showEvent(e);
+    gSQL = ServLogSql::corpPickSql();
+    frmCombo::ShowPick(gSQL, txtCorpName);
+    if (txtCorpName->text().isEmpty())
+        return;
+    RecordSet rs = gConn ? gConn->query(ServLogSql::storePickSql(txtCorpName->text())) : RecordSet();
+    txtCustName->setText(rs.isOpen() && !rs.eof() ? rs.text(0) : QString());
+    txtCustName->setFocus(Qt::OtherFocusReason);
 }
 
-void fmServLog::closeEvent(QCloseEvent* e)
+void fmServLog::txtCustName_DblClick()
 {
-    QDialog::closeEvent(e);
+    gSQL = ServLogSql::storePickSql(txtCorpName->text());
+    frmCombo::ShowPick(gSQL, txtCustName);
+    txtAPID->setFocus(Qt::OtherFocusReason);
+}
+
+void fmServLog::txtAPID_DblClick()
+{
+    gSQL = ServLogSql::apidPickSql(true);
+    frmCode::ShowPick(gSQL, txtAPID, txtAPName);
+    moveOn(txtAPID);
+}
+
+void fmServLog::txtAPName_DblClick()
+{
+    gSQL = ServLogSql::apidPickSql(false);
+    frmCode::ShowPick(gSQL, txtAPID, txtAPName);
+}
+
+void fmServLog::txtServType_DblClick()
+{
+    gSQL = ServLogSql::servTypePickSql();
+    frmCode::ShowPick(gSQL, txtServType, txtServTypeD, QVariant(), QVariant(), PxToTwips(height()));
+    txtProcessTypeD->setFocus(Qt::OtherFocusReason);
+}
+
+void fmServLog::txtServTypeD_DblClick()
+{
+    gSQL = ServLogSql::servTypePickSql();
+    frmCode::ShowPick(gSQL, txtServType, txtServTypeD);
+    txtProcessTypeD->setFocus(Qt::OtherFocusReason);
+}
+
+void fmServLog::txtProcessTypeD_DblClick()
+{
+    gSQL = ServLogSql::processTypePickSql();
+    frmCode::ShowPick(gSQL, txtProcessType, txtProcessTypeD);
+    txtProcessType->setText(txtProcessTypeD->text().left(2));
+    moveOn(txtProcessTypeD);
+}
+
+void fmServLog::txtUser_DblClick()
+{
+    gSQL = ServLogSql::staffPickSql();
+    frmCombo::ShowPick(gSQL, txtUser);
+    moveOn(txtUser);
+}
+
+void fmServLog::txtServiceUser_DblClick()
+{
+    gSQL = ServLogSql::staffPickSql();
+    frmCombo::ShowPick(gSQL, txtServiceUser);
+    SetOperatorName(txtServiceUser->text());
+    moveOn(txtServiceUser);
+}
+
+void fmServLog::txtRemark_DblClick()
+{
+    gSQL = ServLogSql::remarkPickSql();
+    RecordSet rs = gConn ? gConn->query(gSQL) : RecordSet();
+    if (!rs.isOpen() || rs.eof()) {
+        showMessage(QStringLiteral("請建立代碼(ServRemark)"));
+        return;
+    }
+    QString item;
+    frmCombo::PickRST(rs, &item, nullptr, QStringLiteral("類型"));
+    if (!item.isEmpty())
+        txtRemark->setText(item);
+}
+
+void fmServLog::pickDate(QLineEdit* box)
+{
+    if (frmFgDate::PickDate())
+        box->setText(frmFgDate::DATEPICKED);
+}
+
+void fmServLog::txtProcessDate_DblClick()
+{
+    pickDate(txtProcessDate);
+}
+
+void fmServLog::txtCloseDate_DblClick()
+{
+    pickDate(txtCloseDate);
+}
+
+void fmServLog::Label10_Click()
+{
+    txtProcessDate->setText(ServLogSql::toggledDate(txtProcessDate->text(), QDate::currentDate()));
+}
+
+void fmServLog::Label13_Click()
+{
+    txtCloseDate->setText(ServLogSql::toggledDate(txtCloseDate->text(), QDate::currentDate()));
+}
+
+void fmServLog::showTrailList()
+{
+    QDateTime day;
+    if (!ReadsAsDate(DBDateSave(txtRecDate->text()), &day) && !ReadsAsDate(txtRecDate->text(), &day))
+        day = QDateTime(QDate::currentDate(), QTime());
+    gSQL = ServLogSql::trailListSql(day.date());
+    RecordSet rs = gConn ? gConn->query(gSQL) : RecordSet();
+    if (!rs.isOpen() || rs.eof())
+        return;
+    frmSelect::PickRST(rs);
+}
+
+void fmServLog::txtRecDate_DblClick()
+{
+    showTrailList();
+}
+
+void fmServLog::Label11_DblClick()
+{
+    showTrailList();
+}
+
+// ---- keys ----------------------------------------------------------------------
+
+void fmServLog::moveOn(QWidget* from)
+{
+    QWidget* w = from->nextInFocusChain();
+    while (w && w != from) {
+        if (w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && w->window() == this)
+            break;
+        w = w->nextInFocusChain();
+    }
+    if (w && w != from)
+        w->setFocus(Qt::TabFocusReason);
+}
+
+bool fmServLog::fieldKeyDown(QWidget* field, int keyCode)
+{
+    using Handler = void (fmServLog::*)();
+    struct F8 {
+        QWidget* box;
+        Handler picker;
+    };
+    const F8 pickers[] = {
+        {txtCorpName, &fmServLog::txtCorpName_DblClick},
+        {txtCustName, &fmServLog::txtCustName_DblClick},
+        {txtAPID, &fmServLog::txtAPID_DblClick},
+        {txtAPName, &fmServLog::txtAPName_DblClick},
+        {txtServType, &fmServLog::txtServType_DblClick},
+        {txtServTypeD, &fmServLog::txtServTypeD_DblClick},
+        {txtProcessTypeD, &fmServLog::txtProcessTypeD_DblClick},
+        {txtUser, &fmServLog::txtUser_DblClick},
+        {txtServiceUser, &fmServLog::txtServiceUser_DblClick},
+    };
+    if (field == txtProcessDate || field == txtCloseDate) {
+        if (keyCode == Key::Space) {
+            pickDate(static_cast<QLineEdit*>(field));
+            moveOn(field);
+            return true;
+        }
+        if (keyCode == Key::Return || keyCode == Key::Down || keyCode == Key::Up) {
+            navigate(field, keyCode);
+            return true;
+        }
+        return false;
+    }
+    if (field == chkFollowFlag) {
+        if (keyCode == Key::Space)
+            chkFollowFlag->setChecked(!chkFollowFlag->isChecked());
+        else
+            navigate(field, keyCode);
+        return true;
+    }
+    const bool handled = keyCode == Key::Return || keyCode == Key::Down || keyCode == Key::Up;
+    if (handled)
+        navigate(field, keyCode);
+    if (keyCode == Key::F8) {
+        for (const F8& p : pickers)
+            if (p.box == field) {
+                (this->*p.picker)();
+                break;
+            }
+    }
+    // The company box takes no key of its own.
+    return handled || field == txtCorpName;
+}
+
+void fmServLog::navigate(QWidget* field, int keyCode)
+{
+    if (keyCode == Key::Return || keyCode == Key::Down) {
+        moveOn(field);
+    } else if (keyCode == Key::Up) {
+        QWidget* w = field->previousInFocusChain();
+        while (w && w != field) {
+            if (w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && w->window() == this)
+                break;
+            w = w->previousInFocusChain();
+        }
+        if (w && w != field)
+            w->setFocus(Qt::BacktabFocusReason);
+    }
+}
+
+void fmServLog::wireFieldEvents()
+{
+    const QList<QWidget*> keyed = {txtCorpName,  txtCustName,   txtAPID,         txtAPName,    txtServType,
+                                   txtServTypeD, chkFollowFlag, txtProcessTypeD, txtUser,      txtServiceUser,
+                                   txtRemark,    txtContact,    txtProcessDate,  txtCloseDate, txtRecDate};
+    for (QWidget* w : keyed)
+        w->installEventFilter(this);
+    for (QLineEdit* box : {txtCorpName, txtCustName, txtAPID, txtAPName, txtServType, txtServTypeD, txtProcessTypeD,
+                           txtUser, txtServiceUser, txtRemark, txtContact, txtProcessDate, txtCloseDate, txtRecTime})
+        SelectTextOnEntry(box);
+    SelectTextOnEntry(txtProcessRmk);
+    SelectTextOnEntry(txtFollowRmk);
+    for (QLineEdit* box : {txtProcessDate, txtCloseDate}) {
+        FieldCheck* check = FieldCheck::attach(
+            box, [](QWidget* b) { return ServLogSql::acceptsDate(static_cast<QLineEdit*>(b)->text()); });
+        connect(check, &FieldCheck::refused, this, [this](QWidget*) { showMessage(QStringLiteral("日期格式錯誤")); });
+    }
 }
 
 bool fmServLog::eventFilter(QObject* o, QEvent* e)
 {
+    auto* w = qobject_cast<QWidget*>(o);
+    if (!w)
+        return QDialog::eventFilter(o, e);
+    if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+        if (w == Label10) {
+            Label10_Click();
+            return true;
+        }
+        if (w == Label13) {
+            Label13_Click();
+            return true;
+        }
+    }
+    if (e->type() == QEvent::MouseButtonDblClick) {
+        using Handler = void (fmServLog::*)();
+        const QList<QPair<QWidget*, Handler>> dbl = {
+            {txtCorpName, &fmServLog::txtCorpName_DblClick},
+            {txtCustName, &fmServLog::txtCustName_DblClick},
+            {txtAPID, &fmServLog::txtAPID_DblClick},
+            {txtAPName, &fmServLog::txtAPName_DblClick},
+            {txtServType, &fmServLog::txtServType_DblClick},
+            {txtServTypeD, &fmServLog::txtServTypeD_DblClick},
+            {txtProcessTypeD, &fmServLog::txtProcessTypeD_DblClick},
+            {txtUser, &fmServLog::txtUser_DblClick},
+            {txtServiceUser, &fmServLog::txtServiceUser_DblClick},
+            {txtRemark, &fmServLog::txtRemark_DblClick},
+            {txtProcessDate, &fmServLog::txtProcessDate_DblClick},
+            {txtCloseDate, &fmServLog::txtCloseDate_DblClick},
+            {txtRecDate, &fmServLog::txtRecDate_DblClick},
+            {Label11, &fmServLog::Label11_DblClick},
+        };
+        for (const auto& [box, handler] : dbl)
+            if (box == w) {
+                (this->*handler)();
+                return true;
+            }
+    }
+    if (e->type() == QEvent::KeyPress && w != txtRecDate) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)
+            return false;
+        const int code = KeyCodeOf(k);
+        const bool consumed = fieldKeyDown(w, code);
+        // Characters the single-line boxes swallow: Enter (and Space in the date boxes).
+        const int ch = CharCodeOf(k);
+        if (consumed || ch == Key::Return)
+            return true;
+        if (ch == Key::Space && (w == txtProcessDate || w == txtCloseDate))
+            return true;
+        return false;
+    }
+    if (e->type() == QEvent::KeyRelease && w == chkFollowFlag)
+        return static_cast<QKeyEvent*>(e)->key() != Qt::Key_Tab;
     return QDialog::eventFilter(o, e);
 }
 
-void fmServLog::moveOn(QWidget*) { }
-void fmServLog::pickDate(QLineEdit*) { }
-void fmServLog::showTrailList(const char*) { }
-void fmServLog::browse(int, const char*) { }
+// ---- window --------------------------------------------------------------------
+
+bool fmServLog::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate) {
+        CenterForm(this);
+        cmdServType->setFocus(Qt::OtherFocusReason);
+    }
+    return QDialog::event(e);
+}
+
+void fmServLog::closeEvent(QCloseEvent* e)
+{
+    // Closing by the frame works as "取消" and always closes, from either panel.
+    if (!m_closing && cmdSwith->property("Tag").toString() == QLatin1String("VIEW"))
+        cmdSwith_Click();
+    m_closing = true;
+    QDialog::closeEvent(e);
+    e->accept();
+}

@@ -27,6 +27,9 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 struct ServiceLogRec;
+namespace ServLogSql {
+struct Entry;
+}
 
 class fmServLog : public QDialog {
     Q_OBJECT
@@ -131,6 +134,14 @@ public:
 
     // The status line message (DispElaMsg on elaMsg), also kept in gMsg.
     void showMessage(const QString& text);
+    // What the boxes hold, as MoveData copies it.
+    ServLogSql::Entry entry() const;
+    // The trail baselines taken from the boxes as they are now.
+    void takeBaselines();
+    // Closes (and frees) the window, ending a modal show.
+    void closeWindow();
+    // The focus to the next tab stop after the field, as a Tab would.
+    void moveOn(QWidget* from);
 
     // h27 tools (fmServLog_Extras.cpp): the history panel's detail boxes,
     // the history list, copy, repair slip, remote help and staff notice.
@@ -193,7 +204,7 @@ signals:
     void saved(qint64 rno);
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
@@ -208,9 +219,10 @@ private:
     void buildHistory();
     void buildStatus();
     void wireFields();
-    void moveOn(QWidget* from);
+    void wireFieldEvents();
+    void navigate(QWidget* field, int keyCode);
     void pickDate(QLineEdit* box);
-    void showTrailList(const char* tag);
-    void browse(int step, const char* tag);
+    void showTrailList();
+    void browse(int step);
     bool m_closing = false;
 };

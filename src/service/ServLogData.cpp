@@ -1,0 +1,154 @@
+#include "service/ServLogData.h"
+
+#include "app/Globals.h"
+#include "core/Db.h"
+#include "core/GridLoaders.h"
+#include "core/GridModel.h"
+#include "core/UserSettings.h"
+#include "core/VbColor.h"
+#include "core/basADODB.h"
+#include "records/fdServiceLog.h"
+#include "records/fdxxCODE.h"
+#include "service/ServLogSql.h"
+
+#include <QDate>
+
+namespace ServLogData {
+namespace {
+constexpr quint32 kHeadNoteColor = 0x00FFFF00; // cyan
+
+QString section()
+{
+    return gAppName.isEmpty() ? QStringLiteral("TOV") : gAppName;
+}
+
+RecordSet run(const QString& sql)
+{
+    gSQL = sql;
+    return gConn ? gConn->query(gSQL) : RecordSet();
+}
+} // namespace
+
+CustInfo readCust(const QString& corp, const QString& cust)
+{
+    CustInfo c;
+    RecordSet rs = run(ServLogSql::custDataSql(corp, cust));
+    if (!rs.isOpen() || rs.eof())
+        return c;
+    c.found = true;
+    c.tel1 = rs.text(QStringLiteral("Tel1"));
+    c.tel2 = rs.text(QStringLiteral("Tel2"));
+    c.remark = rs.text(QStringLiteral("Remark"));
+    c.contact = rs.text(QStringLiteral("Contact"));
+    c.ipAddr = rs.text(QStringLiteral("IPAddr"));
+    c.vncPwd = rs.text(QStringLiteral("VNCPWD"));
+    return c;
+}
+
+bool newestContact(const QString& corp, const QString& cust, QString* contact)
+{
+    RecordSet rs = run(ServLogSql::newestLogSql(corp, cust));
+    if (!rs.isOpen() || rs.eof())
+        return false;
+    *contact = rs.text(QStringLiteral("Contact"));
+    return true;
+}
+
+int loadNotes(GridModel& notes, const QString& corp, const QString& cust)
+{
+    notes.setRows(0);
+    gSQL = ServLogSql::custNoteSql(corp, cust);
+    LoadFG(notes, gSQL);
+    QString head;
+    {
+        RecordSet rs = run(ServLogSql::headStoreSql(corp));
+        if (rs.isOpen() && !rs.eof())
+            head = rs.text(0);
+    }
+    const int n = notes.rows();
+    if (cust == head)
+        return -1;
+    gSQL = ServLogSql::custNoteSql(corp, head);
+    LoadFG(notes, gSQL, true);
+    if (notes.rows() <= n)
+        return -1;
+    for (int r = n; r < notes.rows(); ++r)
+        notes.setRowBackColor(r, VbColor(kHeadNoteColor));
+    return n;
+}
+
+bool ensureServType(const QString& code, const QString& dscp)
+{
+    if (code.trimmed().isEmpty() || !gConn)
+        return true;
+    RecordSet rs = run(ServLogSql::servTypeCodeSql(code));
+    if (rs.isOpen() && !rs.eof())
+        return true;
+    if (!rs.isOpen())
+        return false;
+    xxCODERec c;
+    c.CodeType = QStringLiteral("ServType");
+    c.Code = code;
+    c.Dscp = dscp;
+    c.Remark = QString();
+    return ADD_xxCODE(c, *gConn);
+}
+
+QString reservation(const QString& dayKey)
+{
+    return UserSettings::text(QStringLiteral("TOV"), section(), dayKey);
+}
+
+bool reserveNumber(const QString& dayKey, QString* number)
+{
+    QString no = reservation(dayKey);
+    if (no.isEmpty()) {
+        long n = 0;
+        if (!getXXNo(QString(), dayKey, n, no) || no.isEmpty())
+            return false;
+    }
+    UserSettings::setValue(QStringLiteral("TOV"), section(), dayKey, no);
+    *number = no;
+    return true;
+}
+
+void releaseReservation(const QString& dayKey)
+{
+    UserSettings::remove(QStringLiteral("TOV"), section(), dayKey);
+}
+
+bool readLog(qint64 rno, ServiceLogRec* r)
+{
+    RecordSet rs = run(ServLogSql::logSql(rno));
+    if (!rs.isOpen() || rs.eof())
+        return false;
+    r->RNo = rs.value(QStringLiteral("RNo")).toLongLong();
+    r->ServNo = rs.text(QStringLiteral("ServNo"));
+    r->CorpName = rs.text(QStringLiteral("CorpName"));
+    r->CustName = rs.text(QStringLiteral("CustName"));
+    r->APID = rs.text(QStringLiteral("APID"));
+    r->RecDate = rs.value(QStringLiteral("RecDate"));
+    r->RecTime = rs.text(QStringLiteral("RecTime"));
+    r->ServType = rs.text(QStringLiteral("ServType"));
+    r->ProcessType = rs.text(QStringLiteral("ProcessType"));
+    r->ProcessRmk = rs.text(QStringLiteral("ProcessRmk"));
+    r->FollowRmk = rs.text(QStringLiteral("FollowRmk"));
+    r->FollowFlag = rs.text(QStringLiteral("FollowFlag"));
+    r->Remark = rs.text(QStringLiteral("Remark"));
+    r->UserID = rs.text(QStringLiteral("UserID"));
+    r->FileDate = rs.value(QStringLiteral("FileDate"));
+    r->CloseDate = rs.value(QStringLiteral("CloseDate"));
+    r->Contact = rs.text(QStringLiteral("Contact"));
+    r->ServiceUser = rs.text(QStringLiteral("ServiceUser"));
+    r->CaseFlag = rs.text(QStringLiteral("CaseFlag"));
+    return true;
+}
+
+void writeTrail(const QStringList& messages, const QString& corp, const QString& cust)
+{
+    const QString day = ServLogSql::trailDay(QDate::currentDate());
+    for (const QString& m : messages)
+        WriteAPLog(QString::fromUtf8(ServLogSql::kTrailProgID), day, m, ServLogSql::trailRemark(corp, cust));
+}
+
+} // namespace ServLogData

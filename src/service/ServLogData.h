@@ -1,0 +1,47 @@
+#pragma once
+// The service-log window's database work on the central connection gConn:
+// the store's register row, contact and notes, the problem-type code, the
+// day's number reservation, the insert and update and the change trail.
+// No widgets; failures are reported by the record builders and the error
+// reporter, and the window says what the operator sees.
+#include <QString>
+#include <QStringList>
+
+class GridModel;
+struct ServiceLogRec;
+
+namespace ServLogData {
+
+struct CustInfo {
+    bool found = false;
+    QString tel1, tel2, remark, contact, ipAddr, vncPwd;
+};
+CustInfo readCust(const QString& corp, const QString& cust);
+
+// The contact of the store's newest log; false when the store has none.
+bool newestContact(const QString& corp, const QString& cust, QString* contact);
+
+// The store's notes, replacing the grid's rows, then (for any store but
+// the head store) the head store's notes in cyan. Returns the first
+// appended row, or -1 when none was appended.
+int loadNotes(GridModel& notes, const QString& corp, const QString& cust);
+
+// A problem type missing from the code list is added (description dscp);
+// false only when that add failed.
+bool ensureServType(const QString& code, const QString& dscp);
+
+// The per-user reservation of the day's service number (application
+// "TOV", section the program's name, key the day "YYMMDD").
+QString reservation(const QString& dayKey);
+// The reserved number, or a number drawn from the day's series and then
+// reserved. False (nothing reserved) when the series gives no number.
+bool reserveNumber(const QString& dayKey, QString* number);
+void releaseReservation(const QString& dayKey);
+
+// One stored log; false when there is no row with that key.
+bool readLog(qint64 rno, ServiceLogRec* r);
+
+// The change-trail rows of an update, in the given order.
+void writeTrail(const QStringList& messages, const QString& corp, const QString& cust);
+
+} // namespace ServLogData
