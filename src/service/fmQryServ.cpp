@@ -478,20 +478,29 @@ void fmQryServ::dateBox_DblClick(QLineEdit* box)
 
 bool fmQryServ::txtAPID_Validate()
 {
-    QString name;
-    if (!txtAPID->text().trimmed().isEmpty() && !getCodeDscp(QStringLiteral("APID"), txtAPID->text(), name))
-        name.clear();
-    txtAPName->setText(name);
+    showCodeName(QStringLiteral("APID"), txtAPID->text(), txtAPName);
     return true;
 }
 
 bool fmQryServ::txtServType_Validate()
 {
-    QString name;
-    if (!txtServType->text().trimmed().isEmpty() && !getCodeDscp(QStringLiteral("ServType"), txtServType->text(), name))
-        name.clear();
-    txtServTypeD->setText(name);
+    showCodeName(QStringLiteral("ServType"), txtServType->text(), txtServTypeD);
     return true;
+}
+
+void fmQryServ::showCodeName(const QString& codeType, const QString& code, QLineEdit* nameBox)
+{
+    if (code.trimmed().isEmpty()) {
+        nameBox->clear();
+        return;
+    }
+    Err().clear();
+    QString name;
+    if (getCodeDscp(codeType, code, name))
+        nameBox->setText(name);
+    else if (gConn && Err().number == 0)
+        nameBox->clear(); // a code the table does not know: no name, the code stays
+    // Otherwise the lookup failed and has been reported: the boxes stay as they were.
 }
 
 bool fmQryServ::txtProcessTypeD_Validate()

@@ -126,6 +126,8 @@ private:
     void Form_Activate();
     // The field's picker; F8 true when asked for by the key.
     bool openPicker(QLineEdit* box, bool byF8);
+    // The name of a typed code into its name box ("" for an unknown code).
+    void showCodeName(const QString& codeType, const QString& code, QLineEdit* nameBox);
     // The keystroke after a picker: the focus moves on, so the leave check
     // runs on the new text.
     void tabOn();

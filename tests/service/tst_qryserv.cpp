@@ -335,6 +335,7 @@ private Q_SLOTS:
             QCOMPARE(s.name->text(), s.expected);
         }
         QVERIFY(f->elaMsg->caption().isEmpty()); // no message
+        QCOMPARE(m_env->ui().count(QStringLiteral("warning")), 0);
 
         focusOn(f->txtRemark);
         f->txtRemark->setText(QStringLiteral("vip 客"));
@@ -350,6 +351,16 @@ private Q_SLOTS:
         f->txtProcessTypeD->setText(QStringLiteral(" "));
         QTest::keyClick(f->txtProcessTypeD, Qt::Key_Tab);
         QCOMPARE(f->txtProcessType->text(), QString());
+
+        // A lookup that fails is reported (by the lookup) and changes nothing.
+        QVERIFY(m_env->central()->execute(QStringLiteral("DROP TABLE xxCODE")));
+        f->txtAPName->setText(QStringLiteral("收銀系統"));
+        focusOn(f->txtAPID);
+        f->txtAPID->setText(QStringLiteral("POS"));
+        QTest::keyClick(f->txtAPID, Qt::Key_Tab);
+        QCOMPARE(m_env->ui().count(QStringLiteral("warning")), 1);
+        QCOMPARE(f->txtAPName->text(), QStringLiteral("收銀系統"));
+        QVERIFY(QApplication::focusWidget() != f->txtAPID);
     }
 
     // Enter moves on from every box but the free text, where it stays; the
@@ -372,6 +383,26 @@ private Q_SLOTS:
         QTest::qWait(20);
         QCOMPARE(QApplication::focusWidget(), f->txtText);
         QCOMPARE(f->txtText->text(), QStringLiteral("abc"));
+    }
+
+    // Tab (and so Enter) walks the fields and buttons in the window's order.
+    void focusOrder()
+    {
+        fmQryServ* f = openWindow();
+        QVERIFY(f);
+        const QList<QWidget*> order
+            = {f->txtCorpName,   f->txtCustName,   f->chkFollowFlag,   f->chkNotClosed, f->txtAPID,
+               f->txtAPName,     f->txtRecDateB,   f->txtRecDateE,     f->txtServType,  f->txtServTypeD,
+               f->txtCloseDateB, f->txtCloseDateE, f->txtProcessTypeD, f->txtRemark,    f->txtUser,
+               f->chkOrder,      f->cmdQry,        f->cmdClear,        f->cmdPrint,     f->fgList,
+               f->cmdCancel,     f->chkToday,      f->chkCaseFlag,     f->cmdRpt,       f->txtText};
+        for (int i = 0; i + 1 < order.size(); ++i) {
+            if (order[i] == f->fgList) // Tab moves between the list's cells
+                continue;
+            focusOn(order[i]);
+            QTest::keyClick(order[i], Qt::Key_Tab);
+            QVERIFY2(QApplication::focusWidget() == order[i + 1], qPrintable(order[i]->objectName()));
+        }
     }
 
     // One window across openings: the reset happens on the first opening,
