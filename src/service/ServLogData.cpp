@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "core/Db.h"
+#include "core/ErrorLog.h"
 #include "core/GridLoaders.h"
 #include "core/GridModel.h"
 #include "core/UserSettings.h"
@@ -22,17 +23,21 @@ QString section()
     return gAppName.isEmpty() ? QStringLiteral("TOV") : gAppName;
 }
 
-RecordSet run(const QString& sql)
+// A statement that fails is reported under the procedure's tag.
+RecordSet run(const QString& sql, const char* tag)
 {
     gSQL = sql;
-    return gConn ? gConn->query(gSQL) : RecordSet();
+    RecordSet rs = gConn ? gConn->query(gSQL) : RecordSet();
+    if (gConn && !rs.isOpen())
+        ErrMsg(QLatin1String(tag));
+    return rs;
 }
 } // namespace
 
 CustInfo readCust(const QString& corp, const QString& cust)
 {
     CustInfo c;
-    RecordSet rs = run(ServLogSql::custDataSql(corp, cust));
+    RecordSet rs = run(ServLogSql::custDataSql(corp, cust), "fmServLog_GetCustData");
     if (!rs.isOpen() || rs.eof())
         return c;
     c.found = true;
@@ -47,7 +52,7 @@ CustInfo readCust(const QString& corp, const QString& cust)
 
 bool newestContact(const QString& corp, const QString& cust, QString* contact)
 {
-    RecordSet rs = run(ServLogSql::newestLogSql(corp, cust));
+    RecordSet rs = run(ServLogSql::newestLogSql(corp, cust), "Form1_ShowForm");
     if (!rs.isOpen() || rs.eof())
         return false;
     *contact = rs.text(QStringLiteral("Contact"));
@@ -61,7 +66,7 @@ int loadNotes(GridModel& notes, const QString& corp, const QString& cust)
     LoadFG(notes, gSQL);
     QString head;
     {
-        RecordSet rs = run(ServLogSql::headStoreSql(corp));
+        RecordSet rs = run(ServLogSql::headStoreSql(corp), "fmServLog_GetCustData");
         if (rs.isOpen() && !rs.eof())
             head = rs.text(0);
     }
@@ -81,7 +86,7 @@ bool ensureServType(const QString& code, const QString& dscp)
 {
     if (code.trimmed().isEmpty() || !gConn)
         return true;
-    RecordSet rs = run(ServLogSql::servTypeCodeSql(code));
+    RecordSet rs = run(ServLogSql::servTypeCodeSql(code), "fmServLog_MoveData");
     if (rs.isOpen() && !rs.eof())
         return true;
     if (!rs.isOpen())
@@ -119,7 +124,7 @@ void releaseReservation(const QString& dayKey)
 
 bool readLog(qint64 rno, ServiceLogRec* r)
 {
-    RecordSet rs = run(ServLogSql::logSql(rno));
+    RecordSet rs = run(ServLogSql::logSql(rno), "fmServLog_GetData");
     if (!rs.isOpen() || rs.eof())
         return false;
     r->RNo = rs.value(QStringLiteral("RNo")).toLongLong();

@@ -5,6 +5,7 @@
 #include "core/SqlText.h"
 #include "core/UserSettings.h"
 #include "core/basADODB.h"
+#include "core/ErrorLog.h"
 #include "core/GridModel.h"
 #include "dialogs/ElasticPanel.h"
 #include "dialogs/KeyCodes.h"
@@ -23,6 +24,7 @@
 #include "core/VbColor.h"
 #include "records/fdServiceLog.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDate>
@@ -376,6 +378,7 @@ bool fmServLog::ShowForm(const QString& pvCorpName, const QString& pvCustName, c
 {
     fmServLog* f = instance();
     f->loadNew(pvCorpName, pvCustName, pvAPID);
+    f->m_activatePending = true;
     f->show();
     f->raise();
     f->activateWindow();
@@ -386,6 +389,7 @@ bool fmServLog::ShowFormUPD(const QVariant& pvRNo, const QStringList& keys, int 
 {
     // A new log being entered keeps its entries: it only comes to the front.
     if (fmServLog* open = current(); open && open->isVisible()) {
+        open->m_activatePending = true;
         open->raise();
         open->activateWindow();
         return true;
@@ -583,7 +587,6 @@ void fmServLog::cmdOK_Click()
         return;
     }
     ServLogData::releaseReservation(day);
-    emit saved(r.RNo);
     closeWindow();
 }
 
@@ -605,7 +608,6 @@ void fmServLog::cmdUPD_Click()
     ServLogData::writeTrail(
         ServLogSql::trailMessages(userBaseline(), txtUser->text(), processDateBaseline(), txtProcessDate->text()),
         txtCorpName->text(), txtCustName->text());
-    emit saved(r.RNo);
     closeWindow();
 }
 
@@ -774,13 +776,15 @@ void fmServLog::Label13_Click()
     txtCloseDate->setText(ServLogSql::toggledDate(txtCloseDate->text(), QDate::currentDate()));
 }
 
-void fmServLog::showTrailList()
+void fmServLog::showTrailList(const char* tag)
 {
     QDateTime day;
     if (!ReadsAsDate(DBDateSave(txtRecDate->text()), &day) && !ReadsAsDate(txtRecDate->text(), &day))
         day = QDateTime(QDate::currentDate(), QTime());
     gSQL = ServLogSql::trailListSql(day.date());
     RecordSet rs = gConn ? gConn->query(gSQL) : RecordSet();
+    if (gConn && !rs.isOpen())
+        ErrMsg(QLatin1String(tag));
     if (!rs.isOpen() || rs.eof())
         return;
     frmSelect::PickRST(rs);
@@ -788,12 +792,12 @@ void fmServLog::showTrailList()
 
 void fmServLog::txtRecDate_DblClick()
 {
-    showTrailList();
+    showTrailList("fmServLog_txtRecDate_DblClick");
 }
 
 void fmServLog::Label11_DblClick()
 {
-    showTrailList();
+    showTrailList("fmServLog_Label11_DblClick");
 }
 
 // ---- keys ----------------------------------------------------------------------
@@ -958,9 +962,14 @@ bool fmServLog::eventFilter(QObject* o, QEvent* e)
 
 bool fmServLog::event(QEvent* e)
 {
-    if (e->type() == QEvent::WindowActivate) {
+    if (e->type() == QEvent::WindowActivate && m_activatePending) {
+        m_activatePending = false;
         CenterForm(this);
         cmdServType->setFocus(Qt::OtherFocusReason);
+    } else if (e->type() == QEvent::WindowDeactivate) {
+        // A picker opened from here hands the focus back where the field put it.
+        QWidget* modal = QApplication::activeModalWidget();
+        m_activatePending = !modal || modal == this;
     }
     return QDialog::event(e);
 }

@@ -199,10 +199,6 @@ public slots:
     // the key was consumed.
     bool fieldKeyDown(QWidget* field, int keyCode);
 
-signals:
-    // After a log was stored (new or updated), before the window closes.
-    void saved(qint64 rno);
-
 protected:
     bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -222,7 +218,9 @@ private:
     void wireFieldEvents();
     void navigate(QWidget* field, int keyCode);
     void pickDate(QLineEdit* box);
-    void showTrailList();
+    void showTrailList(const char* tag);
     void browse(int step);
     bool m_closing = false;
+    // Centre and focus at the next activation (not after our own pickers).
+    bool m_activatePending = true;
 };

@@ -558,11 +558,23 @@ private Q_SLOTS:
         Fixture f(ScratchDb::SQLite);
         QVERIFY2(f.ok, qPrintable(f.env.error()));
         ScriptedUi& ui = f.env.ui();
+        f.store("A", "S1", 0);
         fmServLog* w = fmServLog::instance();
         w->loadNew("", "", "");
         w->show();
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
+        // Shown: the focus starts on the problem-type button.
+        QCOMPARE(QApplication::focusWidget(), w->cmdServType);
+
+        // F8 on the company, cancelled: the company's first store, focused.
+        w->txtCorpName->setText(QStringLiteral("A"));
+        w->txtCorpName->setFocus();
+        ui.answer(QStringLiteral("frmCombo"), false);
+        QTest::keyClick(w->txtCorpName, Qt::Key_F8);
+        QCOMPARE(w->txtCustName->text(), QStringLiteral("S1"));
+        QCOMPARE(QApplication::focusWidget(), w->txtCustName);
+        ui.clear();
 
         // Space in a date box opens the calendar, is never typed and moves on.
         w->txtProcessDate->setFocus();
