@@ -50,6 +50,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -63,7 +65,6 @@ fmTOV::fmTOV(QWidget* parent) : QMainWindow(parent)
     QFont font(QStringLiteral("新細明體"));
     font.setPointSize(12);
     setFont(font);
-    setStyleSheet(QStringLiteral("fmTOV { background: %1; }").arg(VbColor(kEditBackColor).name()));
 
     console = new SqlConsole(*this, this);
     session = new AgentSession(this);
@@ -315,6 +316,17 @@ void fmTOV::closeEvent(QCloseEvent* e)
         }
     }
     e->accept();
+}
+
+// The window's own background, painted here rather than by a style sheet:
+// a style sheet on the window would style every widget of it (and every
+// dialog it parents) and cost the start-up a pass over all of them.
+void fmTOV::paintEvent(QPaintEvent* e)
+{
+    QPainter p(this);
+    p.fillRect(e->rect(), VbColor(kEditBackColor));
+    p.end();
+    QMainWindow::paintEvent(e);
 }
 
 bool fmTOV::eventFilter(QObject* o, QEvent* e)

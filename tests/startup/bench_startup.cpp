@@ -58,13 +58,21 @@ int main(int argc, char** argv)
     QFile ini(dir.filePath(name + QStringLiteral(".INI")));
     if (!ini.open(QIODevice::WriteOnly))
         return 1;
-    ini.write("[PARAM]\r\nGCNT=" + TestDb::sqliteConnText(dir.filePath(QStringLiteral("TOV.db"))).toUtf8() + "\r\n");
+    // The central database with its tables and codes: on an empty one the
+    // first window shown would be the start-up's error box, not the main window.
+    ScratchDb central(ScratchDb::SQLite,
+                      TestDb::centralSchema(ScratchDb::SQLite) << QStringLiteral("db/sqlite/seed.sql"));
+    if (!central.ok()) {
+        std::printf("bench_startup: %s\n", qPrintable(central.error()));
+        return 1;
+    }
+    ini.write("[PARAM]\r\nGCNT=" + central.connText().toUtf8() + "\r\n");
     ini.close();
     QFile::copy(QDir(TestDb::binaryDir()).filePath(QStringLiteral("bin/IDMSG.db")), dir.filePath(QStringLiteral("IDMSG.db")));
 
     constexpr int kRuns = 7;
     QList<double> tov, bare;
-    startOnce(program, {}); // the first start creates the database
+    startOnce(program, {}); // the first start warms the caches
     for (int i = 0; i < kRuns; ++i) {
         bare << startOnce(program, {QStringLiteral("--bare")});
         tov << startOnce(program, {});
