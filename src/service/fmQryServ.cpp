@@ -411,6 +411,8 @@ bool fmQryServ::openPicker(QLineEdit* box, bool byF8)
 
 void fmQryServ::tabOn()
 {
+    // The picker was a window of its own: this one takes the keys again.
+    activateWindow();
     focusNextPrevChild(true);
 }
 
@@ -471,7 +473,11 @@ void fmQryServ::dateBox_DblClick(QLineEdit* box)
     if (!frmFgDate::PickDate())
         return;
     box->setText(frmFgDate::DATEPICKED);
-    tabOn();
+    // The pick is checked as a typed date would be (a Republic-of-China
+    // display text becomes the stored form in the first box), also when the
+    // window is not active yet and so sees no focus change.
+    if (dateBox_Validate(box))
+        tabOn();
 }
 
 // ------------------------------------------------------------- leave checks

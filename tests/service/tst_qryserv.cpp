@@ -224,6 +224,12 @@ private Q_SLOTS:
         QTest::mouseDClick(f->txtRecDateE, Qt::LeftButton);
         QCOMPARE(f->txtRecDateE->text(), QStringLiteral("2024/03/15"));
         QTRY_VERIFY(QApplication::focusWidget() != f->txtRecDateE);
+        // Under Republic-of-China years the pick for the first processing
+        // date is stored in its Western form at once.
+        CalendarScope roc(QStringLiteral("CC/MM/DD"));
+        ui.answer(QStringLiteral("frmFgDate"), true, {{"date", QDate(2010, 1, 15)}});
+        f->dateBox_DblClick(f->txtRecDateB);
+        QCOMPARE(f->txtRecDateB->text(), QStringLiteral("2010/01/15"));
     }
 
     void dateCheck_data()
