@@ -634,12 +634,4 @@ QString SystemCodesSQL()
     return QStringLiteral("Select code , Dscp , Remark From xxCode Where CodeType = 'APID' order by code ");
 }
 
-int PortOfCode(const QList<SystemCode>& codes, const QString& code)
-{
-    for (const SystemCode& c : codes)
-        if (c.code == code)
-            return c.port;
-    return -1;
-}
-
 } // namespace Agent

@@ -190,7 +190,5 @@ struct SystemCode {
 };
 // The query that lists them.
 QString SystemCodesSQL();
-// The port of a code in a list; -1 when the code is not in it.
-int PortOfCode(const QList<SystemCode>& codes, const QString& code);
 
 } // namespace Agent

@@ -114,7 +114,8 @@ public:
     // A request nobody waits for (table list, field list); sent only while
     // nothing is in flight.
     AgentStatus sendNoWait(const QString& word, const QString& dbCode, const QString& text) override;
-    // Batch mode: the same as setBatch.
+    // Batch mode (the script batch, the batch over stores): store errors go
+    // to the status line, not a box.
     void setBatchMode(bool on) override { m_batch = on; }
     // fgSQL's tag emptied, and fgSQL the target of record sets.
     void prepareResultGrid() override;
@@ -154,11 +155,9 @@ public:
 
     // The connection fields.
     QString host() const { return m_host; }
-    void setHost(const QString& v) { m_host = v; }
     QString port() const { return m_port; }
     void setPort(const QString& v) { m_port = v; }
     QString loginPassword() const { return m_loginPwd; }
-    void setLoginPassword(const QString& v) { m_loginPwd = v; }
     QString corpName() const { return m_corpName; }
     QString custName() const { return m_custName; }
     // The store click (company and store names, address, password).
@@ -169,23 +168,17 @@ public:
     bool setSystemCode(const QString& code);
     QString systemCode() const { return m_systemCode; }
     QString cmd() const { return m_cmd; }
-    QString retCode() const { return m_retCode; }
     QString retMsg() const { return m_retMsg; }
     QString lastSQL() const { return m_lastSQL; }
-    void setLastSQL(const QString& v) { m_lastSQL = v; }
     bool showCount() const { return m_showCount; }
-    void setShowCount(bool v) { m_showCount = v; }
     bool batch() const { return m_batch; }
-    void setBatch(bool v) { m_batch = v; }
     QString dbCode() const { return m_dbCode; }          // mvDBCode, "01"
     QString tableName() const { return m_tableName; }
-    void setTableName(const QString& v) { m_tableName = v; }
     QString storeDB() const { return m_storeDB; }
     QString agentVersion() const { return m_tcpSrvVer; }
     QString menuDB() const { return m_menuDB; }
     QString loginTag() const { return m_loginTag; }
     // The "主選單資料庫維護" box: commands without a code go to "04".
-    bool useMenu() const { return m_useMenu; }
     void setUseMenu(bool v) { m_useMenu = v; }
     // gRecSep: the record separator, read again at every login.
     QChar recordSeparator() const { return m_recSep; }

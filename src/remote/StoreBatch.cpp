@@ -99,13 +99,13 @@ bool StoreBatchRun::run(const Script& script)
     m_running = true;
     m_cancelled = false;
     const bool wasBatch = m_session.batch();
-    m_session.setBatch(true);
+    m_session.setBatchMode(true);
     for (const BatchStore& s : stores) {
         if (m_cancelled)
             break;
         runStore(s, script);
     }
-    m_session.setBatch(wasBatch);
+    m_session.setBatchMode(wasBatch);
     m_running = false;
     return !m_cancelled;
 }

@@ -190,7 +190,7 @@ void TestSession::serverCountAndFailure()
     QCOMPARE(m_log->textMatrix(2, CommandLog::ColStatus), QString("Success"));
 
     // In batch mode the store's error goes to the message panel.
-    m_s->setBatch(true);
+    m_s->setBatchMode(true);
     m_agent->script("SERVER", TestAgent::reply(TestAgent::frame("SERVER", "99", 0, u("鎖定逾時"))));
     QVERIFY(!m_s->ExecSQL(sql));
     QCOMPARE(messages().last(), qMakePair(Kind::Panel, u("鎖定逾時")));
@@ -656,8 +656,8 @@ void TestSession::loadSystemCodes()
     QCOMPARE(codes.size(), 2);
     QCOMPARE(codes[0].code, QString("AB"));
     QCOMPARE(codes[0].port, 0);
-    QCOMPARE(Agent::PortOfCode(codes, "QJ62"), 3690);
-    QCOMPARE(Agent::PortOfCode(codes, "XX"), -1);
+    QCOMPARE(codes[1].code, QString("QJ62"));
+    QCOMPARE(codes[1].port, 3690);
 }
 
 QTEST_GUILESS_MAIN(TestSession)
