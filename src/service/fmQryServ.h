@@ -14,6 +14,9 @@
 #include <QDialog>
 #include <QString>
 
+namespace ServQuery {
+struct Filter;
+}
 class ElasticPanel;
 class FlexGrid;
 class QCheckBox;
@@ -96,6 +99,9 @@ public Q_SLOTS:
     void cmdCancel_Click();
 
 public:
+    // The filter boxes and check boxes as the query reads them.
+    ServQuery::Filter filter() const;
+
     // Key-down of chkFollowFlag, chkNotClosed and chkNoQry1 (fmQryServ_Query.cpp);
     // true when the key is used up.
     bool chk_KeyDown(QCheckBox* box, int keyCode);

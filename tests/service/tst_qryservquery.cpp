@@ -1,0 +1,222 @@
+// The buttons of the service-log query window, offscreen on SQLite and
+// PostgreSQL: "查詢" fills the list (count, widths, blue closed logs, the
+// salesperson column), "清除", "列印" and "客服次數統計表" through the shared
+// preview, and the check boxes' keys.
+#include "app/Globals.h"
+#include "core/Db.h"
+#include "core/GridModel.h"
+#include "core/SqlText.h"
+#include "core/VbColor.h"
+#include "dialogs/ElasticPanel.h"
+#include "dialogs/FlexGrid.h"
+#include "printing/ReportPrinter.h"
+#include "printing/frmPrint.h"
+#include "service/ServQuery.h"
+#include "service/fmQryServ.h"
+#include "TestEnv.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+class TestQryServQuery : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestEnv> m_env;
+    std::unique_ptr<ScratchDb> m_office;
+
+    bool exec(const QString& sql) { return m_env->central()->execute(sql); }
+
+    // Three logs of one store (one closed) and one of another company; the
+    // store's salesperson in a second database.
+    bool seed(int kind)
+    {
+        if (!m_env->openCentral(ScratchDb::Kind(kind), TestDb::centralSchema(kind)))
+            return false;
+        m_office = std::make_unique<ScratchDb>(ScratchDb::Kind(kind));
+        auto bo = m_office->connect();
+        if (!bo || !bo->execute(QStringLiteral("CREATE TABLE cust (custno VARCHAR(20), csales VARCHAR(30))"))
+            || !bo->execute(QStringLiteral("INSERT INTO cust (custno, csales) VALUES ('C1', '業務一')")))
+            return false;
+        const QString log
+            = QStringLiteral("INSERT INTO ServiceLog (ServNo, CorpName, CustName, ServType, RecDate, CloseDate, "
+                             "FileDate, ProcessRmk, UserID) VALUES (%1, %2, %3, %4, %5, %6, %7, %8, 'amy')");
+        struct L {
+            const char *no, *corp, *cust, *type, *rec, *close, *file, *rmk;
+        };
+        const L logs[] = {
+            {"N1", "全家", "台北店", "601", "2024/01/10", "2024/01/11", "2024/01/01 10:00:00", "裝機"},
+            {"N2", "全家", "台北店", "101", "2024/02/10", "", "2024/02/01 10:00:00", ""},
+            {"N3", "全家", "台北店", "101", "2024/03/10", "", "2024/03/05 10:00:00", "a|b"},
+            {"N4", "萊爾富", "一店", "101", "2024/03/10", "", "2024/03/01 10:00:00", ""},
+        };
+        for (const L& l : logs) {
+            auto date = [](const char* t) { return *t ? QuotDate(QString::fromUtf8(t)) : QStringLiteral("NULL"); };
+            if (!exec(log.arg(Quot(QString::fromUtf8(l.no)), Quot(QString::fromUtf8(l.corp)),
+                              Quot(QString::fromUtf8(l.cust)), Quot(QString::fromUtf8(l.type)), date(l.rec),
+                              date(l.close), date(l.file), Quot(QString::fromUtf8(l.rmk)))))
+                return false;
+        }
+        return exec(QStringLiteral("INSERT INTO CustData (CorpName, CustName, CustNo, TEL1, Contact) "
+                                   "VALUES ('全家', '台北店', 'C1', '02-1', '陳')"));
+    }
+
+    static fmQryServ* window()
+    {
+        fmQryServ::ShowForm(QStringLiteral("全家"), QString(), QString(), !fmQryServ::existing());
+        return fmQryServ::existing();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_env = std::make_unique<TestEnv>();
+        gCalendar = QStringLiteral("YYYY/MM/DD");
+        gDateSep = QStringLiteral("/");
+    }
+    void cleanup()
+    {
+        delete fmQryServ::existing();
+        m_env.reset();
+        m_office.reset();
+        gConn = nullptr;
+    }
+
+    void query_data() { TestDb::addDatabaseRows(); }
+    void query()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        QVERIFY2(seed(kind), qPrintable(m_env->error()));
+        fmQryServ* f = window();
+        QVERIFY(f);
+        f->mvGAVOConnStr = m_office->connText();
+        f->elaMsg->setCaption(QStringLiteral("before"));
+        f->cmdQry->click();
+        const GridModel& g = *f->fgList->grid();
+        QCOMPARE(g.rows(), 4);
+        QCOMPARE(f->elaMsg->caption(), QStringLiteral("筆數: 3"));
+        QCOMPARE(g.colWidth(2), 2000);
+        QCOMPARE(g.colWidth(3), 3000);
+        QCOMPARE(g.colWidth(6), 2000);
+        QCOMPARE(g.colWidth(13), 3000);
+        for (int r = 1; r < g.rows(); ++r) {
+            QCOMPARE(g.textMatrix(r, ServQuery::ColInstallDate), QStringLiteral("2024/01/10"));
+            QCOMPARE(g.textMatrix(r, ServQuery::ColSales), QStringLiteral("業務一"));
+            const bool closed = g.textMatrix(r, ServQuery::ColServNo) == QLatin1String("N1");
+            QCOMPARE(g.rowForeColor(r) == VbColor(0x00FF0000), closed);
+        }
+        QCOMPARE(m_env->ui().count(QStringLiteral("warning")), 0);
+
+        // No match: the caption row alone, the status as it was.
+        f->txtCustName->setText(QStringLiteral("none"));
+        f->cmdQry->click();
+        QCOMPARE(g.rows(), 1);
+        QCOMPARE(f->elaMsg->caption(), QStringLiteral("筆數: 3"));
+    }
+
+    void clear()
+    {
+        fmQryServ* f = window();
+        QVERIFY(f);
+        for (QLineEdit* box : {f->txtCorpName, f->txtCustName, f->txtAPID, f->txtAPName, f->txtServType,
+                               f->txtServTypeD, f->txtProcessTypeD, f->txtUser, f->txtProcessType, f->txtCloseDateB,
+                               f->txtCloseDateE, f->txtRecDateB, f->txtRecDateE, f->txtText, f->txtRemark})
+            box->setText(QStringLiteral("x"));
+        for (QCheckBox* box : {f->chkNoQry1, f->chkNotClosed, f->chkCaseFlag, f->chkToday, f->chkOrder})
+            box->setChecked(true);
+        f->chkFollowFlag->setChecked(false);
+        f->fgList->grid()->addRow(QStringList{QStringLiteral("7")});
+        f->cmdClear->click();
+        for (QLineEdit* box : {f->txtCorpName, f->txtCustName, f->txtAPID, f->txtAPName, f->txtServType,
+                               f->txtServTypeD, f->txtProcessTypeD, f->txtUser, f->txtProcessType, f->txtCloseDateB,
+                               f->txtCloseDateE, f->txtRecDateB, f->txtRecDateE})
+            QVERIFY2(box->text().isEmpty(), qPrintable(box->objectName()));
+        QCOMPARE(f->txtText->text(), QStringLiteral("x"));
+        QCOMPARE(f->txtRemark->text(), QStringLiteral("x"));
+        QVERIFY(f->chkFollowFlag->isChecked());
+        QVERIFY(!f->chkNoQry1->isChecked());
+        QVERIFY(!f->chkNotClosed->isChecked());
+        QVERIFY(f->chkCaseFlag->isChecked() && f->chkToday->isChecked() && f->chkOrder->isChecked());
+        QCOMPARE(f->fgList->grid()->rows(), 2);
+    }
+
+    void print_data() { TestDb::addDatabaseRows(); }
+    void print()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        QVERIFY2(seed(kind), qPrintable(m_env->error()));
+        fmQryServ* f = window();
+        QVERIFY(f);
+        ScriptedUi& ui = m_env->ui();
+
+        // Nothing listed: the status emptied, nothing printed.
+        f->elaMsg->setCaption(QStringLiteral("before"));
+        f->cmdPrint->click();
+        QCOMPARE(f->elaMsg->caption(), QString());
+        QCOMPARE(ui.count(QStringLiteral("frmPrint")), 0);
+
+        f->cmdQry->click();
+        f->fgList->setGridRowHidden(2, true);
+        f->cmdPrint->click();
+        QCOMPARE(ui.count(QStringLiteral("frmPrint")), 1);
+        QCOMPARE(f->elaMsg->caption(), QStringLiteral("列印完成"));
+        frmPrint* form = frmPrint::instance();
+        QCOMPARE(form->fvHeader, QStringLiteral("客服記錄表"));
+        QCOMPARE(form->fvProgID, gAppName + QStringLiteral("(A)"));
+        // Title, column titles, then the two shown logs with their details.
+        QCOMPARE(form->mirror()->rows(), 2 + 2 + 2);
+        QVERIFY(form->vsp->findText(1, QStringLiteral("a|b(陳  02-1)")));
+    }
+
+    void stats_data() { TestDb::addDatabaseRows(); }
+    void stats()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        QVERIFY2(seed(kind), qPrintable(m_env->error()));
+        fmQryServ* f = window();
+        QVERIFY(f);
+        ScriptedUi& ui = m_env->ui();
+
+        f->txtCorpName->clear();
+        f->cmdRpt->click();
+        QCOMPARE(f->elaMsg->caption(), QStringLiteral("請指定客戶名稱"));
+        QCOMPARE(ui.count(QStringLiteral("frmPrint")), 0);
+
+        f->txtCorpName->setText(QStringLiteral("全家"));
+        f->txtRecDateB->setText(QStringLiteral("2024/01/01"));
+        f->cmdRpt->click();
+        QCOMPARE(ui.count(QStringLiteral("frmPrint")), 1);
+        frmPrint* form = frmPrint::instance();
+        QCOMPARE(form->fvHeader, QStringLiteral("客服次數統計表"));
+        QCOMPARE(form->fvProgID, gAppName);
+        QVERIFY(form->vsp->findText(1, QStringLiteral("台北店")));
+        QCOMPARE(ui.count(QStringLiteral("warning")), 0);
+    }
+
+    void checkBoxKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("ticked");
+        QTest::newRow("space toggles once") << int(Qt::Key_Space) << true;
+        QTest::newRow("enter moves on") << int(Qt::Key_Return) << false;
+        QTest::newRow("a letter does nothing") << int(Qt::Key_A) << false;
+    }
+    void checkBoxKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, ticked);
+        fmQryServ* f = window();
+        QVERIFY(f);
+        for (QCheckBox* box : {f->chkFollowFlag, f->chkNotClosed, f->chkNoQry1}) {
+            box->setChecked(false);
+            QTest::keyClick(box, Qt::Key(key));
+            QCOMPARE(box->isChecked(), ticked);
+        }
+    }
+};
+
+QTEST_MAIN(TestQryServQuery)
+#include "tst_qryservquery.moc"
