@@ -305,6 +305,26 @@ private Q_SLOTS:
         QCOMPARE(got, want);
     }
 
+    void statsFullWidth_data() { TestDb::addDatabaseRows(); }
+    void statsFullWidth()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture fx(kind);
+        QVERIFY2(fx.ok, qPrintable(fx.env.error()));
+        fx.log("A", "S1", "101", "2019/05/01 10:00:00");
+        // Doubled sixteen times: 65,536 logs in May, beyond a 16-bit count.
+        for (int i = 0; i < 16; ++i)
+            QVERIFY(fx.conn().execute(QStringLiteral("INSERT INTO ServiceLog (CorpName, CustName, ServType, FileDate) "
+                                                     "SELECT CorpName, CustName, ServType, FileDate FROM ServiceLog")));
+        QList<ServReport::StatRow> out;
+        QVERIFY(ServReport::statRows(fx.conn(), ServReport::periodOf(QString::fromLatin1("2019/01/01")),
+                                     QStringLiteral("A"), QString(), QString(), out));
+        QCOMPARE(out.size(), 2);
+        QCOMPARE(out[0].months[4], qint64(65536));
+        QCOMPARE(out[1].total, qint64(65536));
+    }
+
     void statsPrinted()
     {
         TestEnv env;
