@@ -12,9 +12,8 @@ QString TabCaptions()
 const char* const kFgCorpFormat = "客戶列表";
 const char* const kFgIPFormat =
     "客戶名|排序|店名|IP Address|連絡電話(Key)|連絡人|合約到期|合約..|GAVO編號|AR01_EMail|AP7CID|更新IP|備註|密碼|VNC密碼|RNO|業務|統編一|統編二";
-const int kFgIPWidths[19] = {1365, 555, 2160, 1875, 1770, 1300, 1350, 900, 1200, 2000,
-                             1000, 2400, 1170, 810,  500,  14,   1000, 1200, 1200};
-const char* const kFgLogFormat = "客戶名稱|類型|狀態|傳送時間|回應時間|訊息|SQL";
+const int kFgIPWidths[19]
+    = {1365, 555, 2160, 1875, 1770, 1300, 1350, 900, 1200, 2000, 1000, 2400, 1170, 810, 500, 14, 1000, 1200, 1200};
 const char* const kFgCustListFormat = "key|客戶|分店|IP|密碼|狀態";
 const char* const kFgMacroFormat = "巨集名稱|巨集內容";
 

@@ -21,7 +21,6 @@ QString TabCaptions(); // "連線|資料庫維護|..."
 extern const char* const kFgCorpFormat;
 extern const char* const kFgIPFormat;
 extern const int kFgIPWidths[19];
-extern const char* const kFgLogFormat;
 extern const char* const kFgCustListFormat;
 extern const char* const kFgMacroFormat;
 

@@ -36,6 +36,7 @@
 #include "dialogs/StatusLine.h"
 #include "dialogs/frmMsg.h"
 #include "remote/AgentSession.h"
+#include "remote/CommandLogPage.h"
 #include "remote/StoreBatch.h"
 #include "remote/StoreTools.h"
 #include "remote/Updater.h"
@@ -75,6 +76,7 @@ fmTOV::fmTOV(QWidget* parent) : QMainWindow(parent)
     tabPage = new PageTabs(this);
     tabPage->setObjectName(QStringLiteral("tabPage"));
     page0 = new CustomerPage(*this, *fgCustList->grid());
+    page6 = new CommandLogPage(*session);
     page7 = new IdMenuPage(*session, *this);
     page8 = new SettingsPage(
         *console,
@@ -84,8 +86,8 @@ fmTOV::fmTOV(QWidget* parent) : QMainWindow(parent)
             page0->storeRegister().CloseBackOffice();
         },
         [this] { NotAvailable(); });
-    QWidget* pages[PageCount] = {page0, buildPage1(), buildPage2(), buildPage3(), buildPage4(),
-                                 buildPage5(), buildPage6(), page7, page8};
+    QWidget* pages[PageCount]
+        = {page0, buildPage1(), buildPage2(), buildPage3(), buildPage4(), buildPage5(), page6, page7, page8};
     const QStringList captions = TabCaptions().split(QLatin1Char('|'));
     for (int i = 0; i < PageCount; ++i)
         tabPage->addPage(pages[i], captions.value(i));
@@ -191,7 +193,7 @@ void fmTOV::InitForm()
     }
 
     storeRegister().SetupGrids();
-    setupLogGrids();
+    page6->InitLog();
     page0->LoadCustDataFromDB();
     loadSystemCodes();
     page0->txtPortNo->setText(QStringLiteral("5901"));
@@ -204,19 +206,6 @@ void fmTOV::InitForm()
     mvDBCode = QStringLiteral("01");
     // The day's bulletin note takes the title when the bulletin is in place.
     testBackOfficeLink();
-}
-
-void fmTOV::setupLogGrids()
-{
-    GridModel& log = *fgLog->grid();
-    log.clearRows();
-    log.setFormatString(QString::fromUtf8(kFgLogFormat));
-    log.setRows(1);
-    for (int c = 0; c < log.cols(); ++c) {
-        log.setFixedAlignment(c, GridModel::AlignCenter);
-        log.setColAlignment(c, GridModel::AlignLeft);
-    }
-    log.setColHidden(6, true);
 }
 
 void fmTOV::loadSystemCodes()

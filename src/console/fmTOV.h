@@ -11,8 +11,8 @@
 //
 // The store agent's session (AgentSession) belongs to the window: one
 // connection at a time. fmTOV_Agent.cpp wires it to the controls (lamps,
-// lblMode, lblStatus, fgSQL, fgTableName, fgLog) and to the SQL console,
-// whose sender it is.
+// lblMode, lblStatus, fgSQL, fgTableName; the command log is page 6's) and
+// to the SQL console, whose sender it is.
 #include "console/FeatureButtons.h"
 #include "sqlconsole/SqlConsole.h"
 #include "console/CustomerPage.h"
@@ -25,6 +25,7 @@
 #include <memory>
 
 class AgentSession;
+class CommandLogPage;
 class ElasticPanel;
 class FlexGrid;
 class GridModel;
@@ -73,7 +74,6 @@ public:
     void cmdExit_Click();
     void cmdConnect_Click();
     void cmdClose_Click();
-    void fgLog_AfterRowColChange(int newRow);
     void cmdClearMark_Click();
     void cmdRemoveCust_Click();
     void cmdExecBatch_Click();
@@ -97,6 +97,7 @@ public:
     // ---- parts ------------------------------------------------------------------
     PageTabs* tabPage;
     CustomerPage* page0;
+    CommandLogPage* page6; // the command log
     IdMenuPage* page7;      // the store's operators and their rights
     SettingsPage* page8;
     SqlConsole* console;
@@ -168,12 +169,6 @@ public:
     FlexGrid* fgSales;
     // ---- page 5 --------------------------------------------------------------
     QPlainTextEdit* txtHelp;
-    // ---- page 6 --------------------------------------------------------------
-    FlexGrid* fgLog;        // the command log
-    QLineEdit* txtTime1;
-    QLineEdit* txtTime2;
-    QPlainTextEdit* txtCommand;
-    QLineEdit* txtMsg;
 
     // ---- window fields ---------------------------------------------------------
     QString mvGAVODB;
@@ -207,8 +202,6 @@ private:
     QWidget* buildPage3();
     QWidget* buildPage4();
     QWidget* buildPage5();
-    QWidget* buildPage6();
-    void setupLogGrids();
     void wireAgent();
     void wireStoreTools();
     void showLamp(int lamp);

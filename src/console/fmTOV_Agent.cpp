@@ -32,7 +32,6 @@ void fmTOV::wireAgent()
     GridModel& sql = *fgSQL->grid();
     session->setSqlGrid(&sql);
     session->setResultGrid(&sql);
-    session->setLogGrid(fgLog->grid());
     console->setSender(session);
 
     connect(session, &AgentSession::lampChanged, this, [this](AgentSession::Lamp l) { showLamp(int(l)); });
@@ -65,24 +64,6 @@ void fmTOV::wireAgent()
     connect(session, &AgentSession::resultFilled, this, &fmTOV::onResultFilled);
 
     connect(chkUseMenu, &QCheckBox::toggled, session, &AgentSession::setUseMenu);
-
-    // The command log: its columns follow their contents, the boxes below
-    // show the current row in full. A new row becomes current before its
-    // cells are written, and the current row is completed later: the boxes
-    // follow the row's contents as well as the moves of the current row.
-    GridModel* log = fgLog->grid();
-    auto refresh = [this] {
-        fgLog->autoSize(0, fgLog->cols() - 1);
-        if (fgLog->row() >= fgLog->fixedRows())
-            fgLog_AfterRowColChange(fgLog->row());
-    };
-    connect(log, &QAbstractItemModel::rowsInserted, this, refresh);
-    connect(log, &QAbstractItemModel::dataChanged, this, refresh);
-    connect(fgLog, &FlexGrid::afterRowColChange, this,
-            [this](int oldRow, int, int newRow, int) {
-                if (newRow != oldRow)
-                    fgLog_AfterRowColChange(newRow);
-            });
 }
 
 void fmTOV::showLamp(int lamp)
@@ -181,15 +162,4 @@ void fmTOV::SetCurrentStore(const CurrentStore& store)
 {
     m_store = store;
     session->setStore(store.corpName, store.custName, store.host, store.loginPWD);
-}
-
-void fmTOV::fgLog_AfterRowColChange(int newRow)
-{
-    CommandLog::Details d;
-    if (!session->commandLog() || !session->commandLog()->details(newRow, &d))
-        return;
-    txtTime1->setText(d.sendTime);
-    txtTime2->setText(d.replyTime);
-    txtCommand->setPlainText(d.command);
-    txtMsg->setText(d.message);
 }

@@ -1,5 +1,5 @@
 // The layouts of the main window's bands and of the pages whose handlers
-// belong to other work (pages 1 to 6); pages 0, 7 and 8 build themselves.
+// belong to other work (pages 1 to 5); pages 0, 6, 7 and 8 build themselves.
 #include "console/fmTOV.h"
 
 #include "console/ConsoleControls.h"
@@ -324,31 +324,5 @@ QWidget* fmTOV::buildPage5()
     txtHelp->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; }"));
     auto* v = new QVBoxLayout(page);
     v->addWidget(txtHelp);
-    return page;
-}
-
-QWidget* fmTOV::buildPage6()
-{
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("page6"));
-    fgLog = grid(page, "fgLog");
-    txtTime1 = box(page, "txtTime1", true);
-    txtTime2 = box(page, "txtTime2", true);
-    txtCommand = new QPlainTextEdit(page);
-    txtCommand->setObjectName(QStringLiteral("txtCommand"));
-    txtCommand->setReadOnly(true);
-    txtMsg = box(page, "txtMsg", true);
-    auto* g = new QGridLayout;
-    g->addWidget(new QLabel(QStringLiteral("傳送時間"), page), 0, 0);
-    g->addWidget(txtTime1, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("回應時間"), page), 0, 2);
-    g->addWidget(txtTime2, 0, 3);
-    g->addWidget(new QLabel(QStringLiteral("Command"), page), 1, 0);
-    g->addWidget(txtCommand, 1, 1, 1, 3);
-    g->addWidget(new QLabel(QStringLiteral("訊息"), page), 2, 0);
-    g->addWidget(txtMsg, 2, 1, 1, 3);
-    auto* v = new QVBoxLayout(page);
-    v->addWidget(fgLog, 1);
-    v->addLayout(g);
     return page;
 }

@@ -7,12 +7,10 @@
 CommandLog::CommandLog(GridModel& grid)
     : m_grid(grid)
 {
-    static const char* const headers[ColumnCount] = {"客戶名稱", "類型", "狀態", "傳送時間", "回應時間", "訊息", "SQL"};
     m_grid.setFixedRows(1);
     m_grid.setRows(1);
-    m_grid.setCols(ColumnCount);
+    m_grid.setFormatString(QStringLiteral("客戶名稱|類型|狀態|傳送時間|回應時間|訊息|SQL"));
     for (int c = 0; c < ColumnCount; ++c) {
-        m_grid.setTextMatrix(0, c, QString::fromUtf8(headers[c]));
         m_grid.setFixedAlignment(c, GridModel::AlignCenter);
         m_grid.setColAlignment(c, GridModel::AlignLeft);
     }

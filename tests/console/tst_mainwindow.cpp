@@ -16,6 +16,7 @@
 #include "console/MqUsers.h"
 #include "console/fmTOV.h"
 #include "remote/AgentSession.h"
+#include "remote/CommandLogPage.h"
 #include "sqlconsole/ResultGridMenu.h"
 #include "sqlconsole/SqlCommandBox.h"
 #include "sqlconsole/TableListWidget.h"
@@ -137,8 +138,9 @@ void TestMainWindow::startUp()
     QCOMPARE(m_w->page0->fgIP->cols(), 19);
     QVERIFY(m_w->page0->fgIP->grid()->colHidden(ColRNo));
     QCOMPARE(m_w->page0->fgIP->frozenCols(), 3);
-    QCOMPARE(m_w->fgLog->grid()->formatString(), QStringLiteral("客戶名稱|類型|狀態|傳送時間|回應時間|訊息|SQL"));
-    QVERIFY(m_w->fgLog->grid()->colHidden(6));
+    QCOMPARE(m_w->page6->fgLog->grid()->formatString(),
+             QStringLiteral("客戶名稱|類型|狀態|傳送時間|回應時間|訊息|SQL"));
+    QVERIFY(m_w->page6->fgLog->grid()->colHidden(6));
     QVERIFY(m_w->fgCustList->grid()->colHidden(0));
     QCOMPARE(m_w->txtHelp->toPlainText(), QStringLiteral("line one\nline two\n"));
     QVERIFY(m_w->page0->cmdVNC->isHidden());
@@ -507,7 +509,7 @@ void TestMainWindow::pageGuards()
     QString sql = QStringLiteral("select 1");
     QVERIFY(!m_w->session->ExecSQL(sql));
     QCOMPARE(m_ui->count("warning"), warnings + 1);
-    QCOMPARE(m_w->fgLog->rows(), 1);
+    QCOMPARE(m_w->page6->fgLog->rows(), 1);
 }
 
 void TestMainWindow::settingsPage()

@@ -1,0 +1,33 @@
+#pragma once
+// Page 6 "作業記錄" of the main window: the agent session's command log
+// (grid fgLog, newest on top) and, under it, its current row in full: the
+// send and reply times, the command and the message. The boxes follow the
+// current row and the row's own changes (a row is completed after it has
+// become current).
+#include <QWidget>
+
+class AgentSession;
+class FlexGrid;
+class QLineEdit;
+class QPlainTextEdit;
+
+class CommandLogPage : public QWidget {
+    Q_OBJECT
+public:
+    // The page keeps the session's command log in fgLog.
+    explicit CommandLogPage(AgentSession& session, QWidget* parent = nullptr);
+
+    // Start-up: the log emptied to its header row.
+    void InitLog();
+    // The boxes show the grid row's send and reply times, command and message.
+    void fgLog_AfterRowColChange(int newRow);
+
+    FlexGrid* fgLog;
+    QLineEdit* txtTime1;
+    QLineEdit* txtTime2;
+    QPlainTextEdit* txtCommand;
+    QLineEdit* txtMsg;
+
+private:
+    AgentSession& m_session;
+};
