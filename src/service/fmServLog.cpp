@@ -889,7 +889,7 @@ void fmServLog::wireFieldEvents()
     for (QWidget* w : keyed)
         w->installEventFilter(this);
     for (QLineEdit* box : {txtCorpName, txtCustName, txtAPID, txtAPName, txtServType, txtServTypeD, txtProcessTypeD,
-                           txtUser, txtServiceUser, txtRemark, txtContact, txtProcessDate, txtCloseDate, txtRecTime})
+                           txtUser, txtServiceUser, txtRemark, txtContact, txtProcessDate, txtCloseDate})
         SelectTextOnEntry(box);
     SelectTextOnEntry(txtProcessRmk);
     SelectTextOnEntry(txtFollowRmk);

@@ -484,6 +484,30 @@ private Q_SLOTS:
         QCOMPARE(w->txtContact->text(), QStringLiteral("c3"));
     }
 
+    // Republic-of-China display: both date boxes are stored as days, the
+    // label toggle's text too, and the trail list starts at the day itself.
+    void rocDates()
+    {
+        Fixture f(ScratchDb::SQLite);
+        QVERIFY2(f.ok, qPrintable(f.env.error()));
+        gCalendar = QStringLiteral("CC/MM/DD");
+        fmServLog* w = fmServLog::instance();
+        w->loadNew("A", "S1", "");
+        QCOMPARE(w->txtRecDate->text(), DBDateDisp(QDate::currentDate()));
+        w->txtProcessDate->setText(QString());
+        w->Label10_Click();
+        w->txtCloseDate->setText(QStringLiteral("113/03/05"));
+        w->txtRemark->setText(QStringLiteral("roc"));
+        w->txtRecDate_DblClick();
+        QVERIFY2(gSQL.contains(QStringLiteral("filedate >= '") + today() + "'"), qPrintable(gSQL));
+        w->cmdOK_Click();
+        closedNow();
+        gCalendar = QStringLiteral("YYYY/MM/DD");
+        QVERIFY(!fmServLog::current());
+        QVERIFY(f.one("Select RecDate From ServiceLog Where Remark = 'roc'").startsWith(today()));
+        QVERIFY(f.one("Select CloseDate From ServiceLog Where Remark = 'roc'").startsWith("2024/03/05"));
+    }
+
     // ---- pickers and keys (SQLite) -------------------------------------------
 
     void pickers()
