@@ -6,6 +6,7 @@
 #include "core/Db.h"
 #include "core/GridModel.h"
 #include "core/SqlText.h"
+#include "core/UserSettings.h"
 #include "core/VbColor.h"
 #include "dialogs/ElasticPanel.h"
 #include "dialogs/FlexGrid.h"
@@ -88,9 +89,11 @@ private Q_SLOTS:
         QFETCH(int, kind);
         TOV_SKIP_WITHOUT_PG(kind);
         QVERIFY2(seed(kind), qPrintable(m_env->error()));
+        // The back-office text is read when the window loads.
+        UserSettings::setText(UserSettings::kGAVODB, m_office->connText());
         fmQryServ* f = window();
         QVERIFY(f);
-        f->mvGAVOConnStr = m_office->connText();
+        QVERIFY(!f->fgList->grid()->colHidden(ServQuery::ColSales));
         f->elaMsg->setCaption(QStringLiteral("before"));
         f->cmdQry->click();
         const GridModel& g = *f->fgList->grid();
