@@ -4,6 +4,7 @@
 #include "core/basADODB.h"
 #include "ScriptedUi.h"
 #include "TestDb.h"
+#include "TestEnv.h"
 
 #include <QProcess>
 #include <QSet>
@@ -13,25 +14,6 @@
 class TestNumbers : public QObject {
     Q_OBJECT
 
-    static QStringList schemaFor(int kind)
-    {
-        return kind == ScratchDb::SQLite ? QStringList{QStringLiteral("db/sqlite/central.sql")}
-                                         : QStringList{QStringLiteral("db/postgresql/central.sql")};
-    }
-    // Makes a scratch central database gConn for one test.
-    struct Central {
-        ScratchDb db;
-        std::unique_ptr<DbConnection> conn;
-        explicit Central(int kind) : db(ScratchDb::Kind(kind), schemaFor(kind))
-        {
-            if (!db.ok())
-                return;
-            conn = db.connect();
-            gConn = conn.get();
-            SetDBType(conn.get());
-        }
-        ~Central() { gConn = nullptr; }
-    };
 
 private Q_SLOTS:
     void numberText_data()
@@ -84,8 +66,8 @@ private Q_SLOTS:
     {
         QFETCH(int, kind);
         TOV_SKIP_WITHOUT_PG(kind);
-        Central c(kind);
-        QVERIFY2(c.db.ok(), qPrintable(c.db.error()));
+        TestEnv env;
+        QVERIFY2(env.openCentral(ScratchDb::Kind(kind)), qPrintable(env.error()));
         long n = 0;
         QString text;
         QVERIFY(getXXNo(QStringLiteral("O"), QStringLiteral("240101"), n, text));
@@ -113,7 +95,7 @@ private Q_SLOTS:
     {
         QFETCH(int, kind);
         TOV_SKIP_WITHOUT_PG(kind);
-        ScratchDb db(ScratchDb::Kind(kind), schemaFor(kind));
+        ScratchDb db(ScratchDb::Kind(kind), TestDb::centralSchema(kind));
         QVERIFY2(db.ok(), qPrintable(db.error()));
         const QString helper = QCoreApplication::applicationDirPath() + QStringLiteral("/core_helper_drawnumbers");
         QProcess a, b;
@@ -139,9 +121,9 @@ private Q_SLOTS:
     {
         QFETCH(int, kind);
         TOV_SKIP_WITHOUT_PG(kind);
-        ScriptedUi ui;
-        Central c(kind);
-        QVERIFY2(c.db.ok(), qPrintable(c.db.error()));
+        TestEnv env;
+        QVERIFY2(env.openCentral(ScratchDb::Kind(kind)), qPrintable(env.error()));
+        ScriptedUi& ui = env.ui();
         QVERIFY(gConn->execute(QStringLiteral("DELETE FROM xxCODE WHERE CodeType IN ('APID', 'apid')")));
         QVERIFY(gConn->execute(QStringLiteral("INSERT INTO xxCODE (CodeType, Code, Dscp, Remark) VALUES ('apid', '01', '前台', 'r1')")));
         QVERIFY(gConn->execute(QStringLiteral("INSERT INTO xxPARAM (ParamID, ParamName, ParamValue) VALUES ('OrderAmtLimit', 'n', '2000')")));

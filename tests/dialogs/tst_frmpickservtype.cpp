@@ -6,6 +6,7 @@
 #include "core/VbColor.h"
 #include "dialogs/frmPickServType.h"
 #include "ScriptedUi.h"
+#include "TestEnv.h"
 #include "TestDb.h"
 
 #include <QPushButton>
@@ -135,15 +136,13 @@ private Q_SLOTS:
 
     void pickFromTheDatabase()
     {
-        ScratchDb db(ScratchDb::SQLite, {QStringLiteral("db/sqlite/central.sql")});
-        QVERIFY2(db.ok(), qPrintable(db.error()));
-        auto conn = db.connect();
-        gConn = conn.get();
-        SetDBType(conn.get());
+        TestEnv env;
+        QVERIFY2(env.openCentral(ScratchDb::SQLite), qPrintable(env.error()));
+        DbConnection* conn = env.central();
         QVERIFY(conn->execute(QStringLiteral("INSERT INTO xxCODE (CodeType, Code, Dscp) VALUES ('ServType', '31', '當機')")));
         QVERIFY(conn->execute(QStringLiteral("INSERT INTO xxCODE (CodeType, Code, Dscp) VALUES ('ServType', '72', '網路')")));
         const QString sql = QStringLiteral("SELECT Code, Dscp FROM xxCODE WHERE CodeType = 'ServType' ORDER BY Code");
-        ScriptedUi ui;
+        ScriptedUi& ui = env.ui();
         frmPickServType::fvItem = QStringLiteral("before");
         QVERIFY(!frmPickServType::Pick(QStringLiteral("SELECT Code, Dscp FROM xxCODE WHERE 1 = 0")));
         QCOMPARE(ui.count(QStringLiteral("frmPickServType")), 0);
@@ -159,7 +158,7 @@ private Q_SLOTS:
         QCOMPARE(items.size(), 2);
         QCOMPARE(items[0].toStringList(), (QStringList{QStringLiteral("當機"), QStringLiteral("31")}));
         ui.answer(QStringLiteral("frmPickServType"), false);
-        QVERIFY(!frmPickServType::Pick(sql, conn.get()));
+        QVERIFY(!frmPickServType::Pick(sql, conn));
         QVERIFY(!frmPickServType::mbOK);
         QCOMPARE(frmPickServType::fvItem, QString()); // emptied by a set with rows
 
@@ -169,7 +168,6 @@ private Q_SLOTS:
         frmPickServType::PickRST(one);
         QCOMPARE(ui.requests.last().args.value("items").toList()[1].toStringList(),
                  (QStringList{QStringLiteral("網路"), QString()}));
-        gConn = nullptr;
     }
 };
 
