@@ -26,6 +26,7 @@
 
 class AgentSession;
 class CommandLogPage;
+class DataPage;
 class ElasticPanel;
 class FlexGrid;
 class GridModel;
@@ -38,6 +39,7 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class ResultGridMenu;
+class SessionDataAgent;
 class SettingsPage;
 class SqlConsole;
 class StoreBatchRun;
@@ -147,6 +149,7 @@ public:
     QPushButton* cmdFixBCX;
     FlexGrid* fgData;
     FlexGrid* fgTK;
+    DataPage* dataPage; // the page's handlers and the console's save button
     // ---- page 3 --------------------------------------------------------------
     FlexGrid* fgCustList;
     QCheckBox* chkExecFailure;
@@ -227,6 +230,7 @@ private:
 
     bool m_exiting = false;
     std::function<void()> m_endProgram;
+    std::unique_ptr<SessionDataAgent> m_dataAgent;
     CurrentStore m_store;
     bool m_qryServShown = false; // the held service-log query form exists
     std::unique_ptr<StoreBatchRun> m_batchRun;

@@ -9,6 +9,7 @@
 #include "dialogs/ElasticPanel.h"
 #include "dialogs/FlexGrid.h"
 #include "remote/AgentSession.h"
+#include "sqlconsole/DataPage.h"
 #include "sqlconsole/ResultGridMenu.h"
 #include "sqlconsole/SqlCommandBox.h"
 #include "sqlconsole/TableListWidget.h"
@@ -194,7 +195,6 @@ QWidget* fmTOV::buildPage1()
 
     connect(cmdFrozenCols, &QPushButton::clicked, this, &fmTOV::cmdFrozenCols_Click);
     connect(cmdFrozenRows, &QPushButton::clicked, this, &fmTOV::cmdFrozenRows_Click);
-    connect(cmdSaveData, &QPushButton::clicked, this, &fmTOV::NotAvailable);
     return page;
 }
 
@@ -216,11 +216,21 @@ QWidget* fmTOV::buildPage2()
     fgTK = grid(page, "fgTK");
     fgTK->hide();
     auto* g = new QGridLayout;
-    g->addWidget(new QLabel(QStringLiteral("選擇資料檔"), page), 0, 0);
+    auto* lblFile = new QLabel(QStringLiteral("選擇資料檔"), page);
+    lblFile->setObjectName(QStringLiteral("lblFile"));
+    lblFile->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* lblTblName = new QLabel(QStringLiteral("Table Name"), page);
+    lblTblName->setObjectName(QStringLiteral("lblTblName"));
+    lblTblName->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (QCheckBox* b : {chkCancelUPD, chkClearData}) {
+        b->setAutoFillBackground(true);
+        b->setStyleSheet(QStringLiteral("background: %1;").arg(VbColor(0x00C0E0FF).name()));
+    }
+    g->addWidget(lblFile, 0, 0);
     g->addWidget(txtDataFile, 0, 1);
     g->addWidget(cmdLoadDataFile, 0, 2);
     g->addWidget(cmdUpLoadData, 0, 3);
-    g->addWidget(new QLabel(QStringLiteral("Table Name"), page), 1, 0);
+    g->addWidget(lblTblName, 1, 0);
     g->addWidget(txtTblName, 1, 1);
     g->addWidget(cmdViewFile, 1, 2);
     g->addWidget(Command1, 1, 3);
@@ -231,8 +241,25 @@ QWidget* fmTOV::buildPage2()
     v->addLayout(g);
     v->addWidget(fgData, 1);
     v->addWidget(fgTK);
-    for (QPushButton* b : {cmdLoadDataFile, cmdUpLoadData, cmdViewFile, Command1, cmdFixBCX})
-        connect(b, &QPushButton::clicked, this, &fmTOV::NotAvailable);
+    DataPage::Controls c;
+    c.fgSQL = fgSQL;
+    c.txtCSVPath = console->txtCSVPath;
+    c.txtDataFile = txtDataFile;
+    c.txtTblName = txtTblName;
+    c.chkCancelUPD = chkCancelUPD;
+    c.chkClearData = chkClearData;
+    c.cmdFixBCX = cmdFixBCX;
+    c.fgData = fgData;
+    c.fgTK = fgTK;
+    dataPage = new DataPage(c, this);
+    dataPage->setStatusLine([this](const QString& text) { DispElaMsg(text); });
+    connect(cmdSaveData, &QPushButton::clicked, dataPage, &DataPage::cmdSaveData_Click);
+    connect(cmdLoadDataFile, &QPushButton::clicked, dataPage, &DataPage::cmdLoadDataFile_Click);
+    connect(cmdUpLoadData, &QPushButton::clicked, dataPage, &DataPage::cmdUpLoadData_Click);
+    connect(cmdViewFile, &QPushButton::clicked, dataPage, &DataPage::cmdViewFile_Click);
+    connect(Command1, &QPushButton::clicked, dataPage, &DataPage::Command1_Click);
+    connect(cmdFixBCX, &QPushButton::clicked, dataPage, &DataPage::cmdFixBCX_Click);
+    connect(fgData, &FlexGrid::dblClick, dataPage, &DataPage::fgData_DblClick);
     return page;
 }
 

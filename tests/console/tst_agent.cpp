@@ -23,6 +23,7 @@
 #include "remote/CommandLog.h"
 #include "remote/CommandLogPage.h"
 #include "remote/Updater.h"
+#include "sqlconsole/DataPage.h"
 #include "sqlconsole/SqlCommandBox.h"
 #include "sqlconsole/TableListWidget.h"
 
@@ -68,6 +69,7 @@ private slots:
     void resultWidths();
     void buttonPlaces();
     void agentUpdate();
+    void dataFileRoundTrip();
 
 private:
     void makeWindow();
@@ -683,6 +685,55 @@ void TestAgentWindow::agentUpdate()
     m_agent->script("RENAME", TestAgent::reply(TestAgent::frame("RENAME", "99", 0, u("檔案使用中"))));
     QVERIFY(!m_w->UpdateQJTCPSrv());
     QCOMPARE(requestsAfterLogin().size(), 4);
+}
+
+// The data page through the window's buttons: a result saved, loaded again,
+// its untyped text column quoted on the page, and uploaded after a delete.
+void TestAgentWindow::dataFileRoundTrip()
+{
+    makeWindow();
+    QVERIFY(pickStoreAndConnect());
+    QVERIFY(m_w->tabPage->switchTo(MainWindow::PageSQL));
+    QTRY_VERIFY(!m_w->console->fgTableName->tables().isEmpty());
+    m_w->console->txtSQL->setFocus();
+    QTest::keyClicks(m_w->console->txtSQL, "select name, amt from Cust order by amt");
+    QTest::mouseClick(m_w->console->cmdQryDB, Qt::LeftButton);
+    QCOMPARE(m_w->fgSQL->grid()->rows(), 3);
+
+    const QString path = m_f->env.filePath("cust.txt");
+    m_ui->answer("saveFile", true, {{"path", path}});
+    m_ui->answer("frmSure", false);
+    QTest::mouseClick(m_w->cmdSaveData, Qt::LeftButton);
+    QVERIFY(QFile::exists(path));
+
+    QVERIFY(m_w->tabPage->switchTo(MainWindow::PageUpload));
+    m_w->txtDataFile->setText(path);
+    QTest::mouseClick(m_w->cmdLoadDataFile, Qt::LeftButton);
+    GridModel& d = *m_w->fgData->grid();
+    QCOMPARE(d.rows(), 3);
+    QCOMPARE(d.textMatrix(1, 0), u("測試店"));
+
+    m_w->txtTblName->setText("Cust");
+    m_w->chkClearData->setChecked(true);
+    const qsizetype before = m_agent->requests.size();
+    // The names are bare: no row leaves, and nothing is deleted.
+    QTest::mouseClick(m_w->cmdUpLoadData, Qt::LeftButton);
+    QCOMPARE(m_agent->requests.size(), before);
+    QCOMPARE(d.rowForeColor(1), DataPage::kRefused);
+
+    d.setCurrentCell(1, 0);
+    m_w->dataPage->fgData_DblClick();
+    m_w->dataPage->fgData_DblClick();
+    QCOMPARE(d.textMatrix(1, 0), u("'測試店'"));
+    QTest::mouseClick(m_w->cmdUpLoadData, Qt::LeftButton);
+    QStringList texts;
+    for (qsizetype i = before; i < m_agent->requests.size(); ++i)
+        texts << m_agent->requests.at(i).text;
+    QCOMPARE(texts,
+             (QStringList{"Delete From Cust", u("insert into Cust (name,amt ) values ( '測試店' ,1  )"),
+                          u("insert into Cust (name,amt ) values ( '台北總店' ,2  )")}));
+    QCOMPARE(d.rowForeColor(2), DataPage::kInserted);
+    QCOMPARE(m_w->elaMsg->caption(), u("資料上傳完成"));
 }
 
 QTEST_MAIN(TestAgentWindow)

@@ -1,0 +1,269 @@
+#include "sqlconsole/DataRows.h"
+
+#include "app/Cp950.h"
+#include "core/SqlText.h"
+
+#include <QRegularExpression>
+
+namespace DataRows {
+
+QStringList ReadLines(const QByteArray& bytes)
+{
+    const QString text = Cp950::decodeFile(bytes);
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    for (QString& l : lines) {
+        if (l.endsWith(QLatin1Char('\r')))
+            l.chop(1);
+    }
+    return lines;
+}
+
+QStringList SplitDataLine(const QString& line)
+{
+    QStringList cells;
+    QString cell;
+    const qsizetype n = line.size();
+    qsizetype i = 0;
+    bool cellStart = true;
+    while (i < n) {
+        const QChar c = line.at(i);
+        if (cellStart && c == QLatin1Char('\'')) {
+            // A text literal: up to its closing quote, commas included.
+            cell += c;
+            ++i;
+            while (i < n) {
+                const QChar q = line.at(i);
+                cell += q;
+                ++i;
+                if (q == QLatin1Char('\'')) {
+                    if (i < n && line.at(i) == QLatin1Char('\'')) {
+                        cell += line.at(i);
+                        ++i;
+                        continue;
+                    }
+                    break;
+                }
+            }
+            cellStart = false;
+            continue;
+        }
+        cellStart = false;
+        if (c == QLatin1Char(',')) {
+            cells << cell;
+            cell.clear();
+            cellStart = true;
+        } else {
+            cell += c;
+        }
+        ++i;
+    }
+    cells << cell;
+    return cells;
+}
+
+bool IsMarkerLine(const QString& line)
+{
+    return line.left(9).toUpper() == QLatin1String("TABLECSV_");
+}
+
+bool IsTicketFileName(const QString& name)
+{
+    return name.indexOf(QLatin1String(".csv"), 1, Qt::CaseInsensitive) >= 1;
+}
+
+bool ParseDataFile(const QStringList& fileLines, DataFileRows* out)
+{
+    *out = DataFileRows();
+    qsizetype at = 0;
+    if (at < fileLines.size() && IsMarkerLine(fileLines.at(at)))
+        ++at;
+    if (at >= fileLines.size())
+        return false;
+    out->headerLine = fileLines.at(at++);
+    out->header = out->headerLine.split(QLatin1Char(','));
+    const qsizetype cols = out->header.size();
+    out->lines.reserve(fileLines.size() - at);
+    out->rows.reserve(fileLines.size() - at);
+    for (; at < fileLines.size(); ++at) {
+        const QString& line = fileLines.at(at);
+        QStringList cells = SplitDataLine(line);
+        if (cells.size() > cols)
+            cells.resize(cols);
+        while (cells.size() < cols)
+            cells << QString();
+        out->lines << line;
+        out->rows << cells;
+    }
+    return true;
+}
+
+QString CycleQuote(const QString& cell)
+{
+    const auto inside = [&cell] { return cell.size() < 2 ? QString() : cell.mid(1, cell.size() - 2); };
+    if (cell.startsWith(QLatin1Char('#')))
+        return QLatin1Char('\'') + inside() + QLatin1Char('\'');
+    if (cell.startsWith(QLatin1Char('\'')))
+        return inside();
+    return QLatin1Char('#') + cell + QLatin1Char('#');
+}
+
+namespace {
+
+bool isTextLiteral(const QString& s)
+{
+    if (s.size() < 2 || !s.startsWith(QLatin1Char('\'')) || !s.endsWith(QLatin1Char('\'')))
+        return false;
+    const qsizetype end = s.size() - 1;
+    for (qsizetype i = 1; i < end; ++i) {
+        if (s.at(i) == QLatin1Char('\'')) {
+            if (i + 1 >= end || s.at(i + 1) != QLatin1Char('\''))
+                return false;
+            ++i;
+        }
+    }
+    return true;
+}
+
+bool isDateLiteral(const QString& s)
+{
+    if (s.size() < 2 || !s.startsWith(QLatin1Char('#')) || !s.endsWith(QLatin1Char('#')))
+        return false;
+    for (qsizetype i = 1; i + 1 < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (c == QLatin1Char('#') || c == QLatin1Char('\'') || c.category() == QChar::Other_Control)
+            return false;
+    }
+    return true;
+}
+
+bool isNumberLiteral(const QString& s)
+{
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d+)?$"));
+    return number.match(s).hasMatch();
+}
+
+} // namespace
+
+QString LiteralProblem(const QString& cell)
+{
+    const QString s = cell.trimmed();
+    if (isNumberLiteral(s) || isTextLiteral(s) || isDateLiteral(s)
+        || s.compare(QLatin1String("Null"), Qt::CaseInsensitive) == 0)
+        return QString();
+    if (s.isEmpty())
+        return QStringLiteral("空白的欄位值不是SQL常數");
+    return QStringLiteral("欄位值不是單一的SQL常數: ") + cell;
+}
+
+QString NameProblem(const QString& name)
+{
+    const QString s = name.trimmed();
+    bool ok = !s.isEmpty();
+    if (ok && s.startsWith(QLatin1Char('['))) {
+        ok = s.size() > 2 && s.endsWith(QLatin1Char(']'));
+        for (qsizetype i = 1; ok && i + 1 < s.size(); ++i) {
+            const QChar c = s.at(i);
+            ok = c != QLatin1Char(']') && c != QLatin1Char('[') && c.category() != QChar::Other_Control;
+        }
+    } else {
+        ok = ok && !s.at(0).isDigit();
+        for (qsizetype i = 0; ok && i < s.size(); ++i) {
+            const QChar c = s.at(i);
+            ok = c.isLetterOrNumber() || c == QLatin1Char('_');
+        }
+    }
+    return ok ? QString() : QStringLiteral("欄位名稱不合法: ") + name;
+}
+
+QString HeaderProblem(const QString& headerLine)
+{
+    for (const QString& name : headerLine.split(QLatin1Char(','))) {
+        const QString why = NameProblem(name);
+        if (!why.isEmpty())
+            return why;
+    }
+    return QString();
+}
+
+QString RowProblem(const QStringList& cells)
+{
+    for (const QString& c : cells) {
+        const QString why = LiteralProblem(c);
+        if (!why.isEmpty())
+            return why;
+    }
+    return QString();
+}
+
+bool QuotesDatesAsText(const QString& loginTag)
+{
+    return loginTag.isEmpty() || loginTag.left(3) == QLatin1String("SQL");
+}
+
+QString DateAsText(const QString& cell)
+{
+    const QString s = cell.trimmed();
+    if (!isDateLiteral(s))
+        return cell;
+    return QLatin1Char('\'') + s.mid(1, s.size() - 2) + QLatin1Char('\'');
+}
+
+QString DeleteStatement(const QString& table)
+{
+    return QStringLiteral("Delete From ") + table;
+}
+
+QString InsertStatement(const QString& table, const QString& headerLine, const QStringList& cells)
+{
+    return QStringLiteral("insert into ") + table + QStringLiteral(" (") + headerLine + QStringLiteral(" ) values ( ")
+        + cells.join(QStringLiteral(" ,")) + QStringLiteral(" ") + QStringLiteral(" )");
+}
+
+QString UpdateStatement(const QString& table, const QStringList& names, const QStringList& cells)
+{
+    QStringList sets;
+    for (qsizetype i = 1; i < names.size(); ++i)
+        sets << names.at(i) + QStringLiteral(" = ") + cells.value(i);
+    return QStringLiteral("Update ") + table + QStringLiteral(" Set ") + sets.join(QStringLiteral(" ,"))
+        + QStringLiteral(" ") + QStringLiteral(" Where ") + names.value(0) + QStringLiteral(" = ") + cells.value(0);
+}
+
+QStringList CellsForStore(const QStringList& cells, bool datesAsText, bool keepKey)
+{
+    if (!datesAsText)
+        return cells;
+    QStringList out = cells;
+    for (qsizetype i = keepKey ? 1 : 0; i < out.size(); ++i)
+        out[i] = DateAsText(out.at(i));
+    return out;
+}
+
+QString TicketLookup(const QString& ticket)
+{
+    return QStringLiteral("Select TKNo, TKDateU  ") + QStringLiteral(" From TK_I ") + QStringLiteral(" Where TKNo = ")
+        + Quot(ticket);
+}
+
+QString TicketFix(const QString& day, const QString& ticket)
+{
+    return QStringLiteral("Update TK_I set  ") + QStringLiteral(" TKDateU = ") + Quot(day)
+        + QStringLiteral(" , UpdDate =  ") + QStringLiteral("getDate()") + QStringLiteral(" Where TKNo = ")
+        + Quot(ticket);
+}
+
+bool IsTicketErrorRow(const QString& ticket, const QString& mark, const QString& useDate)
+{
+    return mark == ticket && useDate.isEmpty();
+}
+
+QStringList SplitTicketLine(const QString& line)
+{
+    QStringList cells = line.split(QLatin1Char(','));
+    if (cells.size() > 5)
+        cells.resize(5);
+    return cells;
+}
+
+} // namespace DataRows

@@ -1,0 +1,307 @@
+// The data page's rules over values: reading data and ticket files, the
+// quoting cycle, the literal and name checks, and the statements sent.
+#include "app/Cp950.h"
+#include "sqlconsole/DataRows.h"
+
+#include <QTest>
+
+using namespace DataRows;
+
+namespace {
+QString u(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+}
+
+class TestDataRows : public QObject {
+    Q_OBJECT
+private slots:
+    void splitDataLine_data();
+    void splitDataLine();
+    void parseDataFile_data();
+    void parseDataFile();
+    void readLines();
+    void ticketFileName_data();
+    void ticketFileName();
+    void cycleQuote_data();
+    void cycleQuote();
+    void threeClicksRoundTrip_data();
+    void threeClicksRoundTrip();
+    void literals_data();
+    void literals();
+    void names_data();
+    void names();
+    void statements_data();
+    void statements();
+    void ticketStatements();
+    void ticketErrorRow_data();
+    void ticketErrorRow();
+};
+
+void TestDataRows::splitDataLine_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("cells");
+    QTest::newRow("bare") << "1,x,#2023/05/30#" << QStringList{"1", "x", "#2023/05/30#"};
+    QTest::newRow("comma in text") << "1,'a,b',2" << QStringList{"1", "'a,b'", "2"};
+    QTest::newRow("doubled quote") << "'it''s, ok',3" << QStringList{"'it''s, ok'", "3"};
+    QTest::newRow("quote inside bare value") << "O'Brien,5" << QStringList{"O'Brien", "5"};
+    QTest::newRow("empty cells") << ",," << QStringList{"", "", ""};
+    QTest::newRow("empty line") << "" << QStringList{""};
+    QTest::newRow("unclosed text") << "'a,b" << QStringList{"'a,b"};
+    QTest::newRow("text then rest") << "'a'b,c" << QStringList{"'a'b", "c"};
+}
+
+void TestDataRows::splitDataLine()
+{
+    QFETCH(QString, line);
+    QFETCH(QStringList, cells);
+    QCOMPARE(SplitDataLine(line), cells);
+}
+
+void TestDataRows::parseDataFile_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QList<QStringList>>("rows");
+    QTest::newRow("plain") << QStringList{"A,B", "1,'x'"} << true << "A,B" << QList<QStringList>{{"1", "'x'"}};
+    QTest::newRow("marker capitals") << QStringList{"TABLECSV_Cust", "A,B", "1,2"} << true << "A,B"
+                                     << QList<QStringList>{{"1", "2"}};
+    QTest::newRow("marker any case") << QStringList{"tableCsv_x", "A", "1"} << true << "A" << QList<QStringList>{{"1"}};
+    QTest::newRow("short line padded") << QStringList{"A,B,C", "1"} << true << "A,B,C"
+                                       << QList<QStringList>{{"1", "", ""}};
+    QTest::newRow("long line cut") << QStringList{"A", "1,2"} << true << "A" << QList<QStringList>{{"1"}};
+    QTest::newRow("comma in text keeps columns")
+        << QStringList{"A,B,C", "'a,b',2,3"} << true << "A,B,C" << QList<QStringList>{{"'a,b'", "2", "3"}};
+    QTest::newRow("header only") << QStringList{"A,B"} << true << "A,B" << QList<QStringList>{};
+    QTest::newRow("empty") << QStringList{} << false << "" << QList<QStringList>{};
+    QTest::newRow("marker only") << QStringList{"TABLECSV_T"} << false << "" << QList<QStringList>{};
+}
+
+void TestDataRows::parseDataFile()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(bool, ok);
+    QFETCH(QString, header);
+    QFETCH(QList<QStringList>, rows);
+    DataFileRows f;
+    QCOMPARE(ParseDataFile(lines, &f), ok);
+    QCOMPARE(f.headerLine, header);
+    QCOMPARE(f.rows, rows);
+    QCOMPARE(f.lines.size(), rows.size());
+}
+
+void TestDataRows::readLines()
+{
+    // Code page 950 and UTF-8 alike; CR LF ends lines; no empty last line.
+    QCOMPARE(ReadLines(Cp950::encode(u("A,B\r\n'測試',1\r\n"))), (QStringList{"A,B", u("'測試',1")}));
+    QCOMPARE(ReadLines(u("A\r\n'測試'\r\n").toUtf8()), (QStringList{"A", u("'測試'")}));
+    QCOMPARE(ReadLines("A\r\n\r\n1\r\n"), (QStringList{"A", "", "1"}));
+    QCOMPARE(ReadLines("A\n1"), (QStringList{"A", "1"}));
+    QVERIFY(ReadLines(QByteArray()).isEmpty());
+}
+
+void TestDataRows::ticketFileName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("ticket");
+    QTest::newRow("csv") << "C:/x/tickets.csv" << true;
+    QTest::newRow("capitals") << "T.CSV" << true;
+    QTest::newRow("in the middle") << "report.CSV.txt" << true;
+    QTest::newRow("txt") << "data.txt" << false;
+    QTest::newRow("only at the start") << ".csv" << false;
+    QTest::newRow("at the start, a txt") << ".csvdata.txt" << false;
+    QTest::newRow("at the start and later") << ".csv.csv" << true;
+}
+
+void TestDataRows::ticketFileName()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, ticket);
+    QCOMPARE(IsTicketFileName(name), ticket);
+}
+
+void TestDataRows::cycleQuote_data()
+{
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("next");
+    QTest::newRow("bare") << "2023/05/30"
+                          << "#2023/05/30#";
+    QTest::newRow("date") << "#2023/05/30#"
+                          << "'2023/05/30'";
+    QTest::newRow("text") << "'2023/05/30'"
+                          << "2023/05/30";
+    QTest::newRow("empty") << ""
+                           << "##";
+    QTest::newRow("empty date") << "##"
+                                << "''";
+    QTest::newRow("empty text") << "''"
+                                << "";
+    QTest::newRow("open date") << "#abc"
+                               << "'ab'";
+    QTest::newRow("one hash") << "#"
+                              << "''";
+    QTest::newRow("one quote") << "'"
+                               << "";
+}
+
+void TestDataRows::cycleQuote()
+{
+    QFETCH(QString, cell);
+    QFETCH(QString, next);
+    QCOMPARE(CycleQuote(cell), next);
+}
+
+void TestDataRows::threeClicksRoundTrip_data()
+{
+    QTest::addColumn<QString>("cell");
+    QTest::newRow("bare") << "abc";
+    QTest::newRow("date") << "#2023/05/30#";
+    QTest::newRow("text") << "'x'";
+    QTest::newRow("empty") << "";
+}
+
+void TestDataRows::threeClicksRoundTrip()
+{
+    QFETCH(QString, cell);
+    QCOMPARE(CycleQuote(CycleQuote(CycleQuote(cell))), cell);
+}
+
+void TestDataRows::literals_data()
+{
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("integer") << "12" << true;
+    QTest::newRow("negative decimal") << "-1.50" << true;
+    QTest::newRow("exponent") << "1e5" << true;
+    QTest::newRow("text") << "'a''b'" << true;
+    QTest::newRow("empty text") << "''" << true;
+    QTest::newRow("text with hash") << "'A#1'" << true;
+    QTest::newRow("date") << "#2023/05/30 14:05:09#" << true;
+    QTest::newRow("empty date") << "##" << true;
+    QTest::newRow("null") << "Null" << true;
+    QTest::newRow("null lower") << "null" << true;
+    QTest::newRow("blanks around") << " 5 " << true;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("bare word") << "abc" << false;
+    QTest::newRow("lone quote inside") << "'a'b'" << false;
+    QTest::newRow("text then injection") << "'x'); drop table T; --'" << false;
+    QTest::newRow("expression") << "1+1" << false;
+    QTest::newRow("subquery") << "(select 1)" << false;
+    QTest::newRow("function") << "getDate()" << false;
+    QTest::newRow("quote in date") << "#2023'#" << false;
+    QTest::newRow("two dates") << "#1#,#2#" << false;
+}
+
+void TestDataRows::literals()
+{
+    QFETCH(QString, cell);
+    QFETCH(bool, ok);
+    QCOMPARE(LiteralProblem(cell).isEmpty(), ok);
+}
+
+void TestDataRows::names_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("plain") << "TKNo" << true;
+    QTest::newRow("underscore") << "_a1" << true;
+    QTest::newRow("chinese") << u("品名") << true;
+    QTest::newRow("bracketed") << "[Unit Price]" << true;
+    QTest::newRow("blanks around") << " A " << true;
+    QTest::newRow("digit first") << "1A" << false;
+    QTest::newRow("blank inside") << "A B" << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("empty brackets") << "[]" << false;
+    QTest::newRow("injection") << "A) values (1); drop table T; --" << false;
+    QTest::newRow("bracket break") << "[a]]b]" << false;
+}
+
+void TestDataRows::names()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, ok);
+    QCOMPARE(NameProblem(name).isEmpty(), ok);
+    QCOMPARE(HeaderProblem("A," + name).isEmpty(), ok);
+}
+
+void TestDataRows::statements_data()
+{
+    QTest::addColumn<QString>("loginTag");
+    QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<QString>("insert");
+    QTest::addColumn<QString>("update");
+    const QStringList cells{"1", "'x'", "#2023/05/30#"};
+    QTest::newRow("access store") << "ACC5.2" << cells << "insert into T (A,B,C ) values ( 1 ,'x' ,#2023/05/30#  )"
+                                  << "Update T Set B = 'x' ,C = #2023/05/30#  Where A = 1";
+    QTest::newRow("SQL store") << "SQL5.2" << cells << "insert into T (A,B,C ) values ( 1 ,'x' ,'2023/05/30'  )"
+                               << "Update T Set B = 'x' ,C = '2023/05/30'  Where A = 1";
+    QTest::newRow("no login tag") << "" << cells << "insert into T (A,B,C ) values ( 1 ,'x' ,'2023/05/30'  )"
+                                  << "Update T Set B = 'x' ,C = '2023/05/30'  Where A = 1";
+    QTest::newRow("hash inside text") << "SQL" << QStringList{"'K#1'", "'A#1'", "Null"}
+                                      << "insert into T (A,B,C ) values ( 'K#1' ,'A#1' ,Null  )"
+                                      << "Update T Set B = 'A#1' ,C = Null  Where A = 'K#1'";
+    QTest::newRow("date key stays") << "SQL" << QStringList{"#2023/01/01#", "#2023/05/30#", "2"}
+                                    << "insert into T (A,B,C ) values ( '2023/01/01' ,'2023/05/30' ,2  )"
+                                    << "Update T Set B = '2023/05/30' ,C = 2  Where A = #2023/01/01#";
+}
+
+void TestDataRows::statements()
+{
+    QFETCH(QString, loginTag);
+    QFETCH(QStringList, cells);
+    QFETCH(QString, insert);
+    QFETCH(QString, update);
+    const bool asText = QuotesDatesAsText(loginTag);
+    QCOMPARE(InsertStatement("T", "A,B,C", CellsForStore(cells, asText, false)), insert);
+    QCOMPARE(UpdateStatement("T", {"A", "B", "C"}, CellsForStore(cells, asText, true)), update);
+}
+
+void TestDataRows::ticketStatements()
+{
+    QCOMPARE(DeleteStatement("T"), QString("Delete From T"));
+    QCOMPARE(UpdateStatement("T", {"A"}, {"1"}), QString("Update T Set   Where A = 1"));
+    QCOMPARE(TicketLookup(" T1 "), QString("Select TKNo, TKDateU   From TK_I  Where TKNo = 'T1'"));
+    QCOMPARE(TicketLookup("O'K"), QString("Select TKNo, TKDateU   From TK_I  Where TKNo = 'O''K'"));
+    QCOMPARE(TicketFix("2024/05/01", "T1"),
+             QString("Update TK_I set   TKDateU = '2024/05/01' , UpdDate =  getDate() Where TKNo = 'T1'"));
+    QCOMPARE(SplitTicketLine("a,b,c,d,e,f,g"), (QStringList{"a", "b", "c", "d", "e"}));
+    QCOMPARE(SplitTicketLine("a,'b,c'"), (QStringList{"a", "'b", "c'"}));
+}
+
+void TestDataRows::ticketErrorRow_data()
+{
+    QTest::addColumn<QString>("ticket");
+    QTest::addColumn<QString>("mark");
+    QTest::addColumn<QString>("useDate");
+    QTest::addColumn<bool>("error");
+    QTest::newRow("held, no date") << "T1"
+                                   << "T1"
+                                   << "" << true;
+    QTest::newRow("held, used") << "T1"
+                                << "T1"
+                                << "2024/01/01" << false;
+    QTest::newRow("not held") << "T1"
+                              << "X"
+                              << "" << false;
+    QTest::newRow("blanks around") << " T1"
+                                   << "T1"
+                                   << "" << false;
+    QTest::newRow("other case") << "t1"
+                                << "T1"
+                                << "" << false;
+}
+
+void TestDataRows::ticketErrorRow()
+{
+    QFETCH(QString, ticket);
+    QFETCH(QString, mark);
+    QFETCH(QString, useDate);
+    QFETCH(bool, error);
+    QCOMPARE(IsTicketErrorRow(ticket, mark, useDate), error);
+}
+
+QTEST_GUILESS_MAIN(TestDataRows)
+#include "tst_datarows.moc"

@@ -1,0 +1,321 @@
+// The data page against the test agent over TCP through the agent session:
+// the upload's statements as the store gets them and the rows they leave,
+// a store that refuses, a silent store and a dropped connection, and the
+// ticket check with its fix written into the store's ticket table.
+#include "ScriptedUi.h"
+#include "TestAgent.h"
+
+#include "app/Globals.h"
+#include "core/GridModel.h"
+#include "core/UserSettings.h"
+#include "dialogs/FlexGrid.h"
+#include "remote/AgentSession.h"
+#include "remote/CommandLog.h"
+#include "sqlconsole/DataPage.h"
+#include "sqlconsole/DataPageAgent.h"
+
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+namespace {
+const QChar kSep(30);
+QString u(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+}
+
+class TestDataUpload : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void uploadIntoTheStore_data();
+    void uploadIntoTheStore();
+    void refusedDeleteSendsNothingMore();
+    void silentStoreEndsTheRun();
+    void dropMidRun();
+    void ticketCheckAndFix();
+
+private:
+    bool connectSession();
+    void loadData(const QStringList& lines);
+    QList<TestAgent::Request> storeRequests() const;
+    QStringList storeRows(const QString& sql) const;
+    void execStore(const QString& sql) const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScriptedUi> m_ui;
+    std::unique_ptr<TestAgent> m_agent;
+    std::unique_ptr<AgentSession> m_s;
+    std::unique_ptr<GridModel> m_sql, m_log;
+    std::unique_ptr<SessionDataAgent> m_link;
+    std::unique_ptr<QWidget> m_owner;
+    DataPage* m_page = nullptr;
+    QStringList m_status;
+    QString m_storeDb;
+};
+
+void TestDataUpload::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    gIniFile = m_dir->filePath("TOV.INI");
+    gLogFile = m_dir->filePath("TOV.LOG");
+    gErrFile = m_dir->filePath("TOV.ERR");
+    {
+        QFile ini(gIniFile);
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[PARAM]\r\nRecord_End=30\r\n");
+    }
+    UserSettings::setBaseFolder(m_dir->path());
+    m_ui = std::make_unique<ScriptedUi>();
+
+    m_storeDb = m_dir->filePath("store.db");
+    execStore("create table T (A integer primary key, B text, C text)");
+    execStore("create table TK_I (TKNo text, TKDateU text, UpdDate text)");
+    execStore("insert into TK_I values ('T1', '', null), ('T2', '2024/01/02', null)");
+
+    m_agent = std::make_unique<TestAgent>();
+    QVERIFY(m_agent->start());
+    m_agent->setSeparator(kSep);
+    QVERIFY(m_agent->setStoreDatabase(m_storeDb));
+
+    m_s = std::make_unique<AgentSession>();
+    m_sql = std::make_unique<GridModel>();
+    m_log = std::make_unique<GridModel>();
+    m_s->setSqlGrid(m_sql.get());
+    m_s->setLogGrid(m_log.get());
+    m_s->setReplyTimeLimitMs(5000);
+    m_link = std::make_unique<SessionDataAgent>(*m_s);
+
+    m_owner = std::make_unique<QWidget>();
+    DataPage::Controls c;
+    c.fgSQL = new FlexGrid(m_sql.get(), m_owner.get());
+    c.txtDataFile = new QLineEdit(m_owner.get());
+    c.txtTblName = new QLineEdit(QStringLiteral("T"), m_owner.get());
+    c.chkCancelUPD = new QCheckBox(m_owner.get());
+    c.chkClearData = new QCheckBox(m_owner.get());
+    c.cmdFixBCX = new QPushButton(m_owner.get());
+    c.fgData = new FlexGrid(m_owner.get());
+    c.fgTK = new FlexGrid(m_owner.get());
+    c.fgTK->hide();
+    m_page = new DataPage(c, m_owner.get());
+    m_page->setAgent(m_link.get());
+    m_status.clear();
+    m_page->setStatusLine([this](const QString& t) { m_status << t; });
+    QVERIFY(connectSession());
+}
+
+void TestDataUpload::cleanup()
+{
+    m_owner.reset();
+    m_link.reset();
+    m_s.reset();
+    m_agent.reset();
+    m_ui.reset();
+    UserSettings::setBaseFolder(QString());
+}
+
+void TestDataUpload::execStore(const QString& sql) const
+{
+    {
+        auto db = QSqlDatabase::addDatabase("QSQLITE", "seed");
+        db.setDatabaseName(m_storeDb);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY2(q.exec(sql), qPrintable(sql));
+    }
+    QSqlDatabase::removeDatabase("seed");
+}
+
+QStringList TestDataUpload::storeRows(const QString& sql) const
+{
+    QStringList out;
+    {
+        auto db = QSqlDatabase::addDatabase("QSQLITE", "peek");
+        db.setDatabaseName(m_storeDb);
+        if (db.open()) {
+            QSqlQuery q(db);
+            q.exec(sql);
+            while (q.next()) {
+                QStringList cells;
+                for (int i = 0; i < q.record().count(); ++i)
+                    cells << q.value(i).toString();
+                out << cells.join('|');
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase("peek");
+    return out;
+}
+
+bool TestDataUpload::connectSession()
+{
+    m_s->setStore(u("測試公司"), u("測試店"), "127.0.0.1", "7249");
+    if (!m_s->setSystemCode("QJ62"))
+        return false;
+    m_s->setPort(QString::number(m_agent->port()));
+    if (!m_s->ConnectTCP())
+        return false;
+    QElapsedTimer t;
+    t.start();
+    while (!m_s->loggedIn() && t.elapsed() < 5000)
+        QTest::qWait(10);
+    return m_s->loggedIn();
+}
+
+void TestDataUpload::loadData(const QStringList& lines)
+{
+    const QString path = m_dir->filePath("data.txt");
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write((lines.join("\r\n") + "\r\n").toUtf8());
+    f.close();
+    QVERIFY(m_page->LoadDataFile(path));
+}
+
+QList<TestAgent::Request> TestDataUpload::storeRequests() const
+{
+    QList<TestAgent::Request> out;
+    for (const TestAgent::Request& r : m_agent->requests)
+        if (r.word.trimmed().toUpper() != QLatin1String("TCPCNT"))
+            out << r;
+    return out;
+}
+
+void TestDataUpload::uploadIntoTheStore_data()
+{
+    QTest::addColumn<bool>("clear");
+    QTest::newRow("inserts") << false;
+    QTest::newRow("delete first") << true;
+}
+
+void TestDataUpload::uploadIntoTheStore()
+{
+    QFETCH(bool, clear);
+    execStore("insert into T values (9, 'old', null)");
+    loadData({"A,B,C", "1,'x',#2023/05/30#", "2,'A#1',Null", "1,'dup',Null"});
+    m_page->controls().chkClearData->setChecked(clear);
+    m_page->cmdUpLoadData_Click();
+
+    QStringList texts;
+    for (const TestAgent::Request& r : storeRequests()) {
+        QCOMPARE(r.word, QString("SERVER"));
+        QCOMPARE(r.dbCode, QString("00"));
+        texts << r.text;
+    }
+    QStringList expected{"insert into T (A,B,C ) values ( 1 ,'x' ,'2023/05/30'  )",
+                         "insert into T (A,B,C ) values ( 2 ,'A#1' ,Null  )",
+                         "insert into T (A,B,C ) values ( 1 ,'dup' ,Null  )"};
+    if (clear)
+        expected.prepend("Delete From T");
+    QCOMPARE(texts, expected);
+    QStringList rows{"1|x|2023/05/30", "2|A#1|"};
+    if (!clear)
+        rows.append("9|old|");
+    QCOMPARE(storeRows("select A, B, C from T order by A"), rows);
+
+    const GridModel& d = *m_page->controls().fgData->grid();
+    QCOMPARE(d.rowForeColor(1), DataPage::kInserted);
+    QCOMPARE(d.rowForeColor(2), DataPage::kInserted);
+    QCOMPARE(d.rowForeColor(3), DataPage::kRefused);
+    QVERIFY(m_page->rowText(3).contains("UNIQUE", Qt::CaseInsensitive));
+    // The command log: the refused row on top.
+    QCOMPARE(m_log->textMatrix(1, CommandLog::ColWord), QString("UPLOAD"));
+    QCOMPARE(m_log->textMatrix(1, CommandLog::ColStatus), QString("Error"));
+    QCOMPARE(m_status.last(), u("資料上傳完成"));
+}
+
+void TestDataUpload::refusedDeleteSendsNothingMore()
+{
+    loadData({"A,B,C", "1,'x',Null"});
+    m_page->controls().txtTblName->setText("Missing");
+    m_page->controls().chkClearData->setChecked(true);
+    m_page->cmdUpLoadData_Click();
+    QCOMPARE(storeRequests().size(), 1);
+    QCOMPARE(storeRequests().first().text, QString("Delete From Missing"));
+    QCOMPARE(m_log->textMatrix(1, CommandLog::ColWord), QString("UPLOAD"));
+    QCOMPARE(m_log->textMatrix(1, CommandLog::ColStatus), QString("Failure"));
+    QVERIFY(m_log->textMatrix(1, CommandLog::ColMessage).contains("Missing"));
+}
+
+void TestDataUpload::silentStoreEndsTheRun()
+{
+    m_s->setReplyTimeLimitMs(300);
+    loadData({"A,B,C", "1,'x',Null", "2,'y',Null"});
+    m_agent->script("SERVER", TestAgent::silent());
+    m_page->cmdUpLoadData_Click();
+    QCOMPARE(storeRequests().size(), 1);
+    QCOMPARE(m_page->controls().fgData->grid()->rowForeColor(1), DataPage::kRefused);
+    QVERIFY(m_page->rowText(1).contains(u("逾時")));
+    QVERIFY(!m_status.contains(u("資料上傳完成")));
+}
+
+void TestDataUpload::dropMidRun()
+{
+    loadData({"A,B,C", "1,'x',Null", "2,'y',Null", "3,'z',Null"});
+    m_agent->script("SERVER", TestAgent::reply(TestAgent::frame("SERVER", "00", 1)));
+    m_agent->script("SERVER", TestAgent::close());
+    m_page->Command1_Click();
+    QCOMPARE(storeRequests().size(), 2);
+    const GridModel& d = *m_page->controls().fgData->grid();
+    QCOMPARE(d.rowForeColor(2), DataPage::kRefused);
+    QVERIFY(!m_page->rowText(2).isEmpty());
+    QVERIFY(d.rowForeColor(3) != DataPage::kRefused);
+    QVERIFY(!m_s->loggedIn());
+}
+
+void TestDataUpload::ticketCheckAndFix()
+{
+    const QString path = m_dir->filePath("tickets.csv");
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("No,TKNo,Name\r\n3,T3,c\r\n1,T1,a\r\n2,T2,b\r\n9,T9,d\r\n");
+    }
+    QVERIFY(m_page->LoadBCXCSVFile(path));
+    // The store's agent answers a lookup without rows either with an empty
+    // record set ("無資料") or with the names alone.
+    m_agent->script("SELECT", TestAgent::reply(TestAgent::frame("SELECT", "00", 0, QString())));
+    m_ui->answer("frmSure", true);
+    m_ui->answer("frmFgDate", true, {{"date", QDate(2024, 5, 1)}});
+    m_page->cmdFixBCX_Click();
+
+    const GridModel& d = *m_page->controls().fgData->grid();
+    QCOMPARE(d.textMatrix(1, 3), QString("X"));
+    QCOMPARE(d.textMatrix(2, 3), QString("T1"));
+    QCOMPARE(d.textMatrix(2, 4), QString("2024/05/01"));
+    QCOMPARE(d.cellForeColor(2, 4), DataPage::kRefused);
+    QCOMPARE(d.textMatrix(3, 3), QString("T2"));
+    QCOMPARE(d.textMatrix(3, 4), QString("2024/01/02"));
+    QCOMPARE(d.textMatrix(4, 3), QString("??"));
+
+    const QList<TestAgent::Request> reqs = storeRequests();
+    QCOMPARE(reqs.size(), 5);
+    QCOMPARE(reqs.at(1).word, QString("SELECT"));
+    QCOMPARE(reqs.at(1).dbCode, QString("00"));
+    QCOMPARE(reqs.at(1).text, QString("Select TKNo, TKDateU   From TK_I  Where TKNo = 'T1'"));
+    QCOMPARE(reqs.at(4).text,
+             QString("Update TK_I set   TKDateU = '2024/05/01' , UpdDate =  getDate() Where TKNo = 'T1'"));
+    QCOMPARE(reqs.at(4).word, QString("SERVER"));
+    QCOMPARE(reqs.at(4).dbCode, QString("01"));
+    QCOMPARE(storeRows("select TKNo, TKDateU from TK_I where UpdDate is not null"), QStringList{"T1|2024/05/01"});
+    // The record sets go back to the console's grid.
+    QCOMPARE(m_s->resultGrid(), m_sql.get());
+    QVERIFY(m_page->controls().fgTK->isHidden());
+    QCOMPARE(m_status.last(), u("資料更新筆數: 1"));
+}
+
+QTEST_MAIN(TestDataUpload)
+#include "tst_dataupload.moc"
