@@ -44,6 +44,7 @@ private slots:
     void agentStops();
     void shortFrame();
     void oneRequestInFlight();
+    void senderRefusalsShowNothing();
     void commandWhileAFrameIsHandled();
     void refusalsSendNothing();
     void updNextDayByVersion_data();
@@ -331,6 +332,39 @@ void TestSession::oneRequestInFlight()
         refused = refused || m.second == AgentSession::BusyText();
     QVERIFY(refused);
     QCOMPARE(m_log->rows(), 2); // only the command that went out
+}
+
+// The console's own requests that cannot leave come back with the reason
+// and nothing shown: the console reports them once.
+void TestSession::senderRefusalsShowNothing()
+{
+    const AgentStatus notConnected = m_s->sendAndWait("SCHEMA", "01", "Cust");
+    QVERIFY(!notConnected.sent);
+    QCOMPARE(notConnected.message, AgentSession::NotConnectedText());
+    const AgentStatus noList = m_s->sendNoWait("LTable", "00", QString());
+    QVERIFY(!noList.sent);
+    QCOMPARE(noList.message, AgentSession::NotConnectedText());
+    QVERIFY(messages().isEmpty());
+    QCOMPARE(m_s->tableName(), QString()); // a refused request names no table
+
+    QVERIFY(connectSession());
+    const int before = m_agent->requests.size();
+    const int shown = messages().size();
+    m_agent->script("Select", TestAgent::reply(TestAgent::frame("Select", "00", 1, "a" + QString(kSep) + "1"), 300));
+    AgentStatus schema, fields;
+    QTimer::singleShot(50, this, [&] {
+        schema = m_s->sendAndWait("SCHEMA", "01", "T");
+        fields = m_s->sendNoWait("LField", "00", "T");
+    });
+    QString sql = "select a from t";
+    QVERIFY(m_s->ExecSQL(sql));
+    QVERIFY(!schema.sent);
+    QCOMPARE(schema.message, AgentSession::BusyText());
+    QVERIFY(!fields.sent);
+    QCOMPARE(fields.message, AgentSession::BusyText());
+    QCOMPARE(m_agent->requests.size(), before + 1);
+    for (qsizetype i = shown; i < messages().size(); ++i)
+        QVERIFY(messages().at(i).second != AgentSession::BusyText());
 }
 
 void TestSession::commandWhileAFrameIsHandled()
