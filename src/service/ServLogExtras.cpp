@@ -11,6 +11,7 @@
 #include "core/VbColor.h"
 #include "core/ViewerLaunch.h"
 #include "core/basADODB.h"
+#include "service/ServLogData.h"
 #include "service/ServLogSql.h"
 
 namespace ServLogHistory {
@@ -116,7 +117,7 @@ QString dayKey(const QDate& day)
 
 QString reservation(const QString& day)
 {
-    return UserSettings::text(QStringLiteral("TOV"), programSection(), day);
+    return ServLogData::reservation(day);
 }
 
 bool setReservation(const QString& day, const QString& servNo)
@@ -126,7 +127,7 @@ bool setReservation(const QString& day, const QString& servNo)
 
 void dropReservation(const QString& day)
 {
-    UserSettings::remove(QStringLiteral("TOV"), programSection(), day);
+    ServLogData::releaseReservation(day);
 }
 
 QString existsSql(const QString& servNo)

@@ -24,6 +24,7 @@
 #include "service/ServLogExtras.h"
 #include "service/fmServLog.h"
 
+#include <QCheckBox>
 #include <QDesktopServices>
 #include <QFile>
 #include <QJsonArray>
@@ -68,6 +69,7 @@ private slots:
     void cleanup();
     void history();
     void historyByType();
+    void copy();
     void viewer();
     void picture();
     void remoteTool();
@@ -186,6 +188,40 @@ void TestServLogTools::historyByType()
     w->setWindowTitle(u("客服記錄"));
     w->cmdSwith_Click();
     QVERIFY(w->cmdPrev->isVisibleTo(w) && w->cmdNext->isVisibleTo(w));
+}
+
+void TestServLogTools::copy()
+{
+    fmServLog* w = window();
+    w->txtServNo->setText(u("S-1"));
+    w->txtRno->setText(u("5"));
+    w->txtServType->setText(u("799"));
+    w->txtServTypeD->setText(u("未歸類問題"));
+    w->txtUser->setText(u("Bob"));
+    w->txtServiceUser->setText(u("Amy"));
+    w->txtCloseDate->setText(u("2024/03/06"));
+    w->chkFollowFlag->setChecked(false);
+    QTest::mouseClick(w->cmdCopy, Qt::LeftButton);
+    QCOMPARE(w->elaMsg->caption(), u("成功複製此客服紀錄"));
+    QTest::mouseClick(w->cmdCopy, Qt::LeftButton);
+    // Two open follow-up logs taken by the handling staff member, two numbers;
+    // the window stays on its log.
+    RecordSet rs
+        = gConn->query(u("Select ServNo, FollowFlag, ServiceUser, UserID, CloseDate From ServiceLog Order by RNo"));
+    QStringList numbers;
+    for (; rs.isOpen() && !rs.eof(); rs.moveNext()) {
+        numbers << rs.text(0);
+        QCOMPARE(rs.text(1), u("Y"));
+        QCOMPARE(rs.text(2), u("Bob"));
+        QCOMPARE(rs.text(3), u("Bob"));
+        QVERIFY(rs.isNull(4));
+    }
+    QCOMPARE(numbers.size(), 2);
+    QVERIFY(numbers[0] != numbers[1] && !numbers.contains(u("S-1")));
+    QCOMPARE(w->txtServNo->text(), u("S-1"));
+    QCOMPARE(w->txtRno->text(), u("5"));
+    QVERIFY(!w->chkFollowFlag->isChecked());
+    QVERIFY(ServLogCopy::reservation(ServLogCopy::dayKey(QDate::currentDate())).isEmpty());
 }
 
 void TestServLogTools::viewer()
