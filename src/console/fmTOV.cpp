@@ -514,6 +514,9 @@ void fmTOV::cmdPic_Click()
 
 void fmTOV::JumpToCust(const QString& company, const QString& store)
 {
+    // The kept service-log query window steps aside (filters and list kept).
+    if (auto* query = findChild<QWidget*>(QStringLiteral("fmQryServ"), Qt::FindDirectChildrenOnly))
+        query->hide();
     page0->JumpToCust(company, store);
 }
 

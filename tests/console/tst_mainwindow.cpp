@@ -36,6 +36,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QHeaderView>
@@ -237,9 +238,15 @@ void TestMainWindow::pickCompanyAndMarkStores()
     QCOMPARE(list.rows(), 1);
     QVERIFY(!m_w->storeRegister().isMarked(1));
 
-    // JumpToCust: company and store become current.
+    // JumpToCust: company and store become current; the kept service-log
+    // query window is hidden, not closed.
     m_w->tabPage->switchTo(0);
+    QPointer<QWidget> query = new QWidget(m_w, Qt::Window);
+    query->setObjectName(QStringLiteral("fmQryServ"));
+    query->show();
     m_w->JumpToCust(QStringLiteral("萊爾富"), QStringLiteral("高雄店"));
+    QVERIFY(query && !query->isVisible());
+    delete query;
     QCOMPARE(corp->row(), 2);
     QCOMPARE(ip->grid()->tag(), QStringLiteral("萊爾富"));
     QCOMPARE(ip->row(), 1);
