@@ -2,12 +2,10 @@
 // the upload's statements as the store gets them and the rows they leave,
 // a store that refuses, a silent store and a dropped connection, and the
 // ticket check with its fix written into the store's ticket table.
+#include "AgentFixture.h"
 #include "ScriptedUi.h"
-#include "TestAgent.h"
 
-#include "app/Globals.h"
 #include "core/GridModel.h"
-#include "core/UserSettings.h"
 #include "dialogs/FlexGrid.h"
 #include "remote/AgentSession.h"
 #include "remote/CommandLog.h"
@@ -15,14 +13,12 @@
 #include "sqlconsole/DataPageAgent.h"
 
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -48,17 +44,17 @@ private slots:
     void ticketCheckAndFix();
 
 private:
-    bool connectSession();
     void loadData(const QStringList& lines);
     QList<TestAgent::Request> storeRequests() const;
     QStringList storeRows(const QString& sql) const;
-    void execStore(const QString& sql) const;
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ScriptedUi> m_ui;
-    std::unique_ptr<TestAgent> m_agent;
-    std::unique_ptr<AgentSession> m_s;
-    std::unique_ptr<GridModel> m_sql, m_log;
+    std::unique_ptr<SessionFixture> m_f;
+    // The fixture's parts.
+    ScriptedUi* m_ui = nullptr;
+    TestAgent* m_agent = nullptr;
+    AgentSession* m_s = nullptr;
+    GridModel* m_sql = nullptr;
+    GridModel* m_log = nullptr;
     std::unique_ptr<SessionDataAgent> m_link;
     std::unique_ptr<QWidget> m_owner;
     DataPage* m_page = nullptr;
@@ -68,40 +64,23 @@ private:
 
 void TestDataUpload::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    gIniFile = m_dir->filePath("TOV.INI");
-    gLogFile = m_dir->filePath("TOV.LOG");
-    gErrFile = m_dir->filePath("TOV.ERR");
-    {
-        QFile ini(gIniFile);
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write("[PARAM]\r\nRecord_End=30\r\n");
-    }
-    UserSettings::setBaseFolder(m_dir->path());
-    m_ui = std::make_unique<ScriptedUi>();
-
-    m_storeDb = m_dir->filePath("store.db");
-    execStore("create table T (A integer primary key, B text, C text)");
-    execStore("create table TK_I (TKNo text, TKDateU text, UpdDate text)");
-    execStore("insert into TK_I values ('T1', '', null), ('T2', '2024/01/02', null)");
-
-    m_agent = std::make_unique<TestAgent>();
-    QVERIFY(m_agent->start());
-    m_agent->setSeparator(kSep);
-    QVERIFY(m_agent->setStoreDatabase(m_storeDb));
-
-    m_s = std::make_unique<AgentSession>();
-    m_sql = std::make_unique<GridModel>();
-    m_log = std::make_unique<GridModel>();
-    m_s->setSqlGrid(m_sql.get());
-    m_s->setLogGrid(m_log.get());
-    m_s->setReplyTimeLimitMs(5000);
+    m_f = std::make_unique<SessionFixture>(kSep);
+    QVERIFY2(m_f->ok(), qPrintable(m_f->error()));
+    m_ui = &m_f->ui();
+    m_agent = &m_f->agent;
+    m_s = &m_f->session;
+    m_sql = &m_f->sql;
+    m_log = &m_f->log;
+    m_storeDb = m_f->seedStore("store.db",
+                               {"create table T (A integer primary key, B text, C text)",
+                                "create table TK_I (TKNo text, TKDateU text, UpdDate text)",
+                                "insert into TK_I values ('T1', '', null), ('T2', '2024/01/02', null)"});
+    QVERIFY2(!m_storeDb.isEmpty(), qPrintable(m_f->error()));
     m_link = std::make_unique<SessionDataAgent>(*m_s);
 
     m_owner = std::make_unique<QWidget>();
     DataPage::Controls c;
-    c.fgSQL = new FlexGrid(m_sql.get(), m_owner.get());
+    c.fgSQL = new FlexGrid(m_sql, m_owner.get());
     c.txtDataFile = new QLineEdit(m_owner.get());
     c.txtTblName = new QLineEdit(QStringLiteral("T"), m_owner.get());
     c.chkCancelUPD = new QCheckBox(m_owner.get());
@@ -114,29 +93,18 @@ void TestDataUpload::init()
     m_page->setAgent(m_link.get());
     m_status.clear();
     m_page->setStatusLine([this](const QString& t) { m_status << t; });
-    QVERIFY(connectSession());
+    QVERIFY(m_f->connect());
 }
 
 void TestDataUpload::cleanup()
 {
     m_owner.reset();
     m_link.reset();
-    m_s.reset();
-    m_agent.reset();
-    m_ui.reset();
-    UserSettings::setBaseFolder(QString());
-}
-
-void TestDataUpload::execStore(const QString& sql) const
-{
-    {
-        auto db = QSqlDatabase::addDatabase("QSQLITE", "seed");
-        db.setDatabaseName(m_storeDb);
-        QVERIFY(db.open());
-        QSqlQuery q(db);
-        QVERIFY2(q.exec(sql), qPrintable(sql));
-    }
-    QSqlDatabase::removeDatabase("seed");
+    m_page = nullptr;
+    m_s = nullptr;
+    m_agent = nullptr;
+    m_ui = nullptr;
+    m_f.reset();
 }
 
 QStringList TestDataUpload::storeRows(const QString& sql) const
@@ -160,24 +128,9 @@ QStringList TestDataUpload::storeRows(const QString& sql) const
     return out;
 }
 
-bool TestDataUpload::connectSession()
-{
-    m_s->setStore(u("測試公司"), u("測試店"), "127.0.0.1", "7249");
-    if (!m_s->setSystemCode("QJ62"))
-        return false;
-    m_s->setPort(QString::number(m_agent->port()));
-    if (!m_s->ConnectTCP())
-        return false;
-    QElapsedTimer t;
-    t.start();
-    while (!m_s->loggedIn() && t.elapsed() < 5000)
-        QTest::qWait(10);
-    return m_s->loggedIn();
-}
-
 void TestDataUpload::loadData(const QStringList& lines)
 {
-    const QString path = m_dir->filePath("data.txt");
+    const QString path = m_f->env.filePath("data.txt");
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write((lines.join("\r\n") + "\r\n").toUtf8());
@@ -204,7 +157,14 @@ void TestDataUpload::uploadIntoTheStore_data()
 void TestDataUpload::uploadIntoTheStore()
 {
     QFETCH(bool, clear);
-    execStore("insert into T values (9, 'old', null)");
+    {
+        auto db = QSqlDatabase::addDatabase("QSQLITE", "old-row");
+        db.setDatabaseName(m_storeDb);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec("insert into T values (9, 'old', null)"));
+    }
+    QSqlDatabase::removeDatabase("old-row");
     loadData({"A,B,C", "1,'x',#2023/05/30#", "2,'A#1',Null", "1,'dup',Null"});
     m_page->controls().chkClearData->setChecked(clear);
     m_page->cmdUpLoadData_Click();
@@ -278,7 +238,7 @@ void TestDataUpload::dropMidRun()
 
 void TestDataUpload::ticketCheckAndFix()
 {
-    const QString path = m_dir->filePath("tickets.csv");
+    const QString path = m_f->env.filePath("tickets.csv");
     {
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -312,7 +272,7 @@ void TestDataUpload::ticketCheckAndFix()
     QCOMPARE(reqs.at(4).dbCode, QString("01"));
     QCOMPARE(storeRows("select TKNo, TKDateU from TK_I where UpdDate is not null"), QStringList{"T1|2024/05/01"});
     // The record sets go back to the console's grid.
-    QCOMPARE(m_s->resultGrid(), m_sql.get());
+    QCOMPARE(m_s->resultGrid(), m_sql);
     QVERIFY(m_page->controls().fgTK->isHidden());
     QCOMPARE(m_status.last(), u("資料更新筆數: 1"));
 }
