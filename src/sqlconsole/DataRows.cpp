@@ -130,9 +130,12 @@ bool isDateLiteral(const QString& s)
 {
     if (s.size() < 2 || !s.startsWith(QLatin1Char('#')) || !s.endsWith(QLatin1Char('#')))
         return false;
+    // A date and time as people write them: digits, letters (month names,
+    // AM/PM), blanks and the marks between the parts.
     for (qsizetype i = 1; i + 1 < s.size(); ++i) {
         const QChar c = s.at(i);
-        if (c == QLatin1Char('#') || c == QLatin1Char('\'') || c.category() == QChar::Other_Control)
+        if (!c.isLetterOrNumber() && c != QLatin1Char(' ') && c != QLatin1Char('/') && c != QLatin1Char('-')
+            && c != QLatin1Char(':') && c != QLatin1Char('.'))
             return false;
     }
     return true;

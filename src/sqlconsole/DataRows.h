@@ -51,7 +51,7 @@ QString CycleQuote(const QString& cell);
 // ---- safe values and names ----------------------------------------------------
 
 // One SQL literal: a number, a '…' text with every inner quote doubled, a
-// #…# date (no "#" or "'" inside) or Null. "" when it is; otherwise why not.
+// #…# date (letters, digits, blanks and "/-:." inside) or Null. "" when it is; otherwise why not.
 QString LiteralProblem(const QString& cell);
 // A column name: a plain identifier (letters, digits, "_"; not starting
 // with a digit), or any name in [ ] without "]"; blanks around it allowed.

@@ -193,6 +193,9 @@ void TestDataRows::literals_data()
     QTest::newRow("function") << "getDate()" << false;
     QTest::newRow("quote in date") << "#2023'#" << false;
     QTest::newRow("two dates") << "#1#,#2#" << false;
+    QTest::newRow("spelled date") << "#May 30, 2023#" << false;
+    QTest::newRow("date with time of day") << "#5/30/2023 2:05:09 PM#" << true;
+    QTest::newRow("statement in date") << "#1); delete from T --#" << false;
 }
 
 void TestDataRows::literals()
