@@ -83,7 +83,12 @@ QColor ContractBackColor(const QVariant& mcDateE, const QString& mcAmt, const QD
     QDateTime end;
     if (mcDateE.isNull() || !ReadsAsDate(mcDateE, &end))
         return QColor();
-    if (!(today > end.date().addDays(30)))
+    return ContractBackColor(end.date(), mcAmt, today);
+}
+
+QColor ContractBackColor(const QDate& mcEnd, const QString& mcAmt, const QDate& today)
+{
+    if (!mcEnd.isValid() || !(today > mcEnd.addDays(30)))
         return QColor();
     return mcAmt.startsWith(QLatin1String("[B]")) ? ExpiredBColor() : ExpiredColor();
 }
@@ -93,7 +98,12 @@ bool IsOldStore(const QVariant& fileDate, const QDate& today)
     QDateTime stamp;
     if (fileDate.isNull() || !ReadsAsDate(fileDate, &stamp))
         return false;
-    return stamp.date().daysTo(today) > 1825;
+    return IsOldStore(stamp.date(), today);
+}
+
+bool IsOldStore(const QDate& fileDay, const QDate& today)
+{
+    return fileDay.isValid() && fileDay.daysTo(today) > 1825;
 }
 
 QString CellText(const QVariant& value)
@@ -110,6 +120,39 @@ QString CellText(const QVariant& value)
         return dt.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
     }
     return value.toString();
+}
+
+namespace {
+// n as exactly width digits (n >= 0).
+void putDigits(QChar* out, int n, int width)
+{
+    for (int k = width - 1; k >= 0; --k, n /= 10)
+        out[k] = QChar(u'0' + n % 10);
+}
+}
+
+QString DateTimeCellText(const QDate& date, const QTime& time)
+{
+    if (!date.isValid() || date.year() < 1 || date.year() > 9999)
+        return CellText(time == QTime(0, 0) ? QVariant(date) : QVariant(QDateTime(date, time)));
+    // "yyyy/MM/dd", with " HH:mm:ss" unless it is midnight.
+    const bool withTime = time.isValid() && time != QTime(0, 0);
+    QString text(withTime ? 19 : 10, Qt::Uninitialized);
+    QChar* p = text.data();
+    putDigits(p, date.year(), 4);
+    p[4] = u'/';
+    putDigits(p + 5, date.month(), 2);
+    p[7] = u'/';
+    putDigits(p + 8, date.day(), 2);
+    if (withTime) {
+        p[10] = u' ';
+        putDigits(p + 11, time.hour(), 2);
+        p[13] = u':';
+        putDigits(p + 14, time.minute(), 2);
+        p[16] = u':';
+        putDigits(p + 17, time.second(), 2);
+    }
+    return text;
 }
 
 QString NumberText(const QString& text)

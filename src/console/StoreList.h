@@ -57,13 +57,18 @@ QColor UnmarkForeColor();    // &H00000000
 // date read as a date and today later than it + 30 days; "[B]" amounts
 // purple, others light red.
 QColor ContractBackColor(const QVariant& mcDateE, const QString& mcAmt, const QDate& today);
+// The same from the contract's end day (invalid: no date, no colour).
+QColor ContractBackColor(const QDate& mcEnd, const QString& mcAmt, const QDate& today);
 // True when more than 1825 day boundaries lie between FileDate and now; a
 // FileDate that is empty or no date is never old.
 bool IsOldStore(const QVariant& fileDate, const QDate& today);
+bool IsOldStore(const QDate& fileDay, const QDate& today);
 
 // A field's cell text: dates as "YYYY/MM/DD" (with the time when it has
 // one), numbers and texts as they are, Null as "".
 QString CellText(const QVariant& value);
+// CellText of a date or date-and-time value given as its date and time.
+QString DateTimeCellText(const QDate& date, const QTime& time);
 // "排序" and "RNO" columns: the whole-number value of the text; 0 when none.
 QString NumberText(const QString& text);
 

@@ -8,6 +8,8 @@
 #include "core/Err.h"
 #include "core/ErrorLog.h"
 #include "core/GridModel.h"
+#include "core/GridRows.h"
+#include "core/SqlText.h"
 
 #include <memory>
 
@@ -76,11 +78,31 @@ bool StoreRegister::LoadCustDataFromDB(DbConnection& conn)
 }
 
 namespace {
+// A store row read from the list, before the back office's columns: its
+// cells (ColCount of them in the row cells below) and the days its colours
+// depend on (invalid when the value reads as no date).
 struct StoreRow {
-    QStringList cells;
-    QVariant mcDateE;
-    QVariant fileDate;
+    QDate mcEnd;
+    QDate fileDay;
 };
+
+// A field's cell text; a date is shown as CellText shows date values.
+QString cellOf(const RecordSet& rs, int f)
+{
+    return IsDateType(rs.fieldType(f)) ? CellText(rs.value(f)) : rs.text(f);
+}
+
+// A date cell's text and the day it stands for, each read once per row.
+QString dateCellOf(const RecordSet& rs, int f, QDate* day)
+{
+    QTime at;
+    if (rs.dateTime(f, day, &at))
+        return DateTimeCellText(*day, at);
+    const QVariant v = rs.value(f);
+    QDateTime stamp;
+    *day = (!v.isNull() && ReadsAsDate(v, &stamp)) ? stamp.date() : QDate();
+    return CellText(v);
+}
 
 // One statement per chunk of customer numbers; the back office answers
 // with at most one row per number (its key), and the first one counts. A
@@ -165,31 +187,33 @@ StoreRegister::LoadResult StoreRegister::GetCustList(DbConnection& conn, const Q
     const int fAP7 = rs.fieldIndex(QStringLiteral("AP7CID"));
 
     QList<StoreRow> rows;
+    QList<QString> cells; // ColCount per row
     QStringList custNos;
     QSet<QString> seen;
     for (; !rs.eof(); rs.moveNext()) {
         StoreRow r;
-        r.cells.resize(ColCount);
-        r.cells[ColCorpName] = CellText(rs.value(fCorp));
-        r.cells[ColListNo] = NumberText(rs.text(fList));
-        r.cells[ColCustName] = CellText(rs.value(fCust));
-        r.cells[ColIPAddr] = CellText(rs.value(fIP));
-        r.cells[ColTel1] = CellText(rs.value(fTel));
-        r.cells[ColContact] = CellText(rs.value(fContact));
+        const qsizetype at = cells.size();
+        cells.resize(at + ColCount);
+        QString* c = cells.data() + at;
+        c[ColCorpName] = cellOf(rs, fCorp);
+        c[ColListNo] = NumberText(rs.text(fList));
+        c[ColCustName] = cellOf(rs, fCust);
+        c[ColIPAddr] = cellOf(rs, fIP);
+        c[ColTel1] = cellOf(rs, fTel);
+        c[ColContact] = cellOf(rs, fContact);
         // Each date is read from the driver once per row.
-        r.mcDateE = rs.value(fMCDateE);
-        r.cells[ColMCDateE] = CellText(r.mcDateE);
-        r.cells[ColMCAmt] = CellText(rs.value(fMCAmt));
-        r.cells[ColCustNo] = CellText(rs.value(fCustNo));
-        r.cells[ColEMail] = CellText(rs.value(fEMail));
-        r.cells[ColAP7CID] = CellText(rs.value(fAP7));
-        r.cells[ColADSL] = CellText(rs.value(fADSL));
-        r.cells[ColRemark] = CellText(rs.value(fRemark));
-        r.cells[ColPWD] = CellText(rs.value(fPWD));
-        r.cells[ColVNCPWD] = CellText(rs.value(fVNC));
-        r.cells[ColRNo] = NumberText(rs.text(fRNo));
-        r.fileDate = rs.value(fFileDate);
-        const QString custNo = r.cells[ColCustNo];
+        c[ColMCDateE] = dateCellOf(rs, fMCDateE, &r.mcEnd);
+        c[ColMCAmt] = cellOf(rs, fMCAmt);
+        c[ColCustNo] = cellOf(rs, fCustNo);
+        c[ColEMail] = cellOf(rs, fEMail);
+        c[ColAP7CID] = cellOf(rs, fAP7);
+        c[ColADSL] = cellOf(rs, fADSL);
+        c[ColRemark] = cellOf(rs, fRemark);
+        c[ColPWD] = cellOf(rs, fPWD);
+        c[ColVNCPWD] = cellOf(rs, fVNC);
+        c[ColRNo] = NumberText(rs.text(fRNo));
+        (void)dateCellOf(rs, fFileDate, &r.fileDay);
+        const QString& custNo = c[ColCustNo];
         if (boUsable && !custNo.isEmpty()) {
             const QString key = BackOfficeKey(custNo);
             if (!seen.contains(key)) {
@@ -203,6 +227,7 @@ StoreRegister::LoadResult StoreRegister::GetCustList(DbConnection& conn, const Q
 
     // A failing back office costs its columns, never the register's rows.
     BackOfficeMap bom;
+    bom.reserve(custNos.size());
     bool boFailed = boUsable && !custNos.isEmpty() && !fetchBackOffice(*m_backOffice, custNos, bom);
     // A kept connection the server has dropped since is opened afresh once.
     if (boFailed && reused) {
@@ -216,24 +241,33 @@ StoreRegister::LoadResult StoreRegister::GetCustList(DbConnection& conn, const Q
     if (boFailed)
         CloseBackOffice();
 
-    m_ip.setRedraw(false);
-    for (StoreRow& r : rows) {
-        const QString custNo = r.cells[ColCustNo];
+    GridRows add(ColCount);
+    add.reserve(rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        QString* c = cells.data() + i * ColCount;
+        const QString& custNo = c[ColCustNo];
         if (boUsable && !custNo.isEmpty()) {
             const auto it = bom.constFind(BackOfficeKey(custNo));
             if (it != bom.constEnd()) {
-                r.cells[ColSales] = it->csales;
-                r.cells[ColBNo1] = it->bno1;
-                r.cells[ColBNo2] = it->bno2;
+                c[ColSales] = it->csales;
+                c[ColBNo1] = it->bno1;
+                c[ColBNo2] = it->bno2;
             }
         }
-        const int row = m_ip.addRow(r.cells);
-        const QColor back = ContractBackColor(r.mcDateE, r.cells[ColMCAmt], today);
+        add.append(c, ColCount);
+    }
+    m_ip.setRedraw(false);
+    const int first = m_ip.addRows(add);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const int row = first + int(i);
+        const StoreRow& r = rows.at(i);
+        const QString* c = cells.constData() + i * ColCount;
+        const QColor back = ContractBackColor(r.mcEnd, c[ColMCAmt], today);
         if (back.isValid())
             m_ip.setRowBackColor(row, back);
-        if (IsOldStore(r.fileDate, today))
+        if (IsOldStore(r.fileDay, today))
             m_ip.setRowForeColor(row, OldStoreColor());
-        if (m_marked.contains(keyOf(row)))
+        if (m_marked.contains(c[ColRNo].toLongLong()))
             paintMark(row);
         ++result.count;
     }

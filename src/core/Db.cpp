@@ -10,6 +10,8 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
+#include <libpq-fe.h>
 
 namespace {
 QAtomicInt connectionCounter;
@@ -58,13 +60,112 @@ bool IsDateType(int typeCode)
 
 // ---------------------------------------------------------------- RecordSet
 
+namespace {
+// PostgreSQL type numbers (pg_type.oid).
+constexpr Oid kInt8Oid = 20, kInt2Oid = 21, kInt4Oid = 23, kDateOid = 1082, kTimestampOid = 1114;
+
+// The driver's result of a query run on the whole result (not row by row).
+const PGresult* pgResultOf(const QSqlQuery& q)
+{
+    if (!q.result())
+        return nullptr;
+    const QVariant h = q.result()->handle();
+    if (!h.isValid() || (qstrcmp(h.typeName(), "pg_result*") != 0 && qstrcmp(h.typeName(), "PGresult*") != 0))
+        return nullptr;
+    return *static_cast<PGresult* const*>(h.constData());
+}
+
+}
+
+// How a PostgreSQL field's text, as the server sends it, reads as what the
+// driver would make of it; Converted fields go through the driver.
+enum class PgRead : quint8 { Converted, Text, Integer, Date, Timestamp };
+
 struct RecordSet::Impl {
     std::unique_ptr<QSqlQuery> q;
     QSqlRecord rec;
     QList<int> types;
     bool open = false;
     bool atEnd = true;
+    // PostgreSQL: the driver's whole result, read in place.
+    const PGresult* pg = nullptr;
+    QList<PgRead> pgRead;
+
+    // The field's text on the current row; nullptr when it is Null or is
+    // not read in place.
+    const char* pgText(int i, PgRead want, int* length) const
+    {
+        if (!pg || i < 0 || i >= pgRead.size() || pgRead.at(i) != want)
+            return nullptr;
+        const int row = q->at();
+        if (row < 0 || PQgetisnull(pg, row, i))
+            return nullptr;
+        if (length)
+            *length = PQgetlength(pg, row, i);
+        return PQgetvalue(pg, row, i);
+    }
+    bool pgIsNull(int i) const
+    {
+        return pg && i >= 0 && i < pgRead.size() && q->at() >= 0 && PQgetisnull(pg, q->at(), i);
+    }
+    void readInPlace()
+    {
+        if (q->isForwardOnly() || !(pg = pgResultOf(*q)))
+            return;
+        const int n = std::min<int>(rec.count(), PQnfields(pg));
+        pgRead.fill(PgRead::Converted, n);
+        for (int i = 0; i < n; ++i) {
+            const Oid type = PQftype(pg, i);
+            if (PQfformat(pg, i) != 0)
+                continue;
+            if (rec.field(i).metaType().id() == QMetaType::QString)
+                pgRead[i] = PgRead::Text;
+            else if (type == kInt2Oid || type == kInt4Oid || type == kInt8Oid)
+                pgRead[i] = PgRead::Integer;
+            else if (type == kDateOid)
+                pgRead[i] = PgRead::Date;
+            else if (type == kTimestampOid)
+                pgRead[i] = PgRead::Timestamp;
+        }
+    }
 };
+
+namespace {
+// "YYYY-MM-DD" and "YYYY-MM-DD HH:MM:SS" exactly (the ISO style the driver
+// sets); anything else (fractions, zones, BC, infinity) is left to the driver.
+int digits(const char* p, int n)
+{
+    int v = 0;
+    for (int k = 0; k < n; ++k) {
+        if (p[k] < '0' || p[k] > '9')
+            return -1;
+        v = v * 10 + (p[k] - '0');
+    }
+    return v;
+}
+
+bool readIsoDate(const char* p, int length, QDate* date)
+{
+    if (length < 10 || p[4] != '-' || p[7] != '-')
+        return false;
+    const int y = digits(p, 4), m = digits(p + 5, 2), d = digits(p + 8, 2);
+    if (y < 1 || m < 0 || d < 0 || !QDate::isValid(y, m, d))
+        return false;
+    *date = QDate(y, m, d);
+    return true;
+}
+
+bool readIsoTime(const char* p, int length, QTime* time)
+{
+    if (length != 8 || p[2] != ':' || p[5] != ':')
+        return false;
+    const int h = digits(p, 2), m = digits(p + 3, 2), s = digits(p + 6, 2);
+    if (h < 0 || m < 0 || s < 0 || !QTime::isValid(h, m, s))
+        return false;
+    *time = QTime(h, m, s);
+    return true;
+}
+}
 
 RecordSet::RecordSet() : d(std::make_unique<Impl>()) {}
 RecordSet::~RecordSet() = default;
@@ -105,13 +206,73 @@ QVariant RecordSet::value(int i) const
 
 QVariant RecordSet::value(const QString& name) const { return value(fieldIndex(name)); }
 bool RecordSet::isNull(int i) const { return !value(i).isValid(); }
-QString RecordSet::text(int i) const { return value(i).toString(); }
+
+QString RecordSet::text(int i) const
+{
+    if (eof())
+        return QString();
+    // Text and whole numbers as the server sent them: what the driver's
+    // value would give as text, without the value.
+    int length = 0;
+    if (const char* t = d->pgText(i, PgRead::Text, &length))
+        return QString::fromUtf8(t, length);
+    if (const char* t = d->pgText(i, PgRead::Integer, &length))
+        return QString::fromLatin1(t, length);
+    if (d->pgIsNull(i))
+        return QString();
+    return value(i).toString();
+}
+
+bool RecordSet::dateTime(int i, QDate* date, QTime* time) const
+{
+    if (eof())
+        return false;
+    QDate day;
+    QTime at(0, 0);
+    int length = 0;
+    if (const char* t = d->pgText(i, PgRead::Date, &length)) {
+        if (length == 10 && readIsoDate(t, length, &day)) {
+            *date = day;
+            *time = at;
+            return true;
+        }
+    } else if (const char* stamp = d->pgText(i, PgRead::Timestamp, &length)) {
+        // A time stamp without a zone is the local time it says.
+        if (length == 19 && stamp[10] == ' ' && readIsoDate(stamp, 10, &day) && readIsoTime(stamp + 11, 8, &at)) {
+            *date = day;
+            *time = at;
+            return true;
+        }
+    } else if (d->pgIsNull(i)) {
+        return false;
+    }
+    const QVariant v = value(i);
+    if (v.typeId() == QMetaType::QDate) {
+        day = v.toDate();
+    } else if (v.typeId() == QMetaType::QDateTime) {
+        const QDateTime dt = v.toDateTime();
+        if (!dt.isValid())
+            return false;
+        day = dt.date();
+        at = dt.time();
+    } else {
+        return false;
+    }
+    if (!day.isValid())
+        return false;
+    *date = day;
+    *time = at;
+    return true;
+}
+
 QString RecordSet::text(const QString& name) const { return value(name).toString(); }
 
 void RecordSet::close()
 {
     if (!d)
         return;
+    d->pg = nullptr;
+    d->pgRead.clear();
     d->q.reset();
     d->open = false;
     d->atEnd = true;
@@ -231,7 +392,9 @@ QString DbConnection::driverName() const { return database().driverName(); }
 
 bool DbConnection::prepareQuery(QSqlQuery& q) const
 {
-    q.setForwardOnly(true);
+    // PostgreSQL hands the whole result over at once (as psql does); row by
+    // row its driver costs a result per row. The others stream the rows.
+    q.setForwardOnly(q.driver() == nullptr || q.driver()->dbmsType() != QSqlDriver::PostgreSQL);
     return true;
 }
 
@@ -273,6 +436,7 @@ RecordSet DbConnection::query(const QString& sql)
     rs.d->open = true;
     rs.d->atEnd = !q->next();
     rs.d->q = std::move(q);
+    rs.d->readInPlace();
     return rs;
 }
 
@@ -300,6 +464,7 @@ RecordSet DbConnection::queryWithParam(const QString& sql, const QVariant& value
     rs.d->open = true;
     rs.d->atEnd = !q->next();
     rs.d->q = std::move(q);
+    rs.d->readInPlace();
     return rs;
 }
 

@@ -6,6 +6,8 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QDate>
+#include <QTime>
 #include <QVariant>
 #include <QVariantMap>
 #include <memory>
@@ -48,6 +50,11 @@ public:
     bool isNull(int i) const;
     QString text(int i) const;                 // value as text, "" for Null
     QString text(const QString& name) const;
+    // A date or date-and-time field's date and time as value() holds them
+    // (a date's time is 00:00); false for Null, for a value that is not a
+    // valid date and for fields of other types. Read without building a
+    // QDateTime where the driver's text allows (PostgreSQL).
+    bool dateTime(int i, QDate* date, QTime* time) const;
     void close();
 
 private:

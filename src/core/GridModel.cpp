@@ -238,6 +238,21 @@ int GridModel::addRow(const QStringList& cells, int rowData)
     return at;
 }
 
+int GridModel::addRows(const GridRows& rows)
+{
+    if (rows.isEmpty())
+        return -1;
+    const int at = this->rows();
+    if (rows.cols() == m_cols) {
+        insertRowsAt(at, rows, 0);
+    } else {
+        GridRows fitted = rows;
+        fitted.setCols(m_cols);
+        insertRowsAt(at, fitted, 0);
+    }
+    return at;
+}
+
 void GridModel::loadRows(const GridRows& rows)
 {
     setFixedRows(0);

@@ -70,6 +70,9 @@ public:
     int addItem(const QString& text, int row = -1);
     // Appends one row from cells already split (the fast path of loaders).
     int addRow(const QStringList& cells, int rowData = 0);
+    // Appends rows laid out already (same column count) in one go, as one
+    // addRow per row would; the grid row of the first, -1 when none.
+    int addRows(const GridRows& rows);
     // Every row replaced by rows, whose column count becomes the grid's:
     // what setFixedRows(0), setRows(0), setCols(rows.cols()) and one
     // addRow per row do, without the work per row (the rows are shared,

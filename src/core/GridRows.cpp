@@ -66,10 +66,15 @@ QString GridRows::emptyRowText() const
 
 void GridRows::append(const QStringList& cells)
 {
-    const int given = int(std::min<qsizetype>(cells.size(), m_cols));
+    append(cells.constData(), cells.size());
+}
+
+void GridRows::append(const QString* cells, qsizetype count)
+{
+    const int given = int(std::min<qsizetype>(count, m_cols));
     qsizetype length = std::max(0, m_cols - 1);
     for (int c = 0; c < given; ++c)
-        length += cells.at(c).size();
+        length += cells[c].size();
     QString text;
     text.reserve(length);
     const qsizetype at = m_ends.size();
@@ -79,7 +84,7 @@ void GridRows::append(const QStringList& cells)
         if (c > 0)
             text += QLatin1Char('\t');
         if (c < given)
-            text += cells.at(c);
+            text += cells[c];
         e[c] = quint32(text.size());
     }
     m_text.append(std::move(text));

@@ -50,6 +50,7 @@ public:
     // ---- building ---------------------------------------------------------
     // One row from its cells, cut or padded to cols().
     void append(const QStringList& cells);
+    void append(const QString* cells, qsizetype count);
     // n rows of empty cells.
     void appendEmpty(qsizetype n);
     // One row from a text laid out as this class keeps it: the cell ends

@@ -7,6 +7,7 @@
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/GridModel.h"
+#include "core/SqlText.h"
 #include "core/VbColor.h"
 
 #include <QTest>
@@ -113,6 +114,10 @@ void TestRules::contractColour()
         QVERIFY(!c.isValid());
     else
         QCOMPARE(VbColorValue(c), expected);
+    // The register passes the day itself.
+    QDateTime end;
+    const QDate day = ReadsAsDate(mcDateE, &end) ? end.date() : QDate();
+    QCOMPARE(ContractBackColor(day, mcAmt, QDate(2024, 5, 31)), c);
 }
 
 void TestRules::storeAge_data()
@@ -134,6 +139,8 @@ void TestRules::storeAge()
     QFETCH(QVariant, fileDate);
     QFETCH(bool, old);
     QCOMPARE(IsOldStore(fileDate, QDate(2024, 5, 31)), old);
+    QDateTime stamp;
+    QCOMPARE(IsOldStore(ReadsAsDate(fileDate, &stamp) ? stamp.date() : QDate(), QDate(2024, 5, 31)), old);
     QCOMPARE(VbColorValue(OldStoreColor()), 0x00FF0000u);
 }
 
@@ -215,6 +222,14 @@ void TestRules::cellTexts()
     QCOMPARE(CellText(QDateTime(QDate(2024, 1, 2), QTime(0, 0))), QStringLiteral("2024/01/02"));
     QCOMPARE(CellText(QDateTime(QDate(2024, 1, 2), QTime(8, 5, 1))), QStringLiteral("2024/01/02 08:05:01"));
     QCOMPARE(CellText(QStringLiteral("2024/1/2")), QStringLiteral("2024/1/2"));
+    // Dates given as date and time read as the values do.
+    const QDate days[] = {QDate(2024, 1, 2), QDate(99, 12, 31), QDate(9999, 12, 31), QDate(-5, 3, 1)};
+    const QTime times[] = {QTime(0, 0), QTime(0, 0, 0, 1), QTime(8, 5, 1), QTime(23, 59, 59, 999)};
+    for (const QDate& d : days) {
+        QCOMPARE(DateTimeCellText(d, QTime(0, 0)), CellText(d));
+        for (const QTime& t : times)
+            QCOMPARE(DateTimeCellText(d, t), CellText(QDateTime(d, t)));
+    }
     QCOMPARE(NumberText(QStringLiteral(" 12")), QStringLiteral("12"));
     QCOMPARE(NumberText(QStringLiteral("7abc")), QStringLiteral("7"));
     QCOMPARE(NumberText(QString()), QStringLiteral("0"));

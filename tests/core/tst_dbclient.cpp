@@ -93,6 +93,77 @@ private Q_SLOTS:
         QVERIFY(!IsDateType(rs.fieldType(3)));
     }
 
+    // PostgreSQL's values are read as the server sent them where that gives
+    // what the driver's value gives: text() and dateTime() agree with value()
+    // for every kind of value, rows after the first included.
+    void readInPlaceAgreesWithValue_data()
+    {
+        QTest::addColumn<QString>("expr");
+        const char* exprs[] = {"CAST(NULL AS VARCHAR(5))",
+                               "''",
+                               "'中文 x'",
+                               "CAST('ab' AS CHAR(4))",
+                               "CAST('t' AS TEXT)",
+                               "CAST(-32768 AS SMALLINT)",
+                               "CAST(0 AS INTEGER)",
+                               "CAST(-2147483648 AS INTEGER)",
+                               "CAST(9223372036854775807 AS BIGINT)",
+                               "CAST(-9223372036854775808 AS BIGINT)",
+                               "CAST(NULL AS INTEGER)",
+                               "CAST(1.50 AS NUMERIC(6,2))",
+                               "CAST(2.5 AS DOUBLE PRECISION)",
+                               "TRUE",
+                               "DATE '2024-02-29'",
+                               "DATE '0099-01-01'",
+                               "DATE '2023-02-28 BC'",
+                               "CAST('infinity' AS DATE)",
+                               "CAST(NULL AS DATE)",
+                               "TIMESTAMP '2024-05-01 00:00:00'",
+                               "TIMESTAMP '2024-05-01 13:45:07'",
+                               "TIMESTAMP '2024-05-01 23:59:59.5'",
+                               "TIMESTAMP '2024-05-01 24:00:00'",
+                               "TIMESTAMP '0099-12-31 08:00:00'",
+                               "TIMESTAMP '2024-05-01 10:00:00 BC'",
+                               "CAST('-infinity' AS TIMESTAMP)",
+                               "CAST(NULL AS TIMESTAMP)",
+                               "CAST('2024-05-01 10:00:00+08' AS TIMESTAMPTZ)",
+                               "CAST('13:45:07' AS TIME)",
+                               "CAST(TIMESTAMP '2024-05-01 13:45:07' AS TIMESTAMP(0))"};
+        for (const char* e : exprs)
+            QTest::newRow(e) << QString::fromUtf8(e);
+    }
+    void readInPlaceAgreesWithValue()
+    {
+        QFETCH(QString, expr);
+        TOV_REQUIRE_PG();
+        ScratchDb db{ScratchDb::PostgreSQL};
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        auto c = db.connect();
+        RecordSet rs = c->query(QStringLiteral("SELECT 1, %1 UNION ALL SELECT 2, %1 ORDER BY 1").arg(expr));
+        QVERIFY2(rs.isOpen(), qPrintable(Err().description));
+        for (int row = 0; row < 2; ++row, rs.moveNext()) {
+            QVERIFY(!rs.eof());
+            const QVariant v = rs.value(1);
+            QCOMPARE(rs.text(1), v.toString());
+            QDate expectDay;
+            QTime expectTime(0, 0);
+            if (v.typeId() == QMetaType::QDate) {
+                expectDay = v.toDate();
+            } else if (v.typeId() == QMetaType::QDateTime && v.toDateTime().isValid()) {
+                expectDay = v.toDateTime().date();
+                expectTime = v.toDateTime().time();
+            }
+            QDate day;
+            QTime time;
+            QCOMPARE(rs.dateTime(1, &day, &time), expectDay.isValid());
+            if (expectDay.isValid()) {
+                QCOMPARE(day, expectDay);
+                QCOMPARE(time, expectTime);
+            }
+        }
+        QVERIFY(rs.eof());
+    }
+
     // The command time-out limits a statement; 0 means no limit.
     void commandTimeout()
     {

@@ -25,6 +25,7 @@ private slots:
     void currentCellRules();
     void cellEditsKeepTheirNeighbours();
     void loadRowsSharesUntilEdited();
+    void addRowsAsAddRowPerRow();
     void rowColoursUnderCellColours();
 };
 
@@ -318,6 +319,31 @@ void TstGridModel::cellEditsKeepTheirNeighbours()
     QCOMPARE(g.findRow("", 1, 1), 1);
     QVERIFY(g.setTextMatrix(2, 1, "z"));
     QCOMPARE(g.findRow("z", 1, 1), 2);
+}
+
+void TstGridModel::addRowsAsAddRowPerRow()
+{
+    const QList<QStringList> cells = {{"1", "a", "x"}, {"2"}, {"3", "c", "z", "dropped"}};
+    GridModel one, many;
+    for (GridModel* g : {&one, &many}) {
+        g->setFormatString("<A|<B|<C");
+        g->setRows(1);
+    }
+    QSignalSpy currentOne(&one, &GridModel::currentChanged), currentMany(&many, &GridModel::currentChanged);
+    for (const QStringList& row : cells)
+        one.addRow(row);
+    // Rows of fewer columns are padded to the grid's.
+    GridRows rows(2);
+    for (const QStringList& row : cells)
+        rows.append(row);
+    QCOMPARE(many.addRows(rows), 1);
+    QCOMPARE(many.addRows(GridRows(3)), -1);
+    QCOMPARE(many.rows(), one.rows());
+    for (int r = 0; r < one.rows(); ++r)
+        for (int c = 0; c < one.cols(); ++c)
+            QCOMPARE(many.textMatrix(r, c), r > 0 && c == 2 ? QString() : one.textMatrix(r, c));
+    QCOMPARE(many.row(), one.row());
+    QCOMPARE(currentMany.count(), currentOne.count());
 }
 
 void TstGridModel::loadRowsSharesUntilEdited()
