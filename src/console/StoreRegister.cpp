@@ -78,12 +78,26 @@ bool StoreRegister::LoadCustDataFromDB(DbConnection& conn)
 }
 
 namespace {
-// A store row read from the list, before the back office's columns: its
-// cells (ColCount of them in the row cells below) and the days its colours
-// depend on (invalid when the value reads as no date).
+// A store row read from the list: its text as the grid keeps it (the cells
+// up to the back office's, each followed by its end), the cells the rest of
+// the load looks at, and the days its colours depend on (invalid when the
+// value reads as no date).
 struct StoreRow {
+    QString text;
+    quint32 ends[ColCount];
+    QString custNo;
+    QString mcAmt;
+    qint64 rno = 0;
     QDate mcEnd;
     QDate fileDay;
+
+    void add(const QString& cell, int col)
+    {
+        if (col > 0)
+            text += QLatin1Char('\t');
+        text += cell;
+        ends[col] = quint32(text.size());
+    }
 };
 
 // A field's cell text; a date is shown as CellText shows date values.
@@ -187,41 +201,40 @@ StoreRegister::LoadResult StoreRegister::GetCustList(DbConnection& conn, const Q
     const int fAP7 = rs.fieldIndex(QStringLiteral("AP7CID"));
 
     QList<StoreRow> rows;
-    QList<QString> cells; // ColCount per row
     QStringList custNos;
     QSet<QString> seen;
     for (; !rs.eof(); rs.moveNext()) {
-        StoreRow r;
-        const qsizetype at = cells.size();
-        cells.resize(at + ColCount);
-        QString* c = cells.data() + at;
-        c[ColCorpName] = cellOf(rs, fCorp);
-        c[ColListNo] = NumberText(rs.text(fList));
-        c[ColCustName] = cellOf(rs, fCust);
-        c[ColIPAddr] = cellOf(rs, fIP);
-        c[ColTel1] = cellOf(rs, fTel);
-        c[ColContact] = cellOf(rs, fContact);
+        StoreRow& r = rows.emplace_back();
+        r.text.reserve(160);
+        r.add(cellOf(rs, fCorp), ColCorpName);
+        r.add(NumberText(rs.text(fList)), ColListNo);
+        r.add(cellOf(rs, fCust), ColCustName);
+        r.add(cellOf(rs, fIP), ColIPAddr);
+        r.add(cellOf(rs, fTel), ColTel1);
+        r.add(cellOf(rs, fContact), ColContact);
         // Each date is read from the driver once per row.
-        c[ColMCDateE] = dateCellOf(rs, fMCDateE, &r.mcEnd);
-        c[ColMCAmt] = cellOf(rs, fMCAmt);
-        c[ColCustNo] = cellOf(rs, fCustNo);
-        c[ColEMail] = cellOf(rs, fEMail);
-        c[ColAP7CID] = cellOf(rs, fAP7);
-        c[ColADSL] = cellOf(rs, fADSL);
-        c[ColRemark] = cellOf(rs, fRemark);
-        c[ColPWD] = cellOf(rs, fPWD);
-        c[ColVNCPWD] = cellOf(rs, fVNC);
-        c[ColRNo] = NumberText(rs.text(fRNo));
+        r.add(dateCellOf(rs, fMCDateE, &r.mcEnd), ColMCDateE);
+        r.mcAmt = cellOf(rs, fMCAmt);
+        r.add(r.mcAmt, ColMCAmt);
+        r.custNo = cellOf(rs, fCustNo);
+        r.add(r.custNo, ColCustNo);
+        r.add(cellOf(rs, fEMail), ColEMail);
+        r.add(cellOf(rs, fAP7), ColAP7CID);
+        r.add(cellOf(rs, fADSL), ColADSL);
+        r.add(cellOf(rs, fRemark), ColRemark);
+        r.add(cellOf(rs, fPWD), ColPWD);
+        r.add(cellOf(rs, fVNC), ColVNCPWD);
+        const QString rno = NumberText(rs.text(fRNo));
+        r.rno = rno.toLongLong();
+        r.add(rno, ColRNo);
         (void)dateCellOf(rs, fFileDate, &r.fileDay);
-        const QString& custNo = c[ColCustNo];
-        if (boUsable && !custNo.isEmpty()) {
-            const QString key = BackOfficeKey(custNo);
+        if (boUsable && !r.custNo.isEmpty()) {
+            const QString key = BackOfficeKey(r.custNo);
             if (!seen.contains(key)) {
                 seen.insert(key);
-                custNos << custNo;
+                custNos << r.custNo;
             }
         }
-        rows << r;
     }
     rs.close();
 
@@ -243,31 +256,29 @@ StoreRegister::LoadResult StoreRegister::GetCustList(DbConnection& conn, const Q
 
     GridRows add(ColCount);
     add.reserve(rows.size());
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        QString* c = cells.data() + i * ColCount;
-        const QString& custNo = c[ColCustNo];
-        if (boUsable && !custNo.isEmpty()) {
-            const auto it = bom.constFind(BackOfficeKey(custNo));
-            if (it != bom.constEnd()) {
-                c[ColSales] = it->csales;
-                c[ColBNo1] = it->bno1;
-                c[ColBNo2] = it->bno2;
-            }
+    for (StoreRow& r : rows) {
+        const BackOfficeCols* bo = nullptr;
+        if (boUsable && !r.custNo.isEmpty()) {
+            const auto it = bom.constFind(BackOfficeKey(r.custNo));
+            if (it != bom.constEnd())
+                bo = &*it;
         }
-        add.append(c, ColCount);
+        r.add(bo ? bo->csales : QString(), ColSales);
+        r.add(bo ? bo->bno1 : QString(), ColBNo1);
+        r.add(bo ? bo->bno2 : QString(), ColBNo2);
+        add.appendLaidOut(std::move(r.text), r.ends);
     }
     m_ip.setRedraw(false);
     const int first = m_ip.addRows(add);
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const int row = first + int(i);
         const StoreRow& r = rows.at(i);
-        const QString* c = cells.constData() + i * ColCount;
-        const QColor back = ContractBackColor(r.mcEnd, c[ColMCAmt], today);
+        const QColor back = ContractBackColor(r.mcEnd, r.mcAmt, today);
         if (back.isValid())
             m_ip.setRowBackColor(row, back);
         if (IsOldStore(r.fileDay, today))
             m_ip.setRowForeColor(row, OldStoreColor());
-        if (m_marked.contains(c[ColRNo].toLongLong()))
+        if (m_marked.contains(r.rno))
             paintMark(row);
         ++result.count;
     }
