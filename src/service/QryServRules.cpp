@@ -2,6 +2,8 @@
 
 #include "core/SqlText.h"
 
+#include <QDateTime>
+
 namespace QryServRules {
 
 QString corpListSql()
@@ -55,6 +57,15 @@ DateCheck checkDate(const QString& typed, bool strict)
     if (t.isEmpty() || !ReadsAsDate(t))
         return {false, typed};
     return {true, t};
+}
+
+QString pickedDateText(const QString& shown, const QDate& day, bool strict)
+{
+    const DateCheck c = checkDate(shown, strict);
+    QDateTime read;
+    if (c.ok && ReadsAsDate(c.text, &read) && read.date() == day)
+        return shown;
+    return DBDateDisp(day, QStringLiteral("YYYY/MM/DD"));
 }
 
 bool presetChanges(bool firstOpening, const QString& corpName, const QString& custName, const QString& apid,

@@ -2,6 +2,7 @@
 // The service-log query window's rules as functions of values: the picker
 // lists' statement texts, the date check of its four date boxes, when an
 // opening resets the filters, and the result list's layout.
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -24,6 +25,11 @@ struct DateCheck {
     QString text; // what the box shows afterwards when ok
 };
 DateCheck checkDate(const QString& typed, bool strict);
+// The text a calendar pick puts into a date box: the calendar's display
+// text when the box's check reads it as the picked day, otherwise the day
+// as "YYYY/MM/DD" (a Republic-of-China display text is no date the other
+// boxes accept, and a two-digit one would read as another century).
+QString pickedDateText(const QString& shown, const QDate& day, bool strict);
 
 // Whether an opening resets the filters: always on the first opening,
 // otherwise when any of the three values differs from its box (exactly,

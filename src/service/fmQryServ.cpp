@@ -472,7 +472,7 @@ void fmQryServ::dateBox_DblClick(QLineEdit* box)
 {
     if (!frmFgDate::PickDate())
         return;
-    box->setText(frmFgDate::DATEPICKED);
+    box->setText(QryServRules::pickedDateText(frmFgDate::DATEPICKED, frmFgDate::PickedDate, box == txtRecDateB));
     // The pick is checked as a typed date would be (a Republic-of-China
     // display text becomes the stored form in the first box), also when the
     // window is not active yet and so sees no focus change.

@@ -272,6 +272,42 @@ private Q_SLOTS:
             QCOMPARE(o.text, otherText);
     }
 
+    // A day picked from the calendar lands in every date box as a date the
+    // box accepts and the query reads as that same day, whatever the
+    // calendar's display form.
+    void calendarPick_data()
+    {
+        QTest::addColumn<QString>("calendar");
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        const QDate d2024(2024, 3, 15), d2010(2010, 1, 15);
+        for (const char* box : {"txtRecDateB", "txtRecDateE", "txtCloseDateB", "txtCloseDateE"}) {
+            const QString b = QString::fromLatin1(box);
+            QTest::addRow("%s western", box) << "YYYY/MM/DD" << d2024 << b << "2024/03/15";
+            QTest::addRow("%s ROC three-digit year", box) << "CC/MM/DD" << d2024 << b << "2024/03/15";
+            QTest::addRow("%s ROC two-digit year", box) << "CC/MM/DD" << d2010 << b << "2010/01/15";
+        }
+        QTest::newRow("two-digit year kept") << "YY/MM/DD" << d2024 << QStringLiteral("txtRecDateE") << "24/03/15";
+    }
+    void calendarPick()
+    {
+        QFETCH(QString, calendar);
+        QFETCH(QDate, day);
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        fmQryServ* f = openWindow();
+        QVERIFY(f);
+        auto* edit = f->findChild<QLineEdit*>(box);
+        QVERIFY(edit);
+        CalendarScope scope(calendar);
+        f->elaMsg->setCaption(QString());
+        m_env->ui().answer(QStringLiteral("frmFgDate"), true, {{"date", day}});
+        f->dateBox_DblClick(edit);
+        QCOMPARE(edit->text(), text);
+        QCOMPARE(f->elaMsg->caption(), QString());
+    }
+
     // The date boxes on the window: an accepted text is rewritten as the
     // focus leaves; a refused one keeps the focus, shows the message and
     // takes no click on another box or a button.
