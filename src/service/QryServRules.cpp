@@ -52,8 +52,13 @@ DateCheck checkDate(const QString& typed, bool strict)
     if (typed.trimmed().isEmpty())
         return {true, typed};
     QString t = dateAddSep(typed);
-    if (strict)
-        t = DBDateSave(t);
+    if (strict) {
+        // The stored form ("YYYY/MM/DD") that an earlier check left in the
+        // box is kept when the field is left again: under a Calendar setting
+        // that reads typed dates otherwise, DBDateSave would refuse it.
+        const QString saved = DBDateSave(t);
+        t = (saved.isEmpty() && t.size() == 10 && ParseDateText(t)) ? t : saved;
+    }
     if (t.isEmpty() || !ReadsAsDate(t))
         return {false, typed};
     return {true, t};

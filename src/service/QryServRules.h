@@ -19,7 +19,8 @@ QString userListSql();
 QString remarkListSql();
 
 // The date check made when a date box is left. strict is the first
-// processing date (txtRecDateB), which must also pass DBDateSave.
+// processing date (txtRecDateB), which must also pass DBDateSave (or
+// already be in the stored form "YYYY/MM/DD").
 struct DateCheck {
     bool ok = false;
     QString text; // what the box shows afterwards when ok

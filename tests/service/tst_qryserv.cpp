@@ -252,6 +252,15 @@ private Q_SLOTS:
         QTest::newRow("calendar pick") << ymd << "2024/12/31" << true << "2024/12/31" << true << "2024/12/31";
         QTest::newRow("ROC 6 digits") << "CC/MM/DD"
                                       << "990115" << true << "2010/01/15" << true << "99/01/15";
+        // The first processing date keeps what its own check left in it
+        // when the field is left again, whatever the calendar setting.
+        QTest::newRow("ROC stored form left again") << "CC/MM/DD"
+                                                    << "2010/01/15" << true << "2010/01/15" << true << "2010/01/15";
+        QTest::newRow("two-digit years, stored form left again")
+            << "YY/MM/DD"
+            << "2024/03/15" << true << "2024/03/15" << true << "2024/03/15";
+        QTest::newRow("ROC short parts") << "CC/MM/DD"
+                                         << "2024/3/5" << false << "" << true << "2024/3/5";
     }
     void dateCheck()
     {
@@ -306,6 +315,9 @@ private Q_SLOTS:
         f->dateBox_DblClick(edit);
         QCOMPARE(edit->text(), text);
         QCOMPARE(f->elaMsg->caption(), QString());
+        // Left again, the box keeps the day.
+        QVERIFY(f->dateBox_Validate(edit));
+        QCOMPARE(edit->text(), text);
     }
 
     // The date boxes on the window: an accepted text is rewritten as the
