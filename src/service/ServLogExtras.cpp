@@ -156,14 +156,14 @@ Outcome copyLog(DbConnection& conn, const std::function<bool(ServiceLogRec&)>& m
     const QString d = dayKey(day);
     QString candidate = reservation(d);
     // Each pass draws a fresh number, so the passes end while the series
-    // gives numbers; a failed draw ends the copy, since the candidate would
-    // then never change.
+    // gives numbers; a failed draw, or one without a number text, ends the
+    // copy, since the candidate would then never change.
     bool first = true;
     for (;;) {
         if (!first || candidate.isEmpty()) {
             long number = 0;
             QString text;
-            if (!getXXNo(QString(), d, number, text)) {
+            if (!getXXNo(QString(), d, number, text) || text.isEmpty()) {
                 out.result = Result::DrawFailed;
                 return out;
             }

@@ -76,6 +76,7 @@ private slots:
     void copy_data();
     void copy();
     void copyFailures();
+    void copyWithoutNumber();
 
     void notice();
     void staffNumber_data();
@@ -342,6 +343,36 @@ void TestServLogExtras::copyFailures()
     QCOMPARE(int(out.result), int(Result::DrawFailed));
     QCOMPARE(resultText(out.result), u("無法複製此客服紀錄"));
     QVERIFY(!reservation(d).isEmpty());
+    QCOMPARE(one(u("Select count(*) From ServiceLog")), u("1"));
+}
+
+// A server series that answers without a number text: the copy stops with
+// its message instead of saving a log without a number or, when such a log
+// exists, checking the empty number for ever.
+void TestServLogExtras::copyWithoutNumber()
+{
+    TOV_REQUIRE_PG();
+    QVERIFY2(m_env->openCentral(ScratchDb::PostgreSQL, TestDb::centralSchema(ScratchDb::PostgreSQL)),
+             qPrintable(m_env->error()));
+    QVERIFY(gConn->execute(u("CREATE OR REPLACE FUNCTION getnonext(pnocode varchar, pnoby varchar) "
+                             "RETURNS TABLE (pnonext integer, pnonextstr varchar) "
+                             "LANGUAGE sql AS 'SELECT 1, CAST(NULL AS varchar)'")));
+    using namespace ServLogCopy;
+    const QDate day(2024, 3, 5);
+    auto moveData = [](ServiceLogRec& r) {
+        r.CorpName = u("A");
+        r.CustName = u("S1");
+        return true;
+    };
+    Outcome out = copyLog(*gConn, moveData, day);
+    QCOMPARE(int(out.result), int(Result::DrawFailed));
+    QCOMPARE(resultText(out.result), u("無法複製此客服紀錄"));
+    QCOMPARE(one(u("Select count(*) From ServiceLog")), u("0"));
+    QVERIFY(reservation(dayKey(day)).isEmpty());
+
+    addLog(u("A"), u("S1"), u("799"), u("2024/03/01"), QString(), QString());
+    out = copyLog(*gConn, moveData, day);
+    QCOMPARE(int(out.result), int(Result::DrawFailed));
     QCOMPARE(one(u("Select count(*) From ServiceLog")), u("1"));
 }
 
