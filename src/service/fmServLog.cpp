@@ -461,11 +461,11 @@ void fmServLog::GetCustData()
     memo.setRows(0);
     const QString corp = txtCorpName->text().trimmed();
     const QString cust = txtCustName->text().trimmed();
-    if (corp.isEmpty() || cust.isEmpty())
-        return;
-    const ServLogData::CustInfo c = ServLogData::readCust(corp, cust);
+    const ServLogData::CustInfo c
+        = corp.isEmpty() || cust.isEmpty() ? ServLogData::CustInfo() : ServLogData::readCust(corp, cust);
     if (!c.found) {
-        // Never leave another store's notes, address and password behind.
+        // Never leave another store's notes, address and password behind,
+        // also when the log names no store.
         fgNote->grid()->setRows(0);
         mvIPAddr.clear();
         mvVNCPWD.clear();

@@ -348,6 +348,28 @@ private Q_SLOTS:
         QVERIFY(w->cmdVNC->isHidden());
     }
 
+    // Browsing from a store's log to a log saved without a store leaves
+    // nothing of the first store: no notes, no address, no password.
+    void browseToLogWithoutStore()
+    {
+        Fixture f(ScratchDb::SQLite);
+        QVERIFY2(f.ok, qPrintable(f.env.error()));
+        f.store("A", "S1", 0, "10.0.0.5", "pw");
+        f.note("A", "S1", "own note");
+        const qint64 a = f.log("A", "S1", "c1");
+        const qint64 b = f.log("", "", "c2");
+        fmServLog* w = fmServLog::instance();
+        w->loadUPD(QString::number(a), {QString::number(a), QString::number(b)}, 1);
+        QCOMPARE(w->mvIPAddr, QStringLiteral("10.0.0.5"));
+        QCOMPARE(w->fgNote->grid()->rows(), 1);
+        w->cmdNext_Click();
+        QCOMPARE(w->txtContact->text(), QStringLiteral("c2"));
+        QVERIFY(w->mvIPAddr.isEmpty() && w->mvVNCPWD.isEmpty());
+        QVERIFY(w->cmdVNC->isHidden());
+        QCOMPARE(w->fgNote->grid()->rows(), 0);
+        QCOMPARE(w->fgMemo->grid()->rows(), 0);
+    }
+
     void reservation_data() { TestDb::addDatabaseRows(); }
     void reservation()
     {
