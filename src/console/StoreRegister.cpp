@@ -28,6 +28,15 @@ void StoreRegister::CloseBackOffice()
     m_backOfficeText.clear();
 }
 
+void StoreRegister::KeepBackOffice(const QString& connText, std::unique_ptr<DbConnection> conn)
+{
+    CloseBackOffice();
+    if (!conn || connText.isEmpty())
+        return;
+    m_backOffice = std::move(conn);
+    m_backOfficeText = connText;
+}
+
 void StoreRegister::SetupGrids()
 {
     m_corp.clearRows();

@@ -39,6 +39,10 @@ public:
 
     // Closes the back-office connection the loads keep (the settings changed).
     void CloseBackOffice();
+    // Keeps a back-office connection opened elsewhere with this text (the
+    // start-up's link test) for the next load.
+    void KeepBackOffice(const QString& connText, std::unique_ptr<DbConnection> conn);
+    bool hasBackOffice() const { return m_backOffice != nullptr; }
 
     // True when CustData has a row with exactly this company and store.
     static bool CheckCust(DbConnection& conn, const QString& company, const QString& store);

@@ -235,6 +235,8 @@ void fmTOV::testBackOfficeLink()
     if (ConnectADO(mvGAVODB, link)) {
         lblStatus->setText(BackOfficeLinkText(BackOfficeLink::Ok));
         page0->cmdFindByBNo->show();
+        // The first register load uses this connection rather than opening another.
+        storeRegister().KeepBackOffice(mvGAVODB, std::move(link));
     } else {
         // The text carries the back-office password: the log gets it masked.
         ::WriteLog(QStringLiteral("無法連GAVO:") + MaskConnText(mvGAVODB));

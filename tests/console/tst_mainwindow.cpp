@@ -571,6 +571,7 @@ void TestMainWindow::backOfficeLinkStatus()
     makeWindow();
     QCOMPARE(m_w->lblStatus->text(), QStringLiteral("GAVO未連線"));
     QVERIFY(m_w->page0->cmdFindByBNo->isHidden());
+    QVERIFY(!m_w->storeRegister().hasBackOffice());
     QFile log(gLogFile);
     QVERIFY(log.open(QIODevice::ReadOnly));
     const QString logText = Cp950::decode(log.readAll());
@@ -585,6 +586,8 @@ void TestMainWindow::backOfficeLinkStatus()
     makeWindow();
     QCOMPARE(m_w->lblStatus->text(), QStringLiteral("GAVO連線OK"));
     QVERIFY(!m_w->page0->cmdFindByBNo->isHidden());
+    // The link tested at start serves the register's loads.
+    QVERIFY(m_w->storeRegister().hasBackOffice());
 
     delete m_w;
     m_w = nullptr;
