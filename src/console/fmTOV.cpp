@@ -135,7 +135,10 @@ fmTOV::fmTOV(QWidget* parent) : QMainWindow(parent)
     Form_Load();
 }
 
-fmTOV::~fmTOV() = default;
+fmTOV::~fmTOV()
+{
+    delete m_portBoxFilter;
+}
 
 // ---- start-up -----------------------------------------------------------------
 

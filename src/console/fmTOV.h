@@ -235,4 +235,7 @@ private:
     bool m_qryServShown = false; // the held service-log query form exists
     std::unique_ptr<StoreBatchRun> m_batchRun;
     std::unique_ptr<StoreToolRunner> m_tools;
+    // The port box's filter calls back into the window: it goes before the
+    // window's own parts, whose closing moves the focus out of the box.
+    QObject* m_portBoxFilter = nullptr;
 };

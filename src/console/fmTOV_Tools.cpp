@@ -68,7 +68,8 @@ void fmTOV::wireStoreTools()
     connect(page0->cmdTestFTP, &QPushButton::clicked, this, &fmTOV::cmdTestFTP_Click);
     connect(page0->cmdVNC, &QPushButton::clicked, this, &fmTOV::cmdVNC_Click);
     connect(page0->txtPortNo, &QLineEdit::returnPressed, this, &fmTOV::cmdVNC_Click);
-    page0->txtPortNo->installEventFilter(new PortBoxFilter(*this, page0->txtPortNo));
+    m_portBoxFilter = new PortBoxFilter(*this, page0->txtPortNo);
+    page0->txtPortNo->installEventFilter(m_portBoxFilter);
 }
 
 bool fmTOV::ViewerFound() const
