@@ -4,6 +4,8 @@
 #include "core/SqlText.h"
 #include "records/fdServiceLog.h"
 
+#include <QRegularExpression>
+
 namespace ServLogSql {
 
 QString newestLogSql(const QString& corp, const QString& cust)
@@ -111,7 +113,16 @@ QVariant closeDateValue(const QString& text)
 {
     if (gCalendar.isEmpty() || gCalendar == QLatin1String("YYYY/MM/DD"))
         return text;
-    return storableDate(text);
+    const QString saved = storableDate(text);
+    if (!saved.isEmpty())
+        return saved;
+    // A day typed with a four-digit year (and a one-digit month or day)
+    // passed the date check: it goes on as typed, as under the default
+    // display, instead of being dropped.
+    static const QRegularExpression fullYear(QStringLiteral("^\\s*\\d{4}[/-]"));
+    if (fullYear.match(text).hasMatch() && ParseDateText(text))
+        return text;
+    return QString();
 }
 
 bool acceptsDate(const QString& text)

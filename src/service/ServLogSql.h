@@ -50,7 +50,8 @@ void fillRecord(ServiceLogRec& r, const Entry& e);
 // "YYYY/MM/DD" (what the label toggles write); "" when neither.
 QString storableDate(const QString& text);
 // The completion date as it goes to the record: under the default
-// "YYYY/MM/DD" display the text as shown; otherwise converted as above.
+// "YYYY/MM/DD" display the text as shown; otherwise converted as above,
+// or as shown when it is a day with a four-digit year.
 QVariant closeDateValue(const QString& text);
 // The date check on leaving a date box: blank, or a date.
 bool acceptsDate(const QString& text);

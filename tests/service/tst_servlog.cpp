@@ -243,6 +243,12 @@ private Q_SLOTS:
         QTest::newRow("roc, toggle text") << "CC/MM/DD"
                                           << "2024/03/05" << true << "2024/03/05"
                                           << "2024/03/05";
+        QTest::newRow("roc, short gregorian day") << "CC/MM/DD"
+                                                  << "2024/3/5" << true << ""
+                                                  << "2024/3/5";
+        QTest::newRow("roc, two-digit year not taken as 20xx") << "CC/MM/DD"
+                                                               << "99/3/5" << true << ""
+                                                               << "";
         QTest::newRow("roc, empty") << "CC/MM/DD"
                                     << "" << true << ""
                                     << "";
