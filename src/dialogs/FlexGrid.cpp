@@ -114,13 +114,62 @@ FlexGrid::FlexGrid(GridModel* model, QWidget* parent) : QTableView(parent), m_mo
 
 FlexGrid::~FlexGrid() = default;
 
-QTableView* FlexGrid::frozenView() const { return m_frozen; }
-QTableView* FlexGrid::frozenRowsView() const { return m_frozenTop; }
-QTableView* FlexGrid::frozenCornerView() const { return m_frozenCorner; }
+// Asking for an overlay makes it (hidden until the grid freezes something).
+QTableView* FlexGrid::frozenView() const
+{
+    const_cast<FlexGrid*>(this)->ensureOverlays(true, false);
+    return m_frozen;
+}
+QTableView* FlexGrid::frozenRowsView() const
+{
+    const_cast<FlexGrid*>(this)->ensureOverlays(false, true);
+    return m_frozenTop;
+}
+QTableView* FlexGrid::frozenCornerView() const
+{
+    const_cast<FlexGrid*>(this)->ensureOverlays(false, true);
+    return m_frozenCorner;
+}
 
 QList<FlexGridFrozenView*> FlexGrid::overlays() const
 {
-    return {m_frozen, m_frozenTop, m_frozenCorner};
+    QList<FlexGridFrozenView*> made;
+    for (FlexGridFrozenView* v : {m_frozen, m_frozenTop, m_frozenCorner})
+        if (v)
+            made.append(v);
+    return made;
+}
+
+void FlexGrid::ensureOverlays(bool columns, bool rows)
+{
+    const bool makeColumns = columns && !m_frozen;
+    const bool makeRows = rows && !m_frozenTop;
+    if (!makeColumns && !makeRows)
+        return;
+    if (makeColumns) {
+        m_frozen = makeOverlay();
+        connect(m_frozen->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
+                &QAbstractSlider::setValue);
+        connect(verticalScrollBar(), &QAbstractSlider::valueChanged, m_frozen->verticalScrollBar(),
+                &QAbstractSlider::setValue);
+    }
+    if (makeRows) {
+        m_frozenTop = makeOverlay();
+        m_frozenCorner = makeOverlay();
+        // The frozen rows scroll sideways with the grid, never up or down.
+        connect(m_frozenTop->horizontalScrollBar(), &QAbstractSlider::valueChanged, horizontalScrollBar(),
+                &QAbstractSlider::setValue);
+        connect(horizontalScrollBar(), &QAbstractSlider::valueChanged, m_frozenTop->horizontalScrollBar(),
+                &QAbstractSlider::setValue);
+    }
+    connectModelHandlers();
+    // Left under the top, the corner over both, all over the cells.
+    const QList<FlexGridFrozenView*> all = overlays();
+    viewport()->stackUnder(all.first());
+    for (FlexGridFrozenView* v : all)
+        v->raise();
+    if (!m_applyingLayout)
+        applyLayout();
 }
 
 FlexGridFrozenView* FlexGrid::makeOverlay()
@@ -130,14 +179,24 @@ FlexGridFrozenView* FlexGrid::makeOverlay()
     v->setSelectionModel(selectionModel());
     v->setItemDelegate(new FlexGridDelegate(this));
     v->setFocusPolicy(Qt::NoFocus);
-    v->setSelectionMode(selectionMode());
+    v->setSelectionMode(QAbstractItemView::SingleSelection);
     v->setSelectionBehavior(selectionBehavior());
     v->setEditTriggers(editTriggers());
     v->setWordWrap(false);
     v->setHorizontalScrollMode(horizontalScrollMode());
     v->verticalHeader()->hide();
     v->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    v->verticalHeader()->setMinimumSectionSize(verticalHeader()->minimumSectionSize());
     v->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+    // The rows as the grid has them so far.
+    const int rowCount = m_model->rowCount();
+    for (int q = 0; q < rowCount; ++q) {
+        if (isRowHidden(q))
+            v->setRowHidden(q, true);
+        const int size = verticalHeader()->sectionSize(q);
+        if (size != v->verticalHeader()->sectionSize(q))
+            v->verticalHeader()->resizeSection(q, size);
+    }
     v->horizontalHeader()->setSectionsClickable(false);
     v->horizontalHeader()->setHighlightSections(false);
     v->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -167,8 +226,8 @@ int FlexGrid::frozenRowsHeight() const
 
 FlexGridFrozenView* FlexGrid::overlayFor(const QModelIndex& index) const
 {
-    const bool col = index.column() < frozenCount() && m_frozen->isVisible();
-    const bool row = index.row() < frozenRowCount() && m_frozenTop->isVisible();
+    const bool col = index.column() < frozenCount() && m_frozen && m_frozen->isVisible();
+    const bool row = index.row() < frozenRowCount() && m_frozenTop && m_frozenTop->isVisible();
     if (col && row)
         return m_frozenCorner;
     if (row)
@@ -176,6 +235,32 @@ FlexGridFrozenView* FlexGrid::overlayFor(const QModelIndex& index) const
     if (col)
         return m_frozen;
     return nullptr;
+}
+
+// After every view over the model has its own handlers: moving the current
+// cell here makes the views look at their rows, and a view that had not yet
+// taken in the new rows would count them twice. An overlay made later gets
+// these connected again after its own.
+void FlexGrid::connectModelHandlers()
+{
+    for (QMetaObject::Connection& c : m_modelHandlers)
+        disconnect(c);
+    m_modelHandlers[0] = connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        m_syncing = false;
+        applyLayout();
+        syncCurrentFromModel();
+    });
+    m_modelHandlers[1] = connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] {
+        m_syncing = false;
+        if (m_model->frozenRows() > 0)
+            applyLayout();
+        syncCurrentFromModel();
+    });
+    m_modelHandlers[2] = connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] {
+        if (m_model->frozenRows() > 0)
+            applyLayout();
+        syncCurrentFromModel();
+    });
 }
 
 void FlexGrid::init()
@@ -204,31 +289,10 @@ void FlexGrid::init()
     horizontalHeader()->setMinimumSectionSize(1);
     horizontalHeader()->viewport()->installEventFilter(this);
 
-    // Left: fixed and frozen columns; top: frozen rows; corner: both.
-    m_frozen = makeOverlay();
-    viewport()->stackUnder(m_frozen);
-    m_frozenTop = makeOverlay();
-    m_frozenCorner = makeOverlay();
+    // Left: fixed and frozen columns; top: frozen rows; corner: both (made
+    // when first needed).
 
-    // After every view over the model has its own handlers: moving the
-    // current cell here makes the views look at their rows, and a view
-    // that had not yet taken in the new rows would count them twice.
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
-        m_syncing = false;
-        applyLayout();
-        syncCurrentFromModel();
-    });
-    connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] {
-        m_syncing = false;
-        if (m_model->frozenRows() > 0)
-            applyLayout();
-        syncCurrentFromModel();
-    });
-    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] {
-        if (m_model->frozenRows() > 0)
-            applyLayout();
-        syncCurrentFromModel();
-    });
+    connectModelHandlers();
 
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int c, int, int size) {
         if (m_applyingLayout)
@@ -236,15 +300,6 @@ void FlexGrid::init()
         // The operator widened a column: the width belongs to the grid's layout.
         m_model->setColWidth(c, PxToTwips(size));
     });
-    connect(m_frozen->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
-            &QAbstractSlider::setValue);
-    connect(verticalScrollBar(), &QAbstractSlider::valueChanged, m_frozen->verticalScrollBar(),
-            &QAbstractSlider::setValue);
-    // The frozen rows scroll sideways with the grid, never up or down.
-    connect(m_frozenTop->horizontalScrollBar(), &QAbstractSlider::valueChanged, horizontalScrollBar(),
-            &QAbstractSlider::setValue);
-    connect(horizontalScrollBar(), &QAbstractSlider::valueChanged, m_frozenTop->horizontalScrollBar(),
-            &QAbstractSlider::setValue);
     applyLayout();
 }
 
@@ -346,13 +401,15 @@ int FlexGrid::frozenCount() const
 
 void FlexGrid::applyLayout()
 {
-    m_applyingLayout = true;
     const int n = m_model->columnCount();
+    const int frozen = frozenCount();
+    const bool rows = frozenRowCount() > 0 && n > 0;
+    m_applyingLayout = true;
+    ensureOverlays(frozen > 0 && n > 0, rows);
     const bool header = m_model->fixedRows() > 0;
     horizontalHeader()->setVisible(header);
     for (FlexGridFrozenView* v : overlays())
         v->horizontalHeader()->setVisible(header);
-    const int frozen = frozenCount();
     for (int c = 0; c < n; ++c) {
         const int tw = m_model->colWidth(c);
         const int px = tw >= 0 ? TwipsToPx(tw) : horizontalHeader()->defaultSectionSize();
@@ -360,39 +417,44 @@ void FlexGrid::applyLayout()
         setColumnHidden(c, hidden);
         if (!hidden && horizontalHeader()->sectionSize(c) != px)
             horizontalHeader()->resizeSection(c, px);
-        m_frozen->setColumnHidden(c, hidden || c >= frozen);
-        m_frozenCorner->setColumnHidden(c, hidden || c >= frozen);
-        m_frozenTop->setColumnHidden(c, hidden);
-        if (!hidden && c < frozen) {
-            m_frozen->horizontalHeader()->resizeSection(c, px);
-            m_frozenCorner->horizontalHeader()->resizeSection(c, px);
+        for (FlexGridFrozenView* v : {m_frozen, m_frozenCorner}) {
+            if (!v)
+                continue;
+            v->setColumnHidden(c, hidden || c >= frozen);
+            if (!hidden && c < frozen)
+                v->horizontalHeader()->resizeSection(c, px);
         }
-        if (!hidden)
-            m_frozenTop->horizontalHeader()->resizeSection(c, px);
+        if (m_frozenTop) {
+            m_frozenTop->setColumnHidden(c, hidden);
+            if (!hidden)
+                m_frozenTop->horizontalHeader()->resizeSection(c, px);
+        }
     }
-    m_frozen->setVisible(frozen > 0 && n > 0);
-    const bool rows = frozenRowCount() > 0 && n > 0;
-    m_frozenTop->setVisible(rows);
-    m_frozenCorner->setVisible(rows && frozen > 0);
+    if (m_frozen)
+        m_frozen->setVisible(frozen > 0 && n > 0);
+    if (m_frozenTop) {
+        m_frozenTop->setVisible(rows);
+        m_frozenCorner->setVisible(rows && frozen > 0);
+    }
     m_applyingLayout = false;
     updateFrozenGeometry();
 }
 
 void FlexGrid::updateFrozenGeometry()
 {
-    if (!m_frozen)
+    if (!m_frozen && !m_frozenTop)
         return;
     const int headerH = horizontalHeader()->isVisible() ? horizontalHeader()->height() : 0;
     int w = 0;
     for (int c = 0; c < frozenCount(); ++c)
         if (!isColumnHidden(c))
             w += columnWidth(c);
-    if (!m_frozen->isHidden()) {
+    if (m_frozen && !m_frozen->isHidden()) {
         m_frozen->horizontalHeader()->setFixedHeight(headerH);
         m_frozen->setGeometry(frameWidth(), frameWidth(), w, viewport()->height() + headerH);
         m_frozen->verticalScrollBar()->setValue(verticalScrollBar()->value());
     }
-    if (m_frozenTop->isHidden())
+    if (!m_frozenTop || m_frozenTop->isHidden())
         return;
     // The frozen rows lie over the top of the cells, below their own header;
     // the same heights as the grid's rows.
@@ -442,7 +504,7 @@ void FlexGrid::changeEvent(QEvent* e)
 QModelIndex FlexGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
     const QModelIndex current = QTableView::moveCursor(action, modifiers);
-    const int frozenW = m_frozen->isVisible() ? m_frozen->width() : 0;
+    const int frozenW = m_frozen && m_frozen->isVisible() ? m_frozen->width() : 0;
     if (action == MoveLeft && current.column() >= frozenCount() && frozenW > 0
         && visualRect(current).left() < frozenW) {
         horizontalScrollBar()->setValue(horizontalScrollBar()->value() + visualRect(current).left()
@@ -457,8 +519,8 @@ void FlexGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
         return;
     const int h = horizontalScrollBar()->value();
     const int v = verticalScrollBar()->value();
-    const bool frozenCol = index.column() < frozenCount() && m_frozen->isVisible();
-    const int frozenRows = m_frozenTop->isVisible() ? frozenRowCount() : 0;
+    const bool frozenCol = index.column() < frozenCount() && m_frozen && m_frozen->isVisible();
+    const int frozenRows = m_frozenTop && m_frozenTop->isVisible() ? frozenRowCount() : 0;
     QTableView::scrollTo(index, hint);
     // Frozen columns and rows are always in view: only the other direction scrolls.
     if (frozenCol)
@@ -469,7 +531,7 @@ void FlexGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
         verticalScrollBar()->setValue(std::max(0, index.row() - frozenRows));
     if (frozenCol)
         return;
-    const int frozenW = m_frozen->isVisible() ? m_frozen->width() : 0;
+    const int frozenW = m_frozen && m_frozen->isVisible() ? m_frozen->width() : 0;
     if (frozenW > 0 && visualRect(index).left() < frozenW)
         horizontalScrollBar()->setValue(horizontalScrollBar()->value() + visualRect(index).left() - frozenW);
 }
@@ -546,8 +608,10 @@ int FlexGrid::rowHeightMin() const { return PxToTwips(m_rowHeightMinPx); }
 void FlexGrid::setRowHeightMin(int twips)
 {
     m_rowHeightMinPx = std::max(0, TwipsToPx(twips));
-    for (QHeaderView* h : {verticalHeader(), m_frozen->verticalHeader(), m_frozenTop->verticalHeader(),
-                           m_frozenCorner->verticalHeader()}) {
+    QList<QHeaderView*> headers{verticalHeader()};
+    for (FlexGridFrozenView* v : overlays())
+        headers.append(v->verticalHeader());
+    for (QHeaderView* h : headers) {
         h->setMinimumSectionSize(std::max(1, m_rowHeightMinPx));
         h->setDefaultSectionSize(std::max(fontMetrics().height() + 6, m_rowHeightMinPx));
     }
@@ -596,7 +660,12 @@ bool FlexGrid::gridRowHidden(int row) const
 
 bool FlexGrid::isEditing() const
 {
-    return state() == EditingState || m_frozen->editing() || m_frozenTop->editing() || m_frozenCorner->editing();
+    if (state() == EditingState)
+        return true;
+    for (FlexGridFrozenView* v : overlays())
+        if (v->editing())
+            return true;
+    return false;
 }
 
 bool FlexGrid::allowEdit(const QModelIndex& index, EditTrigger trigger)
@@ -769,7 +838,7 @@ bool FlexGrid::eventFilter(QObject* o, QEvent* e)
 {
     FlexGridFrozenView* cellsOf = nullptr;
     bool overlayHeader = false;
-    if (m_frozenCorner) {
+    {
         for (FlexGridFrozenView* v : overlays()) {
             if (o == v->viewport())
                 cellsOf = v;

@@ -151,6 +151,11 @@ private:
     int frozenRowCount() const;     // frozen scrolling rows (Qt rows 0..n-1)
     int frozenRowsHeight() const;   // px
     FlexGridFrozenView* makeOverlay();
+    // The overlays are made when first needed (most grids freeze nothing):
+    // the column overlay, and the frozen rows' overlay with its corner.
+    void ensureOverlays(bool columns, bool rows);
+    void connectModelHandlers();
+    // The overlays made so far.
     QList<FlexGridFrozenView*> overlays() const;
     // The overlay a cell is shown in, null for the main view.
     FlexGridFrozenView* overlayFor(const QModelIndex& index) const;
@@ -161,6 +166,7 @@ private:
     FlexGridFrozenView* m_frozen = nullptr;
     FlexGridFrozenView* m_frozenTop = nullptr;
     FlexGridFrozenView* m_frozenCorner = nullptr;
+    QMetaObject::Connection m_modelHandlers[3];
     bool m_syncing = false;
     bool m_applyingLayout = false;
     bool m_autoSearch = false;
