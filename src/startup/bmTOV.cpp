@@ -118,6 +118,10 @@ void EndTOV()
     mainForm.reset();
     gConn = nullptr;
     centralConn.reset();
+    // Closed while the database layer is still there: left to the end of
+    // the process, the catalogue's connection outlived it and the program
+    // crashed on its way out.
+    CloseMsgDB();
 }
 
 int Main(int argc, char** argv)
