@@ -97,6 +97,7 @@ struct StoreRow {
     QString custNo;
     QString mcAmt;
     qint64 rno = 0;
+    int boSlot = -1; // in the back-office slots, -1 when not asked for
     QDate mcEnd;
     QDate fileDay;
 
@@ -127,12 +128,26 @@ QString dateCellOf(const RecordSet& rs, int f, QDate* day)
     return CellText(v);
 }
 
+// The back office's columns of the listed customer numbers, by the slot
+// each key (BackOfficeKey) has in the list; unanswered slots are not found.
+struct BackOfficeSlots {
+    QHash<QString, int> slotOf;
+    QList<BackOfficeCols> cols;
+    QList<bool> found;
+    void clearAnswers()
+    {
+        cols.fill(BackOfficeCols(), slotOf.size());
+        found.fill(false, slotOf.size());
+    }
+};
+
 // One statement per chunk of customer numbers; the back office answers
 // with at most one row per number (its key), and the first one counts. A
 // chunk that fails leaves its stores without the columns and the others go
 // on; false when any chunk failed (Err() holds the first failure).
-bool fetchBackOffice(DbConnection& bo, const QStringList& custNos, BackOfficeMap& map)
+bool fetchBackOffice(DbConnection& bo, const QStringList& custNos, BackOfficeSlots& map)
 {
+    map.clearAnswers();
     bool allOk = true;
     ErrObject first;
     for (const QString& sql : SQL_BackOfficeCols(custNos)) {
@@ -144,9 +159,11 @@ bool fetchBackOffice(DbConnection& bo, const QStringList& custNos, BackOfficeMap
             continue;
         }
         for (; !rs.eof(); rs.moveNext()) {
-            const QString key = BackOfficeKey(rs.text(0));
-            if (!map.contains(key))
-                map.insert(key, {rs.text(1), rs.text(2), rs.text(3)});
+            const auto it = map.slotOf.constFind(BackOfficeKey(rs.text(0)));
+            if (it == map.slotOf.constEnd() || map.found.at(*it))
+                continue;
+            map.found[*it] = true;
+            map.cols[*it] = {rs.text(1), rs.text(2), rs.text(3)};
         }
     }
     if (!allOk)
@@ -211,7 +228,7 @@ StoreRegister::LoadResult StoreRegister::GetCustList(DbConnection& conn, const Q
 
     QList<StoreRow> rows;
     QStringList custNos;
-    QSet<QString> seen;
+    BackOfficeSlots bom;
     for (; !rs.eof(); rs.moveNext()) {
         StoreRow& r = rows.emplace_back();
         r.text.reserve(160);
@@ -239,21 +256,20 @@ StoreRegister::LoadResult StoreRegister::GetCustList(DbConnection& conn, const Q
         (void)dateCellOf(rs, fFileDate, &r.fileDay);
         if (boUsable && !r.custNo.isEmpty()) {
             const QString key = BackOfficeKey(r.custNo);
-            if (!seen.contains(key)) {
-                seen.insert(key);
+            auto it = bom.slotOf.constFind(key);
+            if (it == bom.slotOf.constEnd()) {
+                it = bom.slotOf.insert(key, int(custNos.size()));
                 custNos << r.custNo;
             }
+            r.boSlot = *it;
         }
     }
     rs.close();
 
     // A failing back office costs its columns, never the register's rows.
-    BackOfficeMap bom;
-    bom.reserve(custNos.size());
     bool boFailed = boUsable && !custNos.isEmpty() && !fetchBackOffice(*m_backOffice, custNos, bom);
     // A kept connection the server has dropped since is opened afresh once.
     if (boFailed && reused) {
-        bom.clear();
         CloseBackOffice();
         if (ConnectADO(gavoConnText, m_backOffice)) {
             m_backOfficeText = gavoConnText;
@@ -262,16 +278,13 @@ StoreRegister::LoadResult StoreRegister::GetCustList(DbConnection& conn, const Q
     }
     if (boFailed)
         CloseBackOffice();
+    if (bom.found.size() != bom.slotOf.size())
+        bom.clearAnswers(); // no back office asked
 
     GridRows add(ColCount);
     add.reserve(rows.size());
     for (StoreRow& r : rows) {
-        const BackOfficeCols* bo = nullptr;
-        if (boUsable && !r.custNo.isEmpty()) {
-            const auto it = bom.constFind(BackOfficeKey(r.custNo));
-            if (it != bom.constEnd())
-                bo = &*it;
-        }
+        const BackOfficeCols* bo = r.boSlot >= 0 && bom.found.at(r.boSlot) ? &bom.cols.at(r.boSlot) : nullptr;
         r.add(bo ? bo->csales : QString(), ColSales);
         r.add(bo ? bo->bno1 : QString(), ColBNo1);
         r.add(bo ? bo->bno2 : QString(), ColBNo2);
