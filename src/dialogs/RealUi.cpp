@@ -73,10 +73,12 @@ void addBuiltIns(QHash<QString, RealUi::Handler>& h)
         return UiAnswer{true, {{QStringLiteral("answer"), 1}}};
     });
     h.insert(QStringLiteral("openFile"), [](const UiRequest& r) {
-        return pathAnswer(QFileDialog::getOpenFileName(parentWindow(), arg(r, "title"), arg(r, "dir"), arg(r, "filter")));
+        return pathAnswer(QFileDialog::getOpenFileName(parentWindow(), arg(r, "title"), arg(r, "dir"),
+                                                       RealUi::fileDialogFilter(arg(r, "filter"))));
     });
     h.insert(QStringLiteral("saveFile"), [](const UiRequest& r) {
-        return pathAnswer(QFileDialog::getSaveFileName(parentWindow(), arg(r, "title"), arg(r, "dir"), arg(r, "filter")));
+        return pathAnswer(QFileDialog::getSaveFileName(parentWindow(), arg(r, "title"), arg(r, "dir"),
+                                                       RealUi::fileDialogFilter(arg(r, "filter"))));
     });
     h.insert(QStringLiteral("folder"), [](const UiRequest& r) {
         return pathAnswer(QFileDialog::getExistingDirectory(parentWindow(), arg(r, "title"), arg(r, "dir")));
@@ -115,4 +117,23 @@ RealUi* RealUi::install()
     Q_UNUSED(shared);
     Ui::install(&real);
     return &real;
+}
+
+QString RealUi::fileDialogFilter(const QString& filter)
+{
+    if (!filter.contains(QLatin1Char('|')) || filter.contains(QLatin1String(";;")) || filter.contains(QLatin1Char('(')))
+        return filter;
+    QStringList parts = filter.split(QLatin1Char('|'));
+    if (!parts.isEmpty() && parts.last().isEmpty())
+        parts.removeLast();
+    QStringList out;
+    for (qsizetype i = 0; i < parts.size(); i += 2) {
+        const QString description = parts.at(i).trimmed();
+        const QString patterns = parts.value(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts).join(QLatin1Char(' '));
+        if (patterns.isEmpty())
+            out << description;
+        else
+            out << description + QStringLiteral(" (") + patterns + QLatin1Char(')');
+    }
+    return out.join(QStringLiteral(";;"));
 }

@@ -18,4 +18,11 @@ public:
     static bool hasHandler(const QString& dialog);
     // Makes the one real seam the one in force and returns it.
     static RealUi* install();
+
+    // The file dialogs' filter as Qt takes it. The program writes its
+    // filters as "description|pattern" pairs joined by "|" (a trailing "|"
+    // allowed, several patterns of one pair joined by ";"); they become
+    // "description (patterns)" joined by ";;". A filter already in Qt's
+    // form (holding ";;" or "(", or no "|") is kept as it is.
+    static QString fileDialogFilter(const QString& filter);
 };
