@@ -295,11 +295,15 @@ void DataPage::sendRows(bool fix)
     }
 
     for (int r = 1; r < g.rows(); ++r) {
-        const QStringList cells = CellsForStore(g.rowTexts(r), QuotesDatesAsText(m_agent->loginTag()), fix);
+        // Checked again as sent: the page stays usable during each wait, so
+        // a row's cells may have changed since the check before the run.
+        const QStringList raw = g.rowTexts(r);
+        const QString problem = RowProblem(raw);
+        const QStringList cells = CellsForStore(raw, QuotesDatesAsText(m_agent->loginTag()), fix);
         const QString statement
             = fix ? UpdateStatement(table, names, cells) : InsertStatement(table, headerLine, cells);
-        if (r < why.size() && !why.at(r).isEmpty()) {
-            refuseRow(r, statement, why.at(r));
+        if (!problem.isEmpty()) {
+            refuseRow(r, statement, problem);
             if (m_c.chkCancelUPD->isChecked())
                 return;
             continue;

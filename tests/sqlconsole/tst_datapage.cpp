@@ -11,6 +11,7 @@
 #include "dialogs/FlexGrid.h"
 #include "remote/DataFile.h"
 #include "sqlconsole/DataPage.h"
+#include "sqlconsole/DataRows.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -109,6 +110,7 @@ private slots:
     void noReplyEndsTheRun();
     void nonLiteralCellIsRefusedUnsent();
     void nonLiteralCellStopsDeleteBeforeAnything();
+    void cellChangedDuringRunIsChecked();
     void badHeaderSendsNothing();
     void keyedFix();
     void manyRows();
@@ -470,6 +472,24 @@ void TestDataPage::nonLiteralCellStopsDeleteBeforeAnything()
     m_page->cmdUpLoadData_Click();
     QVERIFY(m_agent.sent.isEmpty());
     QCOMPARE(m_page->controls().fgData->grid()->rowForeColor(2), DataPage::kRefused);
+}
+
+void TestDataPage::cellChangedDuringRunIsChecked()
+{
+    // The page stays usable while a row waits for its reply: a double click
+    // then unwraps the next row's text into bare SQL.
+    loadData({"A,B", "1,'x'", "2,'x); delete from T; --'", "3,'y'"});
+    m_page->controls().txtTblName->setText("T");
+    GridModel& d = *m_page->controls().fgData->grid();
+    m_agent.answer = [&d](const FakeAgent::Sent& s) {
+        if (s.text.contains("values ( 1 "))
+            d.setTextMatrix(2, 1, DataRows::CycleQuote(d.textMatrix(2, 1)));
+        return answered("00");
+    };
+    m_page->cmdUpLoadData_Click();
+    QCOMPARE(m_agent.texts(),
+             (QStringList{"insert into T (A,B ) values ( 1 ,'x'  )", "insert into T (A,B ) values ( 3 ,'y'  )"}));
+    QCOMPARE(d.rowForeColor(2), DataPage::kRefused);
 }
 
 void TestDataPage::badHeaderSendsNothing()
