@@ -8,6 +8,7 @@
 #include "core/VbColor.h"
 #include "dialogs/ElasticPanel.h"
 #include "dialogs/FlexGrid.h"
+#include "dialogs/Twips.h"
 #include "remote/AgentSession.h"
 #include "sqlconsole/DataPage.h"
 #include "sqlconsole/ResultGridMenu.h"
@@ -226,21 +227,29 @@ QWidget* fmTOV::buildPage2()
         b->setAutoFillBackground(true);
         b->setStyleSheet(QStringLiteral("background: %1;").arg(VbColor(0x00C0E0FF).name()));
     }
+    // The file row; the table name with the two boxes beside it, 檢視 and
+    // 修正 at the right; 修正票號檔 after the second box.
     g->addWidget(lblFile, 0, 0);
-    g->addWidget(txtDataFile, 0, 1);
-    g->addWidget(cmdLoadDataFile, 0, 2);
-    g->addWidget(cmdUpLoadData, 0, 3);
+    g->addWidget(txtDataFile, 0, 1, 1, 3);
+    g->addWidget(cmdLoadDataFile, 0, 4);
+    g->addWidget(cmdUpLoadData, 0, 5, 1, 2);
     g->addWidget(lblTblName, 1, 0);
     g->addWidget(txtTblName, 1, 1);
-    g->addWidget(cmdViewFile, 1, 2);
-    g->addWidget(Command1, 1, 3);
-    g->addWidget(cmdFixBCX, 1, 4);
-    g->addWidget(chkCancelUPD, 2, 0, 1, 3);
-    g->addWidget(chkClearData, 3, 0, 1, 3);
+    g->addWidget(chkCancelUPD, 1, 2, 1, 2);
+    g->addWidget(cmdViewFile, 1, 5);
+    g->addWidget(Command1, 1, 6);
+    g->addWidget(chkClearData, 2, 2);
+    g->addWidget(cmdFixBCX, 2, 3);
+    txtDataFile->setMinimumWidth(TwipsToPx(5760));
+    g->setColumnStretch(7, 1); // the controls keep to the left as placed
+    // The lookup grid lies over the right of the data grid while a check runs.
+    fgTK->setFixedSize(TwipsToPx(2610), TwipsToPx(4005));
+    auto* grids = new QGridLayout;
+    grids->addWidget(fgData, 0, 0);
+    grids->addWidget(fgTK, 0, 0, Qt::AlignRight | Qt::AlignTop);
     auto* v = new QVBoxLayout(page);
     v->addLayout(g);
-    v->addWidget(fgData, 1);
-    v->addWidget(fgTK);
+    v->addLayout(grids, 1);
     DataPage::Controls c;
     c.fgSQL = fgSQL;
     c.txtCSVPath = console->txtCSVPath;

@@ -27,6 +27,7 @@
 #include "core/GridModel.h"
 #include "core/UserSettings.h"
 #include "core/VbColor.h"
+#include "dialogs/Twips.h"
 #include "dialogs/ElasticPanel.h"
 #include "dialogs/FlexGrid.h"
 
@@ -68,6 +69,7 @@ private slots:
     void backOfficeLinkStatus();
     void resultGridFreeze();
     void resultGridMenu();
+    void dataPageLayout();
 
 private:
     void makeWindow();
@@ -698,6 +700,44 @@ void TestMainWindow::resultGridMenu()
     QCOMPARE(m_w->gridMenu->tableNames(), QStringList({QStringLiteral("T"), QStringLiteral("U")}));
     QCOMPARE(m_w->gridMenu->formCaption(), QStringLiteral("Corp-Store"));
     QCOMPARE(m_w->gridMenu->systemCode(), m_w->session->apid());
+}
+
+void TestMainWindow::dataPageLayout()
+{
+    makeWindow();
+    QVERIFY(m_w->tabPage->switchTo(2));
+    m_w->cmdFixBCX->show();
+    m_w->fgTK->show();
+    QApplication::processEvents();
+    QWidget* page = m_w->tabPage->page(2);
+    const auto at = [page](QWidget* w) { return QRect(w->mapTo(page, QPoint(0, 0)), w->size()); };
+    const auto sameRow = [](const QRect& a, const QRect& b) { return a.top() < b.bottom() && b.top() < a.bottom(); };
+    const QRect file = at(m_w->txtDataFile), load = at(m_w->cmdLoadDataFile), upload = at(m_w->cmdUpLoadData);
+    const QRect table = at(m_w->txtTblName), stop = at(m_w->chkCancelUPD), clear = at(m_w->chkClearData);
+    const QRect view = at(m_w->cmdViewFile), fix = at(m_w->Command1), tickets = at(m_w->cmdFixBCX);
+    // The file row.
+    QVERIFY(sameRow(file, load) && sameRow(file, upload));
+    QVERIFY(file.right() < load.left() && load.right() < upload.left());
+    QVERIFY(file.width() >= TwipsToPx(5760));
+    // The table name with the stop box beside it, 檢視 and 修正 at the right.
+    QVERIFY(table.top() > file.bottom());
+    QVERIFY(sameRow(table, stop) && sameRow(table, view) && sameRow(table, fix));
+    QVERIFY(table.right() < stop.left() && stop.right() < view.left() && view.right() < fix.left());
+    QVERIFY(upload.left() <= view.left());
+    // The clearing box under the stop box, 修正票號檔 after it.
+    QCOMPARE(clear.left(), stop.left());
+    QVERIFY(clear.top() > stop.bottom());
+    QVERIFY(sameRow(clear, tickets) && clear.right() < tickets.left());
+    // The lookup grid lies over the right of the data grid, which keeps its place.
+    const QRect data = at(m_w->fgData), lookup = at(m_w->fgTK);
+    QVERIFY(data.top() > clear.bottom());
+    QVERIFY(data.contains(lookup.topRight()) || lookup.right() == data.right());
+    QCOMPARE(lookup.top(), data.top());
+    QVERIFY(lookup.left() > data.center().x());
+    const int height = data.height();
+    m_w->fgTK->hide();
+    QApplication::processEvents();
+    QCOMPARE(at(m_w->fgData).height(), height);
 }
 
 QTEST_MAIN(TestMainWindow)
