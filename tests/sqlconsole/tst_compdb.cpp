@@ -2,6 +2,7 @@
 // the catalogue queries on SQLite and PostgreSQL tables shaped like the
 // catalogue, the comparison and the repair script as functions, and the
 // form offscreen (connect, compare, 修正, 列印, the popup's hand-over).
+#include "ActingUi.h"
 #include "TestDb.h"
 #include "TestEnv.h"
 #include "app/Globals.h"
@@ -31,41 +32,6 @@
 using namespace CompDb;
 
 namespace {
-
-// A UI seam whose answers the test writes as actions per request name;
-// everything else answers "not ok". Every request is recorded.
-class ActingUi : public Ui {
-public:
-    ActingUi() { m_previous = Ui::install(this); }
-    ~ActingUi() override { Ui::install(m_previous); }
-    UiAnswer run(const UiRequest& r) override
-    {
-        requests.append(r);
-        if (auto it = actions.find(r.dialog); it != actions.end())
-            return it.value()(r);
-        return {};
-    }
-    int count(const QString& dialog) const
-    {
-        int n = 0;
-        for (const UiRequest& r : requests)
-            n += r.dialog == dialog;
-        return n;
-    }
-    QStringList notices() const
-    {
-        QStringList list;
-        for (const UiRequest& r : requests)
-            if (r.dialog == QLatin1String("frmMsg"))
-                list << r.args.value(QStringLiteral("msg")).toString();
-        return list;
-    }
-    QHash<QString, std::function<UiAnswer(const UiRequest&)>> actions;
-    QList<UiRequest> requests;
-
-private:
-    Ui* m_previous = nullptr;
-};
 
 // "T|F|type|size" rows.
 QList<FieldRow> fields(const QStringList& rows)

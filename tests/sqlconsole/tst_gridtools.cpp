@@ -1,6 +1,7 @@
 // The result grid's tools offscreen: the popup's items, copying, the column
 // sum, the table script, and the two generator forms opened from the grid
 // with the modal show answered by the test.
+#include "ActingUi.h"
 #include "app/Globals.h"
 #include "core/GridModel.h"
 #include "core/Ui.h"
@@ -27,41 +28,6 @@
 #include <QTextCursor>
 #include <QPointer>
 #include <QTimer>
-
-// A UI seam whose answers the test writes as actions per request name;
-// everything else answers "not ok". Every request is recorded.
-class ActingUi : public Ui {
-public:
-    ActingUi() { m_previous = Ui::install(this); }
-    ~ActingUi() override { Ui::install(m_previous); }
-    UiAnswer run(const UiRequest& r) override
-    {
-        requests.append(r);
-        if (auto it = actions.find(r.dialog); it != actions.end())
-            return it.value()(r);
-        return {};
-    }
-    int count(const QString& dialog) const
-    {
-        int n = 0;
-        for (const UiRequest& r : requests)
-            n += r.dialog == dialog;
-        return n;
-    }
-    QStringList notices() const
-    {
-        QStringList list;
-        for (const UiRequest& r : requests)
-            if (r.dialog == QLatin1String("frmMsg"))
-                list << r.args.value(QStringLiteral("msg")).toString();
-        return list;
-    }
-    QHash<QString, std::function<UiAnswer(const UiRequest&)>> actions;
-    QList<UiRequest> requests;
-
-private:
-    Ui* m_previous = nullptr;
-};
 
 class TestGridTools : public QObject {
     Q_OBJECT
