@@ -1,44 +1,41 @@
 #include "service/QryServRules.h"
 
 #include "core/SqlText.h"
+#include "service/ServLogSql.h"
 
 #include <QDateTime>
 
 namespace QryServRules {
 
+// The lists the service-log window offers too.
 QString corpListSql()
 {
-    return QStringLiteral(" Select Distinct CorpName From CustData ");
+    return ServLogSql::corpPickSql();
 }
 
 QString custListSql(const QString& corpName)
 {
-    return QStringLiteral("Select Distinct CustName From CustData ") + QStringLiteral(" Where CorpName = ")
-        + QuotVar(corpName).toString();
+    return ServLogSql::storePickSql(corpName);
 }
 
 QString apidListSql()
 {
-    return QStringLiteral("Select Code , dscp From xxcode ") + QStringLiteral(" Where codetype = 'APID' ")
-        + QStringLiteral(" Order by Code ");
+    return ServLogSql::codePickSql(QLatin1String("APID"), QLatin1String(" Order by Code "));
 }
 
 QString servTypeListSql()
 {
-    return QStringLiteral("Select Code , dscp From xxcode ") + QStringLiteral(" Where codetype = 'ServType' ")
-        + QStringLiteral(" Order by Code ");
+    return ServLogSql::codePickSql(QLatin1String("ServType"), QLatin1String(" Order by Code "));
 }
 
 QString processTypeListSql()
 {
-    return QStringLiteral("Select Code , dscp From xxcode ") + QStringLiteral(" Where codetype = 'ProcessType' ")
-        + QStringLiteral(" order by code ");
+    return ServLogSql::processTypePickSql();
 }
 
 QString userListSql()
 {
-    return QStringLiteral("Select  dscp From xxcode ") + QStringLiteral(" Where codetype = 'UserID' ")
-        + QStringLiteral("   Order by Code ");
+    return ServLogSql::staffPickSql();
 }
 
 QString remarkListSql()

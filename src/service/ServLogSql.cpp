@@ -57,24 +57,25 @@ QString storePickSql(const QString& corp)
         + QuotVar(corp).toString();
 }
 
+QString codePickSql(QLatin1String codeType, QLatin1String order)
+{
+    return QStringLiteral("Select Code , dscp From xxcode ") + QStringLiteral(" Where codetype = '") + codeType
+        + QStringLiteral("' ") + order;
+}
+
 QString apidPickSql(bool ordered)
 {
-    QString s = QStringLiteral("Select Code , dscp From xxcode ") + QStringLiteral(" Where codetype = 'APID' ");
-    if (ordered)
-        s += QStringLiteral(" order by code ");
-    return s;
+    return codePickSql(QLatin1String("APID"), ordered ? QLatin1String(" order by code ") : QLatin1String());
 }
 
 QString servTypePickSql()
 {
-    return QStringLiteral("Select Code , dscp From xxcode ") + QStringLiteral(" Where codetype = 'ServType' ")
-        + QStringLiteral(" order by code ");
+    return codePickSql(QLatin1String("ServType"), QLatin1String(" order by code "));
 }
 
 QString processTypePickSql()
 {
-    return QStringLiteral("Select Code , dscp From xxcode ") + QStringLiteral(" Where codetype = 'ProcessType' ")
-        + QStringLiteral(" order by code ");
+    return codePickSql(QLatin1String("ProcessType"), QLatin1String(" order by code "));
 }
 
 QString staffPickSql()

@@ -24,7 +24,7 @@ QString servTypeCodeSql(const QString& code);
 // One stored log by its key (a whole number).
 QString logSql(qint64 rno);
 
-// Pickers.
+// Pickers; the service-log query window offers the same lists.
 QString corpPickSql();
 QString storePickSql(const QString& corp);
 QString apidPickSql(bool ordered);
@@ -32,6 +32,9 @@ QString servTypePickSql();
 QString processTypePickSql();
 QString staffPickSql();
 QString remarkPickSql();
+// The codes and descriptions of one code type, in the given order (both
+// texts are the program's own, never typed ones).
+QString codePickSql(QLatin1String codeType, QLatin1String order);
 // Trail entries from the registration day on.
 QString trailListSql(const QDate& regDay);
 
