@@ -814,14 +814,10 @@ void fmServLog::moveOn(QWidget* from)
         w->setFocus(Qt::TabFocusReason);
 }
 
-bool fmServLog::fieldKeyDown(QWidget* field, int keyCode)
+bool fmServLog::runPicker(QWidget* box)
 {
     using Handler = void (fmServLog::*)();
-    struct F8 {
-        QWidget* box;
-        Handler picker;
-    };
-    const F8 pickers[] = {
+    const QPair<QWidget*, Handler> pickers[] = {
         {txtCorpName, &fmServLog::txtCorpName_DblClick},
         {txtCustName, &fmServLog::txtCustName_DblClick},
         {txtAPID, &fmServLog::txtAPID_DblClick},
@@ -832,6 +828,16 @@ bool fmServLog::fieldKeyDown(QWidget* field, int keyCode)
         {txtUser, &fmServLog::txtUser_DblClick},
         {txtServiceUser, &fmServLog::txtServiceUser_DblClick},
     };
+    for (const auto& [picked, picker] : pickers)
+        if (picked == box) {
+            (this->*picker)();
+            return true;
+        }
+    return false;
+}
+
+bool fmServLog::fieldKeyDown(QWidget* field, int keyCode)
+{
     if (field == txtProcessDate || field == txtCloseDate) {
         if (keyCode == Key::Space) {
             pickDate(static_cast<QLineEdit*>(field));
@@ -854,13 +860,8 @@ bool fmServLog::fieldKeyDown(QWidget* field, int keyCode)
     const bool handled = keyCode == Key::Return || keyCode == Key::Down || keyCode == Key::Up;
     if (handled)
         navigate(field, keyCode);
-    if (keyCode == Key::F8) {
-        for (const F8& p : pickers)
-            if (p.box == field) {
-                (this->*p.picker)();
-                break;
-            }
-    }
+    if (keyCode == Key::F8)
+        runPicker(field);
     // The company box takes no key of its own.
     return handled || field == txtCorpName;
 }
@@ -916,21 +917,12 @@ bool fmServLog::eventFilter(QObject* o, QEvent* e)
         }
     }
     if (e->type() == QEvent::MouseButtonDblClick) {
+        if (runPicker(w))
+            return true;
         using Handler = void (fmServLog::*)();
-        const QList<QPair<QWidget*, Handler>> dbl = {
-            {txtCorpName, &fmServLog::txtCorpName_DblClick},
-            {txtCustName, &fmServLog::txtCustName_DblClick},
-            {txtAPID, &fmServLog::txtAPID_DblClick},
-            {txtAPName, &fmServLog::txtAPName_DblClick},
-            {txtServType, &fmServLog::txtServType_DblClick},
-            {txtServTypeD, &fmServLog::txtServTypeD_DblClick},
-            {txtProcessTypeD, &fmServLog::txtProcessTypeD_DblClick},
-            {txtUser, &fmServLog::txtUser_DblClick},
-            {txtServiceUser, &fmServLog::txtServiceUser_DblClick},
-            {txtRemark, &fmServLog::txtRemark_DblClick},
-            {txtProcessDate, &fmServLog::txtProcessDate_DblClick},
-            {txtCloseDate, &fmServLog::txtCloseDate_DblClick},
-            {txtRecDate, &fmServLog::txtRecDate_DblClick},
+        const QPair<QWidget*, Handler> dbl[] = {
+            {txtRemark, &fmServLog::txtRemark_DblClick},       {txtProcessDate, &fmServLog::txtProcessDate_DblClick},
+            {txtCloseDate, &fmServLog::txtCloseDate_DblClick}, {txtRecDate, &fmServLog::txtRecDate_DblClick},
             {Label11, &fmServLog::Label11_DblClick},
         };
         for (const auto& [box, handler] : dbl)

@@ -217,6 +217,9 @@ private:
     void wireFields();
     void wireFieldEvents();
     void navigate(QWidget* field, int keyCode);
+    // Opens the picker of a box that has one (F8 or a double click); false
+    // for any other widget.
+    bool runPicker(QWidget* box);
     void pickDate(QLineEdit* box);
     void showTrailList(const char* tag);
     void browse(int step);
