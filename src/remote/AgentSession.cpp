@@ -482,22 +482,31 @@ bool namesTable(const QString& word)
 }
 }
 
+bool AgentSession::composeRequest(const QString& word, const QString& dbCode, const QString& text, QByteArray* bytes,
+                                  QString* why, FrameError* fe)
+{
+    *why = refusal();
+    if (!why->isEmpty())
+        return false;
+    if (namesTable(word))
+        m_tableName = text;
+    *bytes = ComposeFrame(m_apid, word, dbCode, text, fe);
+    if (*fe != FrameError::None) {
+        *why = FrameErrorText(*fe);
+        showMessage(MessageKind::Panel, *why);
+        return false;
+    }
+    m_cmd = word;
+    return true;
+}
+
 AgentStatus AgentSession::sendAndWait(const QString& word, const QString& dbCode, const QString& text, Count count)
 {
     AgentStatus r;
-    r.message = refusal();
-    if (!r.message.isEmpty())
-        return r;
-    if (namesTable(word))
-        m_tableName = text;
+    QByteArray bytes;
     FrameError fe = FrameError::None;
-    const QByteArray bytes = ComposeFrame(m_apid, word, dbCode, text, &fe);
-    if (fe != FrameError::None) {
-        r.message = FrameErrorText(fe);
-        showMessage(MessageKind::Panel, r.message);
+    if (!composeRequest(word, dbCode, text, &bytes, &r.message, &fe))
         return r;
-    }
-    m_cmd = word;
     if (count != ShowCount::Keep)
         m_showCount = count == ShowCount::On;
     m_retMsg.clear();
@@ -517,19 +526,13 @@ AgentStatus AgentSession::sendAndWait(const QString& word, const QString& dbCode
 AgentStatus AgentSession::sendNoWait(const QString& word, const QString& dbCode, const QString& text)
 {
     AgentStatus r;
-    r.message = refusal();
-    if (!r.message.isEmpty())
-        return r;
-    if (namesTable(word))
-        m_tableName = text;
+    QByteArray bytes;
     FrameError fe = FrameError::None;
-    const QByteArray bytes = ComposeFrame(m_apid, word, dbCode, text, &fe);
-    if (fe != FrameError::None) {
-        showMessage(MessageKind::Panel, FrameErrorText(fe));
-        r.message = QStringLiteral("指令無法送出");
+    if (!composeRequest(word, dbCode, text, &bytes, &r.message, &fe)) {
+        if (fe != FrameError::None)
+            r.message = QStringLiteral("指令無法送出");
         return r;
     }
-    m_cmd = word;
     QString why;
     r.sent = writeFrame(bytes, &why);
     if (!r.sent)

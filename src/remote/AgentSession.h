@@ -239,6 +239,11 @@ private:
     // Why a request of the console's senders cannot leave now ("" when it
     // can): one in flight, or no connection.
     QString refusal() const;
+    // Readies a request of the console's senders: its frame in *bytes, the
+    // word and the table noted. False when it is refused (*why) or its frame
+    // cannot be composed (*fe, shown on the panel, its text in *why).
+    bool composeRequest(const QString& word, const QString& dbCode, const QString& text, QByteArray* bytes,
+                        QString* why, Agent::FrameError* fe);
     void setLamp(Lamp lamp);
     void showMessage(MessageKind kind, const QString& text);
     bool writeFrame(const QByteArray& bytes, QString* why);
