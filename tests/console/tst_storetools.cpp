@@ -66,7 +66,7 @@ private:
     void showStores();
     QJsonObject record() const;
     bool waitFor(const std::function<bool()>& done, int ms = 5000);
-    QString standin() const { return TestDb::binaryDir() + QStringLiteral("/tests/console/console_helper_standin"); }
+    QString standin() const { return TestDb::binaryDir() + QStringLiteral("/tests/support/support_helper_standin"); }
 
     std::unique_ptr<WindowFixture> m_f;
     // The fixture's parts.
@@ -77,7 +77,7 @@ private:
 
 void TestStoreTools::initTestCase()
 {
-    QVERIFY2(QFile::exists(standin()), "build console_helper_standin first");
+    QVERIFY2(QFile::exists(standin()), "build support_helper_standin first");
 }
 
 void TestStoreTools::init()
@@ -129,7 +129,8 @@ QJsonObject TestStoreTools::record() const
     QFile f(m_f->env.filePath("standin.json"));
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    return QJsonDocument::fromJson(f.readAll()).object();
+    // The stand-in adds a line a run: the last run's.
+    return QJsonDocument::fromJson(f.readAll().trimmed().split('\n').last()).object();
 }
 
 bool TestStoreTools::waitFor(const std::function<bool()>& done, int ms)

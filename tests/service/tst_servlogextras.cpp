@@ -102,7 +102,7 @@ void TestServLogExtras::init()
 void TestServLogExtras::cleanup()
 {
     ReportPrinter::setInstalledPrinters(std::nullopt);
-    qunsetenv("TOV_VIEWER_RECORD");
+    qunsetenv("TOV_STANDIN_RECORD");
     m_env.reset();
 }
 
@@ -417,10 +417,10 @@ void TestServLogExtras::picture()
 
 void TestServLogExtras::viewer()
 {
-    const QString standin = TestDb::binaryDir() + u("/tests/service/service_helper_viewer");
-    QVERIFY2(QFile::exists(standin), "build service_helper_viewer first");
+    const QString standin = TestDb::binaryDir() + u("/tests/support/support_helper_standin");
+    QVERIFY2(QFile::exists(standin), "build support_helper_standin first");
     const QString record = m_env->filePath(u("viewer.jsonl"));
-    qputenv("TOV_VIEWER_RECORD", record.toLocal8Bit());
+    qputenv("TOV_STANDIN_RECORD", record.toLocal8Bit());
     QVERIFY(UserSettings::setText(ViewerLaunch::kViewerCommand, standin + u(" -passwd {passwordfile} {host}::{port}")));
 
     // No stored password: each launch's port stands in for it.

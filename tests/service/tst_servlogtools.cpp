@@ -94,7 +94,7 @@ void TestServLogTools::cleanup()
 {
     delete fmServLog::current();
     ReportPrinter::setInstalledPrinters(std::nullopt);
-    qunsetenv("TOV_VIEWER_RECORD");
+    qunsetenv("TOV_STANDIN_RECORD");
     m_env.reset();
 }
 
@@ -226,10 +226,10 @@ void TestServLogTools::copy()
 
 void TestServLogTools::viewer()
 {
-    const QString standin = TestDb::binaryDir() + u("/tests/service/service_helper_viewer");
-    QVERIFY2(QFile::exists(standin), "build service_helper_viewer first");
+    const QString standin = TestDb::binaryDir() + u("/tests/support/support_helper_standin");
+    QVERIFY2(QFile::exists(standin), "build support_helper_standin first");
     const QString record = m_env->filePath(u("viewer.jsonl"));
-    qputenv("TOV_VIEWER_RECORD", record.toLocal8Bit());
+    qputenv("TOV_STANDIN_RECORD", record.toLocal8Bit());
     QVERIFY(UserSettings::setText(ViewerLaunch::kViewerCommand, standin + u(" -passwd {passwordfile} {host}::{port}")));
     fmServLog* w = window();
     w->mvIPAddr = u("10.0.0.9");

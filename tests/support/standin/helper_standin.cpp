@@ -1,5 +1,5 @@
-// A stand-in for ping, ftp and the remote-desktop viewer: writes one JSON
-// object to the file named by TOV_STANDIN_RECORD with its arguments, its
+// A stand-in for ping, ftp and the remote-desktop viewer: appends one JSON
+// line to the file named by TOV_STANDIN_RECORD with its arguments, its
 // standard input, and the bytes and permissions of the file named after
 // "-passwd" (while it runs); prints a line; waits TOV_STANDIN_SLEEP_MS.
 #include <QFile>
@@ -37,8 +37,8 @@ int main(int argc, char** argv)
     const QString out = qEnvironmentVariable("TOV_STANDIN_RECORD");
     if (!out.isEmpty()) {
         QFile f(out);
-        if (f.open(QIODevice::WriteOnly))
-            f.write(QJsonDocument(o).toJson(QJsonDocument::Compact));
+        if (f.open(QIODevice::Append))
+            f.write(QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n');
     }
     std::printf("standin ran with %d arguments\n", argc - 1);
     std::fflush(stdout);
