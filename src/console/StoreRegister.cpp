@@ -229,6 +229,11 @@ StoreRegister::LoadResult StoreRegister::GetCustList(DbConnection& conn, const Q
     QList<StoreRow> rows;
     QStringList custNos;
     BackOfficeSlots bom;
+    if (rs.size() > 0) {
+        rows.reserve(rs.size());
+        if (boUsable)
+            bom.slotOf.reserve(rs.size());
+    }
     for (; !rs.eof(); rs.moveNext()) {
         StoreRow& r = rows.emplace_back();
         r.text.reserve(160);

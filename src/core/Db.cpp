@@ -183,6 +183,10 @@ void RecordSet::moveNext()
 }
 
 int RecordSet::fieldCount() const { return isOpen() ? d->rec.count() : 0; }
+int RecordSet::size() const
+{
+    return isOpen() ? d->q->size() : -1;
+}
 QString RecordSet::fieldName(int i) const { return isOpen() ? d->rec.fieldName(i) : QString(); }
 int RecordSet::fieldType(int i) const { return (isOpen() && i >= 0 && i < d->types.size()) ? d->types[i] : adEmpty; }
 

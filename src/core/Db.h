@@ -42,6 +42,8 @@ public:
     bool eof() const;
     void moveNext();
     int fieldCount() const;
+    // The number of rows where the driver knows it ahead (PostgreSQL), else -1.
+    int size() const;
     QString fieldName(int i) const;
     int fieldType(int i) const;
     int fieldIndex(const QString& name) const; // case-insensitive; -1 when absent
