@@ -40,7 +40,6 @@
 #include "remote/StoreBatch.h"
 #include "remote/StoreTools.h"
 #include "remote/Updater.h"
-#include "sqlconsole/DataPageAgent.h"
 #include "sqlconsole/SqlCommandBox.h"
 
 #include <QApplication>

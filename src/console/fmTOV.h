@@ -39,7 +39,6 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class ResultGridMenu;
-class SessionDataAgent;
 class SettingsPage;
 class SqlConsole;
 class StoreBatchRun;
@@ -230,7 +229,6 @@ private:
 
     bool m_exiting = false;
     std::function<void()> m_endProgram;
-    std::unique_ptr<SessionDataAgent> m_dataAgent;
     CurrentStore m_store;
     bool m_qryServShown = false; // the held service-log query form exists
     std::unique_ptr<StoreBatchRun> m_batchRun;

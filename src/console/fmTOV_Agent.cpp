@@ -16,7 +16,7 @@
 #include "remote/AgentSession.h"
 #include "remote/CommandLog.h"
 #include "remote/Updater.h"
-#include "sqlconsole/DataPageAgent.h"
+#include "sqlconsole/DataPage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,8 +34,7 @@ void fmTOV::wireAgent()
     session->setSqlGrid(&sql);
     session->setResultGrid(&sql);
     console->setSender(session);
-    m_dataAgent = std::make_unique<SessionDataAgent>(*session);
-    dataPage->setAgent(m_dataAgent.get());
+    dataPage->setAgent(session);
 
     connect(session, &AgentSession::lampChanged, this, [this](AgentSession::Lamp l) { showLamp(int(l)); });
     connect(session, &AgentSession::modeTextChanged, lblMode, &QLabel::setText);

@@ -458,6 +458,26 @@ bool AgentSession::ExecSQL(QString& sql, const QString& dbCodeIn)
     return true;
 }
 
+AgentStatus AgentSession::execWithStatus(const QString& text, const QString& dbCode)
+{
+    AgentStatus r;
+    if (m_inFlight) {
+        r.message = BusyText();
+        return r;
+    }
+    QString sql = text;
+    const bool ok = ExecSQL(sql, dbCode);
+    r.sent = true;
+    // ExecSQL keeps the store's status to itself: a refusal the store sent
+    // leaves the connection up, a time-out or a loss takes it down.
+    if (ok)
+        r.code = QStringLiteral("00");
+    else if (loggedIn())
+        r.code = QStringLiteral("refused");
+    r.message = m_retMsg;
+    return r;
+}
+
 QString AgentSession::NotConnectedText()
 {
     return QStringLiteral("尚未與分店連線");
@@ -548,11 +568,12 @@ void AgentSession::prepareResultGrid()
     m_result = m_sqlGrid;
 }
 
-int AgentSession::addLogRow(const QString& word, const QString& statement)
+int AgentSession::addLogRow(const QString& word, const QString& statement, const QString& status,
+                            const QString& message)
 {
     if (!m_log)
         return 0;
-    return m_log->add(CommandLog::StoreName(m_corpName, m_custName), word, QStringLiteral("Send"), statement);
+    return m_log->add(CommandLog::StoreName(m_corpName, m_custName), word, status, statement, message);
 }
 
 void AgentSession::completeLogRow(int row, const QString& status, const QString& message)

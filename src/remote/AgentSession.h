@@ -103,6 +103,7 @@ public:
     // Sends a command as the operator writes it and waits for its reply;
     // true only for status "00". LSFILE and UPDNEXTDAY rewrite sql.
     bool ExecSQL(QString& sql, const QString& dbCode = QString()) override;
+    AgentStatus execWithStatus(const QString& text, const QString& dbCode) override;
 
     // A request framed by its sender (the SQL console's own senders): sends
     // and waits like ExecSQL, without the command log or the grid tags. One
@@ -119,8 +120,10 @@ public:
     void setBatchMode(bool on) override { m_batch = on; }
     // fgSQL's tag emptied, and fgSQL the target of record sets.
     void prepareResultGrid() override;
-    // A "Send" row of the command log for the current store; 0 without a log.
-    int addLogRow(const QString& word, const QString& statement) override;
+    void setRecordSetTarget(GridModel* grid) override { m_result = grid ? grid : m_sqlGrid; }
+    // A row of the command log for the current store; 0 without a log.
+    int addLogRow(const QString& word, const QString& statement, const QString& status = QStringLiteral("Send"),
+                  const QString& message = QString()) override;
     void completeLogRow(int row, const QString& status, const QString& message) override;
 
     bool busy() const { return m_inFlight; }
@@ -149,7 +152,7 @@ public:
 
     // ---- state the window reads -----------------------------------------------
     Lamp lamp() const { return m_lamp; }
-    bool loggedIn() const { return m_lamp == Lamp::Go; }
+    bool loggedIn() const override { return m_lamp == Lamp::Go; }
     bool connected() const;
     QAbstractSocket::SocketState socketState() const;
 
@@ -177,7 +180,7 @@ public:
     QString storeDB() const { return m_storeDB; }
     QString agentVersion() const { return m_tcpSrvVer; }
     QString menuDB() const { return m_menuDB; }
-    QString loginTag() const { return m_loginTag; }
+    QString loginTag() const override { return m_loginTag; }
     // The "主選單資料庫維護" box: commands without a code go to "04".
     void setUseMenu(bool v) { m_useMenu = v; }
     // gRecSep: the record separator, read again at every login.

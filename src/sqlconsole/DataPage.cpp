@@ -22,8 +22,6 @@
 
 using namespace DataRows;
 
-DataPageAgent::~DataPageAgent() = default;
-
 const QColor DataPage::kRefused = QColor(0xFF, 0x00, 0x00);
 const QColor DataPage::kInserted = QColor(0x00, 0x00, 0xFF);
 
@@ -83,6 +81,12 @@ void DataPage::status(const QString& text) const
 {
     if (m_status)
         m_status(text);
+}
+
+AgentStatus DataPage::send(const QString& word, const QString& text) const
+{
+    // Database code "00", the changed-row count on.
+    return m_agent->sendAndWait(word, QStringLiteral("00"), text, AgentSender::Count::On);
 }
 
 GridModel& DataPage::data() const
@@ -234,7 +238,7 @@ void DataPage::refuseRow(int row, const QString& statement, const QString& why)
     if (row < m_rowText.size())
         m_rowText[row] = why;
     if (m_agent)
-        m_agent->writeLog(QStringLiteral("UPLOAD"), QStringLiteral("Error"), true, statement, why);
+        m_agent->addLogRow(QStringLiteral("UPLOAD"), statement, QStringLiteral("Error"), why);
 }
 
 void DataPage::sendRows(bool fix)
@@ -284,14 +288,13 @@ void DataPage::sendRows(bool fix)
     }
     if (clear) {
         const QString del = DeleteStatement(table);
-        m_agent->writeLog(QStringLiteral("UPLOAD"), QStringLiteral("Send"), true, del, QString());
-        const DataPageAgent::Reply reply = m_agent->send(QStringLiteral("SERVER"), del);
+        const int logRow = m_agent->addLogRow(QStringLiteral("UPLOAD"), del);
+        const AgentStatus reply = send(QStringLiteral("SERVER"), del);
         if (!reply.ok()) {
-            m_agent->writeLog(QStringLiteral("UPLOAD"), QStringLiteral("Failure"), false, QString(), reply.message);
+            m_agent->completeLogRow(logRow, QStringLiteral("Failure"), reply.message);
             return;
         }
-        m_agent->writeLog(QStringLiteral("UPLOAD"), QStringLiteral("Success"), false, QString(),
-                          QStringLiteral("清除資料完成"));
+        m_agent->completeLogRow(logRow, QStringLiteral("Success"), QStringLiteral("清除資料完成"));
     }
 
     for (int r = 1; r < g.rows(); ++r) {
@@ -310,7 +313,7 @@ void DataPage::sendRows(bool fix)
         }
         if (!m_agent->loggedIn())
             return;
-        const DataPageAgent::Reply reply = m_agent->send(QStringLiteral("SERVER"), statement);
+        const AgentStatus reply = send(QStringLiteral("SERVER"), statement);
         if (reply.ok()) {
             if (!fix)
                 g.setRowForeColor(r, kInserted);
@@ -337,7 +340,7 @@ bool DataPage::checkTickets(int* errors)
         const QString statement = TicketLookup(ticket);
         if (!m_agent->loggedIn())
             return false;
-        const DataPageAgent::Reply reply = m_agent->send(QStringLiteral("SELECT"), statement);
+        const AgentStatus reply = send(QStringLiteral("SELECT"), statement);
         if (!reply.answered()) {
             g.setTextMatrix(r, 3, reply.message);
             g.setRowForeColor(r, kRefused);
@@ -376,7 +379,7 @@ void DataPage::fixTickets()
             continue;
         if (!m_agent->loggedIn())
             break;
-        const DataPageAgent::Reply reply = m_agent->execSQL(TicketFix(day, ticket), QStringLiteral("01"));
+        const AgentStatus reply = m_agent->execWithStatus(TicketFix(day, ticket), QStringLiteral("01"));
         if (reply.ok()) {
             ++updated;
             g.setCellForeColor(r, 4, r, 4, kRefused);

@@ -5,13 +5,15 @@
 // ("更新客戶端資料", optionally after "Delete From"), the keyed fix ("修正"),
 // and the ticket-number file of a customer chain with its check and fix
 // ("修正票號檔"). The main window owns the controls and hands them over; the
-// store is reached through a DataPageAgent.
+// store is reached through the session's sender interface.
 //
 // Rows are sent one at a time, each waiting for its reply. A row the store
 // refuses is coloured red and keeps the store's text as its row text; a
 // row that is no set of literals is never sent and is marked the same way
 // with the reason. A reply that does not come (time-out, lost connection)
 // marks the row in flight refused and ends the run.
+#include "remote/AgentSender.h"
+
 #include <QColor>
 #include <QObject>
 #include <QString>
@@ -23,35 +25,6 @@ class GridModel;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
-
-// What the page needs of the connection to the store's agent.
-class DataPageAgent {
-public:
-    struct Reply {
-        bool sent = false; // false: it never left
-        QString code; // the reply's status, "" when no reply came
-        QString message; // the reply's message or the store's error text, or why it failed
-        bool ok() const { return sent && code == QLatin1String("00"); }
-        bool answered() const { return sent && !code.isEmpty(); }
-    };
-    virtual ~DataPageAgent();
-    // The green lamp: logged in to a store's agent.
-    virtual bool loggedIn() const = 0;
-    // The login tag (the store's database type and the agent's version).
-    virtual QString loginTag() const = 0;
-    // One framed statement with database code "00", the changed-row count
-    // on; waits for the reply.
-    virtual Reply send(const QString& word, const QString& text) = 0;
-    // A console command through ExecSQL with this database code (command
-    // log included).
-    virtual Reply execSQL(const QString& text, const QString& dbCode) = 0;
-    // Where record sets go; nullptr points it back at the console's grid.
-    virtual void setRecordSetTarget(GridModel* grid) = 0;
-    // The command log: a new row (isNew) or the last row completed.
-    virtual void writeLog(const QString& word, const QString& status, bool isNew, const QString& sql,
-                          const QString& msg)
-        = 0;
-};
 
 class DataPage : public QObject {
     Q_OBJECT
@@ -73,7 +46,7 @@ public:
     DataPage(const Controls& controls, QObject* parent = nullptr);
     ~DataPage() override;
 
-    void setAgent(DataPageAgent* agent) { m_agent = agent; }
+    void setAgent(AgentSender* agent) { m_agent = agent; }
     // The status line (DispElaMsg).
     void setStatusLine(std::function<void(const QString&)> show) { m_status = std::move(show); }
 
@@ -100,6 +73,8 @@ protected:
 
 private:
     void status(const QString& text) const;
+    // One statement to the store, waited for.
+    AgentStatus send(const QString& word, const QString& text) const;
     GridModel& data() const;
     // The upload (fix false) or the keyed fix (fix true).
     void sendRows(bool fix);
@@ -109,7 +84,7 @@ private:
     void fixTickets();
 
     Controls m_c;
-    DataPageAgent* m_agent = nullptr;
+    AgentSender* m_agent = nullptr;
     std::function<void(const QString&)> m_status;
     QStringList m_rowText;
 };

@@ -45,9 +45,9 @@ AgentStatus FakeSender::sendNoWait(const QString& word, const QString& dbCode, c
     return s;
 }
 
-int FakeSender::addLogRow(const QString& word, const QString& statement)
+int FakeSender::addLogRow(const QString& word, const QString& statement, const QString& status, const QString& message)
 {
-    log << LogRow{word, statement, QStringLiteral("Send"), QString()};
+    log << LogRow{word, statement, status, message};
     return int(log.size()) - 1;
 }
 

@@ -26,6 +26,7 @@ public:
     QList<LogRow> log;       // newest last
     QList<bool> batchModes;  // every setBatchMode call
     int prepared = 0;
+    GridModel* target = nullptr; // the last record-set target set
     QQueue<AgentStatus> replies; // answers to sendAndWait, "00" once empty
     bool refuseAll = false;      // nothing leaves (no connection)
     std::function<void()> duringWait; // runs inside each sendAndWait, as events do while it waits
@@ -39,8 +40,17 @@ public:
                             Count count) override;
     AgentStatus sendNoWait(const QString& word, const QString& dbCode, const QString& text) override;
     void setBatchMode(bool on) override { batchModes << on; }
+    AgentStatus execWithStatus(const QString& text, const QString&) override
+    {
+        execs << text;
+        return execResult ? ok() : failed(QString());
+    }
     void prepareResultGrid() override { ++prepared; }
-    int addLogRow(const QString& word, const QString& statement) override;
+    void setRecordSetTarget(GridModel* grid) override { target = grid; }
+    bool loggedIn() const override { return !refuseAll; }
+    QString loginTag() const override { return QString(); }
+    int addLogRow(const QString& word, const QString& statement, const QString& status = QStringLiteral("Send"),
+                  const QString& message = QString()) override;
     void completeLogRow(int row, const QString& status, const QString& message) override;
 
     static AgentStatus ok(const QString& message = QString());

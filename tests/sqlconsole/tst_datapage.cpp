@@ -31,7 +31,7 @@ QString u(const char* s)
     return QString::fromUtf8(s);
 }
 
-using Reply = DataPageAgent::Reply;
+using Reply = AgentStatus;
 
 Reply answered(const QString& code, const QString& message = QString())
 {
@@ -43,16 +43,18 @@ Reply answered(const QString& code, const QString& message = QString())
 }
 
 // Records what the page sends; answers from a function ("00" by default).
-class FakeAgent : public DataPageAgent {
+class FakeAgent : public AgentSender {
 public:
     struct Sent {
         QString word, text, dbCode;
         bool exec = false;
     };
+    // A log row added (isNew) or the completion of row `row`.
     struct Log {
         QString word, status;
         bool isNew;
         QString sql, msg;
+        int row = -1;
     };
     bool logged = true;
     QString tag = QStringLiteral("SQL5.2");
@@ -63,13 +65,32 @@ public:
 
     bool loggedIn() const override { return logged; }
     QString loginTag() const override { return tag; }
-    Reply send(const QString& word, const QString& text) override { return take({word, text, "00", false}); }
-    Reply execSQL(const QString& text, const QString& dbCode) override { return take({"", text, dbCode, true}); }
-    void setRecordSetTarget(GridModel* grid) override { target = grid; }
-    void writeLog(const QString& word, const QString& status, bool isNew, const QString& sql,
-                  const QString& msg) override
+    AgentStatus sendAndWait(const QString& word, const QString& dbCode, const QString& text, Count count) override
     {
-        log.append({word, status, isNew, sql, msg});
+        // The page sends every statement with the changed-row count on.
+        if (count != Count::On)
+            return Reply();
+        return take({word, text, dbCode, false});
+    }
+    AgentStatus sendNoWait(const QString&, const QString&, const QString&) override { return Reply(); }
+    bool ExecSQL(QString& text, const QString& dbCode) override { return take({"", text, dbCode, true}).ok(); }
+    AgentStatus execWithStatus(const QString& text, const QString& dbCode) override
+    {
+        return take({"", text, dbCode, true});
+    }
+    void setBatchMode(bool) override { }
+    void prepareResultGrid() override { target = nullptr; }
+    void setRecordSetTarget(GridModel* grid) override { target = grid; }
+    int addLogRow(const QString& word, const QString& statement, const QString& status = QStringLiteral("Send"),
+                  const QString& message = QString()) override
+    {
+        log.append({word, status, true, statement, message, int(log.size())});
+        return int(log.size()) - 1;
+    }
+    void completeLogRow(int row, const QString& status, const QString& message) override
+    {
+        const QString word = row >= 0 && row < log.size() ? log.at(row).word : QString();
+        log.append({word, status, false, QString(), message, row});
     }
     QStringList texts() const
     {
@@ -422,6 +443,7 @@ void TestDataPage::deleteFirst()
     QVERIFY(m_agent.log.at(0).isNew);
     QCOMPARE(m_agent.log.at(0).sql, QString("Delete From T"));
     QVERIFY(!m_agent.log.at(1).isNew);
+    QCOMPARE(m_agent.log.at(1).row, 0);
     if (deleteOk) {
         QCOMPARE(m_agent.log.at(1).status, QString("Success"));
         QCOMPARE(m_agent.log.at(1).msg, u("清除資料完成"));

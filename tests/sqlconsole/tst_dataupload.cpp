@@ -10,7 +10,6 @@
 #include "remote/AgentSession.h"
 #include "remote/CommandLog.h"
 #include "sqlconsole/DataPage.h"
-#include "sqlconsole/DataPageAgent.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -55,7 +54,6 @@ private:
     AgentSession* m_s = nullptr;
     GridModel* m_sql = nullptr;
     GridModel* m_log = nullptr;
-    std::unique_ptr<SessionDataAgent> m_link;
     std::unique_ptr<QWidget> m_owner;
     DataPage* m_page = nullptr;
     QStringList m_status;
@@ -76,7 +74,6 @@ void TestDataUpload::init()
                                 "create table TK_I (TKNo text, TKDateU text, UpdDate text)",
                                 "insert into TK_I values ('T1', '', null), ('T2', '2024/01/02', null)"});
     QVERIFY2(!m_storeDb.isEmpty(), qPrintable(m_f->error()));
-    m_link = std::make_unique<SessionDataAgent>(*m_s);
 
     m_owner = std::make_unique<QWidget>();
     DataPage::Controls c;
@@ -90,7 +87,7 @@ void TestDataUpload::init()
     c.fgTK = new FlexGrid(m_owner.get());
     c.fgTK->hide();
     m_page = new DataPage(c, m_owner.get());
-    m_page->setAgent(m_link.get());
+    m_page->setAgent(m_s);
     m_status.clear();
     m_page->setStatusLine([this](const QString& t) { m_status << t; });
     QVERIFY(m_f->connect());
@@ -99,7 +96,6 @@ void TestDataUpload::init()
 void TestDataUpload::cleanup()
 {
     m_owner.reset();
-    m_link.reset();
     m_page = nullptr;
     m_s = nullptr;
     m_agent = nullptr;
