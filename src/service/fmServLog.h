@@ -143,7 +143,7 @@ public:
     // The focus to the next tab stop after the field, as a Tab would.
     void moveOn(QWidget* from);
 
-    // h27 tools (fmServLog_Extras.cpp): the history panel's detail boxes,
+    // Extras (fmServLog_Extras.cpp): the history panel's detail boxes,
     // the history list, copy, repair slip, remote help and staff notice.
     QLineEdit* txtRecDate2 = nullptr; // "處理日期"
     QLineEdit* txtCloseDate2 = nullptr; // "完成日期"
