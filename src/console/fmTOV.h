@@ -26,7 +26,7 @@
 
 class AgentSession;
 class CommandLogPage;
-class DataPage;
+class DataFilesPage;
 class ElasticPanel;
 class FlexGrid;
 class GridModel;
@@ -137,18 +137,7 @@ public:
     QMenu* pupData;         // gridMenu's
     ResultGridMenu* gridMenu;
     // ---- page 2 --------------------------------------------------------------
-    QLineEdit* txtDataFile;
-    QPushButton* cmdLoadDataFile;
-    QPushButton* cmdUpLoadData;
-    QLineEdit* txtTblName;
-    QCheckBox* chkCancelUPD;
-    QCheckBox* chkClearData;
-    QPushButton* cmdViewFile;
-    QPushButton* Command1;
-    QPushButton* cmdFixBCX;
-    FlexGrid* fgData;
-    FlexGrid* fgTK;
-    DataPage* dataPage; // the page's handlers and the console's save button
+    DataFilesPage* page2; // the data files; its handlers also serve cmdSaveData
     // ---- page 3 --------------------------------------------------------------
     FlexGrid* fgCustList;
     QCheckBox* chkExecFailure;

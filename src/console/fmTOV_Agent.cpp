@@ -16,6 +16,7 @@
 #include "remote/AgentSession.h"
 #include "remote/CommandLog.h"
 #include "remote/Updater.h"
+#include "sqlconsole/DataFilesPage.h"
 #include "sqlconsole/DataPage.h"
 
 #include <QCheckBox>
@@ -34,7 +35,7 @@ void fmTOV::wireAgent()
     session->setSqlGrid(&sql);
     session->setResultGrid(&sql);
     console->setSender(session);
-    dataPage->setAgent(session);
+    page2->dataPage->setAgent(session);
 
     connect(session, &AgentSession::lampChanged, this, [this](AgentSession::Lamp l) { showLamp(int(l)); });
     connect(session, &AgentSession::modeTextChanged, lblMode, &QLabel::setText);

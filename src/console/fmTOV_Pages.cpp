@@ -1,5 +1,6 @@
 // The layouts of the main window's bands and of the pages whose handlers
-// belong to other work (pages 1 to 5); pages 0, 6, 7 and 8 build themselves.
+// belong to other work (pages 1, 3, 4 and 5); pages 0, 2, 6, 7 and 8 build
+// themselves.
 #include "console/fmTOV.h"
 
 #include "console/ConsoleControls.h"
@@ -10,6 +11,7 @@
 #include "dialogs/FlexGrid.h"
 #include "dialogs/Twips.h"
 #include "remote/AgentSession.h"
+#include "sqlconsole/DataFilesPage.h"
 #include "sqlconsole/DataPage.h"
 #include "sqlconsole/ResultGridMenu.h"
 #include "sqlconsole/SqlCommandBox.h"
@@ -201,75 +203,10 @@ QWidget* fmTOV::buildPage1()
 
 QWidget* fmTOV::buildPage2()
 {
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("page2"));
-    txtDataFile = box(page, "txtDataFile");
-    cmdLoadDataFile = MakeButton(page, "cmdLoadDataFile", QStringLiteral("載入"));
-    cmdUpLoadData = MakeButton(page, "cmdUpLoadData", QStringLiteral("更新客戶端資料"));
-    txtTblName = box(page, "txtTblName");
-    chkCancelUPD = check(page, "chkCancelUPD", QStringLiteral("當資料上傳發生錯誤時，即中止更新作業"));
-    chkClearData = check(page, "chkClearData", QStringLiteral("更新前清除所有的記錄"));
-    cmdViewFile = MakeButton(page, "cmdViewFile", QStringLiteral("檢視"));
-    Command1 = MakeButton(page, "Command1", QStringLiteral("修正"));
-    cmdFixBCX = MakeButton(page, "cmdFixBCX", QStringLiteral("修正票號檔"));
-    cmdFixBCX->hide();
-    fgData = grid(page, "fgData");
-    fgTK = grid(page, "fgTK");
-    fgTK->hide();
-    auto* g = new QGridLayout;
-    auto* lblFile = new QLabel(QStringLiteral("選擇資料檔"), page);
-    lblFile->setObjectName(QStringLiteral("lblFile"));
-    lblFile->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    auto* lblTblName = new QLabel(QStringLiteral("Table Name"), page);
-    lblTblName->setObjectName(QStringLiteral("lblTblName"));
-    lblTblName->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    for (QCheckBox* b : {chkCancelUPD, chkClearData}) {
-        b->setAutoFillBackground(true);
-        b->setStyleSheet(QStringLiteral("background: %1;").arg(VbColor(0x00C0E0FF).name()));
-    }
-    // The file row; the table name with the two boxes beside it, 檢視 and
-    // 修正 at the right; 修正票號檔 after the second box.
-    g->addWidget(lblFile, 0, 0);
-    g->addWidget(txtDataFile, 0, 1, 1, 3);
-    g->addWidget(cmdLoadDataFile, 0, 4);
-    g->addWidget(cmdUpLoadData, 0, 5, 1, 2);
-    g->addWidget(lblTblName, 1, 0);
-    g->addWidget(txtTblName, 1, 1);
-    g->addWidget(chkCancelUPD, 1, 2, 1, 2);
-    g->addWidget(cmdViewFile, 1, 5);
-    g->addWidget(Command1, 1, 6);
-    g->addWidget(chkClearData, 2, 2);
-    g->addWidget(cmdFixBCX, 2, 3);
-    txtDataFile->setMinimumWidth(TwipsToPx(5760));
-    g->setColumnStretch(7, 1); // the controls keep to the left as placed
-    // The lookup grid lies over the right of the data grid while a check runs.
-    fgTK->setFixedSize(TwipsToPx(2610), TwipsToPx(4005));
-    auto* grids = new QGridLayout;
-    grids->addWidget(fgData, 0, 0);
-    grids->addWidget(fgTK, 0, 0, Qt::AlignRight | Qt::AlignTop);
-    auto* v = new QVBoxLayout(page);
-    v->addLayout(g);
-    v->addLayout(grids, 1);
-    DataPage::Controls c;
-    c.fgSQL = fgSQL;
-    c.txtCSVPath = console->txtCSVPath;
-    c.txtDataFile = txtDataFile;
-    c.txtTblName = txtTblName;
-    c.chkCancelUPD = chkCancelUPD;
-    c.chkClearData = chkClearData;
-    c.cmdFixBCX = cmdFixBCX;
-    c.fgData = fgData;
-    c.fgTK = fgTK;
-    dataPage = new DataPage(c, this);
-    dataPage->setStatusLine([this](const QString& text) { DispElaMsg(text); });
-    connect(cmdSaveData, &QPushButton::clicked, dataPage, &DataPage::cmdSaveData_Click);
-    connect(cmdLoadDataFile, &QPushButton::clicked, dataPage, &DataPage::cmdLoadDataFile_Click);
-    connect(cmdUpLoadData, &QPushButton::clicked, dataPage, &DataPage::cmdUpLoadData_Click);
-    connect(cmdViewFile, &QPushButton::clicked, dataPage, &DataPage::cmdViewFile_Click);
-    connect(Command1, &QPushButton::clicked, dataPage, &DataPage::Command1_Click);
-    connect(cmdFixBCX, &QPushButton::clicked, dataPage, &DataPage::cmdFixBCX_Click);
-    connect(fgData, &FlexGrid::dblClick, dataPage, &DataPage::fgData_DblClick);
-    return page;
+    page2 = new DataFilesPage(fgSQL, console->txtCSVPath);
+    page2->dataPage->setStatusLine([this](const QString& text) { DispElaMsg(text); });
+    connect(cmdSaveData, &QPushButton::clicked, page2->dataPage, &DataPage::cmdSaveData_Click);
+    return page2;
 }
 
 QWidget* fmTOV::buildPage3()

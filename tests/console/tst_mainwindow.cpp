@@ -17,6 +17,7 @@
 #include "console/fmTOV.h"
 #include "remote/AgentSession.h"
 #include "remote/CommandLogPage.h"
+#include "sqlconsole/DataFilesPage.h"
 #include "sqlconsole/ResultGridMenu.h"
 #include "sqlconsole/SqlCommandBox.h"
 #include "sqlconsole/TableListWidget.h"
@@ -706,15 +707,17 @@ void TestMainWindow::dataPageLayout()
 {
     makeWindow();
     QVERIFY(m_w->tabPage->switchTo(2));
-    m_w->cmdFixBCX->show();
-    m_w->fgTK->show();
+    m_w->page2->cmdFixBCX->show();
+    m_w->page2->fgTK->show();
     QApplication::processEvents();
     QWidget* page = m_w->tabPage->page(2);
     const auto at = [page](QWidget* w) { return QRect(w->mapTo(page, QPoint(0, 0)), w->size()); };
     const auto sameRow = [](const QRect& a, const QRect& b) { return a.top() < b.bottom() && b.top() < a.bottom(); };
-    const QRect file = at(m_w->txtDataFile), load = at(m_w->cmdLoadDataFile), upload = at(m_w->cmdUpLoadData);
-    const QRect table = at(m_w->txtTblName), stop = at(m_w->chkCancelUPD), clear = at(m_w->chkClearData);
-    const QRect view = at(m_w->cmdViewFile), fix = at(m_w->Command1), tickets = at(m_w->cmdFixBCX);
+    const QRect file = at(m_w->page2->txtDataFile), load = at(m_w->page2->cmdLoadDataFile),
+                upload = at(m_w->page2->cmdUpLoadData);
+    const QRect table = at(m_w->page2->txtTblName), stop = at(m_w->page2->chkCancelUPD),
+                clear = at(m_w->page2->chkClearData);
+    const QRect view = at(m_w->page2->cmdViewFile), fix = at(m_w->page2->Command1), tickets = at(m_w->page2->cmdFixBCX);
     // The file row.
     QVERIFY(sameRow(file, load) && sameRow(file, upload));
     QVERIFY(file.right() < load.left() && load.right() < upload.left());
@@ -729,15 +732,15 @@ void TestMainWindow::dataPageLayout()
     QVERIFY(clear.top() > stop.bottom());
     QVERIFY(sameRow(clear, tickets) && clear.right() < tickets.left());
     // The lookup grid lies over the right of the data grid, which keeps its place.
-    const QRect data = at(m_w->fgData), lookup = at(m_w->fgTK);
+    const QRect data = at(m_w->page2->fgData), lookup = at(m_w->page2->fgTK);
     QVERIFY(data.top() > clear.bottom());
     QVERIFY(data.contains(lookup.topRight()) || lookup.right() == data.right());
     QCOMPARE(lookup.top(), data.top());
     QVERIFY(lookup.left() > data.center().x());
     const int height = data.height();
-    m_w->fgTK->hide();
+    m_w->page2->fgTK->hide();
     QApplication::processEvents();
-    QCOMPARE(at(m_w->fgData).height(), height);
+    QCOMPARE(at(m_w->page2->fgData).height(), height);
 }
 
 QTEST_MAIN(TestMainWindow)
