@@ -195,6 +195,18 @@ void TestSession::serverCountAndFailure()
     m_agent->script("SERVER", TestAgent::reply(TestAgent::frame("SERVER", "99", 0, u("鎖定逾時"))));
     QVERIFY(!m_s->ExecSQL(sql));
     QCOMPARE(messages().last(), qMakePair(Kind::Panel, u("鎖定逾時")));
+
+    // The same with its outcome: the store's refusal is an answer, the
+    // connection stays, and the message is the store's.
+    m_agent->script("SERVER", TestAgent::reply(TestAgent::frame("SERVER", "99", 0, u("鎖定逾時"))));
+    const AgentStatus refused = m_s->execWithStatus("delete from Nope", "01");
+    QVERIFY(refused.answered());
+    QVERIFY(!refused.ok());
+    QCOMPARE(refused.message, u("鎖定逾時"));
+    QVERIFY(m_s->loggedIn());
+    const AgentStatus done = m_s->execWithStatus("update Cust set amt = amt + 1", "01");
+    QVERIFY(done.ok());
+    QCOMPARE(done.message, u("執行完成，共有2筆記錄被變更"));
 }
 
 void TestSession::splitFrames_data()
@@ -351,10 +363,11 @@ void TestSession::senderRefusalsShowNothing()
     const int before = m_agent->requests.size();
     const int shown = messages().size();
     m_agent->script("Select", TestAgent::reply(TestAgent::frame("Select", "00", 1, "a" + QString(kSep) + "1"), 300));
-    AgentStatus schema, fields;
+    AgentStatus schema, fields, exec;
     QTimer::singleShot(50, this, [&] {
         schema = m_s->sendAndWait("SCHEMA", "01", "T");
         fields = m_s->sendNoWait("LField", "00", "T");
+        exec = m_s->execWithStatus("select 1", "01");
     });
     QString sql = "select a from t";
     QVERIFY(m_s->ExecSQL(sql));
@@ -362,6 +375,8 @@ void TestSession::senderRefusalsShowNothing()
     QCOMPARE(schema.message, AgentSession::BusyText());
     QVERIFY(!fields.sent);
     QCOMPARE(fields.message, AgentSession::BusyText());
+    QVERIFY(!exec.sent);
+    QCOMPARE(exec.message, AgentSession::BusyText());
     QCOMPARE(m_agent->requests.size(), before + 1);
     for (qsizetype i = shown; i < messages().size(); ++i)
         QVERIFY(messages().at(i).second != AgentSession::BusyText());
