@@ -9,6 +9,7 @@
 #include "core/VbColor.h"
 #include "dialogs/ElasticPanel.h"
 #include "dialogs/FlexGrid.h"
+#include "dialogs/NamedWidgets.h"
 #include "dialogs/Twips.h"
 #include "remote/AgentSession.h"
 #include "sqlconsole/DataFilesPage.h"
@@ -30,12 +31,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QCheckBox* check(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* c = new QCheckBox(caption, parent);
-    c->setObjectName(QLatin1String(name));
-    return c;
-}
 QLineEdit* box(QWidget* parent, const char* name, bool locked = false)
 {
     auto* t = new QLineEdit(parent);
@@ -45,12 +40,6 @@ QLineEdit* box(QWidget* parent, const char* name, bool locked = false)
         t->setStyleSheet(QStringLiteral("QLineEdit { background: %1; }").arg(VbColor(kViewBackColor).name()));
     }
     return t;
-}
-FlexGrid* grid(QWidget* parent, const char* name)
-{
-    auto* g = new FlexGrid(parent);
-    g->setObjectName(QLatin1String(name));
-    return g;
 }
 QFont fixedsys()
 {
@@ -162,8 +151,8 @@ QWidget* fmTOV::buildPage1()
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("page1"));
     console->txtSQL->setFont(fixedsys());
-    chkUseMenu = check(page, "chkUseMenu", QStringLiteral("主選單資料庫維護"));
-    fgSQL = grid(page, "fgSQL");
+    chkUseMenu = NamedCheck(page, "chkUseMenu", QStringLiteral("主選單資料庫維護"));
+    fgSQL = NamedGrid(page, "fgSQL");
     cmdFrozenRows = MakeButton(page, "cmdFrozenRows", QStringLiteral("凍結記錄"));
     cmdFrozenCols = MakeButton(page, "cmdFrozenCols", QStringLiteral("凍結欄位"));
     cmdSaveData = MakeButton(page, "cmdSaveData", QStringLiteral("&S 存檔"));
@@ -215,7 +204,7 @@ QWidget* fmTOV::buildPage3()
     page->setObjectName(QStringLiteral("page3"));
     fgCustList->setParent(page);
     console->txtSQLBatch->setFont(fixedsys());
-    chkExecFailure = check(page, "chkExecFailure", QStringLiteral("中途失敗時，換下一個客戶"));
+    chkExecFailure = NamedCheck(page, "chkExecFailure", QStringLiteral("中途失敗時，換下一個客戶"));
     cmdRemoveCust = MakeButton(page, "cmdRemoveCust", QStringLiteral("移除所選擇的客戶"));
     cmdExecBatch = MakeButton(page, "cmdExecBatch", QStringLiteral("開始執行"));
     auto* buttons = new QHBoxLayout;
@@ -261,15 +250,15 @@ QWidget* fmTOV::buildPage4()
     ipL->addWidget(cmdExportIP, 2, 1);
     auto* ei = new QGroupBox(QStringLiteral("電子發票相關作業"), page);
     cmdPrintEICust = MakeButton(ei, "cmdPrintEICust", QStringLiteral("電子發票服務客戶表"));
-    chkStopUse = check(ei, "chkStopUse", QStringLiteral("包含已停用"));
+    chkStopUse = NamedCheck(ei, "chkStopUse", QStringLiteral("包含已停用"));
     cmdPrintEICheck = MakeButton(ei, "cmdPrintEICheck", QStringLiteral("電子發票服務檢查表"));
     auto* eiL = new QVBoxLayout(ei);
     eiL->addWidget(cmdPrintEICust);
     eiL->addWidget(chkStopUse);
     eiL->addWidget(cmdPrintEICheck);
-    fgTemp = grid(page, "fgTemp");
+    fgTemp = NamedGrid(page, "fgTemp");
     fgTemp->hide();
-    fgSales = grid(page, "fgSales");
+    fgSales = NamedGrid(page, "fgSales");
     fgSales->hide();
     auto* g = new QGridLayout(page);
     g->addWidget(cmdCQuery, 0, 0);

@@ -4,6 +4,7 @@
 #include "core/AskInput.h"
 #include "core/GridModel.h"
 #include "dialogs/FlexGrid.h"
+#include "dialogs/NamedWidgets.h"
 #include "dialogs/RealUi.h"
 #include "remote/AgentSession.h"
 #include "remote/fmSetAuthority.h"
@@ -53,18 +54,6 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption)
     b->setObjectName(QLatin1String(name));
     return b;
 }
-QLineEdit* box(QWidget* parent, const char* name)
-{
-    auto* t = new QLineEdit(parent);
-    t->setObjectName(QLatin1String(name));
-    return t;
-}
-FlexGrid* grid(QWidget* parent, const char* name)
-{
-    auto* g = new FlexGrid(parent);
-    g->setObjectName(QLatin1String(name));
-    return g;
-}
 
 } // namespace
 
@@ -76,10 +65,10 @@ IdMenuPage::IdMenuPage(AgentSession& session, IdMenuHost& host, QWidget* parent)
         RegisterSetAuthorityUi();
 
     auto* panel = new QGroupBox(this);
-    txtUserID = box(panel, "txtUserID");
-    txtUserName = box(panel, "txtUserName");
-    txtGrpID = box(panel, "txtGrpID");
-    txtPassword = box(panel, "txtPassword");
+    txtUserID = NamedBox(panel, "txtUserID");
+    txtUserName = NamedBox(panel, "txtUserName");
+    txtGrpID = NamedBox(panel, "txtGrpID");
+    txtPassword = NamedBox(panel, "txtPassword");
     cmdUPDID_User = button(panel, "cmdUPDID_User", QStringLiteral("新增作業人員"));
     auto* pl = new QHBoxLayout(panel);
     pl->addWidget(new QLabel(QStringLiteral("代號"), panel));
@@ -91,10 +80,10 @@ IdMenuPage::IdMenuPage(AgentSession& session, IdMenuHost& host, QWidget* parent)
     pl->addWidget(new QLabel(QStringLiteral("密碼"), panel));
     pl->addWidget(txtPassword);
     pl->addWidget(cmdUPDID_User);
-    txtRNo = box(this, "txtRNo");
+    txtRNo = NamedBox(this, "txtRNo");
     txtRNo->hide();
-    fgUser = grid(this, "fgUser");
-    fgRight = grid(this, "fgRight");
+    fgUser = NamedGrid(this, "fgUser");
+    fgRight = NamedGrid(this, "fgRight");
     fgUser->grid()->setFormatString(QString::fromUtf8(kUserHeader));
     fgRight->grid()->setFormatString(QString::fromUtf8(kRightHeader));
     cmdDeleteUser = button(this, "cmdDeleteUser", QStringLiteral("刪除人員"));

@@ -2,6 +2,7 @@
 
 #include "core/VbColor.h"
 #include "dialogs/FlexGrid.h"
+#include "dialogs/NamedWidgets.h"
 #include "dialogs/Twips.h"
 #include "sqlconsole/DataPage.h"
 
@@ -20,24 +21,6 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption)
     b->setAutoDefault(false);
     return b;
 }
-QCheckBox* check(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* c = new QCheckBox(caption, parent);
-    c->setObjectName(QLatin1String(name));
-    return c;
-}
-QLineEdit* box(QWidget* parent, const char* name)
-{
-    auto* t = new QLineEdit(parent);
-    t->setObjectName(QLatin1String(name));
-    return t;
-}
-FlexGrid* grid(QWidget* parent, const char* name)
-{
-    auto* g = new FlexGrid(parent);
-    g->setObjectName(QLatin1String(name));
-    return g;
-}
 QLabel* label(QWidget* parent, const char* name, const QString& caption)
 {
     auto* l = new QLabel(caption, parent);
@@ -50,18 +33,18 @@ QLabel* label(QWidget* parent, const char* name, const QString& caption)
 DataFilesPage::DataFilesPage(FlexGrid* fgSQL, QLineEdit* txtCSVPath, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("page2"));
-    txtDataFile = box(this, "txtDataFile");
+    txtDataFile = NamedBox(this, "txtDataFile");
     cmdLoadDataFile = button(this, "cmdLoadDataFile", QStringLiteral("載入"));
     cmdUpLoadData = button(this, "cmdUpLoadData", QStringLiteral("更新客戶端資料"));
-    txtTblName = box(this, "txtTblName");
-    chkCancelUPD = check(this, "chkCancelUPD", QStringLiteral("當資料上傳發生錯誤時，即中止更新作業"));
-    chkClearData = check(this, "chkClearData", QStringLiteral("更新前清除所有的記錄"));
+    txtTblName = NamedBox(this, "txtTblName");
+    chkCancelUPD = NamedCheck(this, "chkCancelUPD", QStringLiteral("當資料上傳發生錯誤時，即中止更新作業"));
+    chkClearData = NamedCheck(this, "chkClearData", QStringLiteral("更新前清除所有的記錄"));
     cmdViewFile = button(this, "cmdViewFile", QStringLiteral("檢視"));
     Command1 = button(this, "Command1", QStringLiteral("修正"));
     cmdFixBCX = button(this, "cmdFixBCX", QStringLiteral("修正票號檔"));
     cmdFixBCX->hide();
-    fgData = grid(this, "fgData");
-    fgTK = grid(this, "fgTK");
+    fgData = NamedGrid(this, "fgData");
+    fgTK = NamedGrid(this, "fgTK");
     fgTK->hide();
     for (QCheckBox* b : {chkCancelUPD, chkClearData}) {
         b->setAutoFillBackground(true);

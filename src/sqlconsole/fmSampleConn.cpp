@@ -3,6 +3,7 @@
 #include "core/Ui.h"
 #include "dialogs/FormConventions.h"
 #include "dialogs/MainForm.h"
+#include "dialogs/NamedWidgets.h"
 #include "dialogs/RealUi.h"
 
 #include <QApplication>
@@ -29,12 +30,6 @@ void registerModalShow()
     Q_UNUSED(done);
 }
 
-QLineEdit* box(QWidget* parent, const char* name)
-{
-    auto* b = new QLineEdit(parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
 
 } // namespace
 
@@ -47,11 +42,11 @@ fmSampleConn::fmSampleConn(QWidget* parent) : QDialog(parent)
     cboKind = new QComboBox(this);
     cboKind->setObjectName(QStringLiteral("cboKind"));
     cboKind->addItems({QStringLiteral("SQL Server"), QStringLiteral("PostgreSQL"), QStringLiteral("SQLite 檔案")});
-    txtServer = box(this, "txtServer");
-    txtPort = box(this, "txtPort");
-    txtDatabase = box(this, "txtDatabase");
-    txtUser = box(this, "txtUser");
-    txtPassword = box(this, "txtPassword");
+    txtServer = NamedBox(this, "txtServer");
+    txtPort = NamedBox(this, "txtPort");
+    txtDatabase = NamedBox(this, "txtDatabase");
+    txtUser = NamedBox(this, "txtUser");
+    txtPassword = NamedBox(this, "txtPassword");
     txtPassword->setEchoMode(QLineEdit::Password);
     cmdFile = new QPushButton(QStringLiteral("..."), this);
     cmdFile->setObjectName(QStringLiteral("cmdFile"));

@@ -1,0 +1,14 @@
+#pragma once
+
+// Controls created under the names the forms, their tests and their error
+// tags use (the object name is the control's name).
+
+class FlexGrid;
+class QCheckBox;
+class QLineEdit;
+class QString;
+class QWidget;
+
+FlexGrid* NamedGrid(QWidget* parent, const char* name);
+QLineEdit* NamedBox(QWidget* parent, const char* name);
+QCheckBox* NamedCheck(QWidget* parent, const char* name, const QString& caption);
