@@ -65,6 +65,19 @@ int PageTabs::addPage(QWidget* page, const QString& caption)
 
 int PageTabs::count() const { return m_stack->count(); }
 QWidget* PageTabs::page(int index) const { return m_stack->widget(index); }
+void PageTabs::replacePage(int index, QWidget* page)
+{
+    QWidget* old = m_stack->widget(index);
+    if (!old || !page || old == page)
+        return;
+    const bool current = m_stack->currentIndex() == index;
+    m_stack->insertWidget(index, page);
+    if (current)
+        m_stack->setCurrentIndex(index);
+    m_stack->removeWidget(old);
+    delete old;
+}
+
 QString PageTabs::caption(int index) const { return m_bar->tabText(index); }
 int PageTabs::currentPage() const { return m_stack->currentIndex(); }
 

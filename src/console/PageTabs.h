@@ -21,6 +21,9 @@ public:
     int addPage(QWidget* page, const QString& caption);
     int count() const;
     QWidget* page(int index) const;
+    // Puts page in the place of the one at index (a stand-in until a page is
+    // first needed), which is deleted; the current page stays current.
+    void replacePage(int index, QWidget* page);
     QString caption(int index) const;
     int currentPage() const;
     // Through the guard; true when the page is now current.

@@ -77,7 +77,6 @@ fmTOV::fmTOV(QWidget* parent) : QMainWindow(parent)
     tabPage->setObjectName(QStringLiteral("tabPage"));
     page0 = new CustomerPage(*this, *fgCustList->grid());
     page6 = new CommandLogPage(*session);
-    page7 = new IdMenuPage(*session, *this);
     page8 = new SettingsPage(
         *console,
         [this](const QString& t) {
@@ -87,7 +86,7 @@ fmTOV::fmTOV(QWidget* parent) : QMainWindow(parent)
         },
         [this] { NotAvailable(); });
     QWidget* pages[PageCount]
-        = {page0, buildPage1(), buildPage2(), buildPage3(), buildPage4(), buildPage5(), page6, page7, page8};
+        = {page0, buildPage1(), buildPage2(), buildPage3(), buildPage4(), buildPage5(), page6, new QWidget, page8};
     const QStringList captions = TabCaptions().split(QLatin1Char('|'));
     for (int i = 0; i < PageCount; ++i)
         tabPage->addPage(pages[i], captions.value(i));
@@ -266,7 +265,7 @@ void fmTOV::tabPage_Switch(int, int newPage, bool& cancel)
     if (newPage == PageSQL)
         console->RequestTableList();
     if (newPage == PageIDMenu)
-        page7->EnterPage();
+        page7()->EnterPage();
     if (newPage == PageBatch)
         storeRegister().ClearListStatus();
     elaMsg->setCaption(BusyCaption());
@@ -388,7 +387,19 @@ void fmTOV::UpdateTOV()
 
 void fmTOV::QueryUser()
 {
-    page7->QueryUser();
+    page7()->QueryUser();
+}
+
+IdMenuPage* fmTOV::page7()
+{
+    if (!m_page7) {
+        m_page7 = new IdMenuPage(*session, *this);
+        // What start-up did to the window's controls: the operator's font, the buttons' places.
+        ::ApplyFont(m_page7, false);
+        KeepButtonPlaces(m_page7);
+        tabPage->replacePage(PageIDMenu, m_page7);
+    }
+    return m_page7;
 }
 
 void fmTOV::DispElaMsg(const QString& text)

@@ -99,7 +99,8 @@ public:
     PageTabs* tabPage;
     CustomerPage* page0;
     CommandLogPage* page6; // the command log
-    IdMenuPage* page7;      // the store's operators and their rights
+    // The store's operators and their rights; made the first time it is asked for.
+    IdMenuPage* page7();
     SettingsPage* page8;
     SqlConsole* console;
     // The connection to the store's agent.
@@ -216,6 +217,7 @@ private:
     QList<FeatureButtons::StoreName> selectedStores() const;
     void listBulletin(const QDate& from, const char* tag);
 
+    IdMenuPage* m_page7 = nullptr;
     bool m_exiting = false;
     std::function<void()> m_endProgram;
     CurrentStore m_store;

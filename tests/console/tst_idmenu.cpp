@@ -97,12 +97,12 @@ bool TestIdMenuWindow::pickStoreAndConnect()
 
 int TestIdMenuWindow::findUser(const QString& userID) const
 {
-    return m_w->page7->fgUser->grid()->findRow(userID, StoreUsers::UserColUserID);
+    return m_w->page7()->fgUser->grid()->findRow(userID, StoreUsers::UserColUserID);
 }
 
 int TestIdMenuWindow::findProgram(const QString& progID) const
 {
-    return m_w->page7->fgRight->grid()->findRow(progID, StoreUsers::RightColProgID);
+    return m_w->page7()->fgRight->grid()->findRow(progID, StoreUsers::RightColProgID);
 }
 
 void TestIdMenuWindow::operatorsAndRights()
@@ -110,7 +110,7 @@ void TestIdMenuWindow::operatorsAndRights()
     m_w = m_f->makeWindow();
     QVERIFY2(m_f->ok(), qPrintable(m_f->error()));
     QVERIFY(pickStoreAndConnect());
-    IdMenuPage* p = m_w->page7;
+    IdMenuPage* p = m_w->page7();
 
     // Entering the page lists the operators, passwords in plain text.
     QVERIFY(m_w->tabPage->switchTo(MainWindow::PageIDMenu));

@@ -17,6 +17,7 @@
 #include "console/fmTOV.h"
 #include "remote/AgentSession.h"
 #include "remote/CommandLogPage.h"
+#include "remote/IdMenuPage.h"
 #include "sqlconsole/DataFilesPage.h"
 #include "sqlconsole/ResultGridMenu.h"
 #include "sqlconsole/SqlCommandBox.h"
@@ -65,6 +66,7 @@ private slots:
     void bulletin();
     void mqUsers();
     void pageGuards();
+    void operatorsPageOnFirstUse();
     void settingsPage();
     void exitAndClose();
     void backOfficeLinkStatus();
@@ -502,12 +504,12 @@ void TestMainWindow::pageGuards()
     QVERIFY(!tabs->switchTo(7));
     QCOMPARE(m_w->elaMsg->caption(), QStringLiteral("客戶端的TCPSRV無法連到MENU資料庫"));
     m_w->mvMenuDB = QStringLiteral("IDMENU");
-    m_w->page7->fgRight->grid()->setTag(QStringLiteral("G1"));
+    m_w->page7()->fgRight->grid()->setTag(QStringLiteral("G1"));
     QVERIFY(tabs->switchTo(7));
-    QCOMPARE(m_w->page7->fgRight->grid()->formatString(),
+    QCOMPARE(m_w->page7()->fgRight->grid()->formatString(),
              QStringLiteral("序號|系統別|程式代號|程式名稱|執行|新增|刪除|修改|查詢|列印|審核"));
-    QCOMPARE(m_w->page7->fgRight->rows(), 1);
-    QCOMPARE(m_w->page7->fgRight->grid()->tag(), QString());
+    QCOMPARE(m_w->page7()->fgRight->rows(), 1);
+    QCOMPARE(m_w->page7()->fgRight->grid()->tag(), QString());
     QVERIFY(tabs->switchTo(1));
     QCOMPARE(tabs->currentPage(), 1);
     // A click on the message panel empties it.
@@ -520,6 +522,35 @@ void TestMainWindow::pageGuards()
     QVERIFY(!m_w->session->ExecSQL(sql));
     QCOMPARE(m_ui->count("warning"), warnings + 1);
     QCOMPARE(m_w->page6->fgLog->rows(), 1);
+}
+
+// The operators' page is made the first time it is needed, in its place
+// among the tabs, dressed as start-up dresses the others.
+void TestMainWindow::operatorsPageOnFirstUse()
+{
+    UserSettings::setValue("TOV", "txtSQL", "FontSize", "15");
+    makeWindow();
+    PageTabs* tabs = m_w->tabPage;
+    QVERIFY(!m_w->findChild<IdMenuPage*>());
+    // Made while a later page is shown: that page stays current.
+    tabs->setCurrentPageDirect(MainWindow::PageSettings);
+    IdMenuPage* p = m_w->page7();
+    QCOMPARE(m_w->page7(), p);
+    QCOMPARE(tabs->count(), 9);
+    QCOMPARE(tabs->page(MainWindow::PageIDMenu), p);
+    QCOMPARE(tabs->page(MainWindow::PageSettings), m_w->page8);
+    QCOMPARE(tabs->currentPage(), int(MainWindow::PageSettings));
+    QVERIFY(m_w->page8->isVisible());
+    QVERIFY(!p->isVisible());
+    QCOMPARE(p->cmdSetAuthority->font().pointSizeF(), 15.0);
+    QCOMPARE(p->cmdSetAuthority->font().pointSizeF(), m_w->cmdExecBatch->font().pointSizeF());
+    QVERIFY(p->cmdSetAuthority->sizePolicy().retainSizeWhenHidden());
+    // Logged in with a main-menu database: the tab shows it.
+    m_w->page0->shpGo->show();
+    m_w->mvMenuDB = QStringLiteral("IDMENU");
+    QVERIFY(tabs->switchTo(MainWindow::PageIDMenu));
+    QCOMPARE(tabs->currentPage(), int(MainWindow::PageIDMenu));
+    QVERIFY(p->isVisible());
 }
 
 void TestMainWindow::settingsPage()
