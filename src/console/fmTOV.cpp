@@ -76,7 +76,8 @@ fmTOV::fmTOV(QWidget* parent) : QMainWindow(parent)
     tabPage = new PageTabs(this);
     tabPage->setObjectName(QStringLiteral("tabPage"));
     page0 = new CustomerPage(*this, *fgCustList->grid());
-    page6 = new CommandLogPage(*session);
+    m_log = new GridModel(this);
+    session->setLogGrid(m_log);
     page8 = new SettingsPage(
         *console,
         [this](const QString& t) {
@@ -85,8 +86,8 @@ fmTOV::fmTOV(QWidget* parent) : QMainWindow(parent)
             page0->storeRegister().CloseBackOffice();
         },
         [this] { NotAvailable(); });
-    QWidget* pages[PageCount]
-        = {page0, buildPage1(), buildPage2(), buildPage3(), buildPage4(), buildPage5(), page6, new QWidget, page8};
+    QWidget* pages[PageCount] = {page0,        buildPage1(), buildPage2(), buildPage3(), buildPage4(),
+                                 buildPage5(), new QWidget,  new QWidget,  page8};
     const QStringList captions = TabCaptions().split(QLatin1Char('|'));
     for (int i = 0; i < PageCount; ++i)
         tabPage->addPage(pages[i], captions.value(i));
@@ -195,7 +196,9 @@ void fmTOV::InitForm()
     }
 
     storeRegister().SetupGrids();
-    page6->InitLog();
+    // The log emptied to its header row.
+    m_log->clearRows();
+    session->setLogGrid(m_log);
     page0->LoadCustDataFromDB();
     loadSystemCodes();
     page0->txtPortNo->setText(QStringLiteral("5901"));
@@ -264,6 +267,8 @@ void fmTOV::tabPage_Switch(int, int newPage, bool& cancel)
     }
     if (newPage == PageSQL)
         console->RequestTableList();
+    if (newPage == PageLog)
+        page6();
     if (newPage == PageIDMenu)
         page7()->EnterPage();
     if (newPage == PageBatch)
@@ -388,6 +393,17 @@ void fmTOV::UpdateTOV()
 void fmTOV::QueryUser()
 {
     page7()->QueryUser();
+}
+
+CommandLogPage* fmTOV::page6()
+{
+    if (!m_page6) {
+        m_page6 = new CommandLogPage(*session, m_log);
+        ::ApplyFont(m_page6, false);
+        KeepButtonPlaces(m_page6);
+        tabPage->replacePage(PageLog, m_page6);
+    }
+    return m_page6;
 }
 
 IdMenuPage* fmTOV::page7()

@@ -98,7 +98,10 @@ public:
     // ---- parts ------------------------------------------------------------------
     PageTabs* tabPage;
     CustomerPage* page0;
-    CommandLogPage* page6; // the command log
+    // The command log; made the first time it is asked for. The session
+    // writes its log into logModel() from the start.
+    CommandLogPage* page6();
+    GridModel* logModel() const { return m_log; }
     // The store's operators and their rights; made the first time it is asked for.
     IdMenuPage* page7();
     SettingsPage* page8;
@@ -217,6 +220,8 @@ private:
     QList<FeatureButtons::StoreName> selectedStores() const;
     void listBulletin(const QDate& from, const char* tag);
 
+    GridModel* m_log = nullptr;
+    CommandLogPage* m_page6 = nullptr;
     IdMenuPage* m_page7 = nullptr;
     bool m_exiting = false;
     std::function<void()> m_endProgram;

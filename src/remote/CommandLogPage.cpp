@@ -24,10 +24,11 @@ QLineEdit* lockedBox(QWidget* parent, const char* name)
 }
 }
 
-CommandLogPage::CommandLogPage(AgentSession& session, QWidget* parent) : QWidget(parent), m_session(session)
+CommandLogPage::CommandLogPage(AgentSession& session, GridModel* log, QWidget* parent)
+    : QWidget(parent), m_session(session)
 {
     setObjectName(QStringLiteral("page6"));
-    fgLog = new FlexGrid(this);
+    fgLog = new FlexGrid(log, this);
     fgLog->setObjectName(QStringLiteral("fgLog"));
     txtTime1 = lockedBox(this, "txtTime1");
     txtTime2 = lockedBox(this, "txtTime2");
@@ -48,19 +49,23 @@ CommandLogPage::CommandLogPage(AgentSession& session, QWidget* parent) : QWidget
     v->addWidget(fgLog, 1);
     v->addLayout(g);
 
-    m_session.setLogGrid(fgLog->grid());
+    if (!log)
+        m_session.setLogGrid(fgLog->grid());
 
     // The columns follow their contents. A new row becomes current before
     // its cells are written, and the current row is completed later: the
     // boxes follow the row's contents as well as the moves of the current row.
-    GridModel* log = fgLog->grid();
+    GridModel* model = fgLog->grid();
     auto refresh = [this] {
         fgLog->autoSize(0, fgLog->cols() - 1);
         if (fgLog->row() >= fgLog->fixedRows())
             fgLog_AfterRowColChange(fgLog->row());
     };
-    connect(log, &QAbstractItemModel::rowsInserted, this, refresh);
-    connect(log, &QAbstractItemModel::dataChanged, this, refresh);
+    connect(model, &QAbstractItemModel::rowsInserted, this, refresh);
+    connect(model, &QAbstractItemModel::dataChanged, this, refresh);
+    // Rows logged before the page was made.
+    if (log)
+        refresh();
     connect(fgLog, &FlexGrid::afterRowColChange, this, [this](int oldRow, int, int newRow, int) {
         if (newRow != oldRow)
             fgLog_AfterRowColChange(newRow);

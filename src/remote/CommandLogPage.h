@@ -8,14 +8,18 @@
 
 class AgentSession;
 class FlexGrid;
+class GridModel;
 class QLineEdit;
 class QPlainTextEdit;
 
 class CommandLogPage : public QWidget {
     Q_OBJECT
 public:
-    // The page keeps the session's command log in fgLog.
-    explicit CommandLogPage(AgentSession& session, QWidget* parent = nullptr);
+    // The page keeps the session's command log in fgLog. Given log, the grid
+    // shows that model, which the session already writes its log into (the
+    // page may be made after commands were logged); without, a model of the
+    // grid's own becomes the session's log.
+    explicit CommandLogPage(AgentSession& session, GridModel* log = nullptr, QWidget* parent = nullptr);
 
     // Start-up: the log emptied to its header row.
     void InitLog();

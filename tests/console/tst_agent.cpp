@@ -190,7 +190,7 @@ void TestAgentWindow::selectEndToEnd()
     QVERIFY(m_w->console->cmdBatchExec->isVisible());
 
     // The command log has the row, completed.
-    GridModel& log = *m_w->page6->fgLog->grid();
+    GridModel& log = *m_w->page6()->fgLog->grid();
     QCOMPARE(log.rows(), 2);
     QCOMPARE(log.textMatrix(1, CommandLog::ColStore), u("測試公司-台北店"));
     QCOMPARE(log.textMatrix(1, CommandLog::ColWord), QString("Select"));
@@ -246,7 +246,7 @@ void TestAgentWindow::scriptBatch()
     QCOMPARE(reqs[2].raw, QByteArray("QJ62SERVER00") + Cp950::encode(u("insert into Cust values ('新竹店', 3) ")) + "\x03");
 
     // One log row per statement, the newest on top.
-    GridModel& log = *m_w->page6->fgLog->grid();
+    GridModel& log = *m_w->page6()->fgLog->grid();
     QCOMPARE(log.rows(), 4);
     QCOMPARE(log.textMatrix(3, CommandLog::ColWord), QString("Select"));
     QCOMPARE(log.textMatrix(3, CommandLog::ColStatus), QString("Success"));
@@ -309,7 +309,7 @@ void TestAgentWindow::requestKeepsItsText()
     QCOMPARE(requestsAfterLogin().size(), 1);
     QCOMPARE(m_w->session->lastSQL(), QString("select name from Cust "));
     QCOMPARE(m_w->fgSQL->grid()->tag(), QString("_Cust"));
-    QCOMPARE(m_w->page6->fgLog->grid()->textMatrix(1, CommandLog::ColSQL), QString("select name from Cust "));
+    QCOMPARE(m_w->page6()->fgLog->grid()->textMatrix(1, CommandLog::ColSQL), QString("select name from Cust "));
 }
 
 void TestAgentWindow::tableAndFieldLists()
@@ -334,7 +334,7 @@ void TestAgentWindow::tableAndFieldLists()
     QCOMPARE(g.tag(), QString("SCHEMA"));
     QCOMPARE(g.rows(), 3);
     QCOMPARE(g.textMatrix(2, 1), QString("Qty"));
-    QCOMPARE(m_w->page6->fgLog->rows(), 1); // no command-log row
+    QCOMPARE(m_w->page6()->fgLog->rows(), 1); // no command-log row
 
     // A drop on the command box asks for the pressed table's field list; the
     // reply puts the ready SELECT in front of the box and on the clipboard.
@@ -409,7 +409,7 @@ void TestAgentWindow::connectionLostDuringWait()
     QTest::mouseClick(m_w->console->cmdQryDB, Qt::LeftButton);
     QVERIFY(t.elapsed() < 5000);
     QVERIFY(!m_w->session->busy());
-    GridModel& log = *m_w->page6->fgLog->grid();
+    GridModel& log = *m_w->page6()->fgLog->grid();
     QCOMPARE(log.rows(), 2);
     QCOMPARE(log.textMatrix(1, CommandLog::ColStatus), QString("Failure"));
     QVERIFY(!log.textMatrix(1, CommandLog::ColMessage).isEmpty());
@@ -442,7 +442,7 @@ void TestAgentWindow::operatorSeesTheConnection()
     m_w->console->txtSQL->setText("select name from Cust");
     QTest::mouseClick(m_w->console->cmdQryDB, Qt::LeftButton); // a reply: "DataRCV"
     QCOMPARE(m_w->lblMode->text(), QString("DataRCV"));
-    const int logRows = m_w->page6->fgLog->rows();
+    const int logRows = m_w->page6()->fgLog->rows();
     const int boxes = m_ui->count("warning");
     QString captionDuringWait;
 
@@ -475,7 +475,7 @@ void TestAgentWindow::operatorSeesTheConnection()
     QVERIFY(t.elapsed() < 5000);
     QVERIFY(!m_w->session->busy());
 
-    GridModel& log = *m_w->page6->fgLog->grid();
+    GridModel& log = *m_w->page6()->fgLog->grid();
     if (how == "gone") {
         QCOMPARE(log.rows(), logRows); // nothing left, nothing logged
         QCOMPARE(m_ui->count("warning"), boxes + 1);
@@ -530,27 +530,27 @@ void TestAgentWindow::commandLogBoxes()
     // The store's error reply: a box with the critical icon.
     QCOMPARE(m_ui->requestsOf("critical").last().args.value("text").toString(), u("資料表不存在"));
     // One command: the boxes show it without a click, completed.
-    QCOMPARE(m_w->page6->fgLog->rows(), 2);
-    QCOMPARE(m_w->page6->txtCommand->toPlainText(), QString("delete from Nope "));
-    QCOMPARE(m_w->page6->txtMsg->text(), u("資料表不存在"));
-    QCOMPARE(m_w->page6->txtTime1->text(), m_w->page6->fgLog->textMatrix(1, CommandLog::ColSendTime));
-    QCOMPARE(m_w->page6->txtTime2->text(), m_w->page6->fgLog->textMatrix(1, CommandLog::ColReplyTime));
-    QVERIFY(!m_w->page6->txtTime2->text().isEmpty());
+    QCOMPARE(m_w->page6()->fgLog->rows(), 2);
+    QCOMPARE(m_w->page6()->txtCommand->toPlainText(), QString("delete from Nope "));
+    QCOMPARE(m_w->page6()->txtMsg->text(), u("資料表不存在"));
+    QCOMPARE(m_w->page6()->txtTime1->text(), m_w->page6()->fgLog->textMatrix(1, CommandLog::ColSendTime));
+    QCOMPARE(m_w->page6()->txtTime2->text(), m_w->page6()->fgLog->textMatrix(1, CommandLog::ColReplyTime));
+    QVERIFY(!m_w->page6()->txtTime2->text().isEmpty());
     m_w->console->txtSQL->setText("select amt from Cust");
     QTest::mouseClick(m_w->console->cmdQryDB, Qt::LeftButton);
 
     QVERIFY(m_w->tabPage->switchTo(MainWindow::PageLog));
-    FlexGrid* log = m_w->page6->fgLog;
+    FlexGrid* log = m_w->page6()->fgLog;
     QCOMPARE(log->rows(), 3);
     ClickGridCell(log, 2, 0);
-    QCOMPARE(m_w->page6->txtCommand->toPlainText(), QString("delete from Nope "));
-    QCOMPARE(m_w->page6->txtMsg->text(), u("資料表不存在"));
-    QCOMPARE(m_w->page6->txtTime1->text(), log->textMatrix(2, CommandLog::ColSendTime));
-    QCOMPARE(m_w->page6->txtTime2->text(), log->textMatrix(2, CommandLog::ColReplyTime));
-    QVERIFY(!m_w->page6->txtTime2->text().isEmpty());
+    QCOMPARE(m_w->page6()->txtCommand->toPlainText(), QString("delete from Nope "));
+    QCOMPARE(m_w->page6()->txtMsg->text(), u("資料表不存在"));
+    QCOMPARE(m_w->page6()->txtTime1->text(), log->textMatrix(2, CommandLog::ColSendTime));
+    QCOMPARE(m_w->page6()->txtTime2->text(), log->textMatrix(2, CommandLog::ColReplyTime));
+    QVERIFY(!m_w->page6()->txtTime2->text().isEmpty());
     ClickGridCell(log, 1, 0);
-    QCOMPARE(m_w->page6->txtCommand->toPlainText(), QString("select amt from Cust "));
-    QCOMPARE(m_w->page6->txtMsg->text(), u("資料筆數：2"));
+    QCOMPARE(m_w->page6()->txtCommand->toPlainText(), QString("select amt from Cust "));
+    QCOMPARE(m_w->page6()->txtMsg->text(), u("資料筆數：2"));
     // The SQL column stays hidden; the others are sized to their contents.
     QVERIFY(log->grid()->colHidden(CommandLog::ColSQL));
 }

@@ -16,6 +16,7 @@
 #include "console/MqUsers.h"
 #include "console/fmTOV.h"
 #include "remote/AgentSession.h"
+#include "remote/CommandLog.h"
 #include "remote/CommandLogPage.h"
 #include "remote/IdMenuPage.h"
 #include "sqlconsole/DataFilesPage.h"
@@ -67,6 +68,7 @@ private slots:
     void mqUsers();
     void pageGuards();
     void operatorsPageOnFirstUse();
+    void commandLogOnFirstUse();
     void settingsPage();
     void exitAndClose();
     void backOfficeLinkStatus();
@@ -144,9 +146,9 @@ void TestMainWindow::startUp()
     QCOMPARE(m_w->page0->fgIP->cols(), 19);
     QVERIFY(m_w->page0->fgIP->grid()->colHidden(ColRNo));
     QCOMPARE(m_w->page0->fgIP->frozenCols(), 3);
-    QCOMPARE(m_w->page6->fgLog->grid()->formatString(),
+    QCOMPARE(m_w->page6()->fgLog->grid()->formatString(),
              QStringLiteral("客戶名稱|類型|狀態|傳送時間|回應時間|訊息|SQL"));
-    QVERIFY(m_w->page6->fgLog->grid()->colHidden(6));
+    QVERIFY(m_w->page6()->fgLog->grid()->colHidden(6));
     QVERIFY(m_w->fgCustList->grid()->colHidden(0));
     QCOMPARE(m_w->txtHelp->toPlainText(), QStringLiteral("line one\nline two\n"));
     QVERIFY(m_w->page0->cmdVNC->isHidden());
@@ -521,7 +523,7 @@ void TestMainWindow::pageGuards()
     QString sql = QStringLiteral("select 1");
     QVERIFY(!m_w->session->ExecSQL(sql));
     QCOMPARE(m_ui->count("warning"), warnings + 1);
-    QCOMPARE(m_w->page6->fgLog->rows(), 1);
+    QCOMPARE(m_w->page6()->fgLog->rows(), 1);
 }
 
 // The operators' page is made the first time it is needed, in its place
@@ -551,6 +553,44 @@ void TestMainWindow::operatorsPageOnFirstUse()
     QVERIFY(tabs->switchTo(MainWindow::PageIDMenu));
     QCOMPARE(tabs->currentPage(), int(MainWindow::PageIDMenu));
     QVERIFY(p->isVisible());
+}
+
+// The command log page is made when its tab is first shown; what the session
+// logged before is in its grid and the current row in the boxes under it.
+void TestMainWindow::commandLogOnFirstUse()
+{
+    makeWindow();
+    QVERIFY(!m_w->findChild<CommandLogPage*>());
+    CommandLog* log = m_w->session->commandLog();
+    QVERIFY(log);
+    QCOMPARE(&log->grid(), m_w->logModel());
+    QCOMPARE(m_w->logModel()->formatString(), QStringLiteral("客戶名稱|類型|狀態|傳送時間|回應時間|訊息|SQL"));
+    log->add(QStringLiteral("全家-台北店"), QStringLiteral("Send"), QStringLiteral("Sending"),
+             QStringLiteral("select 1"));
+    const int second = log->add(QStringLiteral("全家-新竹店"), QStringLiteral("Send"), QStringLiteral("Sending"),
+                                QStringLiteral("select 2"));
+    QVERIFY(log->complete(second, QStringLiteral("Success"), QStringLiteral("done")));
+
+    QVERIFY(m_w->tabPage->switchTo(MainWindow::PageLog));
+    CommandLogPage* page = m_w->findChild<CommandLogPage*>();
+    QVERIFY(page);
+    QCOMPARE(m_w->page6(), page);
+    QCOMPARE(m_w->tabPage->page(MainWindow::PageLog), page);
+    QVERIFY(page->isVisible());
+    QCOMPARE(page->fgLog->grid(), m_w->logModel());
+    QCOMPARE(page->fgLog->rows(), 3);
+    QVERIFY(page->fgLog->grid()->colHidden(6));
+    QVERIFY(page->fgLog->colWidth(0) > 0);
+    CommandLog::Details d;
+    QVERIFY(log->details(page->fgLog->row(), &d));
+    QCOMPARE(page->txtCommand->toPlainText(), d.command);
+    QCOMPARE(page->txtMsg->text(), d.message);
+    // Rows logged later reach the page as before.
+    log->add(QStringLiteral("全家-台北店"), QStringLiteral("Send"), QStringLiteral("Sending"),
+             QStringLiteral("select 3"));
+    QCOMPARE(page->fgLog->rows(), 4);
+    QVERIFY(log->details(page->fgLog->row(), &d));
+    QCOMPARE(page->txtCommand->toPlainText(), d.command);
 }
 
 void TestMainWindow::settingsPage()
