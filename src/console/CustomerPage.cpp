@@ -1,7 +1,6 @@
 #include "console/CustomerPage.h"
 
 #include "app/Globals.h"
-#include "console/ConsoleControls.h"
 #include "console/MainWindowRules.h"
 #include "console/StoreList.h"
 #include "console/StoreRegister.h"
@@ -13,6 +12,7 @@
 #include "core/Ui.h"
 #include "core/UserSettings.h"
 #include "core/VbColor.h"
+#include "dialogs/NamedWidgets.h"
 #include "dialogs/FlexGrid.h"
 #include "dialogs/FormConventions.h"
 #include "dialogs/KeyCodes.h"
@@ -80,27 +80,27 @@ CustomerPage::CustomerPage(CustomerPageHost& host, GridModel& fgCustList, QWidge
         lamp->hide();
     }
 
-    cmdConnect = MakeButton(this, "cmdConnect", QStringLiteral("TCP連線"));
-    cmdClose = MakeButton(this, "cmdClose", QStringLiteral("斷線"));
-    cmdECHO = MakeButton(this, "cmdECHO", QStringLiteral("PING通訊測試"));
-    cmdTestFTP = MakeButton(this, "cmdTestFTP", QStringLiteral("FTP測試"));
-    cmdVNC = MakeButton(this, "cmdVNC", QStringLiteral("VNC連線"));
+    cmdConnect = NamedButton(this, "cmdConnect", QStringLiteral("TCP連線"));
+    cmdClose = NamedButton(this, "cmdClose", QStringLiteral("斷線"));
+    cmdECHO = NamedButton(this, "cmdECHO", QStringLiteral("PING通訊測試"));
+    cmdTestFTP = NamedButton(this, "cmdTestFTP", QStringLiteral("FTP測試"));
+    cmdVNC = NamedButton(this, "cmdVNC", QStringLiteral("VNC連線"));
     chkCustPort = new QCheckBox(QStringLiteral("自訂連接埠"), this);
     chkCustPort->setObjectName(QStringLiteral("chkCustPort"));
     txtPortNo = new QLineEdit(this);
     txtPortNo->setObjectName(QStringLiteral("txtPortNo"));
     txtPortNo->setMaximumWidth(80);
-    cmdSetMQ = MakeButton(this, "cmdSetMQ", QStringLiteral("MQ設定"));
-    cmdSMS = MakeButton(this, "cmdSMS", QStringLiteral("傳訊"));
-    cmdSMS2 = MakeButton(this, "cmdSMS2", QStringLiteral("Notify"));
-    cmdPic = MakeButton(this, "cmdPic", QStringLiteral("圖片"));
-    cmdCustNote = MakeButton(this, "cmdCustNote", QStringLiteral("客戶備註"));
-    cmdAddStore = MakeButton(this, "cmdAddStore", QStringLiteral("新增客戶"));
-    cmdQryCust = MakeButton(this, "cmdQryCust", QStringLiteral("尋找客戶"));
+    cmdSetMQ = NamedButton(this, "cmdSetMQ", QStringLiteral("MQ設定"));
+    cmdSMS = NamedButton(this, "cmdSMS", QStringLiteral("傳訊"));
+    cmdSMS2 = NamedButton(this, "cmdSMS2", QStringLiteral("Notify"));
+    cmdPic = NamedButton(this, "cmdPic", QStringLiteral("圖片"));
+    cmdCustNote = NamedButton(this, "cmdCustNote", QStringLiteral("客戶備註"));
+    cmdAddStore = NamedButton(this, "cmdAddStore", QStringLiteral("新增客戶"));
+    cmdQryCust = NamedButton(this, "cmdQryCust", QStringLiteral("尋找客戶"));
     txtQryCust = new QLineEdit(this);
     txtQryCust->setObjectName(QStringLiteral("txtQryCust"));
-    cmdFindByBNo = MakeButton(this, "cmdFindByBNo", QStringLiteral("IDNO"));
-    cmdDelStore = MakeButton(this, "cmdDelStore", QStringLiteral("刪除客戶"));
+    cmdFindByBNo = NamedButton(this, "cmdFindByBNo", QStringLiteral("IDNO"));
+    cmdDelStore = NamedButton(this, "cmdDelStore", QStringLiteral("刪除客戶"));
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("系統別"), this));

@@ -1,6 +1,5 @@
 #include "console/SettingsPage.h"
 
-#include "console/ConsoleControls.h"
 #include "console/MainWindowRules.h"
 #include "app/Globals.h"
 #include "core/Db.h"
@@ -11,6 +10,7 @@
 #include "core/Ui.h"
 #include "core/UserSettings.h"
 #include "core/VbColor.h"
+#include "dialogs/NamedWidgets.h"
 #include "dialogs/FlexGrid.h"
 #include "dialogs/frmFgDate.h"
 #include "dialogs/frmMsg.h"
@@ -48,10 +48,10 @@ SettingsPage::SettingsPage(SqlConsole& console, std::function<void(const QString
     : QWidget(parent), m_console(console), m_setGavo(std::move(setGavo))
 {
     setObjectName(QStringLiteral("page8"));
-    cmdSetGAVOConnection = MakeButton(this, "cmdSetGAVOConnection", QStringLiteral("設定GAVO連線"));
-    cmdRemoveFlag = MakeButton(this, "cmdRemoveFlag", QStringLiteral("取消指定日期前的追蹤標記"));
-    cmdSystemCode = MakeButton(this, "cmdSystemCode", QStringLiteral("系統代碼"));
-    cmdParam = MakeButton(this, "cmdParam", QStringLiteral("系統參數"));
+    cmdSetGAVOConnection = NamedButton(this, "cmdSetGAVOConnection", QStringLiteral("設定GAVO連線"));
+    cmdRemoveFlag = NamedButton(this, "cmdRemoveFlag", QStringLiteral("取消指定日期前的追蹤標記"));
+    cmdSystemCode = NamedButton(this, "cmdSystemCode", QStringLiteral("系統代碼"));
+    cmdParam = NamedButton(this, "cmdParam", QStringLiteral("系統參數"));
     txtPrinter = new QLineEdit(this);
     txtPrinter->setObjectName(QStringLiteral("txtPrinter"));
     txtPrinter->setReadOnly(true);

@@ -6,6 +6,7 @@
 #include "core/ErrorLog.h"
 #include "core/UserSettings.h"
 #include "core/VbColor.h"
+#include "dialogs/NamedWidgets.h"
 #include "dialogs/ElasticPanel.h"
 #include "dialogs/FormConventions.h"
 #include "dialogs/KeyCodes.h"
@@ -29,12 +30,6 @@
 using namespace RegisterEdits;
 
 namespace {
-QLineEdit* lineBox(QWidget* parent, const char* name)
-{
-    auto* t = new QLineEdit(parent);
-    t->setObjectName(QLatin1String(name));
-    return t;
-}
 QPlainTextEdit* multiBox(QWidget* parent, const char* name)
 {
     auto* t = new QPlainTextEdit(parent);
@@ -63,16 +58,16 @@ fmAddCust::fmAddCust(QWidget* parent)
     lblHead->setAlignment(Qt::AlignCenter);
 
     // Created in the focus order: the field rows, then 取消 and 確定.
-    txtCorpName = lineBox(this, "txtCorpName");
-    txtCustName = lineBox(this, "txtCustName");
-    txtListNo = lineBox(this, "txtListNo");
-    txtIPAddr = lineBox(this, "txtIPAddr");
-    txtPWD = lineBox(this, "txtPWD");
-    txtVNCPWD = lineBox(this, "txtVNCPWD");
-    txtTEL1 = lineBox(this, "txtTEL1");
-    txtTEL2 = lineBox(this, "txtTEL2");
-    txtADSL = lineBox(this, "txtADSL");
-    txtContact = lineBox(this, "txtContact");
+    txtCorpName = NamedBox(this, "txtCorpName");
+    txtCustName = NamedBox(this, "txtCustName");
+    txtListNo = NamedBox(this, "txtListNo");
+    txtIPAddr = NamedBox(this, "txtIPAddr");
+    txtPWD = NamedBox(this, "txtPWD");
+    txtVNCPWD = NamedBox(this, "txtVNCPWD");
+    txtTEL1 = NamedBox(this, "txtTEL1");
+    txtTEL2 = NamedBox(this, "txtTEL2");
+    txtADSL = NamedBox(this, "txtADSL");
+    txtContact = NamedBox(this, "txtContact");
     txtHUB = multiBox(this, "txtHUB");
     txtRemark = multiBox(this, "txtRemark");
     cmdCancel = new QPushButton(QStringLiteral("取消"), this);

@@ -3,7 +3,6 @@
 // themselves.
 #include "console/fmTOV.h"
 
-#include "console/ConsoleControls.h"
 #include "console/MainWindowRules.h"
 #include "core/GridModel.h"
 #include "core/VbColor.h"
@@ -31,16 +30,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QLineEdit* box(QWidget* parent, const char* name, bool locked = false)
-{
-    auto* t = new QLineEdit(parent);
-    t->setObjectName(QLatin1String(name));
-    if (locked) {
-        t->setReadOnly(true);
-        t->setStyleSheet(QStringLiteral("QLineEdit { background: %1; }").arg(VbColor(kViewBackColor).name()));
-    }
-    return t;
-}
 QFont fixedsys()
 {
     QFont f(QStringLiteral("Fixedsys"));
@@ -91,15 +80,15 @@ void fmTOV::buildStrip()
     elaCustLog->setObjectName(QStringLiteral("elaCustLog"));
     auto* h = new QHBoxLayout(elaCustLog);
     h->setContentsMargins(2, 2, 2, 2);
-    cmdServInput = MakeButton(elaCustLog, "cmdServInput", QStringLiteral("客服記錄"));
-    cmdQryServLog = MakeButton(elaCustLog, "cmdQryServLog", QStringLiteral("查詢客服記錄"));
-    cmdPrintCust = MakeButton(elaCustLog, "cmdPrintCust", QStringLiteral("名單列印"));
-    cmdUpdOrder = MakeButton(elaCustLog, "cmdUpdOrder", QStringLiteral("耗材訂單"));
-    cmdOrder = MakeButton(elaCustLog, "cmdOrder", QStringLiteral("耗材"));
-    cmdClearMark = MakeButton(elaCustLog, "cmdClearMark", QStringLiteral("清除標記"));
-    cmdMC = MakeButton(elaCustLog, "cmdMC", QStringLiteral("合約設定"));
-    cmdPrintBill = MakeButton(elaCustLog, "cmdPrintBill", QStringLiteral("繳費單列印"));
-    cmdReprintBilll = MakeButton(elaCustLog, "cmdReprintBilll", QStringLiteral("繳費單查詢"));
+    cmdServInput = NamedButton(elaCustLog, "cmdServInput", QStringLiteral("客服記錄"));
+    cmdQryServLog = NamedButton(elaCustLog, "cmdQryServLog", QStringLiteral("查詢客服記錄"));
+    cmdPrintCust = NamedButton(elaCustLog, "cmdPrintCust", QStringLiteral("名單列印"));
+    cmdUpdOrder = NamedButton(elaCustLog, "cmdUpdOrder", QStringLiteral("耗材訂單"));
+    cmdOrder = NamedButton(elaCustLog, "cmdOrder", QStringLiteral("耗材"));
+    cmdClearMark = NamedButton(elaCustLog, "cmdClearMark", QStringLiteral("清除標記"));
+    cmdMC = NamedButton(elaCustLog, "cmdMC", QStringLiteral("合約設定"));
+    cmdPrintBill = NamedButton(elaCustLog, "cmdPrintBill", QStringLiteral("繳費單列印"));
+    cmdReprintBilll = NamedButton(elaCustLog, "cmdReprintBilll", QStringLiteral("繳費單查詢"));
     for (QPushButton* b : {cmdServInput, cmdQryServLog, cmdPrintCust, cmdUpdOrder, cmdOrder, cmdClearMark, cmdMC,
                            cmdPrintBill, cmdReprintBilll})
         h->addWidget(b);
@@ -130,9 +119,9 @@ void fmTOV::buildStatusBand()
     uf.setUnderline(true);
     lblStatus->setFont(uf);
     lblStatus->setMinimumWidth(160);
-    cmdWarranty = MakeButton(elaSBar, "cmdWarranty", QStringLiteral("注意事項"));
-    cmdTestKDU = MakeButton(elaSBar, "cmdTestKDU", QStringLiteral("KX測試"));
-    cmdExit = MakeButton(elaSBar, "cmdExit", QStringLiteral("&Z結束"));
+    cmdWarranty = NamedButton(elaSBar, "cmdWarranty", QStringLiteral("注意事項"));
+    cmdTestKDU = NamedButton(elaSBar, "cmdTestKDU", QStringLiteral("KX測試"));
+    cmdExit = NamedButton(elaSBar, "cmdExit", QStringLiteral("&Z結束"));
     for (QPushButton* b : {cmdWarranty, cmdTestKDU, cmdExit}) {
         b->setStyleSheet(QStringLiteral("QPushButton { background: %1; }").arg(VbColor(0x00C0C0C0).name()));
         // Leaving a field for these buttons does not check the field.
@@ -153,9 +142,9 @@ QWidget* fmTOV::buildPage1()
     console->txtSQL->setFont(fixedsys());
     chkUseMenu = NamedCheck(page, "chkUseMenu", QStringLiteral("主選單資料庫維護"));
     fgSQL = NamedGrid(page, "fgSQL");
-    cmdFrozenRows = MakeButton(page, "cmdFrozenRows", QStringLiteral("凍結記錄"));
-    cmdFrozenCols = MakeButton(page, "cmdFrozenCols", QStringLiteral("凍結欄位"));
-    cmdSaveData = MakeButton(page, "cmdSaveData", QStringLiteral("&S 存檔"));
+    cmdFrozenRows = NamedButton(page, "cmdFrozenRows", QStringLiteral("凍結記錄"));
+    cmdFrozenCols = NamedButton(page, "cmdFrozenCols", QStringLiteral("凍結欄位"));
+    cmdSaveData = NamedButton(page, "cmdSaveData", QStringLiteral("&S 存檔"));
 
     // The result grid's popup menu and its tools.
     gridMenu = new ResultGridMenu(fgSQL, console->txtSQL, this);
@@ -205,8 +194,8 @@ QWidget* fmTOV::buildPage3()
     fgCustList->setParent(page);
     console->txtSQLBatch->setFont(fixedsys());
     chkExecFailure = NamedCheck(page, "chkExecFailure", QStringLiteral("中途失敗時，換下一個客戶"));
-    cmdRemoveCust = MakeButton(page, "cmdRemoveCust", QStringLiteral("移除所選擇的客戶"));
-    cmdExecBatch = MakeButton(page, "cmdExecBatch", QStringLiteral("開始執行"));
+    cmdRemoveCust = NamedButton(page, "cmdRemoveCust", QStringLiteral("移除所選擇的客戶"));
+    cmdExecBatch = NamedButton(page, "cmdExecBatch", QStringLiteral("開始執行"));
     auto* buttons = new QHBoxLayout;
     for (QWidget* w : {static_cast<QWidget*>(chkExecFailure), static_cast<QWidget*>(cmdRemoveCust),
                        static_cast<QWidget*>(console->cmdLoadSQL[1]), static_cast<QWidget*>(console->cmdSaveSQL[1]),
@@ -228,20 +217,20 @@ QWidget* fmTOV::buildPage4()
 {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("page4"));
-    cmdCQuery = MakeButton(page, "cmdCQuery", QStringLiteral("合約查詢"));
-    cmdQryBulletin = MakeButton(page, "cmdQryBulletin", QStringLiteral("排班表查詢"));
+    cmdCQuery = NamedButton(page, "cmdCQuery", QStringLiteral("合約查詢"));
+    cmdQryBulletin = NamedButton(page, "cmdQryBulletin", QStringLiteral("排班表查詢"));
     auto* pm = new QGroupBox(page);
-    cmdQryPM = MakeButton(pm, "cmdQryPM", QStringLiteral("出貨單查詢"));
-    cmdOutPM = MakeButton(pm, "cmdOutPM", QStringLiteral("出貨登錄"));
-    cmdProdQry = MakeButton(pm, "cmdProdQry", QStringLiteral("耗材報表"));
-    cmdSetPrice = MakeButton(pm, "cmdSetPrice", QStringLiteral("特殊價格設定"));
+    cmdQryPM = NamedButton(pm, "cmdQryPM", QStringLiteral("出貨單查詢"));
+    cmdOutPM = NamedButton(pm, "cmdOutPM", QStringLiteral("出貨登錄"));
+    cmdProdQry = NamedButton(pm, "cmdProdQry", QStringLiteral("耗材報表"));
+    cmdSetPrice = NamedButton(pm, "cmdSetPrice", QStringLiteral("特殊價格設定"));
     auto* pmL = new QVBoxLayout(pm);
     for (QPushButton* b : {cmdQryPM, cmdOutPM, cmdProdQry, cmdSetPrice})
         pmL->addWidget(b);
     auto* ip = new QGroupBox(QStringLiteral("轉出IP.TXT ( For QJ62SQ)"), page);
-    txtExportDir = box(ip, "txtExportDir", true);
-    txtCorpName = box(ip, "txtCorpName", true);
-    cmdExportIP = MakeButton(ip, "cmdExportIP", QStringLiteral("轉出"));
+    txtExportDir = NamedViewBox(ip, "txtExportDir");
+    txtCorpName = NamedViewBox(ip, "txtCorpName");
+    cmdExportIP = NamedButton(ip, "cmdExportIP", QStringLiteral("轉出"));
     auto* ipL = new QGridLayout(ip);
     ipL->addWidget(new QLabel(QStringLiteral("轉出檔案目錄"), ip), 0, 0);
     ipL->addWidget(txtExportDir, 0, 1);
@@ -249,9 +238,9 @@ QWidget* fmTOV::buildPage4()
     ipL->addWidget(txtCorpName, 1, 1);
     ipL->addWidget(cmdExportIP, 2, 1);
     auto* ei = new QGroupBox(QStringLiteral("電子發票相關作業"), page);
-    cmdPrintEICust = MakeButton(ei, "cmdPrintEICust", QStringLiteral("電子發票服務客戶表"));
+    cmdPrintEICust = NamedButton(ei, "cmdPrintEICust", QStringLiteral("電子發票服務客戶表"));
     chkStopUse = NamedCheck(ei, "chkStopUse", QStringLiteral("包含已停用"));
-    cmdPrintEICheck = MakeButton(ei, "cmdPrintEICheck", QStringLiteral("電子發票服務檢查表"));
+    cmdPrintEICheck = NamedButton(ei, "cmdPrintEICheck", QStringLiteral("電子發票服務檢查表"));
     auto* eiL = new QVBoxLayout(ei);
     eiL->addWidget(cmdPrintEICust);
     eiL->addWidget(chkStopUse);

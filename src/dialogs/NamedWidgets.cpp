@@ -1,9 +1,11 @@
 #include "dialogs/NamedWidgets.h"
 
+#include "core/VbColor.h"
 #include "dialogs/FlexGrid.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 
 FlexGrid* NamedGrid(QWidget* parent, const char* name)
 {
@@ -24,4 +26,20 @@ QCheckBox* NamedCheck(QWidget* parent, const char* name, const QString& caption)
     auto* c = new QCheckBox(caption, parent);
     c->setObjectName(QLatin1String(name));
     return c;
+}
+
+QLineEdit* NamedViewBox(QWidget* parent, const char* name)
+{
+    auto* t = NamedBox(parent, name);
+    t->setReadOnly(true);
+    t->setStyleSheet(QStringLiteral("QLineEdit { background: %1; }").arg(VbColor(kViewBackColor).name()));
+    return t;
+}
+
+QPushButton* NamedButton(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
 }

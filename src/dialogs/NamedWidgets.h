@@ -6,9 +6,14 @@
 class FlexGrid;
 class QCheckBox;
 class QLineEdit;
+class QPushButton;
 class QString;
 class QWidget;
 
 FlexGrid* NamedGrid(QWidget* parent, const char* name);
 QLineEdit* NamedBox(QWidget* parent, const char* name);
 QCheckBox* NamedCheck(QWidget* parent, const char* name, const QString& caption);
+// A box the operator reads but does not type in, on the view background.
+QLineEdit* NamedViewBox(QWidget* parent, const char* name);
+// No button of a form is a default button: Enter moves between fields.
+QPushButton* NamedButton(QWidget* parent, const char* name, const QString& caption);

@@ -2,6 +2,7 @@
 
 #include "core/GridModel.h"
 #include "core/VbColor.h"
+#include "dialogs/NamedWidgets.h"
 #include "dialogs/FlexGrid.h"
 #include "remote/AgentSession.h"
 #include "remote/CommandLog.h"
@@ -13,15 +14,6 @@
 #include <QVBoxLayout>
 
 namespace {
-// A box the operator reads but does not type in.
-QLineEdit* lockedBox(QWidget* parent, const char* name)
-{
-    auto* t = new QLineEdit(parent);
-    t->setObjectName(QLatin1String(name));
-    t->setReadOnly(true);
-    t->setStyleSheet(QStringLiteral("QLineEdit { background: %1; }").arg(VbColor(kViewBackColor).name()));
-    return t;
-}
 }
 
 CommandLogPage::CommandLogPage(AgentSession& session, GridModel* log, QWidget* parent)
@@ -30,12 +22,12 @@ CommandLogPage::CommandLogPage(AgentSession& session, GridModel* log, QWidget* p
     setObjectName(QStringLiteral("page6"));
     fgLog = new FlexGrid(log, this);
     fgLog->setObjectName(QStringLiteral("fgLog"));
-    txtTime1 = lockedBox(this, "txtTime1");
-    txtTime2 = lockedBox(this, "txtTime2");
+    txtTime1 = NamedViewBox(this, "txtTime1");
+    txtTime2 = NamedViewBox(this, "txtTime2");
     txtCommand = new QPlainTextEdit(this);
     txtCommand->setObjectName(QStringLiteral("txtCommand"));
     txtCommand->setReadOnly(true);
-    txtMsg = lockedBox(this, "txtMsg");
+    txtMsg = NamedViewBox(this, "txtMsg");
     auto* g = new QGridLayout;
     g->addWidget(new QLabel(QStringLiteral("傳送時間"), this), 0, 0);
     g->addWidget(txtTime1, 0, 1);

@@ -48,12 +48,6 @@ private:
     bool m_wasEnabled;
 };
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
 
 } // namespace
 
@@ -69,7 +63,7 @@ IdMenuPage::IdMenuPage(AgentSession& session, IdMenuHost& host, QWidget* parent)
     txtUserName = NamedBox(panel, "txtUserName");
     txtGrpID = NamedBox(panel, "txtGrpID");
     txtPassword = NamedBox(panel, "txtPassword");
-    cmdUPDID_User = button(panel, "cmdUPDID_User", QStringLiteral("新增作業人員"));
+    cmdUPDID_User = NamedButton(panel, "cmdUPDID_User", QStringLiteral("新增作業人員"));
     auto* pl = new QHBoxLayout(panel);
     pl->addWidget(new QLabel(QStringLiteral("代號"), panel));
     pl->addWidget(txtUserID);
@@ -86,12 +80,12 @@ IdMenuPage::IdMenuPage(AgentSession& session, IdMenuHost& host, QWidget* parent)
     fgRight = NamedGrid(this, "fgRight");
     fgUser->grid()->setFormatString(QString::fromUtf8(kUserHeader));
     fgRight->grid()->setFormatString(QString::fromUtf8(kRightHeader));
-    cmdDeleteUser = button(this, "cmdDeleteUser", QStringLiteral("刪除人員"));
-    cmdUpdateUser = button(this, "cmdUpdateUser", QStringLiteral("修改人員"));
-    cmdDelAuthority = button(this, "cmdDelAuthority", QStringLiteral("移除權限"));
-    cmdEditAuthority = button(this, "cmdEditAuthority", QStringLiteral("編輯設定"));
-    cmdRunAuthority = button(this, "cmdRunAuthority", QStringLiteral("執行設定"));
-    cmdSetAuthority = button(this, "cmdSetAuthority", QStringLiteral("權限設定"));
+    cmdDeleteUser = NamedButton(this, "cmdDeleteUser", QStringLiteral("刪除人員"));
+    cmdUpdateUser = NamedButton(this, "cmdUpdateUser", QStringLiteral("修改人員"));
+    cmdDelAuthority = NamedButton(this, "cmdDelAuthority", QStringLiteral("移除權限"));
+    cmdEditAuthority = NamedButton(this, "cmdEditAuthority", QStringLiteral("編輯設定"));
+    cmdRunAuthority = NamedButton(this, "cmdRunAuthority", QStringLiteral("執行設定"));
+    cmdSetAuthority = NamedButton(this, "cmdSetAuthority", QStringLiteral("權限設定"));
     auto* userButtons = new QHBoxLayout;
     userButtons->addWidget(cmdDeleteUser);
     userButtons->addWidget(cmdUpdateUser);

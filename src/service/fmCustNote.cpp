@@ -1,6 +1,7 @@
 #include "service/fmCustNote.h"
 
 #include "app/Globals.h"
+#include "dialogs/NamedWidgets.h"
 #include "dialogs/MainForm.h"
 #include "core/Db.h"
 #include "core/Err.h"
@@ -130,12 +131,7 @@ fmCustNote::fmCustNote(QWidget* parent)
     chkDisplayUserID->setObjectName(QStringLiteral("chkDisplayUserID"));
     chkDisplayRecDate = new QCheckBox(QStringLiteral("顯示記錄日期"), this);
     chkDisplayRecDate->setObjectName(QStringLiteral("chkDisplayRecDate"));
-    auto button = [this](const QString& caption, const char* name) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        return b;
-    };
+    auto button = [this](const QString& caption, const char* name) { return NamedButton(this, name, caption); };
     cmdTV6 = button(QStringLiteral("TV6"), "cmdTV6");
     cmdMove = button(QStringLiteral("移動"), "cmdMove");
     cboNoteType = new QComboBox(this);

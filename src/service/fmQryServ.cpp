@@ -9,6 +9,7 @@
 #include "core/UserSettings.h"
 #include "core/VbColor.h"
 #include "core/basADODB.h"
+#include "dialogs/NamedWidgets.h"
 #include "dialogs/ElasticPanel.h"
 #include "dialogs/FlexGrid.h"
 #include "dialogs/FormConventions.h"
@@ -119,9 +120,7 @@ fmQryServ::fmQryServ(QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
 
     auto button = [this](const QString& caption, const char* name, QWidget* parentWidget) {
-        auto* b = new QPushButton(caption, parentWidget);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
+        auto* b = NamedButton(parentWidget, name, caption);
         b->setFont(buttonFont());
         return b;
     };

@@ -7,6 +7,7 @@
 #include "core/basADODB.h"
 #include "core/ErrorLog.h"
 #include "core/GridModel.h"
+#include "dialogs/NamedWidgets.h"
 #include "dialogs/ElasticPanel.h"
 #include "dialogs/KeyCodes.h"
 #include "dialogs/StatusLine.h"
@@ -63,13 +64,6 @@ QLineEdit* lineBox(QWidget* parent, const char* name, bool showOnly)
     return b;
 }
 
-QPushButton* button(QWidget* parent, const QString& caption, const char* name)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
 } // namespace
 
 fmServLog* fmServLog::current()
@@ -126,13 +120,13 @@ void fmServLog::buildHead()
     elaHead->setObjectName(QStringLiteral("elaHead"));
     auto* row = new QHBoxLayout(elaHead);
     row->setContentsMargins(4, 2, 4, 2);
-    cmdPrev = button(elaHead, QStringLiteral("◀"), "cmdPrev");
-    cmdNext = button(elaHead, QStringLiteral("▶"), "cmdNext");
-    cmdSwitchByType[0] = button(elaHead, QStringLiteral("依類別檢視"), "cmdSwitchByType_0");
-    cmdSwitchByType[1] = button(elaHead, QStringLiteral("依類型檢視"), "cmdSwitchByType_1");
-    cmdReturn = button(elaHead, QStringLiteral("主畫面"), "cmdReturn");
-    cmdCopy = button(elaHead, QStringLiteral("複製"), "cmdCopy");
-    cmdSwith = button(elaHead, QStringLiteral("檢視過往記錄"), "cmdSwith");
+    cmdPrev = NamedButton(elaHead, "cmdPrev", QStringLiteral("◀"));
+    cmdNext = NamedButton(elaHead, "cmdNext", QStringLiteral("▶"));
+    cmdSwitchByType[0] = NamedButton(elaHead, "cmdSwitchByType_0", QStringLiteral("依類別檢視"));
+    cmdSwitchByType[1] = NamedButton(elaHead, "cmdSwitchByType_1", QStringLiteral("依類型檢視"));
+    cmdReturn = NamedButton(elaHead, "cmdReturn", QStringLiteral("主畫面"));
+    cmdCopy = NamedButton(elaHead, "cmdCopy", QStringLiteral("複製"));
+    cmdSwith = NamedButton(elaHead, "cmdSwith", QStringLiteral("檢視過往記錄"));
     row->addWidget(cmdPrev);
     row->addWidget(cmdNext);
     row->addStretch();
@@ -164,7 +158,7 @@ void fmServLog::buildEntry()
     txtProcessType = lineBox(p, "txtProcessType", false);
     txtProcessType->setVisible(false);
 
-    cmdServType = button(p, QStringLiteral("[問題類型]"), "cmdServType");
+    cmdServType = NamedButton(p, "cmdServType", QStringLiteral("[問題類型]"));
     txtCorpName = lineBox(p, "txtCorpName", true);
     txtCorpName->setReadOnly(true);
     txtCustName = lineBox(p, "txtCustName", true);
@@ -215,13 +209,13 @@ void fmServLog::buildEntry()
     Label11->installEventFilter(this);
     lblNote = label(QStringLiteral("備註(車號:)"), "lblNote");
 
-    cmdSMS = button(p, QStringLiteral("傳訊"), "cmdSMS");
-    cmdPic = button(p, QStringLiteral("圖片"), "cmdPic");
-    cmdRemark = button(p, QStringLiteral("備註"), "cmdRemark");
-    cmdOK = button(p, QStringLiteral("新增"), "cmdOK");
-    cmdUPD = button(p, QStringLiteral("更新"), "cmdUPD");
-    cmdPrint1 = button(p, QStringLiteral("送修單"), "cmdPrint1");
-    cmdVNC = button(p, QStringLiteral("VNC連線"), "cmdVNC");
+    cmdSMS = NamedButton(p, "cmdSMS", QStringLiteral("傳訊"));
+    cmdPic = NamedButton(p, "cmdPic", QStringLiteral("圖片"));
+    cmdRemark = NamedButton(p, "cmdRemark", QStringLiteral("備註"));
+    cmdOK = NamedButton(p, "cmdOK", QStringLiteral("新增"));
+    cmdUPD = NamedButton(p, "cmdUPD", QStringLiteral("更新"));
+    cmdPrint1 = NamedButton(p, "cmdPrint1", QStringLiteral("送修單"));
+    cmdVNC = NamedButton(p, "cmdVNC", QStringLiteral("VNC連線"));
     fgMemo = new FlexGrid(p);
     fgMemo->setObjectName(QStringLiteral("fgMemo"));
     fgNote = new FlexGrid(p);
@@ -311,7 +305,7 @@ void fmServLog::buildStatus()
     elaMsg->setObjectName(QStringLiteral("elaMsg"));
     elaMsg->setCaptionAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     elaMsg->setMinimumHeight(24);
-    cmdCancel = button(elaSBar, QStringLiteral("取消"), "cmdCancel");
+    cmdCancel = NamedButton(elaSBar, "cmdCancel", QStringLiteral("取消"));
     cmdCancel->setProperty("CausesValidation", false);
     row->addWidget(elaMsg, 1);
     row->addWidget(cmdCancel);

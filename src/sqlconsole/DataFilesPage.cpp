@@ -14,13 +14,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QPushButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
 QLabel* label(QWidget* parent, const char* name, const QString& caption)
 {
     auto* l = new QLabel(caption, parent);
@@ -34,14 +27,14 @@ DataFilesPage::DataFilesPage(FlexGrid* fgSQL, QLineEdit* txtCSVPath, QWidget* pa
 {
     setObjectName(QStringLiteral("page2"));
     txtDataFile = NamedBox(this, "txtDataFile");
-    cmdLoadDataFile = button(this, "cmdLoadDataFile", QStringLiteral("載入"));
-    cmdUpLoadData = button(this, "cmdUpLoadData", QStringLiteral("更新客戶端資料"));
+    cmdLoadDataFile = NamedButton(this, "cmdLoadDataFile", QStringLiteral("載入"));
+    cmdUpLoadData = NamedButton(this, "cmdUpLoadData", QStringLiteral("更新客戶端資料"));
     txtTblName = NamedBox(this, "txtTblName");
     chkCancelUPD = NamedCheck(this, "chkCancelUPD", QStringLiteral("當資料上傳發生錯誤時，即中止更新作業"));
     chkClearData = NamedCheck(this, "chkClearData", QStringLiteral("更新前清除所有的記錄"));
-    cmdViewFile = button(this, "cmdViewFile", QStringLiteral("檢視"));
-    Command1 = button(this, "Command1", QStringLiteral("修正"));
-    cmdFixBCX = button(this, "cmdFixBCX", QStringLiteral("修正票號檔"));
+    cmdViewFile = NamedButton(this, "cmdViewFile", QStringLiteral("檢視"));
+    Command1 = NamedButton(this, "Command1", QStringLiteral("修正"));
+    cmdFixBCX = NamedButton(this, "cmdFixBCX", QStringLiteral("修正票號檔"));
     cmdFixBCX->hide();
     fgData = NamedGrid(this, "fgData");
     fgTK = NamedGrid(this, "fgTK");

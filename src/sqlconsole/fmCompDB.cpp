@@ -7,6 +7,7 @@
 #include "core/ErrorLog.h"
 #include "core/GridModel.h"
 #include "core/Ui.h"
+#include "dialogs/NamedWidgets.h"
 #include "dialogs/ElasticPanel.h"
 #include "dialogs/FlexGrid.h"
 #include "dialogs/FormConventions.h"
@@ -50,14 +51,6 @@ void registerModalShows()
     Q_UNUSED(done);
 }
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    return b;
-}
 
 } // namespace
 
@@ -90,13 +83,13 @@ fmCompDB::fmCompDB(QWidget* parent) : QDialog(parent)
     txtCntStr = new QPlainTextEdit(this);
     txtCntStr->setObjectName(QStringLiteral("txtCntStr"));
     txtCntStr->setMaximumHeight(80);
-    cmdBuiltCntStr = button(this, "cmdBuiltCntStr", QStringLiteral("設定精靈"));
-    cmdOK = button(this, "cmdOK", QStringLiteral("連線"));
-    cmdCompDB = button(this, "cmdCompDB", QStringLiteral("比較差異"));
+    cmdBuiltCntStr = NamedButton(this, "cmdBuiltCntStr", QStringLiteral("設定精靈"));
+    cmdOK = NamedButton(this, "cmdOK", QStringLiteral("連線"));
+    cmdCompDB = NamedButton(this, "cmdCompDB", QStringLiteral("比較差異"));
     cmdCompDB->setVisible(false);
-    cmdFixed = button(this, "cmdFixed", QStringLiteral("修正"));
-    cmdPrint = button(this, "cmdPrint", QStringLiteral("列印"));
-    cmdCancel = button(this, "cmdCancel", QStringLiteral("離開"));
+    cmdFixed = NamedButton(this, "cmdFixed", QStringLiteral("修正"));
+    cmdPrint = NamedButton(this, "cmdPrint", QStringLiteral("列印"));
+    cmdCancel = NamedButton(this, "cmdCancel", QStringLiteral("離開"));
     fgResult = new FlexGrid(this);
     fgResult->setObjectName(QStringLiteral("fgResult"));
     elaMsg = new ElasticPanel(this);

@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "core/Ui.h"
+#include "dialogs/NamedWidgets.h"
 #include "dialogs/ElasticPanel.h"
 #include "dialogs/FormConventions.h"
 #include "dialogs/KeyCodes.h"
@@ -33,13 +34,6 @@ void registerModalShow()
         return true;
     }();
     Q_UNUSED(done);
-}
-
-QLineEdit* makeBox(QWidget* parent, const char* name)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QLatin1String(name));
-    return box;
 }
 
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& caption)
@@ -74,17 +68,17 @@ fmUpdateField::fmUpdateField(QWidget* parent)
     hf.setBold(true);
     lblHead->setFont(hf);
     lblHead->setAlignment(Qt::AlignCenter);
-    txtTableName = makeBox(this, "txtTableName");
-    txtFieldName = makeBox(this, "txtFieldName");
+    txtTableName = NamedBox(this, "txtTableName");
+    txtFieldName = NamedBox(this, "txtFieldName");
     cboDataType = new QComboBox(this);
     cboDataType->setObjectName(QStringLiteral("cboDataType"));
     cboDataType->setEditable(false);
     lblSize = makeLabel(this, "lblSize", QStringLiteral("長度"));
-    txtSize = makeBox(this, "txtSize");
+    txtSize = NamedBox(this, "txtSize");
     lblPrec = makeLabel(this, "lblPrec", QStringLiteral("精確度"));
-    txtPrec = makeBox(this, "txtPrec");
+    txtPrec = NamedBox(this, "txtPrec");
     lblDecimal = makeLabel(this, "lblDecimal", QStringLiteral("小數點"));
-    txtDecimal = makeBox(this, "txtDecimal");
+    txtDecimal = NamedBox(this, "txtDecimal");
     chkAllowNull = new QCheckBox(QStringLiteral("允許Null"), this);
     chkAllowNull->setObjectName(QStringLiteral("chkAllowNull"));
     chkAllowNull->setChecked(true);
