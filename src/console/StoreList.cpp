@@ -78,27 +78,11 @@ QColor MarkForeColor() { return VbColor(0x00FFFFFF); }
 QColor UnmarkBackColor() { return VbColor(0x00FFFFFF); }
 QColor UnmarkForeColor() { return VbColor(0x00000000); }
 
-QColor ContractBackColor(const QVariant& mcDateE, const QString& mcAmt, const QDate& today)
-{
-    QDateTime end;
-    if (mcDateE.isNull() || !ReadsAsDate(mcDateE, &end))
-        return QColor();
-    return ContractBackColor(end.date(), mcAmt, today);
-}
-
 QColor ContractBackColor(const QDate& mcEnd, const QString& mcAmt, const QDate& today)
 {
     if (!mcEnd.isValid() || !(today > mcEnd.addDays(30)))
         return QColor();
     return mcAmt.startsWith(QLatin1String("[B]")) ? ExpiredBColor() : ExpiredColor();
-}
-
-bool IsOldStore(const QVariant& fileDate, const QDate& today)
-{
-    QDateTime stamp;
-    if (fileDate.isNull() || !ReadsAsDate(fileDate, &stamp))
-        return false;
-    return IsOldStore(stamp.date(), today);
 }
 
 bool IsOldStore(const QDate& fileDay, const QDate& today)

@@ -53,15 +53,12 @@ QColor MarkForeColor();      // &H00FFFFFF
 QColor UnmarkBackColor();    // &H00FFFFFF
 QColor UnmarkForeColor();    // &H00000000
 
-// The row's back colour by contract (invalid: the grid's own): the end
-// date read as a date and today later than it + 30 days; "[B]" amounts
-// purple, others light red.
-QColor ContractBackColor(const QVariant& mcDateE, const QString& mcAmt, const QDate& today);
-// The same from the contract's end day (invalid: no date, no colour).
+// The row's back colour by contract from the end day (invalid: the grid's
+// own): today later than it + 30 days; "[B]" amounts purple, others light
+// red; no day (empty or no date), no colour.
 QColor ContractBackColor(const QDate& mcEnd, const QString& mcAmt, const QDate& today);
-// True when more than 1825 day boundaries lie between FileDate and now; a
-// FileDate that is empty or no date is never old.
-bool IsOldStore(const QVariant& fileDate, const QDate& today);
+// True when more than 1825 day boundaries lie between FileDate's day and
+// now; no day (empty or no date) is never old.
 bool IsOldStore(const QDate& fileDay, const QDate& today);
 
 // A field's cell text: dates as "YYYY/MM/DD" (with the time when it has

@@ -84,6 +84,14 @@ void TestRules::otherSql()
     QVERIFY(SQL_BackOfficeCols({}).isEmpty());
 }
 
+// The day a register cell stands for, read as the register reads a date
+// cell the driver did not hand over as a date.
+static QDate dayOf(const QVariant& v)
+{
+    QDateTime stamp;
+    return (!v.isNull() && ReadsAsDate(v, &stamp)) ? stamp.date() : QDate();
+}
+
 void TestRules::contractColour_data()
 {
     QTest::addColumn<QVariant>("mcDateE");
@@ -109,15 +117,12 @@ void TestRules::contractColour()
     QFETCH(QVariant, mcDateE);
     QFETCH(QString, mcAmt);
     QFETCH(quint32, expected);
-    const QColor c = ContractBackColor(mcDateE, mcAmt, QDate(2024, 5, 31));
+    // The register passes the day the cell reads as.
+    const QColor c = ContractBackColor(dayOf(mcDateE), mcAmt, QDate(2024, 5, 31));
     if (expected == 0)
         QVERIFY(!c.isValid());
     else
         QCOMPARE(VbColorValue(c), expected);
-    // The register passes the day itself.
-    QDateTime end;
-    const QDate day = ReadsAsDate(mcDateE, &end) ? end.date() : QDate();
-    QCOMPARE(ContractBackColor(day, mcAmt, QDate(2024, 5, 31)), c);
 }
 
 void TestRules::storeAge_data()
@@ -138,9 +143,7 @@ void TestRules::storeAge()
 {
     QFETCH(QVariant, fileDate);
     QFETCH(bool, old);
-    QCOMPARE(IsOldStore(fileDate, QDate(2024, 5, 31)), old);
-    QDateTime stamp;
-    QCOMPARE(IsOldStore(ReadsAsDate(fileDate, &stamp) ? stamp.date() : QDate(), QDate(2024, 5, 31)), old);
+    QCOMPARE(IsOldStore(dayOf(fileDate), QDate(2024, 5, 31)), old);
     QCOMPARE(VbColorValue(OldStoreColor()), 0x00FF0000u);
 }
 
