@@ -40,6 +40,9 @@
 #include "remote/StoreBatch.h"
 #include "remote/StoreTools.h"
 #include "remote/Updater.h"
+#include "sqlconsole/DataFilesPage.h"
+#include "sqlconsole/DataPage.h"
+#include "sqlconsole/MacroFile.h"
 #include "sqlconsole/SqlCommandBox.h"
 
 #include <QApplication>
@@ -59,6 +62,21 @@
 
 using namespace MainWindow;
 
+namespace {
+// The settings page's list of the console's macros.
+void fillMacroGrid(GridModel& grid, const SqlMacros& macros)
+{
+    grid.setFormatString(QString::fromUtf8(kFgMacroFormat));
+    grid.setRows(1);
+    for (int c = 0; c < 2; ++c) {
+        grid.setFixedAlignment(c, GridModel::AlignCenter);
+        grid.setColAlignment(c, GridModel::AlignLeft);
+    }
+    for (const SqlMacro& m : macros)
+        grid.addRow({m.name, m.text});
+}
+}
+
 fmTOV::fmTOV(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("fmTOV"));
@@ -67,7 +85,11 @@ fmTOV::fmTOV(QWidget* parent) : QMainWindow(parent)
     font.setPointSize(12);
     setFont(font);
 
-    console = new SqlConsole(*this, this);
+    // The console's controls wait on a hidden shelf until their pages are
+    // made; left on the window they would show over its top left corner.
+    m_shelf = new QWidget(this);
+    m_shelf->hide();
+    console = new SqlConsole(*this, m_shelf);
     session = new AgentSession(this);
     fgCustList = new FlexGrid(this);
     fgCustList->setObjectName(QStringLiteral("fgCustList"));
@@ -78,16 +100,9 @@ fmTOV::fmTOV(QWidget* parent) : QMainWindow(parent)
     page0 = new CustomerPage(*this, *fgCustList->grid());
     m_log = new GridModel(this);
     session->setLogGrid(m_log);
-    page8 = new SettingsPage(
-        *console,
-        [this](const QString& t) {
-            mvGAVODB = t;
-            // The register's kept back-office connection was opened with the old text.
-            page0->storeRegister().CloseBackOffice();
-        },
-        [this] { NotAvailable(); });
-    QWidget* pages[PageCount] = {page0,        buildPage1(), buildPage2(), buildPage3(), buildPage4(),
-                                 buildPage5(), new QWidget,  new QWidget,  page8};
+    // Pages 2 and 4 to 8 are made the first time they are shown or asked for.
+    QWidget* pages[PageCount] = {page0,       buildPage1(), new QWidget, buildPage3(), new QWidget,
+                                 new QWidget, new QWidget,  new QWidget, new QWidget};
     const QStringList captions = TabCaptions().split(QLatin1Char('|'));
     for (int i = 0; i < PageCount; ++i)
         tabPage->addPage(pages[i], captions.value(i));
@@ -114,7 +129,7 @@ fmTOV::fmTOV(QWidget* parent) : QMainWindow(parent)
     connect(page0->cmdConnect, &QPushButton::clicked, this, &fmTOV::cmdConnect_Click);
     connect(page0->cmdClose, &QPushButton::clicked, this, &fmTOV::cmdClose_Click);
     // The feature forms, through their openers.
-    connectFormButtons();
+    connectFormButtons(this);
     for (QPushButton* b : {cmdPrintCust})
         connect(b, &QPushButton::clicked, this, &fmTOV::NotAvailable);
     connect(page0->cmdPic, &QPushButton::clicked, this, &fmTOV::cmdPic_Click);
@@ -175,15 +190,8 @@ void fmTOV::InitForm()
 
     // The folders and the macros come with the console.
     console->InitConsole();
-    GridModel& macros = *page8->fgMacro->grid();
-    macros.setFormatString(QString::fromUtf8(kFgMacroFormat));
-    macros.setRows(1);
-    for (int c = 0; c < 2; ++c) {
-        macros.setFixedAlignment(c, GridModel::AlignCenter);
-        macros.setColAlignment(c, GridModel::AlignLeft);
-    }
-    for (const SqlMacro& m : console->macros())
-        macros.addRow({m.name, m.text});
+    if (m_page8)
+        fillMacroGrid(*m_page8->fgMacro->grid(), console->macros());
 
     page0->cmdVNC->setVisible(ViewerFound());
 
@@ -203,11 +211,6 @@ void fmTOV::InitForm()
     loadSystemCodes();
     page0->txtPortNo->setText(QStringLiteral("5901"));
     setWindowTitle(QString());
-
-    const QString help = QDir(gAppPath).filePath(QStringLiteral("TOVHelp.txt"));
-    QString text;
-    if (!gAppPath.isEmpty() && FileExists(help) && LoadText(help, text))
-        txtHelp->setPlainText(text);
     mvDBCode = QStringLiteral("01");
     // The day's bulletin note takes the title when the bulletin is in place.
     testBackOfficeLink();
@@ -267,8 +270,16 @@ void fmTOV::tabPage_Switch(int, int newPage, bool& cancel)
     }
     if (newPage == PageSQL)
         console->RequestTableList();
+    if (newPage == PageUpload)
+        page2();
+    if (newPage == PageOther)
+        page4();
+    if (newPage == PageHelp)
+        page5();
     if (newPage == PageLog)
         page6();
+    if (newPage == PageSettings)
+        page8();
     if (newPage == PageIDMenu)
         page7()->EnterPage();
     if (newPage == PageBatch)
@@ -395,13 +406,54 @@ void fmTOV::QueryUser()
     page7()->QueryUser();
 }
 
+void fmTOV::placePage(int index, QWidget* page)
+{
+    // What start-up did to the window's controls: the operator's font, the
+    // buttons' places, the form buttons' openers.
+    ::ApplyFont(page, false);
+    KeepButtonPlaces(page);
+    connectFormButtons(page);
+    tabPage->replacePage(index, page);
+}
+
+DataFilesPage* fmTOV::page2()
+{
+    if (!m_page2) {
+        m_page2 = new DataFilesPage(fgSQL, console->txtCSVPath);
+        m_page2->dataPage->setStatusLine([this](const QString& text) { DispElaMsg(text); });
+        m_page2->dataPage->setAgent(session);
+        placePage(PageUpload, m_page2);
+    }
+    return m_page2;
+}
+
+QWidget* fmTOV::page4()
+{
+    if (!m_page4) {
+        m_page4 = buildPage4();
+        placePage(PageOther, m_page4);
+    }
+    return m_page4;
+}
+
+QWidget* fmTOV::page5()
+{
+    if (!m_page5) {
+        m_page5 = buildPage5();
+        const QString help = QDir(gAppPath).filePath(QStringLiteral("TOVHelp.txt"));
+        QString text;
+        if (!gAppPath.isEmpty() && FileExists(help) && LoadText(help, text))
+            txtHelp->setPlainText(text);
+        placePage(PageHelp, m_page5);
+    }
+    return m_page5;
+}
+
 CommandLogPage* fmTOV::page6()
 {
     if (!m_page6) {
         m_page6 = new CommandLogPage(*session, m_log);
-        ::ApplyFont(m_page6, false);
-        KeepButtonPlaces(m_page6);
-        tabPage->replacePage(PageLog, m_page6);
+        placePage(PageLog, m_page6);
     }
     return m_page6;
 }
@@ -410,12 +462,26 @@ IdMenuPage* fmTOV::page7()
 {
     if (!m_page7) {
         m_page7 = new IdMenuPage(*session, *this);
-        // What start-up did to the window's controls: the operator's font, the buttons' places.
-        ::ApplyFont(m_page7, false);
-        KeepButtonPlaces(m_page7);
-        tabPage->replacePage(PageIDMenu, m_page7);
+        placePage(PageIDMenu, m_page7);
     }
     return m_page7;
+}
+
+SettingsPage* fmTOV::page8()
+{
+    if (!m_page8) {
+        m_page8 = new SettingsPage(
+            *console,
+            [this](const QString& t) {
+                mvGAVODB = t;
+                // The register's kept back-office connection was opened with the old text.
+                page0->storeRegister().CloseBackOffice();
+            },
+            [this] { NotAvailable(); });
+        fillMacroGrid(*m_page8->fgMacro->grid(), console->macros());
+        placePage(PageSettings, m_page8);
+    }
+    return m_page8;
 }
 
 void fmTOV::DispElaMsg(const QString& text)
@@ -448,12 +514,12 @@ void fmTOV::NotAvailable()
     DispElaMsg(NotAvailableText());
 }
 
-void fmTOV::connectFormButtons()
+void fmTOV::connectFormButtons(QWidget* root)
 {
+    // The window's own buttons at start-up, the feature page's when it is made.
     for (const FormButton& b : FormButtons()) {
-        auto* button = findChild<QPushButton*>(QLatin1String(b.button));
-        Q_ASSERT_X(button, "fmTOV::connectFormButtons", b.button);
-        if (button)
+        auto* button = root->findChild<QPushButton*>(QLatin1String(b.button));
+        if (button && (root == this || root->isAncestorOf(button)))
             connect(button, &QPushButton::clicked, this, [this, b] { openFormOf(b); });
     }
 }

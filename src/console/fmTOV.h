@@ -104,7 +104,9 @@ public:
     GridModel* logModel() const { return m_log; }
     // The store's operators and their rights; made the first time it is asked for.
     IdMenuPage* page7();
-    SettingsPage* page8;
+    // The settings; made the first time it is asked for, with the macros
+    // the console read at start-up.
+    SettingsPage* page8();
     SqlConsole* console;
     // The connection to the store's agent.
     AgentSession* session;
@@ -141,29 +143,37 @@ public:
     QMenu* pupData;         // gridMenu's
     ResultGridMenu* gridMenu;
     // ---- page 2 --------------------------------------------------------------
-    DataFilesPage* page2; // the data files; its handlers also serve cmdSaveData
+    // The data files, made the first time it is asked for; its handlers also
+    // serve cmdSaveData.
+    DataFilesPage* page2();
     // ---- page 3 --------------------------------------------------------------
     FlexGrid* fgCustList;
     QCheckBox* chkExecFailure;
     QPushButton* cmdRemoveCust;
     QPushButton* cmdExecBatch;
     // ---- page 4 --------------------------------------------------------------
-    QPushButton* cmdCQuery;
-    QPushButton* cmdQryBulletin;
-    QPushButton* cmdQryPM;
-    QPushButton* cmdOutPM;
-    QPushButton* cmdProdQry;
-    QPushButton* cmdSetPrice;
-    QLineEdit* txtExportDir;
-    QLineEdit* txtCorpName;
-    QPushButton* cmdExportIP;
-    QPushButton* cmdPrintEICust;
-    QCheckBox* chkStopUse;
-    QPushButton* cmdPrintEICheck;
-    FlexGrid* fgTemp;
-    FlexGrid* fgSales;
+    // The feature buttons' page, made the first time it is asked for; its
+    // controls below are null until then.
+    QWidget* page4();
+    QPushButton* cmdCQuery = nullptr;
+    QPushButton* cmdQryBulletin = nullptr;
+    QPushButton* cmdQryPM = nullptr;
+    QPushButton* cmdOutPM = nullptr;
+    QPushButton* cmdProdQry = nullptr;
+    QPushButton* cmdSetPrice = nullptr;
+    QLineEdit* txtExportDir = nullptr;
+    QLineEdit* txtCorpName = nullptr;
+    QPushButton* cmdExportIP = nullptr;
+    QPushButton* cmdPrintEICust = nullptr;
+    QCheckBox* chkStopUse = nullptr;
+    QPushButton* cmdPrintEICheck = nullptr;
+    FlexGrid* fgTemp = nullptr;
+    FlexGrid* fgSales = nullptr;
     // ---- page 5 --------------------------------------------------------------
-    QPlainTextEdit* txtHelp;
+    // The help text (TOVHelp.txt beside the program), made and read the first
+    // time it is asked for; txtHelp is null until then.
+    QWidget* page5();
+    QPlainTextEdit* txtHelp = nullptr;
 
     // ---- window fields ---------------------------------------------------------
     QString mvGAVODB;
@@ -193,10 +203,12 @@ private:
     void buildStrip();
     void buildStatusBand();
     QWidget* buildPage1();
-    QWidget* buildPage2();
     QWidget* buildPage3();
     QWidget* buildPage4();
     QWidget* buildPage5();
+    // Puts a page made on first use in its tab's place, as start-up treats
+    // the pages it makes (the operator's font, the buttons' places).
+    void placePage(int index, QWidget* page);
     void wireAgent();
     void wireStoreTools();
     void showLamp(int lamp);
@@ -206,7 +218,7 @@ private:
     void loadSystemCodes();
     void testBackOfficeLink();
     // The buttons of FormButtons(): each asks for its form with the selected store.
-    void connectFormButtons();
+    void connectFormButtons(QWidget* root);
     void openFormOf(const MainWindow::FormButton& b);
 
 public:
@@ -223,6 +235,12 @@ private:
     GridModel* m_log = nullptr;
     CommandLogPage* m_page6 = nullptr;
     IdMenuPage* m_page7 = nullptr;
+    SettingsPage* m_page8 = nullptr;
+    DataFilesPage* m_page2 = nullptr;
+    QWidget* m_page4 = nullptr;
+    QWidget* m_page5 = nullptr;
+    // Holds the console's controls until the page that shows them is made.
+    QWidget* m_shelf = nullptr;
     bool m_exiting = false;
     std::function<void()> m_endProgram;
     CurrentStore m_store;

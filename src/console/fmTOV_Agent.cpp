@@ -35,7 +35,6 @@ void fmTOV::wireAgent()
     session->setSqlGrid(&sql);
     session->setResultGrid(&sql);
     console->setSender(session);
-    page2->dataPage->setAgent(session);
 
     connect(session, &AgentSession::lampChanged, this, [this](AgentSession::Lamp l) { showLamp(int(l)); });
     connect(session, &AgentSession::modeTextChanged, lblMode, &QLabel::setText);

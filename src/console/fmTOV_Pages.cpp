@@ -1,6 +1,6 @@
 // The layouts of the main window's bands and of the pages whose handlers
 // belong to other work (pages 1, 3, 4 and 5); pages 0, 2, 6, 7 and 8 build
-// themselves.
+// themselves. Pages 4 and 5 are made the first time they are needed.
 #include "console/fmTOV.h"
 
 #include "console/MainWindowRules.h"
@@ -176,15 +176,9 @@ QWidget* fmTOV::buildPage1()
 
     connect(cmdFrozenCols, &QPushButton::clicked, this, &fmTOV::cmdFrozenCols_Click);
     connect(cmdFrozenRows, &QPushButton::clicked, this, &fmTOV::cmdFrozenRows_Click);
+    // The save button is the data-files page's.
+    connect(cmdSaveData, &QPushButton::clicked, this, [this] { page2()->dataPage->cmdSaveData_Click(); });
     return page;
-}
-
-QWidget* fmTOV::buildPage2()
-{
-    page2 = new DataFilesPage(fgSQL, console->txtCSVPath);
-    page2->dataPage->setStatusLine([this](const QString& text) { DispElaMsg(text); });
-    connect(cmdSaveData, &QPushButton::clicked, page2->dataPage, &DataPage::cmdSaveData_Click);
-    return page2;
 }
 
 QWidget* fmTOV::buildPage3()

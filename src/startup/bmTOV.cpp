@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFont>
 #include <QFileInfo>
 #include <memory>
 
@@ -144,6 +145,13 @@ int Main(int argc, char** argv)
     // The Windows font names the forms and reports ask for map to the
     // installed CJK fonts before the first window is built.
     InstallFontSubstitutions();
+    // Text is drawn unhinted. The desktop's light hinting runs FreeType's
+    // auto-hinter on every glyph the window measures or draws, which cost
+    // more of the start than building the main window itself; the difference
+    // on screen is a fraction of a pixel in the glyphs' vertical stems.
+    QFont text = QApplication::font();
+    text.setHintingPreference(QFont::PreferNoHinting);
+    QApplication::setFont(text);
     int rc = 1;
     if (StartTOV(program))
         rc = app.exec();

@@ -708,25 +708,25 @@ void TestAgentWindow::dataFileRoundTrip()
     QVERIFY(QFile::exists(path));
 
     QVERIFY(m_w->tabPage->switchTo(MainWindow::PageUpload));
-    m_w->page2->txtDataFile->setText(path);
-    QTest::mouseClick(m_w->page2->cmdLoadDataFile, Qt::LeftButton);
-    GridModel& d = *m_w->page2->fgData->grid();
+    m_w->page2()->txtDataFile->setText(path);
+    QTest::mouseClick(m_w->page2()->cmdLoadDataFile, Qt::LeftButton);
+    GridModel& d = *m_w->page2()->fgData->grid();
     QCOMPARE(d.rows(), 3);
     QCOMPARE(d.textMatrix(1, 0), u("測試店"));
 
-    m_w->page2->txtTblName->setText("Cust");
-    m_w->page2->chkClearData->setChecked(true);
+    m_w->page2()->txtTblName->setText("Cust");
+    m_w->page2()->chkClearData->setChecked(true);
     const qsizetype before = m_agent->requests.size();
     // The names are bare: no row leaves, and nothing is deleted.
-    QTest::mouseClick(m_w->page2->cmdUpLoadData, Qt::LeftButton);
+    QTest::mouseClick(m_w->page2()->cmdUpLoadData, Qt::LeftButton);
     QCOMPARE(m_agent->requests.size(), before);
     QCOMPARE(d.rowForeColor(1), DataPage::kRefused);
 
     d.setCurrentCell(1, 0);
-    m_w->page2->dataPage->fgData_DblClick();
-    m_w->page2->dataPage->fgData_DblClick();
+    m_w->page2()->dataPage->fgData_DblClick();
+    m_w->page2()->dataPage->fgData_DblClick();
     QCOMPARE(d.textMatrix(1, 0), u("'測試店'"));
-    QTest::mouseClick(m_w->page2->cmdUpLoadData, Qt::LeftButton);
+    QTest::mouseClick(m_w->page2()->cmdUpLoadData, Qt::LeftButton);
     QStringList texts;
     for (qsizetype i = before; i < m_agent->requests.size(); ++i)
         texts << m_agent->requests.at(i).text;

@@ -69,6 +69,8 @@ private slots:
     void pageGuards();
     void operatorsPageOnFirstUse();
     void commandLogOnFirstUse();
+    void pagesOnFirstUse_data();
+    void pagesOnFirstUse();
     void settingsPage();
     void exitAndClose();
     void backOfficeLinkStatus();
@@ -150,6 +152,9 @@ void TestMainWindow::startUp()
              QStringLiteral("客戶名稱|類型|狀態|傳送時間|回應時間|訊息|SQL"));
     QVERIFY(m_w->page6()->fgLog->grid()->colHidden(6));
     QVERIFY(m_w->fgCustList->grid()->colHidden(0));
+    // The help text is read when its page is first made.
+    QVERIFY(!m_w->txtHelp);
+    m_w->page5();
     QCOMPARE(m_w->txtHelp->toPlainText(), QStringLiteral("line one\nline two\n"));
     QVERIFY(m_w->page0->cmdVNC->isHidden());
     QCOMPARE(m_w->mvDBCode, QStringLiteral("01"));
@@ -347,6 +352,9 @@ void TestMainWindow::formButtons()
     else
         m_w->page0->fgIP->setRow(0);
     m_ui->clear();
+    // The feature buttons' and the settings pages are made with their buttons wired.
+    m_w->page4();
+    m_w->page8();
     auto* b = m_w->findChild<QPushButton*>(button);
     QVERIFY(b);
     b->click();
@@ -443,6 +451,7 @@ void TestMainWindow::bulletin()
     // The two lists go to the selection list in single-button mode.
     m_ui->clear();
     m_w->lblHead_DblClick(2);
+    m_w->page4();
     m_w->cmdQryBulletin->click();
     QCOMPARE(m_ui->count("frmSelect"), 2);
     // A new window finds today's note at start-up.
@@ -540,9 +549,9 @@ void TestMainWindow::operatorsPageOnFirstUse()
     QCOMPARE(m_w->page7(), p);
     QCOMPARE(tabs->count(), 9);
     QCOMPARE(tabs->page(MainWindow::PageIDMenu), p);
-    QCOMPARE(tabs->page(MainWindow::PageSettings), m_w->page8);
+    QCOMPARE(tabs->page(MainWindow::PageSettings), m_w->page8());
     QCOMPARE(tabs->currentPage(), int(MainWindow::PageSettings));
-    QVERIFY(m_w->page8->isVisible());
+    QVERIFY(m_w->page8()->isVisible());
     QVERIFY(!p->isVisible());
     QCOMPARE(p->cmdSetAuthority->font().pointSizeF(), 15.0);
     QCOMPARE(p->cmdSetAuthority->font().pointSizeF(), m_w->cmdExecBatch->font().pointSizeF());
@@ -593,12 +602,53 @@ void TestMainWindow::commandLogOnFirstUse()
     QCOMPARE(page->txtCommand->toPlainText(), d.command);
 }
 
+void TestMainWindow::pagesOnFirstUse_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("control"); // one of the page's own controls
+    QTest::newRow("data files") << int(MainWindow::PageUpload) << "fgData";
+    QTest::newRow("feature buttons") << int(MainWindow::PageOther) << "cmdCQuery";
+    QTest::newRow("help") << int(MainWindow::PageHelp) << "txtHelp";
+    QTest::newRow("settings") << int(MainWindow::PageSettings) << "txtPrinter";
+}
+
+// Pages the operator has not opened are not made at start-up; showing the
+// tab makes the page in its place, with the operator's font. The console's
+// controls that live on the settings page stay out of sight until then.
+void TestMainWindow::pagesOnFirstUse()
+{
+    QFETCH(int, page);
+    QFETCH(QString, control);
+    UserSettings::setValue("TOV", "txtSQL", "FontSize", "15");
+    makeWindow();
+    m_w->show();
+    QVERIFY(!m_w->findChild<QWidget*>(control));
+    QVERIFY(!m_w->console->txtSQLPath->isVisible());
+    QVERIFY(!m_w->console->cmdFont->isVisible());
+    QVERIFY(m_w->tabPage->switchTo(page));
+    auto* made = m_w->findChild<QWidget*>(control);
+    QVERIFY(made);
+    QVERIFY(m_w->tabPage->page(page)->isAncestorOf(made));
+    QVERIFY(made->isVisible());
+    QCOMPARE(m_w->tabPage->currentPage(), page);
+    QCOMPARE(made->font().pointSizeF(), 15.0);
+    // Made once.
+    QVERIFY(m_w->tabPage->switchTo(MainWindow::PageConnect));
+    QVERIFY(m_w->tabPage->switchTo(page));
+    QCOMPARE(m_w->findChildren<QWidget*>(control).size(), 1);
+    if (page == MainWindow::PageSettings) {
+        QVERIFY(m_w->console->txtSQLPath->isVisible());
+        QVERIFY(m_w->console->cmdFont->isVisible());
+        QCOMPARE(m_w->page8()->fgMacro->grid()->rows(), 1 + int(m_w->console->macros().size()));
+    }
+}
+
 void TestMainWindow::settingsPage()
 {
     UserSettings::setText(MainWindow::kGavoServer, QStringLiteral("10.0.0.7"));
     makeWindow();
     QVERIFY(m_w->mvGAVODB.isEmpty());
-    QTest::mouseClick(m_w->page8->cmdSetGAVOConnection, Qt::LeftButton);
+    QTest::mouseClick(m_w->page8()->cmdSetGAVOConnection, Qt::LeftButton);
     const QString expected = QStringLiteral(
         "DRIVER={PostgreSQL Unicode};DATABASE=GAVO;SERVER=10.0.0.7;PORT=5432;UID=gavo;PWD=7249;");
     QCOMPARE(m_w->mvGAVODB, expected);
@@ -615,12 +665,12 @@ void TestMainWindow::settingsPage()
 
     // The printer pick.
     m_ui->answer("frmPickF2", true, {{"code", "0"}, {"dscp", "Office Laser"}});
-    QTest::mouseDClick(m_w->page8->txtPrinter, Qt::LeftButton);
+    QTest::mouseDClick(m_w->page8()->txtPrinter, Qt::LeftButton);
     QCOMPARE(m_ui->count("frmPickF2"), 1);
-    QCOMPARE(m_w->page8->txtPrinter->text(), QStringLiteral("Office Laser"));
+    QCOMPARE(m_w->page8()->txtPrinter->text(), QStringLiteral("Office Laser"));
     m_ui->answer("frmPickF2", false);
-    QTest::mouseDClick(m_w->page8->txtPrinter, Qt::LeftButton);
-    QCOMPARE(m_w->page8->txtPrinter->text(), QStringLiteral("Office Laser"));
+    QTest::mouseDClick(m_w->page8()->txtPrinter, Qt::LeftButton);
+    QCOMPARE(m_w->page8()->txtPrinter->text(), QStringLiteral("Office Laser"));
 
     // The name check box follows the automatic record.
     QVERIFY(!m_w->console->chkSaveCustName->isEnabled());
@@ -778,17 +828,18 @@ void TestMainWindow::dataPageLayout()
 {
     makeWindow();
     QVERIFY(m_w->tabPage->switchTo(2));
-    m_w->page2->cmdFixBCX->show();
-    m_w->page2->fgTK->show();
+    m_w->page2()->cmdFixBCX->show();
+    m_w->page2()->fgTK->show();
     QApplication::processEvents();
     QWidget* page = m_w->tabPage->page(2);
     const auto at = [page](QWidget* w) { return QRect(w->mapTo(page, QPoint(0, 0)), w->size()); };
     const auto sameRow = [](const QRect& a, const QRect& b) { return a.top() < b.bottom() && b.top() < a.bottom(); };
-    const QRect file = at(m_w->page2->txtDataFile), load = at(m_w->page2->cmdLoadDataFile),
-                upload = at(m_w->page2->cmdUpLoadData);
-    const QRect table = at(m_w->page2->txtTblName), stop = at(m_w->page2->chkCancelUPD),
-                clear = at(m_w->page2->chkClearData);
-    const QRect view = at(m_w->page2->cmdViewFile), fix = at(m_w->page2->Command1), tickets = at(m_w->page2->cmdFixBCX);
+    const QRect file = at(m_w->page2()->txtDataFile), load = at(m_w->page2()->cmdLoadDataFile),
+                upload = at(m_w->page2()->cmdUpLoadData);
+    const QRect table = at(m_w->page2()->txtTblName), stop = at(m_w->page2()->chkCancelUPD),
+                clear = at(m_w->page2()->chkClearData);
+    const QRect view = at(m_w->page2()->cmdViewFile), fix = at(m_w->page2()->Command1),
+                tickets = at(m_w->page2()->cmdFixBCX);
     // The file row.
     QVERIFY(sameRow(file, load) && sameRow(file, upload));
     QVERIFY(file.right() < load.left() && load.right() < upload.left());
@@ -803,15 +854,15 @@ void TestMainWindow::dataPageLayout()
     QVERIFY(clear.top() > stop.bottom());
     QVERIFY(sameRow(clear, tickets) && clear.right() < tickets.left());
     // The lookup grid lies over the right of the data grid, which keeps its place.
-    const QRect data = at(m_w->page2->fgData), lookup = at(m_w->page2->fgTK);
+    const QRect data = at(m_w->page2()->fgData), lookup = at(m_w->page2()->fgTK);
     QVERIFY(data.top() > clear.bottom());
     QVERIFY(data.contains(lookup.topRight()) || lookup.right() == data.right());
     QCOMPARE(lookup.top(), data.top());
     QVERIFY(lookup.left() > data.center().x());
     const int height = data.height();
-    m_w->page2->fgTK->hide();
+    m_w->page2()->fgTK->hide();
     QApplication::processEvents();
-    QCOMPARE(at(m_w->page2->fgData).height(), height);
+    QCOMPARE(at(m_w->page2()->fgData).height(), height);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -108,7 +108,7 @@ void TestRemoveFlag::clearing()
     ui.setDefault("frmSure", true);
     ui.setDefault("frmFgDate", true, {{"date", QDate(2024, 3, 5)}, {"text", shown}});
 
-    QTest::mouseClick(m_w->page8->cmdRemoveFlag, Qt::LeftButton);
+    QTest::mouseClick(m_w->page8()->cmdRemoveFlag, Qt::LeftButton);
     QCOMPARE(ui.count("frmFgDate"), 1);
     const UiRequest sure = ui.requestsOf("frmSure").value(0);
     QCOMPARE(sure.args.value("msg").toString(),
@@ -118,7 +118,7 @@ void TestRemoveFlag::clearing()
     QCOMPARE(ui.requestsOf("frmMsg").value(0).args.value("msg").toString(), QStringLiteral("作業完成"));
 
     // A second run matches nothing, and still says so.
-    QTest::mouseClick(m_w->page8->cmdRemoveFlag, Qt::LeftButton);
+    QTest::mouseClick(m_w->page8()->cmdRemoveFlag, Qt::LeftButton);
     QCOMPARE(flags(), QStringLiteral(",Y,Y,,,null"));
     QCOMPARE(ui.count("frmMsg"), 2);
     QVERIFY(!QFile::exists(m_env->filePath("TOV.ERR")));
@@ -142,7 +142,7 @@ void TestRemoveFlag::cancelled()
     ScriptedUi& ui = m_env->ui();
     ui.answer("frmFgDate", picked, {{"date", QDate(2024, 3, 5)}});
     ui.answer("frmSure", false);
-    m_w->page8->cmdRemoveFlag_Click();
+    m_w->page8()->cmdRemoveFlag_Click();
     QCOMPARE(ui.count("frmSure"), picked ? 1 : 0);
     QCOMPARE(ui.count("frmMsg"), 0);
     QCOMPARE(flags(), QStringLiteral("Y,Y,Y,N,,null"));
