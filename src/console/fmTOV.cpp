@@ -91,18 +91,21 @@ fmTOV::fmTOV(QWidget* parent) : QMainWindow(parent)
     m_shelf->hide();
     console = new SqlConsole(*this, m_shelf);
     session = new AgentSession(this);
-    fgCustList = new FlexGrid(this);
-    fgCustList->setObjectName(QStringLiteral("fgCustList"));
+    mfgResult = new GridModel(this);
+    m_batchList = new GridModel(this);
 
     buildHead();
     tabPage = new PageTabs(this);
     tabPage->setObjectName(QStringLiteral("tabPage"));
-    page0 = new CustomerPage(*this, *fgCustList->grid());
+    // Pages are made as children of the window so their controls measure
+    // their texts in the window's font from the start, not first in the
+    // default font and again once the page is placed.
+    page0 = new CustomerPage(*this, *m_batchList, this);
     m_log = new GridModel(this);
     session->setLogGrid(m_log);
-    // Pages 2 and 4 to 8 are made the first time they are shown or asked for.
-    QWidget* pages[PageCount] = {page0,       buildPage1(), new QWidget, buildPage3(), new QWidget,
-                                 new QWidget, new QWidget,  new QWidget, new QWidget};
+    // Pages 1 to 8 are made the first time they are shown or asked for.
+    QWidget* pages[PageCount] = {page0,       new QWidget, new QWidget, new QWidget, new QWidget,
+                                 new QWidget, new QWidget, new QWidget, new QWidget};
     const QStringList captions = TabCaptions().split(QLatin1Char('|'));
     for (int i = 0; i < PageCount; ++i)
         tabPage->addPage(pages[i], captions.value(i));
@@ -180,7 +183,6 @@ void fmTOV::Form_Load()
 void fmTOV::InitForm()
 {
     tabPage->setCurrentPageDirect(PageConnect);
-    mfgResult = fgSQL->grid();
     ::ApplyFont(this, false);
     mvGAVODB = UserSettings::text(UserSettings::kGAVODB);
 
@@ -268,8 +270,12 @@ void fmTOV::tabPage_Switch(int, int newPage, bool& cancel)
         QApplication::restoreOverrideCursor();
         return;
     }
-    if (newPage == PageSQL)
+    if (newPage == PageSQL) {
+        page1();
         console->RequestTableList();
+    }
+    if (newPage == PageBatch)
+        page3();
     if (newPage == PageUpload)
         page2();
     if (newPage == PageOther)
@@ -416,10 +422,29 @@ void fmTOV::placePage(int index, QWidget* page)
     tabPage->replacePage(index, page);
 }
 
+QWidget* fmTOV::page1()
+{
+    if (!m_page1) {
+        m_page1 = buildPage1();
+        placePage(PageSQL, m_page1);
+    }
+    return m_page1;
+}
+
+QWidget* fmTOV::page3()
+{
+    if (!m_page3) {
+        m_page3 = buildPage3();
+        placePage(PageBatch, m_page3);
+    }
+    return m_page3;
+}
+
 DataFilesPage* fmTOV::page2()
 {
     if (!m_page2) {
-        m_page2 = new DataFilesPage(fgSQL, console->txtCSVPath);
+        page1(); // the data files are saved from the result grid
+        m_page2 = new DataFilesPage(fgSQL, console->txtCSVPath, this);
         m_page2->dataPage->setStatusLine([this](const QString& text) { DispElaMsg(text); });
         m_page2->dataPage->setAgent(session);
         placePage(PageUpload, m_page2);
@@ -452,7 +477,7 @@ QWidget* fmTOV::page5()
 CommandLogPage* fmTOV::page6()
 {
     if (!m_page6) {
-        m_page6 = new CommandLogPage(*session, m_log);
+        m_page6 = new CommandLogPage(*session, m_log, this);
         placePage(PageLog, m_page6);
     }
     return m_page6;
@@ -461,7 +486,7 @@ CommandLogPage* fmTOV::page6()
 IdMenuPage* fmTOV::page7()
 {
     if (!m_page7) {
-        m_page7 = new IdMenuPage(*session, *this);
+        m_page7 = new IdMenuPage(*session, *this, this);
         placePage(PageIDMenu, m_page7);
     }
     return m_page7;
@@ -477,7 +502,7 @@ SettingsPage* fmTOV::page8()
                 // The register's kept back-office connection was opened with the old text.
                 page0->storeRegister().CloseBackOffice();
             },
-            [this] { NotAvailable(); });
+            [this] { NotAvailable(); }, this);
         fillMacroGrid(*m_page8->fgMacro->grid(), console->macros());
         placePage(PageSettings, m_page8);
     }
@@ -506,7 +531,9 @@ void fmTOV::ShowNotice(const QString& text)
 
 void fmTOV::FitBatchList()
 {
-    fgCustList->autoSize(0, fgCustList->cols() - 1);
+    // A list not shown yet is fitted when its page is made.
+    if (fgCustList)
+        fgCustList->autoSize(0, fgCustList->cols() - 1);
 }
 
 void fmTOV::NotAvailable()
@@ -653,10 +680,10 @@ static void applyFreeze(QPushButton* b, const FreezeToggle& t)
 
 void fmTOV::cmdFrozenCols_Click()
 {
-    applyFreeze(cmdFrozenCols, ToggleFrozenCols(*fgSQL->grid(), frozenMark(cmdFrozenCols)));
+    applyFreeze(cmdFrozenCols, ToggleFrozenCols(*mfgResult, frozenMark(cmdFrozenCols)));
 }
 
 void fmTOV::cmdFrozenRows_Click()
 {
-    applyFreeze(cmdFrozenRows, ToggleFrozenRows(*fgSQL->grid(), frozenMark(cmdFrozenRows)));
+    applyFreeze(cmdFrozenRows, ToggleFrozenRows(*mfgResult, frozenMark(cmdFrozenRows)));
 }

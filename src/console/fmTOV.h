@@ -135,22 +135,31 @@ public:
     QPushButton* cmdTestKDU;
     QPushButton* cmdExit;
     // ---- page 1 --------------------------------------------------------------
-    QCheckBox* chkUseMenu;
-    FlexGrid* fgSQL;        // mfgResult by default, the record sets' grid
-    QPushButton* cmdFrozenRows;
-    QPushButton* cmdFrozenCols;
-    QPushButton* cmdSaveData;
-    QMenu* pupData;         // gridMenu's
-    ResultGridMenu* gridMenu;
+    // The SQL console's page, made the first time it is shown or asked for;
+    // its controls below are null until then. The result grid's rows live in
+    // mfgResult from start-up.
+    QWidget* page1();
+    QCheckBox* chkUseMenu = nullptr;
+    FlexGrid* fgSQL = nullptr; // shows mfgResult, the record sets' grid
+    QPushButton* cmdFrozenRows = nullptr;
+    QPushButton* cmdFrozenCols = nullptr;
+    QPushButton* cmdSaveData = nullptr;
+    QMenu* pupData = nullptr; // gridMenu's
+    ResultGridMenu* gridMenu = nullptr;
     // ---- page 2 --------------------------------------------------------------
     // The data files, made the first time it is asked for; its handlers also
     // serve cmdSaveData.
     DataFilesPage* page2();
     // ---- page 3 --------------------------------------------------------------
-    FlexGrid* fgCustList;
-    QCheckBox* chkExecFailure;
-    QPushButton* cmdRemoveCust;
-    QPushButton* cmdExecBatch;
+    // The batch over stores, made the first time it is shown or asked for;
+    // its controls below are null until then. The register's batch list
+    // lives in batchList() from start-up.
+    QWidget* page3();
+    GridModel* batchList() const { return m_batchList; }
+    FlexGrid* fgCustList = nullptr;
+    QCheckBox* chkExecFailure = nullptr;
+    QPushButton* cmdRemoveCust = nullptr;
+    QPushButton* cmdExecBatch = nullptr;
     // ---- page 4 --------------------------------------------------------------
     // The feature buttons' page, made the first time it is asked for; its
     // controls below are null until then.
@@ -233,6 +242,11 @@ private:
     void listBulletin(const QDate& from, const char* tag);
 
     GridModel* m_log = nullptr;
+    GridModel* m_batchList = nullptr;
+    QWidget* m_page1 = nullptr;
+    QWidget* m_page3 = nullptr;
+    // What the login said of the main-menu box before the SQL page was made.
+    bool m_useMenuEnabled = true;
     CommandLogPage* m_page6 = nullptr;
     IdMenuPage* m_page7 = nullptr;
     SettingsPage* m_page8 = nullptr;

@@ -31,9 +31,8 @@ using namespace MainWindow;
 
 void fmTOV::wireAgent()
 {
-    GridModel& sql = *fgSQL->grid();
-    session->setSqlGrid(&sql);
-    session->setResultGrid(&sql);
+    session->setSqlGrid(mfgResult);
+    session->setResultGrid(mfgResult);
     console->setSender(session);
 
     connect(session, &AgentSession::lampChanged, this, [this](AgentSession::Lamp l) { showLamp(int(l)); });
@@ -48,8 +47,11 @@ void fmTOV::wireAgent()
     connect(session, &AgentSession::useMenuReset, this, [this](bool enabled) {
         // The login has just read the agent's main-menu database.
         mvMenuDB = session->menuDB();
-        chkUseMenu->setChecked(false);
-        chkUseMenu->setEnabled(enabled);
+        m_useMenuEnabled = enabled;
+        if (chkUseMenu) {
+            chkUseMenu->setChecked(false);
+            chkUseMenu->setEnabled(enabled);
+        }
     });
     connect(session, &AgentSession::buttonsShown, this, [this](bool batchToo) {
         // The console decides: nothing comes back while its batch runs.
@@ -64,8 +66,6 @@ void fmTOV::wireAgent()
     connect(session, &AgentSession::autoSaveRequested, console, &SqlConsole::AutoSaveSQL);
     connect(session, &AgentSession::closed, this, &fmTOV::onAgentClosed);
     connect(session, &AgentSession::resultFilled, this, &fmTOV::onResultFilled);
-
-    connect(chkUseMenu, &QCheckBox::toggled, session, &AgentSession::setUseMenu);
 }
 
 void fmTOV::showLamp(int lamp)
@@ -106,12 +106,13 @@ void fmTOV::onResultFilled(GridModel* grid)
 
 void fmTOV::onAgentClosed()
 {
-    GridModel& g = *fgSQL->grid();
+    GridModel& g = *mfgResult;
     if (g.rows() <= 1)
         return;
-    if (g.frozenCols() > 0)
+    // Only the SQL page's buttons freeze the grid: frozen means the page is there.
+    if (g.frozenCols() > 0 && cmdFrozenCols)
         cmdFrozenCols_Click();
-    if (g.frozenRows() > 0)
+    if (g.frozenRows() > 0 && cmdFrozenRows)
         cmdFrozenRows_Click();
     g.setRows(0);
     g.setCols(0);

@@ -17,13 +17,14 @@
 
 void fmTOV::cmdExecBatch_Click()
 {
+    page3(); // its script box and switches
     if (!m_batchRun)
-        m_batchRun = std::make_unique<StoreBatchRun>(*session, *fgCustList->grid());
+        m_batchRun = std::make_unique<StoreBatchRun>(*session, *m_batchList);
     if (m_batchRun->running())
         return;
     cmdExecBatch->hide();
     StoreBatchRun::Script script;
-    script.statements = SplitScript(console->txtSQLBatch->text(), true);
+    script.statements = SplitScript(console->txtSQLBatch()->text(), true);
     script.nextStoreOnFailure = chkExecFailure->isChecked();
     script.dataFolder = console->txtCSVPath->text();
     script.systemCode = page0->cboAPID->currentText();

@@ -1,6 +1,6 @@
 // The layouts of the main window's bands and of the pages whose handlers
 // belong to other work (pages 1, 3, 4 and 5); pages 0, 2, 6, 7 and 8 build
-// themselves. Pages 4 and 5 are made the first time they are needed.
+// themselves. Every page but page 0 is made the first time it is needed.
 #include "console/fmTOV.h"
 
 #include "console/MainWindowRules.h"
@@ -137,29 +137,35 @@ void fmTOV::buildStatusBand()
 
 QWidget* fmTOV::buildPage1()
 {
-    auto* page = new QWidget;
+    auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("page1"));
-    console->txtSQL->setFont(fixedsys());
+    console->txtSQL()->setFont(fixedsys());
     chkUseMenu = NamedCheck(page, "chkUseMenu", QStringLiteral("主選單資料庫維護"));
-    fgSQL = NamedGrid(page, "fgSQL");
+    chkUseMenu->setEnabled(m_useMenuEnabled);
+    connect(chkUseMenu, &QCheckBox::toggled, session, &AgentSession::setUseMenu);
+    fgSQL = new FlexGrid(mfgResult, page);
+    fgSQL->setObjectName(QStringLiteral("fgSQL"));
+    // A result that came before the page was made is sized as it would have been.
+    if (mfgResult->cols() > 0)
+        fgSQL->autoSize(0, mfgResult->cols() - 1);
     cmdFrozenRows = NamedButton(page, "cmdFrozenRows", QStringLiteral("凍結記錄"));
     cmdFrozenCols = NamedButton(page, "cmdFrozenCols", QStringLiteral("凍結欄位"));
     cmdSaveData = NamedButton(page, "cmdSaveData", QStringLiteral("&S 存檔"));
 
     // The result grid's popup menu and its tools.
-    gridMenu = new ResultGridMenu(fgSQL, console->txtSQL, this);
+    gridMenu = new ResultGridMenu(fgSQL, console->txtSQL(), this);
     pupData = gridMenu->pupData;
     gridMenu->loginTag = [this] { return LoginTag(); };
     gridMenu->targetDBType = [this] { return chkUseMenu->isChecked() ? mvMenuDB : session->storeDB(); };
     // What the schema comparison takes of the main window.
-    gridMenu->tableNames = [this] { return console->fgTableName->tables(); };
+    gridMenu->tableNames = [this] { return console->fgTableName()->tables(); };
     gridMenu->formCaption = [this] { return windowTitle(); };
     gridMenu->systemCode = [this] { return session->apid(); };
 
     auto* top = new QHBoxLayout;
-    top->addWidget(console->txtSQL, 1);
+    top->addWidget(console->txtSQL(), 1);
     auto* right = new QVBoxLayout;
-    right->addWidget(console->fgTableName, 1);
+    right->addWidget(console->fgTableName(), 1);
     right->addWidget(chkUseMenu);
     top->addLayout(right);
     auto* buttons = new QHBoxLayout;
@@ -183,10 +189,14 @@ QWidget* fmTOV::buildPage1()
 
 QWidget* fmTOV::buildPage3()
 {
-    auto* page = new QWidget;
+    auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("page3"));
-    fgCustList->setParent(page);
-    console->txtSQLBatch->setFont(fixedsys());
+    fgCustList = new FlexGrid(m_batchList, page);
+    fgCustList->setObjectName(QStringLiteral("fgCustList"));
+    // Stores listed before the page was made: fitted as each addition would have.
+    if (m_batchList->rows() > m_batchList->fixedRows())
+        FitBatchList();
+    console->txtSQLBatch()->setFont(fixedsys());
     chkExecFailure = NamedCheck(page, "chkExecFailure", QStringLiteral("中途失敗時，換下一個客戶"));
     cmdRemoveCust = NamedButton(page, "cmdRemoveCust", QStringLiteral("移除所選擇的客戶"));
     cmdExecBatch = NamedButton(page, "cmdExecBatch", QStringLiteral("開始執行"));
@@ -198,7 +208,7 @@ QWidget* fmTOV::buildPage3()
     buttons->addStretch();
     auto* h = new QHBoxLayout;
     h->addWidget(fgCustList, 1);
-    h->addWidget(console->txtSQLBatch, 1);
+    h->addWidget(console->txtSQLBatch(), 1);
     auto* v = new QVBoxLayout(page);
     v->addLayout(h, 1);
     v->addLayout(buttons);
@@ -209,7 +219,7 @@ QWidget* fmTOV::buildPage3()
 
 QWidget* fmTOV::buildPage4()
 {
-    auto* page = new QWidget;
+    auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("page4"));
     cmdCQuery = NamedButton(page, "cmdCQuery", QStringLiteral("合約查詢"));
     cmdQryBulletin = NamedButton(page, "cmdQryBulletin", QStringLiteral("排班表查詢"));
@@ -260,7 +270,7 @@ QWidget* fmTOV::buildPage4()
 
 QWidget* fmTOV::buildPage5()
 {
-    auto* page = new QWidget;
+    auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("page5"));
     txtHelp = new QPlainTextEdit(page);
     txtHelp->setObjectName(QStringLiteral("txtHelp"));

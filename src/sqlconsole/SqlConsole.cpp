@@ -44,17 +44,8 @@ bool SetConsoleFolderSetting(const QString& key, const QString& value)
     return UserSettings::setValue(QStringLiteral("DUnMere"), programName(), key, value);
 }
 
-SqlConsole::SqlConsole(SqlConsoleHost& host, QWidget* owner)
-    : QObject(owner)
-    , m_host(host)
+SqlConsole::SqlConsole(SqlConsoleHost& host, QWidget* owner) : QObject(owner), m_host(host), m_owner(owner)
 {
-    txtSQL = new SqlCommandBox(owner);
-    txtSQL->setObjectName(QStringLiteral("txtSQL"));
-    txtSQL->setTableDropEnabled(true);
-    txtSQLBatch = new SqlCommandBox(owner);
-    txtSQLBatch->setObjectName(QStringLiteral("txtSQLBatch"));
-    fgTableName = new TableListWidget(owner);
-    fgTableName->setObjectName(QStringLiteral("fgTableName"));
     cmdQryDB = new QPushButton(QStringLiteral("&E 執行"), owner);
     cmdQryDB->setObjectName(QStringLiteral("cmdQryDB"));
     cmdBatchExec = new QPushButton(QStringLiteral("&B 批次執行"), owner);
@@ -89,11 +80,39 @@ SqlConsole::SqlConsole(SqlConsoleHost& host, QWidget* owner)
     connect(cmdSetting, &QPushButton::clicked, this, &SqlConsole::cmdSetting_Click);
     connect(cmdSetMacro, &QPushButton::clicked, this, &SqlConsole::cmdSetMacro_Click);
     connect(chkAutoSaveSQL, &QCheckBox::clicked, this, &SqlConsole::chkAutoSaveSQL_Click);
-    // F3 and F4 belong to the command box alone; the batch box has none.
-    connect(txtSQL, &SqlCommandBox::saveRequested, this, [this] { cmdSaveSQL_Click(0); });
-    connect(txtSQL, &SqlCommandBox::loadRequested, this, [this] { cmdLoadSQL_Click(0); });
-    connect(txtSQL, &SqlCommandBox::tableDropped, this, &SqlConsole::txtSQL_OLEDragDrop);
-    connect(fgTableName, &TableListWidget::schemaRequested, this, &SqlConsole::fgTableName_MouseDown);
+}
+
+SqlCommandBox* SqlConsole::txtSQL()
+{
+    if (!m_txtSQL) {
+        m_txtSQL = new SqlCommandBox(m_owner);
+        m_txtSQL->setObjectName(QStringLiteral("txtSQL"));
+        m_txtSQL->setTableDropEnabled(true);
+        // F3 and F4 belong to the command box alone; the batch box has none.
+        connect(m_txtSQL, &SqlCommandBox::saveRequested, this, [this] { cmdSaveSQL_Click(0); });
+        connect(m_txtSQL, &SqlCommandBox::loadRequested, this, [this] { cmdLoadSQL_Click(0); });
+        connect(m_txtSQL, &SqlCommandBox::tableDropped, this, &SqlConsole::txtSQL_OLEDragDrop);
+    }
+    return m_txtSQL;
+}
+
+SqlCommandBox* SqlConsole::txtSQLBatch()
+{
+    if (!m_txtSQLBatch) {
+        m_txtSQLBatch = new SqlCommandBox(m_owner);
+        m_txtSQLBatch->setObjectName(QStringLiteral("txtSQLBatch"));
+    }
+    return m_txtSQLBatch;
+}
+
+TableListWidget* SqlConsole::fgTableName()
+{
+    if (!m_fgTableName) {
+        m_fgTableName = new TableListWidget(m_owner);
+        m_fgTableName->setObjectName(QStringLiteral("fgTableName"));
+        connect(m_fgTableName, &TableListWidget::schemaRequested, this, &SqlConsole::fgTableName_MouseDown);
+    }
+    return m_fgTableName;
 }
 
 SqlConsole::~SqlConsole() = default;
@@ -148,8 +167,8 @@ void SqlConsole::cmdQryDB_Click()
     if (m_sender)
         m_sender->prepareResultGrid();
     setButtonsVisible(false);
-    const QString selected = txtSQL->selectedText();
-    QString sql = (selected.isEmpty() ? txtSQL->text() : selected).trimmed();
+    const QString selected = txtSQL()->selectedText();
+    QString sql = (selected.isEmpty() ? txtSQL()->text() : selected).trimmed();
     if (sql.isEmpty()) {
         m_host.DispElaMsg(QStringLiteral("請輸入SQL指令"));
         setButtonsVisible(true);
@@ -188,7 +207,7 @@ void SqlConsole::cmdBatchExec_Click()
         return;
     setButtonsVisible(false);
     if (!m_sender) {
-        if (!txtSQL->text().trimmed().isEmpty()) {
+        if (!txtSQL()->text().trimmed().isEmpty()) {
             Err().raise(10057, QStringLiteral("請先與分店連線.."));
             ErrMsg(QStringLiteral("fmTOV_cmdBatchExec_Click"));
         }
@@ -196,8 +215,8 @@ void SqlConsole::cmdBatchExec_Click()
         return;
     }
     m_batchRunning = true;
-    const ScriptBatchResult r = RunScriptBatch(txtSQL->text(), m_macros, *m_sender,
-                                               [this](const QString& s) { m_host.DispElaMsg(s); });
+    const ScriptBatchResult r
+        = RunScriptBatch(txtSQL()->text(), m_macros, *m_sender, [this](const QString& s) { m_host.DispElaMsg(s); });
     m_batchRunning = false;
     if (r.stopped)
         ErrMsg(QStringLiteral("fmTOV_cmdBatchExec_Click"));
@@ -261,9 +280,9 @@ QString SqlConsole::scriptFolder() const
     return DirExists(folder) ? folder : QString();
 }
 
-SqlCommandBox* SqlConsole::boxOf(int index) const
+SqlCommandBox* SqlConsole::boxOf(int index)
 {
-    return index == 0 ? txtSQL : txtSQLBatch;
+    return index == 0 ? txtSQL() : txtSQLBatch();
 }
 
 void SqlConsole::cmdLoadSQL_Click(int index)
@@ -360,7 +379,8 @@ void SqlConsole::cmdSetMacro_Click()
 
 QString SqlConsole::TableName() const
 {
-    return fgTableName->tableName();
+    // No list made, no table chosen.
+    return m_fgTableName ? m_fgTableName->tableName() : QString();
 }
 
 void SqlConsole::RequestTableList()
@@ -374,7 +394,7 @@ void SqlConsole::RequestTableList()
 
 void SqlConsole::ShowTableList(const QStringList& names)
 {
-    fgTableName->setTables(names);
+    fgTableName()->setTables(names);
 }
 
 void SqlConsole::ShowFieldList(const QString& statement)
@@ -383,7 +403,7 @@ void SqlConsole::ShowFieldList(const QString& statement)
         cb->clear();
         cb->setText(statement);
     }
-    txtSQL->putInFront(statement);
+    txtSQL()->putInFront(statement);
 }
 
 void SqlConsole::fgTableName_MouseDown(const QString& tableName)

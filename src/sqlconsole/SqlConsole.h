@@ -45,9 +45,11 @@ public:
     void InitConsole();
 
     // ---- controls -------------------------------------------------------
-    SqlCommandBox* txtSQL;
-    SqlCommandBox* txtSQLBatch;
-    TableListWidget* fgTableName;
+    // The two command boxes and the table list are made the first time they
+    // are asked for (the pages that show them are made on first use).
+    SqlCommandBox* txtSQL();
+    SqlCommandBox* txtSQLBatch();
+    TableListWidget* fgTableName();
     QPushButton* cmdQryDB;
     QPushButton* cmdBatchExec;
     QPushButton* cmdLoadSQL[2];
@@ -111,9 +113,13 @@ public slots:
 private:
     void setButtonsVisible(bool on);
     QString scriptFolder() const;
-    SqlCommandBox* boxOf(int index) const;
+    SqlCommandBox* boxOf(int index);
 
     SqlConsoleHost& m_host;
+    QWidget* m_owner;
+    SqlCommandBox* m_txtSQL = nullptr;
+    SqlCommandBox* m_txtSQLBatch = nullptr;
+    TableListWidget* m_fgTableName = nullptr;
     AgentSender* m_sender = nullptr;
     SqlMacros m_macros;
     // The script batch is running: the replies of its statements must not

@@ -55,6 +55,7 @@ private slots:
     void cleanup();
 
     void selectEndToEnd();
+    void resultBeforeConsolePage();
     void scriptBatch_data();
     void scriptBatch();
     void batchKeepsExecuteButtonsHidden();
@@ -73,7 +74,8 @@ private slots:
     void dataFileRoundTrip();
 
 private:
-    void makeWindow();
+    // pages: the SQL console's and the batch's pages made at once.
+    void makeWindow(bool pages = true);
     bool pickStoreAndConnect();
     QString logFileText() const;
     QList<TestAgent::Request> requestsAfterLogin() const;
@@ -114,10 +116,17 @@ void TestAgentWindow::cleanup()
     m_f.reset();
 }
 
-void TestAgentWindow::makeWindow()
+void TestAgentWindow::makeWindow(bool pages)
 {
     m_w = m_f->makeWindow();
     QVERIFY2(m_f->ok(), qPrintable(m_f->error()));
+    // The SQL console's and the batch's pages, which most cases work on,
+    // laid out before the case looks at anything.
+    if (pages) {
+        m_w->page1();
+        m_w->page3();
+        QCoreApplication::processEvents();
+    }
 }
 
 bool TestAgentWindow::pickStoreAndConnect()
@@ -142,9 +151,29 @@ QList<TestAgent::Request> TestAgentWindow::requestsAfterLogin() const
     return out;
 }
 
+// A record set that came before the console page was made is in the result
+// grid when the page is made, its columns sized to their contents.
+void TestAgentWindow::resultBeforeConsolePage()
+{
+    makeWindow(false);
+    QVERIFY(pickStoreAndConnect());
+    QString sql = QStringLiteral("select name, amt from Cust order by amt");
+    QVERIFY(m_w->session->ExecSQL(sql));
+    QCOMPARE(m_w->mfgResult->rows(), 3);
+    QVERIFY(!m_w->fgSQL);
+    m_w->page1();
+    QCOMPARE(m_w->fgSQL->rows(), 3);
+    QCOMPARE(m_w->fgSQL->textMatrix(1, 0), u("測試店"));
+    const QFontMetrics fm(m_w->fgSQL->font());
+    QVERIFY(m_w->fgSQL->columnWidth(0) >= fm.horizontalAdvance(u("台北總店")));
+    // The login's word on the main-menu box holds for the box made now.
+    QVERIFY(m_w->chkUseMenu->isEnabled());
+    QVERIFY(!m_w->chkUseMenu->isChecked());
+}
+
 void TestAgentWindow::selectEndToEnd()
 {
-    makeWindow();
+    makeWindow(false);
     QVERIFY(m_w->page0->shpGo->isHidden() && m_w->page0->shpWait->isHidden() && m_w->page0->shpError->isHidden());
     QCOMPARE(m_w->page0->cboAPID->currentText(), QString("QJ62"));
     QVERIFY(pickStoreAndConnect());
@@ -156,20 +185,22 @@ void TestAgentWindow::selectEndToEnd()
     QCOMPARE(m_w->LoginTag(), QString("SQL5.2"));
     QCOMPARE(m_w->lblMode->text(), QString("5.2"));
     QCOMPARE(m_w->mvMenuDB, QString("IDMENU"));
+
+    // The console page is made when it first opens, and asks for the table list.
+    QVERIFY(!m_w->fgSQL && !m_w->chkUseMenu);
+    QVERIFY(m_w->tabPage->switchTo(MainWindow::PageSQL));
+    QVERIFY(m_w->console->txtSQL()->isVisible());
     QVERIFY(m_w->chkUseMenu->isEnabled());
     QVERIFY(!m_w->chkUseMenu->isChecked());
-
-    // The console page opens now and asks for the table list.
-    QVERIFY(m_w->tabPage->switchTo(MainWindow::PageSQL));
-    QTRY_COMPARE(m_w->console->fgTableName->tables(), (QStringList{"Cust", u("訂單")}));
+    QTRY_COMPARE(m_w->console->fgTableName()->tables(), (QStringList{"Cust", u("訂單")}));
     QCOMPARE(m_agent->requests.at(1).raw, QByteArray("QJ62LTable00\x03"));
 
     // The operator records commands, types a SELECT and executes it.
     m_w->console->chkAutoSaveSQL->click();
-    m_w->console->txtSQL->setFocus();
-    QTest::keyClicks(m_w->console->txtSQL, "select name, amt");
-    QTest::keyClick(m_w->console->txtSQL, Qt::Key_Return);
-    QTest::keyClicks(m_w->console->txtSQL, "from Cust order by amt");
+    m_w->console->txtSQL()->setFocus();
+    QTest::keyClicks(m_w->console->txtSQL(), "select name, amt");
+    QTest::keyClick(m_w->console->txtSQL(), Qt::Key_Return);
+    QTest::keyClicks(m_w->console->txtSQL(), "from Cust order by amt");
     QTest::mouseClick(m_w->console->cmdQryDB, Qt::LeftButton);
 
     const QString sent = "select name, amt from Cust order by amt ";
@@ -206,7 +237,7 @@ void TestAgentWindow::selectEndToEnd()
 
     // The main-menu box sends the next command to "04".
     m_w->chkUseMenu->click();
-    m_w->console->txtSQL->setText("select 1 as n");
+    m_w->console->txtSQL()->setText("select 1 as n");
     QTest::mouseClick(m_w->console->cmdQryDB, Qt::LeftButton);
     QCOMPARE(requestsAfterLogin().last().dbCode, QString("04"));
 }
@@ -232,7 +263,7 @@ void TestAgentWindow::scriptBatch()
     m_w->chkUseMenu->click(); // plays no part in the batch
     if (updateFails)
         m_agent->script("SERVER", TestAgent::reply(TestAgent::frame("SERVER", "99", 0, u("資料表已鎖定"))));
-    m_w->console->txtSQL->setText(script);
+    m_w->console->txtSQL()->setText(script);
     const int boxes = m_ui->count("critical");
     QTest::mouseClick(m_w->console->cmdBatchExec, Qt::LeftButton);
 
@@ -275,7 +306,7 @@ void TestAgentWindow::batchKeepsExecuteButtonsHidden()
     makeWindow();
     QVERIFY(pickStoreAndConnect());
     QVERIFY(m_w->tabPage->switchTo(MainWindow::PageSQL));
-    m_w->console->txtSQL->setText(u("select name from Cust\r\nGO\r\nselect amt from Cust\r\nGO\r\n"));
+    m_w->console->txtSQL()->setText(u("select name from Cust\r\nGO\r\nselect amt from Cust\r\nGO\r\n"));
     // The replies arrive while the batch runs; neither button may come back
     // before it ends.
     int shownDuringBatch = 0;
@@ -303,7 +334,7 @@ void TestAgentWindow::requestKeepsItsText()
     // which reads the store's warranty remark from the central database.
     const QString rows = TestAgent::recordSet({"name"}, {{u("測試店")}}, kSep, QString(), 1);
     m_agent->script("Select", TestAgent::reply(TestAgent::frame("Select", "00", 1, rows), 300));
-    m_w->console->txtSQL->setText("select name from Cust");
+    m_w->console->txtSQL()->setText("select name from Cust");
     QTimer::singleShot(100, m_w, [this] { m_w->page0->fgIP_Click(); });
     QTest::mouseClick(m_w->console->cmdQryDB, Qt::LeftButton);
     QCOMPARE(requestsAfterLogin().size(), 1);
@@ -317,7 +348,7 @@ void TestAgentWindow::tableAndFieldLists()
     makeWindow();
     QVERIFY(pickStoreAndConnect());
     QVERIFY(m_w->tabPage->switchTo(MainWindow::PageSQL));
-    TableListWidget* list = m_w->console->fgTableName;
+    TableListWidget* list = m_w->console->fgTableName();
     QTRY_COMPARE(list->rowCount(), 2);
     QCOMPARE(m_w->elaMsg->caption(), u("此資料庫共有2個TABLE"));
 
@@ -339,12 +370,12 @@ void TestAgentWindow::tableAndFieldLists()
     // A drop on the command box asks for the pressed table's field list; the
     // reply puts the ready SELECT in front of the box and on the clipboard.
     m_agent->script("LField", TestAgent::reply(TestAgent::frame("LFIELD", "00", 0, "OrdNo , Qty")));
-    m_w->console->txtSQL->setText("Q");
-    emit m_w->console->txtSQL->tableDropped();
+    m_w->console->txtSQL()->setText("Q");
+    emit m_w->console->txtSQL()->tableDropped();
     QTRY_COMPARE(requestsAfterLogin().last().raw, QByteArray("QJ62LField00") + Cp950::encode(u("訂單")) + "\x03");
     const QString statement = u("Select OrdNo , Qty From 訂單");
-    QTRY_COMPARE(m_w->console->txtSQL->text(), statement + "\r\n\r\nQ");
-    QCOMPARE(m_w->console->txtSQL->selectedText(), statement);
+    QTRY_COMPARE(m_w->console->txtSQL()->text(), statement + "\r\n\r\nQ");
+    QCOMPARE(m_w->console->txtSQL()->selectedText(), statement);
     QCOMPARE(QGuiApplication::clipboard()->text(), statement);
 }
 
@@ -366,7 +397,7 @@ void TestAgentWindow::agentStopsAndOperatorCloses()
     makeWindow();
     QVERIFY(pickStoreAndConnect());
     QVERIFY(m_w->tabPage->switchTo(MainWindow::PageSQL));
-    m_w->console->txtSQL->setText("select name from Cust");
+    m_w->console->txtSQL()->setText("select name from Cust");
     QTest::mouseClick(m_w->console->cmdQryDB, Qt::LeftButton);
     QCOMPARE(m_w->fgSQL->rows(), 3);
 
@@ -403,7 +434,7 @@ void TestAgentWindow::connectionLostDuringWait()
     QVERIFY(pickStoreAndConnect());
     QVERIFY(m_w->tabPage->switchTo(MainWindow::PageSQL));
     m_agent->script("Select", TestAgent::close(50));
-    m_w->console->txtSQL->setText("select * from Cust");
+    m_w->console->txtSQL()->setText("select * from Cust");
     QElapsedTimer t;
     t.start();
     QTest::mouseClick(m_w->console->cmdQryDB, Qt::LeftButton);
@@ -439,7 +470,7 @@ void TestAgentWindow::operatorSeesTheConnection()
     makeWindow();
     QVERIFY(pickStoreAndConnect());
     QVERIFY(m_w->tabPage->switchTo(MainWindow::PageSQL));
-    m_w->console->txtSQL->setText("select name from Cust");
+    m_w->console->txtSQL()->setText("select name from Cust");
     QTest::mouseClick(m_w->console->cmdQryDB, Qt::LeftButton); // a reply: "DataRCV"
     QCOMPARE(m_w->lblMode->text(), QString("DataRCV"));
     const int logRows = m_w->page6()->fgLog->rows();
@@ -525,7 +556,7 @@ void TestAgentWindow::commandLogBoxes()
     QVERIFY(pickStoreAndConnect());
     QVERIFY(m_w->tabPage->switchTo(MainWindow::PageSQL));
     m_agent->script("SERVER", TestAgent::reply(TestAgent::frame("SERVER", "99", 0, u("資料表不存在"))));
-    m_w->console->txtSQL->setText("delete from Nope");
+    m_w->console->txtSQL()->setText("delete from Nope");
     QTest::mouseClick(m_w->console->cmdQryDB, Qt::LeftButton);
     // The store's error reply: a box with the critical icon.
     QCOMPARE(m_ui->requestsOf("critical").last().args.value("text").toString(), u("資料表不存在"));
@@ -536,7 +567,7 @@ void TestAgentWindow::commandLogBoxes()
     QCOMPARE(m_w->page6()->txtTime1->text(), m_w->page6()->fgLog->textMatrix(1, CommandLog::ColSendTime));
     QCOMPARE(m_w->page6()->txtTime2->text(), m_w->page6()->fgLog->textMatrix(1, CommandLog::ColReplyTime));
     QVERIFY(!m_w->page6()->txtTime2->text().isEmpty());
-    m_w->console->txtSQL->setText("select amt from Cust");
+    m_w->console->txtSQL()->setText("select amt from Cust");
     QTest::mouseClick(m_w->console->cmdQryDB, Qt::LeftButton);
 
     QVERIFY(m_w->tabPage->switchTo(MainWindow::PageLog));
@@ -572,8 +603,8 @@ void TestAgentWindow::resultWidths()
             px = std::max(px, (r < grid->fixedRows() ? head : cell).horizontalAdvance(grid->textMatrix(r, col)));
         return PxToTwips(px);
     };
-    m_w->console->txtSQL->setText(u("select '印表機碳粉匣與色帶組合包裝' as item, '2024/01/31 12:34:56' as "
-                                    "the_date_of_the_last_delivery_to_the_store, amt from Cust"));
+    m_w->console->txtSQL()->setText(u("select '印表機碳粉匣與色帶組合包裝' as item, '2024/01/31 12:34:56' as "
+                                      "the_date_of_the_last_delivery_to_the_store, amt from Cust"));
     QTest::mouseClick(m_w->console->cmdQryDB, Qt::LeftButton);
     QCOMPARE(grid->rows(), 3);
     QCOMPARE(grid->cols(), 3);
@@ -585,7 +616,7 @@ void TestAgentWindow::resultWidths()
 
     // A width dragged by hand, then another SELECT: its own widths.
     grid->horizontalHeader()->resizeSection(0, 600);
-    m_w->console->txtSQL->setText("select amt, name from Cust");
+    m_w->console->txtSQL()->setText("select amt, name from Cust");
     QTest::mouseClick(m_w->console->cmdQryDB, Qt::LeftButton);
     QCOMPARE(grid->cols(), 2);
     QCOMPARE(grid->textMatrix(0, 0), QString("amt"));
@@ -600,7 +631,7 @@ void TestAgentWindow::resultWidths()
                                   "LSFILE", "00", 0,
                                   u("檔名") + "	" + u("大小") + "	" + u("日期") + "	" + u("屬性") + QString(kSep)
                                       + u("c:\\資料\\每日營業交易明細匯出檔.csv\t1234567\t2024/01/31 12:34:56\tA"))));
-    m_w->console->txtSQL->setText("LSFILE c:\\");
+    m_w->console->txtSQL()->setText("LSFILE c:\\");
     QTest::mouseClick(m_w->console->cmdQryDB, Qt::LeftButton);
     QCOMPARE(grid->cols(), 4);
     QCOMPARE(grid->textMatrix(1, 0), u("每日營業交易明細匯出檔.csv"));
@@ -624,7 +655,7 @@ void TestAgentWindow::buttonPlaces()
         QCOMPARE(row0[i]->geometry(), before[i]);
 
     QVERIFY(m_w->tabPage->switchTo(MainWindow::PageSQL));
-    QTRY_VERIFY(!m_w->console->fgTableName->tables().isEmpty()); // its reply shows the buttons
+    QTRY_VERIFY(!m_w->console->fgTableName()->tables().isEmpty()); // its reply shows the buttons
     QCoreApplication::processEvents();
     const QList<QWidget*> row1 = {m_w->cmdFrozenRows, m_w->cmdFrozenCols, m_w->console->cmdLoadSQL[0],
                                   m_w->console->cmdSaveSQL[0], m_w->cmdSaveData};
@@ -646,7 +677,7 @@ void TestAgentWindow::buttonPlaces()
             during << w->geometry();
     });
     probe->start(20);
-    m_w->console->txtSQL->setText("select 1 as n");
+    m_w->console->txtSQL()->setText("select 1 as n");
     QTest::mouseClick(m_w->console->cmdQryDB, Qt::LeftButton);
     QVERIFY(hidden);
     QCOMPARE(during, before);
@@ -664,7 +695,7 @@ void TestAgentWindow::agentUpdate()
     QVERIFY(m_w->tabPage->switchTo(MainWindow::PageSQL));
     // No update server set: reported, nothing sent.
     const int boxes = m_ui->count("warning");
-    m_w->console->txtSQL->setText("  updqjtcpsrv ");
+    m_w->console->txtSQL()->setText("  updqjtcpsrv ");
     QTest::mouseClick(m_w->console->cmdQryDB, Qt::LeftButton);
     QCOMPARE(m_ui->count("warning"), boxes + 1);
     QVERIFY(requestsAfterLogin().isEmpty());
@@ -695,9 +726,9 @@ void TestAgentWindow::dataFileRoundTrip()
     makeWindow();
     QVERIFY(pickStoreAndConnect());
     QVERIFY(m_w->tabPage->switchTo(MainWindow::PageSQL));
-    QTRY_VERIFY(!m_w->console->fgTableName->tables().isEmpty());
-    m_w->console->txtSQL->setFocus();
-    QTest::keyClicks(m_w->console->txtSQL, "select name, amt from Cust order by amt");
+    QTRY_VERIFY(!m_w->console->fgTableName()->tables().isEmpty());
+    m_w->console->txtSQL()->setFocus();
+    QTest::keyClicks(m_w->console->txtSQL(), "select name, amt from Cust order by amt");
     QTest::mouseClick(m_w->console->cmdQryDB, Qt::LeftButton);
     QCOMPARE(m_w->fgSQL->grid()->rows(), 3);
 

@@ -151,14 +151,22 @@ void TestMainWindow::startUp()
     QCOMPARE(m_w->page6()->fgLog->grid()->formatString(),
              QStringLiteral("客戶名稱|類型|狀態|傳送時間|回應時間|訊息|SQL"));
     QVERIFY(m_w->page6()->fgLog->grid()->colHidden(6));
-    QVERIFY(m_w->fgCustList->grid()->colHidden(0));
+    QVERIFY(m_w->batchList()->colHidden(0));
     // The help text is read when its page is first made.
     QVERIFY(!m_w->txtHelp);
     m_w->page5();
     QCOMPARE(m_w->txtHelp->toPlainText(), QStringLiteral("line one\nline two\n"));
     QVERIFY(m_w->page0->cmdVNC->isHidden());
     QCOMPARE(m_w->mvDBCode, QStringLiteral("01"));
-    QCOMPARE(m_w->mfgResult, m_w->fgSQL->grid());
+    // The SQL console's and the batch's pages are made when first needed,
+    // over the result grid and the batch list start-up made.
+    QVERIFY(!m_w->fgSQL && !m_w->fgCustList);
+    QVERIFY(!m_w->findChild<SqlCommandBox*>());
+    m_w->page1();
+    QCOMPARE(m_w->fgSQL->grid(), m_w->mfgResult);
+    m_w->page3();
+    QCOMPARE(m_w->fgCustList->grid(), m_w->batchList());
+    QVERIFY(m_w->fgCustList->isColumnHidden(0));
     // The console's folders default to the program folder.
     QCOMPARE(QDir(m_w->console->txtSQLPath->text()), QDir(gAppPath));
     QCOMPARE(m_ui->count("warning"), 0);
@@ -221,7 +229,7 @@ void TestMainWindow::pickCompanyAndMarkStores()
     ClickGridCell(ip, 1, 0);
     QCOMPARE(m_ui->count("frmSure"), 1); // the warranty remark
     ClickGridCell(ip, 2, 0);
-    GridModel& list = *m_w->fgCustList->grid();
+    GridModel& list = *m_w->batchList();
     QCOMPARE(list.rows(), 3);
     QCOMPARE(list.textMatrix(1, 2), QStringLiteral("台北店"));
     QCOMPARE(list.textMatrix(2, 2), QStringLiteral("新竹店"));
@@ -287,7 +295,7 @@ void TestMainWindow::storeClick()
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].args.value("msg").toString(), QStringLiteral("保固到2025"));
     QCOMPARE(boxes[0].args.value("return").toString(), QStringLiteral("N"));
-    QCOMPARE(m_w->fgCustList->rows(), 1);
+    QCOMPARE(m_w->batchList()->rows(), 1);
     // No remark: the panel is emptied.
     ClickGridCell(ip, 2, 3);
     QCOMPARE(m_w->elaMsg->caption(), QString());
@@ -554,7 +562,7 @@ void TestMainWindow::operatorsPageOnFirstUse()
     QVERIFY(m_w->page8()->isVisible());
     QVERIFY(!p->isVisible());
     QCOMPARE(p->cmdSetAuthority->font().pointSizeF(), 15.0);
-    QCOMPARE(p->cmdSetAuthority->font().pointSizeF(), m_w->cmdExecBatch->font().pointSizeF());
+    QCOMPARE(p->cmdSetAuthority->font().pointSizeF(), m_w->page0->cmdConnect->font().pointSizeF());
     QVERIFY(p->cmdSetAuthority->sizePolicy().retainSizeWhenHidden());
     // Logged in with a main-menu database: the tab shows it.
     m_w->page0->shpGo->show();
@@ -606,6 +614,7 @@ void TestMainWindow::pagesOnFirstUse_data()
 {
     QTest::addColumn<int>("page");
     QTest::addColumn<QString>("control"); // one of the page's own controls
+    QTest::newRow("batch") << int(MainWindow::PageBatch) << "cmdExecBatch";
     QTest::newRow("data files") << int(MainWindow::PageUpload) << "fgData";
     QTest::newRow("feature buttons") << int(MainWindow::PageOther) << "cmdCQuery";
     QTest::newRow("help") << int(MainWindow::PageHelp) << "txtHelp";
@@ -738,6 +747,7 @@ static void fillResult(GridModel& g, int rows)
 void TestMainWindow::resultGridFreeze()
 {
     makeWindow();
+    m_w->page1();
     GridModel& g = *m_w->fgSQL->grid();
     fillResult(g, 6);
     QPushButton* cols = m_w->cmdFrozenCols;
@@ -794,6 +804,7 @@ void TestMainWindow::resultGridFreeze()
 void TestMainWindow::resultGridMenu()
 {
     makeWindow();
+    m_w->page1();
     QCOMPARE(m_w->pupData, m_w->gridMenu->pupData);
     GridModel& g = *m_w->fgSQL->grid();
     fillResult(g, 3);
@@ -803,18 +814,18 @@ void TestMainWindow::resultGridMenu()
     m_w->lblStatus->setProperty("Tag", QStringLiteral("SQL5.2"));
     g.setCurrentCell(1, 1);
     g.setTextMatrix(1, 1, QStringLiteral(" 2024/05/01 "));
-    m_w->console->txtSQL->setText(QString());
+    m_w->console->txtSQL()->setText(QString());
     m_w->gridMenu->pupCopyCommandC->trigger();
-    QCOMPARE(m_w->console->txtSQL->text(), QStringLiteral(" Name = '2024/05/01'"));
+    QCOMPARE(m_w->console->txtSQL()->text(), QStringLiteral(" Name = '2024/05/01'"));
     m_w->lblStatus->setProperty("Tag", QString());
-    m_w->console->txtSQL->setText(QString());
+    m_w->console->txtSQL()->setText(QString());
     m_w->gridMenu->pupCopyCommand->trigger();
-    QCOMPARE(m_w->console->txtSQL->text(), QStringLiteral("# 2024/05/01 #"));
+    QCOMPARE(m_w->console->txtSQL()->text(), QStringLiteral("# 2024/05/01 #"));
     // The record generator writes dates for the store's database type.
     QCOMPARE(m_w->gridMenu->targetDBType(), m_w->session->storeDB());
     // The schema comparison takes the window's caption, the system code and
     // the table list.
-    m_w->console->fgTableName->setTables({QStringLiteral("T"), QStringLiteral("U")});
+    m_w->console->fgTableName()->setTables({QStringLiteral("T"), QStringLiteral("U")});
     m_w->setWindowTitle(QStringLiteral("Corp-Store"));
     g.setTag(QStringLiteral("SCHEMA_T"));
     m_w->gridMenu->pupCompDB->trigger();

@@ -116,6 +116,7 @@ void TestStoreTools::makeWindow()
 {
     m_w = m_f->makeWindow();
     QVERIFY2(m_f->ok(), qPrintable(m_f->error()));
+    m_w->page3(); // the batch over stores
 }
 
 // The stores of the first company in the store grid.
@@ -167,7 +168,7 @@ void TestStoreTools::batchSplitsScript()
     makeWindow();
     showStores();
     m_w->storeRegister().ToggleMarks(1, 1);
-    m_w->console->txtSQLBatch->setText(script);
+    m_w->console->txtSQLBatch()->setText(script);
     QTest::mouseClick(m_w->cmdExecBatch, Qt::LeftButton);
 
     QStringList texts;
@@ -191,7 +192,7 @@ void TestStoreTools::batchButtonAndFiles()
     const QString folder = m_f->env.filePath("data");
     QVERIFY(QDir().mkpath(folder));
     m_w->console->txtCSVPath->setText(folder);
-    m_w->console->txtSQLBatch->setText("select Name from Sale\r\nGO\r\n");
+    m_w->console->txtSQLBatch()->setText("select Name from Sale\r\nGO\r\n");
     // The start button is hidden while the run waits.
     bool hiddenDuringRun = false;
     QObject ctx;

@@ -126,7 +126,7 @@ void TestWidgets::commandBoxKeys()
 
 void TestWidgets::commandBoxDrops()
 {
-    SqlCommandBox* box = m_console->txtSQL;
+    SqlCommandBox* box = m_console->txtSQL();
     box->setText("Q");
     QSignalSpy dropped(box, &SqlCommandBox::tableDropped);
 
@@ -140,9 +140,9 @@ void TestWidgets::commandBoxDrops()
 
     QMimeData own;
     own.setData(TableListWidget::kMimeType, "T");
-    QVERIFY(SqlCommandBox::isOwnTableDrag(&own, m_console->fgTableName));
+    QVERIFY(SqlCommandBox::isOwnTableDrag(&own, m_console->fgTableName()));
     QVERIFY(!SqlCommandBox::isOwnTableDrag(&own, nullptr));  // from another program
-    QVERIFY(!SqlCommandBox::isOwnTableDrag(&text, m_console->fgTableName));
+    QVERIFY(!SqlCommandBox::isOwnTableDrag(&text, m_console->fgTableName()));
 }
 
 void TestWidgets::executePath_data()
@@ -165,7 +165,7 @@ void TestWidgets::executePath()
     QFETCH(QString, sent);
     QFETCH(QString, lastStatus);
     m_console->setMacros({{"[T1]", "SELECT * FROM CUSTDATA"}, {"[A]", "X [A]"}});
-    m_console->txtSQL->setText(box);
+    m_console->txtSQL()->setText(box);
     m_console->cmdQryDB_Click();
     QCOMPARE(m_sender->prepared, 1); // the grid's tag is emptied whether or not anything is sent
     QCOMPARE(m_sender->execs, sent.isEmpty() ? QStringList{} : QStringList{sent});
@@ -176,11 +176,11 @@ void TestWidgets::executePath()
 
 void TestWidgets::executeTakesTheSelection()
 {
-    m_console->txtSQL->setText("select 1\r\nselect *\r\nfrom T");
-    QTextCursor c = m_console->txtSQL->textCursor();
+    m_console->txtSQL()->setText("select 1\r\nselect *\r\nfrom T");
+    QTextCursor c = m_console->txtSQL()->textCursor();
     c.setPosition(9);
     c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-    m_console->txtSQL->setTextCursor(c);
+    m_console->txtSQL()->setTextCursor(c);
     m_console->cmdQryDB_Click();
     QCOMPARE(m_sender->execs, QStringList{"select * from T "});
 }
@@ -188,13 +188,13 @@ void TestWidgets::executeTakesTheSelection()
 void TestWidgets::updateKeyword()
 {
     m_console->setMacros({{"[U]", "UPDQJTCPSRV"}});
-    m_console->txtSQL->setText("  updqjtcpsrv ");
+    m_console->txtSQL()->setText("  updqjtcpsrv ");
     m_console->cmdQryDB_Click();
-    m_console->txtSQL->setText("[u]");
+    m_console->txtSQL()->setText("[u]");
     m_console->cmdQryDB_Click();
     QCOMPARE(m_host->updates, 2);
     QVERIFY(m_sender->execs.isEmpty());
-    m_console->txtSQL->setText("UPDQJTCPSRV now");
+    m_console->txtSQL()->setText("UPDQJTCPSRV now");
     m_console->cmdQryDB_Click();
     QCOMPARE(m_host->updates, 2);
     QCOMPARE(m_sender->execs, QStringList{"UPDQJTCPSRV now "}); // ExecSQL refuses the word
@@ -204,7 +204,7 @@ void TestWidgets::batchKeepsItsButtonsHidden()
 {
     // Each reply shows the buttons again; while the batch runs they stay
     // hidden, and a press during a wait starts no second run.
-    m_console->txtSQL->setText("select 1\r\nGO\r\nselect 2");
+    m_console->txtSQL()->setText("select 1\r\nGO\r\nselect 2");
     int waits = 0;
     bool hiddenDuringWait = true;
     m_sender->duringWait = [&] {
@@ -235,13 +235,13 @@ void TestWidgets::scriptFiles()
     f.write(Cp950::encode(QStringLiteral("select 名稱\r\nfrom 客戶\r\nGO\r\n")));
     f.close();
     m_console->txtSQLPath->setText(m_dir->path());
-    m_console->txtSQLBatch->setText("batch");
+    m_console->txtSQLBatch()->setText("batch");
 
     // F4 opens into the command box, never the batch box.
     m_ui->answer("openFile", true, {{"path", file}});
-    QTest::keyClick(m_console->txtSQL, Qt::Key_F4);
-    QCOMPARE(m_console->txtSQL->text(), QStringLiteral("select 名稱\r\nfrom 客戶\r\nGO\r\n"));
-    QCOMPARE(m_console->txtSQLBatch->text(), QString("batch"));
+    QTest::keyClick(m_console->txtSQL(), Qt::Key_F4);
+    QCOMPARE(m_console->txtSQL()->text(), QStringLiteral("select 名稱\r\nfrom 客戶\r\nGO\r\n"));
+    QCOMPARE(m_console->txtSQLBatch()->text(), QString("batch"));
     const UiRequest req = m_ui->requestsOf("openFile").last();
     QCOMPARE(req.args.value("title").toString(), QString("開啟SQL指令檔"));
     QCOMPARE(req.args.value("filter").toString(), QString("指令檔|*.SQL"));
@@ -250,7 +250,7 @@ void TestWidgets::scriptFiles()
     // The batch page's button loads into the batch box.
     m_ui->answer("openFile", true, {{"path", file}});
     m_console->cmdLoadSQL[1]->click();
-    QCOMPARE(m_console->txtSQLBatch->text(), m_console->txtSQL->text());
+    QCOMPARE(m_console->txtSQLBatch()->text(), m_console->txtSQL()->text());
 
     // A folder that does not exist leaves the dialog's own start.
     m_console->txtSQLPath->setText(m_dir->filePath("none"));
@@ -265,11 +265,11 @@ void TestWidgets::scriptFiles()
     // F3 saves the command box: its text and one CR LF.
     const QString out = m_dir->filePath("out.SQL");
     m_ui->answer("saveFile", true, {{"path", out}});
-    QTest::keyClick(m_console->txtSQL, Qt::Key_F3);
+    QTest::keyClick(m_console->txtSQL(), Qt::Key_F3);
     QCOMPARE(m_ui->requestsOf("saveFile").last().args.value("title").toString(), QString("SQL指令存檔"));
     QCOMPARE(readAll(out), Cp950::encode(QStringLiteral("select 名稱\r\nfrom 客戶\r\nGO\r\n\r\n")));
 
-    m_console->txtSQL->setText(QString());
+    m_console->txtSQL()->setText(QString());
     m_ui->answer("saveFile", true, {{"path", m_dir->filePath("empty.SQL")}});
     m_console->cmdSaveSQL_Click(0);
     QCOMPARE(m_host->status.last(), QString("SQL指令存檔失敗"));
@@ -335,9 +335,9 @@ void TestWidgets::tableListRequests()
     QVERIFY(!m_sender->sent[0].waited);
 
     m_console->ShowTableList({"CUSTDATA", "TK_I", "xxPARAM"});
-    QCOMPARE(m_console->fgTableName->tables(), (QStringList{"CUSTDATA", "TK_I", "xxPARAM"}));
+    QCOMPARE(m_console->fgTableName()->tables(), (QStringList{"CUSTDATA", "TK_I", "xxPARAM"}));
 
-    TableListWidget* list = m_console->fgTableName;
+    TableListWidget* list = m_console->fgTableName();
     m_window->resize(300, 300);
     list->setGeometry(0, 0, 200, 200);
     m_window->show();
@@ -360,7 +360,7 @@ void TestWidgets::tableListRequests()
     QCOMPARE(m_sender->sent.size(), 2);
 
     // The drop asks for the field list of the pressed table.
-    emit m_console->txtSQL->tableDropped();
+    emit m_console->txtSQL()->tableDropped();
     QCOMPARE(m_sender->sent.size(), 3);
     QCOMPARE(m_sender->sent[2].word, QString("LField"));
     QCOMPARE(m_sender->sent[2].dbCode, QString("00"));
@@ -368,15 +368,15 @@ void TestWidgets::tableListRequests()
     QVERIFY(!m_sender->sent[2].waited);
 
     // Its reply: the ready SELECT in front of the box and on the clipboard.
-    m_console->txtSQL->setText("Q");
+    m_console->txtSQL()->setText("Q");
     m_console->ShowFieldList("Select RNo,CorpName From CUSTDATA");
-    QCOMPARE(m_console->txtSQL->text(), QString("Select RNo,CorpName From CUSTDATA\r\n\r\nQ"));
-    QCOMPARE(m_console->txtSQL->selectedText(), QString("Select RNo,CorpName From CUSTDATA"));
+    QCOMPARE(m_console->txtSQL()->text(), QString("Select RNo,CorpName From CUSTDATA\r\n\r\nQ"));
+    QCOMPARE(m_console->txtSQL()->selectedText(), QString("Select RNo,CorpName From CUSTDATA"));
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("Select RNo,CorpName From CUSTDATA"));
 
     // No connection: the drop is reported, not lost in silence.
     m_sender->refuseAll = true;
-    emit m_console->txtSQL->tableDropped();
+    emit m_console->txtSQL()->tableDropped();
     QCOMPARE(m_ui->count("warning"), 1);
 }
 
