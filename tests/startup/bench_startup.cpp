@@ -1,6 +1,7 @@
 // Start-up: the time from starting the program to its main window shown, on
 // an embedded SQLite database, next to a bare Qt main window started the
-// same way in the same run (median of several starts each).
+// same way in the same run (median of several starts each), and a main
+// window showing one line of Chinese text, the least a window with text pays.
 #include "TestDb.h"
 
 #include <QCoreApplication>
@@ -71,19 +72,21 @@ int main(int argc, char** argv)
     QFile::copy(QDir(TestDb::binaryDir()).filePath(QStringLiteral("bin/IDMSG.db")), dir.filePath(QStringLiteral("IDMSG.db")));
 
     constexpr int kRuns = 7;
-    QList<double> tov, bare;
+    QList<double> tov, bare, text;
     startOnce(program, {}); // the first start warms the caches
     for (int i = 0; i < kRuns; ++i) {
         bare << startOnce(program, {QStringLiteral("--bare")});
+        text << startOnce(program, {QStringLiteral("--bare-text")});
         tov << startOnce(program, {});
     }
-    const double t = median(tov), b = median(bare);
-    if (t < 0 || b < 0) {
+    const double t = median(tov), b = median(bare), x = median(text);
+    if (t < 0 || b < 0 || x < 0) {
         std::printf("bench_startup: a start never showed its window\n");
         return 1;
     }
     std::printf("bench_startup: start to main window shown, median of %d: %.0f ms (slowest %.0f ms); "
-                "a bare Qt main window: %.0f ms; ratio %.2fx\n",
-                kRuns, t, *std::max_element(tov.begin(), tov.end()), b, t / b);
+                "a bare Qt main window: %.0f ms; ratio %.2fx; "
+                "a main window with one line of Chinese text: %.0f ms (ratio to it %.2fx)\n",
+                kRuns, t, *std::max_element(tov.begin(), tov.end()), b, t / b, x, t / x);
     return 0;
 }
