@@ -422,22 +422,30 @@ void fmTOV::placePage(int index, QWidget* page)
     tabPage->replacePage(index, page);
 }
 
-QWidget* fmTOV::page1()
+QWidget* fmTOV::pageOnce(QWidget*& page, int index, QWidget* (fmTOV::*build)())
 {
-    if (!m_page1) {
-        m_page1 = buildPage1();
-        placePage(PageSQL, m_page1);
+    if (!page) {
+        page = (this->*build)();
+        placePage(index, page);
     }
-    return m_page1;
+    return page;
 }
 
+QWidget* fmTOV::page1()
+{
+    return pageOnce(m_page1, PageSQL, &fmTOV::buildPage1);
+}
 QWidget* fmTOV::page3()
 {
-    if (!m_page3) {
-        m_page3 = buildPage3();
-        placePage(PageBatch, m_page3);
-    }
-    return m_page3;
+    return pageOnce(m_page3, PageBatch, &fmTOV::buildPage3);
+}
+QWidget* fmTOV::page4()
+{
+    return pageOnce(m_page4, PageOther, &fmTOV::buildPage4);
+}
+QWidget* fmTOV::page5()
+{
+    return pageOnce(m_page5, PageHelp, &fmTOV::buildPage5);
 }
 
 DataFilesPage* fmTOV::page2()
@@ -452,27 +460,6 @@ DataFilesPage* fmTOV::page2()
     return m_page2;
 }
 
-QWidget* fmTOV::page4()
-{
-    if (!m_page4) {
-        m_page4 = buildPage4();
-        placePage(PageOther, m_page4);
-    }
-    return m_page4;
-}
-
-QWidget* fmTOV::page5()
-{
-    if (!m_page5) {
-        m_page5 = buildPage5();
-        const QString help = QDir(gAppPath).filePath(QStringLiteral("TOVHelp.txt"));
-        QString text;
-        if (!gAppPath.isEmpty() && FileExists(help) && LoadText(help, text))
-            txtHelp->setPlainText(text);
-        placePage(PageHelp, m_page5);
-    }
-    return m_page5;
-}
 
 CommandLogPage* fmTOV::page6()
 {

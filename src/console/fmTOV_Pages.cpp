@@ -3,7 +3,9 @@
 // themselves. Every page but page 0 is made the first time it is needed.
 #include "console/fmTOV.h"
 
+#include "app/Globals.h"
 #include "console/MainWindowRules.h"
+#include "core/FileUtil.h"
 #include "core/GridModel.h"
 #include "core/VbColor.h"
 #include "dialogs/ElasticPanel.h"
@@ -18,6 +20,7 @@
 #include "sqlconsole/TableListWidget.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -279,5 +282,9 @@ QWidget* fmTOV::buildPage5()
     txtHelp->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; }"));
     auto* v = new QVBoxLayout(page);
     v->addWidget(txtHelp);
+    const QString help = QDir(gAppPath).filePath(QStringLiteral("TOVHelp.txt"));
+    QString text;
+    if (!gAppPath.isEmpty() && FileExists(help) && LoadText(help, text))
+        txtHelp->setPlainText(text);
     return page;
 }
