@@ -270,22 +270,9 @@ void fmTOV::tabPage_Switch(int, int newPage, bool& cancel)
         QApplication::restoreOverrideCursor();
         return;
     }
-    if (newPage == PageSQL) {
-        page1();
+    makePage(newPage);
+    if (newPage == PageSQL)
         console->RequestTableList();
-    }
-    if (newPage == PageBatch)
-        page3();
-    if (newPage == PageUpload)
-        page2();
-    if (newPage == PageOther)
-        page4();
-    if (newPage == PageHelp)
-        page5();
-    if (newPage == PageLog)
-        page6();
-    if (newPage == PageSettings)
-        page8();
     if (newPage == PageIDMenu)
         page7()->EnterPage();
     if (newPage == PageBatch)
@@ -420,6 +407,38 @@ void fmTOV::placePage(int index, QWidget* page)
     KeepButtonPlaces(page);
     connectFormButtons(page);
     tabPage->replacePage(index, page);
+}
+
+void fmTOV::makePage(int index)
+{
+    switch (index) {
+    case PageSQL:
+        page1();
+        break;
+    case PageUpload:
+        page2();
+        break;
+    case PageBatch:
+        page3();
+        break;
+    case PageOther:
+        page4();
+        break;
+    case PageHelp:
+        page5();
+        break;
+    case PageLog:
+        page6();
+        break;
+    case PageIDMenu:
+        page7();
+        break;
+    case PageSettings:
+        page8();
+        break;
+    default:
+        break;
+    }
 }
 
 QWidget* fmTOV::pageOnce(QWidget*& page, int index, QWidget* (fmTOV::*build)())
