@@ -4,15 +4,18 @@
 #include "dialogs/KeyCodes.h"
 #include "dialogs/Twips.h"
 
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMetaProperty>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 // The grid control's default column width.
@@ -75,6 +78,62 @@ private:
     FlexGrid* m_grid;
     mutable QPersistentModelIndex m_pending;
     mutable QString m_pendingText;
+};
+
+// The grid's column header. The table asks it for its size hint every time
+// the column count or a header text changes, and a plain header measures
+// the text of every section each time (text shaping, fallback fonts for the
+// Chinese captions). Here a section's size is measured the way the plain
+// header does it, once per font and text, and kept until the header's font
+// or style changes; sections the plain header treats specially (a size hint
+// or an icon from the model, a sort indicator, a style sheet) are measured
+// as before, every time.
+class FlexGridHeader : public QHeaderView {
+public:
+    explicit FlexGridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) { }
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override
+    {
+        const QAbstractItemModel* m = model();
+        if (!m || isSortIndicatorShown() || style()->inherits("QStyleSheetStyle"))
+            return QHeaderView::sectionSizeFromContents(logicalIndex);
+        ensurePolished();
+        if (m->headerData(logicalIndex, orientation(), Qt::SizeHintRole).isValid()
+            || m->headerData(logicalIndex, orientation(), Qt::DecorationRole).isValid())
+            return QHeaderView::sectionSizeFromContents(logicalIndex);
+        // The plain header measures with the section's font (or its own) made bold.
+        const QVariant f = m->headerData(logicalIndex, orientation(), Qt::FontRole);
+        QFont font = f.isValid() && f.canConvert<QFont>() ? qvariant_cast<QFont>(f) : this->font();
+        font.setBold(true);
+        auto key = std::make_pair(font, m->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString());
+        const auto known = m_sizes.constFind(key);
+        if (known != m_sizes.cend())
+            return *known;
+        const QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
+        if (m_sizes.size() >= kMaxKept)
+            m_sizes.clear();
+        m_sizes.insert(std::move(key), size);
+        return size;
+    }
+
+    bool event(QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::FontChange:
+        case QEvent::StyleChange:
+        case QEvent::Polish:
+            m_sizes.clear();
+            break;
+        default:
+            break;
+        }
+        return QHeaderView::event(e);
+    }
+
+private:
+    static constexpr qsizetype kMaxKept = 1024;
+    mutable QHash<std::pair<QFont, QString>, QSize> m_sizes;
 };
 
 // The view over the left edge that shows the fixed and frozen columns.
@@ -175,6 +234,7 @@ void FlexGrid::ensureOverlays(bool columns, bool rows)
 FlexGridFrozenView* FlexGrid::makeOverlay()
 {
     auto* v = new FlexGridFrozenView(this);
+    v->setHorizontalHeader(new FlexGridHeader(v));
     v->setModel(m_model);
     v->setSelectionModel(selectionModel());
     v->setItemDelegate(new FlexGridDelegate(this));
@@ -268,6 +328,7 @@ void FlexGrid::init()
     // Connected before the view's own handlers, so a reset or removal the
     // view reacts to does not move the model's current cell.
     connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_syncing = true; });
+    setHorizontalHeader(new FlexGridHeader(this));
     setModel(m_model);
     connect(m_model, &GridModel::layoutSettingsChanged, this, [this] { applyLayout(); });
     connect(m_model, &GridModel::currentChanged, this, &FlexGrid::onModelCurrentChanged);

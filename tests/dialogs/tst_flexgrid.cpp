@@ -7,6 +7,8 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyleFactory>
+#include <QTableView>
 #include <QTest>
 
 class TstFlexGrid : public QObject {
@@ -23,10 +25,23 @@ private slots:
     void widthsAndAutoSize();
     void editChecks();
     void panelCaptionAndGauge();
+    void headerHeightAsPlainHeader_data();
+    void headerHeightAsPlainHeader();
+    void headerHeightFollowsChanges();
 
 private:
     static void fill(FlexGrid& g, int n, int cols = 3);
+    // What a plain header over the same model and in the same font asks for.
+    static QSize plainHeaderHint(const FlexGrid& g);
 };
+
+QSize TstFlexGrid::plainHeaderHint(const FlexGrid& g)
+{
+    QHeaderView plain(Qt::Horizontal);
+    plain.setFont(g.horizontalHeader()->font());
+    plain.setModel(g.grid());
+    return plain.sizeHint();
+}
 
 void TstFlexGrid::fill(FlexGrid& g, int n, int cols)
 {
@@ -402,6 +417,139 @@ void TstFlexGrid::panelCaptionAndGauge()
     QImage img = p->grab().toImage();
     QCOMPARE(img.pixelColor(5, 60), p->floodColor());
     QCOMPARE(img.pixelColor(img.width() - 5, 60), QColor(Qt::yellow));
+}
+
+void TstFlexGrid::headerHeightAsPlainHeader_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<double>("points");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<QStringList>("fixedRows"); // format strings, one per fixed row
+    QTest::addColumn<int>("sectionFontPoints"); // a font of its own on column 1; 0: none
+
+    const QString ming = QStringLiteral("新細明體");
+    const QString kai = QStringLiteral("標楷體");
+    QTest::newRow("Chinese") << ming << 12.0 << false << QStringList{"客戶名稱|電話|金額(元)"} << 0;
+    QTest::newRow("Latin") << ming << 12.0 << false << QStringList{"Name|Phone|Ag"} << 0;
+    QTest::newRow("Chinese and Latin") << ming << 12.0 << false << QStringList{"Name|客戶|No."} << 0;
+    QTest::newRow("empty") << ming << 12.0 << false << QStringList{"||"} << 0;
+    QTest::newRow("two lines") << ming << 12.0 << false << QStringList{"單號|日期|Qty", "No.|Date|數量"} << 0;
+    QTest::newRow("two lines, one empty") << ming << 12.0 << false << QStringList{"單號|日期", "|"} << 0;
+    QTest::newRow("bold") << ming << 12.0 << true << QStringList{"客戶名稱|Name"} << 0;
+    QTest::newRow("bigger") << kai << 20.0 << false << QStringList{"客戶名稱|Name|"} << 0;
+    QTest::newRow("small") << ming << 9.0 << false << QStringList{"客戶|Ag"} << 0;
+    QTest::newRow("section font") << ming << 12.0 << false << QStringList{"客戶|電話|Name"} << 18;
+    QTest::newRow("application font") << QString() << 0.0 << false << QStringList{"客戶|Name"} << 0;
+}
+
+// The grid's header measures its texts once and keeps the sizes; the height
+// it asks for is the one a plain header gives for the same texts and font.
+void TstFlexGrid::headerHeightAsPlainHeader()
+{
+    QFETCH(QString, family);
+    QFETCH(double, points);
+    QFETCH(bool, bold);
+    QFETCH(QStringList, fixedRows);
+    QFETCH(int, sectionFontPoints);
+
+    FlexGrid g;
+    if (!family.isEmpty()) {
+        QFont f(family);
+        f.setPointSizeF(points);
+        f.setBold(bold);
+        g.setFont(f);
+    }
+    g.setFormatString(fixedRows.first());
+    g.setFixedRows(int(fixedRows.size()));
+    for (int r = 1; r < fixedRows.size(); ++r) {
+        const QStringList texts = fixedRows.at(r).split('|');
+        for (int c = 0; c < texts.size(); ++c)
+            g.setTextMatrix(r, c, texts.at(c));
+    }
+    if (sectionFontPoints > 0) {
+        QFont f(QStringLiteral("標楷體"));
+        f.setPointSize(sectionFontPoints);
+        g.grid()->setCellFont(0, 1, 0, 1, f);
+    }
+    g.addItem("a\tb\tc");
+    const QSize plain = plainHeaderHint(g);
+    QVERIFY(plain.height() > 0);
+    QCOMPARE(g.horizontalHeader()->sizeHint(), plain);
+    // Asked again (the sizes kept), the same.
+    QCOMPARE(g.horizontalHeader()->sizeHint(), plain);
+
+    // As laid out, next to a plain table over the same model.
+    QTableView table;
+    table.setFont(g.font());
+    table.setModel(g.grid());
+    g.resize(400, 200);
+    table.resize(400, 200);
+    g.show();
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    QCOMPARE(g.horizontalHeader()->height(), table.horizontalHeader()->height());
+    QCOMPARE(g.rowHeight(0), PxToTwips(table.horizontalHeader()->height()));
+    // The frozen columns' own header (the other columns hidden in it) asks
+    // for what a plain one does, and is as high as the grid's.
+    g.setFixedCols(1);
+    QHeaderView* frozen = g.frozenView()->horizontalHeader();
+    QHeaderView plainFrozen(Qt::Horizontal);
+    plainFrozen.setFont(frozen->font());
+    plainFrozen.setModel(g.grid());
+    for (int c = 0; c < frozen->count(); ++c)
+        plainFrozen.setSectionHidden(c, frozen->isSectionHidden(c));
+    QCOMPARE(frozen->sizeHint(), plainFrozen.sizeHint());
+    QCOMPARE(frozen->height(), g.horizontalHeader()->height());
+}
+
+void TstFlexGrid::headerHeightFollowsChanges()
+{
+    FlexGrid g;
+    QFont f(QStringLiteral("新細明體"));
+    f.setPointSize(12);
+    g.setFont(f);
+    g.setFormatString("Name|Phone");
+    g.resize(400, 200);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    const int latin = g.horizontalHeader()->height();
+    QCOMPARE(g.horizontalHeader()->sizeHint(), plainHeaderHint(g));
+
+    // A bigger font: the texts measured again.
+    g.setFontSize(20);
+    QCOMPARE(g.horizontalHeader()->sizeHint(), plainHeaderHint(g));
+    QTRY_VERIFY(g.horizontalHeader()->height() > latin);
+    g.setFontSize(12);
+    QTRY_COMPARE(g.horizontalHeader()->height(), latin);
+
+    // New header texts, then a second fixed row.
+    g.setFormatString("客戶名稱|電話|地址");
+    QCOMPARE(g.horizontalHeader()->sizeHint(), plainHeaderHint(g));
+    QCoreApplication::processEvents();
+    const int chinese = g.horizontalHeader()->height();
+    g.setFixedRows(2);
+    g.setTextMatrix(1, 0, "代號");
+    QCOMPARE(g.horizontalHeader()->sizeHint(), plainHeaderHint(g));
+    // The view lays itself out again after the new texts (not at once).
+    QTRY_VERIFY(g.horizontalHeader()->height() > chinese);
+    g.setFormatString("Name|Phone");
+    g.setFixedRows(1);
+    QCOMPARE(g.horizontalHeader()->sizeHint(), plainHeaderHint(g));
+    QTRY_COMPARE(g.horizontalHeader()->height(), latin);
+
+    // The header's own style: measured again in it.
+    QStyle* windows = QStyleFactory::create(QStringLiteral("Windows"));
+    QVERIFY(windows);
+    g.horizontalHeader()->setStyle(windows);
+    QHeaderView plain(Qt::Horizontal);
+    plain.setStyle(windows);
+    plain.setFont(g.horizontalHeader()->font());
+    plain.setModel(g.grid());
+    QCOMPARE(g.horizontalHeader()->sizeHint(), plain.sizeHint());
+    g.horizontalHeader()->setStyle(nullptr);
+    plain.setStyle(nullptr);
+    delete windows;
 }
 
 QTEST_MAIN(TstFlexGrid)
