@@ -15,7 +15,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <utility>
 
 namespace {
 // The grid control's default column width.
@@ -84,10 +83,10 @@ private:
 // the column count or a header text changes, and a plain header measures
 // the text of every section each time (text shaping, fallback fonts for the
 // Chinese captions). Here a section's size is measured the way the plain
-// header does it, once per font and text, and kept until the header's font
-// or style changes; sections the plain header treats specially (a size hint
-// or an icon from the model, a sort indicator, a style sheet) are measured
-// as before, every time.
+// header does it, once per text, and kept while the header's font and style
+// stay the same; sections the plain header treats specially (a font, a size
+// hint or an icon from the model, a sort indicator, a style sheet) are
+// measured as before, every time.
 class FlexGridHeader : public QHeaderView {
 public:
     explicit FlexGridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) { }
@@ -95,45 +94,53 @@ public:
 protected:
     QSize sectionSizeFromContents(int logicalIndex) const override
     {
-        const QAbstractItemModel* m = model();
-        if (!m || isSortIndicatorShown() || style()->inherits("QStyleSheetStyle"))
-            return QHeaderView::sectionSizeFromContents(logicalIndex);
         ensurePolished();
-        if (m->headerData(logicalIndex, orientation(), Qt::SizeHintRole).isValid()
-            || m->headerData(logicalIndex, orientation(), Qt::DecorationRole).isValid())
+        const QAbstractItemModel* m = model();
+        const Qt::Orientation o = orientation();
+        if (!m || isSortIndicatorShown() || !sizesKept() || m->headerData(logicalIndex, o, Qt::FontRole).isValid()
+            || m->headerData(logicalIndex, o, Qt::SizeHintRole).isValid()
+            || m->headerData(logicalIndex, o, Qt::DecorationRole).isValid())
             return QHeaderView::sectionSizeFromContents(logicalIndex);
-        // The plain header measures with the section's font (or its own) made bold.
-        const QVariant f = m->headerData(logicalIndex, orientation(), Qt::FontRole);
-        QFont font = f.isValid() && f.canConvert<QFont>() ? qvariant_cast<QFont>(f) : this->font();
-        font.setBold(true);
-        auto key = std::make_pair(font, m->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString());
-        const auto known = m_sizes.constFind(key);
+        QString text = m->headerData(logicalIndex, o, Qt::DisplayRole).toString();
+        const auto known = m_sizes.constFind(text);
         if (known != m_sizes.cend())
             return *known;
         const QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
         if (m_sizes.size() >= kMaxKept)
             m_sizes.clear();
-        m_sizes.insert(std::move(key), size);
+        m_sizes.insert(std::move(text), size);
         return size;
     }
 
     bool event(QEvent* e) override
     {
-        switch (e->type()) {
-        case QEvent::FontChange:
-        case QEvent::StyleChange:
-        case QEvent::Polish:
-            m_sizes.clear();
-            break;
-        default:
-            break;
-        }
+        if (e->type() == QEvent::StyleChange)
+            m_sizesStyle = nullptr; // a new style may take the old one's place
         return QHeaderView::event(e);
     }
 
 private:
+    // Whether sizes may be kept, after dropping those of another font or
+    // style. The header can be asked while its font is changing, before its
+    // own font change event, so the font is compared on every question.
+    bool sizesKept() const
+    {
+        const QStyle* s = style();
+        if (s != m_sizesStyle || font() != m_sizesFont) {
+            m_sizes.clear();
+            m_sizesStyle = s;
+            m_sizesFont = font();
+            m_styleSheet = s->inherits("QStyleSheetStyle");
+        }
+        return !m_styleSheet;
+    }
+
     static constexpr qsizetype kMaxKept = 1024;
-    mutable QHash<std::pair<QFont, QString>, QSize> m_sizes;
+    // Sizes by text, in m_sizesFont and m_sizesStyle.
+    mutable QHash<QString, QSize> m_sizes;
+    mutable const QStyle* m_sizesStyle = nullptr;
+    mutable QFont m_sizesFont;
+    mutable bool m_styleSheet = false;
 };
 
 // The view over the left edge that shows the fixed and frozen columns.
