@@ -549,11 +549,14 @@ void fmTOV::NotAvailable()
 
 void fmTOV::connectFormButtons(QWidget* root)
 {
-    // The window's own buttons at start-up, the feature page's when it is made.
+    // The window's buttons at start-up, a page's when it is made. A button
+    // wired before (one that moved into a page made later) is not wired again.
     for (const FormButton& b : FormButtons()) {
         auto* button = root->findChild<QPushButton*>(QLatin1String(b.button));
-        if (button && (root == this || root->isAncestorOf(button)))
-            connect(button, &QPushButton::clicked, this, [this, b] { openFormOf(b); });
+        if (!button || button->property("FormOpener").toBool())
+            continue;
+        button->setProperty("FormOpener", true);
+        connect(button, &QPushButton::clicked, this, [this, b] { openFormOf(b); });
     }
 }
 

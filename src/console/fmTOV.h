@@ -98,6 +98,8 @@ public:
     // ---- parts ------------------------------------------------------------------
     PageTabs* tabPage;
     CustomerPage* page0;
+    // The page at index made, if it is one made on first use.
+    void makePage(int index);
     // The command log; made the first time it is asked for. The session
     // writes its log into logModel() from the start.
     CommandLogPage* page6();
@@ -218,8 +220,6 @@ private:
     // Puts a page made on first use in its tab's place, as start-up treats
     // the pages it makes (the operator's font, the buttons' places).
     void placePage(int index, QWidget* page);
-    // The page at index made, if it is one made on first use.
-    void makePage(int index);
     // page itself, made by build and placed at index the first time.
     QWidget* pageOnce(QWidget*& page, int index, QWidget* (fmTOV::*build)());
     void wireAgent();

@@ -360,9 +360,10 @@ void TestMainWindow::formButtons()
     else
         m_w->page0->fgIP->setRow(0);
     m_ui->clear();
-    // The feature buttons' and the settings pages are made with their buttons wired.
-    m_w->page4();
-    m_w->page8();
+    // The feature buttons' and the settings pages are made with their buttons
+    // wired; every page made, each button still asks once.
+    for (int page = MainWindow::PageSQL; page < MainWindow::PageCount; ++page)
+        m_w->makePage(page);
     auto* b = m_w->findChild<QPushButton*>(button);
     QVERIFY(b);
     b->click();
