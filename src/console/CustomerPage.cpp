@@ -58,10 +58,8 @@ CustomerPage::CustomerPage(CustomerPageHost& host, GridModel& fgCustList, QWidge
     : QWidget(parent), m_host(host)
 {
     setObjectName(QStringLiteral("page0"));
-    fgCorp = new FlexGrid(this);
-    fgCorp->setObjectName(QStringLiteral("fgCorp"));
-    fgIP = new FlexGrid(this);
-    fgIP->setObjectName(QStringLiteral("fgIP"));
+    fgCorp = NamedGrid(this, "fgCorp");
+    fgIP = NamedGrid(this, "fgIP");
     m_register = std::make_unique<StoreRegister>(*fgCorp->grid(), *fgIP->grid(), fgCustList);
 
     cboAPID = new QComboBox(this);
@@ -85,10 +83,8 @@ CustomerPage::CustomerPage(CustomerPageHost& host, GridModel& fgCustList, QWidge
     cmdECHO = NamedButton(this, "cmdECHO", QStringLiteral("PING通訊測試"));
     cmdTestFTP = NamedButton(this, "cmdTestFTP", QStringLiteral("FTP測試"));
     cmdVNC = NamedButton(this, "cmdVNC", QStringLiteral("VNC連線"));
-    chkCustPort = new QCheckBox(QStringLiteral("自訂連接埠"), this);
-    chkCustPort->setObjectName(QStringLiteral("chkCustPort"));
-    txtPortNo = new QLineEdit(this);
-    txtPortNo->setObjectName(QStringLiteral("txtPortNo"));
+    chkCustPort = NamedCheck(this, "chkCustPort", QStringLiteral("自訂連接埠"));
+    txtPortNo = NamedBox(this, "txtPortNo");
     txtPortNo->setMaximumWidth(80);
     cmdSetMQ = NamedButton(this, "cmdSetMQ", QStringLiteral("MQ設定"));
     cmdSMS = NamedButton(this, "cmdSMS", QStringLiteral("傳訊"));
@@ -97,8 +93,7 @@ CustomerPage::CustomerPage(CustomerPageHost& host, GridModel& fgCustList, QWidge
     cmdCustNote = NamedButton(this, "cmdCustNote", QStringLiteral("客戶備註"));
     cmdAddStore = NamedButton(this, "cmdAddStore", QStringLiteral("新增客戶"));
     cmdQryCust = NamedButton(this, "cmdQryCust", QStringLiteral("尋找客戶"));
-    txtQryCust = new QLineEdit(this);
-    txtQryCust->setObjectName(QStringLiteral("txtQryCust"));
+    txtQryCust = NamedBox(this, "txtQryCust");
     cmdFindByBNo = NamedButton(this, "cmdFindByBNo", QStringLiteral("IDNO"));
     cmdDelStore = NamedButton(this, "cmdDelStore", QStringLiteral("刪除客戶"));
 

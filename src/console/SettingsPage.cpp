@@ -52,12 +52,10 @@ SettingsPage::SettingsPage(SqlConsole& console, std::function<void(const QString
     cmdRemoveFlag = NamedButton(this, "cmdRemoveFlag", QStringLiteral("取消指定日期前的追蹤標記"));
     cmdSystemCode = NamedButton(this, "cmdSystemCode", QStringLiteral("系統代碼"));
     cmdParam = NamedButton(this, "cmdParam", QStringLiteral("系統參數"));
-    txtPrinter = new QLineEdit(this);
-    txtPrinter->setObjectName(QStringLiteral("txtPrinter"));
+    txtPrinter = NamedBox(this, "txtPrinter");
     txtPrinter->setReadOnly(true);
     txtPrinter->setStyleSheet(QStringLiteral("QLineEdit { background: %1; }").arg(VbColor(0x00FFFF80).name()));
-    fgMacro = new FlexGrid(this);
-    fgMacro->setObjectName(QStringLiteral("fgMacro"));
+    fgMacro = NamedGrid(this, "fgMacro");
     fgMacro->hide();
 
     console.txtSQLPath->installEventFilter(this);

@@ -146,8 +146,7 @@ QWidget* fmTOV::buildPage1()
     chkUseMenu = NamedCheck(page, "chkUseMenu", QStringLiteral("主選單資料庫維護"));
     chkUseMenu->setEnabled(m_useMenuEnabled);
     connect(chkUseMenu, &QCheckBox::toggled, session, &AgentSession::setUseMenu);
-    fgSQL = new FlexGrid(mfgResult, page);
-    fgSQL->setObjectName(QStringLiteral("fgSQL"));
+    fgSQL = NamedGrid(page, "fgSQL", mfgResult);
     // A result that came before the page was made is sized as it would have been.
     if (mfgResult->cols() > 0)
         fgSQL->autoSize(0, mfgResult->cols() - 1);
@@ -194,8 +193,7 @@ QWidget* fmTOV::buildPage3()
 {
     auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("page3"));
-    fgCustList = new FlexGrid(m_batchList, page);
-    fgCustList->setObjectName(QStringLiteral("fgCustList"));
+    fgCustList = NamedGrid(page, "fgCustList", m_batchList);
     // Stores listed before the page was made: fitted as each addition would have.
     if (m_batchList->rows() > m_batchList->fixedRows())
         FitBatchList();

@@ -7,9 +7,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-FlexGrid* NamedGrid(QWidget* parent, const char* name)
+FlexGrid* NamedGrid(QWidget* parent, const char* name, GridModel* model)
 {
-    auto* g = new FlexGrid(parent);
+    auto* g = new FlexGrid(model, parent);
     g->setObjectName(QLatin1String(name));
     return g;
 }

@@ -4,13 +4,15 @@
 // tags use (the object name is the control's name).
 
 class FlexGrid;
+class GridModel;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class QString;
 class QWidget;
 
-FlexGrid* NamedGrid(QWidget* parent, const char* name);
+// A grid over model, or over a model of its own when model is null.
+FlexGrid* NamedGrid(QWidget* parent, const char* name, GridModel* model = nullptr);
 QLineEdit* NamedBox(QWidget* parent, const char* name);
 QCheckBox* NamedCheck(QWidget* parent, const char* name, const QString& caption);
 // A box the operator reads but does not type in, on the view background.

@@ -20,8 +20,7 @@ CommandLogPage::CommandLogPage(AgentSession& session, GridModel* log, QWidget* p
     : QWidget(parent), m_session(session)
 {
     setObjectName(QStringLiteral("page6"));
-    fgLog = new FlexGrid(log, this);
-    fgLog->setObjectName(QStringLiteral("fgLog"));
+    fgLog = NamedGrid(this, "fgLog", log);
     txtTime1 = NamedViewBox(this, "txtTime1");
     txtTime2 = NamedViewBox(this, "txtTime2");
     txtCommand = new QPlainTextEdit(this);

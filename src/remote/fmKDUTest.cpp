@@ -6,6 +6,7 @@
 #include "dialogs/FormConventions.h"
 #include "remote/KduTest.h"
 #include "dialogs/MainForm.h"
+#include "dialogs/NamedWidgets.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -38,8 +39,7 @@ fmKDUTest::fmKDUTest(QWidget* parent)
     auto* hostRow = new QHBoxLayout;
     Label1 = new QLabel(QStringLiteral("翠嶺公司IP"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    txtIP = new QLineEdit(this);
-    txtIP->setObjectName(QStringLiteral("txtIP"));
+    txtIP = NamedBox(this, "txtIP");
     txtIP->setText(UserSettings::text(UserSettings::kPartnerTestHost));
     hostRow->addWidget(Label1);
     hostRow->addWidget(txtIP, 1);
@@ -51,9 +51,7 @@ fmKDUTest::fmKDUTest(QWidget* parent)
 
     auto* buttons = new QHBoxLayout;
     auto makeButton = [this, buttons](const QString& caption, const char* name) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
+        auto* b = NamedButton(this, name, caption);
         buttons->addWidget(b);
         return b;
     };

@@ -17,6 +17,7 @@
 #include "records/fdWSINFO.h"
 #include "remote/WsInfo.h"
 #include "dialogs/MainForm.h"
+#include "dialogs/NamedWidgets.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -67,8 +68,7 @@ fmWSINFO::fmWSINFO(QWidget* parent)
     lblHead->setFont(headFont);
     outer->addWidget(lblHead);
 
-    fgList = new FlexGrid(this);
-    fgList->setObjectName(QStringLiteral("fgList"));
+    fgList = NamedGrid(this, "fgList");
     fgList->setFocusPolicy(Qt::NoFocus);
     outer->addWidget(fgList, 1);
 
@@ -78,8 +78,7 @@ fmWSINFO::fmWSINFO(QWidget* parent)
     outer->addLayout(edit);
 
     auto makeBox = [this](const char* name) {
-        auto* b = new QLineEdit(this);
-        b->setObjectName(QString::fromLatin1(name));
+        auto* b = NamedBox(this, name);
         paint(b, kBoxColor);
         return b;
     };
@@ -90,8 +89,7 @@ fmWSINFO::fmWSINFO(QWidget* parent)
         return l;
     };
 
-    txtRNo = new QLineEdit(this);
-    txtRNo->setObjectName(QStringLiteral("txtRNo"));
+    txtRNo = NamedBox(this, "txtRNo");
     txtRNo->hide();
     txtCorpName = makeBox("txtCorpName");
     txtCustName = makeBox("txtCustName");
@@ -133,21 +131,16 @@ fmWSINFO::fmWSINFO(QWidget* parent)
     txtRemark = makeBox("txtRemark");
     boxes->addWidget(makeLabel(QStringLiteral("備註"), nullptr), r, 0);
     boxes->addWidget(txtRemark, r++, 1, 1, 3);
-    chkFTPServer = new QCheckBox(QStringLiteral("FTP Server"), this);
-    chkFTPServer->setObjectName(QStringLiteral("chkFTPServer"));
+    chkFTPServer = NamedCheck(this, "chkFTPServer", QStringLiteral("FTP Server"));
     paint(chkFTPServer, kCheckColor);
-    chkDBServer = new QCheckBox(QStringLiteral("DB Server"), this);
-    chkDBServer->setObjectName(QStringLiteral("chkDBServer"));
+    chkDBServer = NamedCheck(this, "chkDBServer", QStringLiteral("DB Server"));
     paint(chkDBServer, kCheckColor);
     boxes->addWidget(chkFTPServer, r, 1);
     boxes->addWidget(chkDBServer, r, 3);
 
     auto* buttons = new QVBoxLayout;
     auto makeButton = [this, buttons](const QString& caption, const char* name) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        b->setDefault(false);
+        auto* b = NamedButton(this, name, caption);
         buttons->addWidget(b);
         return b;
     };
@@ -163,9 +156,7 @@ fmWSINFO::fmWSINFO(QWidget* parent)
     elaMsg->setObjectName(QStringLiteral("elaMsg"));
     elaMsg->setMinimumHeight(28);
     status->addWidget(elaMsg, 1);
-    cmdExit = new QPushButton(QStringLiteral("離開"), this);
-    cmdExit->setObjectName(QStringLiteral("cmdExit"));
-    cmdExit->setAutoDefault(false);
+    cmdExit = NamedButton(this, "cmdExit", QStringLiteral("離開"));
     status->addWidget(cmdExit);
     outer->addLayout(status);
 

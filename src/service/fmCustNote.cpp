@@ -74,21 +74,17 @@ fmCustNote::fmCustNote(QWidget* parent)
 
     auto* outer = new QVBoxLayout(this);
     auto* head = new QGridLayout;
-    txtCorpName = new QLineEdit(this);
-    txtCorpName->setObjectName(QStringLiteral("txtCorpName"));
+    txtCorpName = NamedBox(this, "txtCorpName");
     colourText(txtCorpName, QColor(0xFF, 0, 0));
-    txtCustName = new QLineEdit(this);
-    txtCustName->setObjectName(QStringLiteral("txtCustName"));
+    txtCustName = NamedBox(this, "txtCustName");
     txtCustName->setReadOnly(true);
     colourText(txtCustName, QColor(0xFF, 0, 0));
     cmdUserID = new QPushButton(QStringLiteral("記錄人"), this);
     cmdUserID->setObjectName(QStringLiteral("cmdUserID"));
-    txtUserID = new QLineEdit(this);
-    txtUserID->setObjectName(QStringLiteral("txtUserID"));
+    txtUserID = NamedBox(this, "txtUserID");
     txtUserID->setReadOnly(true);
     colourText(txtUserID, QColor(0, 0, 0xC0));
-    chkMerge = new QCheckBox(QStringLiteral("合併顯示"), this);
-    chkMerge->setObjectName(QStringLiteral("chkMerge"));
+    chkMerge = NamedCheck(this, "chkMerge", QStringLiteral("合併顯示"));
     head->addWidget(new QLabel(QStringLiteral("客戶名稱"), this), 0, 0);
     head->addWidget(txtCorpName, 0, 1);
     head->addWidget(new QLabel(QStringLiteral("分店名稱"), this), 0, 2);
@@ -127,10 +123,8 @@ fmCustNote::fmCustNote(QWidget* parent)
     outer->addWidget(tabPage, 1);
 
     auto* bottom = new QHBoxLayout;
-    chkDisplayUserID = new QCheckBox(QStringLiteral("顯示記錄人"), this);
-    chkDisplayUserID->setObjectName(QStringLiteral("chkDisplayUserID"));
-    chkDisplayRecDate = new QCheckBox(QStringLiteral("顯示記錄日期"), this);
-    chkDisplayRecDate->setObjectName(QStringLiteral("chkDisplayRecDate"));
+    chkDisplayUserID = NamedCheck(this, "chkDisplayUserID", QStringLiteral("顯示記錄人"));
+    chkDisplayRecDate = NamedCheck(this, "chkDisplayRecDate", QStringLiteral("顯示記錄日期"));
     auto button = [this](const QString& caption, const char* name) { return NamedButton(this, name, caption); };
     cmdTV6 = button(QStringLiteral("TV6"), "cmdTV6");
     cmdMove = button(QStringLiteral("移動"), "cmdMove");

@@ -130,8 +130,7 @@ fmQryServ::fmQryServ(QWidget* parent)
         return l;
     };
     auto check = [](const QString& caption, const char* name, QWidget* parentWidget) {
-        auto* c = new QCheckBox(caption, parentWidget);
-        c->setObjectName(QString::fromLatin1(name));
+        auto* c = NamedCheck(parentWidget, name, caption);
         c->setFont(fieldFont());
         c->setAutoFillBackground(true);
         QPalette p = c->palette();
@@ -164,8 +163,7 @@ fmQryServ::fmQryServ(QWidget* parent)
     vsElastic2->setObjectName(QStringLiteral("vsElastic2"));
     auto* g = new QGridLayout(vsElastic2);
     auto box = [this](const char* name, QWidget* parentWidget, bool readOnly = false) {
-        auto* e = new QLineEdit(parentWidget);
-        e->setObjectName(QString::fromLatin1(name));
+        auto* e = NamedBox(parentWidget, name);
         e->setFont(fieldFont());
         e->setReadOnly(readOnly);
         QPalette p = e->palette();
@@ -250,8 +248,7 @@ fmQryServ::fmQryServ(QWidget* parent)
     outer->addWidget(vsElastic2);
 
     // Result list.
-    fgList = new FlexGrid(this);
-    fgList->setObjectName(QStringLiteral("fgList"));
+    fgList = NamedGrid(this, "fgList");
     fgList->setWholeRowSelection(true);
     outer->addWidget(fgList, 1);
 

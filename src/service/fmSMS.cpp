@@ -10,6 +10,7 @@
 #include "service/SmsGateway.h"
 #include "service/SmsText.h"
 #include "service/TextPieces.h"
+#include "dialogs/NamedWidgets.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -50,11 +51,8 @@ fmSMS::fmSMS(QWidget* parent)
     setModal(true);
     auto* outer = new QVBoxLayout(this);
     auto* numbersRow = new QHBoxLayout;
-    cmdMobileNo = new QPushButton(QStringLiteral("傳送手機:"), this);
-    cmdMobileNo->setObjectName(QStringLiteral("cmdMobileNo"));
-    cmdMobileNo->setAutoDefault(false);
-    txtMobile = new QLineEdit(this);
-    txtMobile->setObjectName(QStringLiteral("txtMobile"));
+    cmdMobileNo = NamedButton(this, "cmdMobileNo", QStringLiteral("傳送手機:"));
+    txtMobile = NamedBox(this, "txtMobile");
     QPalette cyan = txtMobile->palette();
     cyan.setColor(QPalette::Base, QColor(0xC0, 0xFF, 0xFF)); // &H00FFFFC0
     txtMobile->setPalette(cyan);
@@ -82,12 +80,8 @@ fmSMS::fmSMS(QWidget* parent)
     auto* bottom = new QHBoxLayout;
     Label2 = new QLabel(QStringLiteral("需regsvr32 HiAir.dll(此檔要放在TOV目錄下)"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
-    cmdOK = new QPushButton(QStringLiteral("確定"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setAutoDefault(false);
-    cmdCancel = new QPushButton(QStringLiteral("取消"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAutoDefault(false);
+    cmdOK = NamedButton(this, "cmdOK", QStringLiteral("確定"));
+    cmdCancel = NamedButton(this, "cmdCancel", QStringLiteral("取消"));
     bottom->addWidget(Label2, 1);
     bottom->addWidget(cmdOK);
     bottom->addWidget(cmdCancel);

@@ -58,8 +58,7 @@ void paintBack(QWidget* w, quint32 vb)
 
 QLineEdit* lineBox(QWidget* parent, const char* name, bool showOnly)
 {
-    auto* b = new QLineEdit(parent);
-    b->setObjectName(QLatin1String(name));
+    auto* b = NamedBox(parent, name);
     paintBack(b, showOnly ? kShowOnlyColor : kEditBackColor);
     return b;
 }
@@ -170,11 +169,9 @@ void fmServLog::buildEntry()
     txtRecTime = lineBox(p, "txtRecTime", true);
     txtServType = lineBox(p, "txtServType", false);
     txtServTypeD = lineBox(p, "txtServTypeD", false);
-    chkFollowFlag = new QCheckBox(QStringLiteral("後續追蹤"), p);
-    chkFollowFlag->setObjectName(QStringLiteral("chkFollowFlag"));
+    chkFollowFlag = NamedCheck(p, "chkFollowFlag", QStringLiteral("後續追蹤"));
     paintBack(chkFollowFlag, kShowOnlyColor);
-    chkCaseFlag = new QCheckBox(QStringLiteral("重要案件"), p);
-    chkCaseFlag->setObjectName(QStringLiteral("chkCaseFlag"));
+    chkCaseFlag = NamedCheck(p, "chkCaseFlag", QStringLiteral("重要案件"));
     paintBack(chkCaseFlag, kShowOnlyColor);
     chkCaseFlag->setFocusPolicy(Qt::ClickFocus);
     txtProcessTypeD = lineBox(p, "txtProcessTypeD", false);
@@ -216,10 +213,8 @@ void fmServLog::buildEntry()
     cmdUPD = NamedButton(p, "cmdUPD", QStringLiteral("更新"));
     cmdPrint1 = NamedButton(p, "cmdPrint1", QStringLiteral("送修單"));
     cmdVNC = NamedButton(p, "cmdVNC", QStringLiteral("VNC連線"));
-    fgMemo = new FlexGrid(p);
-    fgMemo->setObjectName(QStringLiteral("fgMemo"));
-    fgNote = new FlexGrid(p);
-    fgNote->setObjectName(QStringLiteral("fgNote"));
+    fgMemo = NamedGrid(p, "fgMemo");
+    fgNote = NamedGrid(p, "fgNote");
 
     int r = 0;
     g->addWidget(cmdServType, r, 0);
@@ -290,8 +285,7 @@ void fmServLog::buildHistory()
 {
     auto* v = new QVBoxLayout(vsElastic2);
     v->setContentsMargins(2, 2, 2, 2);
-    fgList = new FlexGrid(vsElastic2);
-    fgList->setObjectName(QStringLiteral("fgList"));
+    fgList = NamedGrid(vsElastic2, "fgList");
     v->addWidget(fgList);
 }
 

@@ -19,6 +19,7 @@
 #include "records/fdServiceLog.h"
 #include "service/RepairSlip.h"
 #include "service/ServLogExtras.h"
+#include "dialogs/NamedWidgets.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -32,8 +33,7 @@
 namespace {
 QLineEdit* detailBox(QWidget* parent, const char* name)
 {
-    auto* b = new QLineEdit(parent);
-    b->setObjectName(QLatin1String(name));
+    auto* b = NamedBox(parent, name);
     b->setReadOnly(true);
     return b;
 }

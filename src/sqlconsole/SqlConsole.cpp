@@ -14,6 +14,7 @@
 #include "sqlconsole/TableListWidget.h"
 #include "sqlconsole/TextFiles.h"
 #include "sqlconsole/fmSetMacro.h"
+#include "dialogs/NamedWidgets.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -58,15 +59,11 @@ SqlConsole::SqlConsole(SqlConsoleHost& host, QWidget* owner) : QObject(owner), m
         connect(cmdLoadSQL[i], &QPushButton::clicked, this, [this, i] { cmdLoadSQL_Click(i); });
         connect(cmdSaveSQL[i], &QPushButton::clicked, this, [this, i] { cmdSaveSQL_Click(i); });
     }
-    chkAutoSaveSQL = new QCheckBox(QStringLiteral("自動記錄指令"), owner);
-    chkAutoSaveSQL->setObjectName(QStringLiteral("chkAutoSaveSQL"));
-    chkSaveCustName = new QCheckBox(QStringLiteral("自動記錄指令時，存入客戶名稱"), owner);
-    chkSaveCustName->setObjectName(QStringLiteral("chkSaveCustName"));
+    chkAutoSaveSQL = NamedCheck(owner, "chkAutoSaveSQL", QStringLiteral("自動記錄指令"));
+    chkSaveCustName = NamedCheck(owner, "chkSaveCustName", QStringLiteral("自動記錄指令時，存入客戶名稱"));
     chkSaveCustName->setEnabled(false);
-    txtSQLPath = new QLineEdit(owner);
-    txtSQLPath->setObjectName(QStringLiteral("txtSQLPath"));
-    txtCSVPath = new QLineEdit(owner);
-    txtCSVPath->setObjectName(QStringLiteral("txtCSVPath"));
+    txtSQLPath = NamedBox(owner, "txtSQLPath");
+    txtCSVPath = NamedBox(owner, "txtCSVPath");
     cmdFont = new QPushButton(QStringLiteral("字型"), owner);
     cmdFont->setObjectName(QStringLiteral("cmdFont"));
     cmdSetting = new QPushButton(QStringLiteral("設定"), owner);

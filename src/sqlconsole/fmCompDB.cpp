@@ -90,8 +90,7 @@ fmCompDB::fmCompDB(QWidget* parent) : QDialog(parent)
     cmdFixed = NamedButton(this, "cmdFixed", QStringLiteral("修正"));
     cmdPrint = NamedButton(this, "cmdPrint", QStringLiteral("列印"));
     cmdCancel = NamedButton(this, "cmdCancel", QStringLiteral("離開"));
-    fgResult = new FlexGrid(this);
-    fgResult->setObjectName(QStringLiteral("fgResult"));
+    fgResult = NamedGrid(this, "fgResult");
     elaMsg = new ElasticPanel(this);
     elaMsg->setObjectName(QStringLiteral("elaMsg"));
     elaMsg->setMinimumHeight(28);

@@ -14,6 +14,7 @@
 #include "dialogs/StatusLine.h"
 #include "dialogs/frmMsg.h"
 #include "dialogs/MainForm.h"
+#include "dialogs/NamedWidgets.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -97,16 +98,13 @@ fmUpdateDB::fmUpdateDB(QWidget* parent)
     lblHead->setFont(hf);
     lblHead->setAlignment(Qt::AlignCenter);
 
-    txtRNo = new QLineEdit(this);
-    txtRNo->setObjectName(QStringLiteral("txtRNo"));
+    txtRNo = NamedBox(this, "txtRNo");
     txtRNo->setReadOnly(true);
     txtRNo->setFocusPolicy(Qt::NoFocus);
-    txtTableName = new QLineEdit(this);
-    txtTableName->setObjectName(QStringLiteral("txtTableName"));
+    txtTableName = NamedBox(this, "txtTableName");
     txtTableName->setStyleSheet(QStringLiteral("QLineEdit { background: %1; }").arg(VbColor(0x00C0FFFF).name()));
 
-    fgList = new FlexGrid(this);
-    fgList->setObjectName(QStringLiteral("fgList"));
+    fgList = NamedGrid(this, "fgList");
     GridModel& g = *fgList->grid();
     g.setCols(3);
     g.setFixedRows(1);

@@ -79,8 +79,7 @@ fmUpdateField::fmUpdateField(QWidget* parent)
     txtPrec = NamedBox(this, "txtPrec");
     lblDecimal = makeLabel(this, "lblDecimal", QStringLiteral("小數點"));
     txtDecimal = NamedBox(this, "txtDecimal");
-    chkAllowNull = new QCheckBox(QStringLiteral("允許Null"), this);
-    chkAllowNull->setObjectName(QStringLiteral("chkAllowNull"));
+    chkAllowNull = NamedCheck(this, "chkAllowNull", QStringLiteral("允許Null"));
     chkAllowNull->setChecked(true);
     cmdUpdate = new QPushButton(QStringLiteral("更新"), this);
     cmdUpdate->setObjectName(QStringLiteral("cmdUpdate"));
