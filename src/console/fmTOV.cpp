@@ -479,7 +479,6 @@ DataFilesPage* fmTOV::page2()
     return m_page2;
 }
 
-
 CommandLogPage* fmTOV::page6()
 {
     if (!m_page6) {

@@ -11,7 +11,7 @@
 //
 // The store agent's session (AgentSession) belongs to the window: one
 // connection at a time. fmTOV_Agent.cpp wires it to the controls (lamps,
-// lblMode, lblStatus, fgSQL, fgTableName; the command log is page 6's) and
+// lblMode, lblStatus, the result grid's model; the command log is page 6's) and
 // to the SQL console, whose sender it is.
 #include "console/FeatureButtons.h"
 #include "sqlconsole/SqlConsole.h"
@@ -218,7 +218,8 @@ private:
     QWidget* buildPage4();
     QWidget* buildPage5();
     // Puts a page made on first use in its tab's place, as start-up treats
-    // the pages it makes (the operator's font, the buttons' places).
+    // its own controls (the operator's font, the buttons' places, the form
+    // buttons' openers).
     void placePage(int index, QWidget* page);
     // page itself, made by build and placed at index the first time.
     QWidget* pageOnce(QWidget*& page, int index, QWidget* (fmTOV::*build)());
