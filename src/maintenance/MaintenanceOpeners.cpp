@@ -1,13 +1,18 @@
 #include "maintenance/MaintenanceOpeners.h"
 
 #include "core/FormOpeners.h"
+#include "maintenance/fmID0101.h"
+#include "maintenance/fmID0103.h"
 
 namespace Maintenance {
 
 void registerOpeners()
 {
-    // Each form adds its opener here as it is built, for example
-    //   FormOpeners::add(QStringLiteral("fmX.ShowForm"), [](const CurrentStore& s, const QVariantMap&) { ... });
+    // A new modal form at every press.
+    FormOpeners::add(QStringLiteral("fmID0101.Show"),
+                     [](const CurrentStore&, const QVariantMap&) { return fmID0101::Show(); });
+    FormOpeners::add(QStringLiteral("fmID0103.Show"),
+                     [](const CurrentStore&, const QVariantMap&) { return fmID0103::Show(); });
 }
 
 }

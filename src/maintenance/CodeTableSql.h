@@ -1,0 +1,37 @@
+#pragma once
+// The code table form's statements and checks as functions of values, and
+// its update with the service logs that follow a renamed code.
+#include <QString>
+#include <QStringList>
+
+class DbConnection;
+struct xxCODERec;
+
+namespace CodeTableSql {
+QString baseSql(); // "SELECT RNo, CodeType, Code, Dscp ,Remark, FileDate, UpdDate   FROM xxCODE "
+QString orderClause(); // " Order By CodeType, Code "
+QString header();
+QString codeTypePickSql(); // the code-type picker's rows
+QString formerCodeSql(qint64 rno);
+// The service-log statements that carry a changed code: the service type
+// or the staff entry, by the code type as typed (any case, untrimmed).
+// None when the former code is empty or the type is neither.
+QStringList renameSql(const QString& codeType, const QString& newCode, const QString& formerCode);
+// Which of the two key fields a save refuses first: "txtCodeType" with
+// "需輸入代碼類別", "txtCode" with "需輸入代碼"; empty when both are filled.
+struct Missing {
+    QString field;
+    QString message;
+};
+Missing missingField(const QString& codeType, const QString& code);
+// The date check of the stamp boxes: true when accepted, with the text the
+// box then shows in *shown.
+bool stampAccepted(const QString& text, QString* shown);
+} // namespace CodeTableSql
+
+namespace CodeTableData {
+// The row rewritten and the service logs that held its former code renamed,
+// all or nothing: a failure rolls every step back (reported under
+// "ExecUpdate", or by the update builder) and gives false.
+bool update(DbConnection& conn, xxCODERec& rec);
+} // namespace CodeTableData

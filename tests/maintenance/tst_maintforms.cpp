@@ -1,0 +1,604 @@
+// The parameter and code forms on SQLite and PostgreSQL, offscreen: the
+// frame's modes, buttons and status texts step by step, add, update and
+// delete with the rows they leave, the print with its column pick and the
+// grid given back afterwards, and the code form's check, picker and the
+// service logs that follow a renamed code.
+#include "app/Globals.h"
+#include "core/Db.h"
+#include "core/FormOpeners.h"
+#include "core/GridModel.h"
+#include "core/MsgCatalog.h"
+#include "core/SqlText.h"
+#include "dialogs/ElasticPanel.h"
+#include "dialogs/FlexGrid.h"
+#include "maintenance/MaintenanceOpeners.h"
+#include "maintenance/ParamTableSql.h"
+#include "maintenance/fmID0101.h"
+#include "maintenance/fmID0103.h"
+#include "printing/ReportPrinter.h"
+#include "printing/frmPrint.h"
+#include "ScriptedUi.h"
+#include "TestDb.h"
+#include "TestEnv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// The environment of one test: the central database as gConn, the program
+// folder "bin" with DAT beside it (unless told not to), and a message
+// catalogue without the frame's keys, so every text shows its key.
+struct Fixture {
+    TestEnv env;
+    bool ok = false;
+    QString savedAppPath = gAppPath;
+    explicit Fixture(int kind, bool withLayoutFolder = true)
+    {
+        if (!env.openCentral(ScratchDb::Kind(kind)))
+            return;
+        QDir dir(env.path());
+        dir.mkpath(QStringLiteral("bin"));
+        if (withLayoutFolder)
+            dir.mkpath(QStringLiteral("DAT"));
+        gAppPath = dir.filePath(QStringLiteral("bin"));
+        const QString catalogue = dir.filePath(QStringLiteral("msg.db"));
+        {
+            DbConnection c;
+            c.setConnectionString(TestDb::sqliteConnText(catalogue));
+            if (!c.open() || !c.execute(QStringLiteral("CREATE TABLE Msg (MsgID VARCHAR(30), MsgText VARCHAR(255))")))
+                return;
+        }
+        ok = OpenMsgDB(catalogue);
+    }
+    ~Fixture()
+    {
+        CloseMsgDB();
+        gAppPath = savedAppPath;
+    }
+    DbConnection& db() { return *env.central(); }
+    ScriptedUi& ui() { return env.ui(); }
+    void exec(const QString& sql) { QVERIFY2(db().execute(sql), qPrintable(sql)); }
+    QString one(const QString& sql)
+    {
+        RecordSet rs = db().query(sql);
+        return rs.isOpen() && !rs.eof() ? rs.text(0) : QStringLiteral("<none>");
+    }
+    void params(int n)
+    {
+        for (int i = 1; i <= n; ++i)
+            exec(
+                QStringLiteral("INSERT INTO xxPARAM (ParamID, ParamName, ParamValue, Remark) VALUES ('P%1', 'name %2', "
+                               "'v%2', '')")
+                    .arg(i, 2, 10, QLatin1Char('0'))
+                    .arg(i));
+    }
+};
+
+QStringList enabledButtons(const MaintFrame& f)
+{
+    QStringList out;
+    for (QPushButton* b : {f.cmdAddNew, f.cmdQuery, f.cmdUpdate, f.cmdDelete, f.cmdPrint, f.cmdBrowse, f.cmdFirst,
+                           f.cmdPrevious, f.cmdNext, f.cmdLast, f.cmdExec, f.cmdCancel, f.cmdExit}) {
+        if (b->isEnabled())
+            out << b->objectName();
+    }
+    return out;
+}
+
+const QStringList kInit = {"cmdAddNew", "cmdQuery", "cmdExit"};
+const QStringList kBrowse = {"cmdAddNew", "cmdQuery",    "cmdUpdate", "cmdDelete", "cmdPrint",
+                             "cmdFirst",  "cmdPrevious", "cmdNext",   "cmdLast",   "cmdExit"};
+const QStringList kEdit = {"cmdExec", "cmdCancel", "cmdExit"};
+
+QString status(const MaintFrame& f)
+{
+    return f.elaMsg->caption();
+}
+
+// The layout the operator sees: cells, columns in shown order, widths, hidden.
+struct Seen {
+    QList<QStringList> rows;
+    QList<int> order;
+    QList<int> widths;
+    QList<bool> hidden;
+    bool operator==(const Seen&) const = default;
+};
+Seen seen(const MaintFrame& f)
+{
+    Seen s;
+    const GridModel& g = *f.fgList->grid();
+    for (int r = 0; r < g.rows(); ++r)
+        s.rows << g.rowTexts(r);
+    for (int v = 0; v < g.cols(); ++v)
+        s.order << f.fgList->horizontalHeader()->logicalIndex(v);
+    for (int c = 0; c < g.cols(); ++c) {
+        s.widths << g.colWidth(c);
+        s.hidden << g.colHidden(c);
+    }
+    return s;
+}
+
+void selectColumns(MaintFrame& f, const QList<int>& cols)
+{
+    QItemSelectionModel* sel = f.fgList->selectionModel();
+    for (int c : cols)
+        sel->select(f.fgList->model()->index(0, c), QItemSelectionModel::Select | QItemSelectionModel::Columns);
+}
+
+QStringList printed()
+{
+    return frmPrint::instance()->vsp->pageTexts(1);
+}
+
+} // namespace
+
+class TestMaintForms : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void openers()
+    {
+        FormOpeners::clear();
+        Maintenance::registerOpeners();
+        QVERIFY(FormOpeners::has(QStringLiteral("fmID0101.Show")));
+        QVERIFY(FormOpeners::has(QStringLiteral("fmID0103.Show")));
+        FormOpeners::clear();
+    }
+
+    void emptyTable_data() { TestDb::addDatabaseRows(); }
+    void emptyTable()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture fx(kind);
+        QVERIFY(fx.ok);
+        fmID0103 f(fx.db());
+        f.Form_Load();
+        QCOMPARE(f.mode(), Maint::Mode::Init);
+        QCOMPARE(f.lblMode->text(), QStringLiteral("INITMODE"));
+        QCOMPARE(enabledButtons(f), kInit);
+        QCOMPARE(f.fgList->rows(), 1);
+        QCOMPARE(f.fgList->textMatrix(0, 3), QStringLiteral("代碼說明"));
+        // Exec and Cancel keys do nothing while their buttons are off.
+        QTest::keyClick(f.fgList, Qt::Key_F2);
+        QTest::keyClick(f.fgList, Qt::Key_F4);
+        QCOMPARE(f.mode(), Maint::Mode::Init);
+        // Cancel of an add on an empty grid goes back to the start.
+        f.cmdAddNew->click();
+        QCOMPARE(enabledButtons(f), kEdit);
+        QVERIFY(!f.fgList->isEnabled());
+        QVERIFY(!f.txtCodeType->isReadOnly());
+        QVERIFY(f.txtRNo->isReadOnly());
+        QTest::keyClick(f.txtCodeType, Qt::Key_F4);
+        QCOMPARE(f.mode(), Maint::Mode::Init);
+        // The close box hides the form, as Exit does.
+        f.show();
+        QVERIFY(f.isVisible());
+        f.close();
+        QVERIFY(!f.isVisible());
+    }
+
+    // One walk through the modes on twelve parameters: each step's mode,
+    // buttons, current row and status line.
+    void browse_data() { TestDb::addDatabaseRows(); }
+    void browse()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture fx(kind);
+        QVERIFY(fx.ok);
+        fx.params(12);
+        fmID0101 f(fx.db());
+        f.Form_Load();
+        struct Step {
+            const char* what;
+            std::function<void()> act;
+            Maint::Mode mode;
+            QStringList buttons;
+            int row;
+            QString status;
+        };
+        const QList<Step> steps = {
+            {"loaded", [] {}, Maint::Mode::Browse, kBrowse, 1, "第1/12筆資料"},
+            {"first on row 1", [&] { f.cmdFirst->click(); }, Maint::Mode::Browse, kBrowse, 1, "RecBOF"},
+            {"previous on row 1", [&] { f.cmdPrevious->click(); }, Maint::Mode::Browse, kBrowse, 1, "RecBOF"},
+            {"next", [&] { f.cmdNext->click(); }, Maint::Mode::Browse, kBrowse, 2, "第2/12筆資料"},
+            {"page down on the grid moves one row", [&] { QTest::keyClick(f.fgList, Qt::Key_PageDown); },
+             Maint::Mode::Browse, kBrowse, 3, "第3/12筆資料"},
+            {"end", [&] { QTest::keyClick(f.fgList, Qt::Key_End); }, Maint::Mode::Browse, kBrowse, 12, "第12/12筆資料"},
+            {"next on the last", [&] { f.cmdNext->click(); }, Maint::Mode::Browse, kBrowse, 12, "RecEOF"},
+            {"last on the last", [&] { f.cmdLast->click(); }, Maint::Mode::Browse, kBrowse, 12, "RecEOF"},
+            {"page up", [&] { QTest::keyClick(f.txtParamID, Qt::Key_PageUp); }, Maint::Mode::Browse, kBrowse, 11,
+             "第11/12筆資料"},
+            {"home", [&] { QTest::keyClick(f.fgList, Qt::Key_Home); }, Maint::Mode::Browse, kBrowse, 1, "第1/12筆資料"},
+            {"F2 does nothing in browsing", [&] { QTest::keyClick(f.fgList, Qt::Key_F2); }, Maint::Mode::Browse,
+             kBrowse, 1, "第1/12筆資料"},
+            {"update", [&] { f.cmdUpdate->click(); }, Maint::Mode::Update, kEdit, 1, ""},
+            {"page down does nothing while editing", [&] { QTest::keyClick(f.txtParamName, Qt::Key_PageDown); },
+             Maint::Mode::Update, kEdit, 1, ""},
+            {"F4 cancels", [&] { QTest::keyClick(f.txtParamName, Qt::Key_F4); }, Maint::Mode::Browse, kBrowse, 1, ""},
+            {"grid row clicked", [&] { f.fgList->setRow(3); }, Maint::Mode::Browse, kBrowse, 3, "第3/12筆資料"},
+            {"query again", [&] { f.cmdQuery->click(); }, Maint::Mode::Browse, kBrowse, 1, "第1/12筆資料"},
+        };
+        for (const Step& s : steps) {
+            s.act();
+            QVERIFY2(f.mode() == s.mode, s.what);
+            QCOMPARE(f.lblMode->text(), Maint::modeWord(s.mode));
+            QVERIFY2(enabledButtons(f) == s.buttons, s.what);
+            QVERIFY2(f.fgList->row() == s.row,
+                     qPrintable(QStringLiteral("%1: row %2").arg(s.what).arg(f.fgList->row())));
+            QVERIFY2(status(f) == s.status, qPrintable(QStringLiteral("%1: %2").arg(s.what, status(f))));
+            QCOMPARE(f.txtParamID->text(), f.fgList->textMatrix(f.fgList->row(), 1));
+        }
+        QCOMPARE(f.txtParamID->text(), QStringLiteral("P01"));
+        QCOMPARE(f.txtParamValue->text(), QStringLiteral("v1"));
+
+        // A query that finds nothing keeps the mode and the fields; Delete
+        // then has nothing to delete and stays off, navigation does nothing.
+        fx.exec(QStringLiteral("DELETE FROM xxPARAM"));
+        f.cmdQuery->click();
+        QCOMPARE(f.mode(), Maint::Mode::Browse);
+        QCOMPARE(f.fgList->rows(), 1);
+        QCOMPARE(f.txtParamID->text(), QStringLiteral("P01"));
+        f.cmdNext->click();
+        QCOMPARE(status(f), QString());
+        f.cmdDelete->click();
+        QCOMPARE(status(f), QStringLiteral("NoDataToDelete"));
+        QVERIFY(!f.cmdDelete->isEnabled());
+        QCOMPARE(fx.ui().count(QStringLiteral("question")), 0);
+    }
+
+    void addAndUpdate_data() { TestDb::addDatabaseRows(); }
+    void addAndUpdate()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture fx(kind);
+        QVERIFY(fx.ok);
+        fx.params(2);
+        fmID0101 f(fx.db());
+        f.Form_Load();
+
+        // An insert of empty fields stores empty texts; the new row is the
+        // grid's last, with its stored stamps, while the stamp boxes stay empty.
+        f.cmdAddNew->click();
+        QVERIFY(f.cmdClear->isEnabled() && f.cmdSetDefault->isEnabled());
+        QVERIFY(f.txtParamID->text().isEmpty());
+        f.cmdExec->click();
+        QCOMPARE(status(f), QStringLiteral("ADDED"));
+        QCOMPARE(f.mode(), Maint::Mode::Browse);
+        QVERIFY(!f.cmdClear->isEnabled());
+        const QString key = f.txtRNo->text();
+        QVERIFY(key.toLongLong() > 2);
+        QCOMPARE(fx.one(QStringLiteral("SELECT ParamID FROM xxPARAM WHERE RNo = ") + key), QString());
+        QCOMPARE(fx.one(QStringLiteral("SELECT COUNT(*) FROM xxPARAM WHERE ParamValue = '' AND Remark = ''")),
+                 QStringLiteral("1"));
+        QCOMPARE(f.fgList->rows(), 4);
+        QCOMPARE(f.fgList->row(), 3);
+        QCOMPARE(f.fgList->textMatrix(3, 0), key);
+        QVERIFY(!f.fgList->textMatrix(3, 5).isEmpty());
+        QVERIFY(f.txtFileDate->text().isEmpty());
+        f.cmdFirst->click();
+        f.cmdLast->click();
+        QCOMPARE(f.txtFileDate->text(), f.fgList->textMatrix(3, 5));
+
+        // "設定" and "清除" while editing; an apostrophe is stored as typed.
+        f.cmdUpdate->click();
+        f.txtParamID->setText(QStringLiteral("cashDrawerType"));
+        f.cmdSetDefault->click();
+        QCOMPARE(f.txtParamValue->text(), QStringLiteral("EPSON"));
+        f.cmdClear->click();
+        QCOMPARE(f.txtParamValue->text(), QString());
+        f.txtParamValue->setText(QStringLiteral(" it's "));
+        QTest::keyClick(f.txtParamValue, Qt::Key_F2);
+        QCOMPARE(status(f), QStringLiteral("UPDATED"));
+        QCOMPARE(fx.one(QStringLiteral("SELECT ParamValue FROM xxPARAM WHERE RNo = ") + key), QStringLiteral("it's"));
+        QCOMPARE(f.fgList->textMatrix(3, 3), QStringLiteral("it's"));
+        QVERIFY(!f.fgList->textMatrix(3, 6).isEmpty());
+
+        // An update of a row deleted meanwhile fails and keeps what was typed.
+        f.cmdUpdate->click();
+        fx.exec(QStringLiteral("DELETE FROM xxPARAM WHERE RNo = ") + key);
+        f.txtRemark->setText(QStringLiteral("late"));
+        f.cmdExec->click();
+        QCOMPARE(status(f), QStringLiteral("ErrorIO"));
+        QCOMPARE(f.mode(), Maint::Mode::Update);
+        QVERIFY(f.cmdExec->isEnabled());
+        QCOMPARE(f.txtRemark->text(), QStringLiteral("late"));
+        // Cancel gives the unchanged grid row back.
+        f.cmdCancel->click();
+        QCOMPARE(f.mode(), Maint::Mode::Browse);
+        QCOMPARE(f.txtRemark->text(), QString());
+    }
+
+    void remove_data() { TestDb::addDatabaseRows(); }
+    void remove()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture fx(kind);
+        QVERIFY(fx.ok);
+        fx.params(4);
+        fmID0101 f(fx.db());
+        f.Form_Load();
+        auto removeRow = [&](int row) {
+            f.fgList->setRow(row);
+            fx.ui().answer(QStringLiteral("question"), true);
+            f.cmdDelete->click();
+        };
+        // No keeps the row.
+        fx.ui().answer(QStringLiteral("question"), false);
+        f.cmdDelete->click();
+        QCOMPARE(fx.one(QStringLiteral("SELECT COUNT(*) FROM xxPARAM")), QStringLiteral("4"));
+        QVERIFY(f.cmdDelete->isEnabled());
+        // A middle row: the row that moved up is shown.
+        removeRow(2);
+        QCOMPARE(fx.ui().requestsOf(QStringLiteral("question")).last().args.value(QStringLiteral("text")).toString(),
+                 QStringLiteral("ConfirmDelete"));
+        QCOMPARE(fx.one(QStringLiteral("SELECT COUNT(*) FROM xxPARAM WHERE ParamID = 'P02'")), QStringLiteral("0"));
+        QCOMPARE(f.fgList->row(), 2);
+        QCOMPARE(f.txtParamID->text(), QStringLiteral("P03"));
+        QCOMPARE(status(f), QStringLiteral("第2/3筆資料"));
+        // The last row: the new last is shown.
+        removeRow(3);
+        QCOMPARE(f.fgList->row(), 2);
+        QCOMPARE(f.txtParamID->text(), QStringLiteral("P03"));
+        // A row another operator deleted: the error box, nothing moves.
+        fx.exec(QStringLiteral("DELETE FROM xxPARAM WHERE ParamID = 'P03'"));
+        removeRow(2);
+        QCOMPARE(fx.ui().requestsOf(QStringLiteral("critical")).last().args.value(QStringLiteral("text")).toString(),
+                 QStringLiteral("ErrorDelRec"));
+        QCOMPARE(f.fgList->rows(), 3);
+        QVERIFY(f.cmdDelete->isEnabled());
+        // The only row: the start again, fields cleared.
+        f.cmdQuery->click();
+        QCOMPARE(f.fgList->rows(), 2);
+        removeRow(1);
+        QCOMPARE(f.mode(), Maint::Mode::Init);
+        QCOMPARE(enabledButtons(f), kInit);
+        QCOMPARE(f.txtParamID->text(), QString());
+        QCOMPARE(fx.one(QStringLiteral("SELECT COUNT(*) FROM xxPARAM")), QStringLiteral("0"));
+    }
+
+    // Print answered No prints every column as shown and stays browsing.
+    void printAll()
+    {
+        Fixture fx(ScratchDb::SQLite);
+        QVERIFY(fx.ok);
+        fx.params(3);
+        fmID0101 f(fx.db());
+        f.Form_Load();
+        fx.ui().answer(QStringLiteral("question"), false);
+        f.cmdPrint->click();
+        const UiRequest asked = fx.ui().requestsOf(QStringLiteral("question")).last();
+        QCOMPARE(asked.args.value(QStringLiteral("text")).toString(), QStringLiteral("是否要選擇列印欄位?"));
+        QCOMPARE(asked.args.value(QStringLiteral("default")).toString(), QStringLiteral("no"));
+        QCOMPARE(fx.ui().count(QStringLiteral("frmPrint")), 1);
+        QCOMPARE(frmPrint::instance()->fvHeader, QStringLiteral("基本資料列印"));
+        QCOMPARE(frmPrint::instance()->fvProgID, QStringLiteral("TOV"));
+        const QStringList texts = printed();
+        for (const QString& h : ParamTableSql::header().split(QLatin1Char('|')))
+            QVERIFY2(texts.contains(h), qPrintable(h));
+        QVERIFY(texts.contains(QStringLiteral("P03")));
+        QCOMPARE(f.mode(), Maint::Mode::Browse);
+        QCOMPARE(status(f), QString()); // no outcome message
+    }
+
+    // The column pick: Exec prints the picked columns in their shown order;
+    // Exec and Cancel both give the grid back exactly, with or without the
+    // layout folder.
+    void printColumns_data()
+    {
+        QTest::addColumn<bool>("exec");
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("exec") << true << true;
+        QTest::newRow("cancel") << false << true;
+        QTest::newRow("exec, no layout folder") << true << false;
+        QTest::newRow("cancel, no layout folder") << false << false;
+    }
+    void printColumns()
+    {
+        QFETCH(bool, exec);
+        QFETCH(bool, folder);
+        Fixture fx(ScratchDb::SQLite, folder);
+        QVERIFY(fx.ok);
+        fx.params(3);
+        fmID0101 f(fx.db());
+        f.Form_Load();
+        f.fgList->setRow(2);
+        const Seen before = seen(f);
+        fx.ui().answer(QStringLiteral("question"), true);
+        f.cmdPrint->click();
+        QCOMPARE(f.mode(), Maint::Mode::PrintCfg);
+        QCOMPARE(enabledButtons(f), kEdit);
+        QCOMPARE(status(f), QStringLiteral("請點選標題區選擇要列印的欄位"));
+        QCOMPARE(QFile::exists(MaintFrame::layoutFilePath()), folder);
+        QCOMPARE(fx.ui().count(QStringLiteral("warning")), folder ? 0 : 1);
+        // The operator moves 參數名稱 before 參數代號, widens a column, picks two.
+        QHeaderView* h = f.fgList->horizontalHeader();
+        QVERIFY(h->sectionsMovable());
+        h->moveSection(h->visualIndex(2), h->visualIndex(1));
+        f.fgList->grid()->setColWidth(3, 4000);
+        f.fgList->grid()->setTextMatrix(1, 1, QStringLiteral("scribbled"));
+        selectColumns(f, {1, 2});
+        QVERIFY(seen(f) != before);
+        if (exec) {
+            f.cmdExec->click();
+            const QStringList texts = printed();
+            const int name = int(texts.indexOf(QStringLiteral("參數名稱")));
+            const int id = int(texts.indexOf(QStringLiteral("參數代號")));
+            QVERIFY(name >= 0 && id > name);
+            QVERIFY(!texts.contains(QStringLiteral("參數設定")));
+            QVERIFY(!texts.contains(QStringLiteral("序號")));
+            QCOMPARE(status(f), QStringLiteral("PrintOK"));
+        } else {
+            f.cmdCancel->click();
+            QCOMPARE(fx.ui().count(QStringLiteral("frmPrint")), 0);
+        }
+        QCOMPARE(f.mode(), Maint::Mode::Browse);
+        QVERIFY(seen(f) == before);
+        QCOMPARE(f.fgList->row(), 2);
+        QVERIFY(!h->sectionsMovable());
+        QCOMPARE(f.fgList->selectionBehavior(), QAbstractItemView::SelectItems);
+        // Without the folder the read back is reported too, and the copy in
+        // memory served.
+        const QString tag = exec ? QStringLiteral("cmdExec_Click") : QStringLiteral("cmdCancel_Click");
+        const auto warnings = fx.ui().requestsOf(QStringLiteral("warning"));
+        QCOMPARE(warnings.size(), folder ? 0 : 2);
+        if (!folder)
+            QVERIFY(warnings.last().args.value(QStringLiteral("text")).toString().contains(tag));
+    }
+
+    // The code form: the check before a save, the rename of the service logs
+    // in one go with the row, and the stamps written by the database.
+    void codeForm_data() { TestDb::addDatabaseRows(); }
+    void codeForm()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture fx(kind);
+        QVERIFY(fx.ok);
+        fx.exec(QStringLiteral("INSERT INTO xxCODE (CodeType, Code, Dscp, ProgCode, DscpE, Remark) VALUES "
+                               "('ServType', '601', 'printer', 'P', 'E', '')"));
+        fx.exec(QStringLiteral("INSERT INTO xxCODE (CodeType, Code, Dscp, ProgCode, DscpE, Remark) VALUES "
+                               "('UserID', 'bob', 'Bob', '', '', '')"));
+        fx.exec(QStringLiteral("INSERT INTO xxCODE (CodeType, Code, Dscp, ProgCode, DscpE, Remark) VALUES "
+                               "('APID', 'O''X', 'quoted', '', '', '')"));
+        for (const char* v : {"('601', 'bob')", "('601', 'Bob')", "('602', 'bob')", "('O''X', 'x')"})
+            fx.exec(QStringLiteral("INSERT INTO ServiceLog (ServType, UserID) VALUES ") + QLatin1String(v));
+        fmID0103 f(fx.db());
+        f.Form_Load();
+        QCOMPARE(f.fgList->rows(), 4);
+        QCOMPARE(f.fgList->grid()->colAlignment(2), int(GridModel::AlignLeft));
+        // Ordered by type, then code: APID, ServType, UserID.
+        QCOMPARE(f.fgList->textMatrix(1, 1), QStringLiteral("APID"));
+        auto count = [&](const QString& where) {
+            return fx.one(QStringLiteral("SELECT COUNT(*) FROM ServiceLog WHERE ") + where);
+        };
+
+        // Blank code type or code: refused with its box, focus on the field.
+        f.show();
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        f.cmdUpdate->click();
+        f.txtCode->setText(QStringLiteral("   "));
+        f.cmdExec->click();
+        QCOMPARE(fx.ui().requestsOf(QStringLiteral("critical")).last().args.value(QStringLiteral("text")).toString(),
+                 QStringLiteral("需輸入代碼"));
+        QCOMPARE(status(f), QStringLiteral("ErrorIO"));
+        QTRY_VERIFY(f.txtCode->hasFocus());
+        f.cmdCancel->click();
+
+        // The service type 601 becomes 602: only its logs follow, and the row
+        // keeps no ProgCode or DscpE.
+        f.fgList->setRow(2);
+        f.cmdUpdate->click();
+        f.txtCodeType->setText(QStringLiteral("servtype"));
+        f.txtCode->setText(QStringLiteral("603"));
+        f.cmdExec->click();
+        QCOMPARE(status(f), QStringLiteral("UPDATED"));
+        QCOMPARE(count(QStringLiteral("ServType = '603'")), QStringLiteral("2"));
+        QCOMPARE(count(QStringLiteral("ServType = '602'")), QStringLiteral("1"));
+        QCOMPARE(fx.one(QStringLiteral("SELECT ProgCode || '|' || DscpE FROM xxCODE WHERE Code = '603'")),
+                 QStringLiteral("|"));
+
+        // A failing rename leaves the code row as it was.
+        fx.exec(QStringLiteral("ALTER TABLE ServiceLog RENAME TO ServiceLogAway"));
+        f.cmdUpdate->click();
+        f.txtCode->setText(QStringLiteral("604"));
+        f.cmdExec->click();
+        QCOMPARE(status(f), QStringLiteral("ErrorIO"));
+        QCOMPARE(f.mode(), Maint::Mode::Update);
+        QCOMPARE(fx.one(QStringLiteral("SELECT COUNT(*) FROM xxCODE WHERE Code = '603'")), QStringLiteral("1"));
+        QVERIFY(fx.ui()
+                    .requestsOf(QStringLiteral("warning"))
+                    .last()
+                    .args.value(QStringLiteral("text"))
+                    .toString()
+                    .contains(QStringLiteral("(ExecUpdate)")));
+        fx.exec(QStringLiteral("ALTER TABLE ServiceLogAway RENAME TO ServiceLog"));
+        f.cmdCancel->click();
+
+        // The staff code: only logs holding the former code, not the description.
+        f.fgList->setRow(3);
+        f.cmdUpdate->click();
+        f.txtCode->setText(QStringLiteral("amy"));
+        f.cmdExec->click();
+        QCOMPARE(count(QStringLiteral("UserID = 'amy'")), QStringLiteral("2"));
+        QCOMPARE(count(QStringLiteral("UserID = 'Bob'")), QStringLiteral("1"));
+
+        // Another type's row made a service type, its code holding an
+        // apostrophe: the logs on the former code follow.
+        f.fgList->setRow(1);
+        f.cmdUpdate->click();
+        f.txtCodeType->setText(QStringLiteral("ServType"));
+        f.txtCode->setText(QStringLiteral("O'Y"));
+        f.cmdExec->click();
+        QCOMPARE(status(f), QStringLiteral("UPDATED"));
+        QCOMPARE(count(QStringLiteral("ServType = 'O''Y'")), QStringLiteral("1"));
+        QCOMPARE(count(QStringLiteral("ServType = 'O''X'")), QStringLiteral("0"));
+
+        // A type typed with a blank before it is stored trimmed and renames nothing.
+        f.cmdUpdate->click();
+        f.txtCodeType->setText(QStringLiteral(" ServType"));
+        f.txtCode->setText(QStringLiteral("O'Z"));
+        f.cmdExec->click();
+        QCOMPARE(fx.one(QStringLiteral("SELECT CodeType FROM xxCODE WHERE Code = 'O''Z'")), QStringLiteral("ServType"));
+        QCOMPARE(count(QStringLiteral("ServType = 'O''Y'")), QStringLiteral("1"));
+
+        // A stamp that shows a time of day passes its check when left.
+        f.txtFileDate->setText(QStringLiteral("2024/03/05 14:22:01"));
+        f.txtFileDate->setFocus();
+        QTRY_VERIFY(f.txtFileDate->hasFocus());
+        f.txtDscp->setFocus();
+        QTRY_VERIFY(f.txtDscp->hasFocus());
+        f.txtUpdDate->setText(QStringLiteral("2024/13/05"));
+        f.txtUpdDate->setFocus();
+        QTRY_VERIFY(f.txtUpdDate->hasFocus());
+        f.txtDscp->setFocus();
+        QCOMPARE(status(f), QStringLiteral("ErrorDate"));
+        QVERIFY(f.txtUpdDate->hasFocus());
+        f.cmdQuery->click(); // skips the check
+        QCOMPARE(f.mode(), Maint::Mode::Browse);
+
+        // A new row: ProgCode and DscpE empty, the key shown.
+        f.cmdAddNew->click();
+        f.txtCodeType->setText(QStringLiteral("APID"));
+        f.txtCode->setText(QStringLiteral("77"));
+        f.cmdExec->click();
+        QCOMPARE(status(f), QStringLiteral("ADDED"));
+        QCOMPARE(fx.one(QStringLiteral("SELECT ProgCode || '|' || DscpE FROM xxCODE WHERE RNo = ") + f.txtRNo->text()),
+                 QStringLiteral("|"));
+        f.hide();
+    }
+
+    void codeTypePicker()
+    {
+        Fixture fx(ScratchDb::SQLite);
+        QVERIFY(fx.ok);
+        fmID0103 f(fx.db());
+        f.Form_Load();
+        // No code type: no picker, the box unchanged.
+        QTest::keyClick(f.txtCodeType, Qt::Key_F1);
+        QCOMPARE(fx.ui().count(QStringLiteral("frmCode")), 0);
+        fx.exec(QStringLiteral("INSERT INTO xxCODETYPE (CodeType, CodeDscp) VALUES ('UserID', 'staff')"));
+        fx.ui().answer(
+            QStringLiteral("frmCode"), true,
+            {{QStringLiteral("code"), QStringLiteral("UserID")}, {QStringLiteral("dscp"), QStringLiteral("staff")}});
+        QTest::keyClick(f.txtCodeType, Qt::Key_F1);
+        QCOMPARE(fx.ui().count(QStringLiteral("frmCode")), 1);
+        QCOMPARE(f.txtCodeType->text(), QStringLiteral("UserID"));
+        QCOMPARE(f.mode(), Maint::Mode::Init);
+    }
+};
+
+QTEST_MAIN(TestMaintForms)
+#include "tst_maintforms.moc"
