@@ -4,8 +4,10 @@
 #include "console/fmTOV.h"
 
 #include "app/Globals.h"
+#include "console/CustomerPage.h"
 #include "console/MainWindowRules.h"
 #include "core/FileUtil.h"
+#include "core/FormOpeners.h"
 #include "core/GridModel.h"
 #include "core/VbColor.h"
 #include "dialogs/ElasticPanel.h"
@@ -264,8 +266,18 @@ QWidget* fmTOV::buildPage4()
     g->setColumnStretch(3, 1);
     // The form buttons (cmdCQuery, the consumables group) open through the window's table.
     connect(cmdQryBulletin, &QPushButton::clicked, this, &fmTOV::cmdQryBulletin_Click);
-    for (QPushButton* b : {cmdExportIP, cmdPrintEICust, cmdPrintEICheck})
+    for (QPushButton* b : {cmdExportIP})
         connect(b, &QPushButton::clicked, this, &fmTOV::NotAvailable);
+    // The e-invoice reports, through the contracts folder's openers.
+    const std::pair<QPushButton*, const char*> reports[]
+        = {{cmdPrintEICheck, "fmTOV.cmdPrintEICheck_Click"}, {cmdPrintEICust, "fmTOV.cmdPrintEICust_Click"}};
+    for (const auto& [b, opener] : reports)
+        connect(b, &QPushButton::clicked, this, [this, op = QLatin1String(opener)] {
+            const QVariantMap extra{{QStringLiteral("stopUse"), chkStopUse->isChecked()},
+                                    {QStringLiteral("statusPanel"), QVariant::fromValue<QObject*>(elaMsg)}};
+            if (!OpenForm(op, page0->selectedStore(), extra))
+                NotAvailable();
+        });
     return page;
 }
 

@@ -344,6 +344,8 @@ void TestMainWindow::formButtons_data()
     QTest::newRow("partner-app test") << "cmdTestKDU" << false << "fmKDUTest.ShowForm" << "" << "";
     QTest::newRow("code table") << "cmdSystemCode" << false << "fmID0103.Show" << "" << "";
     QTest::newRow("parameter table") << "cmdParam" << false << "fmID0101.Show" << "" << "";
+    QTest::newRow("e-invoice check") << "cmdPrintEICheck" << true << "fmTOV.cmdPrintEICheck_Click" << corp << store;
+    QTest::newRow("e-invoice customers") << "cmdPrintEICust" << true << "fmTOV.cmdPrintEICust_Click" << corp << store;
 }
 
 void TestMainWindow::formButtons()
@@ -379,6 +381,8 @@ void TestMainWindow::formButtons()
     QCOMPARE(s.custName, custName);
     QCOMPARE(s.systemCode, QStringLiteral("QJ62"));
     QCOMPARE(s.host, storeRow ? QStringLiteral("10.1.1.2") : QString());
+    if (button.startsWith(QLatin1String("cmdPrintEI")))
+        QCOMPARE(asked[0].args.value("stopUse").toBool(), false);
 }
 
 void TestMainWindow::formShownOrNot()

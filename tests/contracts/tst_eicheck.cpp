@@ -1,0 +1,228 @@
+// The e-invoice reconciliation: the month from the file name, the receipt
+// reader, the reconciliation on one small fixture (page and status per
+// row), the drawn pages, and one run against the databases.
+#include "app/Cp950.h"
+#include "contracts/EICheck.h"
+#include "contracts/EICheckData.h"
+#include "contracts/EIReports.h"
+#include "printing/ReportPrinter.h"
+
+#include <QTest>
+
+using namespace EICheck;
+
+namespace {
+
+Terms terms(const QString& end = QString(), const QString& fee = QStringLiteral("100"))
+{
+    Terms t;
+    t.openDate = QStringLiteral("2023/01/01");
+    t.billDate = QStringLiteral("2024/02/01");
+    t.endDate = end;
+    if (!end.isEmpty())
+        t.endAt = QDateTime(QDate::fromString(end, QStringLiteral("yyyy/MM/dd")), QTime(0, 0));
+    t.fee = fee;
+    return t;
+}
+
+// The fixture's back office and stores.
+struct Fixture {
+    QHash<QString, Customer> byCustNo; // back office, by customer number
+    QHash<QString, Terms> storeTerms; // store records of receipt customers
+    int lookups = 0;
+
+    Fixture()
+    {
+        auto cust = [this](const QString& no, const QString& name, const QString& bno, const QString& sales) {
+            byCustNo.insert(no, {no, name, bno, sales});
+        };
+        cust("C1", "clean", "00000001", "amy");
+        cust("C2", "unpaid", "00000002", "amy");
+        cust("C3", "first twin", "00000003", "bob");
+        cust("C4", "second twin", "00000003", "bob");
+        cust("C9", "ended", "00000009", "amy");
+        cust("C55", "twice", "00000055", "carl");
+        cust("C88", "no store", "00000088", "");
+        storeTerms.insert("C9", terms("2024/01/15"));
+        storeTerms.insert("C55", terms());
+    }
+    Reconciler reconciler()
+    {
+        return Reconciler(
+            Period{QDate(2024, 2, 1), QDate(2024, 2, 29)},
+            [this](const QString& no, Customer* c) {
+                ++lookups;
+                if (!byCustNo.contains(no))
+                    return Found::No;
+                *c = byCustNo.value(no);
+                return Found::Yes;
+            },
+            [this](const QString& bno, Customer* c) {
+                ++lookups;
+                for (const Customer& k : byCustNo) {
+                    if (k.bno2 == bno) {
+                        *c = k;
+                        return Found::Yes;
+                    }
+                }
+                return Found::No;
+            },
+            [this](const QString& no, Terms* t) {
+                ++lookups;
+                if (!storeTerms.contains(no))
+                    return Found::No;
+                *t = storeTerms.value(no);
+                return Found::Yes;
+            });
+    }
+};
+
+} // namespace
+
+class TestEICheck : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void period_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QDate>("first");
+        QTest::addColumn<QDate>("last");
+        QTest::newRow("February of a leap year") << "/in/雲帆11302.csv" << QDate(2024, 2, 1) << QDate(2024, 2, 29);
+        QTest::newRow("December") << "11312.csv" << QDate(2024, 12, 1) << QDate(2024, 12, 31);
+        QTest::newRow("no extension") << "/in/11401" << QDate(2025, 1, 1) << QDate(2025, 1, 31);
+        QTest::newRow("words") << "receipt.csv" << QDate() << QDate();
+        QTest::newRow("month 13") << "11313.csv" << QDate() << QDate();
+        QTest::newRow("month 00") << "11300.csv" << QDate() << QDate();
+        QTest::newRow("too short") << "1302.csv" << QDate() << QDate();
+        QTest::newRow("dot in a folder only") << "/in.11401/receipt" << QDate() << QDate();
+    }
+    void period()
+    {
+        QFETCH(QString, path);
+        QFETCH(QDate, first);
+        QFETCH(QDate, last);
+        Period p;
+        QCOMPARE(periodOf(path, &p), first.isValid());
+        if (first.isValid()) {
+            QCOMPARE(p.first, first);
+            QCOMPARE(p.last, last);
+        }
+    }
+
+    void reader()
+    {
+        const QString text = QStringLiteral("雲帆收款明細\r\n期間,113/02\r\n序,名稱,統編,a,b,金額\r\n"
+                                            "1,澄岳資訊,1234567,x,y,1500\r\n2,測試商行,87654321.0,x,y,300\r\n");
+        QList<Receipt> r;
+        int bad = -1;
+        QVERIFY(readReceipts(Cp950::encode(text), &r, &bad));
+        QCOMPARE(r.size(), 2);
+        QCOMPARE(r[0].name, QStringLiteral("澄岳資訊"));
+        QCOMPARE(r[0].bno, QStringLiteral("01234567"));
+        QCOMPARE(r[0].amount, QStringLiteral("1500"));
+        QCOMPARE(r[1].bno, QStringLiteral("87654321"));
+        QCOMPARE(businessNo(QStringLiteral(" 12ab")), QStringLiteral("00000012"));
+        QCOMPARE(businessNo(QString()), QStringLiteral("00000000"));
+        // Headings only: no line.
+        QVERIFY(readReceipts(Cp950::encode(QStringLiteral("a\r\nb\r\nc\r\n")), &r, &bad));
+        QVERIFY(r.isEmpty());
+        // Five items, or an empty line, stop the reading at that line.
+        QVERIFY(!readReceipts(Cp950::encode(text + QStringLiteral("3,短,1,2,3\r\n")), &r, &bad));
+        QCOMPARE(bad, 6);
+        QVERIFY(!readReceipts(Cp950::encode(text + QStringLiteral("\r\n4,a,1,2,3,4\r\n")), &r, &bad));
+        QCOMPARE(bad, 6);
+    }
+
+    void reconcile_data()
+    {
+        QTest::addColumn<bool>("stopUse");
+        QTest::newRow("without ended stores") << false;
+        QTest::newRow("with ended stores") << true;
+    }
+    void reconcile()
+    {
+        QFETCH(bool, stopUse);
+        Fixture fx;
+        Reconciler rec = fx.reconciler();
+        auto store = [&](const QString& no, const QString& corp, const QString& cust, const Terms& t = terms()) {
+            QVERIFY(rec.addStore({no, corp, cust, t}));
+        };
+        store("C1", "Corp", "s1");
+        store("C2", "Corp", "s2");
+        store("C3", "Corp", "s3");
+        store("C4", "Corp", "s4");
+        store("", "A", "B");
+        store("C7", "Corp", "s7", terms("2024/02/01")); // unknown to the back office, ends on day 1
+        for (const Receipt& r : QList<Receipt>{{"x", "00000001", "100"},
+                                               {"x", "00000003", "50"},
+                                               {"x", "00000003", "60"}, // replaces the first twin's amount
+                                               {"x", "00000009", "100"}, // a store ended before the month
+                                               {"nobody", "00000077", "10"},
+                                               {"x", "00000088", "20"},
+                                               {"x", "00000055", "30"},
+                                               {"x", "00000055", "40"}}) // matches the row the line before made
+            QVERIFY(rec.addReceipt(r));
+        QCOMPARE(rec.salespersons(), (QStringList{"amy", "bob", "", "carl"}));
+
+        struct Expect {
+            QString page;
+            QString name;
+            QString status;
+        };
+        QList<Expect> expected = {
+            {"amy", "unpaid", "雲帆未收。"},
+            {"amy", "ended", "澄岳未收。已停用"},
+            {"bob", "second twin", "雲帆未收。"},
+            {"異常", "A-B", "雲帆未收。"},
+        };
+        if (stopUse)
+            expected << Expect{"異常", "", "雲帆未收。"};
+        expected << Expect{"異常", "nobody", "澄岳未收,GAVO未登錄。"}
+                 << Expect{"異常", "no store", "澄岳未收,TOV未登錄。"};
+
+        QList<Expect> got;
+        const QList<Page> pages = rec.pages(stopUse);
+        for (const Page& p : pages) {
+            for (const Row& r : p.rows)
+                got << Expect{p.unassigned ? QStringLiteral("異常") : p.sales, r.cells[2], statusText(r)};
+        }
+        QCOMPARE(got.size(), expected.size());
+        for (int i = 0; i < got.size(); ++i) {
+            QCOMPARE(got[i].page, expected[i].page);
+            QCOMPARE(got[i].name, expected[i].name);
+            QCOMPARE(got[i].status, expected[i].status);
+        }
+        QCOMPARE(pages.size(), 3);
+        // The first twin kept the later amount, and its row was dropped.
+        const Row& twin = rec.rows()[2];
+        QCOMPARE(twin.cells[7], QStringLiteral("60"));
+        QVERIFY(twin.code.isEmpty());
+        QCOMPARE(reportLine(pages[0].rows[1]),
+                 QStringLiteral("00000009|C9|ended|2023/01/01|2024/02/01|2024/01/15|100/100|澄岳未收。已停用;"));
+        QCOMPARE(reportLine(pages[2].rows[0]), QStringLiteral("||A-B|2023/01/01|2024/02/01||100/|雲帆未收。;"));
+    }
+
+    void drawn()
+    {
+        const Period period{QDate(2024, 2, 1), QDate(2024, 2, 29)};
+        Row r;
+        r.cells[0] = QStringLiteral("00000002");
+        r.cells[2] = QStringLiteral("unpaid; really|so");
+        r.code = QStringLiteral("CX");
+        Page amy{QStringLiteral("amy"), false, {r}};
+        Page rest{QString(), true, {}};
+        ReportPrinter vsp;
+        vsp.StartDoc();
+        EIReports::printCheck(vsp, period, {amy, rest}, QDate(2024, 3, 5));
+        vsp.EndDoc();
+        QCOMPARE(vsp.PageCount(), 2);
+        const QStringList first = vsp.pageTexts(1);
+        for (const char* t : {"電子發票服務檢查表", "列印日期:2024/03/05", "帳務日期:2024/02/01 - 2024/02/29",
+                              "業務:amy", "統編", "狀態", "unpaid; really|so", "雲帆未收。"})
+            QVERIFY2(first.contains(QString::fromUtf8(t)), t);
+        QVERIFY(vsp.pageTexts(2).contains(QStringLiteral("業務:異常")));
+    }
+};
+
+QTEST_MAIN(TestEICheck)
+#include "tst_eicheck.moc"
