@@ -76,20 +76,6 @@ bool askYesNo(const QString& text, bool defaultYes)
         .ok;
 }
 
-// The shared preview, shown modally through the UI seam.
-void showPreview()
-{
-    static const bool registered = [] {
-        RealUi::registerHandler(QStringLiteral("frmPrint"), [](const UiRequest&) {
-            frmPrint::instance()->ShowModal();
-            return UiAnswer{true, {}};
-        });
-        return true;
-    }();
-    Q_UNUSED(registered);
-    Ui::instance().run({QStringLiteral("frmPrint"), {}});
-}
-
 QString dataSourceOf(const QString& connText)
 {
     for (const char* key : {"Data Source", "SERVER", "DATABASE"}) {
@@ -675,7 +661,7 @@ bool MaintFrame::ExecPrint()
     p->vsp->StartDoc();
     p->vsp->RenderControl(fgList);
     p->vsp->EndDoc();
-    showPreview();
+    ShowPrintPreview();
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "core/Ui.h"
 #include "printing/ReportPrinter.h"
 #include "dialogs/MainForm.h"
+#include "dialogs/RealUi.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -158,4 +159,17 @@ void frmPrint::CheckSysPrinter()
         return;
     gMsg = QStringLiteral("系統預設印表機好像設錯了") + QStringLiteral("\n") + name + QStringLiteral(":不是A4印表機");
     SureMsg(gMsg, QStringLiteral("訊息視窗"), QStringLiteral("N"));
+}
+
+void ShowPrintPreview()
+{
+    static const bool registered = [] {
+        RealUi::registerHandler(QStringLiteral("frmPrint"), [](const UiRequest&) {
+            frmPrint::instance()->ShowModal();
+            return UiAnswer{true, {}};
+        });
+        return true;
+    }();
+    Q_UNUSED(registered);
+    Ui::instance().run({QStringLiteral("frmPrint"), {}});
 }

@@ -33,3 +33,7 @@ private:
     void stampPages();
     void applyCommon();
 };
+
+// Shows the shared instance's preview modally through the UI seam (request
+// "frmPrint"), so tests record it instead of waiting on a window.
+void ShowPrintPreview();

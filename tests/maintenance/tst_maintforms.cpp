@@ -256,6 +256,38 @@ private Q_SLOTS:
         QCOMPARE(fx.ui().count(QStringLiteral("question")), 0);
     }
 
+    // A header click sorts the rows by that column (numbers by value, again
+    // the other way round) and shows row 1; picking print columns it does not.
+    void headerSort()
+    {
+        Fixture fx(ScratchDb::SQLite);
+        QVERIFY(fx.ok);
+        fx.params(12);
+        fmID0101 f(fx.db());
+        f.Form_Load();
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QHeaderView* h = f.fgList->horizontalHeader();
+        auto clickHeader = [&](int col) {
+            QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(col) + 3, 3));
+        };
+        f.fgList->setRow(5);
+        clickHeader(0);
+        QCOMPARE(f.fgList->row(), 1);
+        QCOMPARE(f.fgList->textMatrix(1, 0), QStringLiteral("1"));
+        QCOMPARE(f.fgList->textMatrix(12, 0), QStringLiteral("12"));
+        clickHeader(0);
+        QCOMPARE(f.fgList->textMatrix(1, 0), QStringLiteral("12"));
+        QCOMPARE(f.txtParamID->text(), QStringLiteral("P12"));
+        QCOMPARE(status(f), QStringLiteral("第1/12筆資料"));
+        fx.ui().answer(QStringLiteral("question"), true);
+        f.cmdPrint->click();
+        clickHeader(0);
+        QCOMPARE(f.fgList->textMatrix(1, 0), QStringLiteral("12"));
+        f.cmdCancel->click();
+        f.hide();
+    }
+
     void addAndUpdate_data() { TestDb::addDatabaseRows(); }
     void addAndUpdate()
     {
@@ -577,6 +609,17 @@ private Q_SLOTS:
         QCOMPARE(status(f), QStringLiteral("ADDED"));
         QCOMPARE(fx.one(QStringLiteral("SELECT ProgCode || '|' || DscpE FROM xxCODE WHERE RNo = ") + f.txtRNo->text()),
                  QStringLiteral("|"));
+
+        // Delete it again, and print the list.
+        const QString added = f.txtRNo->text();
+        fx.ui().answer(QStringLiteral("question"), true);
+        f.cmdDelete->click();
+        QCOMPARE(fx.one(QStringLiteral("SELECT COUNT(*) FROM xxCODE WHERE RNo = ") + added), QStringLiteral("0"));
+        QCOMPARE(f.fgList->rows(), 4);
+        fx.ui().answer(QStringLiteral("question"), false);
+        f.cmdPrint->click();
+        QVERIFY(printed().contains(QStringLiteral("代碼類別")));
+        QVERIFY(printed().contains(QStringLiteral("amy")));
         f.hide();
     }
 
