@@ -11,7 +11,6 @@
 #include "dialogs/FlexGrid.h"
 #include "dialogs/FormConventions.h"
 #include "dialogs/KeyCodes.h"
-#include "dialogs/RealUi.h"
 #include "dialogs/StatusLine.h"
 #include "printing/frmPrint.h"
 #include "service/ServQuery.h"
@@ -23,20 +22,6 @@
 #include <QLineEdit>
 
 namespace {
-
-// The preview shown modally through the UI seam, so tests never wait on it.
-void showPreview()
-{
-    static const bool registered = [] {
-        RealUi::registerHandler(QStringLiteral("frmPrint"), [](const UiRequest&) {
-            frmPrint::instance()->ShowModal();
-            return UiAnswer{true, {}};
-        });
-        return true;
-    }();
-    Q_UNUSED(registered);
-    Ui::instance().run({QStringLiteral("frmPrint"), {}});
-}
 
 // A message written straight into the status panel, without flash or beep.
 void putStatus(ElasticPanel& panel, const QString& text)
@@ -112,7 +97,7 @@ void fmQryServ::cmdPrint_Click()
             *form, g, [this](int row) { return fgList->gridRowHidden(row); }, *gConn))
         return;
     putStatus(*elaMsg, QStringLiteral("列印完成"));
-    showPreview();
+    ShowPrintPreview();
 }
 
 void fmQryServ::cmdRpt_Click()
@@ -133,7 +118,7 @@ void fmQryServ::cmdRpt_Click()
         return;
     frmPrint* form = frmPrint::instance();
     ServReport::printStats(*form, period, company, txtCustName->text(), rows);
-    showPreview();
+    ShowPrintPreview();
 }
 
 void fmQryServ::cmdCancel_Click()
