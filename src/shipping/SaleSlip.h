@@ -1,0 +1,53 @@
+#pragma once
+// The back-office sales slip: one SALE_H header, its SALE article lines and a
+// tax line, written in one back-office transaction. The shipment posting
+// writes one per shipped order, the bill query's "轉入銷售單" one per
+// e-invoice service-fee bill. The number is drawn from the central number
+// series "001" and used only while the back office holds no line with it.
+#include "core/Money.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+class DbConnection;
+
+namespace SaleSlip {
+
+struct Line {
+    QString stkNo; // as given; the posting's "@xx" suffix is dropped on writing
+    qint64 qty = 0;
+    Money price;
+    Money amount;
+};
+
+struct Slip {
+    QDate slipDate; // SinDate, and the number series' period
+    QString corpName; // the store whose back-office number becomes SuppNO
+    QString custName;
+    QString remark;
+    QString userID;
+    QList<Line> lines; // the article lines, numbered from 1
+    Money tax; // the tax line's price and amount
+};
+
+// A consumables order's slip: its shipped lines and the 5 % tax of their sum.
+Slip consumablesSlip(const QDate& shipDate, const QString& corpName, const QString& custName, const QString& orderNo,
+                     const QString& handler, const QList<Line>& lines);
+// A tax-inclusive bill's slip: one "A63" line of the net amount and the
+// rest as tax.
+Slip billingSlip(const QDate& billDate, const QString& corpName, const QString& custName, const QString& billMonth,
+                 Money amount);
+
+struct Result {
+    bool ok = false;
+    QString sinNo; // the slip number written
+    QString error; // why not, for the caller's report ("" when a builder reported already)
+};
+
+// Draws the number (central), looks the store and the articles up, and
+// inserts the slip on the back office in one transaction; on any failure the
+// transaction is rolled back and nothing of the slip stays.
+Result write(const Slip& slip, DbConnection& central, DbConnection& backOffice);
+
+} // namespace SaleSlip

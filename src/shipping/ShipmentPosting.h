@@ -1,0 +1,95 @@
+#pragma once
+// The shipment posting without widgets: the shipment grid (order header rows
+// each followed by their item rows), the edits of the quantity to ship, the
+// posting of PM_H and PM_I on the central database, the back-office sales
+// slips and the delivery slips' pages.
+#include "core/Money.h"
+#include "shipping/DeliverySlip.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class DbConnection;
+class GridModel;
+
+class ShipmentPosting {
+public:
+    // The shipment grid's columns.
+    enum Col {
+        ColOrderNo = 0,
+        ColCustomer,
+        ColOrderDate,
+        ColStkNo,
+        ColStkName,
+        ColPrice,
+        ColAmount,
+        ColOrderedQty,
+        ColShipQty,
+        ColRNo,
+        ColRemark,
+        ColCount
+    };
+    static QString header();
+    // The mark of a header row; an item row's mark is its order number.
+    static QString headerMark() { return QStringLiteral("H"); }
+
+    explicit ShipmentPosting(GridModel& grid);
+
+    // The grid's layout: the captions, alignments, hidden and fixed columns.
+    void initGrid();
+    // Every row but the caption row gone.
+    void clearRows();
+    bool hasDataRows() const;
+
+    // The open orders into the grid; false with nothing listed when none was
+    // found or the query failed (*failed tells which).
+    bool query(DbConnection& central, const QString& plannedDate, bool* failed);
+
+    QString rowMark(int row) const;
+    bool isHeader(int row) const;
+
+    // "本欄位不能修改編輯.." for any cell but an item row's quantity to ship.
+    bool mayEdit(int row, int col) const;
+    // An accepted quantity sets the row's amount and its order's total; a
+    // text that is no number is refused and changes nothing.
+    bool setShipQuantity(int row, const QString& text);
+    // The order's header amount from its item rows; false without the order.
+    bool CalTotalAmt(const QString& orderNo);
+    // "取消出貨" over the given grid rows: item rows ship nothing.
+    void clearShipment(const QList<int>& rows);
+
+    // ---- the posting ----
+    struct Posting {
+        bool ok = true; // false: a statement failed (Err() set), the run stopped
+        QList<int> posted; // header rows posted
+        QStringList alreadyShipped; // orders another press or console posted first
+    };
+    // Posts every order whose header amount is not 0, each in one central
+    // transaction that requires the order to be still open.
+    Posting post(DbConnection& central, const QString& shipDate, const QString& handler);
+
+    struct Slips {
+        bool ok = true;
+        QString error; // why the run stopped ("" when a builder reported it)
+        QStringList numbers;
+    };
+    // One back-office sales slip per posted order, each in one back-office
+    // transaction; the first failure stops the run.
+    Slips writeSlips(DbConnection& central, DbConnection& backOffice, const QList<int>& headerRows,
+                     const QDate& shipDate, const QString& handler);
+
+    // The delivery slips of the posted orders; false when a PM_H row could
+    // not be read (Err() set).
+    bool deliveryPages(DbConnection& central, const QList<int>& headerRows, const QString& shipDateText,
+                       QList<DeliverySlip::Page>* pages);
+
+private:
+    // The item rows of a header row, down to the next header row.
+    QList<int> itemRows(int headerRow) const;
+    void setMark(int row, const QString& mark);
+
+    GridModel& m_grid;
+    QStringList m_marks; // per grid row; row 0 is the caption row
+};

@@ -1,0 +1,358 @@
+#include "shipping/fmPMOut.h"
+
+#include "app/Globals.h"
+#include "core/Db.h"
+#include "core/Dialect.h"
+#include "core/ErrorLog.h"
+#include "core/GridModel.h"
+#include "core/SqlText.h"
+#include "core/Ui.h"
+#include "core/UserSettings.h"
+#include "dialogs/ElasticPanel.h"
+#include "dialogs/FlexGrid.h"
+#include "dialogs/FormConventions.h"
+#include "dialogs/KeyCodes.h"
+#include "dialogs/NamedWidgets.h"
+#include "dialogs/StatusLine.h"
+#include "dialogs/frmCombo.h"
+#include "dialogs/frmFgDate.h"
+#include "dialogs/frmMsg.h"
+#include "printing/ReportPrinter.h"
+#include "printing/frmPrint.h"
+#include "shipping/DeliverySlip.h"
+#include "shipping/ShipmentPosting.h"
+#include "shipping/ShipmentRules.h"
+
+#include <QCheckBox>
+#include <QDate>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString kApp = QStringLiteral("DUnMere");
+QString section()
+{
+    return gAppName.isEmpty() ? QStringLiteral("TOV") : gAppName;
+}
+
+} // namespace
+
+fmPMOut::fmPMOut(DbConnection& central, QWidget* parent) : QDialog(parent), m_central(central)
+{
+    setObjectName(QStringLiteral("fmPMOut"));
+    setWindowTitle(QStringLiteral("耗材出貨作業"));
+    setModal(true);
+    const QString yellow = QStringLiteral("QLineEdit { background: #FFFFC0; }");
+
+    elaHead = new ElasticPanel(this);
+    elaHead->setObjectName(QStringLiteral("elaHead"));
+    lblHead = new QLabel(QStringLiteral("耗材出貨作業"), elaHead);
+    lblHead->setObjectName(QStringLiteral("lblHead"));
+    QFont headFont = lblHead->font();
+    headFont.setPointSize(16);
+    headFont.setBold(true);
+    lblHead->setFont(headFont);
+    auto* headLayout = new QHBoxLayout(elaHead);
+    headLayout->addWidget(lblHead);
+
+    txtOrderDate = NamedBox(this, "txtOrderDate");
+    txtOrderDate->setStyleSheet(yellow);
+    cmdQry = NamedButton(this, "cmdQry", QStringLiteral("查詢"));
+    chkAutoGAVO = NamedCheck(this, "chkAutoGAVO", QStringLiteral("自動產生銷貨單"));
+    fgList = NamedGrid(this, "fgList");
+    m_posting = std::make_unique<ShipmentPosting>(*fgList->grid());
+    fgList->setEditable(true);
+    fgList->setKeepRefusedEdit(true);
+    fgList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    txtSendDate = NamedBox(this, "txtSendDate");
+    txtSendDate->setStyleSheet(yellow);
+    txtUser = NamedBox(this, "txtUser");
+    txtUser->setStyleSheet(yellow);
+    cmdClear = NamedButton(this, "cmdClear", QStringLiteral("取消出貨"));
+    cmdOK = NamedButton(this, "cmdOK", QStringLiteral("確認"));
+    elaSBar = new ElasticPanel(this);
+    elaSBar->setObjectName(QStringLiteral("elaSBar"));
+    elaMsg = new ElasticPanel(elaSBar);
+    elaMsg->setObjectName(QStringLiteral("elaMsg"));
+    cmdExit = NamedButton(elaSBar, "cmdExit", QStringLiteral("離開"));
+    cmdExit->setProperty("CausesValidation", false);
+    auto* barLayout = new QHBoxLayout(elaSBar);
+    barLayout->setContentsMargins(2, 2, 2, 2);
+    barLayout->addWidget(elaMsg, 1);
+    barLayout->addWidget(cmdExit);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("預定送貨日期"), this));
+    top->addWidget(txtOrderDate);
+    top->addWidget(cmdQry);
+    top->addStretch(1);
+    top->addWidget(chkAutoGAVO);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(new QLabel(QStringLiteral("送貨日期"), this));
+    bottom->addWidget(txtSendDate);
+    bottom->addWidget(new QLabel(QStringLiteral("經手人"), this));
+    bottom->addWidget(txtUser);
+    bottom->addStretch(1);
+    bottom->addWidget(cmdClear);
+    bottom->addWidget(cmdOK);
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(elaHead);
+    outer->addLayout(top);
+    outer->addWidget(fgList, 1);
+    outer->addLayout(bottom);
+    outer->addWidget(elaSBar);
+    resize(900, 600);
+
+    connect(cmdQry, &QPushButton::clicked, this, &fmPMOut::cmdQry_Click);
+    connect(cmdOK, &QPushButton::clicked, this, &fmPMOut::cmdOK_Click);
+    connect(cmdClear, &QPushButton::clicked, this, &fmPMOut::cmdClear_Click);
+    connect(cmdExit, &QPushButton::clicked, this, &fmPMOut::cmdExit_Click);
+    connect(chkAutoGAVO, &QCheckBox::toggled, this, &fmPMOut::chkAutoGAVO_Click);
+    connect(fgList, &FlexGrid::beforeEdit, this, [this](int row, int col, bool& cancel) {
+        if (m_posting->mayEdit(row, col)) {
+            elaMsg->setCaption(QString());
+            return;
+        }
+        cancel = true;
+        showMessage(QStringLiteral("本欄位不能修改編輯.."));
+    });
+    connect(fgList, &FlexGrid::validateEdit, this, [this](int row, int col, QString& text, bool& cancel) {
+        if (col != ShipmentPosting::ColShipQty)
+            return;
+        if (!m_posting->setShipQuantity(row, text)) {
+            showMessage(QStringLiteral("數量只可以為數字"));
+            cancel = true;
+            return;
+        }
+        text = fgList->textMatrix(row, col);
+    });
+
+    for (QLineEdit* box : {txtOrderDate, txtSendDate}) {
+        box->installEventFilter(this);
+        FieldCheck* check = FieldCheck::attach(box, [](QWidget* w) {
+            auto* b = static_cast<QLineEdit*>(w);
+            if (b->text().trimmed().isEmpty() || b->isReadOnly())
+                return true;
+            const QString separated = dateAddSep(b->text());
+            if (separated.isEmpty() || DBDateSave(separated).isEmpty())
+                return false;
+            b->setText(separated);
+            return true;
+        });
+        connect(check, &FieldCheck::refused, this, [this](QWidget*) { showMessage(QStringLiteral("日期格式錯誤")); });
+    }
+    txtUser->installEventFilter(this);
+    SelectTextOnEntry(this);
+    InstallKeyToTab(txtOrderDate);
+    InstallKeyToTab(txtSendDate);
+    InstallKeyToTab(txtUser);
+    InitForm();
+}
+
+fmPMOut::~fmPMOut() = default;
+
+void fmPMOut::InitForm()
+{
+    ApplyFont(this, true);
+    m_posting->initGrid();
+    fgList->autoSize(0, ShipmentPosting::ColCount - 1);
+}
+
+void fmPMOut::showMessage(const QString& text)
+{
+    DispElaMsg(*elaMsg, text);
+}
+
+void fmPMOut::prepare()
+{
+    CenterForm(this);
+    ClearForm(this);
+    txtSendDate->setText(DBDateDisp(QDate::currentDate()));
+    m_posting->clearRows();
+    const bool on = qRound(UserSettings::text(kApp, section(), QStringLiteral("chkAutoGAVO"), QStringLiteral("0"))
+                               .trimmed()
+                               .toDouble())
+        != 0;
+    const QSignalBlocker block(chkAutoGAVO);
+    chkAutoGAVO->setChecked(on);
+    chkAutoGAVO_Click(); // stored again, as a change of the box would
+    txtUser->setText(UserSettings::text(kApp, section(), QStringLiteral("UserName")));
+    elaMsg->setCaption(QString());
+}
+
+void fmPMOut::ShowForm()
+{
+    prepare();
+    exec();
+}
+
+void fmPMOut::chkAutoGAVO_Click()
+{
+    UserSettings::setValue(kApp, section(), QStringLiteral("chkAutoGAVO"),
+                           chkAutoGAVO->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void fmPMOut::cmdQry_Click()
+{
+    const QString planned = txtOrderDate->text().trimmed().isEmpty() ? QString() : DBDateSave(txtOrderDate->text());
+    bool failed = false;
+    const bool listed = m_posting->query(m_central, planned, &failed);
+    if (failed) {
+        ErrMsg(QStringLiteral("fmPMOut_cmdQry_Click"));
+        return;
+    }
+    if (!listed) {
+        frmMsg::SHOWMSG(QStringLiteral("沒有要出的耗材，請重新指定日期"));
+        return;
+    }
+    fgList->autoSize(0, ShipmentPosting::ColCount - 1);
+    cmdOK->setVisible(m_posting->hasDataRows());
+}
+
+QList<int> fmPMOut::selectedRows() const
+{
+    QList<int> rows;
+    const int fixed = fgList->fixedRows();
+    if (QItemSelectionModel* sel = fgList->selectionModel())
+        for (const QModelIndex& i : sel->selectedIndexes())
+            if (!rows.contains(i.row() + fixed))
+                rows << i.row() + fixed;
+    if (rows.isEmpty() && fgList->row() >= fixed)
+        rows << fgList->row();
+    return rows;
+}
+
+void fmPMOut::cmdClear_Click()
+{
+    m_posting->clearShipment(selectedRows());
+}
+
+void fmPMOut::cmdOK_Click()
+{
+    using namespace ShipmentRules;
+    if (!m_posting->hasDataRows()) {
+        frmMsg::SHOWMSG(QStringLiteral("你在開玩笑嗎?"));
+        return;
+    }
+    if (txtSendDate->text().trimmed().isEmpty()) {
+        showMessage(QStringLiteral("請輸入出貨日期"));
+        return;
+    }
+    const QString shipDate = DBDateSave(txtSendDate->text());
+    if (shipDate.isEmpty()) {
+        showMessage(QStringLiteral("日期格式錯誤"));
+        return;
+    }
+    std::unique_ptr<DbConnection> backOffice;
+    if (chkAutoGAVO->isChecked()) {
+        const QString connText = UserSettings::text(UserSettings::kGAVODB);
+        QString question;
+        if (connText.isEmpty())
+            question = QStringLiteral("未設定GAVO資料庫的連線字串,不能自動產生銷貨單,是否要繼續作業?");
+        else if (!ConnectADO(connText, backOffice, 0))
+            question = QStringLiteral("無法連線到GAVO資料庫,不能自動產生銷貨單,是否要繼續作業?");
+        if (!question.isEmpty()) {
+            backOffice.reset();
+            if (!SureMsg(question, gAppTitle))
+                return;
+            chkAutoGAVO->setChecked(false);
+        }
+    }
+    const QString handler = txtUser->text();
+    if (handler.isEmpty()) {
+        showMessage(QStringLiteral("經手人一定要輸入"));
+        return;
+    }
+
+    const ShipmentPosting::Posting posted = m_posting->post(m_central, shipDate, handler);
+    if (!posted.ok) {
+        ErrMsg(QStringLiteral("fmPMOut_cmdOK_Click"));
+        if (posted.posted.isEmpty())
+            return;
+    }
+    bool slipsDone = true;
+    if (posted.ok && backOffice && chkAutoGAVO->isChecked() && !posted.posted.isEmpty()) {
+        const ShipmentPosting::Slips slips = m_posting->writeSlips(
+            m_central, *backOffice, posted.posted, QDate::fromString(shipDate, QStringLiteral("yyyy/MM/dd")), handler);
+        if (!slips.ok) {
+            slipsDone = false;
+            if (!slips.error.isEmpty())
+                ErrMsg(QStringLiteral("fmPMOut_cmdOK_Click"), 0, slips.error);
+        }
+    }
+    backOffice.reset();
+    if (posted.ok && slipsDone)
+        PrintPM(posted.posted, txtSendDate->text());
+    // The posted orders leave the grid, so a second press cannot post them again.
+    m_posting->clearRows();
+    cmdOK->setVisible(false);
+    if (!posted.alreadyShipped.isEmpty())
+        frmMsg::SHOWMSG(QStringLiteral("下列訂單已出貨,未再處理:") + posted.alreadyShipped.join(QStringLiteral(", ")));
+    if (posted.ok && slipsDone)
+        showMessage(QStringLiteral("出貨登錄完成"));
+}
+
+void fmPMOut::PrintPM(const QList<int>& headerRows, const QString& shipDateText)
+{
+    QList<DeliverySlip::Page> pages;
+    if (!m_posting->deliveryPages(m_central, headerRows, shipDateText, &pages)) {
+        ErrMsg(QStringLiteral("fmPMOut_PrintPM"));
+        return;
+    }
+    frmPrint* form = frmPrint::instance();
+    form->fvHeader = QStringLiteral("耗材出貨單");
+    DeliverySlip::lay(*form->vsp, pages);
+    ShowPrintPreview();
+}
+
+void fmPMOut::cmdExit_Click()
+{
+    hide();
+}
+
+void fmPMOut::reject()
+{
+    hide();
+}
+
+void fmPMOut::txtUser_DblClick()
+{
+    frmCombo::ShowPick(ShipmentRules::handlerPickSql(), txtUser);
+    UserSettings::setValue(kApp, section(), QStringLiteral("UserName"), txtUser->text());
+}
+
+void fmPMOut::pickDate(QLineEdit* box)
+{
+    if (frmFgDate::PickDate())
+        box->setText(frmFgDate::DATEPICKED);
+}
+
+bool fmPMOut::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonDblClick) {
+        if (o == txtUser) {
+            txtUser_DblClick();
+            return true;
+        }
+        if (o == txtOrderDate || o == txtSendDate) {
+            pickDate(static_cast<QLineEdit*>(o));
+            return true;
+        }
+    }
+    if (e->type() == QEvent::KeyPress && (o == txtOrderDate || o == txtSendDate)) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (KeyCodeOf(k) == Key::F8) {
+            pickDate(static_cast<QLineEdit*>(o));
+            return true;
+        }
+        if (CharCodeOf(k) == Key::Return)
+            return true;
+    }
+    return QDialog::eventFilter(o, e);
+}

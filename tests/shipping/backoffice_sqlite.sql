@@ -1,0 +1,80 @@
+-- The back-office tables the sales slips read and write, in SQLite form, so
+-- the slips are proven on SQLite as well; columns as in
+-- db/postgresql/backoffice.sql.
+CREATE TABLE cust (
+    RNo INTEGER PRIMARY KEY AUTOINCREMENT,
+    custno VARCHAR(20) NOT NULL,
+    CustName VARCHAR(100) DEFAULT '',
+    CustMark VARCHAR(20) DEFAULT '',
+    FileDate DATETIME,
+    UpdDate DATETIME
+);
+CREATE TABLE stk (
+    RNo INTEGER PRIMARY KEY AUTOINCREMENT,
+    stkno VARCHAR(30) NOT NULL,
+    STKName VARCHAR(100) DEFAULT '',
+    Unit VARCHAR(10) DEFAULT '',
+    DSpec VARCHAR(100) DEFAULT '',
+    UQty NUMERIC(12,2) DEFAULT 0,
+    STKFlag VARCHAR(10) DEFAULT '',
+    LType VARCHAR(10) DEFAULT '',
+    BuyPrice NUMERIC(12,2) DEFAULT 0,
+    FileDate DATETIME,
+    UpdDate DATETIME
+);
+CREATE TABLE SALE_H (
+    RNo INTEGER PRIMARY KEY AUTOINCREMENT,
+    SPODate DATETIME,
+    SinDate DATETIME,
+    SlipDate DATETIME,
+    SendDate DATETIME,
+    PayDate DATETIME,
+    SINNO VARCHAR(30) DEFAULT '',
+    DeptNo VARCHAR(10) DEFAULT '',
+    SuppNO VARCHAR(20) DEFAULT '',
+    SlipType VARCHAR(5) DEFAULT '',
+    TaxRate NUMERIC(6,4) DEFAULT 0,
+    Paid VARCHAR(5) DEFAULT '',
+    InvNO VARCHAR(20) DEFAULT '',
+    UpdUserID VARCHAR(50) DEFAULT '',
+    Remark VARCHAR(255) DEFAULT '',
+    UserID VARCHAR(50) DEFAULT '',
+    SlipNo VARCHAR(30) DEFAULT '',
+    FileDate DATETIME,
+    UpdDate DATETIME
+);
+CREATE TABLE SALE (
+    RNo INTEGER PRIMARY KEY AUTOINCREMENT,
+    SPODate DATETIME,
+    SInDate DATETIME,
+    SinNo VARCHAR(30) DEFAULT '',
+    DeptNo VARCHAR(10) DEFAULT '',
+    SuppNo VARCHAR(20) DEFAULT '',
+    SlipType VARCHAR(5) DEFAULT '',
+    TaxRate NUMERIC(6,4) DEFAULT 0,
+    Paid VARCHAR(5) DEFAULT '',
+    ItemNo INTEGER DEFAULT 0,
+    STKNo VARCHAR(30) DEFAULT '',
+    InQty NUMERIC(12,2) DEFAULT 0,
+    Unit VARCHAR(10) DEFAULT '',
+    DUnit VARCHAR(10) DEFAULT '',
+    DSpec VARCHAR(100) DEFAULT '',
+    InPrice NUMERIC(12,2) DEFAULT 0,
+    InAmt NUMERIC(12,2) DEFAULT 0,
+    InvNo VARCHAR(20) DEFAULT '',
+    UQty NUMERIC(12,2) DEFAULT 0,
+    UUnit VARCHAR(10) DEFAULT '',
+    STKFlag VARCHAR(10) DEFAULT '',
+    LType VARCHAR(10) DEFAULT '',
+    COST NUMERIC(12,2) DEFAULT 0,
+    COSTAMT NUMERIC(14,2) DEFAULT 0,
+    QryQty NUMERIC(12,2) DEFAULT 0,
+    RcvQty NUMERIC(12,2) DEFAULT 0,
+    Remark VARCHAR(255) DEFAULT '',
+    UserID VARCHAR(50) DEFAULT '',
+    UpdUserID VARCHAR(50) DEFAULT '',
+    SlipDate DATETIME,
+    SendDate DATETIME,
+    FileDate DATETIME,
+    UpdDate DATETIME
+);

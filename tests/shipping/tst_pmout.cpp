@@ -1,0 +1,494 @@
+// The shipment posting on SQLite and PostgreSQL: the open-order query, the
+// quantity edits, "取消出貨", the posting of PM_H and PM_I, the back-office
+// sales slips, the delivery slips and their reprint, the bills' export to
+// sales slips, and the form's checks in their order.
+#include "app/Globals.h"
+#include "core/Db.h"
+#include "core/Dialect.h"
+#include "core/FormOpeners.h"
+#include "core/GridModel.h"
+#include "core/SqlText.h"
+#include "core/UserSettings.h"
+#include "dialogs/ElasticPanel.h"
+#include "dialogs/FlexGrid.h"
+#include "printing/ReportPrinter.h"
+#include "printing/frmPrint.h"
+#include "shipping/BillSaleExport.h"
+#include "shipping/SaleSlip.h"
+#include "shipping/ShipmentPosting.h"
+#include "shipping/ShippingOpeners.h"
+#include "shipping/fmPMOut.h"
+#include "ScriptedUi.h"
+#include "TestDb.h"
+#include "TestEnv.h"
+
+#include <QCheckBox>
+#include <QDate>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+using P = ShipmentPosting;
+
+// A central database as gConn and a back office of the same kind, named by
+// the operator's GAVODB setting.
+struct Fixture {
+    TestEnv& env;
+    std::unique_ptr<ScratchDb> bo;
+    std::unique_ptr<DbConnection> boConn;
+    DbConnection* conn = nullptr;
+    bool ok = false;
+    Fixture(TestEnv& e, int kind) : env(e)
+    {
+        if (!e.openCentral(ScratchDb::Kind(kind)))
+            return;
+        conn = e.central();
+        bo = std::make_unique<ScratchDb>(ScratchDb::Kind(kind),
+                                         QStringList{kind == ScratchDb::SQLite ? "tests/shipping/backoffice_sqlite.sql"
+                                                                               : "db/postgresql/backoffice.sql"});
+        if (!bo->ok())
+            return;
+        boConn = bo->connect();
+        SetDBType(boConn.get());
+        UserSettings::setText(UserSettings::kGAVODB, bo->connText());
+        ok = boConn != nullptr;
+    }
+    void order(const QString& no, const QString& corp, const QString& store, const QString& orderDate, int total,
+               const QString& remark = QString(), const QString& gavoNo = QString(),
+               const QString& gavoMark = QString(), const QString& sendDate = QString())
+    {
+        const QString od = QuotDate(orderDate, conn->dialect());
+        const QString sd = QuotDate(sendDate, conn->dialect());
+        QVERIFY(conn->execute(
+            QStringLiteral(
+                "INSERT INTO PM_H (OrderNo, CorpName, CustName, OrderDate, SendDate, TotalAmt, Remark, GAVONo, "
+                "GAVOMark) VALUES (%1, %2, %3, %4, %5, %6, %7, %8, %9)")
+                .arg(Quot(no), Quot(corp), Quot(store), od, sd, QString::number(total), Quot(remark), Quot(gavoNo),
+                     Quot(gavoMark))));
+    }
+    void item(const QString& no, int listNo, const QString& code, const QString& name, int qty, int price)
+    {
+        QVERIFY(conn->execute(QStringLiteral("INSERT INTO PM_I (OrderNo, ListNo, STKNo, STKName, Qty, Price, Amt) "
+                                             "VALUES (%1, %2, %3, %4, %5, %6, %7)")
+                                  .arg(Quot(no), QString::number(listNo), Quot(code), Quot(name), QString::number(qty),
+                                       QString::number(price), QString::number(qty * price))));
+    }
+    QString one(DbConnection& c, const QString& sql)
+    {
+        RecordSet rs = c.query(sql);
+        return rs.isOpen() && !rs.eof() ? rs.text(0) : QStringLiteral("<none>");
+    }
+    QString one(const QString& sql) { return one(*conn, sql); }
+    QStringList column(DbConnection& c, const QString& sql)
+    {
+        QStringList out;
+        RecordSet rs = c.query(sql);
+        for (; rs.isOpen() && !rs.eof(); rs.moveNext()) {
+            QStringList cells;
+            for (int i = 0; i < rs.fieldCount(); ++i)
+                cells << rs.text(i);
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+    // Two open orders of 5 March (three lines and one), one without a date,
+    // one shipped, one without lines.
+    void standard()
+    {
+        order(QStringLiteral("O1"), QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("2024/03/05"), 950,
+              QStringLiteral("[]"), QStringLiteral("G1"), QStringLiteral("[ABC]"));
+        item(QStringLiteral("O1"), 1, QStringLiteral("X01@01"), QStringLiteral("紙捲"), 2, 100);
+        item(QStringLiteral("O1"), 2, QStringLiteral("X02"), QStringLiteral("色帶"), 3, 50);
+        item(QStringLiteral("O1"), 3, QStringLiteral("X03"), QStringLiteral("標籤"), 5, 120);
+        order(QStringLiteral("O2"), QStringLiteral("丙"), QString(), QString(), 80, QStringLiteral("月結30天"));
+        item(QStringLiteral("O2"), 1, QStringLiteral("X02"), QStringLiteral("色帶"), 1, 80);
+        order(QStringLiteral("O3"), QStringLiteral("丁"), QString(), QStringLiteral("2024/03/09"), 10);
+        item(QStringLiteral("O3"), 1, QStringLiteral("X02"), QStringLiteral("色帶"), 1, 10);
+        order(QStringLiteral("O4"), QStringLiteral("戊"), QString(), QStringLiteral("2024/03/05"), 10, QString(),
+              QString(), QString(), QStringLiteral("2024/03/01"));
+        item(QStringLiteral("O4"), 1, QStringLiteral("X02"), QStringLiteral("色帶"), 1, 10);
+        order(QStringLiteral("O5"), QStringLiteral("己"), QString(), QStringLiteral("2024/03/05"), 0);
+    }
+};
+
+QStringList orderNos(const GridModel& g, const P& p)
+{
+    QStringList out;
+    for (int r = 1; r < g.rows(); ++r)
+        if (p.isHeader(r))
+            out << g.textMatrix(r, P::ColOrderNo);
+    return out;
+}
+
+int rowOf(const GridModel& g, const P& p, const QString& order, int line)
+{
+    int seen = 0;
+    for (int r = 1; r < g.rows(); ++r)
+        if (p.rowMark(r) == order && ++seen == line)
+            return r;
+    return -1;
+}
+} // namespace
+
+class TestPMOut : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestEnv> m_env;
+
+private Q_SLOTS:
+    void init()
+    {
+        m_env = std::make_unique<TestEnv>();
+        FormOpeners::clear();
+    }
+    void cleanup() { m_env.reset(); }
+
+    void query_data() { TestDb::addDatabaseRows(); }
+    void query()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(*m_env, kind);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        f.standard();
+        GridModel g;
+        P p(g);
+        QCOMPARE(g.rows(), 1);
+        QCOMPARE(g.rowTexts(0).join(QLatin1Char('|')), P::header());
+        QVERIFY(g.colHidden(P::ColOrderNo) && g.colHidden(P::ColStkNo) && g.colHidden(P::ColPrice)
+                && g.colHidden(P::ColRNo) && g.colHidden(P::ColRemark));
+        QCOMPARE(g.fixedCols(), 8);
+        bool failed = true;
+        // Every open order with lines, without a date.
+        QVERIFY(p.query(*f.conn, QString(), &failed));
+        QVERIFY(!failed);
+        QCOMPARE(orderNos(g, p), (QStringList{"O1", "O2", "O3"}));
+        const int h1 = 1;
+        QCOMPARE(g.textMatrix(h1, P::ColCustomer), QStringLiteral("甲-乙"));
+        QCOMPARE(g.textMatrix(h1, P::ColOrderDate), QStringLiteral("2024/03/05"));
+        QCOMPARE(g.textMatrix(h1, P::ColAmount), QStringLiteral("950"));
+        QCOMPARE(g.textMatrix(h1, P::ColRemark), QStringLiteral("[]"));
+        const int l3 = rowOf(g, p, "O1", 3);
+        QCOMPARE(g.rowTexts(l3).mid(P::ColStkNo, 6), (QStringList{"X03", "標籤", "120", "600", "5", "5"}));
+        QCOMPARE(g.textMatrix(rowOf(g, p, "O2", 0 + 1) - 1, P::ColCustomer), QStringLiteral("丙"));
+        // A date: that date's open orders and those without one.
+        QVERIFY(p.query(*f.conn, QStringLiteral("2024/03/05"), &failed));
+        QCOMPARE(orderNos(g, p), (QStringList{"O1", "O2"}));
+        // A date with none of its own still lists the undated order; a shipped one never.
+        f.conn->execute(QStringLiteral("DELETE FROM PM_H WHERE OrderNo = 'O2'"));
+        QVERIFY(!p.query(*f.conn, QStringLiteral("2024/03/06"), &failed));
+        QVERIFY(!failed);
+        QCOMPARE(g.rows(), 1);
+    }
+
+    void edits_data() { TestDb::addDatabaseRows(); }
+    void edits()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(*m_env, kind);
+        QVERIFY(f.ok);
+        f.standard();
+        GridModel g;
+        P p(g);
+        bool failed = false;
+        QVERIFY(p.query(*f.conn, QString(), &failed));
+        const int l1 = rowOf(g, p, "O1", 1);
+        QVERIFY(p.mayEdit(l1, P::ColShipQty));
+        QVERIFY(!p.mayEdit(l1, P::ColAmount));
+        QVERIFY(!p.mayEdit(1, P::ColShipQty)); // a header row has no quantity of its own
+        QVERIFY(p.setShipQuantity(l1, QStringLiteral("2.9")));
+        QCOMPARE(g.textMatrix(l1, P::ColShipQty), QStringLiteral("2"));
+        QCOMPARE(g.textMatrix(l1, P::ColAmount), QStringLiteral("200"));
+        QVERIFY(p.setShipQuantity(l1, QStringLiteral("12")));
+        QCOMPARE(g.textMatrix(l1, P::ColAmount), QStringLiteral("1,200"));
+        QCOMPARE(g.textMatrix(1, P::ColAmount), QStringLiteral("1,950"));
+        QVERIFY(!p.setShipQuantity(l1, QStringLiteral("abc")));
+        QCOMPARE(g.textMatrix(l1, P::ColShipQty), QStringLiteral("12"));
+        QVERIFY(!p.setShipQuantity(1, QStringLiteral("0")));
+        QCOMPARE(g.textMatrix(1, P::ColAmount), QStringLiteral("1,950"));
+
+        // "取消出貨" over lines of two orders, a header row among them.
+        const int o2Header = rowOf(g, p, "O2", 1) - 1;
+        p.clearShipment({1, rowOf(g, p, "O1", 2), rowOf(g, p, "O2", 1)});
+        QCOMPARE(g.textMatrix(rowOf(g, p, "O1", 2), P::ColShipQty), QStringLiteral("0"));
+        QCOMPARE(g.textMatrix(1, P::ColAmount), QStringLiteral("1,800"));
+        QCOMPARE(g.textMatrix(o2Header, P::ColAmount), QStringLiteral("0"));
+        QVERIFY(!p.CalTotalAmt(QStringLiteral("none")));
+    }
+
+    void posting_data() { TestDb::addDatabaseRows(); }
+    void posting()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(*m_env, kind);
+        QVERIFY(f.ok);
+        f.standard();
+        GridModel g;
+        P p(g);
+        bool failed = false;
+        QVERIFY(p.query(*f.conn, QString(), &failed));
+        QVERIFY(p.setShipQuantity(rowOf(g, p, "O1", 2), QStringLiteral("0")));
+        p.clearShipment({rowOf(g, p, "O3", 1)}); // O3 ships nothing and stays open
+        // Another console posts O2 meanwhile.
+        QVERIFY(f.conn->execute(QStringLiteral("UPDATE PM_H SET SendDate = '2024/03/04' WHERE OrderNo = 'O2'")));
+        const P::Posting done = p.post(*f.conn, QStringLiteral("2024/03/05"), QStringLiteral("amy"));
+        QVERIFY(done.ok);
+        QCOMPARE(done.posted, (QList<int>{1}));
+        QCOMPARE(done.alreadyShipped, QStringList{"O2"});
+        QCOMPARE(f.column(*f.conn, "SELECT TotalAmt, UpdUserID FROM PM_H WHERE OrderNo = 'O1'"),
+                 QStringList{"800|amy"});
+        QCOMPARE(f.column(*f.conn, "SELECT Qty, Amt, OrderQty FROM PM_I WHERE OrderNo = 'O1' ORDER BY ListNo"),
+                 (QStringList{"2|200|2", "0|0|3", "5|600|5"}));
+        QVERIFY(f.one("SELECT SendDate FROM PM_I WHERE OrderNo = 'O1' AND ListNo = 2").startsWith("2024"));
+        QCOMPARE(f.one("SELECT COUNT(*) FROM PM_H WHERE OrderNo = 'O3' AND SendDate IS NULL"), QStringLiteral("1"));
+        QCOMPARE(f.one("SELECT Qty FROM PM_I WHERE OrderNo = 'O2'"), QStringLiteral("1")); // untouched
+        // The same grid posted again writes nothing more.
+        const P::Posting again = p.post(*f.conn, QStringLiteral("2024/03/06"), QStringLiteral("bob"));
+        QVERIFY(again.posted.isEmpty());
+        QCOMPARE(f.one("SELECT UpdUserID FROM PM_H WHERE OrderNo = 'O1'"), QStringLiteral("amy"));
+    }
+
+    void slips_data() { TestDb::addDatabaseRows(); }
+    void slips()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(*m_env, kind);
+        QVERIFY(f.ok);
+        QVERIFY(f.conn->execute("INSERT INTO CustData (CorpName, CustName, CustNo) VALUES ('甲', '乙', 'C001')"));
+        QVERIFY(f.boConn->execute("INSERT INTO stk (stkno, Unit, DSpec, UQty, STKFlag, LType, BuyPrice) "
+                                  "VALUES ('X01', '卷', '80mm', 10, 'Y', 'A', 30)"));
+        // The first number of the day is taken in the back office already.
+        QVERIFY(f.boConn->execute("INSERT INTO SALE (SinNo, ItemNo) VALUES ('001R240305-001', 1)"));
+        const QList<SaleSlip::Line> lines{
+            {"X01@01", 10, Money(30), Money(300)}, {"Y9", 5, Money(100), Money(500)}, {"X02", 0, Money(7), Money(0)}};
+        const SaleSlip::Slip slip = SaleSlip::consumablesSlip(QDate(2024, 3, 5), "甲", "乙", "O1", "amy", lines);
+        const SaleSlip::Result r = SaleSlip::write(slip, *f.conn, *f.boConn);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(r.sinNo, QStringLiteral("001R240305-002"));
+        QCOMPARE(f.column(*f.boConn, "SELECT SINNO, DeptNo, SuppNO, SlipType, Remark, UserID FROM SALE_H"),
+                 QStringList{"001R240305-002|001|C001|9|O1|amy"});
+        QCOMPARE(f.column(*f.boConn,
+                          "SELECT ItemNo, STKNo, CAST(InQty AS INTEGER), CAST(InAmt AS INTEGER), Unit, "
+                          "CAST(COSTAMT AS INTEGER) FROM SALE WHERE SinNo = '001R240305-002' ORDER BY ItemNo"),
+                 (QStringList{"1|X01|10|300|卷|300", "2|Y9|5|500||0", "3|X02|0|0||0", "4|TAX|1|40||0"}));
+
+        // A failing line leaves no slip at all: a second "X02" line breaks a
+        // unique index made for the test, after the header went in.
+        const SaleSlip::Slip tiny
+            = SaleSlip::consumablesSlip(QDate(2024, 3, 5), "丙", "", "O2", "amy", {{"X02", 1, Money(10), Money(10)}});
+        QCOMPARE(tiny.tax, Money(1));
+        QVERIFY(f.boConn->execute("CREATE UNIQUE INDEX UQ_test_line ON SALE (STKNo)"));
+        const SaleSlip::Result broken = SaleSlip::write(tiny, *f.conn, *f.boConn);
+        QVERIFY(!broken.ok);
+        QCOMPARE(f.one(*f.boConn, "SELECT COUNT(*) FROM SALE_H"), QStringLiteral("1"));
+        QCOMPARE(f.one(*f.boConn, "SELECT COUNT(*) FROM SALE WHERE SinNo <> '001R240305-002'"), QStringLiteral("1"));
+    }
+
+    void billExport_data() { TestDb::addDatabaseRows(); }
+    void billExport()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(*m_env, kind);
+        QVERIFY(f.ok);
+        QVERIFY(
+            f.conn->execute("INSERT INTO Bill (BillNo, CorpName, CustName, PayAmt) VALUES ('B1', '甲', '乙', 1000)"));
+        QVERIFY(
+            f.conn->execute("INSERT INTO Bill (BillNo, CorpName, CustName, PayAmt) VALUES ('B2', '甲', '丙', 105)"));
+        const QString b1 = f.one("SELECT RNo FROM Bill WHERE BillNo = 'B1'");
+        const QString b2 = f.one("SELECT RNo FROM Bill WHERE BillNo = 'B2'");
+        auto row = [](int gridRow, const QString& rno, const QString& cust, const QString& amount, const QString& type,
+                      const QString& saleNo) {
+            return QVariantMap{
+                {"gridRow", gridRow},    {"rno", rno},       {"corpName", "甲"}, {"custName", cust},
+                {"billMonth", "202403"}, {"amount", amount}, {"billType", type}, {"billDate", "2024/03/05"},
+                {"saleNo", saleNo}};
+        };
+        GridModel grid;
+        grid.setCols(3);
+        grid.setRows(5);
+        ScriptedUi& ui = m_env->ui();
+        ui.answer(QStringLiteral("frmSure"), false); // the re-export of row 3 is declined
+        ui.setDefault(QStringLiteral("frmSure"), true);
+        const QVariantMap extra{
+            {"rows",
+             QVariantList{row(1, b1, "乙", "1,000", "EV", ""), row(2, b2, "丙", "105", "PS", ""),
+                          row(3, b2, "丙", "105", "EV", "001R1"), row(4, b2, "丙", "105", "EV", "")}},
+            {"fgList", QVariant::fromValue<QObject*>(&grid)},
+            {"saleNoCol", 2}};
+        QVERIFY(Shipping::exportBillsToSales(extra));
+        const QList<UiRequest> boxes = ui.requestsOf(QStringLiteral("frmSure"));
+        QCOMPARE(boxes.first().args.value("msg").toString(), QStringLiteral("已轉過銷貨單，是否要再轉一次？"));
+        QCOMPARE(boxes.last().args.value("msg").toString(), QStringLiteral("已轉入銷貨單,共2筆"));
+        QCOMPARE(grid.textMatrix(1, 2), QStringLiteral("001R240305-001"));
+        QCOMPARE(grid.textMatrix(3, 2), QString());
+        QCOMPARE(grid.textMatrix(4, 2), QStringLiteral("001R240305-002"));
+        QCOMPARE(f.one("SELECT SaleNo FROM Bill WHERE BillNo = 'B1'"), QStringLiteral("001R240305-001"));
+        QCOMPARE(f.column(*f.boConn, "SELECT SinNo, STKNo, CAST(InAmt AS INTEGER) FROM SALE ORDER BY SinNo, ItemNo"),
+                 (QStringList{"001R240305-001|A63|952", "001R240305-001|TAX|48", "001R240305-002|A63|100",
+                              "001R240305-002|TAX|5"}));
+        QCOMPARE(f.one(*f.boConn, "SELECT Remark FROM SALE_H WHERE SINNO = '001R240305-001'"),
+                 QStringLiteral("電子發票:202403"));
+
+        // An unreachable back office writes nothing.
+        UserSettings::setText(UserSettings::kGAVODB, TestDb::sqliteConnText(QStringLiteral("/nonexistent/x/y.db")));
+        QVERIFY(!Shipping::exportBillsToSales(extra));
+        QCOMPARE(ui.requestsOf(QStringLiteral("frmSure")).last().args.value("msg").toString(),
+                 QStringLiteral("無法連線到GAVO資料庫,不能自動產生銷貨單"));
+    }
+
+    void form_data() { TestDb::addDatabaseRows(); }
+    void form()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(*m_env, kind);
+        QVERIFY(f.ok);
+        f.standard();
+        ScriptedUi& ui = m_env->ui();
+        ui.setDefault(QStringLiteral("frmPrint"), true);
+        fmPMOut form(*f.conn);
+        form.prepare();
+        QVERIFY(!form.chkAutoGAVO->isChecked());
+        QVERIFY(form.txtUser->text().isEmpty());
+        QCOMPARE(form.txtSendDate->text(), QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
+        QCOMPARE(form.fgList->rows(), 1);
+
+        form.cmdOK_Click();
+        QCOMPARE(ui.requestsOf(QStringLiteral("frmMsg")).last().args.value("msg").toString(),
+                 QStringLiteral("你在開玩笑嗎?"));
+        form.txtOrderDate->setText(QStringLiteral("2024/03/05"));
+        form.cmdQry_Click();
+        QCOMPARE(form.fgList->rows(), 7); // O1 with three lines, O2 with one
+        QVERIFY(form.cmdOK->isVisibleTo(&form));
+
+        // The ship date is looked at before the switch and the handler.
+        form.chkAutoGAVO->setChecked(true);
+        form.txtSendDate->clear();
+        form.cmdOK_Click();
+        QCOMPARE(form.elaMsg->caption(), QStringLiteral("請輸入出貨日期"));
+        QCOMPARE(ui.count(QStringLiteral("frmSure")), 0);
+        // No back office: 取消 writes nothing and keeps the switch.
+        form.txtSendDate->setText(QStringLiteral("2024/03/05"));
+        UserSettings::setText(UserSettings::kGAVODB, QString());
+        ui.answer(QStringLiteral("frmSure"), false);
+        form.cmdOK_Click();
+        QCOMPARE(ui.requestsOf(QStringLiteral("frmSure")).last().args.value("msg").toString(),
+                 QStringLiteral("未設定GAVO資料庫的連線字串,不能自動產生銷貨單,是否要繼續作業?"));
+        QVERIFY(form.chkAutoGAVO->isChecked());
+        QCOMPARE(f.one("SELECT COUNT(*) FROM PM_H WHERE SendDate IS NOT NULL"), QStringLiteral("1"));
+        // 確定 clears the switch for good; then the handler is asked for.
+        ui.answer(QStringLiteral("frmSure"), true);
+        form.cmdOK_Click();
+        QVERIFY(!form.chkAutoGAVO->isChecked());
+        QCOMPARE(UserSettings::text("DUnMere", "TOV", "chkAutoGAVO"), QStringLiteral("0"));
+        QCOMPARE(form.elaMsg->caption(), QStringLiteral("經手人一定要輸入"));
+
+        form.txtUser->setText(QStringLiteral("amy"));
+        form.cmdOK_Click();
+        QCOMPARE(form.elaMsg->caption(), QStringLiteral("出貨登錄完成"));
+        QCOMPARE(form.fgList->rows(), 1);
+        QVERIFY(!form.cmdOK->isVisibleTo(&form));
+        QCOMPARE(ui.count(QStringLiteral("frmPrint")), 1);
+        // Two slips, each numbered from 1; O2's remark asks for the fax back.
+        ReportPrinter& vsp = *frmPrint::instance()->vsp;
+        QCOMPARE(vsp.PageCount(), 2);
+        const QStringList page1 = vsp.pageTexts(1);
+        QVERIFY(page1.contains(QStringLiteral("客戶寶號：甲-乙   (G1)")));
+        QVERIFY(page1.contains(QStringLiteral("  備  註：[ABC]")));
+        QVERIFY(page1.contains(QStringLiteral("訂單金額：950")));
+        const QStringList page2 = vsp.pageTexts(2);
+        QVERIFY(page2.contains(QStringLiteral("1")));
+        QVERIFY(!page2.contains(QStringLiteral("4")));
+        QVERIFY(page2.contains(QStringLiteral("收到貨後請簽名回傳到 (02)2903-6148 謝謝!")));
+
+        // A stored switch "1" is ticked at the next opening; the handler is kept.
+        UserSettings::setValue("DUnMere", "TOV", "chkAutoGAVO", "1");
+        UserSettings::setValue("DUnMere", "TOV", "UserName", "bob");
+        form.prepare();
+        QVERIFY(form.chkAutoGAVO->isChecked());
+        QCOMPARE(form.txtUser->text(), QStringLiteral("bob"));
+    }
+
+    void postingWithSlips_data() { TestDb::addDatabaseRows(); }
+    void postingWithSlips()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(*m_env, kind);
+        QVERIFY(f.ok);
+        f.standard();
+        ScriptedUi& ui = m_env->ui();
+        ui.setDefault(QStringLiteral("frmPrint"), true);
+        fmPMOut form(*f.conn);
+        form.prepare();
+        form.chkAutoGAVO->setChecked(true);
+        form.txtOrderDate->setText(QStringLiteral("2024/03/05"));
+        form.txtSendDate->setText(QStringLiteral("2024/03/05"));
+        form.txtUser->setText(QStringLiteral("amy"));
+        form.cmdQry_Click();
+        form.cmdOK_Click();
+        QCOMPARE(form.elaMsg->caption(), QStringLiteral("出貨登錄完成"));
+        QCOMPARE(f.column(*f.boConn, "SELECT SINNO, Remark FROM SALE_H ORDER BY SINNO"),
+                 (QStringList{"001R240305-001|O1", "001R240305-002|O2"}));
+        QCOMPARE(f.one(*f.boConn, "SELECT STKNo FROM SALE WHERE ItemNo = 1 AND SinNo = '001R240305-001'"),
+                 QStringLiteral("X01"));
+    }
+
+    void reprint_data() { TestDb::addDatabaseRows(); }
+    void reprint()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(*m_env, kind);
+        QVERIFY(f.ok);
+        f.order(QStringLiteral("O7"), QStringLiteral("甲"), QString(), QString(), 1000, QStringLiteral("下午送"),
+                QStringLiteral("G7"), QString(), QStringLiteral("2024/03/05"));
+        f.order(QStringLiteral("O8"), QStringLiteral("乙"), QStringLiteral("丙"), QString(), 100, QStringLiteral("急"),
+                QString(), QString(), QStringLiteral("2024/03/05"));
+        QVERIFY(f.boConn->execute("INSERT INTO cust (custno, CustMark) VALUES ('G7', '月結')"));
+        ScriptedUi& ui = m_env->ui();
+        ui.setDefault(QStringLiteral("frmPrint"), true);
+        ElasticPanel panel;
+        const QVariantList items{QStringList{"紙捲", "100", "2", "200"}, QStringList{"色帶", "50", "0", "0"},
+                                 QStringList{"標籤", "80", "10", "800"}};
+        QVariantMap extra{{"orderNo", "O7"},  {"company", "甲"},
+                          {"store", ""},      {"shipDate", "2024/03/05"},
+                          {"total", "1,000"}, {"tax", "50"},
+                          {"gross", "1,050"}, {"mark", "下午送"},
+                          {"items", items},   {"elaMsg", QVariant::fromValue<QObject*>(&panel)}};
+        QVERIFY(Shipping::reprintDeliverySlip(extra));
+        ReportPrinter& vsp = *frmPrint::instance()->vsp;
+        QStringList texts = vsp.pageTexts(1);
+        QVERIFY(texts.contains(QStringLiteral("客戶寶號：甲-   (G7)")));
+        QVERIFY(texts.contains(QStringLiteral("    備註：月結-下午送")));
+        QVERIFY(texts.contains(QStringLiteral("收到貨後請簽名回傳到2903-6148")));
+        QVERIFY(texts.contains(QStringLiteral("標籤")) && !texts.contains(QStringLiteral("色帶")));
+        QVERIFY(texts.contains(QStringLiteral("2"))); // the second printed line is numbered 2, no gap
+        // An order without a mark shows its remark once.
+        extra["orderNo"] = "O8";
+        extra["mark"] = "急";
+        QVERIFY(Shipping::reprintDeliverySlip(extra));
+        texts = vsp.pageTexts(1);
+        QVERIFY(texts.contains(QStringLiteral("    備註：急")));
+        // Never shipped: the status line says so and nothing is printed.
+        extra["shipDate"] = "";
+        QVERIFY(!Shipping::reprintDeliverySlip(extra));
+        QCOMPARE(panel.caption(), QStringLiteral("未做過出貨登錄,無法印出貨單"));
+        QCOMPARE(ui.count(QStringLiteral("frmPrint")), 2);
+    }
+
+    void openers()
+    {
+        Shipping::registerOpeners();
+        for (const char* op : {"fmPMOut.ShowForm", "fmQryPM.cmdPrintPM", "fmQueryBill.cmdExportSale"})
+            QVERIFY(FormOpeners::has(QString::fromLatin1(op)));
+        FormOpeners::clear();
+    }
+};
+
+QTEST_MAIN(TestPMOut)
+#include "tst_pmout.moc"

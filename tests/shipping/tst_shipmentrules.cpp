@@ -1,0 +1,197 @@
+// The shipment posting's statement texts, quantities, slip numbers and
+// amounts, and the delivery slip's lines, as functions of values.
+#include "core/Db.h"
+#include "core/Dialect.h"
+#include "shipping/DeliverySlip.h"
+#include "shipping/ShipmentRules.h"
+
+#include <QTest>
+
+using namespace ShipmentRules;
+
+class TestShipmentRules : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void openOrderTexts()
+    {
+        const Dialect sqlite = DialectForKey(QStringLiteral("SQLITE3"));
+        const Dialect pg = DialectForKey(QStringLiteral("POSTGRE"));
+        QCOMPARE(openOrdersSql(QString(), sqlite),
+                 QStringLiteral("Select RNo, OrderNo , CorpName , CustName , OrderDate , TotalAmt, remark from PM_H  "
+                                "Where (SendDate IS NULL OR SendDate = '')  Order by OrderNo "));
+        QCOMPARE(openOrdersSql(QStringLiteral("2024/03/05"), pg),
+                 QStringLiteral("Select RNo, OrderNo , CorpName , CustName , OrderDate , TotalAmt, remark from PM_H  "
+                                "Where (SendDate IS NULL)  And ( OrderDate = '2024/03/05 00:00:00'  Or (OrderDate IS "
+                                "NULL) )  Order by OrderNo "));
+        QCOMPARE(orderItemsSql(QStringLiteral("O'1")),
+                 QStringLiteral(" Select rno , STKNo , STKName , Qty , Price , Amt From PM_I  Where OrderNo = 'O''1'   "
+                                "Order by ListNo "));
+        QCOMPARE(handlerPickSql(),
+                 QStringLiteral("Select  dscp From xxcode  Where codetype = 'UserID'    Order by Code "));
+    }
+
+    void postingTexts()
+    {
+        const Dialect sqlite = DialectForKey(QStringLiteral("SQLITE3"));
+        const Dialect pg = DialectForKey(QStringLiteral("POSTGRE"));
+        QCOMPARE(postHeaderSql(QStringLiteral("2024/03/05"), QStringLiteral("O'Neil"), Money(1234), 7, pg),
+                 QStringLiteral("Update PM_H set SendDate = '2024/03/05 00:00:00' , UpdUserID = 'O''Neil' , TotalAmt = "
+                                "1234 , UpdDate = now() Where RNo = 7 And (SendDate IS NULL)"));
+        QCOMPARE(postItemSql(QStringLiteral("2024/03/05"), 0, Money(0), 5, 9, sqlite),
+                 QStringLiteral("Update PM_I set SendDate = '2024/03/05 00:00:00' , Qty = 0 , Amt = 0 , UpdDate = ")
+                     + sqlite.nowFunc + QStringLiteral(" , OrderQty = 5 Where RNo = 9"));
+    }
+
+    void quantities_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<qint64>("quantity");
+        QTest::newRow("whole") << "7" << true << qint64(7);
+        QTest::newRow("fraction floored") << "2.9" << true << qint64(2);
+        QTest::newRow("blanks") << " 3 " << true << qint64(3);
+        QTest::newRow("negative") << "-3" << true << qint64(-3);
+        QTest::newRow("negative fraction floors down") << "-2.5" << true << qint64(-3);
+        QTest::newRow("tiny negative fraction") << "-0.001" << true << qint64(-1);
+        QTest::newRow("point only fraction") << ".5" << true << qint64(0);
+        QTest::newRow("letters") << "abc" << false << qint64(0);
+        QTest::newRow("empty") << "" << false << qint64(0);
+        QTest::newRow("sign alone") << "-" << false << qint64(0);
+        QTest::newRow("separator") << "1,000" << false << qint64(0);
+        QTest::newRow("too long") << QString(20, QLatin1Char('9')) << false << qint64(0);
+    }
+    void quantities()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, accepted);
+        QFETCH(qint64, quantity);
+        qint64 q = -99;
+        QCOMPARE(readQuantity(text, &q), accepted);
+        if (accepted)
+            QCOMPARE(q, quantity);
+    }
+
+    void slipRules()
+    {
+        QCOMPARE(saleStkNo(QStringLiteral("X01@01")), QStringLiteral("X01"));
+        QCOMPARE(saleStkNo(QStringLiteral("X01")), QStringLiteral("X01"));
+        QCOMPARE(saleStkNo(QStringLiteral("AB@1")), QStringLiteral("AB@1"));
+        QCOMPARE(slipNumber(QStringLiteral("250310-007")), QStringLiteral("001R250310-007"));
+        QCOMPARE(saleTakenSql(QStringLiteral("001R250310-007")),
+                 QStringLiteral("select * from SALE   Where SinNo = '001R250310-007'"));
+        QCOMPARE(custNoSql(QStringLiteral("S'1"), QStringLiteral("C")),
+                 QStringLiteral("select custno from custdata where custname = 'S''1' and corpname = 'C'"));
+        QCOMPARE(billSaleNoSql(QStringLiteral("001R1"), 12),
+                 QStringLiteral("update bill set SaleNo = '001R1' where rno = 12"));
+    }
+
+    void grossSplit_data()
+    {
+        QTest::addColumn<int>("gross");
+        QTest::addColumn<int>("net");
+        QTest::addColumn<int>("tax");
+        QTest::newRow("1000") << 1000 << 952 << 48;
+        QTest::newRow("105") << 105 << 100 << 5;
+        QTest::newRow("0") << 0 << 0 << 0;
+        QTest::newRow("1") << 1 << 1 << 0;
+    }
+    void grossSplit()
+    {
+        QFETCH(int, gross);
+        QFETCH(int, net);
+        QFETCH(int, tax);
+        const NetAndTax s = splitGross(Money(gross));
+        QCOMPARE(s.net, Money(net));
+        QCOMPARE(s.tax, Money(tax));
+    }
+
+    void postingPage_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("tax");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("1,234") << "1,234"
+                               << "62"
+                               << "1,296";
+        QTest::newRow("10") << "10"
+                            << "1"
+                            << "11";
+        QTest::newRow("9") << "9"
+                           << "0"
+                           << "9";
+    }
+    void postingPage()
+    {
+        QFETCH(QString, amount);
+        QFETCH(QString, tax);
+        QFETCH(QString, total);
+        const DeliverySlip::Page p = DeliverySlip::postingPage(QStringLiteral("甲-乙"), QString(),
+                                                               QStringLiteral("2024/03/05"), QString(), amount, {});
+        QCOMPARE(p.amountLines,
+                 (QStringList{QStringLiteral("訂單金額：") + amount, QStringLiteral("    稅金：") + tax,
+                              QStringLiteral("  總金額：") + total}));
+        QCOMPARE(p.remarkLine, QStringLiteral("  備  註："));
+        QVERIFY(p.faxBack.isEmpty());
+    }
+
+    void remarks_data()
+    {
+        QTest::addColumn<QString>("remark");
+        QTest::addColumn<QString>("gavoMark");
+        QTest::addColumn<QString>("printed");
+        QTest::addColumn<bool>("faxBack");
+        QTest::newRow("empty mark []") << "[]"
+                                       << "[ABC]"
+                                       << "[ABC]" << false;
+        QTest::newRow("both empty") << ""
+                                    << ""
+                                    << "" << false;
+        QTest::newRow("remark kept") << "急"
+                                     << "[ABC]"
+                                     << "急" << false;
+        QTest::newRow("每月結帳") << "每月結帳"
+                                  << ""
+                                  << "每月結帳" << true;
+        QTest::newRow("月結30天") << "月結30天"
+                                  << ""
+                                  << "月結30天" << true;
+        QTest::newRow("月 結") << "月 結"
+                               << ""
+                               << "月 結" << false;
+    }
+    void remarks()
+    {
+        QFETCH(QString, remark);
+        QFETCH(QString, gavoMark);
+        QFETCH(QString, printed);
+        QFETCH(bool, faxBack);
+        const QString r = DeliverySlip::postingRemark(remark, gavoMark);
+        QCOMPARE(r, printed);
+        const DeliverySlip::Page p = DeliverySlip::postingPage(
+            QStringLiteral("甲"), QStringLiteral("G1"), QStringLiteral("2024/03/05"), r, QStringLiteral("0"), {});
+        QCOMPARE(p.remarkLine, QStringLiteral("  備  註：") + printed);
+        QCOMPARE(p.customerLine, QStringLiteral("客戶寶號：甲   (G1)"));
+        QCOMPARE(p.faxBack.size(), faxBack ? 1 : 0);
+    }
+
+    void reprintPage()
+    {
+        const DeliverySlip::Page p
+            = DeliverySlip::reprintPage(QStringLiteral("甲"), QString(), QString(), QStringLiteral("2024/03/05"),
+                                        DeliverySlip::reprintRemark(QStringLiteral("月結"), QStringLiteral("下午送")),
+                                        Money(1000), Money(50), Money(1050), {});
+        QCOMPARE(p.customerLine, QStringLiteral("客戶寶號：甲-   "));
+        QCOMPARE(p.remarkLine, QStringLiteral("    備註：月結-下午送"));
+        QCOMPARE(p.faxBack, (QStringList{QStringLiteral("收到貨後請簽名回傳到2903-6148"), QStringLiteral("謝謝!")}));
+        QCOMPARE(p.amountLines.at(2), QStringLiteral("  總金額：1,050"));
+        // No mark and no remark: no remark line.
+        const DeliverySlip::Page q = DeliverySlip::reprintPage(
+            QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("G9"), QStringLiteral("2024/03/05"),
+            DeliverySlip::reprintRemark(QString(), QString()), Money(0), Money(0), Money(0), {});
+        QVERIFY(q.remarkLine.isEmpty());
+        QCOMPARE(q.customerLine, QStringLiteral("客戶寶號：甲-乙   (G9)"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestShipmentRules)
+#include "tst_shipmentrules.moc"
