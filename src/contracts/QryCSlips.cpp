@@ -50,8 +50,7 @@ QString contactOf(const QString& mailReceiver)
 QString storeSql(const QString& corpName, const QString& custName)
 {
     return QStringLiteral("Select CustNo , ZIP, BillAddr1, BillAddr2 ,MailReceiver, CustTitle From CustData ")
-        + QStringLiteral(" Where CorpName = ") + Quot(corpName) + QStringLiteral("   and CustName = ")
-        + Quot(custName);
+        + QStringLiteral(" Where CorpName = ") + Quot(corpName) + QStringLiteral("   and CustName = ") + Quot(custName);
 }
 
 // ---- the press ---------------------------------------------------------------------
@@ -75,8 +74,8 @@ bool SlipRun::SaveBill(BillRec& r, const SlipRow& row)
     Money amount;
     QString month;
     int y = 0, m = 0;
-    if (!amountOf(row.amount, &amount) || !billMonth(m_year, m_month, &month)
-        || !QryCLists::periodNumber(m_year, &y) || !QryCLists::monthOf(m_month, &m)) {
+    if (!amountOf(row.amount, &amount) || !billMonth(m_year, m_month, &month) || !QryCLists::periodNumber(m_year, &y)
+        || !QryCLists::monthOf(m_month, &m)) {
         notice(barCodeRefused);
         return false;
     }
@@ -92,8 +91,8 @@ bool SlipRun::SaveBill(BillRec& r, const SlipRow& row)
     r.Remark.clear();
     r.UserID = operatorName;
     r.Detail1 = QStringLiteral("POS系統維修費用");
-    for (QString* f : {&r.custTitle, &r.Detail2, &r.Detail3, &r.Detail4, &r.Detail5, &r.BillType, &r.InvFlag,
-                       &r.InvNo, &r.Contact})
+    for (QString* f :
+         {&r.custTitle, &r.Detail2, &r.Detail3, &r.Detail4, &r.Detail5, &r.BillType, &r.InvFlag, &r.InvNo, &r.Contact})
         f->clear();
     r.WSID = wsid;
 

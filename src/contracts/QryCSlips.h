@@ -56,8 +56,8 @@ class SlipRun {
 public:
     SlipRun(DbConnection& central, SlipServices& services, const QString& year, const QString& month);
 
-    QString operatorName;       // the bills' UserID
-    QString wsid;               // this computer
+    QString operatorName; // the bills' UserID
+    QString wsid; // this computer
     QDate today;
     // Called before each message box (the window puts its pointer back).
     std::function<void()> beforeMessage;

@@ -305,8 +305,8 @@ bool printSheet(frmPrint& form, DbConnection& central, const QList<WorkRow>& row
             const QString time = ReadsAsDate(logs.value(fFileDate), &at)
                 ? at.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"))
                 : logs.text(fFileDate);
-            const QStringList line{logs.text(fServNo), time,        logs.text(fUser),
-                                   logs.text(fApid),   type,        dayText(logs, fClose)};
+            const QStringList line{logs.text(fServNo), time, logs.text(fUser),
+                                   logs.text(fApid),   type, dayText(logs, fClose)};
             vsp.AddTable(logFormat, TableRows{}, TableRows{line}, 0, 0, true);
             form.AddFGLine(line);
             vsp.AddTable(textFormat, TableRows{}, TableRows{{logText(logs.text(fProcess), logs.text(fFollow))}}, 0, 0,

@@ -17,7 +17,7 @@ struct Dialect;
 
 namespace QryCWarranty {
 
-extern const char* const kListTitle;  // "保外客戶表"
+extern const char* const kListTitle; // "保外客戶表"
 extern const char* const kSheetTitle; // "保外客戶服務記錄表"
 
 // One collected store, in the columns of the work rows.
@@ -26,8 +26,8 @@ struct WorkRow {
     QString custName;
     QString contact;
     QString tel1;
-    QString dateE;   // "YYYY/MM/DD"
-    QString amount;  // the leading number of MCAmt, no grouping
+    QString dateE; // "YYYY/MM/DD"
+    QString amount; // the leading number of MCAmt, no grouping
     QString custNo;
     QString sales;
     QStringList printed() const; // the six printed columns

@@ -99,7 +99,8 @@ void fmQryC::showPreview(PreviewForm& form)
         return true;
     }();
     Q_UNUSED(registered);
-    Ui::instance().run({QStringLiteral("previewForm"), {{QStringLiteral("form"), QVariant::fromValue<QObject*>(&form)}}});
+    Ui::instance().run(
+        {QStringLiteral("previewForm"), {{QStringLiteral("form"), QVariant::fromValue<QObject*>(&form)}}});
 }
 
 // ------------------------------------------------------------------- layout
@@ -191,9 +192,9 @@ fmQryC::fmQryC(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWind
     cmdExit->setProperty("CausesValidation", false);
 
     const QList<QWidget*> order
-        = {txtYear,  txtMonth,      txtDateB,  txtDateE, elaSBar,       elaMain,       cmdAllCustQry,
-           elaMsg,   fgList,        cmdNewCustQry, cmdPrint, cmdExit,   cmdMonthQry,   cmdCustQry,
-           cmdAccountUse, cmdAMList, cmdPrintAM, cmdPrintA, cmdPrintB, cmdPrint2};
+        = {txtYear,       txtMonth,  txtDateB,      txtDateE,  elaSBar,   elaMain,     cmdAllCustQry,
+           elaMsg,        fgList,    cmdNewCustQry, cmdPrint,  cmdExit,   cmdMonthQry, cmdCustQry,
+           cmdAccountUse, cmdAMList, cmdPrintAM,    cmdPrintA, cmdPrintB, cmdPrint2};
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 

@@ -27,10 +27,14 @@ bool QryCFixture::store(const StoreRow& s)
 {
     QString cols = QStringLiteral("CorpName, CustName, Remark, MCDateE, MCAmt, CustNo, Contact, TEL1, MailReceiver, "
                                   "ZIP, BillAddr1, BillAddr2, CustTitle");
-    QString vals = QStringList{Quot(s.corp), Quot(s.cust),
+    QString vals = QStringList{Quot(s.corp),
+                               Quot(s.cust),
                                s.remark.isNull() ? QStringLiteral("NULL") : Quot(s.remark),
-                               s.dateE.isEmpty() ? QStringLiteral("NULL") : QuotDate(s.dateE), Quot(s.amt),
-                               Quot(s.custNo), Quot(s.contact), Quot(s.tel)}
+                               s.dateE.isEmpty() ? QStringLiteral("NULL") : QuotDate(s.dateE),
+                               Quot(s.amt),
+                               Quot(s.custNo),
+                               Quot(s.contact),
+                               Quot(s.tel)}
                        .join(QStringLiteral(", "));
     // Blanks in the mailing receiver are kept: Quot would trim them.
     vals += QStringLiteral(", '") + QString(s.mailReceiver).replace(QLatin1Char('\''), QStringLiteral("''"))
@@ -48,13 +52,13 @@ bool QryCFixture::log(const LogRow& l)
         // Line ends and trailing blanks are part of the texts under test.
         return QLatin1Char('\'') + QString(t).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
     };
-    const QString sql = QStringLiteral("INSERT INTO ServiceLog (ServNo, CorpName, CustName, FileDate, ServiceUser, "
-                                       "APID, ServType, CloseDate, ProcessRmk, FollowRmk) VALUES (%1, %2, %3, %4, "
-                                       "%5, %6, %7, %8, %9, %10)")
-                            .arg(Quot(l.servNo), Quot(l.corp), Quot(l.cust), QuotDate(l.fileDate), Quot(l.user),
-                                 Quot(l.apid), Quot(l.type),
-                                 l.closeDate.isEmpty() ? QStringLiteral("NULL") : QuotDate(l.closeDate))
-                            .arg(text(l.processRmk), text(l.followRmk));
+    const QString sql
+        = QStringLiteral("INSERT INTO ServiceLog (ServNo, CorpName, CustName, FileDate, ServiceUser, "
+                         "APID, ServType, CloseDate, ProcessRmk, FollowRmk) VALUES (%1, %2, %3, %4, "
+                         "%5, %6, %7, %8, %9, %10)")
+              .arg(Quot(l.servNo), Quot(l.corp), Quot(l.cust), QuotDate(l.fileDate), Quot(l.user), Quot(l.apid),
+                   Quot(l.type), l.closeDate.isEmpty() ? QStringLiteral("NULL") : QuotDate(l.closeDate))
+              .arg(text(l.processRmk), text(l.followRmk));
     return conn().execute(sql);
 }
 
@@ -67,9 +71,8 @@ bool QryCFixture::code(const QString& type, const QString& code, const QString& 
 bool QryCFixture::openBackOffice()
 {
     const bool pg = m_kind == ScratchDb::PostgreSQL;
-    m_office = std::make_unique<ScratchDb>(ScratchDb::Kind(m_kind),
-                                           pg ? QStringList{QStringLiteral("db/postgresql/backoffice.sql")}
-                                              : QStringList{});
+    m_office = std::make_unique<ScratchDb>(
+        ScratchDb::Kind(m_kind), pg ? QStringList{QStringLiteral("db/postgresql/backoffice.sql")} : QStringList{});
     if (!m_office->ok()) {
         m_error = m_office->error();
         return false;

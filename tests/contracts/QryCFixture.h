@@ -15,7 +15,7 @@ struct StoreRow {
     QString corp = QStringLiteral("C1");
     QString cust;
     QVariant remark = QString(); // a null QVariant is NULL
-    QString dateE;               // "" is no end date (NULL)
+    QString dateE; // "" is no end date (NULL)
     QString amt;
     QString months[12];
     QString custNo;

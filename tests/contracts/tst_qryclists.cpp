@@ -182,17 +182,20 @@ private Q_SLOTS:
         const QString head = " Select CorpName, CustName, MCDateE, MCAmt, M01, M02, M03, "
                              " M04, M05, M06, M07, M08, M09, M10, ";
         QCOMPARE(QryCLists::listSql(List::AllCust, input("2026", "12"), pg),
-                 head + " M11, M12, Remark ,'','' from Custdata where (CorpName <> '00.澄岳'  and CorpName <> '閉店' "
-                        " and not (ReMark like '閉#%'))  order by CorpName, CustName ");
+                 head
+                     + " M11, M12, Remark ,'','' from Custdata where (CorpName <> '00.澄岳'  and CorpName <> '閉店' "
+                       " and not (ReMark like '閉#%'))  order by CorpName, CustName ");
         QCOMPARE(QryCLists::listSql(List::AM, input("2026", "12"), pg),
-                 head + " M11, M12, Remark,'','' from Custdata Where CorpName <> '00.澄岳' and CorpName <> '閉店'  and "
-                        "MCAmt like 'AM%'   and ((MCDateE < '2027/01/01 00:00:00' )  or MCDateE is null )  and (not "
-                        "(remark like '%閉#%' or remark like '%保外#')   or remark is  null)  order by CorpName, "
-                        "CustName ");
+                 head
+                     + " M11, M12, Remark,'','' from Custdata Where CorpName <> '00.澄岳' and CorpName <> '閉店'  and "
+                       "MCAmt like 'AM%'   and ((MCDateE < '2027/01/01 00:00:00' )  or MCDateE is null )  and (not "
+                       "(remark like '%閉#%' or remark like '%保外#')   or remark is  null)  order by CorpName, "
+                       "CustName ");
         QCOMPARE(QryCLists::listSql(List::Month, input("2026", "03"), pg),
-                 head + " M11, M12, Remark , '' , CustNo from Custdata where CorpName <> '00.澄岳' and CorpName <> "
-                        "'閉店'  and not (MCDateE IS NULL)  and not (remark like '%閉#%' or remark like '%保外#%')  and "
-                        "M03 <> ''   order by CorpName, CustName ");
+                 head
+                     + " M11, M12, Remark , '' , CustNo from Custdata where CorpName <> '00.澄岳' and CorpName <> "
+                       "'閉店'  and not (MCDateE IS NULL)  and not (remark like '%閉#%' or remark like '%保外#%')  and "
+                       "M03 <> ''   order by CorpName, CustName ");
         QVERIFY(QryCLists::listSql(List::NewCust, input("", ""), pg).contains(" and MCDateE < '2027/01/10 00:00:00'"));
         QVERIFY(QryCLists::listSql(List::CustQry, input("", "", "x", "2026/12/31"), pg)
                     .contains(" and ((MCDateE <= '2026/12/31 00:00:00' and MCDateE >= NULL ) "));
@@ -220,7 +223,7 @@ private Q_SLOTS:
         for (int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)})
             for (const auto& l : lists)
                 QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(kind == ScratchDb::SQLite ? "sqlite" : "pg",
-                                                                      QString::fromUtf8(l.name))))
+                                                                     QString::fromUtf8(l.name))))
                     << kind << l.list << QString::fromUtf8(l.expected);
     }
     void membership()
@@ -231,13 +234,13 @@ private Q_SLOTS:
         TOV_SKIP_WITHOUT_PG(kind);
         QryCFixture fx(kind);
         QVERIFY2(fx.ok(), qPrintable(fx.error()));
-        for (const StoreRow& s : {contract("null", QVariant()), contract("empty", QString()),
-                                  contract("closed", QStringLiteral("閉#x")), contract("inClosed", QStringLiteral("x閉#y")),
-                                  contract("startOut", QStringLiteral("保外#x")),
-                                  contract("endOut", QStringLiteral("x保外#")), contract("HQ", QStringLiteral("HQ#x")),
-                                  contract("not", QStringLiteral("不#x")),
-                                  contract("own", QString(), QStringLiteral("2026/12/15"), QStringLiteral("00.澄岳")),
-                                  contract("shut", QString(), QStringLiteral("2026/12/15"), QStringLiteral("閉店"))})
+        for (const StoreRow& s :
+             {contract("null", QVariant()), contract("empty", QString()), contract("closed", QStringLiteral("閉#x")),
+              contract("inClosed", QStringLiteral("x閉#y")), contract("startOut", QStringLiteral("保外#x")),
+              contract("endOut", QStringLiteral("x保外#")), contract("HQ", QStringLiteral("HQ#x")),
+              contract("not", QStringLiteral("不#x")),
+              contract("own", QString(), QStringLiteral("2026/12/15"), QStringLiteral("00.澄岳")),
+              contract("shut", QString(), QStringLiteral("2026/12/15"), QStringLiteral("閉店"))})
             QVERIFY(fx.store(s));
         GridModel g;
         prepare(g);
