@@ -1,6 +1,7 @@
 #include "contracts/QryCSlips.h"
 
 #include "app/Globals.h"
+#include "billing/BillSlip.h"
 #include "contracts/QryCLists.h"
 #include "core/BackOffice.h"
 #include "core/Db.h"
@@ -13,8 +14,6 @@
 #include <memory>
 
 namespace QryCSlips {
-
-SlipServices::~SlipServices() = default;
 
 // ---- values ----------------------------------------------------------------------
 
@@ -55,8 +54,8 @@ QString storeSql(const QString& corpName, const QString& custName)
 
 // ---- the press ---------------------------------------------------------------------
 
-SlipRun::SlipRun(DbConnection& central, SlipServices& services, const QString& year, const QString& month)
-    : m_central(central), m_services(services), m_year(year), m_month(month)
+SlipRun::SlipRun(DbConnection& central, const QString& year, const QString& month)
+    : m_central(central), m_year(year), m_month(month)
 {
 }
 
@@ -116,12 +115,12 @@ bool SlipRun::SaveBill(BillRec& r, const SlipRow& row)
     r.Contact = contactOf(r.Contact);
     r.BillDate = today;
     r.BillFlag = QStringLiteral("未收");
-    r.BillNo = m_services.billNo(r.UserID);
+    r.BillNo = BillSlip::GetBillNo(m_central, r.UserID, today);
     r.DSchain.clear();
     r.DSstore.clear();
     r.PayDate = QVariant();
     r.DSdate = QVariant();
-    if (!m_services.barCodes(r)) {
+    if (!BillSlip::GetBarCode(r)) {
         notice(barCodeRefused);
         return false;
     }
@@ -141,13 +140,7 @@ bool SlipRun::SaveBill(BillRec& r, const SlipRow& row)
 int SlipRun::printSlips(frmVSPBlank& form, const QList<SlipRow>& rows)
 {
     ReportPrinter& vsp = *form.vsp;
-    vsp.setOrientation(0);
-    vsp.setMarginLeft(0);
-    vsp.setMarginTop(0);
-    vsp.setMarginRight(0);
-    vsp.setMarginBottom(0);
-    vsp.setTableSep(QStringLiteral("|;"));
-    vsp.StartDoc();
+    BillSlip::StartSlipDoc(vsp);
     BillRec r;
     int slips = 0;
     for (const SlipRow& row : rows) {
@@ -155,7 +148,7 @@ int SlipRun::printSlips(frmVSPBlank& form, const QList<SlipRow>& rows)
             continue;
         if (slips > 0)
             vsp.NewPage();
-        m_services.printBill(form, r);
+        BillSlip::PrintBill(vsp, r);
         ++slips;
     }
     vsp.EndDoc();

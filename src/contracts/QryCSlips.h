@@ -1,8 +1,8 @@
 #pragma once
 // The monthly contract payment slips of the contract query window: for
 // each marked monthly payer of the AM list, a bill of the reference month
-// in state "未收" with its number and store-payment barcodes, stored, then
-// its slip drawn on a page of its own.
+// in state "未收" with its number and store-payment barcodes (the billing
+// folder's slip module), stored, then its slip drawn on a page of its own.
 #include "records/fdBill.h"
 
 #include <QDate>
@@ -14,20 +14,6 @@ class DbConnection;
 class frmVSPBlank;
 
 namespace QryCSlips {
-
-// The payment-slip services of the billing folder: bill numbers, the
-// store-payment barcodes and the drawn slip.
-class SlipServices {
-public:
-    virtual ~SlipServices();
-    // A new 14-character bill number for the operator; "" on failure.
-    virtual QString billNo(const QString& operatorName) = 0;
-    // BarCode1..3 of the record from its due date, number, amount and bill
-    // month; false when refused.
-    virtual bool barCodes(BillRec& r) = 0;
-    // The slip of the record on the current page of the form's document.
-    virtual void printBill(frmVSPBlank& form, const BillRec& r) = 0;
-};
 
 // ---- values ----------------------------------------------------------------------
 
@@ -54,7 +40,7 @@ struct SlipRow {
 
 class SlipRun {
 public:
-    SlipRun(DbConnection& central, SlipServices& services, const QString& year, const QString& month);
+    SlipRun(DbConnection& central, const QString& year, const QString& month);
 
     QString operatorName; // the bills' UserID
     QString wsid; // this computer
@@ -72,7 +58,6 @@ public:
 private:
     void notice(const QString& text);
     DbConnection& m_central;
-    SlipServices& m_services;
     QString m_year;
     QString m_month;
 };

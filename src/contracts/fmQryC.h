@@ -19,9 +19,6 @@
 namespace QryCLists {
 enum class List;
 }
-namespace QryCSlips {
-class SlipServices;
-}
 class ElasticPanel;
 class FlexGrid;
 class PreviewForm;
@@ -102,9 +99,6 @@ public:
     // "previewForm", arg "form"), so tests look at it without waiting.
     static void showPreview(PreviewForm& form);
 
-    // The payment-slip services the monthly slips use.
-    void setSlipServices(QryCSlips::SlipServices* services);
-
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -114,5 +108,4 @@ private:
     void printList(bool newSigningsOnly);
     void setListKind(const QString& kind);
     void printWarranty(bool sheet);
-    QryCSlips::SlipServices* m_slipServices = nullptr;
 };

@@ -75,11 +75,6 @@ void fmQryC::printWarranty(bool sheet)
 
 // ------------------------------------------------------------- monthly slips
 
-void fmQryC::setSlipServices(QryCSlips::SlipServices* services)
-{
-    m_slipServices = services;
-}
-
 void fmQryC::cmdPrintAM_Click()
 {
     const GridModel& g = *fgList->grid();
@@ -92,7 +87,7 @@ void fmQryC::cmdPrintAM_Click()
         DispElaMsg(*elaMsg, QStringLiteral("帳單年月(起)格式錯誤"));
         return;
     }
-    if (!gConn || !m_slipServices) {
+    if (!gConn) {
         ErrMsg(QStringLiteral("fmQryC_cmdPrintAM_Click"), 91, QStringLiteral("Object variable not set"));
         return;
     }
@@ -104,7 +99,7 @@ void fmQryC::cmdPrintAM_Click()
     setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool waiting = true;
-    QryCSlips::SlipRun run(*gConn, *m_slipServices, txtYear->text(), txtMonth->text());
+    QryCSlips::SlipRun run(*gConn, txtYear->text(), txtMonth->text());
     run.operatorName = OperatorName();
     run.wsid = GetPCName();
     run.today = QDate::currentDate();
