@@ -77,6 +77,22 @@ void fmQryC::ShowForm()
     form->exec();
 }
 
+bool fmQryC::SetQuery(const QVariant& value, QVariant& result1, QVariant& result2)
+{
+    Q_UNUSED(value);
+    QPointer<fmQryC> form = instance();
+    form->setProperty("Tag", QStringLiteral("Cancel"));
+    form->exec();
+    if (!form) {
+        ErrMsg(QStringLiteral("SetQuery"), 91, QStringLiteral("Object variable not set"));
+        return false;
+    }
+    result1 = QVariant();
+    result2 = QVariant();
+    delete form.data();
+    return true;
+}
+
 void fmQryC::applyDefaults(const QDate& today)
 {
     const QryCLists::Period p = QryCLists::defaults(today);

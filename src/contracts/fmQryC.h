@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 namespace QryCLists {
 enum class List;
@@ -36,6 +37,11 @@ public:
     static fmQryC* instance();
     // Default period and range of today, then the modal show.
     static void ShowForm();
+    // The kept window (made and loaded when there is none) shown modally
+    // with the period and range as they are, and unloaded afterwards.
+    // Nothing in the window sets the two results, so they come back empty;
+    // true once it was shown.
+    static bool SetQuery(const QVariant& value, QVariant& result1, QVariant& result2);
     // ShowForm's resets for the given day, without the show.
     void applyDefaults(const QDate& today);
     // The form's load set-up: the fields emptied and the grid laid out.

@@ -19,7 +19,9 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 namespace {
@@ -173,6 +175,34 @@ private Q_SLOTS:
         QTest::mouseClick(f->cmdAMList, Qt::LeftButton);
         QCOMPARE(f->listKind(), QStringLiteral("L"));
         QCOMPARE(g.rows(), 1);
+    }
+
+    // The calendar's pick goes into the date field.
+    void datePicker()
+    {
+        TestEnv env;
+        env.ui().answer("frmFgDate", true, {{"date", QDate(2026, 5, 1)}, {"text", "2026/05/01"}});
+        fmQryC f;
+        f.Form_Load();
+        f.date_DblClick(f.txtDateE);
+        QCOMPARE(f.txtDateE->text(), QStringLiteral("2026/05/01"));
+        f.date_DblClick(f.txtDateE); // closed without a pick
+        QCOMPARE(f.txtDateE->text(), QStringLiteral("2026/05/01"));
+    }
+
+    // SetQuery: shown once, empty results, the window unloaded afterwards.
+    void setQuery()
+    {
+        TestEnv env;
+        QPointer<fmQryC> first = fmQryC::instance();
+        first->txtYear->setText(QStringLiteral("1999"));
+        QTimer::singleShot(0, first.data(), [first] { first->hide(); });
+        QVariant r1 = 1, r2 = 2;
+        QVERIFY(fmQryC::SetQuery(QStringLiteral("x"), r1, r2));
+        QVERIFY(!r1.isValid() && !r2.isValid());
+        QVERIFY(!first);
+        QCOMPARE(fmQryC::instance()->txtYear->text(), QString());
+        delete fmQryC::instance();
     }
 
     void opener()
