@@ -2,8 +2,10 @@
 
 #include "app/Globals.h"
 #include "core/Db.h"
+#include "core/GridModel.h"
 #include "core/SqlText.h"
 #include "core/UserSettings.h"
+#include "printing/PreviewForm.h"
 
 QryCFixture::QryCFixture(int kind) : m_kind(kind)
 {
@@ -96,4 +98,17 @@ bool QryCFixture::cust(const QString& custNo, const QString& sales, const QStrin
         && m_bo->execute(QStringLiteral("INSERT INTO cust (custno, csales, fmcomid, Zip, BillAddr1, BillAddr2) VALUES "
                                         "(%1, %2, %3, %4, %5, %6)")
                              .arg(Quot(custNo), Quot(sales), Quot(comId), Quot(zip), Quot(addr1), Quot(addr2)));
+}
+
+QList<QStringList> mirrorRows(const PreviewForm& f)
+{
+    QList<QStringList> out;
+    const GridModel* m = f.mirror();
+    for (int r = m->fixedRows(); r < m->rows(); ++r) {
+        QStringList cells = m->rowTexts(r);
+        while (!cells.isEmpty() && cells.last().isEmpty())
+            cells.removeLast();
+        out << cells;
+    }
+    return out;
 }

@@ -5,11 +5,17 @@
 // the operator's GAVODB setting.
 #include "TestEnv.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 
 class DbConnection;
+class PreviewForm;
+
+// A preview's export rows, each without its trailing empty cells.
+QList<QStringList> mirrorRows(const PreviewForm& f);
 
 struct StoreRow {
     QString corp = QStringLiteral("C1");

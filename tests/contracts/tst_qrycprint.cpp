@@ -8,6 +8,7 @@
 #include "printing/ReportPrinter.h"
 #include "printing/TableString.h"
 #include "printing/frmPrint.h"
+#include "QryCFixture.h"
 
 #include <QTest>
 
@@ -48,19 +49,6 @@ void monthLayout(GridModel& g)
 QString joined(const QStringList& cells)
 {
     return TableString::joinRow(cells, QLatin1Char('#'), QLatin1Char(';'));
-}
-
-QList<QStringList> mirrorRows(const frmPrint& f)
-{
-    QList<QStringList> out;
-    const GridModel* m = f.mirror();
-    for (int r = m->fixedRows(); r < m->rows(); ++r) {
-        QStringList cells = m->rowTexts(r);
-        while (!cells.isEmpty() && cells.last().isEmpty())
-            cells.removeLast();
-        out << cells;
-    }
-    return out;
 }
 
 bool printed(const frmPrint& f, const QString& text)

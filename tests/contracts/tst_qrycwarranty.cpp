@@ -49,19 +49,6 @@ QStringList custNames(const QList<WorkRow>& rows)
     return names;
 }
 
-QList<QStringList> mirrorRows(const frmPrint& f)
-{
-    QList<QStringList> out;
-    const GridModel* m = f.mirror();
-    for (int r = m->fixedRows(); r < m->rows(); ++r) {
-        QStringList cells = m->rowTexts(r);
-        while (!cells.isEmpty() && cells.last().isEmpty())
-            cells.removeLast();
-        out << cells;
-    }
-    return out;
-}
-
 // The laid-out document as text: each page's texts in drawing order (the
 // print time left out), then the export rows.
 QString documentText(const frmPrint& f)
