@@ -14,6 +14,7 @@
 
 #include <QDateTime>
 #include <algorithm>
+#include <functional>
 
 namespace QryCWarranty {
 
