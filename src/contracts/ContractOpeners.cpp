@@ -1,6 +1,7 @@
 #include "contracts/ContractOpeners.h"
 
 #include "contracts/EIReports.h"
+#include "contracts/fmQryC.h"
 #include "core/FormOpeners.h"
 #include "dialogs/ElasticPanel.h"
 
@@ -8,9 +9,11 @@ namespace Contracts {
 
 void registerOpeners()
 {
-    // Each form adds its opener here as it is built, for example
-    //   FormOpeners::add(QStringLiteral("fmX.ShowForm"), [](const CurrentStore& s, const QVariantMap&) { ... });
-
+    // The contract query window, one for the program's life.
+    FormOpeners::add(QStringLiteral("fmQryC.ShowForm"), [](const CurrentStore&, const QVariantMap&) {
+        fmQryC::ShowForm();
+        return true;
+    });
     // The report page's e-invoice reports: extra "stopUse" (包含已停用) and
     // "statusPanel" (the main window's status panel). A run that stops on
     // the way has still answered the button.

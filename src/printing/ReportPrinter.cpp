@@ -2,6 +2,7 @@
 
 #include "app/Cp950.h"
 #include "core/Ui.h"
+#include "printing/Code39.h"
 #include "printing/Fonts.h"
 
 #include <QAbstractItemModel>
@@ -362,7 +363,7 @@ void ReportPrinter::emitLines(const QString& text, bool endLine)
         const bool last = i == lines.size() - 1;
         const Qt::Alignment h = horizontalOf(m_textAlign);
         const double left = (h == Qt::AlignLeft) ? qMax(m_x, columnLeft()) : columnLeft();
-        const QStringList parts = wrapped(lines.at(i), columnRight() - left);
+        const QStringList parts = m_wordWrap ? wrapped(lines.at(i), columnRight() - left) : QStringList{lines.at(i)};
         for (int j = 0; j < parts.size(); ++j)
             placeLine(parts.at(j), !(last && j == parts.size() - 1) || endLine);
     }
@@ -382,10 +383,14 @@ void ReportPrinter::placeLine(const QString& line, bool endLine)
         x = columnRight() - w;
     else
         x = qMax(m_x, columnLeft());
+    const bool cut = !m_wordWrap && x + w > columnRight() + 0.5;
+    if (cut && h != Qt::AlignLeft)
+        x = columnLeft();
     if (!line.isEmpty()) {
         PrintItem it;
         it.kind = PrintItem::Text;
-        it.rect = QRectF(x, m_y, w, m_metrics->height());
+        it.rect = QRectF(x, m_y, cut ? qMax(0.0, columnRight() - x) : w, m_metrics->height());
+        it.clip = cut;
         it.ascent = float(m_metrics->ascent());
         it.text = line;
         it.font = m_font;
@@ -431,6 +436,24 @@ void ReportPrinter::DrawRectangle(double x1, double y1, double x2, double y2, co
     it.frame = true;
     it.color = m_textColor;
     addItem(std::move(it));
+}
+
+double ReportPrinter::DrawCode39(const QString& data, double x, double y, double module, double height)
+{
+    int modules = 0;
+    const QList<Code39::Bar> bars = Code39::bars(data, &modules);
+    if (bars.isEmpty())
+        return -1;
+    for (const Code39::Bar& b : bars) {
+        PrintItem it;
+        it.kind = PrintItem::Box;
+        it.rect = QRectF(x + b.left * module, y, b.width * module, height);
+        it.fill = m_textColor;
+        it.frame = false;
+        it.color = m_textColor;
+        addItem(std::move(it));
+    }
+    return modules * module;
 }
 
 QColor ReportPrinter::shadeColor(long value)

@@ -90,6 +90,10 @@ public:
     void setFontUnderline(bool on);
     QColor TextColor() const { return m_textColor; }
     void setTextColor(const QColor& c) { m_textColor = c; }
+    // Off: a text wider than the column stays on one line, cut at the
+    // column's edges (a rule of dashes across the page).
+    bool WordWrap() const { return m_wordWrap; }
+    void setWordWrap(bool on) { m_wordWrap = on; }
     int LineSpacing() const { return m_lineSpacing; }       // per cent
     void setLineSpacing(int percent) { m_lineSpacing = percent > 0 ? percent : 100; }
     double lineHeight() const;                               // of the current font
@@ -118,6 +122,11 @@ public:
     void DrawPicture(const QImage& image, double x1, double y1, double x2, double y2);
     void DrawLine(double x1, double y1, double x2, double y2);
     void DrawRectangle(double x1, double y1, double x2, double y2, const QColor& fill = QColor());
+    // A Code 39 symbol of the data as filled bars (vector, no frame) from
+    // (x, y), each module `module` twips wide and the bars `height` tall, in
+    // the text colour. Returns the symbol's width, or -1 (nothing drawn) when
+    // the data has no Code 39 form.
+    double DrawCode39(const QString& data, double x, double y, double module, double height);
 
     // --- tables ---
     QString TableSep() const { return QString(m_colSep) + m_rowSep; }
@@ -206,6 +215,7 @@ private:
     Measures* m_fontMeasures = nullptr;    // the current font's
     QColor m_textColor = Qt::black;
     int m_lineSpacing = 100;
+    bool m_wordWrap = true;
 
     double m_marginLeft = 1440, m_marginTop = 1440, m_marginRight = 1440, m_marginBottom = 1440;
     int m_orientation = 0;

@@ -41,6 +41,8 @@ private slots:
     void windowsFontsMapToInstalledOnes_data();
     void windowsFontsMapToInstalledOnes();
     void gridPrintsEveryRow();
+    void unwrappedLineIsCutAtTheColumn();
+    void code39BarsOrNothing();
 
 private:
     static QString pdfText(const QString& pdf);
@@ -517,6 +519,48 @@ void TstEngine::gridPrintsEveryRow()
     const PrintItem* code = p.findText(1, QStringLiteral("代碼"));
     QVERIFY(value && code);
     QVERIFY(value->rect.left() - code->rect.left() > 3000 - 10); // the column widths as shown
+}
+
+void TstEngine::unwrappedLineIsCutAtTheColumn()
+{
+    ReportPrinter p;
+    p.setMarginLeft(750);
+    p.setMarginRight(750);
+    p.StartDoc();
+    p.setTextAlign(1);
+    p.setWordWrap(false);
+    const double y = p.CurrentY();
+    p.Paragraph(QString(500, QLatin1Char('-')));
+    p.EndDoc();
+    QCOMPARE(p.pageTexts(1).size(), 1);
+    const PrintItem& it = p.page(1).items.first();
+    QVERIFY(it.clip);
+    QCOMPARE(it.rect.left(), 750.0);
+    QCOMPARE(it.rect.right(), p.PageWidth() - 750);
+    QCOMPARE(p.CurrentY(), y + p.lineHeight());
+}
+
+void TstEngine::code39BarsOrNothing()
+{
+    ReportPrinter p;
+    p.StartDoc();
+    QCOMPARE(p.DrawCode39(QStringLiteral("A#B"), 100, 100, 20, 600), -1.0);
+    QVERIFY(p.page(1).items.isEmpty());
+    // "*A*": three characters of five bars each; the narrow bar is one module.
+    const double w = p.DrawCode39(QStringLiteral("A"), 100, 200, 20, 600);
+    QVERIFY(w > 0);
+    const QList<PrintItem>& bars = p.page(1).items;
+    QCOMPARE(bars.size(), 15);
+    double narrow = 1e9;
+    for (const PrintItem& b : bars) {
+        QCOMPARE(b.kind, PrintItem::Box);
+        QVERIFY(!b.frame && b.fill.isValid());
+        QCOMPARE(b.rect.height(), 600.0);
+        narrow = qMin(narrow, b.rect.width());
+    }
+    QCOMPARE(narrow, 20.0);
+    QCOMPARE(bars.first().rect.left(), 100.0);
+    QCOMPARE(bars.last().rect.right(), 100 + w);
 }
 
 QTEST_MAIN(TstEngine)

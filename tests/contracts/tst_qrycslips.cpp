@@ -1,0 +1,249 @@
+// The monthly contract slips: bill month, due date, amount and addressee by
+// tables; bills stored on SQLite and PostgreSQL with the store's and the
+// back office's address; refused rows (no slip, no bill, the message) among
+// others; and the window's press (month check, marked rows, the preview).
+#include "app/Globals.h"
+#include "contracts/QryCLists.h"
+#include "contracts/QryCSlips.h"
+#include "contracts/fmQryC.h"
+#include "core/Db.h"
+#include "core/GridModel.h"
+#include "core/SqlText.h"
+#include "core/UserSettings.h"
+#include "dialogs/ElasticPanel.h"
+#include "dialogs/FlexGrid.h"
+#include "printing/ReportPrinter.h"
+#include "printing/frmVSPBlank.h"
+#include "ActingUi.h"
+#include "QryCFixture.h"
+
+#include <QDateTime>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QTest>
+
+using QryCSlips::SlipRow;
+
+namespace {
+
+const QDate kToday(2025, 1, 6);
+
+struct Stored {
+    QString billNo, custNo, contact, zip, addr1, month, detail1, flag, user, amount;
+    QDate due;
+};
+
+QList<Stored> bills(DbConnection& c)
+{
+    QList<Stored> out;
+    RecordSet rs = c.query(QStringLiteral("select BillNo, CustNo, Contact, Zip, BillAddr1, BillMonthB, Detail1, "
+                                          "BillFlag, UserID, PayAmt, DueDate from Bill order by BillNo"));
+    for (; rs.isOpen() && !rs.eof(); rs.moveNext()) {
+        Stored s{rs.text(0), rs.text(1), rs.text(2), rs.text(3), rs.text(4),
+                 rs.text(5), rs.text(6), rs.text(7), rs.text(8), Money::fromText(rs.text(9)).plainText(),
+                 {}};
+        QDateTime at;
+        if (ReadsAsDate(rs.value(10), &at))
+            s.due = at.date();
+        out << s;
+    }
+    return out;
+}
+
+StoreRow payer(const QString& cust, const QString& amt)
+{
+    StoreRow s;
+    s.cust = cust;
+    s.amt = amt;
+    s.custNo = QStringLiteral("N-") + cust;
+    s.zip = QStringLiteral("100");
+    s.addr1 = QStringLiteral("台北市");
+    s.mailReceiver = QStringLiteral("林");
+    return s;
+}
+
+QStringList notices(const ActingUi& ui)
+{
+    QStringList out;
+    for (const UiRequest& r : ui.requests)
+        if (r.dialog == QLatin1String("frmSure"))
+            out << r.args.value("msg").toString();
+    return out;
+}
+
+} // namespace
+
+class TestQryCSlips : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void values_data()
+    {
+        QTest::addColumn<QString>("year");
+        QTest::addColumn<QString>("month");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("billMonth");
+        QTest::newRow("January") << "2025"
+                                 << "1" << true << "202501";
+        QTest::newRow("typed 3") << "2025"
+                                 << "3" << true << "202503";
+        QTest::newRow("typed 03") << "2025"
+                                  << "03" << true << "202503";
+        QTest::newRow("13") << "2024"
+                            << "13" << false << "";
+        QTest::newRow("0") << "2024"
+                           << "0" << false << "";
+    }
+    void values()
+    {
+        QFETCH(QString, year);
+        QFETCH(QString, month);
+        QString out;
+        QTEST(QryCSlips::billMonth(year, month, &out), "ok");
+        QTEST(out, "billMonth");
+    }
+
+    void dueDates()
+    {
+        QCOMPARE(QryCSlips::dueDate(2025, 1), QDate(2024, 12, 25));
+        QCOMPARE(QryCSlips::dueDate(2025, 3), QDate(2025, 2, 25));
+    }
+
+    void amounts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("monthly");
+        QTest::addColumn<qint64>("units");
+        QTest::newRow("AM2000") << "AM2000" << true << qint64(2000);
+        QTest::newRow("AM alone") << "AM" << true << qint64(0);
+        QTest::newRow("lower case") << "am150" << true << qint64(150);
+        QTest::newRow("yearly amount") << "3650" << false << qint64(0);
+        QTest::newRow("empty") << "" << false << qint64(0);
+    }
+    void amounts()
+    {
+        QFETCH(QString, text);
+        Money m;
+        QTEST(QryCSlips::amountOf(text, &m), "monthly");
+        QTEST(m.roundedUnits(), "units");
+    }
+
+    void contacts()
+    {
+        QCOMPARE(QryCSlips::contactOf(""), QStringLiteral("店長"));
+        QCOMPARE(QryCSlips::contactOf("   "), QStringLiteral("店長"));
+        QCOMPARE(QryCSlips::contactOf("林"), QStringLiteral("林"));
+    }
+
+    void press_data() { TestDb::addDatabaseRows(); }
+    void press()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        QryCFixture fx(kind);
+        QVERIFY2(fx.ok(), qPrintable(fx.error()));
+        StoreRow blank = payer("S3", "AM1500");
+        blank.mailReceiver = QStringLiteral("  ");
+        for (const StoreRow& s : {payer("S1", "AM2000"), payer("S2", "3650"), blank})
+            QVERIFY(fx.store(s));
+        QVERIFY2(fx.openBackOffice(), qPrintable(fx.error()));
+        QVERIFY(fx.cust("N-S3", "amy", QString(), "200", "高雄市"));
+        ActingUi ui;
+        QryCSlips::SlipRun run(fx.conn(), "2025", "1");
+        run.operatorName = QStringLiteral("zoe");
+        run.wsid = QStringLiteral("PC1");
+        run.today = kToday;
+        int messages = 0;
+        run.beforeMessage = [&messages] { ++messages; };
+
+        frmVSPBlank form;
+        const int slips = run.printSlips(
+            form, {{"C1", "S1", "AM2000"}, {"C1", "S2", "3650"}, {"C1", "S3", "AM1500"}, {"C1", "gone", "AM"}});
+        QCOMPARE(slips, 2);
+        QCOMPARE(form.vsp->PageCount(), 2);
+        QCOMPARE(notices(ui), QStringList({"產生超商條碼錯誤", "產生超商條碼錯誤"}));
+        QCOMPARE(messages, 2);
+        QCOMPARE(ui.requests.first().args.value("return").toString(), QStringLiteral("N"));
+
+        const QList<Stored> b = bills(fx.conn());
+        QCOMPARE(b.size(), 2);
+        // The refused yearly amount drew no number: the second bill is 0002.
+        QCOMPARE(b.at(0).billNo, QStringLiteral("20250106") + b.at(0).billNo.mid(8, 2) + "0001");
+        QCOMPARE(b.at(1).billNo.right(4), QStringLiteral("0002"));
+        const Stored& s1 = b.at(0);
+        QCOMPARE(s1.amount, QStringLiteral("2000"));
+        QCOMPARE(s1.month, QStringLiteral("202501"));
+        QCOMPARE(s1.due, QDate(2024, 12, 25));
+        QCOMPARE(s1.detail1, QStringLiteral("POS系統維修費用"));
+        QCOMPARE(s1.flag, QStringLiteral("未收"));
+        QCOMPARE(s1.user, QStringLiteral("zoe"));
+        QCOMPARE(s1.custNo, QStringLiteral("N-S1"));
+        QCOMPARE(s1.contact, QStringLiteral("林"));
+        QCOMPARE(s1.addr1, QStringLiteral("台北市"));
+        // A blank receiver is the manager; the back office's address wins.
+        const Stored& s3 = b.at(1);
+        QCOMPARE(s3.contact, QStringLiteral("店長"));
+        QCOMPARE(s3.addr1, QStringLiteral("高雄市"));
+        QCOMPARE(s3.zip, QStringLiteral("200"));
+    }
+
+    void window_data() { TestDb::addDatabaseRows(); }
+    void window()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        QryCFixture fx(kind);
+        QVERIFY2(fx.ok(), qPrintable(fx.error()));
+        for (const StoreRow& s : {payer("S1", "AM2000"), payer("S2", "AM"), payer("S3", "AM1500")})
+            QVERIFY(fx.store(s));
+        ActingUi ui;
+        int pages = -1;
+        qsizetype texts = -1;
+        ui.actions["previewForm"] = [&](const UiRequest& r) {
+            auto* f = qobject_cast<frmVSPBlank*>(r.args.value("form").value<QObject*>());
+            pages = f ? f->vsp->PageCount() : -1;
+            texts = f && pages > 0 ? f->vsp->pageTexts(1).size() : -1;
+            return UiAnswer{true, {}};
+        };
+        fmQryC f;
+        f.Form_Load();
+        f.applyDefaults(QDate(2026, 12, 13));
+
+        // A list with its header only: nothing happens.
+        f.cmdPrintAM_Click();
+        QCOMPARE(ui.requests.size(), 0);
+
+        f.cmdAMList_Click();
+        QCOMPARE(f.fgList->grid()->rows(), 4);
+        // No row marked: "列印完成" and an empty document.
+        f.cmdPrintAM_Click();
+        QCOMPARE(f.elaMsg->caption(), QStringLiteral("列印完成"));
+        QCOMPARE(pages, 1);
+        QCOMPARE(texts, 0);
+        QCOMPARE(bills(fx.conn()).size(), 0);
+
+        // A month outside the year: stopped before any slip.
+        pages = -1;
+        f.txtMonth->setText(QStringLiteral("13"));
+        f.cmdPrintAM_Click();
+        QCOMPARE(f.elaMsg->caption(), QStringLiteral("帳單年月(起)格式錯誤"));
+        QCOMPARE(pages, -1);
+
+        // Three marked rows, the second refused: two slips on two pages.
+        f.txtMonth->setText(QStringLiteral("1"));
+        QItemSelectionModel* sel = f.fgList->selectionModel();
+        for (int qtRow = 0; qtRow < 3; ++qtRow)
+            sel->select(f.fgList->model()->index(qtRow, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QCOMPARE(f.markedRows(), QList<int>({1, 2, 3}));
+        f.cmdPrintAM_Click();
+        QCOMPARE(pages, 2);
+        QCOMPARE(notices(ui), QStringList({"產生超商條碼錯誤"}));
+        const QList<Stored> b = bills(fx.conn());
+        QCOMPARE(b.size(), 2);
+        QCOMPARE(b.at(0).month, QStringLiteral("202701"));
+        QVERIFY(f.isEnabled());
+    }
+};
+
+QTEST_MAIN(TestQryCSlips)
+#include "tst_qrycslips.moc"
