@@ -264,7 +264,9 @@ QWidget* fmTOV::buildPage4()
     g->setColumnStretch(3, 1);
     // The form buttons (cmdCQuery, the consumables group) open through the window's table.
     connect(cmdQryBulletin, &QPushButton::clicked, this, &fmTOV::cmdQryBulletin_Click);
-    for (QPushButton* b : {cmdExportIP, cmdPrintEICust, cmdPrintEICheck})
+    for (QLineEdit* box : {txtExportDir, txtCorpName})
+        box->installEventFilter(this);
+    for (QPushButton* b : {cmdPrintEICust, cmdPrintEICheck})
         connect(b, &QPushButton::clicked, this, &fmTOV::NotAvailable);
     return page;
 }

@@ -26,13 +26,20 @@ QString gridFormat()
 int colWidth(int col)
 {
     switch (col) {
-    case ColRNo: return 1;
-    case ColCorpName: return 1400;
-    case ColCustName: return 1600;
-    case ColMCDateE: return 1250;
-    case ColMCAmt: return 1000;
-    case ColRemark: return 600;
-    default: return col >= ColM01 && col <= ColM12 ? 700 : -1;
+    case ColRNo:
+        return 1;
+    case ColCorpName:
+        return 1400;
+    case ColCustName:
+        return 1600;
+    case ColMCDateE:
+        return 1250;
+    case ColMCAmt:
+        return 1000;
+    case ColRemark:
+        return 600;
+    default:
+        return col >= ColM01 && col <= ColM12 ? 700 : -1;
     }
 }
 
@@ -74,8 +81,7 @@ CellEdit checkCell(int col, const QString& trimmed)
 
 bool isNumberText(const QString& text)
 {
-    static const QRegularExpression re(
-        QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eEdD][+-]?\\d+)?\\s*$"));
+    static const QRegularExpression re(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eEdD][+-]?\\d+)?\\s*$"));
     return re.match(text).hasMatch();
 }
 

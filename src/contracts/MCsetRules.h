@@ -12,8 +12,17 @@ struct Dialect;
 namespace MCsetRules {
 
 // Grid columns: RNo, company, store (never edited), then the contract columns.
-enum Col { ColRNo = 0, ColCorpName = 1, ColCustName = 2, ColMCDateE = 3, ColMCAmt = 4, ColM01 = 5, ColM12 = 16,
-           ColRemark = 17, ColCount = 18 };
+enum Col {
+    ColRNo = 0,
+    ColCorpName = 1,
+    ColCustName = 2,
+    ColMCDateE = 3,
+    ColMCAmt = 4,
+    ColM01 = 5,
+    ColM12 = 16,
+    ColRemark = 17,
+    ColCount = 18
+};
 QString gridFormat();
 // Twips, column by column.
 int colWidth(int col);
@@ -27,9 +36,9 @@ QString cellUpdateSql(int col, const QString& value, const QString& keyText, con
 
 // What an edited cell does before anything is written.
 enum class CellEdit {
-    Write,      // the statement runs
-    KeepOld,    // an empty contract end: nothing written, the cell keeps the stored date
-    BadDate,    // "格式錯誤,請輸入YYYY/MM/DD", the cell keeps its text
+    Write, // the statement runs
+    KeepOld, // an empty contract end: nothing written, the cell keeps the stored date
+    BadDate, // "格式錯誤,請輸入YYYY/MM/DD", the cell keeps its text
 };
 CellEdit checkCell(int col, const QString& trimmed);
 

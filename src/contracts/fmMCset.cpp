@@ -154,16 +154,16 @@ void fmMCset::buildTermsPage()
     for (QPushButton* b : {cmdCalcFirstFee, cmdSave})
         b->setFont(font);
 
-    const QList<QWidget*> order = {txtEIOpenDate, txtEIPeriod, txtEIFee,    txtEIBillDate,  txtFirstAmt,
-                                   txtEIEndDate,  txtEIRemark, cmdSave,     cmdCalcFirstFee};
+    const QList<QWidget*> order = {txtEIOpenDate, txtEIPeriod, txtEIFee, txtEIBillDate,  txtFirstAmt,
+                                   txtEIEndDate,  txtEIRemark, cmdSave,  cmdCalcFirstFee};
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
 
 void fmMCset::wireTermBoxes()
 {
-    const QList<QLineEdit*> boxes = {txtEIOpenDate, txtEIPeriod,  txtEIFee,   txtEIBillDate,
-                                     txtFirstAmt,   txtEIEndDate, txtEIRemark};
+    const QList<QLineEdit*> boxes
+        = {txtEIOpenDate, txtEIPeriod, txtEIFee, txtEIBillDate, txtFirstAmt, txtEIEndDate, txtEIRemark};
     for (QLineEdit* box : boxes) {
         SelectTextOnEntry(box);
         InstallKeyToTab(box);
@@ -334,13 +334,20 @@ EITerms fmMCset::boxes() const
 QLineEdit* fmMCset::boxOf(Box box) const
 {
     switch (box) {
-    case Box::OpenDate: return txtEIOpenDate;
-    case Box::Period: return txtEIPeriod;
-    case Box::Fee: return txtEIFee;
-    case Box::BillDate: return txtEIBillDate;
-    case Box::FirstAmt: return txtFirstAmt;
-    case Box::EndDate: return txtEIEndDate;
-    case Box::None: break;
+    case Box::OpenDate:
+        return txtEIOpenDate;
+    case Box::Period:
+        return txtEIPeriod;
+    case Box::Fee:
+        return txtEIFee;
+    case Box::BillDate:
+        return txtEIBillDate;
+    case Box::FirstAmt:
+        return txtFirstAmt;
+    case Box::EndDate:
+        return txtEIEndDate;
+    case Box::None:
+        break;
     }
     return nullptr;
 }
@@ -426,8 +433,7 @@ void fmMCset::cmdSave_Click()
 
 bool fmMCset::eventFilter(QObject* o, QEvent* e)
 {
-    if (e->type() == QEvent::MouseButtonDblClick
-        && (o == txtEIOpenDate || o == txtEIBillDate || o == txtEIEndDate)) {
+    if (e->type() == QEvent::MouseButtonDblClick && (o == txtEIOpenDate || o == txtEIBillDate || o == txtEIEndDate)) {
         if (frmFgDate::PickDate())
             static_cast<QLineEdit*>(o)->setText(frmFgDate::DATEPICKED);
         return true;

@@ -72,6 +72,13 @@ void addBuiltIns(QHash<QString, RealUi::Handler>& h)
         box.exec();
         return UiAnswer{true, {{QStringLiteral("answer"), 1}}};
     });
+    // Yes and No with the information icon; ok when Yes was pressed.
+    h.insert(QStringLiteral("question"), [](const UiRequest& r) {
+        const QString title = arg(r, "title", gAppTitle);
+        QMessageBox box(QMessageBox::Information, title, arg(r, "text"), QMessageBox::Yes | QMessageBox::No,
+                        parentWindow());
+        return UiAnswer{box.exec() == QMessageBox::Yes, {}};
+    });
     h.insert(QStringLiteral("openFile"), [](const UiRequest& r) {
         return pathAnswer(QFileDialog::getOpenFileName(parentWindow(), arg(r, "title"), arg(r, "dir"),
                                                        RealUi::fileDialogFilter(arg(r, "filter"))));

@@ -344,6 +344,9 @@ void TestMainWindow::formButtons_data()
     QTest::newRow("partner-app test") << "cmdTestKDU" << false << "fmKDUTest.ShowForm" << "" << "";
     QTest::newRow("code table") << "cmdSystemCode" << false << "fmID0103.Show" << "" << "";
     QTest::newRow("parameter table") << "cmdParam" << false << "fmID0101.Show" << "" << "";
+    const QString none;
+    QTest::newRow("customer list") << "cmdPrintCust" << false << "fmTOV.cmdPrintCust" << none << none;
+    QTest::newRow("address export") << "cmdExportIP" << false << "fmTOV.cmdExportIP" << none << none;
 }
 
 void TestMainWindow::formButtons()
@@ -408,6 +411,15 @@ void TestMainWindow::formShownOrNot()
     QCOMPARE(asked[2].args.value("form").toString(), QStringLiteral("fmCustNote.ShowForm"));
     for (const UiRequest& r : asked)
         QCOMPARE(CurrentStore::fromArgs(r.args).custName, QStringLiteral("台北店"));
+    // The address export's two boxes ask for their pickers on a double click.
+    m_w->page4();
+    m_ui->clear();
+    QTest::mouseDClick(m_w->txtExportDir, Qt::LeftButton);
+    QTest::mouseDClick(m_w->txtCorpName, Qt::LeftButton);
+    const auto pickers = m_ui->requestsOf("openForm");
+    QCOMPARE(pickers.size(), 2);
+    QCOMPARE(pickers[0].args.value("form").toString(), QStringLiteral("fmTOV.txtExportDir_DblClick"));
+    QCOMPARE(pickers[1].args.value("form").toString(), QStringLiteral("fmTOV.txtCorpName_DblClick"));
 }
 
 void TestMainWindow::formButtonExtras()

@@ -93,10 +93,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("sql");
         QTest::newRow("contract end") << 3 << "2024/3/31"
                                       << "Update CustData Set MCDateE = '2024/03/31 00:00:00' Where RNo = 125";
-        QTest::newRow("amount trimmed") << 4 << "  AM1500 " << "Update CustData Set MCAmt = 'AM1500' Where RNo = 125";
-        QTest::newRow("January cleared") << 5 << "" << "Update CustData Set M01 = '' Where RNo = 125";
-        QTest::newRow("December") << 16 << "Y" << "Update CustData Set M12 = 'Y' Where RNo = 125";
-        QTest::newRow("remark quoted") << 17 << "O'Brien 閉#" << "Update CustData Set Remark = 'O''Brien 閉#' Where RNo = 125";
+        QTest::newRow("amount trimmed") << 4 << "  AM1500 "
+                                        << "Update CustData Set MCAmt = 'AM1500' Where RNo = 125";
+        QTest::newRow("January cleared") << 5 << ""
+                                         << "Update CustData Set M01 = '' Where RNo = 125";
+        QTest::newRow("December") << 16 << "Y"
+                                  << "Update CustData Set M12 = 'Y' Where RNo = 125";
+        QTest::newRow("remark quoted") << 17 << "O'Brien 閉#"
+                                       << "Update CustData Set Remark = 'O''Brien 閉#' Where RNo = 125";
     }
     void cellSql()
     {
@@ -112,7 +116,8 @@ private Q_SLOTS:
         QCOMPARE(checkCell(ColMCDateE, QStringLiteral("31.3.2024x")), CellEdit::BadDate);
         QCOMPARE(checkCell(ColMCDateE, QStringLiteral("2024/3/31")), CellEdit::Write);
         QCOMPARE(checkCell(ColM01, QString()), CellEdit::Write);
-        QCOMPARE(gridFormat(), QStringLiteral("RNo|區別|店名|合約到期|總金額|01|02|03|04|05|06|07|08|09|10|11|12|備註"));
+        QCOMPARE(gridFormat(),
+                 QStringLiteral("RNo|區別|店名|合約到期|總金額|01|02|03|04|05|06|07|08|09|10|11|12|備註"));
     }
 
     // What a box shows after it is left, or the message that keeps the focus.
@@ -122,21 +127,51 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("eight digits") << true << "20230515" << "" << "2023/05/15";
-        QTest::newRow("six digits") << true << "230515" << "" << "23/05/15";
-        QTest::newRow("with separators") << true << "2023/5/15" << "" << "2023/5/15";
-        QTest::newRow("dashes") << true << "2023-05-15" << "日期格式錯誤" << "2023-05-15";
-        QTest::newRow("no such day") << true << "20230231" << "日期格式錯誤" << "20230231";
-        QTest::newRow("empty date") << true << "  " << "" << "  ";
-        QTest::newRow("fraction floored") << false << "2.7" << "" << "2";
-        QTest::newRow("below one") << false << "0.5" << "必需大於零" << "0.5";
-        QTest::newRow("negative") << false << "-3" << "必需大於零" << "-3";
-        QTest::newRow("letters") << false << "abc" << "必需為整數" << "abc";
-        QTest::newRow("trailing letters") << false << "12ab" << "必需為整數" << "12ab";
-        QTest::newRow("grouping") << false << "1,000" << "必需為整數" << "1,000";
-        QTest::newRow("exponent") << false << "1e3" << "" << "1000";
-        QTest::newRow("blanks and sign") << false << " +12 " << "" << "12";
-        QTest::newRow("empty number") << false << "" << "" << "";
+        QTest::newRow("eight digits") << true << "20230515"
+                                      << ""
+                                      << "2023/05/15";
+        QTest::newRow("six digits") << true << "230515"
+                                    << ""
+                                    << "23/05/15";
+        QTest::newRow("with separators") << true << "2023/5/15"
+                                         << ""
+                                         << "2023/5/15";
+        QTest::newRow("dashes") << true << "2023-05-15"
+                                << "日期格式錯誤"
+                                << "2023-05-15";
+        QTest::newRow("no such day") << true << "20230231"
+                                     << "日期格式錯誤"
+                                     << "20230231";
+        QTest::newRow("empty date") << true << "  "
+                                    << ""
+                                    << "  ";
+        QTest::newRow("fraction floored") << false << "2.7"
+                                          << ""
+                                          << "2";
+        QTest::newRow("below one") << false << "0.5"
+                                   << "必需大於零"
+                                   << "0.5";
+        QTest::newRow("negative") << false << "-3"
+                                  << "必需大於零"
+                                  << "-3";
+        QTest::newRow("letters") << false << "abc"
+                                 << "必需為整數"
+                                 << "abc";
+        QTest::newRow("trailing letters") << false << "12ab"
+                                          << "必需為整數"
+                                          << "12ab";
+        QTest::newRow("grouping") << false << "1,000"
+                                  << "必需為整數"
+                                  << "1,000";
+        QTest::newRow("exponent") << false << "1e3"
+                                  << ""
+                                  << "1000";
+        QTest::newRow("blanks and sign") << false << " +12 "
+                                         << ""
+                                         << "12";
+        QTest::newRow("empty number") << false << ""
+                                      << ""
+                                      << "";
     }
     void leaving()
     {
@@ -180,10 +215,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("period");
         QTest::addColumn<QString>("fee");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no open date") << " " << "3" << "3000" << "請輸入上線日期";
-        QTest::newRow("no period") << "2023/05/15" << "" << "" << "收款月數必需是大於零的整數";
-        QTest::newRow("no fee") << "2023/05/15" << "3" << "0" << "收款金額必需是大於零的整數";
-        QTest::newRow("all there") << "2023/05/15" << "3" << "3000" << "";
+        QTest::newRow("no open date") << " "
+                                      << "3"
+                                      << "3000"
+                                      << "請輸入上線日期";
+        QTest::newRow("no period") << "2023/05/15"
+                                   << ""
+                                   << ""
+                                   << "收款月數必需是大於零的整數";
+        QTest::newRow("no fee") << "2023/05/15"
+                                << "3"
+                                << "0"
+                                << "收款金額必需是大於零的整數";
+        QTest::newRow("all there") << "2023/05/15"
+                                   << "3"
+                                   << "3000"
+                                   << "";
     }
     void firstPeriodChecks()
     {
@@ -200,15 +247,22 @@ private Q_SLOTS:
 
     void saveText()
     {
-        EITerms boxes{QStringLiteral("2023/05/15"), QStringLiteral(" 2023/5/15 "), QStringLiteral("3"),
-                      QStringLiteral("3000"), QStringLiteral("2543"), QString(), QString(), QStringLiteral("125")};
+        EITerms boxes{QStringLiteral("2023/05/15"),
+                      QStringLiteral(" 2023/5/15 "),
+                      QStringLiteral("3"),
+                      QStringLiteral("3000"),
+                      QStringLiteral("2543"),
+                      QString(),
+                      QString(),
+                      QStringLiteral("125")};
         EITerms t;
         QString bad;
         QVERIFY(saveTerms(boxes, &t, &bad));
-        QCOMPARE(saveSql(t, sqlServer()),
-                 QStringLiteral("update custdata set  upddate = getDate() , eiopendate = '2023/05/15 00:00:00' , "
-                                "eibilldate = '2023/05/15 00:00:00' , eiperiod = 3 , eifee = 3000 , EIFirstFee = 2543 , "
-                                "eiEnddate = NULL , eiremark =  '' where rno = 125"));
+        QCOMPARE(
+            saveSql(t, sqlServer()),
+            QStringLiteral("update custdata set  upddate = getDate() , eiopendate = '2023/05/15 00:00:00' , "
+                           "eibilldate = '2023/05/15 00:00:00' , eiperiod = 3 , eifee = 3000 , EIFirstFee = 2543 , "
+                           "eiEnddate = NULL , eiremark =  '' where rno = 125"));
         boxes.endDate = QStringLiteral("2024/13/01");
         QVERIFY(!saveTerms(boxes, &t, &bad));
         QCOMPARE(bad, QStringLiteral("2024/13/01"));
@@ -309,9 +363,10 @@ private Q_SLOTS:
         Fixture f(*m_env, kind);
         QVERIFY2(f.ok, qPrintable(m_env->error()));
         const QString fresh = f.store(QStringLiteral("甲"), QStringLiteral("一店"));
-        const QString set = f.store(QStringLiteral("甲"), QStringLiteral("二店"),
-                                    QStringLiteral(", EIOpenDate, EIBillDate, EIPeriod, EIFee, EIFirstFee, EIRemark"),
-                                    QStringLiteral(", '2023/05/15 00:00:00', '2023/08/01 00:00:00', 3, 3000, 2543, 'x'"));
+        const QString set
+            = f.store(QStringLiteral("甲"), QStringLiteral("二店"),
+                      QStringLiteral(", EIOpenDate, EIBillDate, EIPeriod, EIFee, EIFirstFee, EIRemark"),
+                      QStringLiteral(", '2023/05/15 00:00:00', '2023/08/01 00:00:00', 3, 3000, 2543, 'x'"));
         fmMCset form(*f.conn);
         form.setLines({line(fresh, QStringLiteral("甲"), QStringLiteral("一店")),
                        line(set, QStringLiteral("甲"), QStringLiteral("二店"))});
