@@ -11,7 +11,9 @@
 #include "TestDb.h"
 #include "TestEnv.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -120,8 +122,15 @@ private Q_SLOTS:
         form.txtZIP->setText(QStringLiteral("typed"));
         leaveCustNo(form);
         QCOMPARE(form.txtZIP->text(), QStringLiteral("typed"));
+        // Typing a number and pressing "存檔": the look-up runs as the focus leaves.
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.activateWindow();
+        form.txtCustNo->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), form.txtCustNo);
         form.txtCustNo->setText(QStringLiteral("C01"));
-        leaveCustNo(form);
+        QTest::mouseClick(form.cmdSave, Qt::LeftButton);
+        QVERIFY(!form.isVisible());
         QCOMPARE(form.txtZIP->text(), QStringLiteral("300"));
         QCOMPARE(form.txtBillAddr1->text(), QStringLiteral("新竹市"));
         QCOMPARE(form.txtBillAddr2->text(), QStringLiteral("光復路1號"));

@@ -16,9 +16,11 @@
 #include "TestDb.h"
 #include "TestEnv.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 
@@ -448,6 +450,18 @@ private Q_SLOTS:
         QVERIFY(!checkOf(form.txtFirstAmt)->validate());
         QCOMPARE(form.elaMsg->caption(), QStringLiteral("必需為整數"));
         QVERIFY(!checkOf(form.txtEIRemark));
+        // "離開" leaves a refused box without asking again.
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.activateWindow();
+        form.tabPage->setCurrentIndex(1);
+        form.txtEIEndDate->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), form.txtEIEndDate);
+        form.txtEIEndDate->setText(QStringLiteral("x"));
+        const int beeps = m_env->ui().count(QStringLiteral("beep"));
+        QTest::mouseClick(form.cmdCancel, Qt::LeftButton);
+        QVERIFY(!form.isVisible());
+        QCOMPARE(m_env->ui().count(QStringLiteral("beep")), beeps);
         QCOMPARE(form.tabPage->tabText(1), QStringLiteral(" 電子發票"));
     }
 
