@@ -169,10 +169,10 @@ void fmMCset::wireTermBoxes()
         InstallKeyToTab(box);
         box->installEventFilter(this);
     }
-    for (QLineEdit* box : {txtEIOpenDate, txtEIBillDate, txtEIEndDate})
-        FieldCheck::attach(box, [this](QWidget* b) { return checkDateBox(static_cast<QLineEdit*>(b)); });
-    for (QLineEdit* box : {txtEIPeriod, txtEIFee, txtFirstAmt})
-        FieldCheck::attach(box, [this](QWidget* b) { return checkWholeBox(static_cast<QLineEdit*>(b)); });
+    for (QLineEdit* box : {txtEIOpenDate, txtEIBillDate, txtEIEndDate, txtEIPeriod, txtEIFee, txtFirstAmt}) {
+        const bool date = box == txtEIOpenDate || box == txtEIBillDate || box == txtEIEndDate;
+        FieldCheck::attach(box, [this, date](QWidget* b) { return checkBox(static_cast<QLineEdit*>(b), date); });
+    }
 }
 
 void fmMCset::Form_Load()
@@ -352,10 +352,10 @@ QLineEdit* fmMCset::boxOf(Box box) const
     return nullptr;
 }
 
-bool fmMCset::checkDateBox(QLineEdit* box)
+bool fmMCset::checkBox(QLineEdit* box, bool date)
 {
     QString shown;
-    const QString refused = checkDate(box->text(), &shown);
+    const QString refused = date ? checkDate(box->text(), &shown) : checkWhole(box->text(), &shown);
     if (!refused.isEmpty()) {
         showMessage(refused);
         return false;
@@ -364,19 +364,6 @@ bool fmMCset::checkDateBox(QLineEdit* box)
         box->setText(shown);
     if (box == txtEIOpenDate && !box->text().trimmed().isEmpty() && txtEIBillDate->text().trimmed().isEmpty())
         txtEIBillDate->setText(shown);
-    return true;
-}
-
-bool fmMCset::checkWholeBox(QLineEdit* box)
-{
-    QString shown;
-    const QString refused = checkWhole(box->text(), &shown);
-    if (!refused.isEmpty()) {
-        showMessage(refused);
-        return false;
-    }
-    if (shown != box->text())
-        box->setText(shown);
     return true;
 }
 

@@ -89,8 +89,8 @@ private:
     void showMessage(const QString& text);
     MCsetRules::EITerms boxes() const;
     QLineEdit* boxOf(MCsetRules::Box box) const;
-    bool checkDateBox(QLineEdit* box);
-    bool checkWholeBox(QLineEdit* box);
+    // The check on leaving a date box or a whole-number box.
+    bool checkBox(QLineEdit* box, bool date);
 
     std::unique_ptr<MCsetData> m_data;
     bool m_filling = false;

@@ -13,6 +13,7 @@
 #include "dialogs/ElasticPanel.h"
 #include "printing/ReportPrinter.h"
 #include "printing/frmPrint.h"
+#include "CentralFixture.h"
 #include "ScriptedUi.h"
 #include "TestDb.h"
 #include "TestEnv.h"
@@ -28,11 +29,8 @@
 #include <sys/resource.h>
 
 namespace {
-struct Fixture {
-    TestEnv& env;
-    bool ok = false;
-    DbConnection* conn = nullptr;
-    Fixture(TestEnv& e, int kind) : env(e), ok(e.openCentral(ScratchDb::Kind(kind))), conn(e.central()) { }
+struct Fixture : CentralFixture {
+    using CentralFixture::CentralFixture;
     bool store(const QString& corp, const QString& cust, int listNo, const QString& ip = QString(),
                const QString& pwd = QString(), const QString& tel1 = QString(), const QString& contact = QString())
     {

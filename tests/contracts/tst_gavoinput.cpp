@@ -7,6 +7,7 @@
 #include "core/Dialect.h"
 #include "core/SqlText.h"
 #include "dialogs/FormConventions.h"
+#include "CentralFixture.h"
 #include "ScriptedUi.h"
 #include "TestDb.h"
 #include "TestEnv.h"
@@ -17,13 +18,10 @@
 #include <QTest>
 
 namespace {
-struct Fixture {
-    TestEnv& env;
-    bool ok = false;
-    DbConnection* conn = nullptr;
+struct Fixture : CentralFixture {
     std::unique_ptr<ScratchDb> backDb;
     std::unique_ptr<DbConnection> back;
-    Fixture(TestEnv& e, int kind) : env(e), ok(e.openCentral(ScratchDb::Kind(kind))), conn(e.central())
+    Fixture(TestEnv& e, int kind) : CentralFixture(e, kind)
     {
         if (!ok)
             return;
@@ -54,11 +52,6 @@ struct Fixture {
         return back->execute(QStringLiteral("INSERT INTO cust (custno, Zip, BillAddr1, BillAddr2, Title) VALUES "
                                             "(%1, '300', '新竹市', '光復路1號', %2)")
                                  .arg(Quot(no), title.isNull() ? QStringLiteral("NULL") : Quot(title)));
-    }
-    QString one(const QString& sql)
-    {
-        RecordSet rs = conn->query(sql);
-        return rs.isOpen() && !rs.eof() ? rs.text(0) : QStringLiteral("<none>");
     }
 };
 

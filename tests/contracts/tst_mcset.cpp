@@ -12,6 +12,7 @@
 #include "dialogs/ElasticPanel.h"
 #include "dialogs/FlexGrid.h"
 #include "dialogs/FormConventions.h"
+#include "CentralFixture.h"
 #include "ScriptedUi.h"
 #include "TestDb.h"
 #include "TestEnv.h"
@@ -32,11 +33,8 @@ Dialect sqlServer()
     return DialectForKey(QStringLiteral("SQLOLED"));
 }
 
-struct Fixture {
-    TestEnv& env;
-    bool ok = false;
-    DbConnection* conn = nullptr;
-    Fixture(TestEnv& e, int kind) : env(e), ok(e.openCentral(ScratchDb::Kind(kind))), conn(e.central()) { }
+struct Fixture : CentralFixture {
+    using CentralFixture::CentralFixture;
     // A store with a contract; its RNo.
     QString store(const QString& corp, const QString& cust, const QString& extraCols = QString(),
                   const QString& extraValues = QString())
@@ -48,19 +46,6 @@ struct Fixture {
         if (!ran)
             return QString();
         return one(QStringLiteral("SELECT RNo FROM CustData WHERE CustName = ") + Quot(cust));
-    }
-    QString one(const QString& sql)
-    {
-        RecordSet rs = conn->query(sql);
-        return rs.isOpen() && !rs.eof() ? rs.text(0) : QStringLiteral("<none>");
-    }
-    QDateTime when(const QString& sql)
-    {
-        RecordSet rs = conn->query(sql);
-        QDateTime dt;
-        if (rs.isOpen() && !rs.eof() && !rs.isNull(0))
-            ReadsAsDate(rs.value(0), &dt);
-        return dt;
     }
 };
 
