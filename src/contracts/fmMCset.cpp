@@ -370,13 +370,8 @@ bool fmMCset::checkBox(QLineEdit* box, bool date)
 void fmMCset::cmdCalcFirstFee_Click()
 {
     const EITerms t = boxes();
-    const Refusal r = checkFirstFee(t);
-    if (!r.message.isEmpty()) {
-        showMessage(r.message);
-        if (QLineEdit* box = boxOf(r.focus))
-            box->setFocus();
+    if (refused(checkFirstFee(t)))
         return;
-    }
     const QString open = t.openDate.trimmed();
     if (t.billDate.trimmed().isEmpty())
         txtEIBillDate->setText(open);
@@ -392,30 +387,37 @@ void fmMCset::cmdCalcFirstFee_Click()
 
 void fmMCset::cmdSave_Click()
 {
-    BusyWindow busy(this);
     EITerms t;
     QString badDate;
     if (!saveTerms(boxes(), &t, &badDate)) {
         ErrMsg(QStringLiteral("fmMCset_cmdSave_Click"), 13, QStringLiteral("Type mismatch: ") + badDate);
         return;
     }
-    const Refusal r = checkSave(t);
-    if (!r.message.isEmpty()) {
-        showMessage(r.message);
-        if (QLineEdit* box = boxOf(r.focus))
-            box->setFocus();
+    if (refused(checkSave(t)))
         return;
+    int rows = -1;
+    {
+        BusyWindow busy(this);
+        rows = m_data->saveTerms(t);
     }
-    const int rows = m_data->saveTerms(t);
     if (rows < 0)
         return;
     // A key that no longer names a stored store saved nothing.
     if (rows == 0) {
-        showMessage(QStringLiteral("請先選擇一個已存檔的客戶"));
-        txtEIBillDate->setFocus();
+        refused({QStringLiteral("請先選擇一個已存檔的客戶"), Box::BillDate});
         return;
     }
     showMessage(QStringLiteral("存檔完成"));
+}
+
+bool fmMCset::refused(const Refusal& r)
+{
+    if (r.message.isEmpty())
+        return false;
+    showMessage(r.message);
+    if (QLineEdit* box = boxOf(r.focus))
+        box->setFocus();
+    return true;
 }
 
 bool fmMCset::eventFilter(QObject* o, QEvent* e)

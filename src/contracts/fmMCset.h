@@ -22,6 +22,7 @@ class QPushButton;
 class QTabWidget;
 namespace MCsetRules {
 struct EITerms;
+struct Refusal;
 enum class Box;
 }
 
@@ -89,6 +90,8 @@ private:
     void showMessage(const QString& text);
     MCsetRules::EITerms boxes() const;
     QLineEdit* boxOf(MCsetRules::Box box) const;
+    // Shows a refusal and moves to its box; false when there is none.
+    bool refused(const MCsetRules::Refusal& r);
     // The check on leaving a date box or a whole-number box.
     bool checkBox(QLineEdit* box, bool date);
 
