@@ -13,7 +13,6 @@
 #include "printing/frmPrint.h"
 
 #include <QLineEdit>
-#include <QPushButton>
 #include <QStringList>
 #include <memory>
 

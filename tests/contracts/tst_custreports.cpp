@@ -11,6 +11,7 @@
 #include "core/GridModel.h"
 #include "core/SqlText.h"
 #include "dialogs/ElasticPanel.h"
+#include "dialogs/MainForm.h"
 #include "printing/ReportPrinter.h"
 #include "printing/frmPrint.h"
 #include "CentralFixture.h"
@@ -219,6 +220,29 @@ private Q_SLOTS:
         for (const char* op : {"fmTOV.cmdPrintCust", "fmTOV.cmdExportIP", "fmTOV.txtCorpName_DblClick",
                                "fmTOV.txtExportDir_DblClick", "fmGAVOInput.ShowForm"})
             QVERIFY2(FormOpeners::has(QLatin1String(op)), op);
+
+        // The export works on the main window's own panel, not on a dialog's
+        // boxes of the same names.
+        Fixture f(*m_env, ScratchDb::SQLite);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        QWidget host;
+        auto* dialog = new QWidget(&host, Qt::Dialog);
+        for (QWidget* parent : {static_cast<QWidget*>(dialog), &host}) {
+            (new QLineEdit(parent))->setObjectName(QStringLiteral("txtExportDir"));
+            (new QLineEdit(parent))->setObjectName(QStringLiteral("txtCorpName"));
+            (new ElasticPanel(parent))->setObjectName(QStringLiteral("elaMsg"));
+        }
+        dialog->findChild<QLineEdit*>(QStringLiteral("txtCorpName"))->setText(QStringLiteral("甲"));
+        QWidget* const before = gMainForm;
+        gMainForm = &host;
+        const UiAnswer a = FormOpeners::serve(
+            {QStringLiteral("openForm"), {{QStringLiteral("form"), QStringLiteral("fmTOV.cmdExportIP")}}});
+        gMainForm = before;
+        QVERIFY(a.ok);
+        const auto panels = host.findChildren<ElasticPanel*>(QStringLiteral("elaMsg"));
+        QCOMPARE(panels.size(), 2);
+        for (ElasticPanel* p : panels)
+            QCOMPARE(p->caption(), p->window() == &host ? QStringLiteral("請選擇一個客戶") : QString());
         FormOpeners::clear();
     }
 };
