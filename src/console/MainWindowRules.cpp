@@ -138,6 +138,8 @@ const QList<FormButton>& FormButtons()
         {"cmdTestKDU", "fmKDUTest.ShowForm", StoreNeed::Nothing},
         {"cmdSystemCode", "fmID0103.Show", StoreNeed::Nothing},
         {"cmdParam", "fmID0101.Show", StoreNeed::Nothing},
+        {"cmdPrintCust", "fmTOV.cmdPrintCust", StoreNeed::Nothing},
+        {"cmdExportIP", "fmTOV.cmdExportIP", StoreNeed::Nothing},
     };
     return table;
 }

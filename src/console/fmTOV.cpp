@@ -133,8 +133,6 @@ fmTOV::fmTOV(QWidget* parent) : QMainWindow(parent)
     connect(page0->cmdClose, &QPushButton::clicked, this, &fmTOV::cmdClose_Click);
     // The feature forms, through their openers.
     connectFormButtons(this);
-    for (QPushButton* b : {cmdPrintCust})
-        connect(b, &QPushButton::clicked, this, &fmTOV::NotAvailable);
     connect(page0->cmdPic, &QPushButton::clicked, this, &fmTOV::cmdPic_Click);
     connect(page0->cmdSetMQ, &QPushButton::clicked, this, &fmTOV::cmdSetMQ_Click);
     // The register's own maintenance: the add-store dialog opens through the UI seam.
@@ -336,6 +334,13 @@ bool fmTOV::eventFilter(QObject* o, QEvent* e)
     if (o == elaMsg && e->type() == QEvent::MouseButtonPress) {
         elaMsg->setCaption(BusyCaption());
         return false;
+    }
+    // The address export's boxes are filled by their pickers.
+    if (o && (o == txtExportDir || o == txtCorpName) && e->type() == QEvent::MouseButtonDblClick) {
+        OpenForm(o == txtExportDir ? QStringLiteral("fmTOV.txtExportDir_DblClick")
+                                   : QStringLiteral("fmTOV.txtCorpName_DblClick"),
+                 CurrentStore());
+        return true;
     }
     if ((o == lblHead[1] || o == lblHead[2]) && e->type() == QEvent::MouseButtonDblClick) {
         lblHead_DblClick(o == lblHead[1] ? 1 : 2);

@@ -266,8 +266,8 @@ QWidget* fmTOV::buildPage4()
     g->setColumnStretch(3, 1);
     // The form buttons (cmdCQuery, the consumables group) open through the window's table.
     connect(cmdQryBulletin, &QPushButton::clicked, this, &fmTOV::cmdQryBulletin_Click);
-    for (QPushButton* b : {cmdExportIP})
-        connect(b, &QPushButton::clicked, this, &fmTOV::NotAvailable);
+    for (QLineEdit* box : {txtExportDir, txtCorpName})
+        box->installEventFilter(this);
     // The e-invoice reports, through the contracts folder's openers.
     const std::pair<QPushButton*, const char*> reports[]
         = {{cmdPrintEICheck, "fmTOV.cmdPrintEICheck_Click"}, {cmdPrintEICust, "fmTOV.cmdPrintEICust_Click"}};

@@ -72,6 +72,15 @@ void addBuiltIns(QHash<QString, RealUi::Handler>& h)
         box.exec();
         return UiAnswer{true, {{QStringLiteral("answer"), 1}}};
     });
+    // Yes and No with the information icon; ok when Yes was pressed. "default"
+    // "no" makes No the button Enter presses.
+    h.insert(QStringLiteral("question"), [](const UiRequest& r) {
+        const QString title = arg(r, "title", gAppTitle);
+        QMessageBox box(QMessageBox::Information, title, arg(r, "text"), QMessageBox::Yes | QMessageBox::No,
+                        parentWindow());
+        box.setDefaultButton(arg(r, "default") == QLatin1String("no") ? QMessageBox::No : QMessageBox::Yes);
+        return UiAnswer{box.exec() == QMessageBox::Yes, {}};
+    });
     h.insert(QStringLiteral("openFile"), [](const UiRequest& r) {
         return pathAnswer(QFileDialog::getOpenFileName(parentWindow(), arg(r, "title"), arg(r, "dir"),
                                                        RealUi::fileDialogFilter(arg(r, "filter"))));

@@ -11,7 +11,6 @@
 #include "dialogs/FormConventions.h"
 #include "dialogs/KeyCodes.h"
 #include "dialogs/NamedWidgets.h"
-#include "dialogs/RealUi.h"
 #include "dialogs/Twips.h"
 #include "maintenance/MaintData.h"
 #include "printing/ReportPrinter.h"
@@ -32,7 +31,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QVBoxLayout>
@@ -56,18 +54,6 @@ struct WaitCursor {
 // "text", "default" "yes" or "no"); true for Yes.
 bool askYesNo(const QString& text, bool defaultYes)
 {
-    static const bool registered = [] {
-        RealUi::registerHandler(QStringLiteral("question"), [](const UiRequest& r) {
-            const bool yesFirst = r.args.value(QStringLiteral("default")).toString() != QLatin1String("no");
-            const int answer = QMessageBox::question(
-                QApplication::activeWindow(), r.args.value(QStringLiteral("title")).toString(),
-                r.args.value(QStringLiteral("text")).toString(), QMessageBox::Yes | QMessageBox::No,
-                yesFirst ? QMessageBox::Yes : QMessageBox::No);
-            return UiAnswer{answer == QMessageBox::Yes, {}};
-        });
-        return true;
-    }();
-    Q_UNUSED(registered);
     return Ui::instance()
         .run({QStringLiteral("question"),
               {{QStringLiteral("title"), gAppTitle},

@@ -346,6 +346,9 @@ void TestMainWindow::formButtons_data()
     QTest::newRow("parameter table") << "cmdParam" << false << "fmID0101.Show" << "" << "";
     QTest::newRow("e-invoice check") << "cmdPrintEICheck" << true << "fmTOV.cmdPrintEICheck_Click" << corp << store;
     QTest::newRow("e-invoice customers") << "cmdPrintEICust" << true << "fmTOV.cmdPrintEICust_Click" << corp << store;
+    const QString none;
+    QTest::newRow("customer list") << "cmdPrintCust" << false << "fmTOV.cmdPrintCust" << none << none;
+    QTest::newRow("address export") << "cmdExportIP" << false << "fmTOV.cmdExportIP" << none << none;
 }
 
 void TestMainWindow::formButtons()
@@ -412,6 +415,15 @@ void TestMainWindow::formShownOrNot()
     QCOMPARE(asked[2].args.value("form").toString(), QStringLiteral("fmCustNote.ShowForm"));
     for (const UiRequest& r : asked)
         QCOMPARE(CurrentStore::fromArgs(r.args).custName, QStringLiteral("台北店"));
+    // The address export's two boxes ask for their pickers on a double click.
+    m_w->page4();
+    m_ui->clear();
+    QTest::mouseDClick(m_w->txtExportDir, Qt::LeftButton);
+    QTest::mouseDClick(m_w->txtCorpName, Qt::LeftButton);
+    const auto pickers = m_ui->requestsOf("openForm");
+    QCOMPARE(pickers.size(), 2);
+    QCOMPARE(pickers[0].args.value("form").toString(), QStringLiteral("fmTOV.txtExportDir_DblClick"));
+    QCOMPARE(pickers[1].args.value("form").toString(), QStringLiteral("fmTOV.txtCorpName_DblClick"));
 }
 
 void TestMainWindow::formButtonExtras()

@@ -1,0 +1,81 @@
+#include "contracts/GavoLink.h"
+
+#include "core/Db.h"
+#include "core/ErrorLog.h"
+#include "core/SqlText.h"
+
+namespace GavoLink {
+
+QString storeSql(const QString& corpName, const QString& custName)
+{
+    return QStringLiteral("select * from custdata ") + QStringLiteral(" where corpname = ") + Quot(corpName)
+        + QStringLiteral("   and custname = ") + Quot(custName);
+}
+
+QString lookupSql(const QString& custNo)
+{
+    return QStringLiteral("select * from cust where custno =  ") + Quot(custNo);
+}
+
+QString saveSql(const QString& corpName, const QString& custName, const Mailing& m)
+{
+    return QStringLiteral("update custdata set ") + QStringLiteral(" custno = ") + Quot(m.custNo) + QStringLiteral(",")
+        + QStringLiteral(" mailreceiver = ") + Quot(m.receiver) + QStringLiteral(",") + QStringLiteral(" zip = ")
+        + Quot(m.zip) + QStringLiteral(",") + QStringLiteral(" billaddr1 = ") + Quot(m.addr1) + QStringLiteral(",")
+        + QStringLiteral(" BillAddr2 =") + Quot(m.addr2) + QStringLiteral(",") + QStringLiteral(" CustTitle =")
+        + Quot(m.title) + QStringLiteral(" where corpname = ") + Quot(corpName) + QStringLiteral("  and custname = ")
+        + Quot(custName);
+}
+
+QString notFoundText(const QString& corpName, const QString& custName)
+{
+    return QStringLiteral("無法找到此客戶的資料:") + corpName + QStringLiteral("-") + custName;
+}
+
+Found loadStore(DbConnection& conn, const QString& corpName, const QString& custName, Mailing* m)
+{
+    RecordSet rs = conn.query(storeSql(corpName, custName));
+    if (!rs.isOpen()) {
+        ErrMsg(QStringLiteral("fmGAVOInput_ShowForm"));
+        return Found::Failed;
+    }
+    if (rs.eof())
+        return Found::No;
+    m->receiver = rs.text(QStringLiteral("MailReceiver"));
+    m->zip = rs.text(QStringLiteral("ZIP"));
+    m->addr1 = rs.text(QStringLiteral("BillAddr1"));
+    m->addr2 = rs.text(QStringLiteral("BillAddr2"));
+    m->custNo = rs.text(QStringLiteral("CustNo"));
+    m->title = rs.text(QStringLiteral("CustTitle"));
+    return Found::Yes;
+}
+
+bool lookUp(DbConnection& backOffice, const QString& custNo, Mailing* m)
+{
+    if (custNo.trimmed().isEmpty())
+        return false;
+    RecordSet rs = backOffice.query(lookupSql(custNo));
+    if (!rs.isOpen()) {
+        ErrMsg(QStringLiteral("fmGAVOInput_txtCustNo_Validate"));
+        return false;
+    }
+    if (rs.eof())
+        return false;
+    m->zip = rs.text(QStringLiteral("Zip"));
+    m->addr1 = rs.text(QStringLiteral("BillAddr1"));
+    m->addr2 = rs.text(QStringLiteral("BillAddr2"));
+    m->receiver = rs.text(QStringLiteral("Title"));
+    return true;
+}
+
+int save(DbConnection& conn, const QString& corpName, const QString& custName, const Mailing& m)
+{
+    int rows = 0;
+    if (!conn.execute(saveSql(corpName, custName, m), &rows)) {
+        ErrMsg(QStringLiteral("fmGAVOInput_cmdSave_Click"));
+        return -1;
+    }
+    return rows;
+}
+
+} // namespace GavoLink

@@ -1,0 +1,35 @@
+#pragma once
+// The contract terms form's database work on the central connection: one
+// grid cell written at once, one store's e-invoice terms read and saved.
+// Failures are reported through the error reporter with the form's tags.
+#include "contracts/MCsetRules.h"
+
+#include <QString>
+
+class DbConnection;
+
+class MCsetData {
+public:
+    explicit MCsetData(DbConnection& conn) : m_conn(conn) { }
+
+    // Runs the cell's statement; false after the failure was reported.
+    bool updateCell(int col, const QString& value, const QString& keyText);
+
+    // One store's terms as the e-invoice boxes show them; found false when
+    // the key matches no row, ok false after a failure was reported.
+    struct Loaded {
+        bool ok = false;
+        bool found = false;
+        MCsetRules::EITerms terms;
+    };
+    Loaded loadTerms(const QString& keyText);
+
+    // Runs the save statement of terms already checked; the rows it changed,
+    // or -1 after the failure was reported.
+    int saveTerms(const MCsetRules::EITerms& terms);
+
+    DbConnection& connection() const { return m_conn; }
+
+private:
+    DbConnection& m_conn;
+};

@@ -1,0 +1,170 @@
+// The back-office customer link on SQLite and PostgreSQL: the store's
+// mailing data shown, filled from the back office by number, and saved.
+#include "app/Globals.h"
+#include "contracts/GavoLink.h"
+#include "contracts/fmGAVOInput.h"
+#include "core/Db.h"
+#include "core/Dialect.h"
+#include "core/SqlText.h"
+#include "dialogs/FormConventions.h"
+#include "CentralFixture.h"
+#include "ScriptedUi.h"
+#include "TestDb.h"
+#include "TestEnv.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+struct Fixture : CentralFixture {
+    std::unique_ptr<ScratchDb> backDb;
+    std::unique_ptr<DbConnection> back;
+    Fixture(TestEnv& e, int kind) : CentralFixture(e, kind)
+    {
+        if (!ok)
+            return;
+        const bool pg = kind == ScratchDb::PostgreSQL;
+        backDb = std::make_unique<ScratchDb>(
+            ScratchDb::Kind(kind), pg ? QStringList{QStringLiteral("db/postgresql/backoffice.sql")} : QStringList());
+        back = backDb->ok() ? backDb->connect() : nullptr;
+        ok = back != nullptr;
+        if (ok && !pg)
+            ok = back->execute(
+                QStringLiteral("CREATE TABLE cust (RNo INTEGER PRIMARY KEY AUTOINCREMENT, custno VARCHAR(20) "
+                               "NOT NULL, CustName VARCHAR(100) DEFAULT '', Zip VARCHAR(10) DEFAULT '', "
+                               "BillAddr1 VARCHAR(100) DEFAULT '', BillAddr2 VARCHAR(100) DEFAULT '', "
+                               "Title VARCHAR(100) DEFAULT '')"));
+        if (ok)
+            SetDBType(back.get());
+    }
+    bool store(const QString& corp, const QString& cust, const QString& custNo, const QString& receiver)
+    {
+        return conn->execute(
+            QStringLiteral("INSERT INTO CustData (CorpName, CustName, ListNo, CustNo, MailReceiver, ZIP, "
+                           "BillAddr1, BillAddr2, CustTitle) VALUES (%1, %2, 1, %3, %4, '100', 'a1', "
+                           "'a2', 'title')")
+                .arg(Quot(corp), Quot(cust), Quot(custNo), Quot(receiver)));
+    }
+    bool customer(const QString& no, const QString& title)
+    {
+        return back->execute(QStringLiteral("INSERT INTO cust (custno, Zip, BillAddr1, BillAddr2, Title) VALUES "
+                                            "(%1, '300', '新竹市', '光復路1號', %2)")
+                                 .arg(Quot(no), title.isNull() ? QStringLiteral("NULL") : Quot(title)));
+    }
+};
+
+void leaveCustNo(fmGAVOInput& form)
+{
+    form.txtCustNo->findChild<FieldCheck*>()->validate();
+}
+} // namespace
+
+class TestGavoInput : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestEnv> m_env;
+
+private Q_SLOTS:
+    void init() { m_env = std::make_unique<TestEnv>(); }
+    void cleanup() { m_env.reset(); }
+
+    void texts()
+    {
+        QCOMPARE(GavoLink::storeSql(QStringLiteral("甲"), QStringLiteral("O'Neil")),
+                 QStringLiteral("select * from custdata  where corpname = '甲'   and custname = 'O''Neil'"));
+        QCOMPARE(GavoLink::lookupSql(QStringLiteral("C01")),
+                 QStringLiteral("select * from cust where custno =  'C01'"));
+        const GavoLink::Mailing m{QStringLiteral(" C01 "),  QStringLiteral("王"),     QStringLiteral("100"),
+                                  QStringLiteral("台北市"), QStringLiteral("中山路"), QString()};
+        QCOMPARE(GavoLink::saveSql(QStringLiteral("甲"), QStringLiteral("O'Neil"), m),
+                 QStringLiteral(
+                     "update custdata set  custno = 'C01', mailreceiver = '王', zip = '100', billaddr1 = '台北市', "
+                     "BillAddr2 ='中山路', CustTitle ='' where corpname = '甲'  and custname = 'O''Neil'"));
+    }
+
+    void link_data() { TestDb::addDatabaseRows(); }
+    void link()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(*m_env, kind);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        ScriptedUi& ui = m_env->ui();
+        QVERIFY(f.store("甲", "O'Neil店", "C00", "舊收件人"));
+        QVERIFY(f.store("甲", "O'Neil店", "", "")); // the same names twice
+        QVERIFY(f.store("乙", "二店", "", ""));
+        QVERIFY(f.customer("C01", "新收件人"));
+        QVERIFY(f.customer("C02", QString()));
+        fmGAVOInput form(*f.conn);
+
+        // Empty names and unknown stores show nothing.
+        QVERIFY(!form.prepare(QString(), QStringLiteral("二店"), f.back.get()));
+        QCOMPARE(ui.requests.size(), 0);
+        QVERIFY(!form.prepare(QStringLiteral("乙"), QStringLiteral("無此店"), f.back.get()));
+        QCOMPARE(ui.requestsOf("frmSure").last().args.value("msg").toString(),
+                 QStringLiteral("無法找到此客戶的資料:乙-無此店"));
+
+        QVERIFY(form.prepare(QStringLiteral("甲"), QStringLiteral("O'Neil店"), f.back.get()));
+        QCOMPARE(form.txtCustNo->text(), QStringLiteral("C00"));
+        QCOMPARE(form.txtContact->text(), QStringLiteral("舊收件人"));
+        QCOMPARE(form.txtCustTitle->text(), QStringLiteral("title"));
+        QVERIFY(form.txtCorpName->isReadOnly() && !form.txtCustNo->isReadOnly());
+        // An unknown number changes nothing; a known one fills four boxes.
+        form.txtCustNo->setText(QStringLiteral("C99"));
+        form.txtZIP->setText(QStringLiteral("typed"));
+        leaveCustNo(form);
+        QCOMPARE(form.txtZIP->text(), QStringLiteral("typed"));
+        // Typing a number and pressing "存檔": the look-up runs as the focus leaves.
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.activateWindow();
+        form.txtCustNo->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), form.txtCustNo);
+        form.txtCustNo->setText(QStringLiteral("C01"));
+        QTest::mouseClick(form.cmdSave, Qt::LeftButton);
+        QVERIFY(!form.isVisible());
+        QCOMPARE(form.txtZIP->text(), QStringLiteral("300"));
+        QCOMPARE(form.txtBillAddr1->text(), QStringLiteral("新竹市"));
+        QCOMPARE(form.txtBillAddr2->text(), QStringLiteral("光復路1號"));
+        QCOMPARE(form.txtContact->text(), QStringLiteral("新收件人"));
+        QCOMPARE(form.txtCustTitle->text(), QStringLiteral("title"));
+        // Saved into both rows of that name, the back office's values included.
+        form.cmdSave_Click();
+        QCOMPARE(ui.requestsOf("frmSure").last().args.value("msg").toString(), QStringLiteral("存檔完成"));
+        QCOMPARE(
+            f.one("SELECT COUNT(*) FROM CustData WHERE CustNo = 'C01' AND MailReceiver = '新收件人' AND ZIP = '300' "
+                  "AND BillAddr2 = '光復路1號' AND CustTitle = 'title'"),
+            QStringLiteral("2"));
+        // A Null title empties the recipient; blanks look nothing up and save ''.
+        form.txtCustNo->setText(QStringLiteral("C02"));
+        leaveCustNo(form);
+        QCOMPARE(form.txtContact->text(), QString());
+        form.txtCustNo->setText(QStringLiteral("   "));
+        form.txtZIP->setText(QStringLiteral("kept"));
+        leaveCustNo(form);
+        QCOMPARE(form.txtZIP->text(), QStringLiteral("kept"));
+        form.cmdSave_Click();
+        QCOMPARE(f.one("SELECT COUNT(*) FROM CustData WHERE CustNo = '' AND ZIP = 'kept'"), QStringLiteral("2"));
+
+        // A store gone meanwhile: said so, nothing claimed saved.
+        QVERIFY(f.conn->execute(QStringLiteral("DELETE FROM CustData WHERE CorpName = '甲'")));
+        const int saved = ui.count("frmSure");
+        form.cmdSave_Click();
+        QCOMPARE(ui.count("frmSure"), saved + 1);
+        QCOMPARE(ui.requestsOf("frmSure").last().args.value("msg").toString(),
+                 QStringLiteral("無法找到此客戶的資料:甲-O'Neil店"));
+
+        // Without a back office: opens and saves, no look-up.
+        QVERIFY(form.prepare(QStringLiteral("乙"), QStringLiteral("二店"), nullptr));
+        form.txtCustNo->setText(QStringLiteral("C01"));
+        leaveCustNo(form);
+        QCOMPARE(form.txtZIP->text(), QStringLiteral("100"));
+        form.cmdSave_Click();
+        QCOMPARE(f.one("SELECT CustNo FROM CustData WHERE CorpName = '乙'"), QStringLiteral("C01"));
+        QCOMPARE(ui.count(QStringLiteral("warning")), 0);
+    }
+};
+
+QTEST_MAIN(TestGavoInput)
+#include "tst_gavoinput.moc"

@@ -1,0 +1,463 @@
+// Contract terms: the cell statements and the e-invoice rules by tables, the
+// cell updates and the terms' load and save on SQLite and PostgreSQL, and the
+// window's page following the grid's current row.
+#include "app/Globals.h"
+#include "contracts/ContractOpeners.h"
+#include "contracts/MCsetRules.h"
+#include "contracts/fmMCset.h"
+#include "core/Db.h"
+#include "core/Dialect.h"
+#include "core/FormOpeners.h"
+#include "core/SqlText.h"
+#include "dialogs/ElasticPanel.h"
+#include "dialogs/FlexGrid.h"
+#include "dialogs/FormConventions.h"
+#include "CentralFixture.h"
+#include "ScriptedUi.h"
+#include "TestDb.h"
+#include "TestEnv.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDateTime>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace MCsetRules;
+
+namespace {
+Dialect sqlServer()
+{
+    return DialectForKey(QStringLiteral("SQLOLED"));
+}
+
+struct Fixture : CentralFixture {
+    using CentralFixture::CentralFixture;
+    // A store with a contract; its RNo.
+    QString store(const QString& corp, const QString& cust, const QString& extraCols = QString(),
+                  const QString& extraValues = QString())
+    {
+        const bool ran = conn->execute(
+            QStringLiteral("INSERT INTO CustData (CorpName, CustName, ListNo, MCDateE, MCAmt, M03, Remark%1) "
+                           "VALUES (%2, %3, 1, '2023/12/31 00:00:00', 'AM500', 'Y', 'old'%4)")
+                .arg(extraCols, Quot(corp), Quot(cust), extraValues));
+        if (!ran)
+            return QString();
+        return one(QStringLiteral("SELECT RNo FROM CustData WHERE CustName = ") + Quot(cust));
+    }
+};
+
+// The grid line the main window hands over for a store.
+QString line(const QString& rno, const QString& corp, const QString& cust)
+{
+    QStringList f{rno, corp, cust, QStringLiteral("2023/12/31"), QStringLiteral("AM500")};
+    for (int m = 1; m <= 12; ++m)
+        f << (m == 3 ? QStringLiteral("Y") : QString());
+    f << QStringLiteral("old");
+    return f.join(QLatin1Char('\t'));
+}
+
+FieldCheck* checkOf(QLineEdit* box)
+{
+    return box->findChild<FieldCheck*>();
+}
+} // namespace
+
+class TestMCset : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestEnv> m_env;
+
+private Q_SLOTS:
+    void init() { m_env = std::make_unique<TestEnv>(); }
+    void cleanup() { m_env.reset(); }
+
+    void cellSql_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("contract end") << 3 << "2024/3/31"
+                                      << "Update CustData Set MCDateE = '2024/03/31 00:00:00' Where RNo = 125";
+        QTest::newRow("amount trimmed") << 4 << "  AM1500 "
+                                        << "Update CustData Set MCAmt = 'AM1500' Where RNo = 125";
+        QTest::newRow("January cleared") << 5 << ""
+                                         << "Update CustData Set M01 = '' Where RNo = 125";
+        QTest::newRow("December") << 16 << "Y"
+                                  << "Update CustData Set M12 = 'Y' Where RNo = 125";
+        QTest::newRow("remark quoted") << 17 << "O'Brien 閉#"
+                                       << "Update CustData Set Remark = 'O''Brien 閉#' Where RNo = 125";
+    }
+    void cellSql()
+    {
+        QFETCH(int, col);
+        QFETCH(QString, value);
+        QFETCH(QString, sql);
+        QCOMPARE(cellUpdateSql(col, value, QStringLiteral("125"), sqlServer()), sql);
+    }
+
+    void cellChecks()
+    {
+        QCOMPARE(checkCell(ColMCDateE, QString()), CellEdit::KeepOld);
+        QCOMPARE(checkCell(ColMCDateE, QStringLiteral("31.3.2024x")), CellEdit::BadDate);
+        QCOMPARE(checkCell(ColMCDateE, QStringLiteral("2024/3/31")), CellEdit::Write);
+        QCOMPARE(checkCell(ColM01, QString()), CellEdit::Write);
+        QCOMPARE(gridFormat(),
+                 QStringLiteral("RNo|區別|店名|合約到期|總金額|01|02|03|04|05|06|07|08|09|10|11|12|備註"));
+    }
+
+    // What a box shows after it is left, or the message that keeps the focus.
+    void leaving_data()
+    {
+        QTest::addColumn<bool>("date");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("eight digits") << true << "20230515"
+                                      << ""
+                                      << "2023/05/15";
+        QTest::newRow("six digits") << true << "230515"
+                                    << ""
+                                    << "23/05/15";
+        QTest::newRow("with separators") << true << "2023/5/15"
+                                         << ""
+                                         << "2023/5/15";
+        QTest::newRow("dashes") << true << "2023-05-15"
+                                << "日期格式錯誤"
+                                << "2023-05-15";
+        QTest::newRow("no such day") << true << "20230231"
+                                     << "日期格式錯誤"
+                                     << "20230231";
+        QTest::newRow("empty date") << true << "  "
+                                    << ""
+                                    << "  ";
+        QTest::newRow("fraction floored") << false << "2.7"
+                                          << ""
+                                          << "2";
+        QTest::newRow("below one") << false << "0.5"
+                                   << "必需大於零"
+                                   << "0.5";
+        QTest::newRow("negative") << false << "-3"
+                                  << "必需大於零"
+                                  << "-3";
+        QTest::newRow("letters") << false << "abc"
+                                 << "必需為整數"
+                                 << "abc";
+        QTest::newRow("trailing letters") << false << "12ab"
+                                          << "必需為整數"
+                                          << "12ab";
+        QTest::newRow("grouping") << false << "1,000"
+                                  << "必需為整數"
+                                  << "1,000";
+        QTest::newRow("exponent") << false << "1e3"
+                                  << ""
+                                  << "1000";
+        QTest::newRow("blanks and sign") << false << " +12 "
+                                         << ""
+                                         << "12";
+        QTest::newRow("empty number") << false << ""
+                                      << ""
+                                      << "";
+    }
+    void leaving()
+    {
+        QFETCH(bool, date);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        QString out;
+        QCOMPARE(date ? checkDate(typed, &out) : checkWhole(typed, &out), message);
+        QCOMPARE(out, shown);
+    }
+
+    void firstPeriod_data()
+    {
+        QTest::addColumn<QDate>("open");
+        QTest::addColumn<int>("months");
+        QTest::addColumn<int>("fee");
+        QTest::addColumn<int>("amount");
+        QTest::newRow("mid-month") << QDate(2023, 5, 15) << 3 << 3000 << 2543;
+        QTest::newRow("first of month") << QDate(2023, 5, 1) << 3 << 3000 << 3000;
+        QTest::newRow("last day") << QDate(2023, 5, 31) << 1 << 500 << 16;
+        QTest::newRow("leap day, a year") << QDate(2024, 2, 29) << 12 << 1200 << 1108;
+        QTest::newRow("half rounds up") << QDate(2023, 4, 16) << 1 << 2 << 1; // 2 x 15 / 30 = 1
+        QTest::newRow("just below half") << QDate(2023, 5, 31) << 1 << 15 << 0; // 15 / 31
+    }
+    void firstPeriod()
+    {
+        QFETCH(QDate, open);
+        QFETCH(int, months);
+        QFETCH(int, fee);
+        QFETCH(int, amount);
+        Money out;
+        QVERIFY(firstFee(open, months, Money(fee), &out));
+        QCOMPARE(out, Money(amount));
+        QVERIFY(!firstFee(open, 2000000000, Money(fee), &out));
+    }
+
+    void firstPeriodChecks_data()
+    {
+        QTest::addColumn<QString>("open");
+        QTest::addColumn<QString>("period");
+        QTest::addColumn<QString>("fee");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no open date") << " "
+                                      << "3"
+                                      << "3000"
+                                      << "請輸入上線日期";
+        QTest::newRow("no period") << "2023/05/15"
+                                   << ""
+                                   << ""
+                                   << "收款月數必需是大於零的整數";
+        QTest::newRow("no fee") << "2023/05/15"
+                                << "3"
+                                << "0"
+                                << "收款金額必需是大於零的整數";
+        QTest::newRow("all there") << "2023/05/15"
+                                   << "3"
+                                   << "3000"
+                                   << "";
+    }
+    void firstPeriodChecks()
+    {
+        QFETCH(QString, open);
+        QFETCH(QString, period);
+        QFETCH(QString, fee);
+        QFETCH(QString, message);
+        EITerms t;
+        t.openDate = open;
+        t.period = period;
+        t.fee = fee;
+        QCOMPARE(checkFirstFee(t).message, message);
+    }
+
+    void saveText()
+    {
+        EITerms boxes{QStringLiteral("2023/05/15"),
+                      QStringLiteral(" 2023/5/15 "),
+                      QStringLiteral("3"),
+                      QStringLiteral("3000"),
+                      QStringLiteral("2543"),
+                      QString(),
+                      QString(),
+                      QStringLiteral("125")};
+        EITerms t;
+        QString bad;
+        QVERIFY(saveTerms(boxes, &t, &bad));
+        QCOMPARE(
+            saveSql(t, sqlServer()),
+            QStringLiteral("update custdata set  upddate = getDate() , eiopendate = '2023/05/15 00:00:00' , "
+                           "eibilldate = '2023/05/15 00:00:00' , eiperiod = 3 , eifee = 3000 , EIFirstFee = 2543 , "
+                           "eiEnddate = NULL , eiremark =  '' where rno = 125"));
+        boxes.endDate = QStringLiteral("2024/13/01");
+        QVERIFY(!saveTerms(boxes, &t, &bad));
+        QCOMPARE(bad, QStringLiteral("2024/13/01"));
+    }
+
+    // The save's checks come in this order, each with its box.
+    void saveChecks()
+    {
+        EITerms t;
+        const QList<QPair<QString, Box>> expected = {
+            {QStringLiteral("請輸入上線日期"), Box::OpenDate},
+            {QStringLiteral("請輸入下次收款日期"), Box::BillDate},
+            {QStringLiteral("收款月數必需是大於零的整數"), Box::Period},
+            {QStringLiteral("收款金額必需是大於零的整數"), Box::Fee},
+            {QStringLiteral("首期金額必需是大於零的整數"), Box::FirstAmt},
+            {QStringLiteral("請先選擇一個已存檔的客戶"), Box::BillDate},
+        };
+        QString* fill[] = {&t.openDate, &t.billDate, &t.period, &t.fee, &t.firstAmt, &t.rno};
+        for (int i = 0; i < expected.size(); ++i) {
+            const Refusal r = checkSave(t);
+            QCOMPARE(r.message, expected[i].first);
+            QCOMPARE(r.focus, expected[i].second);
+            *fill[i] = i < 2 ? QStringLiteral("2023/05/15") : QStringLiteral("1");
+        }
+        QVERIFY(checkSave(t).message.isEmpty());
+    }
+
+    void cellUpdates_data() { TestDb::addDatabaseRows(); }
+    void cellUpdates()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(*m_env, kind);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        const QString rno = f.store(QStringLiteral("甲"), QStringLiteral("一店"));
+        fmMCset form(*f.conn);
+        form.setLines({line(rno, QStringLiteral("甲"), QStringLiteral("一店"))});
+        const QString where = QStringLiteral(" FROM CustData WHERE RNo = ") + rno;
+        // True when the edit was refused; *shown receives the editor's text.
+        auto edit = [&](int col, const QString& typed, QString* shown = nullptr) {
+            QString text = typed;
+            bool cancel = false;
+            form.fgList_ValidateEdit(1, col, text, cancel);
+            if (!cancel)
+                form.fgList->setTextMatrix(1, col, text);
+            if (shown)
+                *shown = text;
+            return cancel;
+        };
+        QString shown;
+
+        QVERIFY(!edit(ColMCDateE, QStringLiteral("2024/3/31")));
+        QCOMPARE(f.when(QStringLiteral("SELECT MCDateE") + where), QDateTime(QDate(2024, 3, 31), QTime(0, 0)));
+        QCOMPARE(form.elaMsg->caption(), QStringLiteral("舊資料:2023/12/31, 新資料:2024/3/31"));
+        // Not a date: the old text back, nothing written.
+        QVERIFY(edit(ColMCDateE, QStringLiteral("31.3.2024x"), &shown));
+        QCOMPARE(shown, QStringLiteral("2024/3/31"));
+        QCOMPARE(form.elaMsg->caption(), QStringLiteral("格式錯誤,請輸入YYYY/MM/DD"));
+        QCOMPARE(f.when(QStringLiteral("SELECT MCDateE") + where), QDateTime(QDate(2024, 3, 31), QTime(0, 0)));
+        // Empty: the stored date stays and so does the cell.
+        QVERIFY(edit(ColMCDateE, QStringLiteral("  ")));
+        QCOMPARE(form.fgList->textMatrix(1, ColMCDateE), QStringLiteral("2024/3/31"));
+        QCOMPARE(f.when(QStringLiteral("SELECT MCDateE") + where), QDateTime(QDate(2024, 3, 31), QTime(0, 0)));
+
+        QVERIFY(!edit(ColM01 + 2, QString()));
+        QCOMPARE(f.one(QStringLiteral("SELECT M03") + where), QString());
+        QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM CustData WHERE M03 IS NULL")), QStringLiteral("0"));
+        QVERIFY(!edit(ColRemark, QStringLiteral("O'Brien 閉#")));
+        QCOMPARE(f.one(QStringLiteral("SELECT Remark") + where), QStringLiteral("O'Brien 閉#"));
+        // Blanks are not stored, though the cell keeps what was typed.
+        QVERIFY(!edit(ColMCAmt, QStringLiteral("  AM800  ")));
+        QCOMPARE(form.fgList->textMatrix(1, ColMCAmt), QStringLiteral("  AM800  "));
+        QCOMPARE(f.one(QStringLiteral("SELECT MCAmt") + where), QStringLiteral("AM800"));
+
+        // The key, company and store are not edited.
+        for (int col : {ColRNo, ColCorpName, ColCustName}) {
+            bool cancel = false;
+            form.elaMsg->setCaption(QString());
+            form.fgList_BeforeEdit(1, col, cancel);
+            QVERIFY(cancel);
+            QCOMPARE(form.elaMsg->caption(), QStringLiteral("不能修改此欄位!!"));
+        }
+        QCOMPARE(m_env->ui().count(QStringLiteral("beep")), 0);
+
+        // A failing statement: reported, and the cell keeps the stored text.
+        QVERIFY(f.conn->execute(QStringLiteral("ALTER TABLE CustData RENAME TO CustDataAway")));
+        QVERIFY(edit(ColM12, QStringLiteral("Y")));
+        QVERIFY(form.fgList->textMatrix(1, ColM12).isEmpty());
+        QCOMPARE(m_env->ui().count(QStringLiteral("warning")), 1);
+        QVERIFY(f.conn->execute(QStringLiteral("ALTER TABLE CustDataAway RENAME TO CustData")));
+    }
+
+    void terms_data() { TestDb::addDatabaseRows(); }
+    void terms()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(*m_env, kind);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        const QString fresh = f.store(QStringLiteral("甲"), QStringLiteral("一店"));
+        const QString set
+            = f.store(QStringLiteral("甲"), QStringLiteral("二店"),
+                      QStringLiteral(", EIOpenDate, EIBillDate, EIPeriod, EIFee, EIFirstFee, EIRemark"),
+                      QStringLiteral(", '2023/05/15 00:00:00', '2023/08/01 00:00:00', 3, 3000, 2543, 'x'"));
+        fmMCset form(*f.conn);
+        form.setLines({line(fresh, QStringLiteral("甲"), QStringLiteral("一店")),
+                       line(set, QStringLiteral("甲"), QStringLiteral("二店"))});
+        form.prepareShow();
+        // Never given terms: zeros and empty dates.
+        QCOMPARE(form.txtCustName->text(), QStringLiteral("一店"));
+        QCOMPARE(form.txtEIPeriod->text() + form.txtEIFee->text() + form.txtFirstAmt->text(), QStringLiteral("000"));
+        QVERIFY(form.txtEIOpenDate->text().isEmpty() && form.txtEIBillDate->text().isEmpty());
+        QCOMPARE(form.txtRNo->text(), fresh);
+        // Moving to the other row loads it; within the row nothing reloads.
+        form.fgList->setCurrentCell(2, 4);
+        QCOMPARE(form.txtCustName->text(), QStringLiteral("二店"));
+        QCOMPARE(form.txtEIOpenDate->text(), QStringLiteral("2023/05/15"));
+        QCOMPARE(form.txtEIBillDate->text(), QStringLiteral("2023/08/01"));
+        QCOMPARE(form.txtFirstAmt->text(), QStringLiteral("2543"));
+        form.txtEIRemark->setText(QStringLiteral("typed"));
+        form.fgList->setCurrentCell(2, 5);
+        QCOMPARE(form.txtEIRemark->text(), QStringLiteral("typed"));
+        form.fgList->setCurrentCell(1, 5);
+        QCOMPARE(form.txtRNo->text(), fresh);
+
+        // The first period fills an empty billing date first.
+        form.txtEIOpenDate->setText(QStringLiteral("2023/05/15"));
+        form.txtEIPeriod->setText(QStringLiteral("3"));
+        form.txtEIFee->setText(QStringLiteral("3000"));
+        form.cmdCalcFirstFee_Click();
+        QCOMPARE(form.txtEIBillDate->text(), QStringLiteral("2023/05/15"));
+        QCOMPARE(form.txtFirstAmt->text(), QStringLiteral("2543"));
+
+        // Saved: an end date at midnight, the remark's quote kept.
+        form.txtEIEndDate->setText(QStringLiteral("2024/1/2"));
+        form.txtEIRemark->setText(QStringLiteral(" it's on "));
+        form.cmdSave_Click();
+        QCOMPARE(form.elaMsg->caption(), QStringLiteral("存檔完成"));
+        QVERIFY(form.isEnabled());
+        const QString where = QStringLiteral(" FROM CustData WHERE RNo = ") + fresh;
+        QCOMPARE(f.when(QStringLiteral("SELECT EIEndDate") + where), QDateTime(QDate(2024, 1, 2), QTime(0, 0)));
+        QCOMPARE(f.when(QStringLiteral("SELECT EIOpenDate") + where), QDateTime(QDate(2023, 5, 15), QTime(0, 0)));
+        QCOMPARE(f.one(QStringLiteral("SELECT EIPeriod || '/' || EIFee || '/' || EIFirstFee") + where),
+                 QStringLiteral("3/3000/2543"));
+        QCOMPARE(f.one(QStringLiteral("SELECT EIRemark") + where), QStringLiteral("it's on"));
+        QVERIFY(f.when(QStringLiteral("SELECT UpdDate") + where).isValid());
+        // An emptied end date is stored as NULL.
+        form.txtEIEndDate->clear();
+        form.cmdSave_Click();
+        QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*)") + where + QStringLiteral(" AND EIEndDate IS NULL")),
+                 QStringLiteral("1"));
+
+        // A key that names no store any more saves nothing and says so.
+        QVERIFY(f.conn->execute(QStringLiteral("DELETE FROM CustData WHERE RNo = ") + fresh));
+        form.cmdSave_Click();
+        QCOMPARE(form.elaMsg->caption(), QStringLiteral("請先選擇一個已存檔的客戶"));
+        // No data row: the page and its key are empty, and the save refuses.
+        form.setLines({});
+        QVERIFY(form.txtRNo->text().isEmpty() && form.txtCustName->text().isEmpty());
+        form.prepareShow();
+        QVERIFY(form.txtRNo->text().isEmpty());
+    }
+
+    // Leaving the boxes: the open date fills an empty billing date, refused
+    // values keep their text and say why.
+    void boxChecks()
+    {
+        Fixture f(*m_env, ScratchDb::SQLite);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        fmMCset form(*f.conn);
+        form.txtEIOpenDate->setText(QStringLiteral("20230515"));
+        QVERIFY(checkOf(form.txtEIOpenDate)->validate());
+        QCOMPARE(form.txtEIOpenDate->text(), QStringLiteral("2023/05/15"));
+        QCOMPARE(form.txtEIBillDate->text(), QStringLiteral("2023/05/15"));
+        form.txtEIBillDate->setText(QStringLiteral("2023-05-15"));
+        QVERIFY(!checkOf(form.txtEIBillDate)->validate());
+        QCOMPARE(form.elaMsg->caption(), QStringLiteral("日期格式錯誤"));
+        QCOMPARE(m_env->ui().count(QStringLiteral("beep")), 2);
+        form.txtEIFee->setText(QStringLiteral("2.7"));
+        QVERIFY(checkOf(form.txtEIFee)->validate());
+        QCOMPARE(form.txtEIFee->text(), QStringLiteral("2"));
+        form.txtFirstAmt->setText(QStringLiteral("abc"));
+        QVERIFY(!checkOf(form.txtFirstAmt)->validate());
+        QCOMPARE(form.elaMsg->caption(), QStringLiteral("必需為整數"));
+        QVERIFY(!checkOf(form.txtEIRemark));
+        // "離開" leaves a refused box without asking again.
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.activateWindow();
+        form.tabPage->setCurrentIndex(1);
+        form.txtEIEndDate->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), form.txtEIEndDate);
+        form.txtEIEndDate->setText(QStringLiteral("x"));
+        const int beeps = m_env->ui().count(QStringLiteral("beep"));
+        QTest::mouseClick(form.cmdCancel, Qt::LeftButton);
+        QVERIFY(!form.isVisible());
+        QCOMPARE(m_env->ui().count(QStringLiteral("beep")), beeps);
+        QCOMPARE(form.tabPage->tabText(1), QStringLiteral(" 電子發票"));
+    }
+
+    void opener()
+    {
+        FormOpeners::clear();
+        Contracts::registerOpeners();
+        QVERIFY(FormOpeners::has(QStringLiteral("fmMCset.ShowForm")));
+        FormOpeners::clear();
+    }
+};
+
+QTEST_MAIN(TestMCset)
+#include "tst_mcset.moc"
