@@ -49,7 +49,7 @@ bool reprintDeliverySlip(const QVariantMap& extra)
     if (s.shipDate.trimmed().isEmpty()) {
         if (panel)
             DispElaMsg(*panel, QStringLiteral("未做過出貨登錄,無法印出貨單"));
-        return false;
+        return true;
     }
     std::unique_ptr<DbConnection> backOffice;
     if (!DeliveryReprint::gavoNo(*gConn, s.orderNo).isEmpty() && !ConnectGAVO(backOffice))
@@ -60,10 +60,10 @@ bool reprintDeliverySlip(const QVariantMap& extra)
         backOffice->close();
     if (outcome == DeliveryReprint::Outcome::Failed) {
         ErrMsg(QStringLiteral("fmQryPM_cmdPrintPM_Click"));
-        return false;
+        return true;
     }
     if (outcome == DeliveryReprint::Outcome::NotShipped)
-        return false;
+        return true;
     frmPrint* form = frmPrint::instance();
     form->fvHeader = QStringLiteral("耗材出貨單");
     DeliverySlip::lay(*form->vsp, {page});
@@ -101,12 +101,12 @@ bool exportBillsToSales(const QVariantMap& extra)
     if (connText.isEmpty()) {
         SureMsg(QStringLiteral("未設定GAVO資料庫的連線字串,不能自動產生銷貨單"), QStringLiteral("訊息視窗"),
                 QStringLiteral("N"));
-        return false;
+        return true;
     }
     if (!ConnectADO(connText, backOffice, 0)) {
         SureMsg(QStringLiteral("無法連線到GAVO資料庫,不能自動產生銷貨單"), QStringLiteral("訊息視窗"),
                 QStringLiteral("N"));
-        return false;
+        return true;
     }
     const BillSaleExport::Result result = BillSaleExport::run(
         *gConn, *backOffice, rows,
@@ -117,10 +117,9 @@ bool exportBillsToSales(const QVariantMap& extra)
         });
     backOffice->close();
     if (!result.ok) {
-        if (result.error.isEmpty())
-            return false;
-        ErrMsg(QStringLiteral("fmQueryBill_cmdExportSale_Click"), 0, result.error);
-        return false;
+        if (!result.error.isEmpty())
+            ErrMsg(QStringLiteral("fmQueryBill_cmdExportSale_Click"), 0, result.error);
+        return true;
     }
     SureMsg(QStringLiteral("已轉入銷貨單,共") + QString::number(result.count) + QStringLiteral("筆"),
             QStringLiteral("訊息視窗"), QStringLiteral("N"));

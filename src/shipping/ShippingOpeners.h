@@ -10,7 +10,8 @@
 
 namespace Shipping {
 void registerOpeners();
-// What the reprint and the export openers run.
+// What the reprint and the export openers run; true once the request was
+// handled (its refusals and failures shown), false without a central database.
 bool reprintDeliverySlip(const QVariantMap& extra);
 bool exportBillsToSales(const QVariantMap& extra);
 }
