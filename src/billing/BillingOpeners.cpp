@@ -1,6 +1,7 @@
 #include "billing/BillingOpeners.h"
 
 #include "billing/fmPrintBill.h"
+#include "billing/fmQueryBill.h"
 #include "core/FormOpeners.h"
 
 namespace Billing {
@@ -13,6 +14,18 @@ void registerOpeners()
         if (!fmPrintBill::instance())
             return false;
         fmPrintBill::ShowByCust(s.corpName, s.custName);
+        return true;
+    });
+    // The bill query: modeless with the store's bills listed when a store
+    // is given, else modal as it was left.
+    FormOpeners::add(QStringLiteral("fmQueryBill.ShowByCust"), [](const CurrentStore& s, const QVariantMap&) {
+        fmQueryBill* f = fmQueryBill::instance();
+        if (!f)
+            return false;
+        if (!s.corpName.isEmpty() && !s.custName.isEmpty())
+            return fmQueryBill::ShowByCust(s.corpName, s.custName);
+        f->setWindowState(f->windowState() | Qt::WindowMaximized);
+        f->exec();
         return true;
     });
 }
