@@ -260,31 +260,6 @@ void fmQueryBill::buildListPage(QWidget* page)
         b->installEventFilter(this);
 }
 
-void fmQueryBill::buildEInvPage(QWidget* page)
-{
-    auto* g = new QGridLayout(page);
-    auto box = [page](const char* name) {
-        QLineEdit* b = NamedBox(page, name);
-        QPalette p = b->palette();
-        p.setColor(QPalette::Base, VbColor(0x00C0FFFF));
-        b->setPalette(p);
-        b->setAlignment(Qt::AlignCenter);
-        return b;
-    };
-    txtBillDateB[0] = box("txtBillDateB_0");
-    txtBillDateE[0] = box("txtBillDateE_0");
-    g->addWidget(new QLabel(QStringLiteral("收款日期"), page), 0, 0);
-    g->addWidget(txtBillDateB[0], 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("~至~"), page), 0, 2);
-    g->addWidget(txtBillDateE[0], 0, 3);
-    g->setColumnStretch(4, 1);
-    g->setRowStretch(1, 1);
-    attachDateCheck(txtBillDateB[0], QStringLiteral("日期格式錯誤"), true);
-    attachDateCheck(txtBillDateE[0], QStringLiteral("日期格式錯誤"), true);
-    txtBillDateB[0]->installEventFilter(this);
-    txtBillDateE[0]->installEventFilter(this);
-}
-
 void fmQueryBill::attachDateCheck(QLineEdit* box, const QString& refusal, bool trimmed)
 {
     FieldCheck::attach(box, [this, refusal, trimmed](QWidget* w) {
@@ -306,6 +281,8 @@ bool fmQueryBill::eventFilter(QObject* o, QEvent* e)
     auto* box = qobject_cast<QLineEdit*>(o);
     if (!box)
         return QDialog::eventFilter(o, e);
+    if ((box == txtEICorpName || box == txtEIUserID) && einvKey(box, e))
+        return true;
     const bool billDate
         = box == txtBillDateB[0] || box == txtBillDateB[1] || box == txtBillDateE[0] || box == txtBillDateE[1];
     const bool dueDate = box == txtDueDateB || box == txtDueDateE;

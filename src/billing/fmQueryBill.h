@@ -7,6 +7,7 @@
 // boxes. One window serves the program; "離開" hides it.
 #include "core/GridModel.h"
 
+#include <QDate>
 #include <QDialog>
 #include <QString>
 
@@ -76,8 +77,28 @@ public:
     QPushButton* cmdPaid = nullptr; // "收款"
     QPushButton* cmdVoid = nullptr; // "作廢"
     QPushButton* cmdPrint = nullptr; // "補印"
-    // Page "電子發票作業".
+    // Page "電子發票作業" (fmQueryBill_EInv.cpp).
     QWidget* pageEInv = nullptr;
+    QLineEdit* txtEICorpName = nullptr;
+    QPushButton* txtQueryEI = nullptr; // " 查詢"
+    QLineEdit* txtEIUserID = nullptr; // "開單人員"
+    QPushButton* cmdPrintEI = nullptr; // "列印繳費單"
+    QPushButton* cmdPrintList = nullptr; // "列印繳費清單"
+    QPushButton* cmdPrintEIList = nullptr; // "補印繳費清單"
+    QPushButton* cmdPrintEIList2 = nullptr; // "分區繳費清單"
+    QRadioButton* optSales[4] = {}; // "台北", "澄岳台中", "澄岳新竹", "澄岳高雄"
+    FlexGrid* fgEInv = nullptr;
+    FlexGrid* fgTemp = nullptr; // hidden work grid of the regional list
+    GridModel& einv() { return m_einv; }
+    GridModel& temp() { return m_temp; }
+    // The e-invoice runs and lists up to their previews (null when nothing
+    // is shown); the click handlers show them modally.
+    frmVSPBlank* runEI(bool slips);
+    frmVSPBlank* PrintEIList();
+    frmVSPBlank* buildRegionList();
+    // Today as the e-invoice work sees it (tests set it).
+    QDate today() const;
+    void setToday(const QDate& d) { m_today = d; }
     // Status bar.
     ElasticPanel* elaMsg = nullptr;
     QPushButton* cmdCancel = nullptr; // "離開"
@@ -97,6 +118,13 @@ public Q_SLOTS:
     void cmdCancel_Click();
     void fgList_BeforeEdit(int row, int col, bool& cancel);
     void fgList_ValidateEdit(int row, int col, QString& text, bool& cancel);
+    void txtQueryEI_Click();
+    void cmdPrintEI_Click();
+    void cmdPrintList_Click();
+    void cmdPrintEIList_Click();
+    void cmdPrintEIList2_Click();
+    void fgEInv_BeforeEdit(int row, int col, bool& cancel);
+    void fgEInv_AfterEdit(int row, int col);
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -112,8 +140,14 @@ private:
     QString cell(int row, int col) const;
     qint64 keyOf(int row) const;
     void colourRow(int row);
+    bool einvKey(QLineEdit* box, QEvent* e);
+    // The collection lists' range check; false with the message shown.
+    bool listRange(QDate* from, QDate* to);
     DbConnection& m_conn;
     GridModel m_list;
+    GridModel m_einv;
+    GridModel m_temp;
+    QDate m_today;
     int m_sortCol = -1;
     bool m_sortDescending = false;
 };
