@@ -31,17 +31,25 @@ constexpr double kBarModule = 20;
 
 const QString kTextFont = QStringLiteral("新細明體");
 
-QDate readDate(const QVariant& value)
+} // namespace
+
+QDate ReadSlipDate(const QVariant& value)
 {
     QDateTime dt;
+    // Under the Republic-of-China calendar a text is a display text: its
+    // two-digit years must not read as 20YY.
+    const bool roc = gCalendar.startsWith(QLatin1Char('C'), Qt::CaseInsensitive);
+    if (roc && value.typeId() == QMetaType::QString) {
+        const QString saved = DBDateSave(value);
+        if (!saved.isEmpty() && ParseDateText(saved, &dt))
+            return dt.date();
+    }
     if (ReadsAsDate(value, &dt))
-        return dt.date();
-    // A Republic-of-China display text reads only through the typed-date rules.
-    const QString saved = DBDateSave(value);
-    if (!saved.isEmpty() && ParseDateText(saved, &dt))
         return dt.date();
     return {};
 }
+
+namespace {
 
 QString monthShown(const QString& yyyymm)
 {
@@ -160,7 +168,7 @@ bool GetBarCode2(const QVariant& dueDate, const QString& billNo, QString& payAmt
         return refuse("繳費金額超過9位數");
     if (billMonthB.isEmpty())
         return refuse("帳單年月為空值");
-    const QDate due = readDate(dueDate);
+    const QDate due = ReadSlipDate(dueDate);
     if (!due.isValid()) {
         ErrMsg(QStringLiteral("frmPrintBill_GetBarCode2"), 13, QStringLiteral("型態不符合: ") + dueDate.toString());
         return false;
@@ -384,7 +392,7 @@ void PrintBill(ReportPrinter& vsp, const BillRec& r)
         {QStringLiteral("帳單期間"), period},
         {QStringLiteral("客戶名稱"), r.CorpName + QLatin1Char('-') + r.CustName},
         {QStringLiteral("帳單金額"), amount},
-        {QStringLiteral("繳費期限"), readDate(r.DueDate).toString(QStringLiteral("yyyy/MM/dd"))},
+        {QStringLiteral("繳費期限"), ReadSlipDate(r.DueDate).toString(QStringLiteral("yyyy/MM/dd"))},
         {QStringLiteral("備註說明"), r.Remark},
     };
     at(vsp, vsp.MarginLeft(), 6688);

@@ -34,6 +34,10 @@ QString BillPrefix(const QString& userID);
 QString GetBillNo(DbConnection& conn, const QString& userID);
 QString GetBillNo(DbConnection& conn, const QString& userID, const QDate& today);
 
+// A slip date: a date value, a date text, or a display text of the
+// Republic-of-China calendar; an invalid date when it is none of these.
+QDate ReadSlipDate(const QVariant& value);
+
 // The check value of one barcode character (lower case counts as upper
 // case); -1 for a character outside the table (logged) or a text that is
 // not one character long (not logged).

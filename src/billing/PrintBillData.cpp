@@ -1,0 +1,96 @@
+#include "billing/PrintBillData.h"
+
+#include "app/basBase.h"
+#include "billing/BillSlip.h"
+#include "core/BackOffice.h"
+#include "core/Db.h"
+#include "core/ErrorLog.h"
+
+#include <memory>
+
+namespace PrintBillData {
+
+bool readStore(DbConnection& conn, const QString& corp, const QString& cust, Store* s)
+{
+    RecordSet rs = conn.query(PrintBillRules::storeSql(corp, cust));
+    if (!rs.isOpen()) {
+        ErrMsg(QStringLiteral("fmPrintBill_ShowByCust"));
+        return false;
+    }
+    if (rs.eof())
+        return false;
+    s->contact = rs.text(QStringLiteral("mailreceiver"));
+    s->zip = rs.text(QStringLiteral("Zip"));
+    s->addr1 = rs.text(QStringLiteral("BillAddr1"));
+    s->addr2 = rs.text(QStringLiteral("BillAddr2"));
+    s->custTitle = rs.text(QStringLiteral("CustTitle"));
+    s->custNo = rs.text(QStringLiteral("CustNo"));
+    return true;
+}
+
+bool readAddr(DbConnection& conn, const QString& corp, const QString& cust, Store* s)
+{
+    RecordSet rs = conn.query(PrintBillRules::addrSql(corp, cust));
+    if (!rs.isOpen()) {
+        ErrMsg(QStringLiteral("frmPrintBill_GetAddr"));
+        return false;
+    }
+    if (rs.eof())
+        return false;
+    s->zip = rs.text(QStringLiteral("Zip"));
+    s->addr1 = rs.text(QStringLiteral("BillAddr1"));
+    s->addr2 = rs.text(QStringLiteral("BillAddr2"));
+    s->contact = rs.text(QStringLiteral("mailreceiver"));
+    s->custTitle = rs.text(QStringLiteral("CustTitle"));
+    return true;
+}
+
+QString custNoOf(DbConnection& conn, const QString& corp, const QString& cust)
+{
+    RecordSet rs = conn.query(PrintBillRules::custNoSql(corp, cust));
+    if (!rs.isOpen()) {
+        ErrMsg(QStringLiteral("fmPrintBill_SaveBill"));
+        return {};
+    }
+    return rs.eof() ? QString() : rs.text(0);
+}
+
+bool backOfficeAddr(const QString& corp, const QString& cust, QString& addr1, QString& addr2, QString& zip)
+{
+    std::unique_ptr<DbConnection> gavo;
+    if (!ConnectGAVO(gavo))
+        return false;
+    const bool found = QueryCustAddr(corp, cust, addr1, addr2, zip, gavo.get());
+    gavo->close();
+    return found;
+}
+
+Saved saveBill(DbConnection& conn, const PrintBillRules::Entry& e, const QString& custNo, BillRec& r,
+               const QDate& today)
+{
+    r = PrintBillRules::recordOf(e);
+    r.WSID = GetPCName();
+    const QString refusal = PrintBillRules::saveCheck(r);
+    if (!refusal.isEmpty())
+        return {Saved::Refused, refusal};
+    r.CustNo = !custNo.isEmpty() ? custNo : custNoOf(conn, r.CorpName, r.CustName);
+    r.BillDate = today;
+    r.BillFlag = QStringLiteral("未收");
+    // The due date is stored as a date, whatever calendar the box shows.
+    const QDate due = BillSlip::ReadSlipDate(r.DueDate);
+    if (due.isValid())
+        r.DueDate = due;
+    r.PayDate = QVariant();
+    r.DSchain.clear();
+    r.DSstore.clear();
+    r.DSdate = QVariant();
+    r.BillNo = BillSlip::GetBillNo(conn, r.UserID, today);
+    if (!BillSlip::GetBarCode(r))
+        return {Saved::NoBarcode, QStringLiteral("產生超商條碼錯誤")};
+    backOfficeAddr(r.CorpName, r.CustName, r.BillAddr1, r.BillAddr2, r.Zip);
+    if (!ADD_BILL(r, conn))
+        return {Saved::NotStored, QStringLiteral("儲存帳單發生錯誤")};
+    return {Saved::Stored, QString()};
+}
+
+} // namespace PrintBillData

@@ -1,0 +1,43 @@
+#pragma once
+// The one-off payment slip form's database work: the store's register row,
+// its back-office address and customer number, and the save (number,
+// barcodes, insert). No widgets: results come back as values, failures are
+// reported under the form's tags.
+#include "billing/PrintBillRules.h"
+
+#include <QDate>
+#include <QString>
+
+class DbConnection;
+
+namespace PrintBillData {
+
+struct Store {
+    QString contact, zip, addr1, addr2, custTitle, custNo;
+};
+
+// The store's register row for an opening; false (after "無法找到此客戶的
+// 資料:" ...) is the caller's to show) when there is none or the read failed.
+// The mail receiver comes back as stored.
+bool readStore(DbConnection& conn, const QString& corp, const QString& cust, Store* s);
+// The address part alone, after a pick; false when the store has no row.
+bool readAddr(DbConnection& conn, const QString& corp, const QString& cust, Store* s);
+// The store's back-office customer number from the register ("" when none).
+QString custNoOf(DbConnection& conn, const QString& corp, const QString& cust);
+// The back-office customer's address in place of the three texts, when
+// there is a back office and it knows the store; true then.
+bool backOfficeAddr(const QString& corp, const QString& cust, QString& addr1, QString& addr2, QString& zip);
+
+// The save's outcome: Refused carries the status-line message.
+struct Saved {
+    enum Result { Stored, Refused, NoBarcode, NotStored } result = Refused;
+    QString message;
+};
+// Fills r from the boxes, checks it, completes it (customer number: the
+// given one when it is not empty, else looked up by the boxes; today's
+// date; "未收"; the workstation) and stores it with a new number and its
+// barcodes, the back-office address replacing the boxes' address.
+Saved saveBill(DbConnection& conn, const PrintBillRules::Entry& e, const QString& custNo, BillRec& r,
+               const QDate& today);
+
+} // namespace PrintBillData

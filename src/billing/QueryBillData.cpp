@@ -1,0 +1,226 @@
+#include "billing/QueryBillData.h"
+
+#include "billing/BillSlip.h"
+#include "core/Db.h"
+#include "core/Err.h"
+#include "core/ErrorLog.h"
+#include "core/GridModel.h"
+#include "core/GridRows.h"
+#include "core/SqlText.h"
+#include "core/SqliteFunctions.h"
+#include "records/RecordSql.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace QueryBillData {
+namespace {
+
+// A statement with its values bound; false with Err() set when it fails.
+bool runBound(DbConnection& conn, const QString& sql, const QVariantList& values, int* rows)
+{
+    if (rows)
+        *rows = 0;
+    if (!conn.isOpen()) {
+        Err().raise(3704, QStringLiteral("the connection is closed"));
+        return false;
+    }
+    QSqlQuery q(conn.database());
+    if (!q.prepare(SqliteSqlText(conn.database(), sql))) {
+        Err().raise(q.lastError().nativeErrorCode().toLong(), q.lastError().text());
+        return false;
+    }
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    if (!q.exec()) {
+        Err().raise(q.lastError().nativeErrorCode().toLong(), q.lastError().text());
+        return false;
+    }
+    if (rows)
+        *rows = q.numRowsAffected();
+    return true;
+}
+
+QString nowFunc(const DbConnection& conn)
+{
+    return BuilderDialect(conn).nowFunc;
+}
+
+// One changed row, or false (a failing statement reported under tag).
+bool changeOne(DbConnection& conn, const QString& sql, const QVariantList& values, const char* tag)
+{
+    int rows = 0;
+    if (!runBound(conn, sql, values, &rows)) {
+        ErrMsg(QLatin1String(tag));
+        return false;
+    }
+    return rows == 1;
+}
+
+// The states a move starts from.
+const QString kOpen = QStringLiteral(" and (billflag is null or billflag not in ('OK', '作廢')) ");
+const QString kPaid = QStringLiteral(" and billflag = 'OK' ");
+const QString kVoid = QStringLiteral(" and billflag = '作廢' ");
+
+} // namespace
+
+bool rowHidden(const GridModel& g, int row)
+{
+    return g.rowData(row) == kHiddenRow;
+}
+
+void layoutGrid(GridModel& g)
+{
+    g.clearRows();
+    g.setFormatString(QueryBillRules::formatString());
+    g.setFixedRows(1);
+    g.setFixedCols(1);
+    g.setColHidden(QueryBillRules::ColRNo, true);
+    g.setColHidden(QueryBillRules::ColPayDate, true);
+}
+
+bool query(DbConnection& conn, GridModel& g, const QueryBillRules::Filters& f, bool showPaid, bool showVoid)
+{
+    g.setRows(1);
+    RecordSet rs = conn.query(QueryBillRules::querySql(f));
+    if (!rs.isOpen()) {
+        ErrMsg(QStringLiteral("fmQueryBill_cmdQuery_Click"));
+        return false;
+    }
+    GridRows rows(QueryBillRules::ColCount);
+    QList<int> states; // 0 open, 1 paid, 2 void
+    const QueryBillRules::BillFields fields(rs);
+    for (; !rs.eof(); rs.moveNext()) {
+        const QStringList cells = QueryBillRules::rowCells(rs, fields);
+        const QString flag = cells.at(QueryBillRules::ColFlag);
+        states << (QueryBillRules::isPaid(flag) ? 1 : QueryBillRules::isVoid(flag) ? 2 : 0);
+        rows.append(cells);
+    }
+    const bool redraw = g.redraw();
+    g.setRedraw(false);
+    const int first = g.addRows(rows);
+    for (int i = 0; i < states.size(); ++i) {
+        if (states.at(i) == 0)
+            continue;
+        const int r = first + i;
+        const bool paid = states.at(i) == 1;
+        g.setRowBackColor(r, paid ? QueryBillRules::paidColor() : QueryBillRules::voidColor());
+        if (!(paid ? showPaid : showVoid))
+            g.setRowData(r, kHiddenRow);
+    }
+    g.setRedraw(redraw);
+    return true;
+}
+
+void showState(GridModel& g, bool paid, bool show)
+{
+    for (int r = g.fixedRows(); r < g.rows(); ++r) {
+        const QString flag = g.textMatrix(r, QueryBillRules::ColFlag);
+        if (paid ? QueryBillRules::isPaid(flag) : QueryBillRules::isVoid(flag))
+            g.setRowData(r, show ? 0 : kHiddenRow);
+    }
+}
+
+bool setAmount(DbConnection& conn, qint64 rno, Money amount)
+{
+    // The third barcode carries the amount: a slip reprinted after the
+    // change must collect the new one.
+    if (amount > Money(0) && amount.cents() % 100 == 0) {
+        RecordSet rs = conn.queryWithParam(QStringLiteral("select * from bill where rno = ?"), rno);
+        if (!rs.isOpen()) {
+            ErrMsg(QStringLiteral("fmQueryBill_fgList_ValidateEdit"));
+            return false;
+        }
+        if (!rs.eof()) {
+            BillRec r;
+            BillSlip::FillBill(rs, &r);
+            rs.close();
+            r.PayAmt = amount;
+            if (BillSlip::GetBarCode(r)) {
+                if (!runBound(conn,
+                              QStringLiteral("update bill set payamt = ?, barcode1 = ?, barcode2 = ?, barcode3 = ? "
+                                             "where rno = ?"),
+                              {amount.roundedUnits(), r.BarCode1, r.BarCode2, r.BarCode3, rno}, nullptr)) {
+                    ErrMsg(QStringLiteral("fmQueryBill_fgList_ValidateEdit"));
+                    return false;
+                }
+                return true;
+            }
+        }
+    }
+    if (!runBound(conn, QStringLiteral("update bill set payamt = ? where rno = ?"),
+                  {amount.cents() % 100 == 0 ? QVariant(amount.roundedUnits()) : QVariant(amount.toDouble()), rno},
+                  nullptr)) {
+        ErrMsg(QStringLiteral("fmQueryBill_fgList_ValidateEdit"));
+        return false;
+    }
+    return true;
+}
+
+bool pay(DbConnection& conn, qint64 rno, const QDate& day)
+{
+    return changeOne(conn,
+                     QStringLiteral("update bill set billflag = 'OK' ") + QStringLiteral(" , PayDate = ")
+                         + QuotDate(day) + QStringLiteral(" , upddate = ") + nowFunc(conn)
+                         + QStringLiteral(" where rno = ?") + kOpen,
+                     {rno}, "fmQueryBill_cmdPaid_Click");
+}
+
+bool unpay(DbConnection& conn, qint64 rno)
+{
+    return changeOne(conn,
+                     QStringLiteral("update bill set billflag = '' ") + QStringLiteral(" , PayDate = null ")
+                         + QStringLiteral(" , upddate = ") + nowFunc(conn) + QStringLiteral(" where rno = ?") + kPaid,
+                     {rno}, "fmQueryBill_cmdPaid_Click");
+}
+
+bool voidBill(DbConnection& conn, qint64 rno, const QDate& day, const QString& remark)
+{
+    return changeOne(conn,
+                     QStringLiteral("update bill set billflag = '作廢' ") + QStringLiteral(" , PayDate = ")
+                         + QuotDate(day) + QStringLiteral(" , PayAmt = 0  ") + QStringLiteral(" , Remark = ? ")
+                         + QStringLiteral(" , upddate = ") + nowFunc(conn) + QStringLiteral(" where rno = ?") + kOpen,
+                     {remark, rno}, "fmQueryBill_cmdVoid_Click");
+}
+
+bool unvoid(DbConnection& conn, qint64 rno, Money amount)
+{
+    return changeOne(conn,
+                     QStringLiteral("update bill set billflag = '' ") + QStringLiteral(" , PayDate = NULL ")
+                         + QStringLiteral(" , PayAmt = ? ") + QStringLiteral(" , Remark = '' ")
+                         + QStringLiteral(" , upddate = ") + nowFunc(conn) + QStringLiteral(" where rno = ?") + kVoid,
+                     {amount.roundedUnits(), rno}, "fmQueryBill_cmdVoid_Click");
+}
+
+bool setInvoice(DbConnection& conn, qint64 rno, const QString& invNo, const QDate& day)
+{
+    if (!runBound(conn,
+                  QStringLiteral(" update bill set invno = ?, invdate = ")
+                      + QuotDate(day.isValid() ? QVariant(day) : QVariant()) + QStringLiteral(" where rno = ?"),
+                  {invNo.trimmed(), rno}, nullptr)) {
+        ErrMsg(QStringLiteral("fmQueryBill_cmdInvoice_Click"));
+        return false;
+    }
+    return true;
+}
+
+bool readBill(DbConnection& conn, qint64 rno, BillRec* r)
+{
+    RecordSet rs = conn.queryWithParam(QStringLiteral("select * from bill where rno = ?"), rno);
+    if (!rs.isOpen()) {
+        ErrMsg(QStringLiteral("fmQueryBill_cmdPrint_Click"));
+        return false;
+    }
+    if (rs.eof())
+        return false;
+    BillSlip::FillBill(rs, r);
+    // A reprint is the stored slip only.
+    r->RNo = 0;
+    r->WSID.clear();
+    r->InvFlag.clear();
+    r->InvNo.clear();
+    r->InvDate = QVariant();
+    return true;
+}
+
+} // namespace QueryBillData

@@ -1,0 +1,225 @@
+#include "billing/QueryBillRules.h"
+
+#include "billing/BillSlip.h"
+#include "core/Db.h"
+#include "core/SqlText.h"
+#include "core/VbColor.h"
+
+#include <QRegularExpression>
+
+namespace QueryBillRules {
+
+QStringList captions()
+{
+    return {QStringLiteral("rno"),      QStringLiteral("帳單號碼"), QStringLiteral("作業人員"),
+            QStringLiteral("客戶名稱"), QStringLiteral("分店名稱"), QStringLiteral("帳單月份"),
+            QStringLiteral("繳費金額"), QStringLiteral("繳費期限"), QStringLiteral("類別"),
+            QStringLiteral("入帳"),     QStringLiteral("發票"),     QStringLiteral("發票日"),
+            QStringLiteral("發票號碼"), QStringLiteral("WS_ID"),    QStringLiteral("備註"),
+            QStringLiteral("入帳日"),   QStringLiteral("列帳日期"), QStringLiteral("銷貨單號")};
+}
+
+QString formatString()
+{
+    // Each column's alignment: > right, ^ centre, < left.
+    static const char kMarks[ColCount + 1] = "><<<<^>^<<<^^<<^<<";
+    const QStringList c = captions();
+    QStringList parts;
+    for (int i = 0; i < ColCount; ++i)
+        parts << QLatin1Char(kMarks[i]) + c.at(i);
+    return parts.join(QLatin1Char('|'));
+}
+
+QColor paidColor()
+{
+    return VbColor(0x00C0FFC0);
+}
+
+QColor voidColor()
+{
+    return VbColor(0x00C0C0FF);
+}
+
+bool isPaid(const QString& flag)
+{
+    return flag == QLatin1String("OK");
+}
+
+bool isVoid(const QString& flag)
+{
+    return flag == QStringLiteral("作廢");
+}
+
+QColor stateColor(const QString& flag)
+{
+    if (isPaid(flag))
+        return paidColor();
+    if (isVoid(flag))
+        return voidColor();
+    return {};
+}
+
+QString querySql(const Filters& f)
+{
+    QString sql = QStringLiteral("select * from bill ") + QStringLiteral(" where  1 = 1 ");
+    auto add = [&sql](const QString& text, const char* piece, bool date) {
+        if (text.trimmed().isEmpty())
+            return;
+        // A date box shows the display calendar; the literal needs the day itself.
+        const QDate day = date ? BillSlip::ReadSlipDate(text.trimmed()) : QDate();
+        sql += QLatin1String(piece) + (date ? QuotDate(day.isValid() ? QVariant(day) : QVariant(text)) : Quot(text));
+    };
+    add(f.corpName, " and corpname = ", false);
+    add(f.custName, " and custname = ", false);
+    add(f.userID, " and userid = ", false);
+    add(f.dueDateB, " and duedate >= ", true);
+    add(f.dueDateE, " and duedate <= ", true);
+    add(f.billDateB, " and billdate >= ", true);
+    add(f.billDateE, " and billdate <= ", true);
+    if (f.evOnly)
+        sql += QStringLiteral(" and billtype = 'EV' ");
+    sql += QStringLiteral(" order by BillNo, corpname , custname , billmonthb , duedate ");
+    return sql;
+}
+
+BillFields::BillFields(const RecordSet& rs)
+{
+    auto at = [&rs](const char* name) { return rs.fieldIndex(QLatin1String(name)); };
+    rno = at("RNo");
+    billNo = at("BillNo");
+    userID = at("UserID");
+    corpName = at("CorpName");
+    custName = at("CustName");
+    monthB = at("BillMonthB");
+    monthE = at("BillMonthE");
+    payAmt = at("PayAmt");
+    dueDate = at("DueDate");
+    billType = at("BillType");
+    flag = at("BillFlag");
+    invFlag = at("InvFlag");
+    invDate = at("InvDate");
+    invNo = at("InvNo");
+    wsid = at("WSID");
+    remark = at("Remark");
+    payDate = at("PayDate");
+    billDate = at("BillDate");
+    saleNo = at("SaleNo");
+}
+
+QStringList rowCells(const RecordSet& rs, const BillFields& f)
+{
+    auto t = [&rs](int i) { return i < 0 ? QString() : rs.text(i); };
+    auto day = [&rs](int i) {
+        QDate d;
+        QTime at;
+        if (i < 0 || rs.isNull(i))
+            return QString();
+        if (rs.dateTime(i, &d, &at))
+            return d.toString(QStringLiteral("yyyy/MM/dd"));
+        return DBDateDisp(rs.value(i), QStringLiteral("YYYY/MM/DD"));
+    };
+    QString month = t(f.monthB);
+    const QString monthE = t(f.monthE);
+    if (!monthE.isEmpty())
+        month += QLatin1Char('-') + monthE;
+    QStringList cells;
+    cells.reserve(ColCount);
+    cells << t(f.rno) << t(f.billNo) << t(f.userID) << t(f.corpName) << t(f.custName) << month
+          << MoneyRules::shown(Money::fromText(t(f.payAmt))) << day(f.dueDate) << t(f.billType) << t(f.flag)
+          << t(f.invFlag) << day(f.invDate) << t(f.invNo) << t(f.wsid) << t(f.remark) << day(f.payDate) << t(f.billDate)
+          << t(f.saleNo);
+    return cells;
+}
+
+bool isAmountText(const QString& text)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*[+-]?(?=[\\d.])(\\d[\\d,]*)?(\\.\\d*)?([eE][+-]?\\d+)?\\s*$"));
+    const QString t = text;
+    return re.match(t).hasMatch() && t.contains(QRegularExpression(QStringLiteral("\\d")));
+}
+
+Money amountValue(const QString& text)
+{
+    QString t = text.trimmed();
+    t.remove(QLatin1Char(','));
+    bool ok = false;
+    const double d = t.toDouble(&ok);
+    if (ok && t.contains(QRegularExpression(QStringLiteral("[eE]"))))
+        return Money::fromDouble(d);
+    return Money::fromText(t);
+}
+
+QString settleQuestion(const QString& billNo, const QString& corp, const QString& cust, const QString& amount,
+                       bool voiding)
+{
+    return QStringList{QStringLiteral("交費單號:") + billNo, QStringLiteral("客戶:") + corp + QLatin1Char('-') + cust,
+                       QStringLiteral("金額:") + amount,
+                       voiding ? QStringLiteral("您是否要作廢此交費單?")
+                               : QStringLiteral("您是否要將此交費單設為已付款?")}
+        .join(QStringLiteral("\r\n"));
+}
+
+QString invoiceQuestion(const QString& former, const QString& entered)
+{
+    if (former.isEmpty() || entered == former)
+        return {};
+    const QString head = QStringLiteral("原本的發票號碼為:") + former + QStringLiteral("\r\n");
+    if (entered.isEmpty())
+        return head + QStringLiteral("你是否要取消此發票?");
+    return head + QStringLiteral("你是否要開新發票-") + entered;
+}
+
+QString keptAmountText(const QString& remark)
+{
+    return remark.size() > 4 ? remark.mid(4) : remark;
+}
+
+std::optional<Money> keptAmount(const QString& remark)
+{
+    QString t = keptAmountText(remark).trimmed();
+    t.remove(QLatin1Char(','));
+    static const QRegularExpression number(QStringLiteral("^[+-]?\\d+(\\.\\d+)?$"));
+    if (!number.match(t).hasMatch())
+        return std::nullopt;
+    return Money::fromText(t);
+}
+
+QStringList reportFilterLines(const ReportFilters& f)
+{
+    QStringList lines;
+    if (!f.userID.trimmed().isEmpty())
+        lines << QStringLiteral("作業人員:") + f.userID.trimmed();
+    auto range = [&lines](const QString& label, const QString& b, const QString& e) {
+        if (b.trimmed().isEmpty() && e.trimmed().isEmpty())
+            return;
+        QString line = label + b;
+        if (!e.trimmed().isEmpty())
+            line += QStringLiteral(" - ") + e;
+        lines << line;
+    };
+    range(QStringLiteral("繳費期限:"), f.dueDateB, f.dueDateE);
+    range(QStringLiteral("繳費日期:"), f.billDateB, f.billDateE);
+    if (f.evOnly)
+        lines << QStringLiteral("帳單類別:電子發票交費單");
+    return lines;
+}
+
+QString reportFormat()
+{
+    return QStringLiteral("<1200~|<1600~|>900|^1100|<800|^1100|^1100|^1200|<1700;");
+}
+
+QString reportCaptionRow()
+{
+    return QStringLiteral("客戶名稱|分店名稱|繳費金額|繳費期限|狀態|入帳日|發票日|發票號碼|備註;");
+}
+
+QStringList reportCells(const QStringList& r)
+{
+    auto c = [&r](int i) { return r.value(i); };
+    return {c(ColCorpName), c(ColCustName), c(ColPayAmt), c(ColDueDate), c(ColFlag),
+            c(ColPayDate),  c(ColInvDate),  c(ColInvNo),  c(ColRemark)};
+}
+
+} // namespace QueryBillRules

@@ -1,0 +1,95 @@
+#pragma once
+// The bill query's rules as functions of values: the query text, the grid's
+// columns and row cells, the row colours, the amount edit, the questions of
+// the settlement buttons, the amount kept in a void bill's remark and the
+// bill list report's filter lines.
+#include "core/Money.h"
+
+#include <QColor>
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class RecordSet;
+
+namespace QueryBillRules {
+
+// Grid columns (other forms find them by caption).
+enum Col {
+    ColRNo,
+    ColBillNo,
+    ColUserID,
+    ColCorpName,
+    ColCustName,
+    ColMonth,
+    ColPayAmt,
+    ColDueDate,
+    ColBillType,
+    ColFlag,
+    ColInvFlag,
+    ColInvDate,
+    ColInvNo,
+    ColWSID,
+    ColRemark,
+    ColPayDate,
+    ColBillDate,
+    ColSaleNo,
+    ColCount
+};
+QStringList captions();
+// The layout of the grid: captions with their alignment marks.
+QString formatString();
+
+QColor paidColor(); // &H00C0FFC0
+QColor voidColor(); // &H00C0C0FF
+// The row colour of a state ("OK" paid, "作廢" void, anything else open:
+// an invalid colour, the grid's own).
+QColor stateColor(const QString& flag);
+bool isPaid(const QString& flag);
+bool isVoid(const QString& flag);
+
+struct Filters {
+    QString corpName, custName, userID, dueDateB, dueDateE, billDateB, billDateE;
+    bool evOnly = false;
+};
+QString querySql(const Filters& f);
+
+// Where the grid's fields sit in the query's record set, found once.
+struct BillFields {
+    explicit BillFields(const RecordSet& rs);
+    int rno, billNo, userID, corpName, custName, monthB, monthE, payAmt, dueDate, billType, flag, invFlag, invDate,
+        invNo, wsid, remark, payDate, billDate, saleNo;
+};
+// One bill row of the query's record set as the grid shows it.
+QStringList rowCells(const RecordSet& rs, const BillFields& f);
+
+// The amount edit: digits with an optional sign, decimals, exponent and
+// thousands separators; its value with the separators dropped.
+bool isAmountText(const QString& text);
+Money amountValue(const QString& text);
+
+// The questions of "收款" and "作廢" on an open bill.
+QString settleQuestion(const QString& billNo, const QString& corp, const QString& cust, const QString& amount,
+                       bool voiding);
+// The invoice question; "" when none is asked.
+QString invoiceQuestion(const QString& former, const QString& entered);
+// The amount a void bill keeps in its remark ("原金額:1,050" gives 1050);
+// none when the remark holds no number.
+std::optional<Money> keptAmount(const QString& remark);
+// The text of the kept amount as the remark holds it ("1,050").
+QString keptAmountText(const QString& remark);
+
+// The report's filter lines, each only when it applies.
+struct ReportFilters {
+    QString userID, dueDateB, dueDateE, billDateB, billDateE;
+    bool evOnly = false;
+};
+QStringList reportFilterLines(const ReportFilters& f);
+// The report's table.
+QString reportFormat();
+QString reportCaptionRow();
+// The nine printed cells of a grid row.
+QStringList reportCells(const QStringList& gridRow);
+
+} // namespace QueryBillRules

@@ -1,0 +1,704 @@
+#include "billing/fmQueryBill.h"
+
+#include "app/Globals.h"
+#include "billing/BillSlip.h"
+#include "billing/QueryBillData.h"
+#include "billing/QueryBillRules.h"
+#include "core/CurrentStore.h"
+#include "core/FormOpeners.h"
+#include "core/SqlText.h"
+#include "core/Ui.h"
+#include "core/VbColor.h"
+#include "dialogs/ElasticPanel.h"
+#include "dialogs/FlexGrid.h"
+#include "dialogs/FormConventions.h"
+#include "dialogs/KeyCodes.h"
+#include "dialogs/MainForm.h"
+#include "dialogs/NamedWidgets.h"
+#include "dialogs/StatusLine.h"
+#include "dialogs/frmANumKey.h"
+#include "dialogs/frmCombo.h"
+#include "dialogs/frmFgDate.h"
+#include "dialogs/frmMsg.h"
+#include "printing/ReportPrinter.h"
+#include "printing/frmVSPBlank.h"
+#include "records/fdBill.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCollator>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+using namespace QueryBillRules;
+
+namespace {
+
+QPointer<fmQueryBill> g_form;
+
+// Enables the window again on every way out of a handler.
+class Disabled {
+public:
+    explicit Disabled(QWidget* w) : m_w(w) { m_w->setEnabled(false); }
+    ~Disabled() { m_w->setEnabled(true); }
+    Disabled(const Disabled&) = delete;
+    Disabled& operator=(const Disabled&) = delete;
+
+private:
+    QWidget* m_w;
+};
+
+bool notice(const QString& text)
+{
+    return SureMsg(text, QStringLiteral("訊息視窗"), QStringLiteral("N"));
+}
+
+bool question(const QString& text)
+{
+    return SureMsg(text, QStringLiteral("訊息視窗"), QStringLiteral("Y"));
+}
+
+} // namespace
+
+fmQueryBill* fmQueryBill::instance()
+{
+    if (!g_form && gConn)
+        g_form = new fmQueryBill(*gConn, gMainForm);
+    return g_form.data();
+}
+
+bool fmQueryBill::ShowByCust(const QString& pvCorpName, const QString& pvCustName)
+{
+    fmQueryBill* f = instance();
+    if (!f || !f->loadByCust(pvCorpName, pvCustName))
+        return false;
+    f->showMaximized();
+    f->raise();
+    return true;
+}
+
+fmQueryBill::fmQueryBill(DbConnection& conn, QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint),
+      m_conn(conn)
+{
+    setObjectName(QStringLiteral("fmQueryBill"));
+    setWindowTitle(QStringLiteral("fmQueryBill"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    QFont f = font();
+    f.setFamily(QStringLiteral("新細明體"));
+    f.setPointSize(12);
+    setFont(f);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(2, 2, 2, 2);
+    elaHead = new ElasticPanel(this);
+    elaHead->setObjectName(QStringLiteral("elaHead"));
+    elaHead->setCaption(QStringLiteral("查詢/補印繳費單"));
+    QFont headFont(QStringLiteral("標楷體"), 18);
+    elaHead->setFont(headFont);
+    elaHead->setMinimumHeight(40);
+    outer->addWidget(elaHead);
+
+    tagPage = new QTabWidget(this);
+    tagPage->setObjectName(QStringLiteral("tagPage"));
+    auto* pageList = new QWidget(tagPage);
+    pageEInv = new QWidget(tagPage);
+    tagPage->addTab(pageList, QStringLiteral("查詢/補印"));
+    tagPage->addTab(pageEInv, QStringLiteral("電子發票作業"));
+    buildListPage(pageList);
+    buildEInvPage(pageEInv);
+    tagPage->setCurrentIndex(1);
+    outer->addWidget(tagPage, 1);
+
+    auto* bar = new ElasticPanel(this);
+    bar->setObjectName(QStringLiteral("elaSBar"));
+    auto* barRow = new QHBoxLayout(bar);
+    barRow->setContentsMargins(2, 2, 2, 2);
+    elaMsg = new ElasticPanel(bar);
+    elaMsg->setObjectName(QStringLiteral("elaMsg"));
+    elaMsg->setCaptionAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    elaMsg->setMinimumHeight(24);
+    cmdCancel = NamedButton(bar, "cmdCancel", QStringLiteral("離開"));
+    cmdCancel->setProperty("CausesValidation", false);
+    barRow->addWidget(elaMsg, 1);
+    barRow->addWidget(cmdCancel);
+    outer->addWidget(bar);
+    connect(cmdCancel, &QPushButton::clicked, this, &fmQueryBill::cmdCancel_Click);
+
+    SelectTextOnEntry(this);
+    InstallKeyToTab(this);
+    resize(1000, 700);
+}
+
+fmQueryBill::~fmQueryBill() = default;
+
+void fmQueryBill::buildListPage(QWidget* page)
+{
+    auto* v = new QVBoxLayout(page);
+    auto* g = new QGridLayout;
+    v->addLayout(g);
+    auto box = [page](const char* name, quint32 color) {
+        QLineEdit* b = NamedBox(page, name);
+        QPalette p = b->palette();
+        p.setColor(QPalette::Base, VbColor(color));
+        b->setPalette(p);
+        return b;
+    };
+    constexpr quint32 kYellow = 0x00C0FFFF, kWhite = 0x00FFFFFF, kCyan = 0x00FFFFC0;
+    txtCorpName = box("txtCorpName", kYellow);
+    txtCustName = box("txtCustName", kWhite);
+    txtUserID = box("txtUserID", kYellow);
+    txtDueDateB = box("txtDueDateB", kYellow);
+    txtDueDateE = box("txtDueDateE", kYellow);
+    txtBillDateB[1] = box("txtBillDateB_1", kYellow);
+    txtBillDateE[1] = box("txtBillDateE_1", kYellow);
+    optBillType[0] = new QRadioButton(QStringLiteral("全部"), page);
+    optBillType[0]->setObjectName(QStringLiteral("optBillType_0"));
+    optBillType[1] = new QRadioButton(QStringLiteral("電子發票交費單"), page);
+    optBillType[1]->setObjectName(QStringLiteral("optBillType_1"));
+    for (QRadioButton* o : optBillType) {
+        QPalette p = o->palette();
+        p.setColor(QPalette::Window, VbColor(kCyan));
+        o->setPalette(p);
+        o->setAutoFillBackground(true);
+        o->setAutoExclusive(false); // neither is set at load
+    }
+    connect(optBillType[0], &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            optBillType[1]->setChecked(false);
+    });
+    connect(optBillType[1], &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            optBillType[0]->setChecked(false);
+    });
+    cmdExportSale = NamedButton(page, "cmdExportSale", QStringLiteral("轉入銷售單"));
+    cmdPrintRpt = NamedButton(page, "cmdPrintRpt", QStringLiteral("列印"));
+    cmdQuery = NamedButton(page, "cmdQuery", QStringLiteral("查詢"));
+    for (QLineEdit* b : {txtDueDateB, txtDueDateE, txtBillDateB[1], txtBillDateE[1]})
+        b->setAlignment(Qt::AlignCenter);
+
+    g->addWidget(new QLabel(QStringLiteral("客戶名稱"), page), 0, 0);
+    g->addWidget(txtCorpName, 0, 1, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("分店名稱"), page), 0, 4);
+    g->addWidget(txtCustName, 0, 5, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("作業人員"), page), 0, 8);
+    g->addWidget(txtUserID, 0, 9);
+    g->addWidget(new QLabel(QStringLiteral("繳費期限"), page), 1, 0);
+    g->addWidget(txtDueDateB, 1, 1);
+    g->addWidget(new QLabel(QStringLiteral("~至~"), page), 1, 2);
+    g->addWidget(txtDueDateE, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("繳費日期"), page), 1, 4);
+    g->addWidget(txtBillDateB[1], 1, 5);
+    g->addWidget(new QLabel(QStringLiteral("~至~"), page), 1, 6);
+    g->addWidget(txtBillDateE[1], 1, 7);
+    auto* row3 = new QHBoxLayout;
+    row3->addWidget(optBillType[0]);
+    row3->addWidget(optBillType[1]);
+    row3->addStretch();
+    row3->addWidget(cmdExportSale);
+    row3->addWidget(cmdPrintRpt);
+    row3->addWidget(cmdQuery);
+    v->addLayout(row3);
+
+    QueryBillData::layoutGrid(m_list);
+    fgList = NamedGrid(page, "fgList", &m_list);
+    fgList->setWholeRowSelection(true);
+    fgList->setSelectionMode(QAbstractItemView::MultiSelection);
+    fgList->setEditable(true);
+    fgList->setKeepRefusedEdit(true);
+    fgList->horizontalHeader()->setSectionsClickable(true);
+    fgList->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    v->addWidget(fgList, 1);
+    fitColumns();
+
+    chkPaid = NamedCheck(page, "chkPaid", QStringLiteral("已付款"));
+    chkVoid = NamedCheck(page, "chkVoid", QStringLiteral("作廢"));
+    for (QCheckBox* c : {chkPaid, chkVoid}) {
+        QPalette p = c->palette();
+        p.setColor(QPalette::Window, VbColor(kCyan));
+        c->setPalette(p);
+        c->setAutoFillBackground(true);
+    }
+    cmdInvoice = NamedButton(page, "cmdInvoice", QStringLiteral("開立發票"));
+    cmdPaid = NamedButton(page, "cmdPaid", QStringLiteral("收款"));
+    cmdVoid = NamedButton(page, "cmdVoid", QStringLiteral("作廢"));
+    cmdPrint = NamedButton(page, "cmdPrint", QStringLiteral("補印"));
+    auto* row5 = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{chkPaid, chkVoid, cmdInvoice, cmdPaid, cmdVoid, cmdPrint})
+        row5->addWidget(w);
+    row5->addStretch();
+    v->addLayout(row5);
+
+    connect(cmdQuery, &QPushButton::clicked, this, &fmQueryBill::cmdQuery_Click);
+    connect(chkPaid, &QCheckBox::clicked, this, &fmQueryBill::chkPaid_Click);
+    connect(chkVoid, &QCheckBox::clicked, this, &fmQueryBill::chkVoid_Click);
+    connect(cmdInvoice, &QPushButton::clicked, this, &fmQueryBill::cmdInvoice_Click);
+    connect(cmdPaid, &QPushButton::clicked, this, &fmQueryBill::cmdPaid_Click);
+    connect(cmdVoid, &QPushButton::clicked, this, &fmQueryBill::cmdVoid_Click);
+    connect(cmdPrint, &QPushButton::clicked, this, &fmQueryBill::cmdPrint_Click);
+    connect(cmdPrintRpt, &QPushButton::clicked, this, &fmQueryBill::cmdPrintRpt_Click);
+    connect(cmdExportSale, &QPushButton::clicked, this, &fmQueryBill::cmdExportSale_Click);
+    connect(fgList, &FlexGrid::beforeEdit, this, &fmQueryBill::fgList_BeforeEdit);
+    connect(fgList, &FlexGrid::validateEdit, this, &fmQueryBill::fgList_ValidateEdit);
+    connect(fgList->horizontalHeader(), &QHeaderView::sectionClicked, this, &fmQueryBill::sortBy);
+
+    attachDateCheck(txtDueDateB, QStringLiteral("繳費期限格式錯誤"), false);
+    attachDateCheck(txtDueDateE, QStringLiteral("繳費期限格式錯誤"), false);
+    attachDateCheck(txtBillDateB[1], QStringLiteral("日期格式錯誤"), true);
+    attachDateCheck(txtBillDateE[1], QStringLiteral("日期格式錯誤"), true);
+    for (QLineEdit* b :
+         {txtCorpName, txtCustName, txtUserID, txtDueDateB, txtDueDateE, txtBillDateB[1], txtBillDateE[1]})
+        b->installEventFilter(this);
+}
+
+void fmQueryBill::attachDateCheck(QLineEdit* box, const QString& refusal, bool trimmed)
+{
+    FieldCheck::attach(box, [this, refusal, trimmed](QWidget* w) {
+        auto* b = static_cast<QLineEdit*>(w);
+        if (b->text().trimmed().isEmpty())
+            return true;
+        const QString withSep = dateAddSep(trimmed ? b->text().trimmed() : b->text());
+        if (!withSep.isEmpty() && BillSlip::ReadSlipDate(withSep).isValid()) {
+            b->setText(withSep);
+            return true;
+        }
+        showMessage(refusal);
+        return false;
+    });
+}
+
+bool fmQueryBill::eventFilter(QObject* o, QEvent* e)
+{
+    auto* box = qobject_cast<QLineEdit*>(o);
+    if (!box)
+        return QDialog::eventFilter(o, e);
+    if ((box == txtEICorpName || box == txtEIUserID) && einvKey(box, e))
+        return true;
+    const bool billDate
+        = box == txtBillDateB[0] || box == txtBillDateB[1] || box == txtBillDateE[0] || box == txtBillDateE[1];
+    const bool dueDate = box == txtDueDateB || box == txtDueDateE;
+    if (e->type() == QEvent::MouseButtonDblClick) {
+        if (box == txtCorpName)
+            pickList(box, QStringLiteral(" Select Distinct CorpName From CustData "));
+        else if (box == txtCustName) {
+            if (!txtCorpName->text().trimmed().isEmpty())
+                pickList(box,
+                         QStringLiteral("Select Distinct CustName From CustData ")
+                             + QStringLiteral(" Where CorpName = ") + QuotVar(txtCorpName->text()).toString());
+        } else if (box == txtUserID)
+            pickList(box,
+                     QStringLiteral("Select  dscp From xxcode ") + QStringLiteral(" Where codetype = 'UserID' ")
+                         + QStringLiteral("   Order by Code "));
+        else if (billDate || dueDate)
+            pickDate(box);
+        return true;
+    }
+    if (e->type() == QEvent::KeyPress && billDate && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1) {
+        pickDate(box);
+        return true;
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void fmQueryBill::pickList(QLineEdit* box, const QString& sql)
+{
+    frmCombo::ShowPick(sql, box);
+    box->setFocus();
+    focusNextChild();
+}
+
+void fmQueryBill::pickDate(QLineEdit* box)
+{
+    if (frmFgDate::PickDate()) {
+        box->setText(frmFgDate::DATEPICKED);
+        box->setFocus();
+        focusNextChild();
+    }
+}
+
+void fmQueryBill::showMessage(const QString& text)
+{
+    DispElaMsg(*elaMsg, text);
+}
+
+void fmQueryBill::fitColumns()
+{
+    fgList->autoSize(0, m_list.cols() - 1);
+}
+
+bool fmQueryBill::loadByCust(const QString& corpName, const QString& custName)
+{
+    CenterForm(this);
+    ClearForm(this);
+    if (corpName.isEmpty() || custName.isEmpty())
+        return false;
+    txtCorpName->setText(corpName);
+    txtCustName->setText(custName);
+    cmdQuery_Click();
+    return true;
+}
+
+Filters fmQueryBill::filters() const
+{
+    Filters f;
+    f.corpName = txtCorpName->text();
+    f.custName = txtCustName->text();
+    f.userID = txtUserID->text();
+    f.dueDateB = txtDueDateB->text();
+    f.dueDateE = txtDueDateE->text();
+    f.billDateB = txtBillDateB[1]->text();
+    f.billDateE = txtBillDateE[1]->text();
+    f.evOnly = optBillType[1]->isChecked();
+    return f;
+}
+
+void fmQueryBill::syncHiddenRows()
+{
+    for (int r = m_list.fixedRows(); r < m_list.rows(); ++r)
+        fgList->setGridRowHidden(r, QueryBillData::rowHidden(m_list, r));
+}
+
+void fmQueryBill::cmdQuery_Click()
+{
+    Disabled off(this);
+    const bool ok = QueryBillData::query(m_conn, m_list, filters(), chkPaid->isChecked(), chkVoid->isChecked());
+    m_sortCol = -1;
+    syncHiddenRows();
+    fitColumns();
+    if (ok)
+        showMessage(QStringLiteral("查詢完成"));
+}
+
+void fmQueryBill::chkPaid_Click()
+{
+    QueryBillData::showState(m_list, true, chkPaid->isChecked());
+    syncHiddenRows();
+}
+
+void fmQueryBill::chkVoid_Click()
+{
+    QueryBillData::showState(m_list, false, chkVoid->isChecked());
+    syncHiddenRows();
+}
+
+void fmQueryBill::sortBy(int col)
+{
+    if (col < 0 || col >= m_list.cols() || m_list.rows() <= m_list.fixedRows() + 1)
+        return;
+    m_sortDescending = col == m_sortCol ? !m_sortDescending : false;
+    m_sortCol = col;
+    struct Row {
+        QStringList cells;
+        int data;
+    };
+    QList<Row> rows;
+    for (int r = m_list.fixedRows(); r < m_list.rows(); ++r)
+        rows.append({m_list.rowTexts(r), m_list.rowData(r)});
+    QCollator collator;
+    collator.setNumericMode(true);
+    auto number = [](const QString& t, double* v) {
+        QString s = t.trimmed();
+        s.remove(QLatin1Char(','));
+        bool ok = false;
+        *v = s.toDouble(&ok);
+        return ok;
+    };
+    std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
+        const QString& x = m_sortDescending ? b.cells.value(col) : a.cells.value(col);
+        const QString& y = m_sortDescending ? a.cells.value(col) : b.cells.value(col);
+        double vx = 0, vy = 0;
+        if (number(x, &vx) && number(y, &vy))
+            return vx < vy;
+        return collator.compare(x, y) < 0;
+    });
+    const bool redraw = m_list.redraw();
+    m_list.setRedraw(false);
+    m_list.setRows(m_list.fixedRows());
+    for (const Row& r : rows) {
+        const int at = m_list.addRow(r.cells, r.data);
+        colourRow(at);
+    }
+    m_list.setRedraw(redraw);
+    syncHiddenRows();
+}
+
+QString fmQueryBill::cell(int row, int col) const
+{
+    return m_list.textMatrix(row, col);
+}
+
+qint64 fmQueryBill::keyOf(int row) const
+{
+    return cell(row, ColRNo).trimmed().toLongLong();
+}
+
+void fmQueryBill::colourRow(int row)
+{
+    m_list.setRowBackColor(row, stateColor(cell(row, ColFlag)));
+}
+
+int fmQueryBill::currentBillRow() const
+{
+    if (m_list.rows() <= m_list.fixedRows())
+        return -1;
+    const int r = m_list.row();
+    return r >= m_list.fixedRows() && r < m_list.rows() ? r : -1;
+}
+
+QList<int> fmQueryBill::selectedRows() const
+{
+    QList<int> out;
+    for (const QModelIndex& i : fgList->selectionModel()->selectedIndexes())
+        if (!out.contains(m_list.gridRow(i.row())))
+            out << m_list.gridRow(i.row());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+void fmQueryBill::fgList_BeforeEdit(int, int col, bool& cancel)
+{
+    if (col != ColPayAmt) {
+        showMessage(QStringLiteral("此欄位不可以變更"));
+        cancel = true;
+    }
+}
+
+void fmQueryBill::fgList_ValidateEdit(int row, int col, QString& text, bool& cancel)
+{
+    if (col != ColPayAmt)
+        return;
+    if (!isAmountText(text)) {
+        showMessage(QStringLiteral("金額必須為數字"));
+        cancel = true;
+        return;
+    }
+    QueryBillData::setAmount(m_conn, keyOf(row), amountValue(text));
+}
+
+void fmQueryBill::cmdInvoice_Click()
+{
+    const int row = currentBillRow();
+    if (row < 0)
+        return;
+    const QString former = cell(row, ColInvNo);
+    QString entered;
+    if (!frmANumKey::ShowInput2(&entered, QStringLiteral("請輸入發票號碼")))
+        return;
+    const QString ask = invoiceQuestion(former, entered);
+    if (!ask.isEmpty() && !question(ask))
+        return;
+    const QDate day = entered.isEmpty() ? QDate() : QDate::currentDate();
+    if (!QueryBillData::setInvoice(m_conn, keyOf(row), entered, day))
+        return;
+    m_list.setTextMatrix(row, ColInvNo, entered);
+    m_list.setTextMatrix(row, ColInvDate, day.isValid() ? day.toString(QStringLiteral("yyyy/MM/dd")) : QString());
+    fitColumns();
+}
+
+void fmQueryBill::cmdPaid_Click()
+{
+    const int row = currentBillRow();
+    if (row < 0)
+        return;
+    Disabled off(this);
+    const QString flag = cell(row, ColFlag);
+    const qint64 key = keyOf(row);
+    if (isPaid(flag)) {
+        if (!question(QStringLiteral("交費單已收款,是否要改為未收款的狀態?")))
+            return;
+        if (!QueryBillData::unpay(m_conn, key)) {
+            showMessage(QStringLiteral("作業失敗"));
+            return;
+        }
+        m_list.setTextMatrix(row, ColFlag, QString());
+        m_list.setTextMatrix(row, ColPayDate, QString());
+        colourRow(row);
+        return;
+    }
+    if (isVoid(flag)) {
+        notice(QStringLiteral("交費單已作廢,不能設定為收款狀態了"));
+        return;
+    }
+    QDate day;
+    if (!frmFgDate::PickDate(QVariant(), &day))
+        return;
+    const QString shown = frmFgDate::DATEPICKED;
+    if (!question(settleQuestion(cell(row, ColBillNo), cell(row, ColCorpName), cell(row, ColCustName),
+                                 cell(row, ColPayAmt), false)))
+        return;
+    if (!QueryBillData::pay(m_conn, key, day)) {
+        showMessage(QStringLiteral("作業失敗"));
+        return;
+    }
+    m_list.setTextMatrix(row, ColFlag, QStringLiteral("OK"));
+    m_list.setTextMatrix(row, ColPayDate, shown);
+    colourRow(row);
+}
+
+void fmQueryBill::cmdVoid_Click()
+{
+    const int row = currentBillRow();
+    if (row < 0)
+        return;
+    Disabled off(this);
+    const QString flag = cell(row, ColFlag);
+    const qint64 key = keyOf(row);
+    if (isPaid(flag)) {
+        notice(QStringLiteral("交費單已收款,不能作廢此交費單"));
+        return;
+    }
+    if (isVoid(flag)) {
+        if (!question(QStringLiteral("交費單已作廢,是否要取消作廢狀態?")))
+            return;
+        const QString remark = cell(row, ColRemark);
+        const std::optional<Money> amount = keptAmount(remark);
+        if (!amount || !QueryBillData::unvoid(m_conn, key, *amount)) {
+            showMessage(QStringLiteral("作業失敗"));
+            return;
+        }
+        m_list.setTextMatrix(row, ColFlag, QString());
+        m_list.setTextMatrix(row, ColPayDate, QString());
+        m_list.setTextMatrix(row, ColPayAmt, keptAmountText(remark));
+        m_list.setTextMatrix(row, ColRemark, QString());
+        colourRow(row);
+        return;
+    }
+    QDate day;
+    if (!frmFgDate::PickDate(QVariant(), &day))
+        return;
+    const QString amount = cell(row, ColPayAmt);
+    if (!question(settleQuestion(cell(row, ColBillNo), cell(row, ColCorpName), cell(row, ColCustName), amount, true)))
+        return;
+    const QString remark = QStringLiteral("原金額:") + amount;
+    if (!QueryBillData::voidBill(m_conn, key, day, remark)) {
+        showMessage(QStringLiteral("作業失敗"));
+        return;
+    }
+    m_list.setTextMatrix(row, ColFlag, QStringLiteral("作廢"));
+    m_list.setTextMatrix(row, ColRemark, remark);
+    colourRow(row);
+}
+
+frmVSPBlank* fmQueryBill::reprint()
+{
+    const int row = currentBillRow();
+    if (row < 0)
+        return nullptr;
+    BillRec r;
+    if (!QueryBillData::readBill(m_conn, keyOf(row), &r)) {
+        notice(QStringLiteral("找不到你要補印的繳費單"));
+        return nullptr;
+    }
+    auto* preview = new frmVSPBlank(gMainForm);
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    BillSlip::StartSlipDoc(*preview->vsp);
+    BillSlip::PrintBill(*preview->vsp, r);
+    preview->vsp->EndDoc();
+    showMessage(QStringLiteral("列印完成"));
+    return preview;
+}
+
+void fmQueryBill::cmdPrint_Click()
+{
+    if (currentBillRow() < 0)
+        return;
+    Disabled off(this);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    frmVSPBlank* preview = reprint();
+    QApplication::restoreOverrideCursor();
+    if (preview)
+        preview->ShowModal();
+}
+
+frmVSPBlank* fmQueryBill::buildReport()
+{
+    if (m_list.rows() <= m_list.fixedRows())
+        return nullptr;
+    auto* preview = new frmVSPBlank(gMainForm);
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    ReportPrinter& vsp = *preview->vsp;
+    vsp.setOrientation(0);
+    vsp.setTableSep(QStringLiteral("|;"));
+    vsp.setLineSpacing(150);
+    vsp.StartDoc();
+    vsp.setTextAlign(7);
+    vsp.setFontSize(14);
+    vsp.Paragraph(QStringLiteral("繳費明細表"));
+    vsp.setCurrentY(vsp.CurrentY() + 300);
+    vsp.setTextAlign(6);
+    vsp.setFontSize(10);
+    ReportFilters rf;
+    rf.userID = txtUserID->text();
+    rf.dueDateB = txtDueDateB->text();
+    rf.dueDateE = txtDueDateE->text();
+    rf.billDateB = txtBillDateB[1]->text();
+    rf.billDateE = txtBillDateE[1]->text();
+    rf.evOnly = optBillType[1]->isChecked();
+    for (const QString& line : reportFilterLines(rf))
+        vsp.Paragraph(line);
+    vsp.setCurrentY(vsp.CurrentY() + 200);
+    vsp.setTextAlign(7);
+    vsp.setFontSize(9);
+    const TableRows caption = TableString::parseRows(reportCaptionRow(), vsp.colSep(), vsp.rowSep());
+    vsp.AddTable(reportFormat(), TableRows(), caption, 0, 0, true);
+    for (int r = m_list.fixedRows(); r < m_list.rows(); ++r) {
+        if (QueryBillData::rowHidden(m_list, r))
+            continue;
+        // Cells as lists: a remark holding a separator stays in its cell.
+        vsp.AddTable(reportFormat(), caption, TableRows{reportCells(m_list.rowTexts(r))}, 0, 0, true);
+    }
+    vsp.EndDoc();
+    return preview;
+}
+
+void fmQueryBill::cmdPrintRpt_Click()
+{
+    if (m_list.rows() <= m_list.fixedRows())
+        return;
+    Disabled off(this);
+    if (frmVSPBlank* preview = buildReport())
+        preview->ShowModal();
+}
+
+void fmQueryBill::cmdExportSale_Click()
+{
+    using namespace QueryBillRules;
+    if (m_list.rows() <= m_list.fixedRows()) {
+        frmMsg::SHOWMSG(QStringLiteral("你在開玩笑嗎?"));
+        return;
+    }
+    // The sales slips are the shipping folder's; it gets the selected bills
+    // and writes each new slip number into the grid's 銷貨單號.
+    QVariantList rows;
+    for (int r : selectedRows())
+        rows << QVariantMap{{QStringLiteral("gridRow"), r},
+                            {QStringLiteral("rno"), m_list.textMatrix(r, ColRNo)},
+                            {QStringLiteral("corpName"), m_list.textMatrix(r, ColCorpName)},
+                            {QStringLiteral("custName"), m_list.textMatrix(r, ColCustName)},
+                            {QStringLiteral("billMonth"), m_list.textMatrix(r, ColMonth)},
+                            {QStringLiteral("amount"), m_list.textMatrix(r, ColPayAmt)},
+                            {QStringLiteral("billType"), m_list.textMatrix(r, ColBillType)},
+                            {QStringLiteral("billDate"), m_list.textMatrix(r, ColBillDate)},
+                            {QStringLiteral("saleNo"), m_list.textMatrix(r, ColSaleNo)}};
+    Disabled off(this);
+    const QVariantMap extra{{QStringLiteral("rows"), rows},
+                            {QStringLiteral("fgList"), QVariant::fromValue<QObject*>(&m_list)},
+                            {QStringLiteral("saleNoCol"), int(ColSaleNo)}};
+    if (!OpenForm(QStringLiteral("fmQueryBill.cmdExportSale"), CurrentStore{}, extra))
+        showMessage(QStringLiteral("not available yet"));
+}
+
+void fmQueryBill::cmdCancel_Click()
+{
+    hide();
+}

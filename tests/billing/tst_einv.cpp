@@ -1,0 +1,382 @@
+// The e-invoice service fee: the next billing date, proration and list rows
+// by tables; on SQLite and PostgreSQL the listing of due stores, the runs
+// (bill and advance in one transaction, a second console billing nothing
+// twice) and the collection lists.
+#include "TestEnv.h"
+#include "app/Globals.h"
+#include "billing/EInvData.h"
+#include "billing/EInvRules.h"
+#include "billing/fmQueryBill.h"
+#include "core/Db.h"
+#include "core/SqlText.h"
+#include "core/UserSettings.h"
+#include "dialogs/ElasticPanel.h"
+#include "printing/ReportPrinter.h"
+#include "printing/frmVSPBlank.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace EInvRules;
+
+namespace {
+
+struct Fixture {
+    TestEnv env;
+    bool ok = false;
+    std::unique_ptr<fmQueryBill> form;
+    explicit Fixture(int kind)
+    {
+        ok = env.openCentral(ScratchDb::Kind(kind));
+        gAppName = QStringLiteral("TOV");
+        gCalendar = QStringLiteral("YYYY/MM/DD");
+        if (ok) {
+            form = std::make_unique<fmQueryBill>(conn());
+            form->setAttribute(Qt::WA_DeleteOnClose, false);
+            form->setToday(QDate(2024, 5, 20));
+        }
+    }
+    DbConnection& conn() { return *env.central(); }
+    void exec(const QString& sql) { QVERIFY2(conn().execute(sql), qPrintable(sql)); }
+    // A subscribing store; an empty date is NULL.
+    void store(const QString& corp, const QString& cust, const QString& open, const QString& bill, int period, int fee,
+               const QString& firstFee, const QString& end = QString(), const QString& custNo = QString())
+    {
+        auto date = [](const QString& d) { return d.isEmpty() ? QStringLiteral("NULL") : QuotDate(d); };
+        exec(QStringLiteral("INSERT INTO CustData (CorpName, CustName, ListNo, EIOpenDate, EIBillDate, EIPeriod, "
+                            "EIFee, EIFirstFee, EIEndDate, CustTitle, Zip, BillAddr1, BillAddr2, CustNo) VALUES (%1, "
+                            "%2, 1, %3, %4, %5, %6, %7, %8, '抬頭', '104', '台北市', '一段', %9)")
+                 .arg(Quot(corp), Quot(cust), date(open), date(bill))
+                 .arg(period)
+                 .arg(fee)
+                 .arg(firstFee.isEmpty() ? QStringLiteral("NULL") : firstFee, date(end), Quot(custNo)));
+    }
+    QString one(const QString& sql)
+    {
+        RecordSet rs = conn().query(sql);
+        return rs.isOpen() && !rs.eof() ? (rs.isNull(0) ? QStringLiteral("<null>") : rs.text(0))
+                                        : QStringLiteral("<none>");
+    }
+    QString day(const QString& sql)
+    {
+        RecordSet rs = conn().query(sql);
+        QDateTime dt;
+        return rs.isOpen() && !rs.eof() && ReadsAsDate(rs.value(0), &dt) ? dayText(dt.date()) : QStringLiteral("-");
+    }
+    void range(const QString& from, const QString& to)
+    {
+        form->txtBillDateB[0]->setText(from);
+        form->txtBillDateE[0]->setText(to);
+    }
+    QStringList listed()
+    {
+        QStringList out;
+        for (int r = 1; r < form->einv().rows(); ++r)
+            out << form->einv().textMatrix(r, ColCustName);
+        return out;
+    }
+};
+
+} // namespace
+
+class TstEInv : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { UserSettings::setText(UserSettings::kGAVODB, QString()); }
+
+    void nextDates_data()
+    {
+        QTest::addColumn<QDate>("bill");
+        QTest::addColumn<int>("months");
+        QTest::addColumn<QDate>("next");
+        QTest::newRow("3 months") << QDate(2024, 5, 15) << 3 << QDate(2024, 8, 1);
+        QTest::newRow("short month") << QDate(2024, 1, 31) << 1 << QDate(2024, 2, 1);
+        QTest::newRow("12 months") << QDate(2024, 5, 15) << 12 << QDate(2025, 5, 15);
+        QTest::newRow("leap day") << QDate(2024, 2, 29) << 12 << QDate(2025, 2, 28);
+        QTest::newRow("none") << QDate(2024, 5, 15) << 0 << QDate(2024, 5, 1);
+    }
+    void nextDates()
+    {
+        QFETCH(QDate, bill);
+        QFETCH(int, months);
+        QFETCH(QDate, next);
+        QCOMPARE(nextBillDate(bill, months), next);
+    }
+
+    void proration_data()
+    {
+        QTest::addColumn<QDate>("stop");
+        QTest::addColumn<int>("amount");
+        QTest::newRow("mid period") << QDate(2024, 6, 15) << 1467;
+        QTest::newRow("on the next date") << QDate(2024, 8, 1) << 3000;
+        QTest::newRow("after it") << QDate(2024, 9, 1) << 3000;
+        QTest::newRow("on the billing date") << QDate(2024, 5, 1) << 3000;
+        QTest::newRow("none") << QDate() << 3000;
+    }
+    void proration()
+    {
+        QFETCH(QDate, stop);
+        QFETCH(int, amount);
+        QCOMPARE(prorate(Money(3000), QDate(2024, 5, 1), QDate(2024, 8, 1), stop), Money(amount));
+    }
+
+    void collectionRows_data()
+    {
+        QTest::addColumn<QString>("remark");
+        QTest::addColumn<QString>("stop");
+        QTest::addColumn<QString>("period");
+        QTest::addColumn<int>("amount");
+        QTest::addColumn<QString>("note");
+        const QString r = QStringLiteral("2024/04/01(下次收款日)");
+        QTest::newRow("stop mid period") << r << "2024/02/15"
+                                         << "2024/01/01 - 2024/02/15" << 1500 << "停用";
+        QTest::newRow("stop at period end") << r << "2024/03/31"
+                                            << "2024/01/01 - 2024/03/31" << 3000 << "停用";
+        QTest::newRow("stop at next date") << r << "2024/04/01"
+                                           << "2024/01/01 - 2024/03/31" << 3000 << "2024/04/01";
+        QTest::newRow("stop on bill date") << r << "2024/01/01"
+                                           << "2024/01/01 - 2024/03/31" << 0 << "已停用";
+        QTest::newRow("no leading zeros") << "2024/4/1(下次收款日)"
+                                          << ""
+                                          << "2024/01/01 - 2024/03/31" << 3000 << "2024/4/1";
+        QTest::newRow("void remark") << "原金額:3,000"
+                                     << "2024/02/15"
+                                     << "2024/01/01 - " << 3000 << "";
+        QTest::newRow("empty remark") << ""
+                                      << ""
+                                      << "2024/01/01 - " << 3000 << "";
+    }
+    void collectionRows()
+    {
+        QFETCH(QString, remark);
+        QFETCH(QString, stop);
+        QFETCH(QString, period);
+        QFETCH(int, amount);
+        QFETCH(QString, note);
+        const ListRow row = collectionRow(QStringLiteral("2024/01/01"), remark, Money(3000), stop);
+        QCOMPARE(row.period, period);
+        QCOMPARE(row.amount, Money(amount));
+        QCOMPARE(row.note, note);
+    }
+
+    void regions()
+    {
+        QVERIFY(regionPrints("台北", ""));
+        QVERIFY(regionPrints("台北", "其他"));
+        QVERIFY(!regionPrints("台北", "澄岳新竹"));
+        QVERIFY(regionPrints("澄岳新竹", "澄岳新竹"));
+        QVERIFY(!regionPrints("澄岳新竹", ""));
+        // Ranges compare as days: a short year before a long one.
+        gCalendar = QStringLiteral("YYYY/MM/DD");
+        QCOMPARE(rangeCheck("24/01/05", "2024/02/01", "e", "o"), QString());
+        QCOMPARE(rangeCheck("2024/02/02", "2024/02/01", "e", "o"), QStringLiteral("o"));
+        QCOMPARE(rangeCheck("2024/02/01", " ", "e", "o"), QStringLiteral("e"));
+    }
+
+    void listing_data() { TestDb::addDatabaseRows(); }
+    void listing()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture fx(kind);
+        QVERIFY2(fx.ok, qPrintable(fx.env.error()));
+        fmQueryBill& f = *fx.form;
+        fx.store("O'Neil", "A店", "2024/01/10", "2024/05/10", 3, 3000, "500");
+        fx.store("O'Neil", "B店", "2024/05/10", "2024/05/10", 3, 3000, "500"); // opening day: first fee
+        fx.store("O'Neil", "C店", "2023/01/10", "2024/05/10", 12, 3000, "0", "2024/05/01"); // stopped before
+        fx.store("O'Neil", "D店", "2023/01/10", "2024/05/10", 12, 3000, "0", "2024/05/11");
+        fx.store("大同", "E店", "2023/01/10", "2024/05/11", 1, 100, "0");
+        fx.exec("INSERT INTO Bill (CorpName, CustName, BillDate, BillType) VALUES ('O''Neil', 'A店', "
+                + QuotDate(QStringLiteral("2024/05/10")) + ", 'EV')");
+
+        fx.range("", "2024/05/10");
+        f.txtQueryEI_Click();
+        QCOMPARE(f.elaMsg->caption(), QStringLiteral("收款日期起迄必需輸入"));
+        fx.range("2024/05/11", "2024/05/10");
+        f.txtQueryEI_Click();
+        QCOMPARE(f.elaMsg->caption(), QStringLiteral("收款日期-迄必需大於收款日期-起"));
+
+        fx.range("2024/05/10", "2024/05/10");
+        f.txtEICorpName->setText("O'Neil");
+        f.txtQueryEI_Click();
+        QCOMPARE(fx.listed(), QStringList({"A店", "B店", "D店"}));
+        const QStringList a = f.einv().rowTexts(1);
+        QCOMPARE(a.value(ColBillDate), QStringLiteral("2024/05/10"));
+        QCOMPARE(a.value(ColAmount), QStringLiteral("3000"));
+        QCOMPARE(a.value(ColNextDate), QStringLiteral("2024/08/01"));
+        QCOMPARE(a.value(ColContact), QStringLiteral("店長"));
+        QCOMPARE(a.value(ColOpenDate), QStringLiteral("2024/01/10"));
+        QCOMPARE(a.value(ColBillRNo), fx.one("select rno from bill"));
+        QCOMPARE(f.einv().textMatrix(2, ColAmount), QStringLiteral("500"));
+        QCOMPARE(f.einv().textMatrix(3, ColNextDate), QStringLiteral("2025/05/10"));
+        QCOMPARE(f.einv().textMatrix(3, ColEndDate), QStringLiteral("2024/05/11"));
+
+        // Edits only in the addressee, title and address columns.
+        bool cancel = false;
+        f.fgEInv_BeforeEdit(1, ColAmount, cancel);
+        QVERIFY(cancel);
+        QCOMPARE(f.elaMsg->caption(), QStringLiteral("此欄位不可編輯"));
+        cancel = false;
+        f.fgEInv_BeforeEdit(1, ColAddr2, cancel);
+        QVERIFY(!cancel);
+    }
+
+    void runs_data() { TestDb::addDatabaseRows(); }
+    void runs()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture fx(kind);
+        QVERIFY2(fx.ok, qPrintable(fx.env.error()));
+        fmQueryBill& f = *fx.form;
+        fx.store("大同", "A店", "2024/05/01", "2024/05/01", 3, 3000, "2000", "", "C1");
+        fx.store("大同", "B店", "2024/01/01", "2024/05/01", 3, 3000, "0", "2024/06/15");
+        fx.store("大同", "C店", "2024/05/01", "2024/05/01", 3, 3000, ""); // no first fee
+        fx.store("大同", "D店", "2024/01/01", "2024/05/01", 0, 3000, "0"); // no period
+        // The back office knows A店's customer.
+        fx.exec("CREATE TABLE cust (custno varchar(20), BillAddr1 varchar(100), BillAddr2 varchar(100), Zip "
+                "varchar(10), csales varchar(20))");
+        fx.exec("INSERT INTO cust VALUES ('C1', '新北市', '中正路9號', '220', '澄岳新竹')");
+        UserSettings::setText(UserSettings::kGAVODB, fx.env.centralConnText());
+        fx.range("2024/05/01", "2024/05/01");
+        f.txtQueryEI_Click();
+        QCOMPARE(fx.listed(), QStringList({"A店", "B店", "C店", "D店"}));
+
+        QVERIFY(!f.runEI(true));
+        QCOMPARE(f.elaMsg->caption(), QStringLiteral("請輸入開單人員"));
+        f.txtEIUserID->setText(" amy ");
+        // A second console bills A店 from the same listing first.
+        fmQueryBill other(fx.conn());
+        other.setAttribute(Qt::WA_DeleteOnClose, false);
+        other.setToday(QDate(2024, 5, 20));
+        other.txtBillDateB[0]->setText("2024/05/01");
+        other.txtBillDateE[0]->setText("2024/05/01");
+        other.txtQueryEI_Click();
+        const QStringList aRow = other.einv().rowTexts(1);
+        other.einv().setRows(1);
+        other.einv().addRow(aRow);
+
+        f.einv().setTextMatrix(1, ColContact, QStringLiteral("王小姐")); // a grid correction
+        frmVSPBlank* preview = f.runEI(true);
+        QVERIFY(preview);
+        QCOMPARE(preview->vsp->PageCount(), 2);
+        QCOMPARE(f.einv().rows(), 1); // cut back
+        QCOMPARE(f.elaMsg->caption(), QStringLiteral("列印完成"));
+        const QList<UiRequest> boxes = fx.env.ui().requestsOf("frmSure");
+        QCOMPARE(boxes.size(), 2);
+        QCOMPARE(boxes.at(0).args.value("msg").toString(), QStringLiteral("產生超商條碼錯誤"));
+        QCOMPARE(boxes.at(1).args.value("msg").toString(), QStringLiteral("收款月數必需是大於零的整數"));
+        delete preview;
+
+        QCOMPARE(fx.one("select count(*) from bill"), QStringLiteral("2"));
+        const QString a = QStringLiteral(" from bill where custname = 'A店'");
+        QCOMPARE(fx.one("select payamt" + a), QStringLiteral("2000")); // first fee on the opening day
+        QCOMPARE(fx.one("select remark" + a), QStringLiteral("2024/08/01(下次收款日)"));
+        QCOMPARE(fx.one("select billmonthb" + a), QStringLiteral("202405"));
+        QCOMPARE(fx.one("select billmonthe" + a), QStringLiteral("202407"));
+        QCOMPARE(fx.one("select billflag" + a), QStringLiteral("未收"));
+        QCOMPARE(fx.one("select billtype" + a), QStringLiteral("EV"));
+        QCOMPARE(fx.one("select detail1" + a), QStringLiteral("電子發票維護費"));
+        QCOMPARE(fx.one("select contact" + a), QStringLiteral("王小姐"));
+        QCOMPARE(fx.one("select billaddr1" + a), QStringLiteral("新北市"));
+        QCOMPARE(fx.one("select userid" + a), QStringLiteral("amy"));
+        QCOMPARE(fx.day("select duedate" + a), QStringLiteral("2024/06/20"));
+        QCOMPARE(fx.one("select payamt from bill where custname = 'B店'"), QStringLiteral("1467"));
+        QCOMPARE(fx.day("select eibilldate from custdata where custname = 'A店'"), QStringLiteral("2024/08/01"));
+        QCOMPARE(fx.day("select eibilldate from custdata where custname = 'C店'"), QStringLiteral("2024/05/01"));
+        QCOMPARE(fx.day("select eibilldate from custdata where custname = 'D店'"), QStringLiteral("2024/05/01"));
+
+        // The other console's listing is stale: no second bill, the store stays.
+        other.txtEIUserID->setText("bob");
+        fx.env.ui().clear();
+        frmVSPBlank* second = other.runEI(false);
+        QCOMPARE(fx.env.ui().requestsOf("frmSure").value(0).args.value("msg").toString(),
+                 QStringLiteral("儲存帳單發生錯誤"));
+        QCOMPARE(fx.one("select count(*) from bill"), QStringLiteral("2"));
+        QCOMPARE(fx.day("select eibilldate from custdata where custname = 'A店'"), QStringLiteral("2024/08/01"));
+        // The list run ends with the collection list of the range; B店's
+        // stop rule applies again over the period to 2024/07/31 (1467 x 45 / 91).
+        QVERIFY(second);
+        QVERIFY(second->vsp->findText(1, QStringLiteral("725")));
+        QVERIFY(second->vsp->findText(1, QStringLiteral("總收費金額:2,725")));
+        delete second;
+
+        // A grid whose rows are all billed stores nothing.
+        f.txtQueryEI_Click();
+        for (int r = 1; r < f.einv().rows(); ++r)
+            f.einv().setRowData(r, EInvData::kBilledRow);
+        delete f.runEI(true);
+        QCOMPARE(fx.one("select count(*) from bill"), QStringLiteral("2"));
+    }
+
+    void lists_data() { TestDb::addDatabaseRows(); }
+    void lists()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture fx(kind);
+        QVERIFY2(fx.ok, qPrintable(fx.env.error()));
+        fmQueryBill& f = *fx.form;
+        fx.store("大同", "A店", "2023/01/01", "2024/04/01", 3, 3000, "0", "2024/02/15", "C1");
+        auto bill = [&](const QString& cust, const QString& remark, int amount) {
+            fx.exec(QStringLiteral("INSERT INTO Bill (CorpName, CustName, BillDate, BillType, PayAmt, Remark) VALUES "
+                                   "('大同', %1, %2, 'EV', %3, %4)")
+                        .arg(Quot(cust), QuotDate(QStringLiteral("2024/01/01")))
+                        .arg(amount)
+                        .arg(Quot(remark)));
+        };
+        bill("A店", "2024/04/01(下次收款日)", 3000);
+        bill("Z店", "2024/04/01(下次收款日)", 2000); // no register row
+        bill("V店", "原金額:1,000", 0); // void
+
+        fx.range("", "2024/01/31");
+        QVERIFY(!f.PrintEIList());
+        QCOMPARE(f.elaMsg->caption(), QStringLiteral("請輸入帳單日期"));
+        fx.range("2024/01/01", "2024/01/31");
+        frmVSPBlank* list = f.PrintEIList();
+        QVERIFY(list);
+        ReportPrinter& vsp = *list->vsp;
+        QVERIFY(vsp.findText(1, QStringLiteral("電子發票維護費-收款清單")));
+        QVERIFY(vsp.findText(1, QStringLiteral("收費日期:2024/01/01 - 2024/01/31")));
+        QVERIFY(vsp.findText(1, QStringLiteral("2024/01/01 - 2024/02/15")));
+        QVERIFY(vsp.findText(1, QStringLiteral("1,500")));
+        QVERIFY(vsp.findText(1, QStringLiteral("停用")));
+        QVERIFY(vsp.findText(1, QStringLiteral("總收費金額:3,500")));
+        QVERIFY(!vsp.findText(1, QStringLiteral("客戶名稱:大同")));
+        delete list;
+
+        // The regional list needs the back office.
+        QVERIFY(!f.buildRegionList());
+        QCOMPARE(fx.env.ui().requestsOf("frmSure").last().args.value("msg").toString(),
+                 QStringLiteral("無法連線到GAVO系統,不能列印此表"));
+        fx.exec("CREATE TABLE cust (custno varchar(20), csales varchar(20))");
+        fx.exec("INSERT INTO cust VALUES ('C1', '澄岳新竹')");
+        UserSettings::setText(UserSettings::kGAVODB, fx.env.centralConnText());
+        f.txtEICorpName->setText("大同");
+        frmVSPBlank* north = f.buildRegionList(); // 台北: the stores outside the named regions
+        QVERIFY(north);
+        QVERIFY(north->vsp->findText(1, QStringLiteral("區別:台北")));
+        QVERIFY(north->vsp->findText(1, QStringLiteral("Z店")));
+        QVERIFY(!north->vsp->findText(1, QStringLiteral("A店")));
+        QCOMPARE(f.temp().rows(), 4);
+        delete north;
+        f.optSales[2]->setChecked(true);
+        frmVSPBlank* hsinchu = f.buildRegionList();
+        QVERIFY(hsinchu);
+        QVERIFY(hsinchu->vsp->findText(1, QStringLiteral("2024/01/01 - 2024/03/31")));
+        QVERIFY(hsinchu->vsp->findText(1, QStringLiteral("3,000")));
+        QVERIFY(hsinchu->vsp->findText(1, QStringLiteral("2024/04/01")));
+        QVERIFY(hsinchu->vsp->findText(1, QStringLiteral("總收費金額:3,000")));
+        // The export grid holds the printed lines in order.
+        GridModel* out = hsinchu->mirror();
+        QCOMPARE(out->textMatrix(out->rows() - 1, 0), QStringLiteral("總收費金額:3,000"));
+        QCOMPARE(out->textMatrix(out->rows() - 2, 2), QStringLiteral("A店"));
+        delete hsinchu;
+    }
+};
+
+QTEST_MAIN(TstEInv)
+#include "tst_einv.moc"

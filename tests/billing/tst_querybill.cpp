@@ -1,0 +1,576 @@
+// The bill query: its statement texts by tables; on SQLite and PostgreSQL
+// the listing, hidden paid and void rows, the date boxes, the amount edit,
+// the settlement moves and the invoice number, the reprint and the list
+// report; the opener and the sales-slip button's request.
+#include "TestEnv.h"
+#include "app/Globals.h"
+#include "billing/BillSlip.h"
+#include "billing/BillingOpeners.h"
+#include "billing/QueryBillData.h"
+#include "billing/QueryBillRules.h"
+#include "billing/fmQueryBill.h"
+#include "core/Db.h"
+#include "core/FormOpeners.h"
+#include "core/SqlText.h"
+#include "dialogs/ElasticPanel.h"
+#include "dialogs/FlexGrid.h"
+#include "dialogs/FormConventions.h"
+#include "printing/ReportPrinter.h"
+#include "printing/frmVSPBlank.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace QueryBillRules;
+
+namespace {
+
+struct Fixture {
+    TestEnv env;
+    bool ok = false;
+    std::unique_ptr<fmQueryBill> form;
+    explicit Fixture(int kind)
+    {
+        ok = env.openCentral(ScratchDb::Kind(kind));
+        gAppName = QStringLiteral("TOV");
+        gCalendar = QStringLiteral("YYYY/MM/DD");
+        if (ok)
+            form = std::make_unique<fmQueryBill>(conn());
+    }
+    ~Fixture()
+    {
+        if (form)
+            form->setAttribute(Qt::WA_DeleteOnClose, false);
+    }
+    DbConnection& conn() { return *env.central(); }
+    void exec(const QString& sql) { QVERIFY2(conn().execute(sql), qPrintable(sql)); }
+    // A bill with its barcodes, as issued.
+    qint64 bill(const QString& corp, const QString& cust, int amount, const QString& flag = QStringLiteral("未收"),
+                const QString& type = QString(), const QDate& billDate = QDate(2024, 1, 5))
+    {
+        BillRec r;
+        r.CorpName = corp;
+        r.CustName = cust;
+        r.PayAmt = Money(amount);
+        r.BillFlag = flag;
+        r.BillType = type;
+        r.BillMonthB = QStringLiteral("202401");
+        r.DueDate = QDate(2024, 2, 15);
+        r.BillDate = billDate;
+        r.UserID = QStringLiteral("amy");
+        if (BillSlip::IssueBill(conn(), r) != BillSlip::Issued::Stored)
+            return 0;
+        return r.RNo;
+    }
+    QString one(const QString& sql)
+    {
+        RecordSet rs = conn().query(sql);
+        return rs.isOpen() && !rs.eof() ? (rs.isNull(0) ? QStringLiteral("<null>") : rs.text(0))
+                                        : QStringLiteral("<none>");
+    }
+    GridModel& grid() { return form->list(); }
+    int rowOf(qint64 rno)
+    {
+        for (int r = 1; r < grid().rows(); ++r)
+            if (grid().textMatrix(r, ColRNo) == QString::number(rno))
+                return r;
+        return -1;
+    }
+    QStringList visibleNames()
+    {
+        QStringList out;
+        for (int r = 1; r < grid().rows(); ++r)
+            if (!QueryBillData::rowHidden(grid(), r))
+                out << grid().textMatrix(r, ColCustName);
+        return out;
+    }
+    void pickDay(const QDate& d)
+    {
+        env.ui().answer(QStringLiteral("frmFgDate"), true,
+                        {{"date", d}, {"text", d.toString(QStringLiteral("yyyy/MM/dd"))}});
+    }
+};
+
+} // namespace
+
+class TstQueryBill : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void queryText()
+    {
+        gDateQuote = QStringLiteral("'");
+        gCalendar = QStringLiteral("YYYY/MM/DD");
+        Filters f;
+        QCOMPARE(querySql(f),
+                 QStringLiteral("select * from bill  where  1 = 1  order by BillNo, corpname , custname , "
+                                "billmonthb , duedate "));
+        f.corpName = QStringLiteral("O'Neil ");
+        f.custName = QStringLiteral("一店");
+        f.userID = QStringLiteral("amy");
+        f.dueDateB = QStringLiteral("2024/01/01");
+        f.dueDateE = QStringLiteral("2024/01/31");
+        f.billDateB = QStringLiteral("2024/02/01");
+        f.billDateE = QStringLiteral("2024/02/29");
+        f.evOnly = true;
+        QCOMPARE(querySql(f),
+                 QStringLiteral("select * from bill  where  1 = 1  and corpname = 'O''Neil' and custname = "
+                                "'一店' and userid = 'amy' and duedate >= '2024/01/01 00:00:00' and "
+                                "duedate <= '2024/01/31 00:00:00' and billdate >= '2024/02/01 "
+                                "00:00:00' and billdate <= '2024/02/29 00:00:00' and billtype = 'EV'  "
+                                "order by BillNo, corpname , custname , billmonthb , duedate "));
+    }
+
+    void amountTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("number");
+        QTest::addColumn<qint64>("cents");
+        QTest::newRow("grouped") << "1,600" << true << qint64(160000);
+        QTest::newRow("plain") << "1500" << true << qint64(150000);
+        QTest::newRow("negative") << "-50" << true << qint64(-5000);
+        QTest::newRow("decimals") << "12.5" << true << qint64(1250);
+        QTest::newRow("exponent") << "1e3" << true << qint64(100000);
+        QTest::newRow("letters") << "abc" << false << qint64(0);
+        QTest::newRow("empty") << "" << false << qint64(0);
+        QTest::newRow("dot") << "." << false << qint64(0);
+    }
+    void amountTexts()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, number);
+        QFETCH(qint64, cents);
+        QCOMPARE(isAmountText(text), number);
+        if (number)
+            QCOMPARE(amountValue(text).cents(), cents);
+    }
+
+    void questionsAndRemarks()
+    {
+        QCOMPARE(settleQuestion("B1", "大同", "一店", "1,050", false),
+                 QStringLiteral("交費單號:B1\r\n客戶:大同-一店\r\n金額:1,050\r\n您是否要將此交費單設為已付款?"));
+        QVERIFY(settleQuestion("B1", "a", "b", "1", true).endsWith(QStringLiteral("您是否要作廢此交費單?")));
+        QCOMPARE(invoiceQuestion(QString(), QStringLiteral("AB123")), QString());
+        QCOMPARE(invoiceQuestion(QStringLiteral("AB1"), QStringLiteral("AB1")), QString());
+        QCOMPARE(invoiceQuestion(QStringLiteral("AB1"), QStringLiteral("AB2")),
+                 QStringLiteral("原本的發票號碼為:AB1\r\n你是否要開新發票-AB2"));
+        QCOMPARE(invoiceQuestion(QStringLiteral("AB1"), QString()),
+                 QStringLiteral("原本的發票號碼為:AB1\r\n你是否要取消此發票?"));
+        QCOMPARE(keptAmount(QStringLiteral("原金額:1,050")), std::optional<Money>(Money(1050)));
+        QCOMPARE(keptAmountText(QStringLiteral("原金額:1,050")), QStringLiteral("1,050"));
+        QVERIFY(!keptAmount(QStringLiteral("原金額:")).has_value());
+        QVERIFY(!keptAmount(QStringLiteral("2024/04/01(下次收款日)")).has_value());
+        QVERIFY(!keptAmount(QStringLiteral("1;drop")).has_value());
+    }
+
+    void reportLines_data()
+    {
+        QTest::addColumn<QString>("dueB");
+        QTest::addColumn<QString>("dueE");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<bool>("ev");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("nothing") << ""
+                                 << ""
+                                 << "  " << false << QStringList();
+        QTest::newRow("end only") << ""
+                                  << "2024/02/01"
+                                  << "" << false << QStringList{"繳費期限: - 2024/02/01"};
+        QTest::newRow("start only") << "2024/01/01"
+                                    << ""
+                                    << "" << false << QStringList{"繳費期限:2024/01/01"};
+        QTest::newRow("all") << "2024/01/01"
+                             << "2024/02/01"
+                             << " amy " << true
+                             << QStringList{"作業人員:amy", "繳費期限:2024/01/01 - 2024/02/01",
+                                            "帳單類別:電子發票交費單"};
+    }
+    void reportLines()
+    {
+        QFETCH(QString, dueB);
+        QFETCH(QString, dueE);
+        QFETCH(QString, user);
+        QFETCH(bool, ev);
+        QFETCH(QStringList, lines);
+        ReportFilters f;
+        f.dueDateB = dueB;
+        f.dueDateE = dueE;
+        f.userID = user;
+        f.evOnly = ev;
+        QCOMPARE(reportFilterLines(f), lines);
+    }
+
+    void listing_data() { TestDb::addDatabaseRows(); }
+    void listing()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture fx(kind);
+        QVERIFY2(fx.ok, qPrintable(fx.env.error()));
+        fmQueryBill& f = *fx.form;
+        QCOMPARE(f.tagPage->currentIndex(), 1); // opens on the e-invoice page
+        fx.bill("O'Neil", "一店", 1000);
+        fx.bill("O'Neil", "二店", 2000, "OK");
+        fx.bill("O'Neil", "三店", 3000, "作廢");
+        fx.bill("O'Neil", "四店", 4000, "未收", "EV", QDate(2024, 1, 31));
+        fx.bill("大同", "一店", 5000);
+
+        f.txtCorpName->setText("O'Neil");
+        f.cmdQuery_Click();
+        QCOMPARE(f.elaMsg->caption(), QStringLiteral("查詢完成"));
+        QCOMPARE(fx.grid().rows(), 5);
+        QCOMPARE(fx.grid().cols(), int(ColCount));
+        QCOMPARE(fx.grid().textMatrix(0, ColFlag), QStringLiteral("入帳"));
+        QCOMPARE(fx.visibleNames(), QStringList({"一店", "四店"}));
+        const int paid = fx.rowOf(fx.one("select rno from bill where custname = '二店'").toLongLong());
+        QCOMPARE(fx.grid().rowBackColor(paid), paidColor());
+        QVERIFY(f.fgList->gridRowHidden(paid));
+        QCOMPARE(fx.grid().textMatrix(paid, ColPayAmt), QStringLiteral("2,000"));
+        QCOMPARE(fx.grid().textMatrix(paid, ColDueDate), QStringLiteral("2024/02/15"));
+
+        // The switches show and hide without a query.
+        f.chkPaid->setChecked(true);
+        f.chkPaid_Click();
+        QCOMPARE(fx.visibleNames(), QStringList({"一店", "二店", "四店"}));
+        QVERIFY(!f.fgList->gridRowHidden(paid));
+        f.chkVoid->setChecked(true);
+        f.chkVoid_Click();
+        f.chkPaid->setChecked(false);
+        f.chkPaid_Click();
+        QCOMPARE(fx.visibleNames(), QStringList({"一店", "三店", "四店"}));
+
+        // A bill dated on the end day is listed; e-invoice bills alone.
+        f.txtBillDateE[1]->setText("2024/01/31");
+        f.txtBillDateB[1]->setText("2024/01/31");
+        f.cmdQuery_Click();
+        QCOMPARE(fx.visibleNames(), QStringList({"四店"}));
+        f.txtBillDateB[1]->clear();
+        f.txtBillDateE[1]->clear();
+        f.optBillType[1]->setChecked(true);
+        f.cmdQuery_Click();
+        QCOMPARE(fx.grid().rows(), 2);
+        f.optBillType[0]->setChecked(true);
+        QVERIFY(!f.optBillType[1]->isChecked());
+        f.cmdQuery_Click();
+        QCOMPARE(fx.grid().rows(), 5);
+
+        // Sorting by amount, down then up, keeps each row's colour and hidden flag.
+        f.sortBy(ColPayAmt);
+        QCOMPARE(fx.grid().textMatrix(1, ColPayAmt), QStringLiteral("1,000"));
+        f.sortBy(ColPayAmt);
+        QCOMPARE(fx.grid().textMatrix(1, ColPayAmt), QStringLiteral("4,000"));
+        for (int r = 1; r < fx.grid().rows(); ++r)
+            QCOMPARE(fx.grid().rowBackColor(r), stateColor(fx.grid().textMatrix(r, ColFlag)));
+        QCOMPARE(fx.visibleNames().size(), 3);
+
+        // ShowByCust empties the filters, keeps the switches, lists the store.
+        f.txtUserID->setText("bob");
+        QVERIFY(!f.loadByCust("大同", QString()));
+        QVERIFY(f.loadByCust("大同", "一店"));
+        QVERIFY(f.txtUserID->text().isEmpty());
+        QVERIFY(f.chkVoid->isChecked());
+        QCOMPARE(fx.grid().rows(), 2);
+    }
+
+    void dateBoxes_data()
+    {
+        QTest::addColumn<bool>("dueBox");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("result"); // the box after leaving, or the refusal
+        QTest::newRow("bill eight digits") << false << "20240105"
+                                           << "2024/01/05";
+        QTest::newRow("bill seven") << false << "2024015"
+                                    << "日期格式錯誤";
+        QTest::newRow("bill leading blank") << false << " 20240105"
+                                            << "2024/01/05";
+        QTest::newRow("due leading blank") << true << " 20240105"
+                                           << "繳費期限格式錯誤";
+        QTest::newRow("due eight digits") << true << "20240105"
+                                          << "2024/01/05";
+        QTest::newRow("due blank") << true << "   "
+                                   << "   ";
+    }
+    void dateBoxes()
+    {
+        QFETCH(bool, dueBox);
+        QFETCH(QString, typed);
+        QFETCH(QString, result);
+        Fixture fx(ScratchDb::SQLite);
+        QLineEdit* box = dueBox ? fx.form->txtDueDateB : fx.form->txtBillDateB[1];
+        box->setText(typed);
+        const bool passed = box->findChild<FieldCheck*>()->validate();
+        if (result.endsWith(QStringLiteral("錯誤"))) {
+            QVERIFY(!passed);
+            QCOMPARE(fx.form->elaMsg->caption(), result);
+        } else {
+            QVERIFY(passed);
+            QCOMPARE(box->text(), result);
+        }
+    }
+
+    void amountEdit_data() { TestDb::addDatabaseRows(); }
+    void amountEdit()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture fx(kind);
+        QVERIFY2(fx.ok, qPrintable(fx.env.error()));
+        fmQueryBill& f = *fx.form;
+        const qint64 rno = fx.bill("大同", "一店", 1200);
+        const QString oldCode = fx.one("select barcode3 from bill");
+        f.txtCorpName->setText("大同");
+        f.cmdQuery_Click();
+        const int row = fx.rowOf(rno);
+
+        bool cancel = false;
+        f.fgList_BeforeEdit(row, ColDueDate, cancel);
+        QVERIFY(cancel);
+        QCOMPARE(f.elaMsg->caption(), QStringLiteral("此欄位不可以變更"));
+        cancel = false;
+        f.fgList_BeforeEdit(row, ColPayAmt, cancel);
+        QVERIFY(!cancel);
+
+        struct Case {
+            QString typed;
+            bool refused;
+            QString stored;
+            bool newCodes;
+        };
+        const QList<Case> cases = {{"abc", true, "1200", false},
+                                   {"", true, "1200", false},
+                                   {"0", false, "0", false},
+                                   {"-50", false, "-50", false},
+                                   {"1,600", false, "1600", true}};
+        for (const Case& c : cases) {
+            QString text = c.typed;
+            cancel = false;
+            f.fgList_ValidateEdit(row, ColPayAmt, text, cancel);
+            QCOMPARE(cancel, c.refused);
+            if (c.refused)
+                QCOMPARE(f.elaMsg->caption(), QStringLiteral("金額必須為數字"));
+            QCOMPARE(fx.one("select payamt from bill"), c.stored);
+            QCOMPARE(fx.one("select barcode3 from bill") != oldCode, c.newCodes);
+        }
+        // The reprint collects the new amount.
+        QCOMPARE(fx.one("select barcode3 from bill").right(9), QStringLiteral("000001600"));
+        fx.grid().setRow(row);
+        frmVSPBlank* preview = f.reprint();
+        QVERIFY(preview);
+        QVERIFY(preview->vsp->findText(1, QStringLiteral("應繳金額:1,600元整")));
+        QVERIFY(preview->vsp->findText(1, fx.one("select barcode3 from bill") + QStringLiteral("(條碼三)")));
+        delete preview;
+        // A key gone meanwhile: the refusal, no preview.
+        fx.exec("delete from bill");
+        QVERIFY(!f.reprint());
+        QCOMPARE(fx.env.ui().requestsOf("frmSure").last().args.value("msg").toString(),
+                 QStringLiteral("找不到你要補印的繳費單"));
+    }
+
+    void moves_data() { TestDb::addDatabaseRows(); }
+    void moves()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture fx(kind);
+        QVERIFY2(fx.ok, qPrintable(fx.env.error()));
+        fmQueryBill& f = *fx.form;
+        const qint64 rno = fx.bill("大同", "一店", 1050);
+        f.txtCorpName->setText("大同");
+        f.chkPaid->setChecked(false);
+        f.cmdQuery_Click();
+        const int row = fx.rowOf(rno);
+        fx.grid().setRow(row);
+        ScriptedUi& ui = fx.env.ui();
+        auto flag = [&] { return fx.one("select billflag from bill"); };
+
+        // Pay: calendar, question, row painted and kept in view.
+        fx.pickDay(QDate(2024, 3, 1));
+        ui.answer("frmSure", true);
+        f.cmdPaid_Click();
+        QCOMPARE(ui.requestsOf("frmSure").last().args.value("msg").toString(),
+                 QStringLiteral("交費單號:%1\r\n客戶:大同-一店\r\n金額:1,050\r\n您是否要將此交費單設為已付款?")
+                     .arg(fx.grid().textMatrix(row, ColBillNo)));
+        QCOMPARE(flag(), QStringLiteral("OK"));
+        QCOMPARE(fx.grid().textMatrix(row, ColFlag), QStringLiteral("OK"));
+        QCOMPARE(fx.grid().textMatrix(row, ColPayDate), QStringLiteral("2024/03/01"));
+        QCOMPARE(fx.grid().rowBackColor(row), paidColor());
+        QVERIFY(!QueryBillData::rowHidden(fx.grid(), row)); // until the next click
+        QVERIFY(f.isEnabled());
+        // A paid bill cannot be voided.
+        f.cmdVoid_Click();
+        QCOMPARE(ui.requestsOf("frmSure").last().args.value("msg").toString(),
+                 QStringLiteral("交費單已收款,不能作廢此交費單"));
+        QCOMPARE(flag(), QStringLiteral("OK"));
+        // Back to open.
+        ui.answer("frmSure", true);
+        f.cmdPaid_Click();
+        QCOMPARE(ui.requestsOf("frmSure").last().args.value("msg").toString(),
+                 QStringLiteral("交費單已收款,是否要改為未收款的狀態?"));
+        QCOMPARE(flag(), QString());
+        QCOMPARE(fx.one("select paydate from bill"), QStringLiteral("<null>"));
+        QVERIFY(!fx.grid().rowBackColor(row).isValid());
+
+        // Void, keeping the amount shown.
+        fx.pickDay(QDate(2024, 3, 2));
+        ui.answer("frmSure", true);
+        f.cmdVoid_Click();
+        QCOMPARE(flag(), QStringLiteral("作廢"));
+        QCOMPARE(fx.one("select payamt from bill"), QStringLiteral("0"));
+        QCOMPARE(fx.one("select remark from bill"), QStringLiteral("原金額:1,050"));
+        QCOMPARE(fx.grid().textMatrix(row, ColPayAmt), QStringLiteral("1,050"));
+        QCOMPARE(fx.grid().rowBackColor(row), voidColor());
+        // A void bill cannot be paid.
+        f.cmdPaid_Click();
+        QCOMPARE(ui.requestsOf("frmSure").last().args.value("msg").toString(),
+                 QStringLiteral("交費單已作廢,不能設定為收款狀態了"));
+        // Undone: the amount back from the remark.
+        ui.answer("frmSure", true);
+        f.cmdVoid_Click();
+        QCOMPARE(flag(), QString());
+        QCOMPARE(fx.one("select payamt from bill"), QStringLiteral("1050"));
+        QCOMPARE(fx.one("select remark from bill"), QString());
+        QCOMPARE(fx.grid().textMatrix(row, ColRemark), QString());
+
+        // A cancelled calendar or question changes nothing.
+        ui.answer("frmFgDate", false);
+        f.cmdPaid_Click();
+        fx.pickDay(QDate(2024, 3, 3));
+        ui.answer("frmSure", false);
+        f.cmdPaid_Click();
+        QCOMPARE(flag(), QString());
+
+        // Paid on another console after the query: voiding here fails.
+        fx.exec("update bill set billflag = 'OK'");
+        fx.pickDay(QDate(2024, 3, 4));
+        ui.answer("frmSure", true);
+        f.cmdVoid_Click();
+        QCOMPARE(f.elaMsg->caption(), QStringLiteral("作業失敗"));
+        QCOMPARE(flag(), QStringLiteral("OK"));
+        QCOMPARE(fx.grid().textMatrix(row, ColFlag), QString());
+        // A reversal that finds the bill in another state reports the failure too.
+        fx.exec("update bill set billflag = '未收'");
+        fx.grid().setTextMatrix(row, ColFlag, QStringLiteral("OK"));
+        ui.answer("frmSure", true);
+        f.cmdPaid_Click();
+        QCOMPARE(f.elaMsg->caption(), QStringLiteral("作業失敗"));
+        QCOMPARE(fx.grid().textMatrix(row, ColFlag), QStringLiteral("OK"));
+        // Undoing a void whose remark holds no amount writes nothing.
+        fx.exec("update bill set billflag = '作廢', remark = '2024/04/01(下次收款日)', payamt = 0");
+        fx.grid().setTextMatrix(row, ColFlag, QStringLiteral("作廢"));
+        fx.grid().setTextMatrix(row, ColRemark, QStringLiteral("2024/04/01(下次收款日)"));
+        f.showMessage(QString());
+        ui.answer("frmSure", true);
+        f.cmdVoid_Click();
+        QCOMPARE(f.elaMsg->caption(), QStringLiteral("作業失敗"));
+        QCOMPARE(flag(), QStringLiteral("作廢"));
+    }
+
+    void invoice_data() { TestDb::addDatabaseRows(); }
+    void invoice()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture fx(kind);
+        QVERIFY2(fx.ok, qPrintable(fx.env.error()));
+        fmQueryBill& f = *fx.form;
+        const qint64 rno = fx.bill("大同", "一店", 100);
+        f.cmdQuery_Click();
+        fx.grid().setRow(fx.rowOf(rno));
+        const int row = fx.rowOf(rno);
+        ScriptedUi& ui = fx.env.ui();
+        const QString today = QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"));
+
+        ui.answer("frmANumKey", true, {{"text", ""}});
+        f.cmdInvoice_Click();
+        QCOMPARE(ui.count("frmSure"), 0);
+        QCOMPARE(fx.one("select invno from bill"), QString());
+        QCOMPARE(fx.one("select invdate from bill"), QStringLiteral("<null>"));
+
+        ui.answer("frmANumKey", true, {{"text", "AB123"}});
+        f.cmdInvoice_Click();
+        QCOMPARE(ui.count("frmSure"), 0);
+        QCOMPARE(fx.one("select invno from bill"), QStringLiteral("AB123"));
+        QCOMPARE(fx.grid().textMatrix(row, ColInvDate), today);
+        ui.answer("frmANumKey", true, {{"text", "AB123"}});
+        f.cmdInvoice_Click();
+        QCOMPARE(ui.count("frmSure"), 0);
+
+        ui.answer("frmANumKey", true, {{"text", "CD9'"}});
+        ui.answer("frmSure", false);
+        f.cmdInvoice_Click();
+        QCOMPARE(ui.requestsOf("frmSure").last().args.value("msg").toString(),
+                 QStringLiteral("原本的發票號碼為:AB123\r\n你是否要開新發票-CD9'"));
+        QCOMPARE(fx.one("select invno from bill"), QStringLiteral("AB123"));
+        ui.answer("frmANumKey", true, {{"text", "CD9'"}});
+        ui.answer("frmSure", true);
+        f.cmdInvoice_Click();
+        QCOMPARE(fx.one("select invno from bill"), QStringLiteral("CD9'"));
+        QCOMPARE(fx.grid().textMatrix(row, ColInvNo), QStringLiteral("CD9'"));
+        QCOMPARE(fx.one("select billflag from bill"), QStringLiteral("未收"));
+    }
+
+    void report()
+    {
+        Fixture fx(ScratchDb::SQLite);
+        QVERIFY2(fx.ok, qPrintable(fx.env.error()));
+        fmQueryBill& f = *fx.form;
+        QVERIFY(!f.buildReport()); // an empty grid prints nothing
+        fx.bill("大同", "一店", 1000);
+        fx.bill("大同", "二店", 2000, "OK");
+        f.txtDueDateE->setText("2024/12/31");
+        f.cmdQuery_Click();
+        QString typed = QStringLiteral("1500");
+        bool cancel = false;
+        f.fgList_ValidateEdit(1, ColPayAmt, typed, cancel);
+        f.list().setTextMatrix(1, ColPayAmt, typed);
+        frmVSPBlank* preview = f.buildReport();
+        QVERIFY(preview);
+        const QStringList texts = preview->vsp->pageTexts(1);
+        QCOMPARE(texts.value(0), QStringLiteral("繳費明細表"));
+        QCOMPARE(texts.value(1), QStringLiteral("繳費期限: - 2024/12/31"));
+        QVERIFY(texts.contains(QStringLiteral("狀態")));
+        QVERIFY(texts.contains(QStringLiteral("1500"))); // as typed
+        QVERIFY(!texts.contains(QStringLiteral("二店"))); // hidden
+        QVERIFY(preview->fvHeader.isEmpty());
+        delete preview;
+    }
+
+    void openerAndExport()
+    {
+        Fixture fx(ScratchDb::SQLite);
+        QVERIFY2(fx.ok, qPrintable(fx.env.error()));
+        FormOpeners::clear();
+        Billing::registerOpeners();
+        QVERIFY(FormOpeners::has(QStringLiteral("fmQueryBill.ShowByCust")));
+        fx.bill("大同", "一店", 1000);
+        fx.bill("大同", "一店", 2000);
+        UiRequest req{QStringLiteral("openForm"),
+                      {{"form", "fmQueryBill.ShowByCust"}, {"corpName", "大同"}, {"custName", "一店"}}};
+        QVERIFY(FormOpeners::serve(req).ok);
+        fmQueryBill* shown = fmQueryBill::instance();
+        QVERIFY(shown->isVisible());
+        QCOMPARE(shown->list().rows(), 3);
+        // "轉入銷售單" asks for the export with the selected rows: the
+        // current one and one more.
+        shown->fgList->selectRow(1);
+        QCOMPARE(shown->selectedRows(), QList<int>({1, 2}));
+        shown->cmdExportSale_Click();
+        const UiRequest asked = fx.env.ui().requestsOf("openForm").last();
+        QCOMPARE(asked.args.value("form").toString(), QStringLiteral("fmQueryBill.cmdExportSale"));
+        QCOMPARE(asked.args.value("rows").toList().size(), 2);
+        const QVariantMap second = asked.args.value("rows").toList().at(1).toMap();
+        QCOMPARE(second.value("amount").toString(), QStringLiteral("2,000"));
+        QCOMPARE(second.value("gridRow").toInt(), 2);
+        QCOMPARE(second.value("custName").toString(), QStringLiteral("一店"));
+        QCOMPARE(asked.args.value("saleNoCol").toInt(), int(ColSaleNo));
+        QCOMPARE(asked.args.value("fgList").value<QObject*>(), static_cast<QObject*>(&shown->list()));
+        QCOMPARE(shown->elaMsg->caption(), QStringLiteral("not available yet"));
+        delete shown;
+        FormOpeners::clear();
+    }
+};
+
+QTEST_MAIN(TstQueryBill)
+#include "tst_querybill.moc"
