@@ -72,6 +72,12 @@ void addBuiltIns(QHash<QString, RealUi::Handler>& h)
         box.exec();
         return UiAnswer{true, {{QStringLiteral("answer"), 1}}};
     });
+    h.insert(QStringLiteral("yesNo"), [](const UiRequest& r) {
+        const QString title = arg(r, "title", gAppTitle);
+        const auto answer = QMessageBox::question(parentWindow(), title.isEmpty() ? gAppTitle : title, arg(r, "text"),
+                                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        return UiAnswer{answer == QMessageBox::Yes, {}};
+    });
     h.insert(QStringLiteral("openFile"), [](const UiRequest& r) {
         return pathAnswer(QFileDialog::getOpenFileName(parentWindow(), arg(r, "title"), arg(r, "dir"),
                                                        RealUi::fileDialogFilter(arg(r, "filter"))));

@@ -1,6 +1,6 @@
 #pragma once
 // The real UI seam: each request goes to the handler registered under its
-// dialog name. The common ones ("beep", "warning", "critical", "information", "openFile", "saveFile",
+// dialog name. The common ones ("beep", "warning", "critical", "information", "yesNo", "openFile", "saveFile",
 // "folder", "frmSure") are built in; dialogs add theirs with
 // registerHandler. A request with no handler answers "not ok".
 #include "core/Ui.h"

@@ -1,13 +1,23 @@
 #include "orders/OrderOpeners.h"
 
 #include "core/FormOpeners.h"
+#include "orders/fmOrder.h"
 
 namespace Orders {
 
 void registerOpeners()
 {
-    // Each form adds its opener here as it is built, for example
-    //   FormOpeners::add(QStringLiteral("fmX.ShowForm"), [](const CurrentStore& s, const QVariantMap&) { ... });
+    // A new order on a new window for the store (or the company alone);
+    // extras "mark" (the back-office mark) and "custNo" (the back-office
+    // customer number).
+    FormOpeners::add(QStringLiteral("fmOrder.ShowForm_ADD"), [](const CurrentStore& s, const QVariantMap& extra) {
+        return fmOrder::ShowForm_ADD(s.corpName, s.custName, extra.value(QStringLiteral("mark")).toString(),
+                                     extra.value(QStringLiteral("custNo")).toString());
+    });
+    // An existing order on the shared window; extra "orderNo".
+    FormOpeners::add(QStringLiteral("fmOrder.ShowForm"), [](const CurrentStore&, const QVariantMap& extra) {
+        return fmOrder::ShowForm(extra.value(QStringLiteral("orderNo")).toString());
+    });
 }
 
 }
