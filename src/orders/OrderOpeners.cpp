@@ -1,7 +1,9 @@
 #include "orders/OrderOpeners.h"
 
 #include "core/FormOpeners.h"
+#include "orders/fmCustRecQry.h"
 #include "orders/fmOrder.h"
+#include "orders/fmSetPrice.h"
 
 namespace Orders {
 
@@ -17,6 +19,14 @@ void registerOpeners()
     // An existing order on the shared window; extra "orderNo".
     FormOpeners::add(QStringLiteral("fmOrder.ShowForm"), [](const CurrentStore&, const QVariantMap& extra) {
         return fmOrder::ShowForm(extra.value(QStringLiteral("orderNo")).toString());
+    });
+    // A new special-price window at every opening.
+    FormOpeners::add(QStringLiteral("fmSetPrice.ShowForm"),
+                     [](const CurrentStore&, const QVariantMap&) { return fmSetPrice::ShowForm(); });
+    // The store's order history on a new window (or a notice, or nothing).
+    FormOpeners::add(QStringLiteral("fmCustRecQry.FormShow"), [](const CurrentStore& s, const QVariantMap&) {
+        fmCustRecQry::FormShow(s.corpName, s.custName);
+        return true;
     });
 }
 

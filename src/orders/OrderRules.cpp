@@ -90,11 +90,16 @@ QStringList deleteOrderSql(const QString& orderNo)
             QStringLiteral("Delete from PM_I Where orderno = ") + no};
 }
 
-bool readQuantity(const QString& typed, qint64* quantity)
+bool isNumber(const QString& typed)
 {
     static const QRegularExpression numeric(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
+    return numeric.match(typed.trimmed()).hasMatch();
+}
+
+bool readQuantity(const QString& typed, qint64* quantity)
+{
     const QString text = typed.trimmed().toUpper();
-    if (!numeric.match(text).hasMatch())
+    if (!isNumber(text))
         return false;
     const double value = std::floor(text.toDouble());
     // The quantity columns hold 32-bit whole numbers.

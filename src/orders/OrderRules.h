@@ -32,6 +32,8 @@ QString orderLinesSql(const QString& orderNo);
 // The two statements of a deletion: header, then lines.
 QStringList deleteOrderSql(const QString& orderNo);
 
+// A typed number: trimmed, an optional sign and a decimal number.
+bool isNumber(const QString& typed);
 // A typed quantity: trimmed and upper-cased, an optional sign and a
 // decimal number, rounded down to a whole number. False for anything else
 // (and for a number no quantity column can hold).
