@@ -3,6 +3,7 @@
 #include "core/FormOpeners.h"
 #include "orders/fmCustRecQry.h"
 #include "orders/fmOrder.h"
+#include "orders/fmQryPM.h"
 #include "orders/fmSetPrice.h"
 
 namespace Orders {
@@ -19,6 +20,12 @@ void registerOpeners()
     // An existing order on the shared window; extra "orderNo".
     FormOpeners::add(QStringLiteral("fmOrder.ShowForm"), [](const CurrentStore&, const QVariantMap& extra) {
         return fmOrder::ShowForm(extra.value(QStringLiteral("orderNo")).toString());
+    });
+    // The order query: empty, or preset to the store (or company) and run.
+    FormOpeners::add(QStringLiteral("fmQryPM.ShowForm"),
+                     [](const CurrentStore&, const QVariantMap&) { return fmQryPM::ShowForm(); });
+    FormOpeners::add(QStringLiteral("fmQryPM.ShowQryCust"), [](const CurrentStore& s, const QVariantMap&) {
+        return fmQryPM::ShowQryCust(s.corpName, s.custName);
     });
     // A new special-price window at every opening.
     FormOpeners::add(QStringLiteral("fmSetPrice.ShowForm"),

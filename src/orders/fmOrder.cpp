@@ -17,7 +17,7 @@
 #include "dialogs/NamedWidgets.h"
 #include "dialogs/StatusLine.h"
 #include "dialogs/frmCombo.h"
-#include "dialogs/frmFgDate.h"
+#include "orders/DateBoxes.h"
 #include "orders/OrderData.h"
 #include "orders/OrderRules.h"
 
@@ -60,19 +60,6 @@ void lockBox(QLineEdit* box, bool locked)
     setBack(box, locked ? kLockedBackColor : kEditBackColor);
 }
 
-// The planned delivery date as typed: empty, or a date once the separators
-// are in (the box then shows it so).
-bool acceptOrderDate(QLineEdit* box)
-{
-    const QString typed = box->text();
-    if (typed.isEmpty())
-        return true;
-    const QString withSep = dateAddSep(typed);
-    if (DBDateSave(withSep).isEmpty())
-        return false;
-    box->setText(withSep);
-    return true;
-}
 } // namespace
 
 bool fmOrder::ShowForm_ADD(const QString& pvCorpName, const QString& pvCustName, const QString& pvGAVO_CustMark,
@@ -204,8 +191,7 @@ fmOrder::fmOrder(DbConnection& conn, QWidget* parent)
         InstallKeyToTab(b);
         b->installEventFilter(this);
     }
-    FieldCheck* dateCheck
-        = FieldCheck::attach(txtOrderDate, [](QWidget* b) { return acceptOrderDate(static_cast<QLineEdit*>(b)); });
+    FieldCheck* dateCheck = AttachDateCheck(txtOrderDate);
     connect(dateCheck, &FieldCheck::refused, this, [this](QWidget*) { showMessage(QStringLiteral("日期格式錯誤")); });
 
     m_data = std::make_unique<OrderData>(m_conn, *fgList->grid());
@@ -394,8 +380,7 @@ void fmOrder::txtUser_DblClick()
 
 void fmOrder::txtOrderDate_DblClick()
 {
-    if (frmFgDate::PickDate())
-        txtOrderDate->setText(frmFgDate::DATEPICKED);
+    PickDateInto(txtOrderDate);
 }
 
 bool fmOrder::eventFilter(QObject* o, QEvent* e)
