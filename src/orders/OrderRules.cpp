@@ -165,19 +165,6 @@ QString limitQuestion(Money limit)
     return QStringLiteral("訂單金額小於") + limit.plainText() + QStringLiteral("，是否要存檔呢?");
 }
 
-bool completeDate(const QString& typed, QString* completed)
-{
-    if (typed.trimmed().isEmpty()) {
-        *completed = typed;
-        return true;
-    }
-    const QString withSep = dateAddSep(typed);
-    if (DBDateSave(withSep).isEmpty())
-        return false;
-    *completed = withSep;
-    return true;
-}
-
 QString dayKey(const QDate& day)
 {
     return day.toString(QStringLiteral("yyMMdd"));

@@ -59,11 +59,6 @@ SaveCheck checkSave(int dataRows, const QString& corpName, Money net, Money limi
 QString checkMessage(SaveCheck check);
 QString limitQuestion(Money limit);
 
-// A date box's text on leaving: blank is accepted as it is; otherwise the
-// separators go into 6 or 8 digits, and the result is accepted when it
-// reads as a date in the display format (*completed takes it).
-bool completeDate(const QString& typed, QString* completed);
-
 // "YYMMDD": the key of the day's reserved order number.
 QString dayKey(const QDate& day);
 // The back-office mark as the order keeps it: "[" mark "]".

@@ -9,6 +9,7 @@
 #include "core/Ui.h"
 #include "core/UserSettings.h"
 #include "core/VbColor.h"
+#include "dialogs/DateBoxes.h"
 #include "dialogs/ElasticPanel.h"
 #include "dialogs/FlexGrid.h"
 #include "dialogs/FormConventions.h"
@@ -17,7 +18,6 @@
 #include "dialogs/NamedWidgets.h"
 #include "dialogs/StatusLine.h"
 #include "dialogs/frmCombo.h"
-#include "orders/DateBoxes.h"
 #include "orders/OrderData.h"
 #include "orders/OrderRules.h"
 
