@@ -14,6 +14,7 @@
 #include "orders/OrderOpeners.h"
 #include "orders/OrderRules.h"
 #include "orders/fmOrder.h"
+#include "CentralFixture.h"
 #include "ScriptedUi.h"
 #include "TestDb.h"
 #include "TestEnv.h"
@@ -28,19 +29,8 @@ using namespace OrderRules;
 namespace {
 const QColor kRed = VbColor(0x000000FF);
 
-struct Fixture {
-    TestEnv& env;
-    bool ok = false;
-    DbConnection* conn = nullptr;
-    Fixture(TestEnv& e, int kind) : env(e), ok(e.openCentral(ScratchDb::Kind(kind))), conn(e.central()) { }
-    bool pg() const { return env.centralDb()->kind() == ScratchDb::PostgreSQL; }
-    void code(const QString& type, const QString& code, const QString& dscp, const QString& remark)
-    {
-        const QString r = remark == QLatin1String("NULL") ? remark : Quot(remark);
-        QVERIFY(
-            conn->execute(QStringLiteral("INSERT INTO xxCODE (CodeType, Code, Dscp, Remark) VALUES (%1, %2, %3, %4)")
-                              .arg(Quot(type), Quot(code), Quot(dscp), r)));
-    }
+struct Fixture : CentralFixture {
+    using CentralFixture::CentralFixture;
     // Products P01..P12 at 10 x their number, packs of 6 for P01.
     void catalogue()
     {
@@ -48,40 +38,6 @@ struct Fixture {
             code(QStringLiteral("ProdList"), QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0')),
                  QStringLiteral("item %1").arg(i), QString::number(i * 10));
         code(QStringLiteral("OrderUnit"), QStringLiteral("P01"), QStringLiteral("6"), QString());
-    }
-    QString one(const QString& sql)
-    {
-        RecordSet rs = conn->query(sql);
-        return rs.isOpen() && !rs.eof() ? rs.text(0) : QStringLiteral("<none>");
-    }
-    QDate date(const QString& sql)
-    {
-        RecordSet rs = conn->query(sql);
-        QDateTime dt;
-        return rs.isOpen() && !rs.eof() && ReadsAsDate(rs.value(0), &dt) ? dt.date() : QDate();
-    }
-    // Inserting a line of product code fails from now on.
-    void failLinesOf(const QString& stkNo)
-    {
-        if (pg()) {
-            QVERIFY(conn->execute(QStringLiteral("CREATE FUNCTION refuse_line() RETURNS trigger LANGUAGE plpgsql AS $$ "
-                                                 "BEGIN IF NEW.STKNo = %1 THEN RAISE EXCEPTION 'refused'; END IF; "
-                                                 "RETURN NEW; END $$")
-                                      .arg(Quot(stkNo))));
-            QVERIFY(conn->execute(QStringLiteral("CREATE TRIGGER refuse_line BEFORE INSERT ON PM_I FOR EACH ROW "
-                                                 "EXECUTE FUNCTION refuse_line()")));
-        } else {
-            QVERIFY(conn->execute(QStringLiteral("CREATE TRIGGER refuse_line BEFORE INSERT ON PM_I WHEN NEW.STKNo = %1 "
-                                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END")
-                                      .arg(Quot(stkNo))));
-        }
-    }
-    void allowLines()
-    {
-        if (pg())
-            QVERIFY(conn->execute(QStringLiteral("DROP TRIGGER refuse_line ON PM_I")));
-        else
-            QVERIFY(conn->execute(QStringLiteral("DROP TRIGGER refuse_line")));
     }
 };
 
@@ -328,7 +284,7 @@ private Q_SLOTS:
         typeQty(form, 5, QStringLiteral("-2")); // never saved
         QCOMPARE(form.txtTotalAmt->text(), QStringLiteral("1,080"));
         // A line that cannot be written leaves nothing, and the retry one header.
-        f.failLinesOf(QStringLiteral("P12"));
+        f.refuseInserts(QStringLiteral("PM_I"), QStringLiteral("STKNo"), QStringLiteral("P12"));
         form.cmdAddNew_Click();
         QCOMPARE(form.elaMsg->caption(), QStringLiteral("資料寫入失敗"));
         QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM PM_H")), QStringLiteral("0"));
@@ -336,7 +292,7 @@ private Q_SLOTS:
         QVERIFY(form.txtRno->text().isEmpty());
         QVERIFY(form.grid().textMatrix(3, ColRNo).isEmpty());
         QCOMPARE(OrderData::reservation(day), day + QStringLiteral("-001"));
-        f.allowLines();
+        f.allowInserts(QStringLiteral("PM_I"));
         form.cmdAddNew_Click();
         QVERIFY(form.isHidden());
         QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM PM_H")), QStringLiteral("1"));

@@ -15,6 +15,7 @@
 #include "orders/fmQryPM.h"
 #include "printing/ReportPrinter.h"
 #include "printing/frmPrint.h"
+#include "CentralFixture.h"
 #include "ScriptedUi.h"
 #include "TestDb.h"
 #include "TestEnv.h"
@@ -30,11 +31,8 @@ namespace {
 const Dialect kSqlite = DialectForKey(QStringLiteral("SQLITE3"));
 const Dialect kPg = DialectForKey(QStringLiteral("POSTGRE"));
 
-struct Fixture {
-    TestEnv& env;
-    bool ok = false;
-    DbConnection* conn = nullptr;
-    Fixture(TestEnv& e, int kind) : env(e), ok(e.openCentral(ScratchDb::Kind(kind))), conn(e.central()) { }
+struct Fixture : CentralFixture {
+    using CentralFixture::CentralFixture;
     void order(const QString& no, const QString& corp, const QString& cust, int total, const QString& sendDate,
                const QString& orderDate = QString(), const QString& remark = QString(), const QString& mark = QString())
     {

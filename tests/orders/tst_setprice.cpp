@@ -13,6 +13,7 @@
 #include "orders/SetPriceRules.h"
 #include "orders/fmCustRecQry.h"
 #include "orders/fmSetPrice.h"
+#include "CentralFixture.h"
 #include "ScriptedUi.h"
 #include "TestDb.h"
 #include "TestEnv.h"
@@ -25,28 +26,12 @@
 using namespace SetPriceRules;
 
 namespace {
-struct Fixture {
-    TestEnv& env;
-    bool ok = false;
-    DbConnection* conn = nullptr;
-    Fixture(TestEnv& e, int kind) : env(e), ok(e.openCentral(ScratchDb::Kind(kind))), conn(e.central()) { }
-    bool pg() const { return env.centralDb()->kind() == ScratchDb::PostgreSQL; }
+struct Fixture : CentralFixture {
+    using CentralFixture::CentralFixture;
     void store(const QString& corp, const QString& cust)
     {
         QVERIFY(conn->execute(
             QStringLiteral("INSERT INTO CustData (CorpName, CustName) VALUES (%1, %2)").arg(Quot(corp), Quot(cust))));
-    }
-    void code(const QString& type, const QString& code, const QString& dscp, const QString& remark)
-    {
-        const QString r = remark == QLatin1String("NULL") ? remark : Quot(remark);
-        QVERIFY(
-            conn->execute(QStringLiteral("INSERT INTO xxCODE (CodeType, Code, Dscp, Remark) VALUES (%1, %2, %3, %4)")
-                              .arg(Quot(type), Quot(code), Quot(dscp), r)));
-    }
-    QString one(const QString& sql)
-    {
-        RecordSet rs = conn->query(sql);
-        return rs.isOpen() && !rs.eof() ? rs.text(0) : QStringLiteral("<none>");
     }
     // The price rows of P01 as "company/store=price", sorted.
     QStringList prices()
@@ -59,23 +44,6 @@ struct Fixture {
                     + QLatin1Char('=') + rs.text(2);
         out.sort();
         return out;
-    }
-    // Inserting a code row of this type fails from now on.
-    void failCodesOf(const QString& type)
-    {
-        if (pg()) {
-            QVERIFY(conn->execute(QStringLiteral("CREATE FUNCTION refuse_code() RETURNS trigger LANGUAGE plpgsql AS $$ "
-                                                 "BEGIN IF NEW.CodeType = %1 THEN RAISE EXCEPTION 'refused'; END IF; "
-                                                 "RETURN NEW; END $$")
-                                      .arg(Quot(type))));
-            QVERIFY(conn->execute(QStringLiteral("CREATE TRIGGER refuse_code BEFORE INSERT ON xxCODE FOR EACH ROW "
-                                                 "EXECUTE FUNCTION refuse_code()")));
-        } else {
-            QVERIFY(
-                conn->execute(QStringLiteral("CREATE TRIGGER refuse_code BEFORE INSERT ON xxCODE WHEN NEW.CodeType = "
-                                             "%1 BEGIN SELECT RAISE(ABORT, 'refused'); END")
-                                  .arg(Quot(type))));
-        }
     }
     // Acme (North, South), Best (Mall, Northgate), and product P01.
     void register_()
@@ -311,7 +279,7 @@ private Q_SLOTS:
         form.txtSTKNo_DblClick();
         for (const char* corp : {"Acme", "Best", "Cole"})
             form.outline().setSelected(rowNamed(g, QLatin1String(corp)), true);
-        f.failCodesOf(QStringLiteral("Best"));
+        f.refuseInserts(QStringLiteral("xxCODE"), QStringLiteral("CodeType"), QStringLiteral("Best"));
         form.txtPrice->setText(QStringLiteral("40"));
         form.cmdUPD_Click();
         QCOMPARE(form.elaMsg->caption(), QStringLiteral("存檔失敗"));
