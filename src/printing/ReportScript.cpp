@@ -7,73 +7,55 @@
 
 #include <QStringList>
 
+namespace {
+ReportStep step(ReportStep::Kind kind, double number = 0, const QString& text = QString())
+{
+    ReportStep s;
+    s.kind = kind;
+    s.number = number;
+    s.text = text;
+    return s;
+}
+} // namespace
+
 void ReportScript::fontSize(double points)
 {
-    ReportStep s;
-    s.kind = ReportStep::FontSize;
-    s.number = points;
-    m_steps << s;
+    m_steps << step(ReportStep::FontSize, points);
 }
-
 void ReportScript::bold(bool on)
 {
-    ReportStep s;
-    s.kind = ReportStep::Bold;
-    s.number = on ? 1 : 0;
-    m_steps << s;
+    m_steps << step(ReportStep::Bold, on ? 1 : 0);
 }
-
 void ReportScript::align(int code)
 {
-    ReportStep s;
-    s.kind = ReportStep::Align;
-    s.number = code;
-    m_steps << s;
+    m_steps << step(ReportStep::Align, code);
 }
-
 void ReportScript::paragraph(const QString& text)
 {
-    ReportStep s;
-    s.kind = ReportStep::Paragraph;
-    s.text = text;
-    m_steps << s;
+    m_steps << step(ReportStep::Paragraph, 0, text);
 }
-
 void ReportScript::moveDown(double twips)
 {
-    ReportStep s;
-    s.kind = ReportStep::MoveDown;
-    s.number = twips;
-    m_steps << s;
+    m_steps << step(ReportStep::MoveDown, twips);
 }
-
 void ReportScript::tableSep(const QString& seps)
 {
-    ReportStep s;
-    s.kind = ReportStep::TableSep;
-    s.text = seps;
-    m_steps << s;
+    m_steps << step(ReportStep::TableSep, 0, seps);
+}
+void ReportScript::columns(int n)
+{
+    m_steps << step(ReportStep::Columns, n);
 }
 
 void ReportScript::table(const QString& format, const QString& header, const QString& body, long headerShade,
                          long bodyShade, bool append)
 {
-    ReportStep s;
-    s.kind = ReportStep::Table;
-    s.text = format;
+    ReportStep s = step(ReportStep::Table, 0, format);
     s.header = header;
     s.body = body;
     s.headerShade = headerShade;
     s.bodyShade = bodyShade;
     s.append = append;
-    m_steps << s;
-}
-
-void ReportScript::columns(int n)
-{
-    ReportStep s;
-    s.kind = ReportStep::Columns;
-    s.number = n;
     m_steps << s;
 }
 
