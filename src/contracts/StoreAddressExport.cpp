@@ -21,11 +21,7 @@ const QString kTag = QStringLiteral("fmTOV_cmdExportIP_Click");
 
 bool askReplace()
 {
-    return Ui::instance()
-        .run({QStringLiteral("question"),
-              {{QStringLiteral("title"), gAppTitle},
-               {QStringLiteral("text"), QStringLiteral("檔案已存在，是否要繼續？")}}})
-        .ok;
+    return YesNoBox(gAppTitle, QStringLiteral("檔案已存在，是否要繼續？"), true);
 }
 } // namespace
 

@@ -216,3 +216,9 @@ bool ReadsAsDate(const QVariant& value, QDateTime* out, bool* hasTime)
         return ParseDateText(value.toString(), out, hasTime);
     }
 }
+
+QString CriteriaDateText(const QString& boxText)
+{
+    const QString stored = DBDateSave(boxText);
+    return stored.isEmpty() ? boxText : stored;
+}

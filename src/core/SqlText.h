@@ -45,3 +45,9 @@ bool ParseDateText(const QString& text, QDateTime* out = nullptr, bool* hasTime 
 // Same, for any value: QDate and QDateTime values are dates as they are,
 // other values are read through their text.
 bool ReadsAsDate(const QVariant& value, QDateTime* out = nullptr, bool* hasTime = nullptr);
+
+// A date criterion box's text as the date to compare with: the display form
+// read back (DBDateSave), else the text itself when it is a plain date (a
+// box a form filled as "YYYY/MM/DD"), else the text as typed (which
+// QuotDate then turns into NULL).
+QString CriteriaDateText(const QString& boxText);

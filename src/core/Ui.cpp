@@ -33,6 +33,16 @@ int WarningBox(const QString& title, const QString& text) { return okBox("warnin
 
 int CriticalBox(const QString& title, const QString& text) { return okBox("critical", title, text); }
 
+bool YesNoBox(const QString& title, const QString& text, bool defaultYes)
+{
+    return Ui::instance()
+        .run({QStringLiteral("question"),
+              {{QStringLiteral("title"), title},
+               {QStringLiteral("text"), text},
+               {QStringLiteral("default"), defaultYes ? QStringLiteral("yes") : QStringLiteral("no")}}})
+        .ok;
+}
+
 static QString askPath(const char* kind, const QString& title, const QString& dir, const QString& filter)
 {
     UiAnswer a = Ui::instance().run({QString::fromLatin1(kind),

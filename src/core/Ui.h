@@ -41,6 +41,9 @@ void Beep();
 int WarningBox(const QString& title, const QString& text);
 // The same box with the critical-error icon (request "critical").
 int CriticalBox(const QString& title, const QString& text);
+// The system's question box with Yes and No (request "question": "title",
+// "text", "default" "yes" or "no", the button Enter presses): true for Yes.
+bool YesNoBox(const QString& title, const QString& text, bool defaultYes = false);
 QString AskOpenFileName(const QString& title, const QString& dir, const QString& filter);
 QString AskSaveFileName(const QString& title, const QString& dir, const QString& filter);
 QString AskFolder(const QString& title, const QString& dir);

@@ -50,16 +50,10 @@ struct WaitCursor {
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-// A Yes/No question through the UI seam (request "question": "title",
-// "text", "default" "yes" or "no"); true for Yes.
+// A Yes/No question titled with the program's title; true for Yes.
 bool askYesNo(const QString& text, bool defaultYes)
 {
-    return Ui::instance()
-        .run({QStringLiteral("question"),
-              {{QStringLiteral("title"), gAppTitle},
-               {QStringLiteral("text"), text},
-               {QStringLiteral("default"), defaultYes ? QStringLiteral("yes") : QStringLiteral("no")}}})
-        .ok;
+    return YesNoBox(gAppTitle, text, defaultYes);
 }
 
 QString dataSourceOf(const QString& connText)

@@ -18,6 +18,7 @@
 #include "shipping/BillSaleExport.h"
 #include "shipping/DeliveryReprint.h"
 #include "shipping/fmPMOut.h"
+#include "shipping/fmQryPM2.h"
 
 #include <QDateTime>
 #include <QVariantList>
@@ -147,6 +148,9 @@ void registerOpeners()
     // the bill grid "fgList" and its 銷貨單號 column "saleNoCol".
     FormOpeners::add(QStringLiteral("fmQueryBill.cmdExportSale"),
                      [](const CurrentStore&, const QVariantMap& extra) { return exportBillsToSales(extra); });
+    // The shipment report form, modal, with its products kept between openings.
+    FormOpeners::add(QStringLiteral("fmQryPM2.ShowForm"),
+                     [](const CurrentStore&, const QVariantMap&) { return fmQryPM2::ShowForm(); });
 }
 
 } // namespace Shipping

@@ -1,0 +1,397 @@
+#include "orders/OrderData.h"
+
+#include "app/Globals.h"
+#include "core/Db.h"
+#include "core/ErrorLog.h"
+#include "core/GridModel.h"
+#include "core/SqlText.h"
+#include "core/UserSettings.h"
+#include "core/VbColor.h"
+#include "core/basADODB.h"
+#include "orders/OrderRules.h"
+#include "records/fdPM_H.h"
+#include "records/fdPM_I.h"
+
+#include <QList>
+#include <utility>
+
+using namespace OrderRules;
+
+namespace {
+constexpr quint32 kSpecialPriceColor = 0x000000FF; // red
+
+const QString kOrderApp = QStringLiteral("TOV");
+const QString kOrderSection = QStringLiteral("Order");
+
+// One transaction on a connection: rolled back unless committed.
+class Transaction {
+public:
+    explicit Transaction(DbConnection& conn) : m_conn(conn), m_open(conn.beginTransaction()) { }
+    ~Transaction()
+    {
+        if (m_open)
+            m_conn.rollback();
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    bool began() const { return m_open; }
+    bool commit()
+    {
+        if (!m_open || !m_conn.commit())
+            return false;
+        m_open = false;
+        return true;
+    }
+
+private:
+    DbConnection& m_conn;
+    bool m_open;
+};
+} // namespace
+
+struct OrderData::Line {
+    QString code, name;
+    qint64 qty = 0;
+    Money price, amount;
+    qint64 rno = 0;
+};
+
+OrderData::OrderData(DbConnection& conn, GridModel& grid) : m_conn(conn), m_grid(grid) { }
+
+void OrderData::layoutGrid()
+{
+    m_grid.setRedraw(false);
+    m_grid.setRows(1);
+    m_grid.setFixedRows(1);
+    m_grid.setFormatString(gridFormat());
+    m_grid.setFixedCols(ColAmt + 1);
+    for (int c = 0; c < ColCount; ++c) {
+        const bool right = c >= ColUnit;
+        m_grid.setColAlignment(c, right ? GridModel::AlignRight : GridModel::AlignLeft);
+        m_grid.setFixedAlignment(c, GridModel::AlignCenter);
+        if (c != ColRNo)
+            m_grid.setColWidth(c, colWidth(c));
+    }
+    m_grid.setColHidden(ColRNo, true);
+    m_grid.setRedraw(true);
+    m_listPrices.clear();
+    m_rowOfCode.clear();
+}
+
+bool OrderData::loadCatalogue()
+{
+    m_grid.setRedraw(false);
+    RecordSet rs = m_conn.query(catalogueSql());
+    if (!rs.isOpen()) {
+        ErrMsg(QStringLiteral("fmOrder_InitForm"));
+        m_grid.setRedraw(true);
+        return false;
+    }
+    for (; !rs.eof(); rs.moveNext()) {
+        const QString code = rs.text(0);
+        const QString price = Money::fromText(rs.text(2)).plainText();
+        const int row = m_grid.addRow({QString(), code, rs.text(1), QString(), price, QString(), QString()});
+        m_listPrices << price;
+        if (!m_rowOfCode.contains(code))
+            m_rowOfCode.insert(code, row);
+    }
+    rs.close();
+    RecordSet packs = m_conn.query(packSizeSql());
+    if (!packs.isOpen()) {
+        ErrMsg(QStringLiteral("fmOrder_InitForm"));
+        m_grid.setRedraw(true);
+        return false;
+    }
+    for (; !packs.eof(); packs.moveNext()) {
+        const int row = m_rowOfCode.value(packs.text(0), -1);
+        if (row > 0)
+            m_grid.setTextMatrix(row, ColUnit, Money::fromText(packs.text(1)).plainText());
+    }
+    m_grid.setRedraw(true);
+    return true;
+}
+
+Money OrderData::readLimit()
+{
+    QString value;
+    const bool found = getParamValue(QStringLiteral("OrderAmtLimit"), value);
+    return amountLimit(found, value);
+}
+
+int OrderData::dataRows() const
+{
+    return m_grid.rows() - m_grid.fixedRows();
+}
+
+void OrderData::clearLines()
+{
+    for (int r = m_grid.fixedRows(); r < m_grid.rows(); ++r)
+        for (int c : {int(ColRNo), int(ColAmt), int(ColQty)})
+            m_grid.setTextMatrix(r, c, QString());
+}
+
+void OrderData::restoreListPrices()
+{
+    if (dataRows() <= 0)
+        return;
+    for (int r = m_grid.fixedRows(); r < m_grid.rows(); ++r)
+        m_grid.setTextMatrix(r, ColPrice, m_listPrices.value(r - m_grid.fixedRows()));
+    m_grid.setCellForeColor(m_grid.fixedRows(), ColRNo, m_grid.rows() - 1, ColAmt, QColor());
+}
+
+bool OrderData::applySpecialPrices(const QString& corpName, const QString& custName)
+{
+    if (corpName.isEmpty() || dataRows() <= 0)
+        return true;
+    RecordSet rs = m_conn.query(specialPriceSql(corpName, custName));
+    if (!rs.isOpen()) {
+        ErrMsg(QStringLiteral("fmOrder_CheckSpecialPrice"));
+        return false;
+    }
+    // Company-wide rows first, the store's own after them, so the store's
+    // price wins however the server sorted a NULL remark.
+    QList<std::pair<int, Money>> companyWide, storeOwn;
+    for (; !rs.eof(); rs.moveNext()) {
+        const int row = m_rowOfCode.value(rs.text(0), -1);
+        const Money price = Money::fromText(rs.text(1));
+        if (row <= 0 || price <= Money(0))
+            continue;
+        (rs.text(2).isEmpty() ? companyWide : storeOwn).append({row, price});
+    }
+    const QColor red = VbColor(kSpecialPriceColor);
+    for (const auto& list : {companyWide, storeOwn}) {
+        for (const auto& [row, price] : list) {
+            m_grid.setTextMatrix(row, ColPrice, price.plainText());
+            m_grid.setCellForeColor(row, ColRNo, row, ColAmt, red);
+        }
+    }
+    return true;
+}
+
+void OrderData::recomputeAmounts()
+{
+    for (int r = m_grid.fixedRows(); r < m_grid.rows(); ++r) {
+        if (m_grid.textMatrix(r, ColQty).trimmed().isEmpty())
+            continue;
+        setQuantity(r, wholeNumber(m_grid.textMatrix(r, ColQty)));
+    }
+}
+
+void OrderData::setQuantity(int row, qint64 quantity)
+{
+    const Money price = MoneyRules::parseShown(m_grid.textMatrix(row, ColPrice));
+    m_grid.setTextMatrix(row, ColQty, QString::number(quantity));
+    m_grid.setTextMatrix(row, ColAmt, lineAmountText(price, quantity));
+}
+
+bool OrderData::packClick(int row)
+{
+    if (row < m_grid.fixedRows() || row >= m_grid.rows())
+        return false;
+    const qint64 pack = wholeNumber(m_grid.textMatrix(row, ColUnit));
+    if (pack <= 0)
+        return false;
+    setQuantity(row, packRounded(wholeNumber(m_grid.textMatrix(row, ColQty)), pack));
+    return true;
+}
+
+Money OrderData::net() const
+{
+    Money sum;
+    for (int r = m_grid.fixedRows(); r < m_grid.rows(); ++r)
+        sum += MoneyRules::parseShown(m_grid.textMatrix(r, ColAmt));
+    return sum;
+}
+
+OrderData::Line OrderData::lineOf(int row) const
+{
+    Line l;
+    l.code = m_grid.textMatrix(row, ColCode);
+    l.name = m_grid.textMatrix(row, ColName);
+    l.qty = wholeNumber(m_grid.textMatrix(row, ColQty));
+    l.price = MoneyRules::parseShown(m_grid.textMatrix(row, ColPrice));
+    l.amount = MoneyRules::parseShown(m_grid.textMatrix(row, ColAmt));
+    l.rno = wholeNumber(m_grid.textMatrix(row, ColRNo));
+    return l;
+}
+
+bool OrderData::readOrder(const QString& orderNo, PM_HRec* h)
+{
+    RecordSet rs = m_conn.query(orderHeaderSql(orderNo));
+    if (!rs.isOpen()) {
+        ErrMsg(QStringLiteral("fmOrder_DispOrder"));
+        return false;
+    }
+    if (rs.eof())
+        return false;
+    h->RNo = rs.value(QStringLiteral("RNo")).toLongLong();
+    h->OrderNo = orderNo;
+    h->CorpName = rs.text(QStringLiteral("CorpName"));
+    h->CustName = rs.text(QStringLiteral("CustName"));
+    h->RecDate = rs.value(QStringLiteral("RecDate"));
+    h->RecTime = rs.text(QStringLiteral("RecTime"));
+    h->OrderDate = rs.value(QStringLiteral("OrderDate"));
+    h->SendDate = rs.value(QStringLiteral("SendDate"));
+    h->CloseFlag = rs.text(QStringLiteral("CloseFlag"));
+    h->UserID = rs.text(QStringLiteral("UserID"));
+    h->UPDUserID = rs.text(QStringLiteral("UPDUserID"));
+    h->Remark = rs.text(QStringLiteral("Remark"));
+    h->TotalAmt = Money::fromText(rs.text(QStringLiteral("TotalAmt")));
+    h->GAVONo = rs.text(QStringLiteral("GAVONo"));
+    h->GAVOTerm = rs.text(QStringLiteral("GAVOTerm"));
+    h->GAVOMark = rs.text(QStringLiteral("GAVOMark"));
+    rs.close();
+
+    RecordSet lines = m_conn.query(orderLinesSql(orderNo));
+    if (!lines.isOpen()) {
+        ErrMsg(QStringLiteral("fmOrder_DispOrder"));
+        return false;
+    }
+    m_grid.setRedraw(false);
+    for (; !lines.eof(); lines.moveNext()) {
+        const int row = m_rowOfCode.value(lines.text(QStringLiteral("STKNo")), -1);
+        if (row <= 0)
+            continue;
+        m_grid.setTextMatrix(row, ColQty, QString::number(wholeNumber(lines.text(QStringLiteral("Qty")))));
+        m_grid.setTextMatrix(row, ColAmt, MoneyRules::shown(Money::fromText(lines.text(QStringLiteral("Amt")))));
+        m_grid.setTextMatrix(row, ColPrice, Money::fromText(lines.text(QStringLiteral("Price"))).plainText());
+        m_grid.setTextMatrix(row, ColRNo, lines.text(QStringLiteral("RNo")));
+    }
+    m_grid.setRedraw(true);
+    return true;
+}
+
+namespace {
+PM_IRec lineRecord(const PM_HRec& h, int listNo, const QString& code, const QString& name, qint64 qty, Money price,
+                   Money amount, qint64 rno)
+{
+    PM_IRec i;
+    i.RNo = rno;
+    i.OrderNo = h.OrderNo;
+    i.CorpName = h.CorpName;
+    i.CustName = h.CustName;
+    i.SendDate = h.SendDate;
+    i.ListNo = listNo;
+    i.STKNo = code;
+    i.STKName = name;
+    i.Qty = double(qty);
+    i.Price = price;
+    i.Amt = amount;
+    return i;
+}
+} // namespace
+
+bool OrderData::insertOrder(PM_HRec& h)
+{
+    Transaction t(m_conn);
+    if (!t.began()) {
+        ErrMsg(QStringLiteral("fmOrder_cmdAddNew_Click"));
+        return false;
+    }
+    PM_HRec written = h;
+    if (!ADD_PM_H(written, m_conn))
+        return false;
+    QList<std::pair<int, qint64>> keys;
+    int listNo = 0;
+    for (int r = m_grid.fixedRows(); r < m_grid.rows(); ++r) {
+        const Line l = lineOf(r);
+        if (l.qty <= 0)
+            continue;
+        PM_IRec i = lineRecord(written, ++listNo, l.code, l.name, l.qty, l.price, l.amount, 0);
+        if (!ADD_PM_I(i, m_conn))
+            return false;
+        keys.append({r, i.RNo});
+    }
+    if (!t.commit()) {
+        ErrMsg(QStringLiteral("fmOrder_cmdAddNew_Click"));
+        return false;
+    }
+    h.RNo = written.RNo;
+    for (const auto& [row, key] : keys)
+        m_grid.setTextMatrix(row, ColRNo, QString::number(key));
+    return true;
+}
+
+bool OrderData::updateOrder(PM_HRec& h)
+{
+    Transaction t(m_conn);
+    if (!t.began()) {
+        ErrMsg(QStringLiteral("fmOrder_cmdUPD_Click"));
+        return false;
+    }
+    if (!UPD_PM_H(h, m_conn))
+        return false;
+    QList<std::pair<int, qint64>> keys; // 0: the line went
+    int listNo = 0;
+    for (int r = m_grid.fixedRows(); r < m_grid.rows(); ++r) {
+        const Line l = lineOf(r);
+        if (l.qty <= 0) {
+            if (l.rno <= 0)
+                continue;
+            // The line of this key alone, on this form's connection.
+            int affected = 0;
+            if (!m_conn.execute(QStringLiteral("DELETE FROM PM_I WHERE RNo = ") + QString::number(l.rno), &affected)
+                || affected != 1) {
+                ErrMsg(QStringLiteral("DelByRNo"));
+                return false;
+            }
+            keys.append({r, 0});
+            continue;
+        }
+        PM_IRec i = lineRecord(h, ++listNo, l.code, l.name, l.qty, l.price, l.amount, l.rno);
+        if (l.rno > 0) {
+            if (!UPD_PM_I(i, m_conn))
+                return false;
+        } else {
+            if (!ADD_PM_I(i, m_conn))
+                return false;
+            keys.append({r, i.RNo});
+        }
+    }
+    if (!t.commit()) {
+        ErrMsg(QStringLiteral("fmOrder_cmdUPD_Click"));
+        return false;
+    }
+    for (const auto& [row, key] : keys)
+        m_grid.setTextMatrix(row, ColRNo, key > 0 ? QString::number(key) : QString());
+    return true;
+}
+
+bool OrderData::deleteOrder(const QString& orderNo)
+{
+    Transaction t(m_conn);
+    bool ok = t.began();
+    for (const QString& sql : deleteOrderSql(orderNo)) {
+        if (!ok)
+            break;
+        ok = m_conn.execute(sql);
+    }
+    if (!ok || !t.commit()) {
+        ErrMsg(QStringLiteral("fmOrder_cmdDelete_Click"));
+        return false;
+    }
+    return true;
+}
+
+QString OrderData::reservation(const QString& dayKey)
+{
+    return UserSettings::text(kOrderApp, kOrderSection, dayKey);
+}
+
+bool OrderData::reserveNumber(const QString& dayKey, QString* number)
+{
+    QString no = reservation(dayKey);
+    if (no.isEmpty()) {
+        long n = 0;
+        if (!getXXNo(QStringLiteral("O"), dayKey, n, no) || no.isEmpty())
+            return false;
+    }
+    UserSettings::setValue(kOrderApp, kOrderSection, dayKey, no);
+    *number = no;
+    return true;
+}
+
+void OrderData::releaseReservation(const QString& dayKey)
+{
+    UserSettings::remove(kOrderApp, kOrderSection, dayKey);
+}

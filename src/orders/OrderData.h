@@ -1,0 +1,79 @@
+#pragma once
+// The order form's grid and database work, without widgets: the catalogue
+// with its list prices and pack sizes, special prices, quantities, line
+// amounts and the net amount, reading an order, and saving, updating and
+// deleting one. Every save, update and delete is one transaction: on a
+// failure nothing of it stays and the grid keeps no key of a row that was
+// rolled back. Failures of single statements are reported by the record
+// builders and the error reporter; the form says what the operator sees.
+#include "core/Money.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+class DbConnection;
+class GridModel;
+struct PM_HRec;
+
+class OrderData {
+public:
+    OrderData(DbConnection& conn, GridModel& grid);
+
+    // The grid's columns, headings, widths and fixed columns; no data rows.
+    void layoutGrid();
+    // The catalogue at list prices, then the pack sizes; false after a
+    // report under "fmOrder_InitForm" (the grid keeps what was loaded).
+    bool loadCatalogue();
+    // The order-amount limit (parameter OrderAmtLimit, 1000 without one).
+    static Money readLimit();
+
+    int dataRows() const;
+    // Columns RNO, amount and quantity of every data row emptied.
+    void clearLines();
+    // Every row back to its list price in plain colour.
+    void restoreListPrices();
+    // The company's and the store's special prices on top, in red; a
+    // store's price beats the company-wide one. False after a report.
+    bool applySpecialPrices(const QString& corpName, const QString& custName);
+    // Each row with a quantity gets price x quantity again.
+    void recomputeAmounts();
+    // The row's quantity and its amount.
+    void setQuantity(int row, qint64 quantity);
+    // A double click on the quantity: rounded up to the next pack; false
+    // when the row has no pack size.
+    bool packClick(int row);
+    // The sum of the shown amounts.
+    Money net() const;
+
+    // The order's header into h and its lines into the grid (keys, amounts,
+    // quantities and stored prices); false when there is no such order or
+    // the query failed (reported under "fmOrder_DispOrder").
+    bool readOrder(const QString& orderNo, PM_HRec* h);
+
+    // A new order: the header (its key into h.RNo) and one line per row with
+    // a quantity above 0, numbered 1.. in grid order.
+    bool insertOrder(PM_HRec& h);
+    // A loaded order: header, then the rows in grid order (a line at 0 or
+    // below deleted, the others updated or inserted), each line shipped
+    // with the header.
+    bool updateOrder(PM_HRec& h);
+    // Header and lines under the number; false after a report under
+    // "fmOrder_cmdDelete_Click".
+    bool deleteOrder(const QString& orderNo);
+
+    // The day's reserved order number (per-user TOV / Order / day key): the
+    // one kept, else a new one from the series, kept again either way. False
+    // when the series gave none (its failure text is in gMsg).
+    static bool reserveNumber(const QString& dayKey, QString* number);
+    static QString reservation(const QString& dayKey);
+    static void releaseReservation(const QString& dayKey);
+
+private:
+    struct Line;
+    Line lineOf(int row) const;
+    DbConnection& m_conn;
+    GridModel& m_grid;
+    QStringList m_listPrices; // per data row, as loaded
+    QHash<QString, int> m_rowOfCode; // first row of each product code
+};

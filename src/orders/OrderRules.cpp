@@ -1,0 +1,178 @@
+#include "orders/OrderRules.h"
+
+#include "core/SqlText.h"
+
+#include <QDate>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <limits>
+
+namespace OrderRules {
+
+QString gridFormat()
+{
+    return QStringLiteral("RNO|代號|名稱|單位|單價|訂貨金額|數量");
+}
+
+int colWidth(int col)
+{
+    switch (col) {
+    case ColCode:
+        return 1000;
+    case ColName:
+        return 4000;
+    case ColUnit:
+        return 800;
+    case ColPrice:
+        return 800;
+    case ColAmt:
+        return 1200;
+    case ColQty:
+        return 800;
+    default:
+        return 0;
+    }
+}
+
+QString catalogueSql()
+{
+    return QStringLiteral("Select Code , Dscp , Remark From xxCode ") + QStringLiteral(" Where Codetype = 'ProdList' ")
+        + QStringLiteral(" Order by Code ");
+}
+
+QString packSizeSql()
+{
+    return QStringLiteral("Select Code , Dscp  From xxCode ") + QStringLiteral(" Where Codetype = 'OrderUnit' ")
+        + QStringLiteral(" Order by Code ");
+}
+
+QString specialPriceSql(const QString& corpName, const QString& custName)
+{
+    // Remark is read too: it tells a store's row from a company-wide one
+    // whichever way the server sorts a NULL remark.
+    return QStringLiteral(" Select Code , Dscp , Remark From xxcode ") + QStringLiteral(" Where codetype = ")
+        + QuotVar(corpName).toString() + QStringLiteral("   and ( Remark = '' or remark is null or  Remark = ")
+        + Quot(custName) + QStringLiteral("   )") + QStringLiteral(" order by code , remark ");
+}
+
+QString companyPickSql()
+{
+    return QStringLiteral(" Select Distinct CorpName From CustData ");
+}
+
+QString storePickSql(const QString& corpName)
+{
+    return QStringLiteral("Select Distinct CustName From CustData ") + QStringLiteral(" Where CorpName = ")
+        + Quot(corpName);
+}
+
+QString staffPickSql()
+{
+    return QStringLiteral("Select  dscp From xxcode ") + QStringLiteral(" Where codetype = 'UserID' ")
+        + QStringLiteral("   Order by Code ");
+}
+
+QString orderHeaderSql(const QString& orderNo)
+{
+    return QStringLiteral("Select * from PM_H ") + QStringLiteral(" Where OrderNo = ") + QuotVar(orderNo).toString();
+}
+
+QString orderLinesSql(const QString& orderNo)
+{
+    return QStringLiteral("Select * from PM_I ") + QStringLiteral(" Where OrderNo = ") + QuotVar(orderNo).toString();
+}
+
+QStringList deleteOrderSql(const QString& orderNo)
+{
+    const QString no = QuotVar(orderNo).toString();
+    return {QStringLiteral("Delete from PM_H Where orderno = ") + no,
+            QStringLiteral("Delete from PM_I Where orderno = ") + no};
+}
+
+bool isNumber(const QString& typed)
+{
+    static const QRegularExpression numeric(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
+    return numeric.match(typed.trimmed()).hasMatch();
+}
+
+bool readQuantity(const QString& typed, qint64* quantity)
+{
+    const QString text = typed.trimmed().toUpper();
+    if (!isNumber(text))
+        return false;
+    const double value = std::floor(text.toDouble());
+    // The quantity columns hold 32-bit whole numbers.
+    if (value > std::numeric_limits<qint32>::max() || value < std::numeric_limits<qint32>::min())
+        return false;
+    *quantity = qint64(value);
+    return true;
+}
+
+qint64 packRounded(qint64 quantity, qint64 packSize)
+{
+    if (packSize <= 0)
+        return quantity;
+    if (quantity <= 0)
+        return packSize;
+    return packSize * (quantity / packSize + 1);
+}
+
+qint64 wholeNumber(const QString& cell)
+{
+    return Money::fromText(cell).cents() / 100;
+}
+
+QString lineAmountText(Money price, qint64 quantity)
+{
+    return MoneyRules::shown(price * quantity);
+}
+
+Money amountLimit(bool found, const QString& value)
+{
+    return found ? Money::fromText(value) : Money(1000);
+}
+
+SaveCheck checkSave(int dataRows, const QString& corpName, Money net, Money limit)
+{
+    if (dataRows <= 0)
+        return SaveCheck::NoCatalogue;
+    if (corpName.isEmpty())
+        return SaveCheck::NoCompany;
+    if (net <= Money(0))
+        return SaveCheck::NothingOrdered;
+    if (net <= limit)
+        return SaveCheck::AskLimit;
+    return SaveCheck::Ok;
+}
+
+QString checkMessage(SaveCheck check)
+{
+    switch (check) {
+    case SaveCheck::NoCatalogue:
+        return QStringLiteral("無耗材，請檢查代碼檔");
+    case SaveCheck::NoCompany:
+        return QStringLiteral("請輸入客戶名稱");
+    case SaveCheck::NothingOrdered:
+        return QStringLiteral("你太無聊了嗎?");
+    default:
+        return QString();
+    }
+}
+
+QString limitQuestion(Money limit)
+{
+    return QStringLiteral("訂單金額小於") + limit.plainText() + QStringLiteral("，是否要存檔呢?");
+}
+
+QString dayKey(const QDate& day)
+{
+    return day.toString(QStringLiteral("yyMMdd"));
+}
+
+QString keptMark(const QString& mark)
+{
+    return QStringLiteral("[") + mark + QStringLiteral("]");
+}
+
+} // namespace OrderRules

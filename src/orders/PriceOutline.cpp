@@ -1,0 +1,242 @@
+#include "orders/PriceOutline.h"
+
+#include "core/Db.h"
+#include "core/ErrorLog.h"
+#include "core/GridModel.h"
+#include "core/Money.h"
+#include "orders/SetPriceRules.h"
+#include "records/fdxxCODE.h"
+
+#include <QHash>
+#include <QStringList>
+
+using namespace SetPriceRules;
+
+PriceOutline::PriceOutline(GridModel& grid) : m_grid(grid) { }
+
+void PriceOutline::layoutGrid()
+{
+    m_tag = QStringLiteral("VIEW");
+    m_grid.setTag(m_tag);
+    m_grid.setFixedRows(1);
+    m_grid.setRows(1);
+    m_grid.setFormatString(gridFormat());
+    m_grid.setFixedCols(0);
+    m_grid.setColAlignment(ColName, GridModel::AlignLeft);
+    m_grid.setColAlignment(ColPrice, GridModel::AlignRight);
+    m_grid.setFixedAlignment(ColName, GridModel::AlignCenter);
+    m_grid.setFixedAlignment(ColPrice, GridModel::AlignCenter);
+    m_grid.setColHidden(ColKey, true);
+    m_grid.setColHidden(ColCompany, true);
+    m_hidden.clear();
+    m_collapsed.clear();
+    m_selected.clear();
+}
+
+bool PriceOutline::load(DbConnection& conn)
+{
+    // The stores first, by company, so the outline needs no read per company.
+    QHash<QString, QStringList> stores;
+    {
+        RecordSet rs = conn.query(storesSql());
+        if (!rs.isOpen()) {
+            ErrMsg(QStringLiteral("Form1_InitForm"));
+            return false;
+        }
+        for (; !rs.eof(); rs.moveNext())
+            stores[rs.text(0)].append(rs.text(1));
+    }
+    RecordSet rs = conn.query(companiesSql());
+    if (!rs.isOpen()) {
+        ErrMsg(QStringLiteral("Form1_InitForm"));
+        return false;
+    }
+    m_grid.setRedraw(false);
+    for (; !rs.eof(); rs.moveNext()) {
+        const QString corp = rs.text(0);
+        m_grid.addRow({corp, QString(), rowKey(corp, QString()), QString()}, 0);
+        m_hidden << false;
+        m_collapsed << true;
+        m_selected << false;
+        for (const QString& cust : stores.value(corp)) {
+            m_grid.addRow({storeRowText(cust), QString(), rowKey(corp, cust), corp}, 1);
+            m_hidden << true;
+            m_collapsed << false;
+            m_selected << false;
+        }
+    }
+    m_grid.setRedraw(true);
+    return true;
+}
+
+int PriceOutline::index(int row) const
+{
+    const int i = row - m_grid.fixedRows();
+    return (i >= 0 && i < m_hidden.size()) ? i : -1;
+}
+
+int PriceOutline::dataRows() const
+{
+    return m_grid.rows() - m_grid.fixedRows();
+}
+
+bool PriceOutline::isStore(int row) const
+{
+    return m_grid.rowData(row) == 1;
+}
+
+QString PriceOutline::companyOf(int row) const
+{
+    return isStore(row) ? m_grid.textMatrix(row, ColCompany) : m_grid.textMatrix(row, ColName);
+}
+
+QString PriceOutline::storeOf(int row) const
+{
+    return isStore(row) ? m_grid.textMatrix(row, ColName).trimmed() : QString();
+}
+
+QString PriceOutline::tag() const
+{
+    return m_tag;
+}
+
+bool PriceOutline::hidden(int row) const
+{
+    const int i = index(row);
+    return i >= 0 && m_hidden[i];
+}
+
+bool PriceOutline::collapsed(int companyRow) const
+{
+    const int i = index(companyRow);
+    return i >= 0 && m_collapsed[i];
+}
+
+void PriceOutline::toggle(int companyRow)
+{
+    const int i = index(companyRow);
+    if (i < 0 || isStore(companyRow) || m_tag != QLatin1String("VIEW"))
+        return;
+    m_collapsed[i] = !m_collapsed[i];
+    for (int r = companyRow + 1; index(r) >= 0 && isStore(r); ++r)
+        m_hidden[index(r)] = m_collapsed[i];
+}
+
+void PriceOutline::find(const QString& text)
+{
+    m_tag = QStringLiteral("FIND");
+    m_grid.setTag(m_tag);
+    for (int r = m_grid.fixedRows(); r < m_grid.rows(); ++r) {
+        const QString corp = isStore(r) ? m_grid.textMatrix(r, ColCompany) : m_grid.textMatrix(r, ColName).trimmed();
+        m_hidden[index(r)] = !matches(corp, storeOf(r), text);
+    }
+}
+
+void PriceOutline::viewAll()
+{
+    m_tag = QStringLiteral("VIEW");
+    m_grid.setTag(m_tag);
+    for (int r = m_grid.fixedRows(); r < m_grid.rows(); ++r) {
+        const int i = index(r);
+        m_collapsed[i] = !isStore(r);
+        m_hidden[i] = isStore(r);
+    }
+}
+
+bool PriceOutline::selected(int row) const
+{
+    const int i = index(row);
+    return i >= 0 && m_selected[i];
+}
+
+void PriceOutline::setSelected(int row, bool on)
+{
+    const int i = index(row);
+    if (i >= 0)
+        m_selected[i] = on;
+}
+
+void PriceOutline::toggleSelected(int row)
+{
+    setSelected(row, !selected(row));
+}
+
+QList<int> PriceOutline::selectedRows() const
+{
+    QList<int> rows;
+    for (int i = 0; i < m_selected.size(); ++i)
+        if (m_selected[i])
+            rows << i + m_grid.fixedRows();
+    return rows;
+}
+
+void PriceOutline::clearPrices()
+{
+    for (int r = m_grid.fixedRows(); r < m_grid.rows(); ++r)
+        m_grid.setTextMatrix(r, ColPrice, QString());
+}
+
+void PriceOutline::showPrices(DbConnection& conn, const QString& stkNo)
+{
+    clearPrices();
+    if (stkNo.isEmpty())
+        return;
+    RecordSet rs = conn.query(productPricesSql(stkNo));
+    if (!rs.isOpen())
+        return; // the column stays empty
+    QHash<QString, int> rowOfKey;
+    for (int r = m_grid.rows() - 1; r >= m_grid.fixedRows(); --r)
+        rowOfKey.insert(m_grid.textMatrix(r, ColKey), r); // the first row of a key wins
+    for (; !rs.eof(); rs.moveNext()) {
+        const int row = rowOfKey.value(rowKey(rs.text(0), rs.text(2)), -1);
+        if (row > 0)
+            m_grid.setTextMatrix(row, ColPrice, Money::fromText(rs.text(1)).plainText());
+    }
+}
+
+PriceOutline::Updated PriceOutline::update(DbConnection& conn, const QString& stkNo, const QString& priceText)
+{
+    Updated out;
+    const Money price = Money::fromText(priceText);
+    const QString shown = priceText.trimmed().isEmpty() ? QString() : price.plainText();
+    for (int row : selectedRows()) {
+        const QString corp = companyOf(row);
+        if (corp.isEmpty())
+            continue;
+        const QString cust = storeOf(row);
+        // The old price and the new one go together or not at all.
+        if (!conn.beginTransaction()) {
+            ErrMsg(QStringLiteral("fmSetPrice_cmdUPD_Click"));
+            out.ok = false;
+            return out;
+        }
+        if (!conn.execute(deleteSql(corp, stkNo, cust))) {
+            ErrMsg(QStringLiteral("fmSetPrice_cmdUPD_Click"));
+            conn.rollback();
+            out.ok = false;
+            return out;
+        }
+        if (price > Money(0)) {
+            xxCODERec r;
+            r.CodeType = corp;
+            r.Code = stkNo;
+            r.Dscp = price.plainText();
+            r.Remark = cust;
+            if (!ADD_xxCODE(r, conn)) {
+                conn.rollback();
+                out.ok = false;
+                out.insertFailed = true;
+                return out;
+            }
+        }
+        if (!conn.commit()) {
+            ErrMsg(QStringLiteral("fmSetPrice_cmdUPD_Click"));
+            conn.rollback();
+            out.ok = false;
+            return out;
+        }
+        m_grid.setTextMatrix(row, ColPrice, shown);
+        ++out.count;
+    }
+    return out;
+}

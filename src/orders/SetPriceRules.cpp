@@ -1,0 +1,124 @@
+#include "orders/SetPriceRules.h"
+
+#include "core/Money.h"
+#include "core/SqlText.h"
+#include "orders/OrderRules.h"
+
+#include <QDate>
+#include <QDateTime>
+
+namespace SetPriceRules {
+
+QString gridFormat()
+{
+    return QStringLiteral("客戶名稱|價格|Key|備註");
+}
+
+QString companiesSql()
+{
+    return QStringLiteral("Select distinct CorpName  From custdata ") + QStringLiteral(" Order by CorpName ");
+}
+
+QString storesSql()
+{
+    return QStringLiteral("Select CorpName , CustName from custdata ")
+        + QStringLiteral(" order by CorpName , CustName desc ");
+}
+
+QString storeRowText(const QString& custName)
+{
+    return QStringLiteral("    ") + custName;
+}
+
+QString rowKey(const QString& corpName, const QString& custName)
+{
+    return corpName + QStringLiteral("#") + custName;
+}
+
+QString productPickSql()
+{
+    return QStringLiteral(" Select Code , dscp from xxcode ") + QStringLiteral(" Where codetype = 'ProdList'")
+        + QStringLiteral(" Order by Code ");
+}
+
+QString productPricesSql(const QString& stkNo)
+{
+    return QStringLiteral("Select CodeType as CorpName  , Dscp as Price  , Remark as CustName From xxcode ")
+        + QStringLiteral(" Where Code = ") + Quot(stkNo);
+}
+
+PriceCheck checkPrice(const QString& typed)
+{
+    const QString t = typed.trimmed();
+    if (t.isEmpty())
+        return PriceCheck::Ok;
+    if (!OrderRules::isNumber(t))
+        return PriceCheck::NotNumber;
+    if (Money::fromText(t) <= Money(0))
+        return PriceCheck::NotPositive;
+    return PriceCheck::Ok;
+}
+
+QString checkMessage(PriceCheck check)
+{
+    switch (check) {
+    case PriceCheck::NotNumber:
+        return QStringLiteral("必需為數字");
+    case PriceCheck::NotPositive:
+        return QStringLiteral("耗材價格不可小於或等於零");
+    default:
+        return QString();
+    }
+}
+
+bool matches(const QString& corpName, const QString& custName, const QString& findText)
+{
+    return corpName.contains(findText, Qt::CaseSensitive) || custName.contains(findText, Qt::CaseSensitive);
+}
+
+QString deleteSql(const QString& corpName, const QString& stkNo, const QString& custName)
+{
+    const QString head = QStringLiteral("Delete from xxcode ") + QStringLiteral(" Where Codetype = ") + Quot(corpName)
+        + QStringLiteral("   And Code = ") + Quot(stkNo);
+    if (custName.trimmed().isEmpty())
+        return head + QStringLiteral("   And ( Remark = '' or Remark is null )");
+    return head + QStringLiteral("   And Remark = ") + Quot(custName);
+}
+
+} // namespace SetPriceRules
+
+namespace OrderHistoryRules {
+
+QString ordersSql(const QString& corpName, const QString& custName)
+{
+    return QStringLiteral("Select OrderNo , RecDate From PM_H ") + QStringLiteral(" Where CorpName = ") + Quot(corpName)
+        + QStringLiteral("   And CustName = ") + Quot(custName) + QStringLiteral(" order by FileDate Desc ");
+}
+
+QString latestLinesSql(const QString& orderNo)
+{
+    return QStringLiteral("Select STKNo , STKName , price , Qty from PM_I ") + QStringLiteral(" Where OrderNo = ")
+        + Quot(orderNo) + QStringLiteral(" Order by ListNo ");
+}
+
+QString productsSql(const QString& corpName, const QString& custName)
+{
+    return QStringLiteral("Select distinct STKNo , STKName from PM_I ") + QStringLiteral(" Where CorpName = ")
+        + Quot(corpName) + QStringLiteral("   And CustName = ") + Quot(custName) + QStringLiteral(" Order by stkno ");
+}
+
+QString yearLinesSql(const QString& corpName, const QString& custName, const QDateTime& bound)
+{
+    return QStringLiteral("Select h.recdate ,i.STKNo , i.STKName , i.price , i.Qty from PM_I i ")
+        + QStringLiteral(" Left join PM_H h on i.orderno = h.orderno ") + QStringLiteral(" Where h.CorpName = ")
+        + Quot(corpName) + QStringLiteral("   And h.CustName = ") + Quot(custName)
+        + QStringLiteral("   And h.RecDate >= ") + QuotDate(bound)
+        + QStringLiteral(" order by i.FileDate Desc , i.ListNo ");
+}
+
+QDateTime yearBound(const QDate& today)
+{
+    return QDateTime(today.addYears(-1), QTime(0, 0, 0));
+}
+
+} // namespace OrderHistoryRules

@@ -1,0 +1,51 @@
+#pragma once
+// The special-price window's rules as functions of values: the outline's
+// statements and keys, the product's prices, the price check, the search
+// test and the delete of one company's or store's price.
+#include <QString>
+
+class QDate;
+class QDateTime;
+
+namespace SetPriceRules {
+
+// Columns of the outline "客戶名稱|價格|Key|備註".
+enum Col { ColName = 0, ColPrice, ColKey, ColCompany, ColCount };
+QString gridFormat();
+
+// The companies, and every store with its company in one read (stores of a
+// company in descending name order).
+QString companiesSql();
+QString storesSql();
+// Four blanks and the store's name.
+QString storeRowText(const QString& custName);
+// company "#" store ("" for the company row).
+QString rowKey(const QString& corpName, const QString& custName);
+
+QString productPickSql();
+QString productPricesSql(const QString& stkNo);
+
+enum class PriceCheck { Ok, NotNumber, NotPositive };
+// An empty text is accepted.
+PriceCheck checkPrice(const QString& typed);
+QString checkMessage(PriceCheck check);
+
+// Case-sensitive: the text in the company's or the store's name.
+bool matches(const QString& corpName, const QString& custName, const QString& findText);
+
+// The product's price of one company (custName "") or store. The
+// company-wide delete also takes a row whose remark is NULL, which the order
+// form counts as company-wide too.
+QString deleteSql(const QString& corpName, const QString& stkNo, const QString& custName);
+
+} // namespace SetPriceRules
+
+namespace OrderHistoryRules {
+QString ordersSql(const QString& corpName, const QString& custName);
+QString latestLinesSql(const QString& orderNo);
+QString productsSql(const QString& corpName, const QString& custName);
+QString yearLinesSql(const QString& corpName, const QString& custName, const QDateTime& bound);
+// The same month and day a year back at 00:00:00 (29 February gives
+// 28 February).
+QDateTime yearBound(const QDate& today);
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The central database of a test's environment (gConn), with the helpers
+// the order tests share: code rows, single values, dates, and inserts into a
+// table refused by a trigger to see a save fail part-way.
+#include "core/Db.h"
+#include "core/SqlText.h"
+#include "TestDb.h"
+#include "TestEnv.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTest>
+
+struct CentralFixture {
+    TestEnv& env;
+    bool ok = false;
+    DbConnection* conn = nullptr;
+    CentralFixture(TestEnv& e, int kind) : env(e), ok(e.openCentral(ScratchDb::Kind(kind))), conn(e.central()) { }
+    bool pg() const { return env.centralDb()->kind() == ScratchDb::PostgreSQL; }
+    // An xxCODE row; the remark "NULL" stores a NULL.
+    void code(const QString& type, const QString& code, const QString& dscp, const QString& remark)
+    {
+        const QString r = remark == QLatin1String("NULL") ? remark : Quot(remark);
+        QVERIFY(
+            conn->execute(QStringLiteral("INSERT INTO xxCODE (CodeType, Code, Dscp, Remark) VALUES (%1, %2, %3, %4)")
+                              .arg(Quot(type), Quot(code), Quot(dscp), r)));
+    }
+    QString one(const QString& sql)
+    {
+        RecordSet rs = conn->query(sql);
+        return rs.isOpen() && !rs.eof() ? rs.text(0) : QStringLiteral("<none>");
+    }
+    QDate date(const QString& sql)
+    {
+        RecordSet rs = conn->query(sql);
+        QDateTime dt;
+        return rs.isOpen() && !rs.eof() && ReadsAsDate(rs.value(0), &dt) ? dt.date() : QDate();
+    }
+    // From now on an insert into table whose column holds value fails.
+    void refuseInserts(const QString& table, const QString& column, const QString& value)
+    {
+        if (pg()) {
+            QVERIFY(conn->execute(QStringLiteral("CREATE FUNCTION refuse_row() RETURNS trigger LANGUAGE plpgsql AS $$ "
+                                                 "BEGIN IF NEW.%1 = %2 THEN RAISE EXCEPTION 'refused'; END IF; "
+                                                 "RETURN NEW; END $$")
+                                      .arg(column, Quot(value))));
+            QVERIFY(conn->execute(QStringLiteral("CREATE TRIGGER refuse_row BEFORE INSERT ON %1 FOR EACH ROW "
+                                                 "EXECUTE FUNCTION refuse_row()")
+                                      .arg(table)));
+        } else {
+            QVERIFY(conn->execute(QStringLiteral("CREATE TRIGGER refuse_row BEFORE INSERT ON %1 WHEN NEW.%2 = %3 "
+                                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                                      .arg(table, column, Quot(value))));
+        }
+    }
+    void allowInserts(const QString& table)
+    {
+        QVERIFY(conn->execute(pg() ? QStringLiteral("DROP TRIGGER refuse_row ON %1").arg(table)
+                                   : QStringLiteral("DROP TRIGGER refuse_row")));
+    }
+};

@@ -1,0 +1,369 @@
+// Special prices and a store's order history: the outline, the product's
+// prices, the search, the update with its failures on SQLite and
+// PostgreSQL, and the history window's reads.
+#include "app/Globals.h"
+#include "core/Db.h"
+#include "core/GridModel.h"
+#include "core/SqlText.h"
+#include "dialogs/ElasticPanel.h"
+#include "dialogs/FlexGrid.h"
+#include "orders/OrderData.h"
+#include "orders/OrderRules.h"
+#include "orders/PriceOutline.h"
+#include "orders/SetPriceRules.h"
+#include "orders/fmCustRecQry.h"
+#include "orders/fmSetPrice.h"
+#include "CentralFixture.h"
+#include "ScriptedUi.h"
+#include "TestDb.h"
+#include "TestEnv.h"
+
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace SetPriceRules;
+
+namespace {
+struct Fixture : CentralFixture {
+    using CentralFixture::CentralFixture;
+    void store(const QString& corp, const QString& cust)
+    {
+        QVERIFY(conn->execute(
+            QStringLiteral("INSERT INTO CustData (CorpName, CustName) VALUES (%1, %2)").arg(Quot(corp), Quot(cust))));
+    }
+    // The price rows of P01 as "company/store=price", sorted.
+    QStringList prices()
+    {
+        QStringList out;
+        RecordSet rs = conn->query(QStringLiteral("SELECT CodeType, Remark, Dscp FROM xxCODE WHERE Code = 'P01' AND "
+                                                  "CodeType NOT IN ('ProdList', 'OrderUnit')"));
+        for (; rs.isOpen() && !rs.eof(); rs.moveNext())
+            out << rs.text(0) + QLatin1Char('/') + (rs.isNull(1) ? QStringLiteral("NULL") : rs.text(1))
+                    + QLatin1Char('=') + rs.text(2);
+        out.sort();
+        return out;
+    }
+    // Acme (North, South), Best (Mall, Northgate), and product P01.
+    void register_()
+    {
+        for (const auto& [corp, cust] : QList<std::pair<QString, QString>>{
+                 {"Acme", "North"}, {"Best", "Northgate"}, {"Acme", "South"}, {"Best", "Mall"}})
+            store(corp, cust);
+        code(QStringLiteral("ProdList"), QStringLiteral("P01"), QStringLiteral("Paper"), QStringLiteral("10"));
+        code(QStringLiteral("OrderUnit"), QStringLiteral("P01"), QStringLiteral("6"), QString());
+    }
+};
+
+// The names of the rows the outline shows, trimmed.
+QStringList shown(const PriceOutline& o, const GridModel& g)
+{
+    QStringList names;
+    for (int r = 1; r < g.rows(); ++r)
+        if (!o.hidden(r))
+            names << g.textMatrix(r, ColName).trimmed();
+    return names;
+}
+
+int rowNamed(const GridModel& g, const QString& name)
+{
+    for (int r = 1; r < g.rows(); ++r)
+        if (g.textMatrix(r, ColName).trimmed() == name)
+            return r;
+    return -1;
+}
+} // namespace
+
+class TestSetPrice : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestEnv> m_env;
+
+private Q_SLOTS:
+    void init() { m_env = std::make_unique<TestEnv>(); }
+    void cleanup() { m_env.reset(); }
+
+    void texts()
+    {
+        QCOMPARE(
+            deleteSql(QStringLiteral("O'Neil"), QStringLiteral("P01"), QStringLiteral("S1")),
+            QStringLiteral("Delete from xxcode  Where Codetype = 'O''Neil'   And Code = 'P01'   And Remark = 'S1'"));
+        QCOMPARE(
+            deleteSql(QStringLiteral("A"), QStringLiteral("P01"), QString()),
+            QStringLiteral("Delete from xxcode  Where Codetype = 'A'   And Code = 'P01'   And ( Remark = '' or Remark "
+                           "is null )"));
+        QCOMPARE(productPricesSql(QStringLiteral("P01")),
+                 QStringLiteral("Select CodeType as CorpName  , Dscp as Price  , Remark as CustName From xxcode  Where "
+                                "Code = 'P01'"));
+        QCOMPARE(int(checkPrice(QStringLiteral(""))), int(PriceCheck::Ok));
+        QCOMPARE(int(checkPrice(QStringLiteral("12a"))), int(PriceCheck::NotNumber));
+        QCOMPARE(int(checkPrice(QStringLiteral("0"))), int(PriceCheck::NotPositive));
+        QCOMPARE(int(checkPrice(QStringLiteral("-1"))), int(PriceCheck::NotPositive));
+        QCOMPARE(int(checkPrice(QStringLiteral(" 35.50 "))), int(PriceCheck::Ok));
+        QCOMPARE(OrderHistoryRules::yearBound(QDate(2024, 2, 29)), QDateTime(QDate(2023, 2, 28), QTime(0, 0)));
+        QCOMPARE(OrderHistoryRules::yearBound(QDate(2024, 3, 1)), QDateTime(QDate(2023, 3, 1), QTime(0, 0)));
+        QCOMPARE(
+            OrderHistoryRules::ordersSql(QStringLiteral("A"), QStringLiteral("B")),
+            QStringLiteral("Select OrderNo , RecDate From PM_H  Where CorpName = 'A'   And CustName = 'B' order by "
+                           "FileDate Desc "));
+    }
+
+    void outline()
+    {
+        Fixture f(*m_env, ScratchDb::SQLite);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        f.register_();
+        f.store(QStringLiteral("O'Neil"), QStringLiteral("X"));
+        fmSetPrice form(*f.conn);
+        form.load();
+        const GridModel& g = *form.fgList->grid();
+        QCOMPARE(g.rows(), 9);
+        QCOMPARE(g.rowTexts(1), QStringList({"Acme", "", "Acme#", ""}));
+        QCOMPARE(g.rowTexts(2), QStringList({"    South", "", "Acme#South", "Acme"}));
+        QCOMPARE(g.rowTexts(3), QStringList({"    North", "", "Acme#North", "Acme"}));
+        QCOMPARE(g.textMatrix(4, ColName), QStringLiteral("Best"));
+        QCOMPARE(g.textMatrix(5, ColName), QStringLiteral("    Northgate"));
+        QCOMPARE(g.textMatrix(7, ColName), QStringLiteral("O'Neil"));
+        QCOMPARE(g.rowData(1), 0);
+        QCOMPARE(g.rowData(2), 1);
+        QVERIFY(g.colHidden(ColKey) && g.colHidden(ColCompany));
+        QCOMPARE(g.tag(), QStringLiteral("VIEW"));
+        QCOMPARE(shown(form.outline(), g), QStringList({"Acme", "Best", "O'Neil"}));
+        QVERIFY(form.fgList->gridRowHidden(2));
+        // A click opens a company; a store row names its company.
+        form.fgList_Click(1);
+        QCOMPARE(shown(form.outline(), g), QStringList({"Acme", "South", "North", "Best", "O'Neil"}));
+        QVERIFY(!form.fgList->gridRowHidden(2));
+        form.fgList_Click(3);
+        QCOMPARE(form.elaMsg->caption(), QStringLiteral("客戶名：Acme"));
+        QCOMPARE(form.outline().selectedRows(), QList<int>({1, 3}));
+        form.fgList_Click(1);
+        QCOMPARE(shown(form.outline(), g), QStringList({"Acme", "Best", "O'Neil"}));
+        // Collapsed rows keep their selection.
+        QCOMPARE(form.outline().selectedRows(), QList<int>({3}));
+    }
+
+    void search_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("part of a company") << "cm" << QStringList({"Acme", "South", "North"});
+        QTest::newRow("part of a store") << "gate" << QStringList({"Northgate"});
+        QTest::newRow("stores of two companies") << "North" << QStringList({"North", "Northgate"});
+        QTest::newRow("letter case") << "north" << QStringList();
+        QTest::newRow("empty after a search") << "" << QStringList({"Acme", "Best"});
+    }
+    void search()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, rows);
+        Fixture f(*m_env, ScratchDb::SQLite);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        f.register_();
+        fmSetPrice form(*f.conn);
+        form.load();
+        const GridModel& g = *form.fgList->grid();
+        // An empty text in the outline does nothing.
+        form.fgList_Click(1);
+        form.cmdFind_Click();
+        QCOMPARE(form.outline().tag(), QStringLiteral("VIEW"));
+        QCOMPARE(shown(form.outline(), g), QStringList({"Acme", "South", "North", "Best"}));
+        form.txtFindText->setText(QStringLiteral("Mall"));
+        form.cmdFind_Click();
+        QCOMPARE(form.outline().tag(), QStringLiteral("FIND"));
+        form.txtFindText->setText(text);
+        form.cmdFind_Click();
+        QCOMPARE(shown(form.outline(), g), rows);
+        QCOMPARE(form.outline().tag(), text.isEmpty() ? QStringLiteral("VIEW") : QStringLiteral("FIND"));
+    }
+
+    void update_data() { TestDb::addDatabaseRows(); }
+    void update()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        ScriptedUi& ui = m_env->ui();
+        Fixture f(*m_env, kind);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        f.register_();
+        f.code(QStringLiteral("Acme"), QStringLiteral("P01"), QStringLiteral("30"), QString());
+        f.code(QStringLiteral("Acme"), QStringLiteral("P01"), QStringLiteral("25"), QStringLiteral("North"));
+        f.code(QStringLiteral("Best"), QStringLiteral("P01"), QStringLiteral("50"), QStringLiteral("NULL"));
+        f.code(QStringLiteral("Best"), QStringLiteral("P02"), QStringLiteral("7"), QStringLiteral("Mall"));
+        fmSetPrice form(*f.conn);
+        form.load();
+        const GridModel& g = *form.fgList->grid();
+        const int acme = rowNamed(g, "Acme"), north = rowNamed(g, "North"), south = rowNamed(g, "South");
+        const int best = rowNamed(g, "Best"), mall = rowNamed(g, "Mall");
+
+        // No product, no selection.
+        form.cmdUPD_Click();
+        QCOMPARE(form.elaMsg->caption(), QStringLiteral("請選擇一種耗材"));
+        ui.answer(QStringLiteral("frmCode"), true, {{"code", "P01"}, {"dscp", "Paper"}});
+        form.txtSTKNo_DblClick();
+        QCOMPARE(form.txtSTKName->text(), QStringLiteral("Paper"));
+        QCOMPARE(g.textMatrix(acme, ColPrice), QStringLiteral("30"));
+        QCOMPARE(g.textMatrix(north, ColPrice), QStringLiteral("25"));
+        QCOMPARE(g.textMatrix(best, ColPrice), QStringLiteral("50"));
+        QVERIFY(g.textMatrix(south, ColPrice).isEmpty());
+        QVERIFY(g.textMatrix(mall, ColPrice).isEmpty());
+        form.txtPrice->setText(QStringLiteral("-1"));
+        form.cmdUPD_Click();
+        QCOMPARE(form.elaMsg->caption(), QStringLiteral("你在開玩笑嗎?"));
+        form.txtPrice->setText(QStringLiteral("35.50"));
+        form.cmdUPD_Click();
+        QCOMPARE(form.elaMsg->caption(), QStringLiteral("更新客戶數量：0"));
+
+        // A company row and a store collapsed under its company.
+        form.fgList_Click(acme); // selected, opened
+        form.fgList_Click(acme); // closed again: selection stays off
+        form.fgList_Click(acme); // selected, opened
+        form.fgList_Click(best); // selected, opened
+        form.fgList_Click(mall);
+        form.fgList_Click(best); // unselected, closed: Mall stays selected
+        QCOMPARE(form.outline().selectedRows(), QList<int>({acme, mall}));
+        QVERIFY(form.outline().hidden(mall));
+        form.cmdUPD_Click();
+        QCOMPARE(form.elaMsg->caption(), QStringLiteral("更新客戶數量：2"));
+        QCOMPARE(f.prices(), QStringList({"Acme/=35.5", "Acme/North=25", "Best/Mall=35.5", "Best/NULL=50"}));
+        QCOMPARE(g.textMatrix(acme, ColPrice), QStringLiteral("35.5"));
+        QCOMPARE(g.textMatrix(north, ColPrice), QStringLiteral("25"));
+        QCOMPARE(g.textMatrix(mall, ColPrice), QStringLiteral("35.5"));
+
+        // Rows hidden by a search are written too; a NULL-remark row is replaced.
+        form.fgList_Click(best); // selected
+        form.txtFindText->setText(QStringLiteral("North"));
+        form.cmdFind_Click();
+        QVERIFY(form.outline().hidden(acme) && form.outline().hidden(best));
+        form.txtPrice->setText(QStringLiteral("40"));
+        form.cmdUPD_Click();
+        QCOMPARE(form.elaMsg->caption(), QStringLiteral("更新客戶數量：3"));
+        QCOMPARE(f.prices(), QStringList({"Acme/=40", "Acme/North=25", "Best/=40", "Best/Mall=40"}));
+
+        // The order form prices with what was written.
+        {
+            GridModel order;
+            OrderData data(*f.conn, order);
+            data.layoutGrid();
+            QVERIFY(data.loadCatalogue());
+            QVERIFY(data.applySpecialPrices(QStringLiteral("Best"), QStringLiteral("Northgate")));
+            QCOMPARE(order.textMatrix(1, OrderRules::ColPrice), QStringLiteral("40"));
+        }
+
+        // An empty price removes.
+        form.txtPrice->clear();
+        form.cmdUPD_Click();
+        QCOMPARE(form.elaMsg->caption(), QStringLiteral("更新客戶數量：3"));
+        QCOMPARE(f.prices(), QStringList({"Acme/North=25"}));
+        QVERIFY(g.textMatrix(acme, ColPrice).isEmpty());
+        QVERIFY(g.textMatrix(mall, ColPrice).isEmpty());
+        QCOMPARE(f.one(QStringLiteral("SELECT Dscp FROM xxCODE WHERE Code = 'P02'")), QStringLiteral("7"));
+    }
+
+    void failedInsert_data() { TestDb::addDatabaseRows(); }
+    void failedInsert()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        ScriptedUi& ui = m_env->ui();
+        Fixture f(*m_env, kind);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        f.register_();
+        f.store(QStringLiteral("Cole"), QStringLiteral("One"));
+        for (const char* corp : {"Acme", "Best", "Cole"})
+            f.code(QLatin1String(corp), QStringLiteral("P01"), QStringLiteral("30"), QString());
+        fmSetPrice form(*f.conn);
+        form.load();
+        const GridModel& g = *form.fgList->grid();
+        ui.answer(QStringLiteral("frmCode"), true, {{"code", "P01"}, {"dscp", "Paper"}});
+        form.txtSTKNo_DblClick();
+        for (const char* corp : {"Acme", "Best", "Cole"})
+            form.outline().setSelected(rowNamed(g, QLatin1String(corp)), true);
+        f.refuseInserts(QStringLiteral("xxCODE"), QStringLiteral("CodeType"), QStringLiteral("Best"));
+        form.txtPrice->setText(QStringLiteral("40"));
+        form.cmdUPD_Click();
+        QCOMPARE(form.elaMsg->caption(), QStringLiteral("存檔失敗"));
+        QCOMPARE(f.prices(), QStringList({"Acme/=40", "Best/=30", "Cole/=30"}));
+        QCOMPARE(g.textMatrix(rowNamed(g, "Acme"), ColPrice), QStringLiteral("40"));
+        QCOMPARE(g.textMatrix(rowNamed(g, "Best"), ColPrice), QStringLiteral("30"));
+        QCOMPARE(g.textMatrix(rowNamed(g, "Cole"), ColPrice), QStringLiteral("30"));
+    }
+
+    void history_data() { TestDb::addDatabaseRows(); }
+    void history()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        ScriptedUi& ui = m_env->ui();
+        Fixture f(*m_env, kind);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        auto header = [&](const QString& no, const QString& cust, const QString& recDate, const QString& fileDate) {
+            QVERIFY(f.conn->execute(
+                QStringLiteral(
+                    "INSERT INTO PM_H (OrderNo, CorpName, CustName, RecDate, FileDate) VALUES (%1, 'A', %2, %3, %4)")
+                    .arg(Quot(no), Quot(cust), QuotDate(recDate), QuotDate(fileDate))));
+        };
+        auto line = [&](const QString& no, int listNo, const QString& code, const QString& name,
+                        const QString& fileDate) {
+            QVERIFY(
+                f.conn->execute(QStringLiteral("INSERT INTO PM_I (OrderNo, CorpName, CustName, ListNo, STKNo, STKName, "
+                                               "Price, Qty, FileDate) VALUES (%1, 'A', 'S1', %2, %3, %4, 12, 3, %5)")
+                                    .arg(Quot(no))
+                                    .arg(listNo)
+                                    .arg(Quot(code), Quot(name), QuotDate(fileDate))));
+        };
+        const QDate today = QDate::currentDate();
+        auto day = [&](int back) { return today.addDays(-back).toString(QStringLiteral("yyyy/MM/dd")); };
+        // The older header carries the later order date; the latest header has no lines.
+        header(QStringLiteral("N1"), QStringLiteral("S1"), day(1), day(30));
+        header(QStringLiteral("N2"), QStringLiteral("S1"), day(40), day(20) + QStringLiteral(" 10:00:00"));
+        header(QStringLiteral("N3"), QStringLiteral("S1"), day(500), day(500));
+        line(QStringLiteral("N1"), 2, QStringLiteral("P02"), QStringLiteral("Ink"), day(30));
+        line(QStringLiteral("N1"), 1, QStringLiteral("P01"), QStringLiteral("Paper"), day(30));
+        line(QStringLiteral("N3"), 1, QStringLiteral("P01"), QStringLiteral("Paper roll"), day(500));
+
+        fmCustRecQry none;
+        QVERIFY(!none.load(QString(), QString()));
+        QCOMPARE(ui.count(QStringLiteral("frmMsg")), 0);
+        fmCustRecQry empty;
+        QVERIFY(!empty.load(QStringLiteral("A"), QStringLiteral("S9")));
+        QCOMPARE(ui.requestsOf(QStringLiteral("frmMsg")).last().args.value(QStringLiteral("msg")).toString(),
+                 QStringLiteral("該客戶沒有叫過耗材"));
+        QCOMPARE(ui.requestsOf(QStringLiteral("frmMsg")).last().args.value(QStringLiteral("seconds")).toInt(), 10);
+
+        fmCustRecQry form;
+        QVERIFY(form.load(QStringLiteral("A"), QStringLiteral("S1")));
+        QCOMPARE(form.lblCustName->text(), QStringLiteral("A - S1"));
+        QCOMPARE(form.txtLastDate->text(), DBDateDisp(today.addDays(-40)));
+        QCOMPARE(form.fgList->grid()->rows(), 1);
+        const GridModel& products = *form.fgSTKList->grid();
+        QCOMPARE(products.rows(), 4);
+        // One product under two names is listed twice.
+        QStringList twice = {products.textMatrix(1, 1), products.textMatrix(2, 1)};
+        twice.sort();
+        QCOMPARE(twice, QStringList({"Paper", "Paper roll"}));
+        QCOMPARE(products.textMatrix(3, 0), QStringLiteral("P02"));
+        const GridModel& year = *form.fgYearList->grid();
+        QCOMPARE(year.rows(), 3);
+        QCOMPARE(year.rowTexts(1).mid(1), QStringList({"P01", "Paper", "12", "3"}));
+        QCOMPARE(year.textMatrix(1, 0), DBDateDisp(today.addDays(-1)));
+        QCOMPARE(year.textMatrix(2, 1), QStringLiteral("P02"));
+        QCOMPARE(form.windowTitle(), QStringLiteral("客戶叫貨記錄"));
+
+        // The year's bound on the day itself is included.
+        const QDateTime bound = OrderHistoryRules::yearBound(QDate(2024, 2, 29));
+        header(QStringLiteral("N4"), QStringLiteral("S1"), QStringLiteral("2023/02/28"), day(600));
+        header(QStringLiteral("N5"), QStringLiteral("S1"), QStringLiteral("2023/02/27 23:59:59"), day(600));
+        line(QStringLiteral("N4"), 1, QStringLiteral("P04"), QStringLiteral("Tape"), day(600));
+        line(QStringLiteral("N5"), 1, QStringLiteral("P05"), QStringLiteral("Glue"), day(600));
+        RecordSet rs = f.conn->query(OrderHistoryRules::yearLinesSql(QStringLiteral("A"), QStringLiteral("S1"), bound));
+        QStringList codes;
+        for (; rs.isOpen() && !rs.eof(); rs.moveNext())
+            codes << rs.text(1);
+        QVERIFY(codes.contains(QStringLiteral("P04")));
+        QVERIFY(!codes.contains(QStringLiteral("P05")));
+    }
+};
+
+QTEST_MAIN(TestSetPrice)
+#include "tst_setprice.moc"
