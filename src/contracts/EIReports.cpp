@@ -72,22 +72,11 @@ void pageSetUp(ReportPrinter& vsp)
     vsp.StartDoc();
 }
 
-// A new blank preview for the run, shown modally through the UI seam
-// (request "frmVSPBlank", arg "form").
+// A new blank preview for the run, shown modally through the UI seam.
 void showPreview(frmVSPBlank* form)
 {
-    static const bool registered = [] {
-        RealUi::registerHandler(QStringLiteral("frmVSPBlank"), [](const UiRequest& r) {
-            if (auto* f = qobject_cast<frmVSPBlank*>(r.args.value(QStringLiteral("form")).value<QObject*>()))
-                f->ShowModal();
-            return UiAnswer{true, {}};
-        });
-        return true;
-    }();
-    Q_UNUSED(registered);
     QApplication::restoreOverrideCursor();
-    Ui::instance().run(
-        {QStringLiteral("frmVSPBlank"), {{QStringLiteral("form"), QVariant::fromValue<QObject*>(form)}}});
+    ShowPreview(*form);
     QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 

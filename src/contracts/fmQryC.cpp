@@ -103,22 +103,6 @@ void fmQryC::applyDefaults(const QDate& today)
     txtDateE->setText(p.dateE);
 }
 
-void fmQryC::showPreview(PreviewForm& form)
-{
-    static const bool registered = [] {
-        RealUi::registerHandler(QStringLiteral("previewForm"), [](const UiRequest& r) {
-            auto* f = qobject_cast<PreviewForm*>(r.args.value(QStringLiteral("form")).value<QObject*>());
-            if (f)
-                f->ShowModal();
-            return UiAnswer{f != nullptr, {}};
-        });
-        return true;
-    }();
-    Q_UNUSED(registered);
-    Ui::instance().run(
-        {QStringLiteral("previewForm"), {{QStringLiteral("form"), QVariant::fromValue<QObject*>(&form)}}});
-}
-
 // ------------------------------------------------------------------- layout
 
 fmQryC::fmQryC(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -421,7 +405,7 @@ void fmQryC::printList(bool newSigningsOnly)
 {
     frmPrint form(this);
     QryCPrint::print(form, *fgList->grid(), listKind(), newSigningsOnly);
-    showPreview(form);
+    ShowPreview(form);
 }
 
 void fmQryC::cmdPrint_Click()

@@ -101,9 +101,6 @@ public:
     bool date_Validate(QLineEdit* box);
     void date_DblClick(QLineEdit* box);
 
-    // Shows a report's own preview modally through the UI seam (request
-    // "previewForm", arg "form"), so tests look at it without waiting.
-    static void showPreview(PreviewForm& form);
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;

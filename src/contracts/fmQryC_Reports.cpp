@@ -70,7 +70,7 @@ void fmQryC::printWarranty(bool sheet)
     } else {
         QryCWarranty::printList(form, rows, dateB, dateE);
     }
-    showPreview(form);
+    ShowPreview(form);
 }
 
 // ------------------------------------------------------------- monthly slips
@@ -111,7 +111,7 @@ void fmQryC::cmdPrintAM_Click()
     frmVSPBlank form(this);
     run.printSlips(form, rows);
     DispElaMsg(*elaMsg, QStringLiteral("列印完成"));
-    showPreview(form);
+    ShowPreview(form);
     if (waiting)
         QApplication::restoreOverrideCursor();
     setEnabled(true);

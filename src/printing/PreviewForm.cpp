@@ -433,3 +433,19 @@ void PreviewForm::PrintFile(const QString& pvFileName, const QString& pvPaperTyp
     }
     show();
 }
+
+void ShowPreview(PreviewForm& form)
+{
+    static const bool registered = [] {
+        for (const char* name : {"frmPrint", "frmVSPBlank", "frmVSPTOV"})
+            RealUi::registerHandler(QString::fromLatin1(name), [](const UiRequest& r) {
+                auto* f = qobject_cast<PreviewForm*>(r.args.value(QStringLiteral("form")).value<QObject*>());
+                if (f)
+                    f->ShowModal();
+                return UiAnswer{f != nullptr, {}};
+            });
+        return true;
+    }();
+    Q_UNUSED(registered);
+    Ui::instance().run({form.formName(), {{QStringLiteral("form"), QVariant::fromValue<QObject*>(&form)}}});
+}

@@ -61,6 +61,9 @@ public:
     QPushButton* cmdExit = nullptr;
     PagePreview* preview() const { return m_preview; }
 
+    // "frmPrint", "frmVSPBlank" or "frmVSPTOV": the request ShowPreview sends.
+    QString formName() const { return m_formName; }
+
     // The proposed file name of the saves: the title, else "報表輸出" and the
     // program's name; characters that a file name cannot hold become "_".
     QString proposedName() const;
@@ -117,6 +120,12 @@ private:
     ReportPrinter* m_printer;
     QSize m_viewport;
 };
+
+// Shows a preview form modally through the UI seam, so tests see which
+// preview would open (the request is named after the form: "frmPrint",
+// "frmVSPBlank", "frmVSPTOV"; arg "form" is the form itself) and never wait
+// on it.
+void ShowPreview(PreviewForm& form);
 
 // Shows the printer and page set-up dialogs for the engine's requests
 // ("printDialog", "pageSetup") on the real UI seam; done once.

@@ -102,17 +102,8 @@ void ReportScript::play(ReportPrinter& vsp) const
 
 void ShowReportPreview(const QString& form)
 {
-    static const bool registered = [] {
-        RealUi::registerHandler(QStringLiteral("frmPrint"), [](const UiRequest&) {
-            frmPrint::instance()->ShowModal();
-            return UiAnswer{true, {}};
-        });
-        RealUi::registerHandler(QStringLiteral("frmVSPBlank"), [](const UiRequest&) {
-            frmVSPBlank::instance()->ShowModal();
-            return UiAnswer{true, {}};
-        });
-        return true;
-    }();
-    Q_UNUSED(registered);
-    Ui::instance().run({form, {}});
+    if (form == QLatin1String("frmPrint"))
+        ShowPreview(*frmPrint::instance());
+    else
+        ShowPreview(*frmVSPBlank::instance());
 }

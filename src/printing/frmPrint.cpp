@@ -163,13 +163,5 @@ void frmPrint::CheckSysPrinter()
 
 void ShowPrintPreview()
 {
-    static const bool registered = [] {
-        RealUi::registerHandler(QStringLiteral("frmPrint"), [](const UiRequest&) {
-            frmPrint::instance()->ShowModal();
-            return UiAnswer{true, {}};
-        });
-        return true;
-    }();
-    Q_UNUSED(registered);
-    Ui::instance().run({QStringLiteral("frmPrint"), {}});
+    ShowPreview(*frmPrint::instance());
 }

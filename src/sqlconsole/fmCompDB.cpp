@@ -42,10 +42,6 @@ void registerModalShows()
             fmCompDB::instance()->exec();
             return UiAnswer{true, {}};
         });
-        RealUi::registerHandler(QStringLiteral("frmPrint"), [](const UiRequest&) {
-            frmPrint::instance()->ShowModal();
-            return UiAnswer{true, {}};
-        });
         return true;
     }();
     Q_UNUSED(done);
@@ -290,7 +286,7 @@ void fmCompDB::cmdPrint_Click()
     vsp->AddTable(ReportFormat(), titles, body, kYellow, 0, true);
     vsp->EndDoc();
     elaMsg->setCaption(QStringLiteral("列印完成"));
-    Ui::instance().run({QStringLiteral("frmPrint"), {}});
+    ShowPrintPreview();
 }
 
 void fmCompDB::cmdCancel_Click()

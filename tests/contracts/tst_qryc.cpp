@@ -133,7 +133,7 @@ private Q_SLOTS:
         ActingUi ui;
         frmPrint* shown = nullptr;
         int orientation = -1;
-        ui.actions["previewForm"] = [&](const UiRequest& r) {
+        ui.actions["frmPrint"] = [&](const UiRequest& r) {
             shown = qobject_cast<frmPrint*>(r.args.value("form").value<QObject*>());
             orientation = shown ? shown->vsp->Orientation() : -1;
             return UiAnswer{true, {}};

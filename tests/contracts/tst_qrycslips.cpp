@@ -199,7 +199,7 @@ private Q_SLOTS:
         ActingUi ui;
         int pages = -1;
         qsizetype texts = -1;
-        ui.actions["previewForm"] = [&](const UiRequest& r) {
+        ui.actions["frmVSPBlank"] = [&](const UiRequest& r) {
             auto* f = qobject_cast<frmVSPBlank*>(r.args.value("form").value<QObject*>());
             pages = f ? f->vsp->PageCount() : -1;
             texts = f && pages > 0 ? f->vsp->pageTexts(1).size() : -1;

@@ -147,7 +147,7 @@ private Q_SLOTS:
         QCOMPARE(ui.requests.at(0).args.value("return").toString(), QStringLiteral("N"));
         QCOMPARE(ui.requests.at(0).args.value("title").toString(), QStringLiteral("訊息視窗"));
         QCOMPARE(ui.requests.at(1).args.value("msg").toString(), QStringLiteral("不能連上GAVO資料庫,無法作業"));
-        QCOMPARE(ui.count("previewForm"), 0);
+        QCOMPARE(ui.count("frmPrint"), 0);
         QCOMPARE(ui.count("warning"), 0);
     }
 
