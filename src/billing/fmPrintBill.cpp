@@ -376,7 +376,7 @@ frmVSPBlank* fmPrintBill::printSlip()
 void fmPrintBill::cmdPrint_Click()
 {
     if (frmVSPBlank* preview = printSlip())
-        preview->ShowModal();
+        ShowPreview(*preview);
 }
 
 void fmPrintBill::cmdCancel_Click()

@@ -617,7 +617,7 @@ void fmQueryBill::cmdPrint_Click()
     frmVSPBlank* preview = reprint();
     QApplication::restoreOverrideCursor();
     if (preview)
-        preview->ShowModal();
+        ShowPreview(*preview);
 }
 
 frmVSPBlank* fmQueryBill::buildReport()
@@ -667,7 +667,7 @@ void fmQueryBill::cmdPrintRpt_Click()
         return;
     Disabled off(this);
     if (frmVSPBlank* preview = buildReport())
-        preview->ShowModal();
+        ShowPreview(*preview);
 }
 
 void fmQueryBill::cmdExportSale_Click()

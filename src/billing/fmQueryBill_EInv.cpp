@@ -262,13 +262,13 @@ frmVSPBlank* fmQueryBill::runEI(bool slips)
 void fmQueryBill::cmdPrintEI_Click()
 {
     if (frmVSPBlank* preview = runEI(true))
-        preview->ShowModal();
+        ShowPreview(*preview);
 }
 
 void fmQueryBill::cmdPrintList_Click()
 {
     if (frmVSPBlank* preview = runEI(false))
-        preview->ShowModal();
+        ShowPreview(*preview);
 }
 
 bool fmQueryBill::listRange(QDate* from, QDate* to)
@@ -331,7 +331,7 @@ void fmQueryBill::cmdPrintEIList_Click()
     }
     if (preview) {
         setEnabled(false);
-        preview->ShowModal();
+        ShowPreview(*preview);
         setEnabled(true);
     }
 }
@@ -406,6 +406,6 @@ void fmQueryBill::cmdPrintEIList2_Click()
     cmdPrintEIList2->setVisible(false);
     QCoreApplication::processEvents();
     if (frmVSPBlank* preview = buildRegionList())
-        preview->ShowModal();
+        ShowPreview(*preview);
     cmdPrintEIList2->setVisible(true);
 }
