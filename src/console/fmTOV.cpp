@@ -583,6 +583,12 @@ void fmTOV::openFormOf(const FormButton& b)
         extra[QStringLiteral("numbers")] = QString();
         extra[QStringLiteral("text")] = FeatureButtons::smsSignature(OperatorName());
     } else if (button == QLatin1String("cmdSMS2")) {
+        // Without the host the link would lead nowhere: nothing is sent.
+        if (UserSettings::text(FeatureButtons::kNotifyHost).trimmed().isEmpty()) {
+            DispElaMsg(UserSettings::MissingText(FeatureButtons::kNotifyHost, QStringLiteral("通知主機"),
+                                                 QStringLiteral("無法加入通知連結")));
+            return;
+        }
         extra[QStringLiteral("numbers")] = QString();
         extra[QStringLiteral("text")] = FeatureButtons::notificationLink(
             UserSettings::text(FeatureButtons::kNotifyHost), store.corpName, store.custName);
@@ -641,6 +647,10 @@ void fmTOV::cmdPic_Click()
     if (!page0->hasStoreRow())
         return;
     const QString key = page0->fgIP->textMatrix(page0->fgIP->row(), StoreList::ColRNo);
+    if (UserSettings::text(FeatureButtons::kPictureHost).trimmed().isEmpty()) {
+        DispElaMsg(PictureHostMissingText());
+        return;
+    }
     ShellOpen(FeatureButtons::pictureAddress(UserSettings::text(FeatureButtons::kPictureHost), key));
 }
 

@@ -47,8 +47,19 @@
 #include <QTableView>
 #include <QScrollBar>
 #include <QTest>
+#include <QDesktopServices>
+#include <QUrl>
 
 using namespace StoreList;
+
+// Records the pages the console opens.
+class Links : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
 
 class TestMainWindow : public QObject {
     Q_OBJECT
@@ -440,6 +451,25 @@ void TestMainWindow::formButtonExtras()
     m_ui->answer("openForm", true);
     QVERIFY(!press("cmdQryServLog").value("firstTime").toBool());
     UserSettings::setText(FeatureButtons::kNotifyHost, QString());
+    // Without the notify host the link is not made and the SMS dialog not
+    // opened; without the picture host no page is opened. Both say which
+    // setting is missing.
+    const int forms = m_ui->count("openForm");
+    m_w->findChild<QPushButton*>(QStringLiteral("cmdSMS2"))->click();
+    QCOMPARE(m_ui->count("openForm"), forms);
+    QCOMPARE(m_w->elaMsg->caption(), QStringLiteral("通知主機未設定(設定值 NotifyHost)，無法加入通知連結"));
+    UserSettings::setText(FeatureButtons::kPictureHost, QString());
+    Links links;
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), &links, "open");
+    m_w->page0->cmdPic->click();
+    QCOMPARE(m_w->elaMsg->caption(), QStringLiteral("圖片主機未設定(設定值 PictureHost)，無法開啟圖片"));
+    QVERIFY(links.opened.isEmpty());
+    UserSettings::setText(FeatureButtons::kPictureHost, QStringLiteral("pics"));
+    m_w->page0->cmdPic->click();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    UserSettings::setText(FeatureButtons::kPictureHost, QString());
+    QCOMPARE(links.opened.size(), 1);
+    QVERIFY(links.opened.first().toString().startsWith(QStringLiteral("http://pics:3000/images/")));
 }
 
 void TestMainWindow::bulletin()
