@@ -26,6 +26,7 @@
 #include "core/FileUtil.h"
 #include "core/FormOpeners.h"
 #include "core/GridModel.h"
+#include <algorithm>
 #include "core/SqlText.h"
 #include "core/Ui.h"
 #include "core/UserSettings.h"
@@ -206,6 +207,13 @@ void fmTOV::InitForm()
     }
 
     storeRegister().SetupGrids();
+    // The store grid keeps its widths, widened where a heading would be cut.
+    for (int c = 0; c < page0->fgIP->cols(); ++c) {
+        GridModel& ip = *page0->fgIP->grid();
+        const int given = ip.colWidth(c);
+        page0->fgIP->autoSize(c);
+        ip.setColWidth(c, std::max(given, ip.colWidth(c)));
+    }
     // The log emptied to its header row.
     m_log->clearRows();
     session->setLogGrid(m_log);

@@ -80,6 +80,9 @@ IdMenuPage::IdMenuPage(AgentSession& session, IdMenuHost& host, QWidget* parent)
     fgRight = NamedGrid(this, "fgRight");
     fgUser->grid()->setFormatString(QString::fromUtf8(kUserHeader));
     fgRight->grid()->setFormatString(QString::fromUtf8(kRightHeader));
+    // Empty, the grids still show their headings whole.
+    fgUser->autoSize(0, fgUser->cols() - 1);
+    fgRight->autoSize(0, fgRight->cols() - 1);
     cmdDeleteUser = NamedButton(this, "cmdDeleteUser", QStringLiteral("刪除人員"));
     cmdUpdateUser = NamedButton(this, "cmdUpdateUser", QStringLiteral("修改人員"));
     cmdDelAuthority = NamedButton(this, "cmdDelAuthority", QStringLiteral("移除權限"));
@@ -120,6 +123,7 @@ void IdMenuPage::EnterPage()
     right.setFormatString(QString::fromUtf8(kRightHeader));
     right.setRows(right.fixedRows());
     right.setTag(QString());
+    fgRight->autoSize(0, right.cols() - 1);
 }
 
 QString IdMenuPage::NowFunc() const

@@ -174,6 +174,7 @@ bool DataPage::LoadDataFile(const QString& path)
     m_rowText.reserve(file.lines.size() + 1);
     m_rowText << file.headerLine;
     m_rowText << file.lines;
+    m_c.fgData->autoSize(0, g.cols() - 1);
     return true;
 }
 
@@ -220,6 +221,7 @@ void DataPage::fgData_DblClick()
         return;
     for (int r = 1; r < g.rows(); ++r)
         g.setTextMatrix(r, col, CycleQuote(g.textMatrix(r, col)));
+    m_c.fgData->autoSize(col);
 }
 
 // ---- the upload and the keyed fix -------------------------------------------------

@@ -1,6 +1,7 @@
 // Page 7 of the main window against the test agent over TCP, offscreen:
 // the store's operators and their rights kept in an SQLite main-menu
 // database, changed the way the operator does it and seen after each reload.
+#include "GridClicks.h"
 #include "WindowFixture.h"
 
 #include "app/Globals.h"
@@ -40,6 +41,7 @@ private slots:
     void init();
     void cleanup();
     void operatorsAndRights();
+    void emptyGridsShowHeadings();
 
 private:
     bool pickStoreAndConnect();
@@ -93,6 +95,20 @@ void TestIdMenuWindow::cleanup()
 bool TestIdMenuWindow::pickStoreAndConnect()
 {
     return m_f->pickStoreAndConnect();
+}
+
+// Before any query, the two grids show their headings whole.
+void TestIdMenuWindow::emptyGridsShowHeadings()
+{
+    m_w = m_f->makeWindow();
+    QVERIFY2(m_f->ok(), qPrintable(m_f->error()));
+    IdMenuPage* p = m_w->page7();
+    for (FlexGrid* g : {p->fgUser, p->fgRight}) {
+        QCOMPARE(g->rows(), 1);
+        for (int c = 0; c < g->cols(); ++c)
+            if (!g->grid()->colHidden(c))
+                QVERIFY2(g->colWidth(c) >= WidestTextTwips(g, c), qPrintable(g->textMatrix(0, c)));
+    }
 }
 
 int TestIdMenuWindow::findUser(const QString& userID) const

@@ -158,6 +158,11 @@ void TestMainWindow::startUp()
     QCOMPARE(m_w->page0->txtPortNo->text(), QStringLiteral("5901"));
     QCOMPARE(m_w->page0->fgIP->cols(), 19);
     QVERIFY(m_w->page0->fgIP->grid()->colHidden(ColRNo));
+    // The store grid's given widths stay; a heading wider than its column
+    // ("VNC密碼") widens it.
+    QCOMPARE(m_w->page0->fgIP->grid()->colWidth(ColCorpName), 1365);
+    QVERIFY(WidestTextTwips(m_w->page0->fgIP, ColVNCPWD) > 500);
+    QVERIFY(m_w->page0->fgIP->colWidth(ColVNCPWD) >= WidestTextTwips(m_w->page0->fgIP, ColVNCPWD));
     QCOMPARE(m_w->page0->fgIP->frozenCols(), 3);
     QCOMPARE(m_w->page6()->fgLog->grid()->formatString(),
              QStringLiteral("客戶名稱|類型|狀態|傳送時間|回應時間|訊息|SQL"));
@@ -633,12 +638,22 @@ void TestMainWindow::commandLogOnFirstUse()
     QVERIFY(log->details(page->fgLog->row(), &d));
     QCOMPARE(page->txtCommand->toPlainText(), d.command);
     QCOMPARE(page->txtMsg->text(), d.message);
-    // Rows logged later reach the page as before.
+    // Rows logged later reach the page as before; the newest becomes the
+    // current row, shown in the boxes and in view, wherever the view was.
     log->add(QStringLiteral("全家-台北店"), QStringLiteral("Send"), QStringLiteral("Sending"),
              QStringLiteral("select 3"));
     QCOMPARE(page->fgLog->rows(), 4);
-    QVERIFY(log->details(page->fgLog->row(), &d));
-    QCOMPARE(page->txtCommand->toPlainText(), d.command);
+    QCOMPARE(page->fgLog->row(), 1);
+    QCOMPARE(page->txtCommand->toPlainText(), QStringLiteral("select 3"));
+    for (int i = 0; i < 60; ++i)
+        log->add(QStringLiteral("全家-台北店"), QStringLiteral("Send"), QStringLiteral("Sending"),
+                 QStringLiteral("batch %1").arg(i));
+    page->fgLog->setTopRow(40);
+    QVERIFY(page->fgLog->topRow() > 1);
+    log->add(QStringLiteral("全家-台北店"), QStringLiteral("Send"), QStringLiteral("Sending"), QStringLiteral("last"));
+    QCOMPARE(page->fgLog->row(), 1);
+    QCOMPARE(page->fgLog->topRow(), 1);
+    QCOMPARE(page->txtCommand->toPlainText(), QStringLiteral("last"));
 }
 
 void TestMainWindow::pagesOnFirstUse_data()

@@ -210,6 +210,9 @@ void TestStoreTools::batchButtonAndFiles()
     const int noIp = list.findRow("NoIp", StoreBatch::ColCust, 1);
     QCOMPARE(list.textMatrix(north, StoreBatch::ColStatus), QString("OK...."));
     QCOMPARE(list.textMatrix(noIp, StoreBatch::ColIP), QString("NO IP.."));
+    // The statuses are shown whole.
+    for (int c : {int(StoreBatch::ColStatus), int(StoreBatch::ColIP)})
+        QVERIFY2(m_w->fgCustList->colWidth(c) >= WidestTextTwips(m_w->fgCustList, c), qPrintable(QString::number(c)));
     QCOMPARE(QFile(folder + "/ABCNorth_Sale.txt").size(), qint64(QByteArray("Name\r\n'x'\r\n").size()));
     // The window's fields follow the last store reached.
     QCOMPARE(m_w->currentStore().custName, list.textMatrix(list.rows() - 1, StoreBatch::ColCust));

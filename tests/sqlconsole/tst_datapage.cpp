@@ -1,6 +1,7 @@
 // The data page offscreen over a stand-in agent: saving and loading data
 // files, the reader's choice, the quoting cycle, the upload and the keyed
 // fix with their marks, stops and refusals, and the ticket check and fix.
+#include "GridClicks.h"
 #include "ScriptedUi.h"
 
 #include "app/Cp950.h"
@@ -329,10 +330,16 @@ void TestDataPage::emptyDataFileIsReported()
 
 void TestDataPage::quotingCycleOnColumn()
 {
+    loadData({"ProdName,B", "1,'特級咖啡豆禮盒組合'", "2,", "3,#x"});
+    FlexGrid* grid = m_page->controls().fgData;
+    // Loaded, every column shows its texts whole, the header included.
+    for (int c = 0; c < 2; ++c)
+        QVERIFY2(grid->colWidth(c) >= WidestTextTwips(grid, c), qPrintable(QString::number(c)));
     loadData({"A,B", "1,2023/05/30", "2,", "3,#x"});
     GridModel& d = *m_page->controls().fgData->grid();
     d.setCurrentCell(1, 1);
     m_page->fgData_DblClick();
+    QVERIFY(grid->colWidth(1) >= WidestTextTwips(grid, 1)); // the marks added
     QCOMPARE(d.textMatrix(0, 1), QString("B"));
     QCOMPARE(d.textMatrix(1, 1), QString("#2023/05/30#"));
     QCOMPARE(d.textMatrix(2, 1), QString("##"));
