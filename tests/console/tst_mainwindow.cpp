@@ -2,6 +2,7 @@
 // a company, its stores with their columns, marking stores for the batch,
 // the page guards, the settings page and the exit.
 #include "GridClicks.h"
+#include "OpenedLinks.h"
 #include "ScriptedUi.h"
 #include "TestDb.h"
 #include "TestEnv.h"
@@ -51,15 +52,6 @@
 #include <QUrl>
 
 using namespace StoreList;
-
-// Records the pages the console opens.
-class Links : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened << url; }
-};
 
 class TestMainWindow : public QObject {
     Q_OBJECT
@@ -464,7 +456,7 @@ void TestMainWindow::formButtonExtras()
     QCOMPARE(m_ui->count("openForm"), forms);
     QCOMPARE(m_w->elaMsg->caption(), QStringLiteral("通知主機未設定(設定值 NotifyHost)，無法加入通知連結"));
     UserSettings::setText(FeatureButtons::kPictureHost, QString());
-    Links links;
+    OpenedLinks links;
     QDesktopServices::setUrlHandler(QStringLiteral("http"), &links, "open");
     m_w->page0->cmdPic->click();
     QCOMPARE(m_w->elaMsg->caption(), QStringLiteral("圖片主機未設定(設定值 PictureHost)，無法開啟圖片"));

@@ -3,6 +3,7 @@
 // change), the viewer launches through a stand-in viewer, the picture page,
 // the staff notice handed to the SMS dialog and the main window's printer
 // handed to the repair slip.
+#include "OpenedLinks.h"
 #include "ScriptedUi.h"
 #include "TestDb.h"
 #include "TestEnv.h"
@@ -55,13 +56,6 @@ void addLog(const QString& corp, const QString& cust, const QString& type, const
 }
 } // namespace
 
-class Links : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened << url; }
-};
 
 class TestServLogTools : public QObject {
     Q_OBJECT
@@ -292,7 +286,7 @@ void TestServLogTools::viewer()
 
 void TestServLogTools::picture()
 {
-    Links links;
+    OpenedLinks links;
     QDesktopServices::setUrlHandler(u("http"), &links, "open");
     fmServLog* w = window();
     // Without the picture host nothing opens, and the setting is named.
