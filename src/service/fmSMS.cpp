@@ -164,7 +164,7 @@ bool fmSMS::send()
     for (const QString& number : SmsText::numbers(txtMobile->text())) {
         bool sentAny = false;
         for (int k = 0; k < pieces.size(); ++k) {
-            const QString key = number + QLatin1Char('\n') + pieces.at(k);
+            const QString key = number + QLatin1Char('\n') + QString::number(k) + QLatin1Char('\n') + pieces.at(k);
             if (m_confirmed.contains(key))
                 continue;
             sentAny = true;

@@ -239,6 +239,21 @@ private Q_SLOTS:
         QCOMPARE(gw.requests.size(), before + 2);
     }
 
+    // Two pieces with the same text are two sends, not one confirmed twice.
+    void repeatedPieces()
+    {
+        ScriptedUi ui;
+        Recorder rec;
+        smsGatewayFactory() = [&rec] { return std::make_unique<RecordingGateway>(rec); };
+        writeIni(1);
+        fmSMS form;
+        const QString half = repeat(QStringLiteral("a"), 66);
+        QCOMPARE(SmsText::pieces(half + half), QStringList({half, half}));
+        form.prepare(QStringLiteral("0911"), half + half);
+        form.cmdOK_Click();
+        QCOMPARE(rec.sent, QStringList({"0911|" + half, "0911|" + half}));
+    }
+
     void emptyAndTrailingNumbers()
     {
         ScriptedUi ui;
