@@ -724,9 +724,9 @@ void TestCompDb::formConnects()
     form->cmdOK->click();
     QCOMPARE(m_ui->notices(), QStringList({QStringLiteral("樣本資料庫內沒有NOPE")}));
     QVERIFY(form->result().isEmpty());
-    // One table it has (SQL Server's catalogue matches the name without
-    // regard to case; the fixtures' databases match it exactly).
-    form = showForm({"Table|Field|Type|Size", "ZETA|rno|int|4"}, QStringLiteral("Zeta"), {"Zeta", "CustData"});
+    // One table it has, named in another letter case: matched without
+    // regard to case, as SQL Server's catalogue does.
+    form = showForm({"Table|Field|Type|Size", "ZETA|rno|int|4"}, QStringLiteral("zeta"), {"Zeta", "CustData"});
     form->cmdOK->click();
     QCOMPARE(texts(form->result()), QStringList({"遠端無此Field|Zeta|Name||varchar||20|Zeta-Name|FIX"}));
 }
