@@ -80,9 +80,6 @@ IdMenuPage::IdMenuPage(AgentSession& session, IdMenuHost& host, QWidget* parent)
     fgRight = NamedGrid(this, "fgRight");
     fgUser->grid()->setFormatString(QString::fromUtf8(kUserHeader));
     fgRight->grid()->setFormatString(QString::fromUtf8(kRightHeader));
-    // Empty, the grids still show their headings whole.
-    fgUser->autoSize(0, fgUser->cols() - 1);
-    fgRight->autoSize(0, fgRight->cols() - 1);
     cmdDeleteUser = NamedButton(this, "cmdDeleteUser", QStringLiteral("刪除人員"));
     cmdUpdateUser = NamedButton(this, "cmdUpdateUser", QStringLiteral("修改人員"));
     cmdDelAuthority = NamedButton(this, "cmdDelAuthority", QStringLiteral("移除權限"));
@@ -123,6 +120,7 @@ void IdMenuPage::EnterPage()
     right.setFormatString(QString::fromUtf8(kRightHeader));
     right.setRows(right.fixedRows());
     right.setTag(QString());
+    // Empty, it still shows its headings whole, in the page's font by now.
     fgRight->autoSize(0, right.cols() - 1);
 }
 

@@ -97,14 +97,19 @@ bool TestIdMenuWindow::pickStoreAndConnect()
     return m_f->pickStoreAndConnect();
 }
 
-// Before any query, the two grids show their headings whole.
+// Entering the page, the operators' grid and the still empty rights' grid
+// show their texts and headings whole, in the operator's font.
 void TestIdMenuWindow::emptyGridsShowHeadings()
 {
+    UserSettings::setValue("TOV", "txtSQL", "FontSize", "15");
     m_w = m_f->makeWindow();
     QVERIFY2(m_f->ok(), qPrintable(m_f->error()));
+    QVERIFY(pickStoreAndConnect());
+    QVERIFY(m_w->tabPage->switchTo(MainWindow::PageIDMenu));
     IdMenuPage* p = m_w->page7();
+    QCOMPARE(p->fgRight->rows(), 1);
     for (FlexGrid* g : {p->fgUser, p->fgRight}) {
-        QCOMPARE(g->rows(), 1);
+        QCOMPARE(g->font().pointSizeF(), 15.0);
         for (int c = 0; c < g->cols(); ++c)
             if (!g->grid()->colHidden(c))
                 QVERIFY2(g->colWidth(c) >= WidestTextTwips(g, c), qPrintable(g->textMatrix(0, c)));
