@@ -182,8 +182,10 @@ void CustomerPage::cmdWarranty_Click()
         return;
     // The key goes into the statements: a whole number, or nothing runs.
     const std::optional<qint64> key = RegisterEdits::WarrantyKey(ip.textMatrix(r, ColRNo));
-    if (!key)
+    if (!key) {
+        m_host.DispElaMsg(QStringLiteral("此分店的序號(RNo)不是數字，無法讀寫注意事項"));
         return;
+    }
     const std::optional<QString> current = StoreEdits::ReadWarranty(*gConn, *key);
     if (!current)
         return;

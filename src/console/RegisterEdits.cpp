@@ -12,6 +12,13 @@ namespace RegisterEdits {
 namespace {
 const char* const kSearchCols[] = {"CustName", "CorpName", "IPAddr", "Remark", "Tel1", "Tel2"};
 
+// A searched column in upper case: the terms are, and Like ignores case on
+// some databases only (PostgreSQL's does not).
+QString upper(const char* col)
+{
+    return QStringLiteral("UPPER(") + QLatin1String(col) + QLatin1Char(')');
+}
+
 // The store's number values (list order, key) as the statements write them.
 QString numberValue(const QString& text)
 {
@@ -34,7 +41,7 @@ QString QryCustFilter(const QString& boxText)
         QString s = QStringLiteral("Where ");
         bool first = true;
         for (const char* col : kSearchCols) {
-            s += (first ? QStringLiteral(" ") : QStringLiteral("OR ")) + QLatin1String(col) + QStringLiteral(" Like ") + p;
+            s += (first ? QStringLiteral(" ") : QStringLiteral("OR ")) + upper(col) + QStringLiteral(" Like ") + p;
             first = false;
         }
         return s;
@@ -45,7 +52,7 @@ QString QryCustFilter(const QString& boxText)
         QString s;
         bool first = true;
         for (const char* col : kSearchCols) {
-            s += (first ? QStringLiteral(" ") : QStringLiteral(" OR ")) + QLatin1String(col) + QStringLiteral(" Like ") + p;
+            s += (first ? QStringLiteral(" ") : QStringLiteral(" OR ")) + upper(col) + QStringLiteral(" Like ") + p;
             first = false;
         }
         return s;

@@ -14,8 +14,9 @@ namespace RegisterEdits {
 
 // ---- store search ------------------------------------------------------------
 // The where clause of the store search for the box's text (trimmed, upper
-// case, "|" between two terms; a third term and on are ignored); "" when
-// the text is blank.
+// case, "|" between two terms; a third term and on are ignored), matched
+// against the upper-cased columns so that every database ignores case; ""
+// when the text is blank.
 QString QryCustFilter(const QString& boxText);
 
 // ---- business-number lookup ------------------------------------------------------

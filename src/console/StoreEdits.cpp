@@ -141,8 +141,11 @@ EditOutcome CorpGridEdit(DbConnection& conn, const QString& cellText, QString& t
 
 bool UpdateCorpName(DbConnection& conn, const QString& oldCorp, const QString& newCorp, const QString& store)
 {
+    // Logged once done: a rename that was rolled back leaves no trace.
+    if (!runRename(conn, SQL_UpdateCorpName(oldCorp, newCorp, store), QStringLiteral("fmTOV_UpdateCorpName")))
+        return false;
     WriteAPLog(QStringLiteral("TOV"), QStringLiteral("UpdateCorpName"), CorpRenameLog(oldCorp, newCorp, store));
-    return runRename(conn, SQL_UpdateCorpName(oldCorp, newCorp, store), QStringLiteral("fmTOV_UpdateCorpName"));
+    return true;
 }
 
 bool UpdateCustName(const QString& oldCust, const QString& newCust, const QString& corp, const QString& iniFile)
@@ -153,8 +156,10 @@ bool UpdateCustName(const QString& oldCust, const QString& newCust, const QStrin
         SureMsg(QStringLiteral("無法開啟DB"), QString(), QStringLiteral("N"));
         return false;
     }
+    if (!runRename(*own, SQL_UpdateCustName(oldCust, newCust, corp), QStringLiteral("fmTOV_UpdateCustName")))
+        return false;
     WriteAPLog(QStringLiteral("TOV"), QStringLiteral("UpdateCustName"), CustRenameLog(corp, oldCust, newCust));
-    return runRename(*own, SQL_UpdateCustName(oldCust, newCust, corp), QStringLiteral("fmTOV_UpdateCustName"));
+    return true;
 }
 
 BNoLookup FindByBNo(const QString& gavoConnText, const QString& boxText)
@@ -190,8 +195,10 @@ BNoLookup FindByBNo(const QString& gavoConnText, const QString& boxText)
 
 bool DeleteStore(const QString& corp, const QString& store, const QString& rnoText)
 {
+    if (!DelByRNo(QStringLiteral("CustData"), QString::number(qint64(Val(rnoText)))))
+        return false;
     WriteAPLog(QStringLiteral("TOV"), QStringLiteral("DeleteStore"), DeleteStoreLog(corp, store));
-    return DelByRNo(QStringLiteral("CustData"), QString::number(qint64(Val(rnoText))));
+    return true;
 }
 
 std::optional<QString> ReadWarranty(DbConnection& conn, qint64 rno)

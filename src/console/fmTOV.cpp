@@ -26,6 +26,7 @@
 #include "core/FileUtil.h"
 #include "core/FormOpeners.h"
 #include "core/GridModel.h"
+#include <algorithm>
 #include "core/SqlText.h"
 #include "core/Ui.h"
 #include "core/UserSettings.h"
@@ -204,6 +205,13 @@ void fmTOV::InitForm()
     }
 
     storeRegister().SetupGrids();
+    // The store grid keeps its widths, widened where a heading would be cut.
+    for (int c = 0; c < page0->fgIP->cols(); ++c) {
+        GridModel& ip = *page0->fgIP->grid();
+        const int given = ip.colWidth(c);
+        page0->fgIP->autoSize(c);
+        ip.setColWidth(c, std::max(given, ip.colWidth(c)));
+    }
     // The log emptied to its header row.
     m_log->clearRows();
     session->setLogGrid(m_log);
@@ -588,6 +596,12 @@ void fmTOV::openFormOf(const FormButton& b)
         extra[QStringLiteral("numbers")] = QString();
         extra[QStringLiteral("text")] = FeatureButtons::smsSignature(OperatorName());
     } else if (button == QLatin1String("cmdSMS2")) {
+        // Without the host the link would lead nowhere: nothing is sent.
+        if (UserSettings::text(FeatureButtons::kNotifyHost).trimmed().isEmpty()) {
+            DispElaMsg(UserSettings::MissingText(FeatureButtons::kNotifyHost, QStringLiteral("通知主機"),
+                                                 QStringLiteral("無法加入通知連結")));
+            return;
+        }
         extra[QStringLiteral("numbers")] = QString();
         extra[QStringLiteral("text")] = FeatureButtons::notificationLink(
             UserSettings::text(FeatureButtons::kNotifyHost), store.corpName, store.custName);
@@ -646,6 +660,10 @@ void fmTOV::cmdPic_Click()
     if (!page0->hasStoreRow())
         return;
     const QString key = page0->fgIP->textMatrix(page0->fgIP->row(), StoreList::ColRNo);
+    if (UserSettings::text(FeatureButtons::kPictureHost).trimmed().isEmpty()) {
+        DispElaMsg(PictureHostMissingText());
+        return;
+    }
     ShellOpen(FeatureButtons::pictureAddress(UserSettings::text(FeatureButtons::kPictureHost), key));
 }
 

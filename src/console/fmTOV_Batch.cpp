@@ -30,6 +30,8 @@ void fmTOV::cmdExecBatch_Click()
     script.systemCode = page0->cboAPID->currentText();
     script.port = page0->cboAPID->currentData().toInt();
     m_batchRun->run(script);
+    // The statuses the run wrote.
+    FitBatchList();
     // The connection fields keep the last store the run reached.
     if (!session->host().isEmpty() || !session->custName().isEmpty()) {
         m_store.corpName = session->corpName();

@@ -97,6 +97,10 @@ ProgramOutputWindow* fmTOV::cmdECHO_Click()
     }
     const QString host = row.address.trimmed();
     const QStringList command = FillCommand(SplitCommand(UserSettings::text(kPingCommand)), {{"host", host}});
+    if (const QString missing = MissingProgramText(command, kPingCommand); !missing.isEmpty()) {
+        DispElaMsg(missing);
+        return nullptr;
+    }
     return m_tools->runInWindow(QStringLiteral("PING通訊測試 ") + host, command, QByteArray(), QString());
 }
 
@@ -118,6 +122,10 @@ ProgramOutputWindow* fmTOV::cmdTestFTP_Click()
     const QStringList parts = SplitCommand(UserSettings::text(kFtpCommand));
     const bool scriptInArgs = parts.join(QLatin1Char('\n')).contains(QLatin1String("{script}"));
     const QStringList command = FillCommand(parts, {{"host", host}, {"script", script}});
+    if (const QString missing = MissingProgramText(command, kFtpCommand); !missing.isEmpty()) {
+        DispElaMsg(missing);
+        return nullptr;
+    }
     QByteArray input;
     if (!scriptInArgs) {
         QFile f(script);
@@ -149,6 +157,10 @@ void fmTOV::cmdVNC_Click()
     }
     const QStringList command =
         FillCommand(SplitCommand(UserSettings::text(kViewerCommand)), {{"host", m_store.host}, {"port", port}});
+    if (const QString missing = MissingProgramText(command, kViewerCommand); !missing.isEmpty()) {
+        DispElaMsg(missing);
+        return;
+    }
     QString error;
     if (!m_tools->startViewer(command, ViewerPassword(row.vncPassword, port), &error))
         ErrMsg(QStringLiteral("fmTOV_cmdVNC_Click"), 53, error);

@@ -56,6 +56,11 @@ void TeamViewer(const QString& note)
 
 const UserSettings::Key kPictureHost{"TOV", "Settings", "PictureHost", ""};
 
+QString PictureHostMissingText()
+{
+    return UserSettings::MissingText(kPictureHost, QStringLiteral("圖片主機"), QStringLiteral("無法開啟圖片"));
+}
+
 QString PictureAddress(const QString& host, const QString& key)
 {
     return QStringLiteral("http://") + host + QStringLiteral(":3000/images/") + key;

@@ -24,3 +24,5 @@ void TeamViewer(const QString& note);
 extern const UserSettings::Key kPictureHost;
 // "http://" + host + ":3000/images/" + key.
 QString PictureAddress(const QString& host, const QString& key);
+// The message when the picture host is not set: nothing is opened then.
+QString PictureHostMissingText();

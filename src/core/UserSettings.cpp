@@ -168,6 +168,11 @@ bool setText(const Key& k, const QString& v)
                     QString::fromLatin1(k.key), v);
 }
 
+QString MissingText(const Key& k, const QString& what, const QString& notDone)
+{
+    return what + QStringLiteral("未設定(設定值 ") + QString::fromLatin1(k.key) + QStringLiteral(")，") + notDone;
+}
+
 } // namespace UserSettings
 
 QString AccessCode() { return UserSettings::text(UserSettings::kAccessCode); }

@@ -39,6 +39,9 @@ struct Key {
 };
 QString text(const Key& key);
 bool setText(const Key& key, const QString& value);
+// The operator's message for a setting an office has not filled in: what
+// is missing, the setting's name, and what is therefore not done.
+QString MissingText(const Key& key, const QString& what, const QString& notDone);
 
 // The well-known settings.
 extern const Key kAccessCode;      // TOV / Settings / AccessCode, "7249"

@@ -77,6 +77,17 @@ bool ProgramFound(const QStringList& command)
     return !QStandardPaths::findExecutable(program).isEmpty();
 }
 
+QString MissingProgramText(const QStringList& command, const UserSettings::Key& setting)
+{
+    if (ProgramFound(command))
+        return QString();
+    const QString key = QString::fromLatin1(setting.key);
+    if (command.isEmpty())
+        return UserSettings::MissingText(setting, QStringLiteral("要執行的程式"), QStringLiteral("無法執行"));
+    return QStringLiteral("找不到程式 ") + command.first() + QStringLiteral("，請安裝此程式，或在設定值 ") + key
+        + QStringLiteral(" 指定要執行的程式");
+}
+
 QString ViewerPassword(const QString& vncPassword, const QString& portText)
 {
     const QString p = vncPassword.trimmed();

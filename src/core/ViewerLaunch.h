@@ -32,6 +32,9 @@ QString CommandText(const QStringList& command);
 // True when the command's program is an executable file (a bare name is
 // looked up in PATH).
 bool ProgramFound(const QStringList& command);
+// "" when the command's program is found; otherwise the operator's message
+// naming the program and the setting that names it.
+QString MissingProgramText(const QStringList& command, const UserSettings::Key& setting);
 // The viewer's password: the store's VNC password, trimmed, else the port.
 QString ViewerPassword(const QString& vncPassword, const QString& portText);
 // The viewer command of the settings for a host and port.

@@ -444,14 +444,15 @@ bool AgentSession::ExecSQL(QString& sql, const QString& dbCodeIn)
                              : 0;
     if (handle)
         m_lastLogHandle = handle;
+    m_replyTime.clear();
     const WaitEnd end = waitForReply();
     if (end != WaitEnd::Reply || m_retCode != QLatin1String("00")) {
         if (m_log)
-            m_log->complete(handle, QStringLiteral("Failure"), m_retMsg);
+            m_log->complete(handle, QStringLiteral("Failure"), m_retMsg, m_replyTime);
         return false;
     }
     if (m_log)
-        m_log->complete(handle, QStringLiteral("Success"), m_retMsg);
+        m_log->complete(handle, QStringLiteral("Success"), m_retMsg, m_replyTime);
     if (m_sqlGrid)
         m_sqlGrid->setTag(TagAfterSuccess(m_cmd.toUpper(), sql, m_sqlGrid->tag()));
     m_lastSQL = sql;
@@ -718,6 +719,7 @@ bool AgentSession::ProcessMsg(const QString& frame)
 
 bool AgentSession::processReply(const Reply& r, const QString& frame, const Agent::RecordSet* recordSet)
 {
+    m_replyTime = CommandLog::TimeText();
     m_cmd = r.word;
     m_retCode = r.status;
     showMessage(MessageKind::PanelText, QString());

@@ -291,4 +291,6 @@ private:
     QString m_tableName, m_storeDB, m_tcpSrvVer, m_menuDB, m_loginTag;
     QChar m_recSep = QLatin1Char(';');
     int m_lastLogHandle = 0;
+    // When the last reply arrived: a refusal's box may stay open long after.
+    QString m_replyTime;
 };

@@ -56,6 +56,8 @@ int CommandLog::add(const QString& store, const QString& word, const QString& st
     if (m_grid.addItem(QString(), at) < 0)
         return 0;
     const int handle = m_next++;
+    // The newest row is the current one, so the boxes under the log show it.
+    m_grid.setRow(at);
     m_grid.setRowData(at, handle);
     m_grid.setTextMatrix(at, ColStore, store);
     m_grid.setTextMatrix(at, ColWord, word);
@@ -76,14 +78,14 @@ int CommandLog::rowOf(int handle) const
     return -1;
 }
 
-bool CommandLog::complete(int handle, const QString& status, const QString& msg)
+bool CommandLog::complete(int handle, const QString& status, const QString& msg, const QString& replyTime)
 {
     const int r = rowOf(handle);
     if (r < 0)
         return false;
     m_grid.setTextMatrix(r, ColStatus, status);
     m_grid.setTextMatrix(r, ColMessage, msg);
-    m_grid.setTextMatrix(r, ColReplyTime, TimeText());
+    m_grid.setTextMatrix(r, ColReplyTime, replyTime.isEmpty() ? TimeText() : replyTime);
     return true;
 }
 

@@ -26,12 +26,13 @@ public:
     // last comma is hidden.
     static QString ShownStatement(const QString& sql);
 
-    // A new row 1 ("Send" and the like); returns its handle (> 0).
+    // A new row 1 ("Send" and the like), made the current row; returns its
+    // handle (> 0).
     int add(const QString& store, const QString& word, const QString& status,
             const QString& sql = QString(), const QString& msg = QString());
-    // Writes status, message and reply time into the row of that handle.
-    // False when the row is not in the log.
-    bool complete(int handle, const QString& status, const QString& msg);
+    // Writes status, message and reply time (the clock now, when none is
+    // given) into the row of that handle. False when the row is not in the log.
+    bool complete(int handle, const QString& status, const QString& msg, const QString& replyTime = QString());
     // The handle of the newest row; 0 when the log is empty.
     int newest() const;
     // The grid row of a handle, -1 when absent.

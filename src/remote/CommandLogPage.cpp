@@ -52,7 +52,13 @@ CommandLogPage::CommandLogPage(AgentSession& session, GridModel* log, QWidget* p
         if (fgLog->row() >= fgLog->fixedRows())
             fgLog_AfterRowColChange(fgLog->row());
     };
-    connect(model, &QAbstractItemModel::rowsInserted, this, refresh);
+    // Rows are added on top, newest first (the log makes the newest the
+    // current row): it is scrolled into view, however far down the
+    // operator had looked.
+    connect(model, &QAbstractItemModel::rowsInserted, this, [this, refresh] {
+        fgLog->setTopRow(fgLog->fixedRows());
+        refresh();
+    });
     connect(model, &QAbstractItemModel::dataChanged, this, refresh);
     // Rows logged before the page was made.
     if (log)

@@ -1,9 +1,9 @@
 #pragma once
 // Page 6 "作業記錄" of the main window: the agent session's command log
 // (grid fgLog, newest on top) and, under it, its current row in full: the
-// send and reply times, the command and the message. The boxes follow the
-// current row and the row's own changes (a row is completed after it has
-// become current).
+// send and reply times, the command and the message. Each new row becomes
+// the current row and is shown; the boxes follow the current row and the
+// row's own changes (a row is completed after it has become current).
 #include <QWidget>
 
 class AgentSession;

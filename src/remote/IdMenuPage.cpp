@@ -120,6 +120,8 @@ void IdMenuPage::EnterPage()
     right.setFormatString(QString::fromUtf8(kRightHeader));
     right.setRows(right.fixedRows());
     right.setTag(QString());
+    // Empty, it still shows its headings whole, in the page's font by now.
+    fgRight->autoSize(0, right.cols() - 1);
 }
 
 QString IdMenuPage::NowFunc() const

@@ -67,6 +67,7 @@ bool IsPortText(const QString& text);
 // The command helpers and the viewer's password rule live with the launcher.
 using ViewerLaunch::CommandText;
 using ViewerLaunch::FillCommand;
+using ViewerLaunch::MissingProgramText;
 using ViewerLaunch::ProgramFound;
 using ViewerLaunch::SplitCommand;
 using ViewerLaunch::ViewerPassword;

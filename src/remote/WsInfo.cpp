@@ -89,12 +89,15 @@ bool keyOf(const QString& cell, qint64* key)
     return ok;
 }
 
-QString storeAddress(DbConnection& conn, const QString& corp, const QString& store)
+bool storeAddress(DbConnection& conn, const QString& corp, const QString& store, QString* address)
 {
+    address->clear();
     RecordSet rs = conn.query(addressSql(corp, store));
-    if (!rs.isOpen() || rs.eof())
-        return QString();
-    return rs.text(0);
+    if (!rs.isOpen())
+        return false;
+    if (!rs.eof())
+        *address = rs.text(0);
+    return true;
 }
 
 int refreshRow(GridModel& grid, DbConnection& conn, qint64 key)

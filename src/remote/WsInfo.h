@@ -53,8 +53,9 @@ ServiceChoice chooseService(const QStringList& boxTexts);
 // then read or written by it).
 bool keyOf(const QString& cell, qint64* key);
 
-// The first register address of company and store ("" when none).
-QString storeAddress(DbConnection& conn, const QString& corp, const QString& store);
+// The first register address of company and store ("" when none); false
+// when the look-up failed.
+bool storeAddress(DbConnection& conn, const QString& corp, const QString& store, QString* address);
 
 // Re-reads one row into the grid: the row whose key cell equals key, or a
 // new row at the end. Returns the grid row, -1 when the row could not be

@@ -397,6 +397,13 @@ void fmWSINFO::cmdSelect_Click()
         DispElaMsg(*elaMsg, QStringLiteral("請先選擇一個工作站"));
         return;
     }
+    // A failed look-up is reported and selects nothing: an empty address
+    // would only fail later, without a word.
+    QString address;
+    if (gConn && !WsInfo::storeAddress(*gConn, m_corp, txtCustName->text(), &address)) {
+        ErrMsg(QStringLiteral("fmWSINFO_cmdSelect_Click"));
+        return;
+    }
     QStringList services;
     for (auto* b : txtTCPSrv)
         services << b->text();
@@ -404,7 +411,7 @@ void fmWSINFO::cmdSelect_Click()
     m_port = choice.port;
     m_password = choice.password;
     m_store = txtCustName->text();
-    m_address = gConn ? WsInfo::storeAddress(*gConn, m_corp, m_store) : QString();
+    m_address = address;
     m_vncPort = txtVNCPort->text();
     m_vncPwd = txtVNCPWD->text();
     m_selected = true;

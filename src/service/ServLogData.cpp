@@ -104,17 +104,35 @@ QString reservation(const QString& dayKey)
     return UserSettings::text(QStringLiteral("TOV"), section(), dayKey);
 }
 
-bool reserveNumber(const QString& dayKey, QString* number)
+Reserve reserveNumber(DbConnection& conn, const QString& dayKey, const char* tag, QString* number)
 {
-    QString no = reservation(dayKey);
-    if (no.isEmpty()) {
-        long n = 0;
-        if (!getXXNo(QString(), dayKey, n, no) || no.isEmpty())
-            return false;
+    QString candidate = reservation(dayKey);
+    // Each pass draws a fresh number, so the passes end while the series
+    // gives numbers; a failed draw, or one without a number text, ends the
+    // search, since the candidate would then never change.
+    bool first = true;
+    for (;;) {
+        if (!first || candidate.isEmpty()) {
+            long n = 0;
+            QString text;
+            if (!getXXNo(QString(), dayKey, n, text) || text.isEmpty())
+                return Reserve::DrawFailed;
+            candidate = text;
+        }
+        first = false;
+        RecordSet rs = conn.query(ServLogSql::existsSql(candidate));
+        if (!rs.isOpen()) {
+            ErrMsg(QLatin1String(tag));
+            return Reserve::QueryFailed;
+        }
+        const bool taken = !rs.eof();
+        rs.close();
+        if (!taken)
+            break;
     }
-    UserSettings::setValue(QStringLiteral("TOV"), section(), dayKey, no);
-    *number = no;
-    return true;
+    UserSettings::setValue(QStringLiteral("TOV"), section(), dayKey, candidate);
+    *number = candidate;
+    return Reserve::Reserved;
 }
 
 void releaseReservation(const QString& dayKey)

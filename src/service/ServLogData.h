@@ -10,6 +10,8 @@
 class GridModel;
 struct ServiceLogRec;
 
+class DbConnection;
+
 namespace ServLogData {
 
 struct CustInfo {
@@ -33,9 +35,13 @@ bool ensureServType(const QString& code, const QString& dscp);
 // The per-user reservation of the day's service number (application
 // "TOV", section the program's name, key the day "YYMMDD").
 QString reservation(const QString& dayKey);
-// The reserved number, or a number drawn from the day's series and then
-// reserved. False (nothing reserved) when the series gives no number.
-bool reserveNumber(const QString& dayKey, QString* number);
+// The day's reserved number while no log carries it, otherwise numbers
+// drawn from the day's series until one no log carries; the number is kept
+// as the reservation until the insert succeeds, so that a failed insert
+// retries with it, and a log written meanwhile under it is never doubled.
+// A failed existence check is reported under tag.
+enum class Reserve { Reserved, DrawFailed, QueryFailed };
+Reserve reserveNumber(DbConnection& conn, const QString& dayKey, const char* tag, QString* number);
 void releaseReservation(const QString& dayKey);
 
 // One stored log; false when there is no row with that key.

@@ -130,11 +130,6 @@ void dropReservation(const QString& day)
     ServLogData::releaseReservation(day);
 }
 
-QString existsSql(const QString& servNo)
-{
-    return QStringLiteral("Select * from servicelog") + QStringLiteral(" Where ServNo = ") + Quot(servNo);
-}
-
 QString resultText(Result result)
 {
     switch (result) {
@@ -154,34 +149,17 @@ Outcome copyLog(DbConnection& conn, const std::function<bool(ServiceLogRec&)>& m
 {
     Outcome out;
     const QString d = dayKey(day);
-    QString candidate = reservation(d);
-    // Each pass draws a fresh number, so the passes end while the series
-    // gives numbers; a failed draw, or one without a number text, ends the
-    // copy, since the candidate would then never change.
-    bool first = true;
-    for (;;) {
-        if (!first || candidate.isEmpty()) {
-            long number = 0;
-            QString text;
-            if (!getXXNo(QString(), d, number, text) || text.isEmpty()) {
-                out.result = Result::DrawFailed;
-                return out;
-            }
-            candidate = text;
-        }
-        first = false;
-        RecordSet rs = conn.query(existsSql(candidate));
-        if (!rs.isOpen()) {
-            ErrMsg(QStringLiteral("fmServLog_cmdCopy_Click"));
-            out.result = Result::QueryFailed;
-            return out;
-        }
-        const bool taken = !rs.eof();
-        rs.close();
-        if (!taken)
-            break;
+    QString candidate;
+    switch (ServLogData::reserveNumber(conn, d, "fmServLog_cmdCopy_Click", &candidate)) {
+    case ServLogData::Reserve::Reserved:
+        break;
+    case ServLogData::Reserve::DrawFailed:
+        out.result = Result::DrawFailed;
+        return out;
+    case ServLogData::Reserve::QueryFailed:
+        out.result = Result::QueryFailed;
+        return out;
     }
-    setReservation(d, candidate);
     out.servNo = candidate;
 
     ServiceLogRec rec;

@@ -63,9 +63,6 @@ QString reservation(const QString& day);
 bool setReservation(const QString& day, const QString& servNo);
 void dropReservation(const QString& day);
 
-// "Select * from servicelog Where ServNo = " + the literal.
-QString existsSql(const QString& servNo);
-
 enum class Result {
     Copied, // "成功複製此客服紀錄", reservation deleted
     InsertFailed, // "無法複製此客服紀錄", reservation kept

@@ -4,6 +4,8 @@
 #include "core/SqlText.h"
 #include "records/fdServiceLog.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QRegularExpression>
 
 namespace ServLogSql {
@@ -98,38 +100,56 @@ QString trailListSql(const QDate& regDay)
         + QStringLiteral("   And ProgID = '記錄修改' ") + QStringLiteral(" order by filedate");
 }
 
+namespace {
+
+// The day a date box names: its display form first (what DBDateSave takes),
+// then any day the system's date reader takes. Under a Republic-of-China
+// display a year of two or three digits counts that calendar's years, so
+// "99/3/5" is 2010/03/05, not 2099.
+bool readBoxDate(const QString& text, QDate* day)
+{
+    QDateTime read;
+    if (ReadsAsDate(DBDateSave(text), &read)) {
+        *day = read.date();
+        return true;
+    }
+    const QString t = text.trimmed();
+    if (gCalendar.startsWith(QLatin1Char('C'))) {
+        static const QRegularExpression roc(QStringLiteral("^(\\d{2,3})([/-])(\\d{1,2})\\2(\\d{1,2})$"));
+        const QRegularExpressionMatch m = roc.match(t);
+        if (m.hasMatch()) {
+            const QDate d(m.captured(1).toInt() + 1911, m.captured(3).toInt(), m.captured(4).toInt());
+            if (!d.isValid())
+                return false;
+            *day = d;
+            return true;
+        }
+    }
+    if (!ParseDateText(t, &read))
+        return false;
+    *day = read.date();
+    return true;
+}
+
+} // namespace
+
 QString storableDate(const QString& text)
 {
-    const QString saved = DBDateSave(text);
-    if (!saved.isEmpty())
-        return saved;
-    const QString t = text.trimmed();
-    QDateTime when;
-    if (t.size() == 10 && ParseDateText(t, &when))
-        return when.date().toString(QStringLiteral("yyyy/MM/dd"));
-    return QString();
+    QDate day;
+    return readBoxDate(text, &day) ? day.toString(QStringLiteral("yyyy/MM/dd")) : QString();
 }
 
 QVariant closeDateValue(const QString& text)
 {
     if (gCalendar.isEmpty() || gCalendar == QLatin1String("YYYY/MM/DD"))
         return text;
-    const QString saved = storableDate(text);
-    if (!saved.isEmpty())
-        return saved;
-    // A day typed with a four-digit year (and a one-digit month or day)
-    // passed the date check: it goes on as typed, as under the default
-    // display, instead of being dropped.
-    static const QRegularExpression fullYear(QStringLiteral("^\\s*\\d{4}[/-]"));
-    if (fullYear.match(text).hasMatch() && ParseDateText(text))
-        return text;
-    return QString();
+    return storableDate(text);
 }
 
 bool acceptsDate(const QString& text)
 {
-    const QString t = text.trimmed();
-    return t.isEmpty() || ParseDateText(t) || !DBDateSave(text).isEmpty();
+    QDate day;
+    return text.trimmed().isEmpty() || readBoxDate(text, &day);
 }
 
 QString toggledDate(const QString& text, const QDate& today)
@@ -192,6 +212,11 @@ int browseRow(int row, int step, int rows)
 QString dayKey(const QDate& day)
 {
     return day.toString(QStringLiteral("yyMMdd"));
+}
+
+QString existsSql(const QString& servNo)
+{
+    return QStringLiteral("Select * from servicelog") + QStringLiteral(" Where ServNo = ") + Quot(servNo);
 }
 
 } // namespace ServLogSql

@@ -49,14 +49,15 @@ struct Entry {
 // Fills every field the builders write except RNo and ServNo.
 void fillRecord(ServiceLogRec& r, const Entry& e);
 
-// A date box's text as stored: the display format (DBDateSave) or
-// "YYYY/MM/DD" (what the label toggles write); "" when neither.
+// A date box's text as stored: the day it names as "YYYY/MM/DD", read in
+// the display format (DBDateSave) or as any day the date check accepts;
+// "" when it names no day.
 QString storableDate(const QString& text);
 // The completion date as it goes to the record: under the default
-// "YYYY/MM/DD" display the text as shown; otherwise converted as above,
-// or as shown when it is a day with a four-digit year.
+// "YYYY/MM/DD" display the text as shown; otherwise converted as above.
 QVariant closeDateValue(const QString& text);
-// The date check on leaving a date box: blank, or a date.
+// The date check on leaving a date box: blank, or a text storableDate
+// reads, so that an accepted date is never stored as NULL.
 bool acceptsDate(const QString& text);
 // What a label toggle makes of a date box: today as "YYYY/MM/DD" when
 // blank, otherwise empty.
@@ -76,5 +77,8 @@ int browseRow(int row, int step, int rows);
 
 // The reservation key of a day ("YYMMDD").
 QString dayKey(const QDate& day);
+// Whether a log carries a service number: "Select * from servicelog Where
+// ServNo = " + the literal.
+QString existsSql(const QString& servNo);
 
 } // namespace ServLogSql

@@ -22,9 +22,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDate>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -109,10 +111,14 @@ fmCustNote::fmCustNote(QWidget* parent)
         connect(g, &FlexGrid::validateEdit, this, [this, i](int row, int col, QString& text, bool& cancel) {
             fgNote_ValidateEdit(i, row, col, text, cancel);
         });
-        connect(g, &FlexGrid::keyDown, this, [this, i](int& keyCode, int) {
+        connect(g, &FlexGrid::keyDown, this, [this, i, g](int& keyCode, int) {
             if (keyCode == 13) {
                 keyCode = 0;
                 fgNote_Enter(i);
+            } else if (keyCode == Key::F1 && !g->isEditing()) {
+                // F1 stands for Alt+Down, the key that opens a cell's list.
+                keyCode = 0;
+                QCoreApplication::postEvent(g, new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::AltModifier));
             }
         });
         connect(g, &FlexGrid::keyPress, this, [](int& charCode) {

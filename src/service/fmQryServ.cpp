@@ -5,6 +5,7 @@
 #include "core/Err.h"
 #include "core/ErrorLog.h"
 #include "core/FormOpeners.h"
+#include "service/fmServLog.h"
 #include "core/GridModel.h"
 #include "core/UserSettings.h"
 #include "core/VbColor.h"
@@ -543,6 +544,9 @@ void fmQryServ::fgList_DblClick()
     QStringList keys;
     for (int r = 1; r < rows; ++r)
         keys << m.textMatrix(r, QryServRules::kColRNo);
+    // The window opening only comes forward with the new log: say why.
+    if (fmServLog::entryOpen())
+        DispElaMsg(*elaMsg, QStringLiteral("新增中的客服記錄尚未存檔或關閉，請先存檔或關閉後再開啟此記錄"));
     if (!OpenForm(QStringLiteral("fmServLog.ShowFormUPD"), CurrentStore(),
                   {{QStringLiteral("servNo"), m.textMatrix(row, QryServRules::kColRNo)},
                    {QStringLiteral("list"), keys},

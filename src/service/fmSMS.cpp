@@ -99,6 +99,7 @@ fmSMS::~fmSMS() = default;
 void fmSMS::prepare(const QString& numbers, const QString& text)
 {
     CenterForm(this);
+    m_confirmed.clear();
     txtMobile->setText(numbers);
     txtMsg->setPlainText(text);
     txtMsg_Change();
@@ -161,7 +162,12 @@ bool fmSMS::send()
     const QStringList pieces = SmsText::pieces(text);
     const QStringList shown = SmsText::pieces(SmsText::forLog(text));
     for (const QString& number : SmsText::numbers(txtMobile->text())) {
+        bool sentAny = false;
         for (int k = 0; k < pieces.size(); ++k) {
+            const QString key = number + QLatin1Char('\n') + QString::number(k) + QLatin1Char('\n') + pieces.at(k);
+            if (m_confirmed.contains(key))
+                continue;
+            sentAny = true;
             const int result = gateway->sendMsg(number, pieces.at(k));
             WriteLog(QStringLiteral("SendMSg:") + number + QStringLiteral(",") + shown.value(k),
                      QStringLiteral("SendMsg.log"));
@@ -174,8 +180,10 @@ bool fmSMS::send()
                 notify(QStringLiteral("傳送訊息失敗:") + QString::number(result));
                 return false;
             }
+            m_confirmed.insert(key);
         }
-        notify(QStringLiteral("傳訊到:") + number + QStringLiteral("成功"));
+        if (sentAny)
+            notify(QStringLiteral("傳訊到:") + number + QStringLiteral("成功"));
     }
     return true;
 }

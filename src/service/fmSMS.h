@@ -3,6 +3,7 @@
 // characters and sent to every number through the SMS gateway; one line
 // per piece in SendMsg.log. Created once, hidden after use.
 #include <QDialog>
+#include <QSet>
 #include <QString>
 
 class QLabel;
@@ -44,4 +45,7 @@ private:
     void txtMsg_Change();
     // The send; false when it stopped before the end (the dialog stays).
     bool send();
+    // The pieces the gateway confirmed since the dialog was filled (number
+    // and piece): a retry after a failure never sends them again.
+    QSet<QString> m_confirmed;
 };

@@ -373,10 +373,17 @@ bool fmServLog::ShowForm(const QString& pvCorpName, const QString& pvCustName, c
     return true;
 }
 
+bool fmServLog::entryOpen()
+{
+    const fmServLog* open = current();
+    return open && open->isVisible();
+}
+
 bool fmServLog::ShowFormUPD(const QVariant& pvRNo, const QStringList& keys, int row)
 {
     // A new log being entered keeps its entries: it only comes to the front.
-    if (fmServLog* open = current(); open && open->isVisible()) {
+    if (entryOpen()) {
+        fmServLog* open = current();
         open->m_activatePending = true;
         open->raise();
         open->activateWindow();
@@ -562,7 +569,9 @@ void fmServLog::cmdOK_Click()
 {
     const QString day = ServLogSql::dayKey(QDate::currentDate());
     QString number;
-    if (!ServLogData::reserveNumber(day, &number)) {
+    if (!gConn
+        || ServLogData::reserveNumber(*gConn, day, "fmServLog_cmdOK_Click", &number)
+            != ServLogData::Reserve::Reserved) {
         showMessage(QStringLiteral("無法新增此客服紀錄"));
         return;
     }
@@ -952,6 +961,16 @@ bool fmServLog::event(QEvent* e)
         m_activatePending = !modal || modal == this;
     }
     return QDialog::event(e);
+}
+
+void fmServLog::keyPressEvent(QKeyEvent* e)
+{
+    // Escape would throw away what was typed; "取消" and "主畫面" close.
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void fmServLog::closeEvent(QCloseEvent* e)

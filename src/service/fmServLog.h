@@ -23,6 +23,7 @@ class frmVSPBlank;
 class FlexGrid;
 class QCheckBox;
 class QLabel;
+class QKeyEvent;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -41,6 +42,9 @@ public:
     static fmServLog* current();
     // The loaded window, loaded (InitForm run) when none is open.
     static fmServLog* instance();
+    // True while a log is being entered in the shown window: a stored log
+    // cannot be opened then (ShowFormUPD only brings that window forward).
+    static bool entryOpen();
 
     // A new log of the company, store and system code, shown modeless.
     static bool ShowForm(const QString& pvCorpName, const QString& pvCustName, const QString& pvAPID);
@@ -203,6 +207,7 @@ protected:
     bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 protected:
     // The history panel, copy, repair slip and remote-help tools connect

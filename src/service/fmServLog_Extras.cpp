@@ -227,6 +227,11 @@ void fmServLog::cmdVNC_Click()
     // Without a stored password this launch's port stands in for it; the
     // window's password stays as the register gave it.
     const ServLogRemote::ViewerStart start = ServLogRemote::viewerStart(address, port, mvVNCPWD);
+    if (const QString missing = ViewerLaunch::MissingProgramText(start.command, ViewerLaunch::kViewerCommand);
+        !missing.isEmpty()) {
+        showMessage(missing);
+        return;
+    }
     QString error;
     if (!viewers->start(start.command, start.password, &error))
         ErrMsg(QStringLiteral("fmServLog_cmdVNC_Click"), 53, error);
@@ -239,9 +244,13 @@ void fmServLog::cmdRemark_Click()
 
 void fmServLog::cmdPic_Click()
 {
-    const QString link = ServLogRemote::pictureLink(txtServNo->text());
-    if (!link.isEmpty())
-        ShellOpen(link);
+    if (txtServNo->text().trimmed().isEmpty())
+        return;
+    if (UserSettings::text(kPictureHost).trimmed().isEmpty()) {
+        showMessage(PictureHostMissingText());
+        return;
+    }
+    ShellOpen(ServLogRemote::pictureLink(txtServNo->text()));
 }
 
 void fmServLog::cmdSMS_Click()

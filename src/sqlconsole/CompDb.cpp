@@ -6,6 +6,7 @@
 #include "core/SqlText.h"
 #include "sqlconsole/GridSqlText.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
 #include <cmath>
@@ -240,8 +241,35 @@ QString SampleConnText(const SampleConn& c)
 
 // ---- catalogue queries -------------------------------------------------------------------
 
-QString SampleTablesSql(const QString& table)
+SampleDialect SampleDialectOf(const QString& dbType)
 {
+    if (dbType == QLatin1String("PG_SQL"))
+        return SampleDialect::PostgreSql;
+    if (dbType == QLatin1String("SQLITE"))
+        return SampleDialect::Sqlite;
+    return SampleDialect::SqlServer;
+}
+
+QString SampleTablesSql(const QString& table, SampleDialect dialect)
+{
+    // Table names match without regard to letter case, as on SQL Server.
+    switch (dialect) {
+    case SampleDialect::PostgreSql:
+        return QStringLiteral("SELECT c.relname AS name, CAST(c.oid AS bigint) AS id FROM pg_catalog.pg_class c")
+            + QLatin1String(" WHERE c.relkind IN ('r', 'p') AND pg_catalog.pg_table_is_visible(c.oid)")
+            + QLatin1String(" AND c.relnamespace <> 'pg_catalog'::regnamespace")
+            + (table.isEmpty() ? QString()
+                               : QLatin1String(" AND lower(c.relname) = lower(") + Quot(table) + QLatin1Char(')'))
+            + QLatin1String(" ORDER BY c.relname");
+    case SampleDialect::Sqlite:
+        return QStringLiteral("SELECT name, rowid AS id FROM sqlite_master WHERE type = 'table'")
+            + QLatin1String(" AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'")
+            + (table.isEmpty() ? QString()
+                               : QLatin1String(" AND name = ") + Quot(table) + QLatin1String(" COLLATE NOCASE"))
+            + QLatin1String(" ORDER BY name");
+    case SampleDialect::SqlServer:
+        break;
+    }
     QString sql = QStringLiteral("SELECT name, id FROM sysobjects WHERE sysobjects.type = 'U'");
     sql += QLatin1String(" And Status > 0 ");
     if (!table.isEmpty())
@@ -250,13 +278,86 @@ QString SampleTablesSql(const QString& table)
     return sql;
 }
 
-QString SampleColumnsSql(const QString& id)
+QString SampleColumnsSql(const QString& id, SampleDialect dialect)
 {
+    switch (dialect) {
+    case SampleDialect::PostgreSql:
+        // numeric keeps precision and scale in its type modifier, the
+        // character types their length plus 4; others their byte size.
+        return QStringLiteral("SELECT a.attname AS columnName, t.typname AS DataType,")
+            + QLatin1String(" CASE WHEN t.typname = 'numeric' AND a.atttypmod >= 4")
+            + QLatin1String(" THEN (a.atttypmod - 4) / 65536 ELSE 0 END AS xprec,")
+            + QLatin1String(" CASE WHEN t.typname = 'numeric' AND a.atttypmod >= 4")
+            + QLatin1String(" THEN (a.atttypmod - 4) % 65536 ELSE 0 END AS xscale,")
+            + QLatin1String(" CASE WHEN t.typname IN ('varchar', 'bpchar') AND a.atttypmod >= 4")
+            + QLatin1String(" THEN a.atttypmod - 4 WHEN a.attlen > 0 THEN a.attlen ELSE 0 END AS length")
+            + QLatin1String(" FROM pg_catalog.pg_attribute a JOIN pg_catalog.pg_type t ON t.oid = a.atttypid")
+            + QLatin1String(" WHERE a.attrelid = ") + LeadingNumberText(id)
+            + QLatin1String(" AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum");
+    case SampleDialect::Sqlite:
+        return QStringLiteral("SELECT p.name AS columnName, p.type AS DataType")
+            + QLatin1String(" FROM sqlite_master m, pragma_table_info(m.name) p WHERE m.rowid = ")
+            + LeadingNumberText(id) + QLatin1String(" ORDER BY p.cid");
+    case SampleDialect::SqlServer:
+        break;
+    }
     return QStringLiteral("SELECT  syscolumns.name as columnName,syscolumns.xprec ,")
         + QLatin1String(" syscolumns.xscale, syscolumns.length,systypes.name AS DataType ")
         + QLatin1String(" FROM syscolumns left join systypes  ")
         + QLatin1String(" on syscolumns.xusertype = systypes.xusertype  ") + QLatin1String(" WHERE syscolumns.id = ")
         + LeadingNumberText(id) + QLatin1String(" order by colid");
+}
+
+namespace {
+// SQL Server's storage size of a fixed-size type, "" for any other.
+QString fixedSize(const QString& type)
+{
+    static const QHash<QString, int> sizes{
+        {QStringLiteral("TINYINT"), 1}, {QStringLiteral("BIT"), 1},           {QStringLiteral("SMALLINT"), 2},
+        {QStringLiteral("DATE"), 3},    {QStringLiteral("INT"), 4},           {QStringLiteral("INTEGER"), 4},
+        {QStringLiteral("REAL"), 4},    {QStringLiteral("SMALLDATETIME"), 4}, {QStringLiteral("SMALLMONEY"), 4},
+        {QStringLiteral("BIGINT"), 8},  {QStringLiteral("FLOAT"), 8},         {QStringLiteral("DATETIME"), 8},
+        {QStringLiteral("MONEY"), 8},
+    };
+    const auto it = sizes.constFind(type.toUpper());
+    return it == sizes.constEnd() ? QString() : QString::number(*it);
+}
+
+// SQL Server's storage size of numeric and decimal by precision.
+QString numericSize(int precision)
+{
+    return QString::number(precision <= 9 ? 5 : precision <= 19 ? 9 : precision <= 28 ? 13 : 17);
+}
+} // namespace
+
+void SplitDeclaredType(const QString& declared, QString* type, QString* precision, QString* scale, QString* length)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*([^(]*?)\\s*(?:\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\))?\\s*$"));
+    const QRegularExpressionMatch m = re.match(declared);
+    if (!m.hasMatch()) {
+        *type = declared.trimmed().toLower();
+        precision->clear();
+        scale->clear();
+        length->clear();
+        return;
+    }
+    // In lower case, as SQL Server's catalogue names its types (SQLite hands
+    // some back in capitals).
+    *type = m.captured(1).toLower();
+    const QString first = m.captured(2);
+    const QString second = m.captured(3);
+    const QString upper = type->toUpper();
+    if (upper == QLatin1String("NUMERIC") || upper == QLatin1String("DECIMAL")) {
+        // SQL Server's default is numeric(18,0).
+        *precision = first.isEmpty() ? QStringLiteral("18") : first;
+        *scale = second.isEmpty() ? QStringLiteral("0") : second;
+        *length = numericSize(precision->toInt());
+    } else {
+        precision->clear();
+        scale->clear();
+        *length = first.isEmpty() ? fixedSize(*type) : first;
+    }
 }
 
 QString SampleTypeText(const QString& type, const QString& precision, const QString& scale)
@@ -438,13 +539,18 @@ QString NoTableMessage(const QString& table)
 
 ReadResult ReadSample(DbConnection& conn, const QString& table, Sample* sample)
 {
+    return ReadSample(conn, table, sample, SampleDialectOf(conn.dialect().dbType));
+}
+
+ReadResult ReadSample(DbConnection& conn, const QString& table, Sample* sample, SampleDialect dialect)
+{
     *sample = Sample();
     struct Found {
         QString name, id;
     };
     QList<Found> found;
     {
-        RecordSet rs = conn.query(SampleTablesSql(table));
+        RecordSet rs = conn.query(SampleTablesSql(table, dialect));
         if (!rs.isOpen())
             return ReadResult::Failed;
         for (; !rs.eof(); rs.moveNext())
@@ -455,16 +561,27 @@ ReadResult ReadSample(DbConnection& conn, const QString& table, Sample* sample)
     for (const Found& t : found) {
         if (table.isEmpty())
             sample->tables.append({t.name, Mark::None});
-        RecordSet rs = conn.query(SampleColumnsSql(t.id));
+        RecordSet rs = conn.query(SampleColumnsSql(t.id, dialect));
         if (!rs.isOpen())
             return ReadResult::Failed;
         for (; !rs.eof(); rs.moveNext()) {
-            const QString type = rs.text(QStringLiteral("DataType"));
+            QString type = rs.text(QStringLiteral("DataType"));
+            QString precision, scale, length;
+            if (dialect == SampleDialect::Sqlite) {
+                SplitDeclaredType(type, &type, &precision, &scale, &length);
+            } else {
+                precision = rs.text(QStringLiteral("xprec"));
+                scale = rs.text(QStringLiteral("xscale"));
+                length = rs.text(QStringLiteral("length"));
+                if (dialect == SampleDialect::PostgreSql && type == QLatin1String("numeric"))
+                    length = numericSize(precision.toInt());
+            }
             FieldRow f;
             f.table = t.name;
             f.field = rs.text(QStringLiteral("columnName"));
-            f.type = SampleTypeText(type, rs.text(QStringLiteral("xprec")), rs.text(QStringLiteral("xscale")));
-            f.size = SampleSize(type, rs.text(QStringLiteral("length")));
+            f.type = SampleTypeText(type, precision, scale);
+            // Only SQL Server's catalogue counts the n-types in bytes.
+            f.size = dialect == SampleDialect::SqlServer ? SampleSize(type, length) : LeadingNumberText(length);
             f.key = SchemaKey(f.table, f.field);
             sample->fields.append(f);
         }

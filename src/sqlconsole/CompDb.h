@@ -55,10 +55,27 @@ QString SampleConnText(const SampleConn& c);
 
 // ---- the catalogue queries ------------------------------------------------------
 
+// The catalogue a sample is read from: SQL Server's system tables, or the
+// catalogue of a PostgreSQL or SQLite sample. Each dialect's queries give
+// the same columns: "name" and "id" for the tables; "columnName",
+// "DataType", "xprec", "xscale" and "length" for the columns (SQLite gives
+// its declared type as "DataType" and the reading splits it).
+enum class SampleDialect { SqlServer, PostgreSql, Sqlite };
+// By the connection's database type ("PG_SQL", "SQLITE"; anything else is
+// read as SQL Server).
+SampleDialect SampleDialectOf(const QString& dbType);
 // The sample's user tables (all of them when table is empty).
-QString SampleTablesSql(const QString& table);
+QString SampleTablesSql(const QString& table, SampleDialect dialect = SampleDialect::SqlServer);
 // The columns of one table, by the table's id (its leading number).
-QString SampleColumnsSql(const QString& id);
+QString SampleColumnsSql(const QString& id, SampleDialect dialect = SampleDialect::SqlServer);
+// A declared column type as SQLite keeps it ("varchar(20)",
+// "NUMERIC(10,2)") split into the type (in lower case), precision, scale
+// and length. A
+// sample mirrors the stores' SQL Server tables, so the lengths are SQL
+// Server's where the declaration gives none: the storage size of the fixed
+// types and of numeric and decimal by precision; other types without a
+// size give an empty length.
+void SplitDeclaredType(const QString& declared, QString* type, QString* precision, QString* scale, QString* length);
 // The type text of a catalogue column: numeric and decimal carry
 // "(precision,scale)" in the catalogue's letter case.
 QString SampleTypeText(const QString& type, const QString& precision, const QString& scale);
@@ -114,9 +131,11 @@ struct Sample {
     QList<FieldRow> fields;
 };
 enum class ReadResult { Read, NoTable, Failed };
-// Reads the sample on an open connection; Failed leaves Err() set, NoTable
+// Reads the sample on an open connection in its own catalogue (by the
+// connection's dialect, or as given); Failed leaves Err() set, NoTable
 // means the table query returned no row.
 ReadResult ReadSample(DbConnection& conn, const QString& table, Sample* sample);
+ReadResult ReadSample(DbConnection& conn, const QString& table, Sample* sample, SampleDialect dialect);
 // The timed message when the sample has no (such) table.
 QString NoTableMessage(const QString& table);
 

@@ -8,7 +8,9 @@
 #include "core/Ui.h"
 #include "dialogs/FlexGrid.h"
 #include "dialogs/frmFgDate.h"
+#include "remote/AgentSession.h"
 #include "remote/DataFile.h"
+#include "remote/StoreUsers.h"
 #include "sqlconsole/DataRows.h"
 
 #include <QApplication>
@@ -19,6 +21,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 
 using namespace DataRows;
 
@@ -171,6 +174,7 @@ bool DataPage::LoadDataFile(const QString& path)
     m_rowText.reserve(file.lines.size() + 1);
     m_rowText << file.headerLine;
     m_rowText << file.lines;
+    m_c.fgData->autoSize(0, g.cols() - 1);
     return true;
 }
 
@@ -217,9 +221,18 @@ void DataPage::fgData_DblClick()
         return;
     for (int r = 1; r < g.rows(); ++r)
         g.setTextMatrix(r, col, CycleQuote(g.textMatrix(r, col)));
+    m_c.fgData->autoSize(col);
 }
 
 // ---- the upload and the keyed fix -------------------------------------------------
+
+bool DataPage::refuseWhileRunning() const
+{
+    if (!m_running)
+        return false;
+    status(AgentSession::BusyText());
+    return true;
+}
 
 void DataPage::cmdUpLoadData_Click()
 {
@@ -243,10 +256,14 @@ void DataPage::refuseRow(int row, const QString& statement, const QString& why)
 
 void DataPage::sendRows(bool fix)
 {
+    if (refuseWhileRunning())
+        return;
     GridModel& g = data();
     const QString table = m_c.txtTblName->text();
     if (g.rows() < 2 || table.isEmpty() || !m_agent || !m_agent->loggedIn())
         return;
+    m_running = true;
+    const auto runOver = qScopeGuard([this] { m_running = false; });
     status(QStringLiteral("開始上傳"));
 
     // Names first: nothing leaves while a name is no column name.
@@ -297,6 +314,7 @@ void DataPage::sendRows(bool fix)
         m_agent->completeLogRow(logRow, QStringLiteral("Success"), QStringLiteral("清除資料完成"));
     }
 
+    int refused = 0;
     for (int r = 1; r < g.rows(); ++r) {
         // Checked again as sent: the page stays usable during each wait, so
         // a row's cells may have changed since the check before the run.
@@ -307,6 +325,7 @@ void DataPage::sendRows(bool fix)
             = fix ? UpdateStatement(table, names, cells) : InsertStatement(table, headerLine, cells);
         if (!problem.isEmpty()) {
             refuseRow(r, statement, problem);
+            ++refused;
             if (m_c.chkCancelUPD->isChecked())
                 return;
             continue;
@@ -319,13 +338,15 @@ void DataPage::sendRows(bool fix)
                 g.setRowForeColor(r, kInserted);
         } else {
             refuseRow(r, statement, reply.message);
+            ++refused;
             // No reply at all: the connection is gone or silent.
             if (!reply.answered() || m_c.chkCancelUPD->isChecked())
                 return;
         }
         QCoreApplication::processEvents();
     }
-    status(QStringLiteral("資料上傳完成"));
+    // A run whose rows were refused must not read as a clean one.
+    status(refused == 0 ? QStringLiteral("資料上傳完成") : QStringLiteral("資料上傳完成(失敗 %1 筆)").arg(refused));
 }
 
 // ---- the ticket check -------------------------------------------------------------------
@@ -372,6 +393,8 @@ void DataPage::fixTickets()
         return;
     const QString shown = frmFgDate::DATEPICKED;
     const QString day = picked.toString(QStringLiteral("yyyy/MM/dd"));
+    // The login tag begins with the store's database type.
+    const QString nowFunc = StoreUsers::StoreNowFunc(m_agent->loginTag().left(3));
     int updated = 0;
     for (int r = 1; r < g.rows(); ++r) {
         const QString ticket = g.textMatrix(r, 1);
@@ -379,7 +402,7 @@ void DataPage::fixTickets()
             continue;
         if (!m_agent->loggedIn())
             break;
-        const AgentStatus reply = m_agent->execWithStatus(TicketFix(day, ticket), QStringLiteral("01"));
+        const AgentStatus reply = m_agent->execWithStatus(TicketFix(day, ticket, nowFunc), QStringLiteral("01"));
         if (reply.ok()) {
             ++updated;
             g.setCellForeColor(r, 4, r, 4, kRefused);
@@ -396,6 +419,10 @@ void DataPage::fixTickets()
 
 void DataPage::cmdFixBCX_Click()
 {
+    if (refuseWhileRunning())
+        return;
+    m_running = true;
+    const auto runOver = qScopeGuard([this] { m_running = false; });
     GridModel& g = data();
     const auto endSteps = [this] {
         m_c.cmdFixBCX->show();

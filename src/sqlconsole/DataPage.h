@@ -11,7 +11,8 @@
 // refuses is coloured red and keeps the store's text as its row text; a
 // row that is no set of literals is never sent and is marked the same way
 // with the reason. A reply that does not come (time-out, lost connection)
-// marks the row in flight refused and ends the run.
+// marks the row in flight refused and ends the run. While a run waits, a
+// press of another start button is refused with the busy text.
 #include "remote/AgentSender.h"
 
 #include <QColor>
@@ -79,6 +80,9 @@ private:
     // The upload (fix false) or the keyed fix (fix true).
     void sendRows(bool fix);
     void refuseRow(int row, const QString& statement, const QString& why);
+    // True, with the busy text on the status line, while a run of this page
+    // waits for the store: a second press would start a run inside it.
+    bool refuseWhileRunning() const;
     // The ticket check's lookups; false when the run must end.
     bool checkTickets(int* errors);
     void fixTickets();
@@ -87,4 +91,5 @@ private:
     AgentSender* m_agent = nullptr;
     std::function<void(const QString&)> m_status;
     QStringList m_rowText;
+    bool m_running = false;
 };

@@ -249,11 +249,10 @@ QString TicketLookup(const QString& ticket)
         + Quot(ticket);
 }
 
-QString TicketFix(const QString& day, const QString& ticket)
+QString TicketFix(const QString& day, const QString& ticket, const QString& nowFunc)
 {
     return QStringLiteral("Update TK_I set  ") + QStringLiteral(" TKDateU = ") + Quot(day)
-        + QStringLiteral(" , UpdDate =  ") + QStringLiteral("getDate()") + QStringLiteral(" Where TKNo = ")
-        + Quot(ticket);
+        + QStringLiteral(" , UpdDate =  ") + nowFunc + QStringLiteral(" Where TKNo = ") + Quot(ticket);
 }
 
 bool IsTicketErrorRow(const QString& ticket, const QString& mark, const QString& useDate)

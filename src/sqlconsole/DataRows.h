@@ -84,8 +84,9 @@ QStringList CellsForStore(const QStringList& cells, bool datesAsText, bool keepK
 // The lookup of one ticket in the store's ticket table.
 QString TicketLookup(const QString& ticket);
 // The use date of one ticket set to day ("YYYY/MM/DD"), stamped with the
-// store's clock.
-QString TicketFix(const QString& day, const QString& ticket);
+// store's clock: nowFunc is the current-time function of the store's
+// database type.
+QString TicketFix(const QString& day, const QString& ticket, const QString& nowFunc);
 // A ticket the store holds without a use date: the mark equals the ticket
 // number exactly and the use date is empty.
 bool IsTicketErrorRow(const QString& ticket, const QString& mark, const QString& useDate);

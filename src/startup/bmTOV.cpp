@@ -25,6 +25,8 @@
 #include <QDir>
 #include <QFont>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <memory>
 
 namespace {
@@ -72,6 +74,27 @@ void InitGlobal(const QString& iniFileName, const QString& folder)
     gDateQuote = QStringLiteral("'");
 }
 
+bool LoadQtTranslation(const QString& folder)
+{
+    static QTranslator* installed = nullptr;
+    const QString dir = folder.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : folder;
+    auto* t = new QTranslator(QCoreApplication::instance());
+    if (!t->load(QStringLiteral("qtbase_zh_TW"), dir)) {
+        delete t;
+        WriteLog(QStringLiteral("找不到Qt的中文翻譯檔 ") + QDir(dir).filePath(QStringLiteral("qtbase_zh_TW.qm"))
+                 + QStringLiteral("，標準按鈕與檔案對話框以英文顯示"));
+        return false;
+    }
+    // A second start-up (tests) replaces the catalogue it installed before.
+    if (installed) {
+        QCoreApplication::removeTranslator(installed);
+        delete installed;
+    }
+    QCoreApplication::installTranslator(t);
+    installed = t;
+    return true;
+}
+
 bool StartTOV(const QString& programFile)
 {
     EndTOV();
@@ -84,6 +107,7 @@ bool StartTOV(const QString& programFile)
         return false;
     }
     InitGlobal(gAppName + QStringLiteral(".INI"), gAppPath);
+    LoadQtTranslation();
     InitMsgDB();
     QCoreApplication::processEvents();
 

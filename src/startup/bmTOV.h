@@ -21,3 +21,9 @@ void EndTOV();
 // Paths of the settings, log and error files; trims the log and error
 // files; reads the program-wide settings.
 void InitGlobal(const QString& iniFileName, const QString& folder);
+
+// Qt's own texts (the standard buttons, the file dialogs) in traditional
+// Chinese, from Qt's catalogue qtbase_zh_TW.qm in folder (Qt's translations
+// folder when empty). Without the catalogue one line goes to the log and
+// those texts stay in English. True when the catalogue is in force.
+bool LoadQtTranslation(const QString& folder = QString());

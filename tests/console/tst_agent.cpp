@@ -21,6 +21,7 @@
 #include "dialogs/Twips.h"
 #include "remote/AgentSession.h"
 #include "remote/CommandLog.h"
+#include "core/Ui.h"
 #include "remote/CommandLogPage.h"
 #include "remote/Updater.h"
 #include "sqlconsole/DataFilesPage.h"
@@ -40,6 +41,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <memory>
 
@@ -556,8 +558,28 @@ void TestAgentWindow::commandLogBoxes()
     QVERIFY(pickStoreAndConnect());
     QVERIFY(m_w->tabPage->switchTo(MainWindow::PageSQL));
     m_agent->script("SERVER", TestAgent::reply(TestAgent::frame("SERVER", "99", 0, u("資料表不存在"))));
+    // The operator reads the error box for a while: the reply time is when
+    // the reply came, not when the box was closed.
+    struct SlowBox : Ui {
+        Ui* inner = nullptr;
+        QString opened;
+        UiAnswer run(const UiRequest& r) override
+        {
+            if (r.dialog == QLatin1String("critical")) {
+                opened = CommandLog::TimeText();
+                QThread::msleep(1100);
+            }
+            return inner->run(r);
+        }
+    } slow;
+    slow.inner = Ui::install(&slow);
     m_w->console->txtSQL()->setText("delete from Nope");
     QTest::mouseClick(m_w->console->cmdQryDB, Qt::LeftButton);
+    Ui::install(slow.inner);
+    const QString boxOpened = slow.opened;
+    QVERIFY(!boxOpened.isEmpty());
+    QVERIFY2(m_w->page6()->fgLog->textMatrix(1, CommandLog::ColReplyTime) <= boxOpened,
+             qPrintable(m_w->page6()->fgLog->textMatrix(1, CommandLog::ColReplyTime) + " > " + boxOpened));
     // The store's error reply: a box with the critical icon.
     QCOMPARE(m_ui->requestsOf("critical").last().args.value("text").toString(), u("資料表不存在"));
     // One command: the boxes show it without a click, completed.
@@ -573,6 +595,9 @@ void TestAgentWindow::commandLogBoxes()
     QVERIFY(m_w->tabPage->switchTo(MainWindow::PageLog));
     FlexGrid* log = m_w->page6()->fgLog;
     QCOMPARE(log->rows(), 3);
+    // The second command is the current row, without a click.
+    QCOMPARE(log->row(), 1);
+    QCOMPARE(m_w->page6()->txtCommand->toPlainText(), QString("select amt from Cust "));
     ClickGridCell(log, 2, 0);
     QCOMPARE(m_w->page6()->txtCommand->toPlainText(), QString("delete from Nope "));
     QCOMPARE(m_w->page6()->txtMsg->text(), u("資料表不存在"));
@@ -594,15 +619,7 @@ void TestAgentWindow::resultWidths()
     QVERIFY(pickStoreAndConnect());
     QVERIFY(m_w->tabPage->switchTo(MainWindow::PageSQL));
     FlexGrid* grid = m_w->fgSQL;
-    auto narrowest = [grid](int col) {
-        // The widest text of the column, in twips, as the grid draws it.
-        const QFontMetrics cell(grid->font());
-        const QFontMetrics head(grid->horizontalHeader()->font());
-        int px = 0;
-        for (int r = 0; r < grid->rows(); ++r)
-            px = std::max(px, (r < grid->fixedRows() ? head : cell).horizontalAdvance(grid->textMatrix(r, col)));
-        return PxToTwips(px);
-    };
+    auto narrowest = [grid](int col) { return WidestTextTwips(grid, col); };
     m_w->console->txtSQL()->setText(u("select '印表機碳粉匣與色帶組合包裝' as item, '2024/01/31 12:34:56' as "
                                       "the_date_of_the_last_delivery_to_the_store, amt from Cust"));
     QTest::mouseClick(m_w->console->cmdQryDB, Qt::LeftButton);

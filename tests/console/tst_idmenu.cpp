@@ -1,6 +1,7 @@
 // Page 7 of the main window against the test agent over TCP, offscreen:
 // the store's operators and their rights kept in an SQLite main-menu
 // database, changed the way the operator does it and seen after each reload.
+#include "GridClicks.h"
 #include "WindowFixture.h"
 
 #include "app/Globals.h"
@@ -40,6 +41,7 @@ private slots:
     void init();
     void cleanup();
     void operatorsAndRights();
+    void emptyGridsShowHeadings();
 
 private:
     bool pickStoreAndConnect();
@@ -93,6 +95,25 @@ void TestIdMenuWindow::cleanup()
 bool TestIdMenuWindow::pickStoreAndConnect()
 {
     return m_f->pickStoreAndConnect();
+}
+
+// Entering the page, the operators' grid and the still empty rights' grid
+// show their texts and headings whole, in the operator's font.
+void TestIdMenuWindow::emptyGridsShowHeadings()
+{
+    UserSettings::setValue("TOV", "txtSQL", "FontSize", "15");
+    m_w = m_f->makeWindow();
+    QVERIFY2(m_f->ok(), qPrintable(m_f->error()));
+    QVERIFY(pickStoreAndConnect());
+    QVERIFY(m_w->tabPage->switchTo(MainWindow::PageIDMenu));
+    IdMenuPage* p = m_w->page7();
+    QCOMPARE(p->fgRight->rows(), 1);
+    for (FlexGrid* g : {p->fgUser, p->fgRight}) {
+        QCOMPARE(g->font().pointSizeF(), 15.0);
+        for (int c = 0; c < g->cols(); ++c)
+            if (!g->grid()->colHidden(c))
+                QVERIFY2(g->colWidth(c) >= WidestTextTwips(g, c), qPrintable(g->textMatrix(0, c)));
+    }
 }
 
 int TestIdMenuWindow::findUser(const QString& userID) const

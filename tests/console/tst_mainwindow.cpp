@@ -2,6 +2,7 @@
 // a company, its stores with their columns, marking stores for the batch,
 // the page guards, the settings page and the exit.
 #include "GridClicks.h"
+#include "OpenedLinks.h"
 #include "ScriptedUi.h"
 #include "TestDb.h"
 #include "TestEnv.h"
@@ -47,6 +48,8 @@
 #include <QTableView>
 #include <QScrollBar>
 #include <QTest>
+#include <QDesktopServices>
+#include <QUrl>
 
 using namespace StoreList;
 
@@ -147,6 +150,11 @@ void TestMainWindow::startUp()
     QCOMPARE(m_w->page0->txtPortNo->text(), QStringLiteral("5901"));
     QCOMPARE(m_w->page0->fgIP->cols(), 19);
     QVERIFY(m_w->page0->fgIP->grid()->colHidden(ColRNo));
+    // The store grid's given widths stay; a heading wider than its column
+    // ("VNC密碼") widens it.
+    QCOMPARE(m_w->page0->fgIP->grid()->colWidth(ColCorpName), 1365);
+    QVERIFY(WidestTextTwips(m_w->page0->fgIP, ColVNCPWD) > 500);
+    QVERIFY(m_w->page0->fgIP->colWidth(ColVNCPWD) >= WidestTextTwips(m_w->page0->fgIP, ColVNCPWD));
     QCOMPARE(m_w->page0->fgIP->frozenCols(), 3);
     QCOMPARE(m_w->page6()->fgLog->grid()->formatString(),
              QStringLiteral("客戶名稱|類型|狀態|傳送時間|回應時間|訊息|SQL"));
@@ -456,6 +464,25 @@ void TestMainWindow::formButtonExtras()
     m_ui->answer("openForm", true);
     QVERIFY(!press("cmdQryServLog").value("firstTime").toBool());
     UserSettings::setText(FeatureButtons::kNotifyHost, QString());
+    // Without the notify host the link is not made and the SMS dialog not
+    // opened; without the picture host no page is opened. Both say which
+    // setting is missing.
+    const int forms = m_ui->count("openForm");
+    m_w->findChild<QPushButton*>(QStringLiteral("cmdSMS2"))->click();
+    QCOMPARE(m_ui->count("openForm"), forms);
+    QCOMPARE(m_w->elaMsg->caption(), QStringLiteral("通知主機未設定(設定值 NotifyHost)，無法加入通知連結"));
+    UserSettings::setText(FeatureButtons::kPictureHost, QString());
+    OpenedLinks links;
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), &links, "open");
+    m_w->page0->cmdPic->click();
+    QCOMPARE(m_w->elaMsg->caption(), QStringLiteral("圖片主機未設定(設定值 PictureHost)，無法開啟圖片"));
+    QVERIFY(links.opened.isEmpty());
+    UserSettings::setText(FeatureButtons::kPictureHost, QStringLiteral("pics"));
+    m_w->page0->cmdPic->click();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    UserSettings::setText(FeatureButtons::kPictureHost, QString());
+    QCOMPARE(links.opened.size(), 1);
+    QVERIFY(links.opened.first().toString().startsWith(QStringLiteral("http://pics:3000/images/")));
 }
 
 void TestMainWindow::bulletin()
@@ -619,12 +646,22 @@ void TestMainWindow::commandLogOnFirstUse()
     QVERIFY(log->details(page->fgLog->row(), &d));
     QCOMPARE(page->txtCommand->toPlainText(), d.command);
     QCOMPARE(page->txtMsg->text(), d.message);
-    // Rows logged later reach the page as before.
+    // Rows logged later reach the page as before; the newest becomes the
+    // current row, shown in the boxes and in view, wherever the view was.
     log->add(QStringLiteral("全家-台北店"), QStringLiteral("Send"), QStringLiteral("Sending"),
              QStringLiteral("select 3"));
     QCOMPARE(page->fgLog->rows(), 4);
-    QVERIFY(log->details(page->fgLog->row(), &d));
-    QCOMPARE(page->txtCommand->toPlainText(), d.command);
+    QCOMPARE(page->fgLog->row(), 1);
+    QCOMPARE(page->txtCommand->toPlainText(), QStringLiteral("select 3"));
+    for (int i = 0; i < 60; ++i)
+        log->add(QStringLiteral("全家-台北店"), QStringLiteral("Send"), QStringLiteral("Sending"),
+                 QStringLiteral("batch %1").arg(i));
+    page->fgLog->setTopRow(40);
+    QVERIFY(page->fgLog->topRow() > 1);
+    log->add(QStringLiteral("全家-台北店"), QStringLiteral("Send"), QStringLiteral("Sending"), QStringLiteral("last"));
+    QCOMPARE(page->fgLog->row(), 1);
+    QCOMPARE(page->fgLog->topRow(), 1);
+    QCOMPARE(page->txtCommand->toPlainText(), QStringLiteral("last"));
 }
 
 void TestMainWindow::pagesOnFirstUse_data()

@@ -29,15 +29,17 @@ void TestRegisterEdits::searchFilter_data()
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("filter");
     const auto one = [](const QString& p) {
-        return QStringLiteral("Where  CustName Like %1OR CorpName Like %1OR IPAddr Like %1OR Remark Like %1"
-                              "OR Tel1 Like %1OR Tel2 Like %1")
+        return QStringLiteral("Where  UPPER(CustName) Like %1OR UPPER(CorpName) Like %1OR UPPER(IPAddr) Like %1"
+                              "OR UPPER(Remark) Like %1OR UPPER(Tel1) Like %1OR UPPER(Tel2) Like %1")
             .arg(p);
     };
     const auto two = [](const QString& pa, const QString& pb) {
-        return QStringLiteral(" where  ( CustName Like %2 OR CorpName Like %2 OR IPAddr Like %2 OR Remark Like %2"
-                              " OR Tel1 Like %2 OR Tel2 Like %2 ) and   rno in (   select rno from custdata where "
-                              " CustName Like %1 OR CorpName Like %1 OR IPAddr Like %1 OR Remark Like %1"
-                              " OR Tel1 Like %1 OR Tel2 Like %1 ) ")
+        return QStringLiteral(
+                   " where  ( UPPER(CustName) Like %2 OR UPPER(CorpName) Like %2 OR UPPER(IPAddr) Like %2"
+                   " OR UPPER(Remark) Like %2 OR UPPER(Tel1) Like %2 OR UPPER(Tel2) Like %2 ) and   rno in (  "
+                   " select rno from custdata where  UPPER(CustName) Like %1 OR UPPER(CorpName) Like %1"
+                   " OR UPPER(IPAddr) Like %1 OR UPPER(Remark) Like %1 OR UPPER(Tel1) Like %1"
+                   " OR UPPER(Tel2) Like %1 ) ")
             .arg(pa, pb);
     };
     QTest::newRow("one term") << "abc" << one("'%ABC%'");

@@ -289,14 +289,14 @@ void TestRegisterPage::deleteStore()
     QCOMPARE(logs(), 1);
     QCOMPARE(p->fgIP->rows(), 2);
     QCOMPARE(p->fgIP->grid()->tag(), QStringLiteral("全家"));
-    // A row without a key: the failure notice, the log row written.
+    // A row without a key: the failure notice, no log row.
     p->fgIP->setRow(1);
     p->fgIP->grid()->setTextMatrix(1, ColRNo, QStringLiteral("0"));
     m_ui->answer("frmANumKey", true, {{"text", "7249"}});
     p->cmdDelStore_Click();
     QCOMPARE(m_ui->requests.last().dialog, QStringLiteral("frmMsg"));
     QCOMPARE(m_ui->requests.last().args.value("msg").toString(), QStringLiteral("刪除客戶失敗"));
-    QCOMPARE(logs(), 2);
+    QCOMPARE(logs(), 1);
     QCOMPARE(count("SELECT COUNT(*) FROM CustData"), 2);
 }
 
@@ -324,11 +324,12 @@ void TestRegisterPage::warrantyRemark()
     QTest::mouseClick(m_w->cmdWarranty, Qt::LeftButton);
     QCOMPARE(remark(), QString());
     QCOMPARE(m_w->elaMsg->caption(), QString());
-    // A key cell that is no whole number runs nothing.
+    // A key cell that is no whole number runs nothing, and says why.
     p->fgIP->grid()->setTextMatrix(1, ColRNo, QStringLiteral("1 or 1=1"));
     QTest::mouseClick(m_w->cmdWarranty, Qt::LeftButton);
     QCOMPARE(m_ui->count("frmInput"), 3);
     QCOMPARE(m_ui->count("warning"), 0);
+    QCOMPARE(m_w->elaMsg->caption(), QStringLiteral("此分店的序號(RNo)不是數字，無法讀寫注意事項"));
 }
 
 QTEST_MAIN(TestRegisterPage)

@@ -159,7 +159,6 @@ int TestStoreEdits::storeRow(const QString& corp, const QString& store)
 void TestStoreEdits::search()
 {
     OPEN_OR_SKIP();
-    QFETCH(int, kind);
     const char* rows[] = {
         "('甲', 'ABC店', '', '', '', '')",
         "('ABC Corp', '一店', '', '', '', '')",
@@ -180,11 +179,9 @@ void TestStoreEdits::search()
         names.sort();
         return r.ok ? names : QStringList{"<failed>"};
     };
-    // Lower-case data: SQLite's Like ignores ASCII case, PostgreSQL's does not.
-    if (kind == ScratchDb::SQLite)
-        QCOMPARE(listed("abc"), QStringList({"ABC店", "一店", "三店", "四店"}));
-    else
-        QCOMPARE(listed("abc"), QStringList({"ABC店", "一店", "四店"}));
+    // Lower-case data is found on every database.
+    QCOMPARE(listed("abc"), QStringList({"ABC店", "一店", "三店", "四店"}));
+    QCOMPARE(listed("Lower"), QStringList({"三店"}));
     QCOMPARE(m_ip->tag(), QString());
     QCOMPARE(listed("abc|def"), QStringList({"四店"}));
     QCOMPARE(listed("abc|def|xyz"), QStringList({"四店"}));
@@ -389,14 +386,14 @@ void TestStoreEdits::renameFailureChangesNothing()
             continue;
         QCOMPARE(one(*m_conn, QStringLiteral("SELECT CorpName || '.' || CustName FROM %1").arg(t)), QStringLiteral("A.S1"));
     }
-    // Both attempts are logged before they run.
-    QCOMPARE(count(*m_conn, "SELECT COUNT(*) FROM xxAPLOG"), 2);
+    // Rolled back, neither leaves a log row.
+    QCOMPARE(count(*m_conn, "SELECT COUNT(*) FROM xxAPLOG"), 0);
     // A settings file without a usable GCNT: no log row, nothing written.
     writeIni(QString());
     QVERIFY(!StoreEdits::UpdateCustName("S1", "S2", "A", gIniFile));
     QCOMPARE(m_ui->requests.last().dialog, QStringLiteral("frmSure"));
     QCOMPARE(m_ui->requests.last().args.value("msg").toString(), QStringLiteral("無法開啟DB"));
-    QCOMPARE(count(*m_conn, "SELECT COUNT(*) FROM xxAPLOG"), 2);
+    QCOMPARE(count(*m_conn, "SELECT COUNT(*) FROM xxAPLOG"), 0);
 }
 
 void TestStoreEdits::deleteAndWarranty()
@@ -406,7 +403,7 @@ void TestStoreEdits::deleteAndWarranty()
         QVERIFY(exec(*m_conn, QStringLiteral("INSERT INTO %1 (CorpName, CustName) VALUES ('A', 'S1')").arg(t)));
     const QString key = QString::number(storeRow("A", "S1"));
     QVERIFY(!StoreEdits::DeleteStore("A", "S1", "0"));
-    QCOMPARE(count(*m_conn, "SELECT COUNT(*) FROM xxAPLOG"), 1); // logged before the key is looked at
+    QCOMPARE(count(*m_conn, "SELECT COUNT(*) FROM xxAPLOG"), 0); // nothing deleted, nothing logged
     QVERIFY(StoreEdits::DeleteStore("A", "S1", key));
     QCOMPARE(count(*m_conn, "SELECT COUNT(*) FROM CustData"), 0);
     for (const QString& t : kTables.mid(1))

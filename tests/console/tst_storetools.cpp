@@ -58,6 +58,8 @@ private slots:
     void refusedRows();
     void viewer();
     void viewerShownWhenFound();
+    void missingProgram_data();
+    void missingProgram();
     void portBox();
 
 private:
@@ -208,6 +210,9 @@ void TestStoreTools::batchButtonAndFiles()
     const int noIp = list.findRow("NoIp", StoreBatch::ColCust, 1);
     QCOMPARE(list.textMatrix(north, StoreBatch::ColStatus), QString("OK...."));
     QCOMPARE(list.textMatrix(noIp, StoreBatch::ColIP), QString("NO IP.."));
+    // The statuses are shown whole.
+    for (int c : {int(StoreBatch::ColStatus), int(StoreBatch::ColIP)})
+        QVERIFY2(m_w->fgCustList->colWidth(c) >= WidestTextTwips(m_w->fgCustList, c), qPrintable(QString::number(c)));
     QCOMPARE(QFile(folder + "/ABCNorth_Sale.txt").size(), qint64(QByteArray("Name\r\n'x'\r\n").size()));
     // The window's fields follow the last store reached.
     QCOMPARE(m_w->currentStore().custName, list.textMatrix(list.rows() - 1, StoreBatch::ColCust));
@@ -365,6 +370,58 @@ void TestStoreTools::viewerShownWhenFound()
     QVERIFY(UserSettings::setText(StoreTools::kViewerCommand, standin() + " -passwd {passwordfile} {host}::{port}"));
     makeWindow();
     QVERIFY(m_w->page0->cmdVNC->isVisible());
+}
+
+void TestStoreTools::missingProgram_data()
+{
+    QTest::addColumn<int>("tool");
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("ping") << int(StoreTools::Tool::Ping) << "no-such-ping -c 4 {host}"
+                          << u("找不到程式 no-such-ping，請安裝此程式，或在設定值 PingCommand 指定要執行的程式");
+    QTest::newRow("ftp") << int(StoreTools::Tool::Ftp) << "no-such-ftp -n {host}"
+                         << u("找不到程式 no-such-ftp，請安裝此程式，或在設定值 FtpCommand 指定要執行的程式");
+    QTest::newRow("viewer") << int(StoreTools::Tool::Viewer) << "no-such-viewer {host}::{port}"
+                            << u("找不到程式 no-such-viewer，請安裝此程式，或在設定值 ViewerCommand 指定要執行的程式");
+    QTest::newRow("blank setting") << int(StoreTools::Tool::Ping) << " "
+                                   << u("要執行的程式未設定(設定值 PingCommand)，無法執行");
+}
+
+// A program that is not installed is named in the message panel with the
+// setting that names it; nothing is started.
+void TestStoreTools::missingProgram()
+{
+    QFETCH(int, tool);
+    QFETCH(QString, setting);
+    QFETCH(QString, message);
+    const StoreTools::Tool t = StoreTools::Tool(tool);
+    const UserSettings::Key& key = t == StoreTools::Tool::Ping ? StoreTools::kPingCommand
+        : t == StoreTools::Tool::Ftp                           ? StoreTools::kFtpCommand
+                                                               : StoreTools::kViewerCommand;
+    QVERIFY(UserSettings::setText(key, setting));
+    {
+        QFile f(QDir(gAppPath).filePath("QJSendWNE.txt"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("bye\r\n");
+    }
+    addStore("ABC", "North", "127.0.0.9");
+    makeWindow();
+    showStores();
+    m_w->page0->fgIP->grid()->setRow(1);
+    m_w->page0->txtPortNo->setText("5901");
+    switch (t) {
+    case StoreTools::Tool::Ping:
+        QVERIFY(!m_w->cmdECHO_Click());
+        break;
+    case StoreTools::Tool::Ftp:
+        QVERIFY(!m_w->cmdTestFTP_Click());
+        break;
+    case StoreTools::Tool::Viewer:
+        m_w->cmdVNC_Click();
+        break;
+    }
+    QCOMPARE(m_w->elaMsg->caption(), message);
+    QCOMPARE(m_ui->count("warning"), 0);
 }
 
 void TestStoreTools::portBox()

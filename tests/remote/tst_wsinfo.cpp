@@ -251,6 +251,24 @@ private Q_SLOTS:
         // A service label puts the access code in its box.
         form.lblTCPSrv_Click(2);
         QCOMPARE(form.txtTCPSrv[2]->text(), QStringLiteral("7249"));
+
+        // A failed address look-up is reported and selects nothing.
+        f.env.ui().setDefault(QStringLiteral("warning"), true);
+        form.begin(corp, QStringLiteral("S1"));
+        QVERIFY(f.conn->execute(QStringLiteral("ALTER TABLE CustData RENAME TO CustDataX")));
+        form.cmdSelect_Click();
+        QVERIFY(f.conn->execute(QStringLiteral("ALTER TABLE CustDataX RENAME TO CustData")));
+        QCOMPARE(f.env.ui().count(QStringLiteral("warning")), 1);
+        QVERIFY(f.env.ui()
+                    .requestsOf(QStringLiteral("warning"))
+                    .first()
+                    .args.value(QStringLiteral("text"))
+                    .toString()
+                    .contains(QStringLiteral("fmWSINFO_cmdSelect_Click")));
+        ip = QStringLiteral("kept");
+        form.cmdExit_Click();
+        form.end(corp, store, port, vncPort, vncPwd, ip, pwd);
+        QCOMPARE(ip, QStringLiteral("kept"));
     }
 
     void emptyGridThenExit_data() { TestDb::addDatabaseRows(); }

@@ -19,6 +19,7 @@
 #include <QDate>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QKeyEvent>
 #include <QTest>
 
 namespace {
@@ -285,6 +286,35 @@ private Q_SLOTS:
         QCOMPARE(g->rowSpan(1, 3), 1); // the note column never merges
         form.chkMerge->setChecked(false);
         QCOMPARE(g->rowSpan(0, 1), 1);
+    }
+
+    // F1 on a note grid sends Alt+Down, the key of a cell's list; F1 itself
+    // goes no further.
+    void f1OpensTheList()
+    {
+        struct Keys : QObject {
+            QList<QPair<int, Qt::KeyboardModifiers>> seen;
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                if (e->type() == QEvent::KeyPress) {
+                    auto* k = static_cast<QKeyEvent*>(e);
+                    seen.append({k->key(), k->modifiers()});
+                }
+                return false;
+            }
+        } keys;
+        fmCustNote form;
+        form.InitGrid();
+        FlexGrid* g = form.fgNote[0];
+        g->grid()->addItem(QStringLiteral("1\t2024/01/01\tamy\ta"));
+        g->installEventFilter(&keys);
+        QTest::keyClick(g, Qt::Key_F1);
+        QCoreApplication::processEvents();
+        g->removeEventFilter(&keys);
+        QCOMPARE(keys.seen.size(), 2);
+        QCOMPARE(keys.seen.at(0).first, int(Qt::Key_F1));
+        QCOMPARE(keys.seen.at(1).first, int(Qt::Key_Down));
+        QCOMPARE(keys.seen.at(1).second, Qt::KeyboardModifiers(Qt::AltModifier));
     }
 };
 

@@ -13,6 +13,7 @@
 #include "service/QryServRules.h"
 #include "service/ServiceOpeners.h"
 #include "service/fmQryServ.h"
+#include "service/fmServLog.h"
 #include "TestEnv.h"
 
 #include <QApplication>
@@ -598,6 +599,19 @@ private Q_SLOTS:
         QCOMPARE(a.value("row").toInt(), 2);
         QCOMPARE(a.value("list").toStringList(), QStringList({"11", "12", "13"}));
         QCOMPARE(m.rows(), 4); // no reload
+        // A new log being entered: the log window only comes forward, and
+        // the status panel says why the listed log did not open.
+        {
+            QPointer<fmServLog> entry = fmServLog::instance();
+            entry->show();
+            f->fgList_DblClick();
+            QCOMPARE(f->elaMsg->caption(),
+                     QStringLiteral("新增中的客服記錄尚未存檔或關閉，請先存檔或關閉後再開啟此記錄"));
+            delete entry.data();
+        }
+        f->elaMsg->setCaption(QString());
+        f->fgList_DblClick();
+        QCOMPARE(f->elaMsg->caption(), QString());
         // Without the log window the handler reports with its tag.
         ui.answer(QStringLiteral("openForm"), false);
         f->fgList_DblClick();

@@ -243,12 +243,24 @@ private Q_SLOTS:
         QTest::newRow("roc, toggle text") << "CC/MM/DD"
                                           << "2024/03/05" << true << "2024/03/05"
                                           << "2024/03/05";
+        QTest::newRow("short day") << "YYYY/MM/DD"
+                                   << "2024/3/5" << true << "2024/03/05"
+                                   << "2024/3/5";
+        QTest::newRow("two-digit year") << "YYYY/MM/DD"
+                                        << "24/03/15" << true << "2024/03/15"
+                                        << "24/03/15";
         QTest::newRow("roc, short gregorian day") << "CC/MM/DD"
-                                                  << "2024/3/5" << true << ""
-                                                  << "2024/3/5";
+                                                  << "2024/3/5" << true << "2024/03/05"
+                                                  << "2024/03/05";
         QTest::newRow("roc, two-digit year not taken as 20xx") << "CC/MM/DD"
-                                                               << "99/3/5" << true << ""
-                                                               << "";
+                                                               << "99/3/5" << true << "2010/03/05"
+                                                               << "2010/03/05";
+        QTest::newRow("roc, three-digit short year") << "CC/MM/DD"
+                                                     << "113/3/5" << true << "2024/03/05"
+                                                     << "2024/03/05";
+        QTest::newRow("roc, no such day") << "CC/MM/DD"
+                                          << "113/2/30" << false << ""
+                                          << "";
         QTest::newRow("roc, empty") << "CC/MM/DD"
                                     << "" << true << ""
                                     << "";
@@ -391,7 +403,8 @@ private Q_SLOTS:
         w->loadNew("A", "S1", "");
         w->txtServType->setText(QStringLiteral("9Z"));
         w->txtServTypeD->setText(QStringLiteral("新類型"));
-        f.exec(QStringLiteral("ALTER TABLE ServiceLog RENAME TO ServiceLogX"));
+        // The insert fails while the number's check still runs.
+        f.exec(QStringLiteral("ALTER TABLE ServiceLog RENAME COLUMN Contact TO ContactX"));
         w->cmdOK_Click();
         QCOMPARE(w->elaMsg->caption(), QStringLiteral("無法新增此客服紀錄"));
         const QString kept = f.reservation();
@@ -399,12 +412,26 @@ private Q_SLOTS:
         // The new problem type is added even though the insert failed.
         QCOMPARE(f.one("Select Dscp From xxCODE Where CodeType = 'ServType' And Code = '9Z'"),
                  QStringLiteral("新類型"));
-        f.exec(QStringLiteral("ALTER TABLE ServiceLogX RENAME TO ServiceLog"));
+        f.exec(QStringLiteral("ALTER TABLE ServiceLog RENAME COLUMN ContactX TO Contact"));
         w->cmdOK_Click();
         closedNow();
         QVERIFY(!fmServLog::current());
         QCOMPARE(f.one("Select ServNo From ServiceLog Where ServType = '9Z'"), kept);
         QCOMPARE(f.count("Select Count(*) From xxCODE Where Code = '9Z'"), 1);
+        QCOMPARE(f.reservation(), QString());
+
+        // A reservation kept although its log was written (the insert went
+        // through, reading its key did not) is not used a second time.
+        UserSettings::setValue("TOV", "TOV", todayKey(), kept);
+        w = fmServLog::instance();
+        w->loadNew("A", "S1", "");
+        w->txtRemark->setText(QStringLiteral("second"));
+        w->cmdOK_Click();
+        closedNow();
+        QVERIFY(!fmServLog::current());
+        QCOMPARE(f.count("Select Count(*) From ServiceLog Where ServNo = " + Quot(kept)), 1);
+        const QString second = f.one("Select ServNo From ServiceLog Where Remark = 'second'");
+        QVERIFY2(second.startsWith(todayKey()) && second != kept, qPrintable(second));
         QCOMPARE(f.reservation(), QString());
 
         // A failing series refuses the save and reserves nothing.
@@ -513,7 +540,8 @@ private Q_SLOTS:
     }
 
     // Republic-of-China display: both date boxes are stored as days, the
-    // label toggle's text too, and the trail list starts at the day itself.
+    // label toggle's text too, and the trail list starts at the day itself;
+    // short days are stored as the days they name.
     void rocDates()
     {
         Fixture f(ScratchDb::SQLite);
@@ -534,6 +562,34 @@ private Q_SLOTS:
         QVERIFY(!fmServLog::current());
         QVERIFY(f.one("Select RecDate From ServiceLog Where Remark = 'roc'").startsWith(today()));
         QVERIFY(f.one("Select CloseDate From ServiceLog Where Remark = 'roc'").startsWith("2024/03/05"));
+
+        // Short days the date check accepts are stored as those days, under
+        // either display.
+        const struct {
+            const char* calendar;
+            const char* planned;
+            const char* closed;
+            const char* remark;
+            const char* wantPlanned;
+            const char* wantClosed;
+        } shortDays[] = {
+            {"YYYY/MM/DD", "2024/3/5", "24/03/15", "short", "2024/03/05", "2024/03/15"},
+            {"CC/MM/DD", "99/3/5", "99/3/6", "short roc", "2010/03/05", "2010/03/06"},
+        };
+        for (const auto& c : shortDays) {
+            gCalendar = QLatin1String(c.calendar);
+            w = fmServLog::instance();
+            w->loadNew("A", "S1", "");
+            w->txtProcessDate->setText(QLatin1String(c.planned));
+            w->txtCloseDate->setText(QLatin1String(c.closed));
+            w->txtRemark->setText(QLatin1String(c.remark));
+            w->cmdOK_Click();
+            closedNow();
+            gCalendar = QStringLiteral("YYYY/MM/DD");
+            const QString where = QStringLiteral(" From ServiceLog Where Remark = '%1'").arg(QLatin1String(c.remark));
+            QVERIFY2(f.one("Select RecDate" + where).startsWith(QLatin1String(c.wantPlanned)), c.calendar);
+            QVERIFY2(f.one("Select CloseDate" + where).startsWith(QLatin1String(c.wantClosed)), c.calendar);
+        }
     }
 
     // ---- pickers and keys (SQLite) -------------------------------------------
@@ -671,6 +727,15 @@ private Q_SLOTS:
         QTest::keyClick(w->txtAPID, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), w->txtServType);
         QVERIFY(w->txtAPID->text().isEmpty());
+        // Escape keeps the window and what was typed, from a box or the window.
+        w->txtRemark->setText(QStringLiteral("typed"));
+        w->txtRemark->setFocus();
+        QTest::keyClick(w->txtRemark, Qt::Key_Escape);
+        QTest::keyClick(w, Qt::Key_Escape);
+        closedNow();
+        QCOMPARE(fmServLog::current(), w);
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->txtRemark->text(), QStringLiteral("typed"));
         w->close();
     }
 

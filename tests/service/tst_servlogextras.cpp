@@ -1,7 +1,8 @@
 // The service-log window's extras without the window, on SQLite and
 // PostgreSQL: the history list by store, category and type with its colours
 // and texts; the copy with the day's reservation; the staff notice; the
-// picture page; the viewer launch through a stand-in viewer; the repair slip.
+// picture page; the repair slip (the viewer launches are tested through the
+// window, in tst_servlogtools).
 #include "ScriptedUi.h"
 #include "TestDb.h"
 #include "TestEnv.h"
@@ -13,17 +14,12 @@
 #include "core/SqlText.h"
 #include "core/UserSettings.h"
 #include "core/VbColor.h"
-#include "core/ViewerLaunch.h"
-#include "core/VncPassword.h"
 #include "printing/ReportPrinter.h"
 #include "printing/frmVSPBlank.h"
 #include "service/RepairSlip.h"
 #include "service/ServLogExtras.h"
 
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QTest>
 
 namespace {
@@ -82,7 +78,6 @@ private slots:
     void staffNumber_data();
     void staffNumber();
     void picture();
-    void viewer();
 
     void slipPrinter_data();
     void slipPrinter();
@@ -413,53 +408,6 @@ void TestServLogExtras::picture()
     QVERIFY(UserSettings::setText(kPictureHost, u("pics.local")));
     QCOMPARE(ServLogRemote::pictureLink(u(" 240305-001 ")), u("http://pics.local:3000/images/240305-001"));
     QCOMPARE(ServLogRemote::pictureLink(u("  ")), QString());
-}
-
-void TestServLogExtras::viewer()
-{
-    const QString standin = TestDb::binaryDir() + u("/tests/support/support_helper_standin");
-    QVERIFY2(QFile::exists(standin), "build support_helper_standin first");
-    const QString record = m_env->filePath(u("viewer.jsonl"));
-    qputenv("TOV_STANDIN_RECORD", record.toLocal8Bit());
-    QVERIFY(UserSettings::setText(ViewerLaunch::kViewerCommand, standin + u(" -passwd {passwordfile} {host}::{port}")));
-
-    // No stored password: each launch's port stands in for it.
-    ViewerLauncher launcher;
-    QString error;
-    const ServLogRemote::ViewerStart a = ServLogRemote::viewerStart(u("10.0.0.9"), u("5901"), u("  "));
-    const ServLogRemote::ViewerStart b = ServLogRemote::viewerStart(u("10.0.0.9"), u("5902"), QString());
-    const ServLogRemote::ViewerStart c = ServLogRemote::viewerStart(u("10.0.0.9"), u("5903"), u(" secret "));
-    QCOMPARE(a.password, u("5901"));
-    QCOMPARE(b.password, u("5902"));
-    QCOMPARE(c.password, u("secret"));
-    for (const auto& s : {a, b, c})
-        QVERIFY2(launcher.start(s.command, s.password, &error), qPrintable(error));
-    QTRY_COMPARE(launcher.running(), 0);
-
-    QFile f(record);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    QList<QJsonObject> runs;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (!line.isEmpty())
-            runs << QJsonDocument::fromJson(line).object();
-    QCOMPARE(runs.size(), 3);
-    QStringList targets, passwords;
-    for (const QJsonObject& r : runs) {
-        const QJsonArray args = r.value("args").toArray();
-        QCOMPARE(args.size(), 3);
-        targets << args.at(2).toString();
-        passwords << r.value("passwd").toString();
-        for (const QJsonValue v : args)
-            QVERIFY(!v.toString().contains(u("secret")) && !v.toString().endsWith(u("/5901")));
-    }
-    targets.sort();
-    passwords.sort();
-    QCOMPARE(targets, QStringList({u("10.0.0.9::5901"), u("10.0.0.9::5902"), u("10.0.0.9::5903")}));
-    QStringList expected{QString::fromLatin1(Vnc::PasswordFileBytes(u("5901")).toHex()),
-                         QString::fromLatin1(Vnc::PasswordFileBytes(u("5902")).toHex()),
-                         QString::fromLatin1(Vnc::PasswordFileBytes(u("secret")).toHex())};
-    expected.sort();
-    QCOMPARE(passwords, expected);
 }
 
 void TestServLogExtras::slipPrinter_data()

@@ -1,7 +1,9 @@
 // The service-log window's tools offscreen on SQLite: the history panel
 // (switch, lists by store and type, the selected log's texts, the row
 // change), the viewer launches through a stand-in viewer, the picture page,
-// the staff notice handed to the SMS dialog and the repair slip's printer.
+// the staff notice handed to the SMS dialog and the main window's printer
+// handed to the repair slip.
+#include "OpenedLinks.h"
 #include "ScriptedUi.h"
 #include "TestDb.h"
 #include "TestEnv.h"
@@ -54,13 +56,6 @@ void addLog(const QString& corp, const QString& cust, const QString& type, const
 }
 } // namespace
 
-class Links : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened << url; }
-};
 
 class TestServLogTools : public QObject {
     Q_OBJECT
@@ -261,6 +256,14 @@ void TestServLogTools::viewer()
     ui.answer(u("frmInput"), true, {{u("text"), u("5904")}});
     w->cmdVNC_Click();
     QCOMPARE(w->viewers->running(), 0);
+    // A viewer that is not installed is named, with its setting.
+    w->mvIPAddr = u("10.0.0.9");
+    QVERIFY(UserSettings::setText(ViewerLaunch::kViewerCommand, u("no-such-viewer {host}::{port}")));
+    ui.answer(u("frmInput"), true, {{u("text"), u("5905")}});
+    w->cmdVNC_Click();
+    QCOMPARE(w->elaMsg->caption(),
+             u("找不到程式 no-such-viewer，請安裝此程式，或在設定值 ViewerCommand 指定要執行的程式"));
+    QCOMPARE(ui.count(u("warning")), 0);
 
     QFile f(record);
     QVERIFY(f.open(QIODevice::ReadOnly));
@@ -283,10 +286,16 @@ void TestServLogTools::viewer()
 
 void TestServLogTools::picture()
 {
-    Links links;
+    OpenedLinks links;
     QDesktopServices::setUrlHandler(u("http"), &links, "open");
-    QVERIFY(UserSettings::setText(kPictureHost, u("pics.local")));
     fmServLog* w = window();
+    // Without the picture host nothing opens, and the setting is named.
+    QVERIFY(UserSettings::setText(kPictureHost, QString()));
+    w->txtServNo->setText(u("240305-001"));
+    QTest::mouseClick(w->cmdPic, Qt::LeftButton);
+    QCOMPARE(w->elaMsg->caption(), u("圖片主機未設定(設定值 PictureHost)，無法開啟圖片"));
+    QVERIFY(UserSettings::setText(kPictureHost, u("pics.local")));
+    w->txtServNo->clear();
     QTest::mouseClick(w->cmdPic, Qt::LeftButton); // a new log without a number
     QCOMPARE(links.opened.size(), 0);
     w->txtServNo->setText(u("240305-001"));
@@ -344,11 +353,11 @@ void TestServLogTools::slipPrinter()
     gMainForm = &main;
     fmServLog* w = window();
     w->txtProcessRmk->setPlainText(u("a|b;c"));
+    // The choice among printers is tst_servlogextras' table; here the
+    // window hands over the main window's printer and its own texts.
     frmVSPBlank* form = w->prepareSlip();
     QCOMPARE(form->vsp->Device(), u("Laser"));
     QVERIFY(form->vsp->pageTexts(1).contains(u("a|b;c")));
-    printerBox->setText(u("Gone"));
-    QCOMPARE(w->prepareSlip()->vsp->Device(), u("Slip"));
     gMainForm = before;
     delete form;
 }

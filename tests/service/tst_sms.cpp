@@ -223,13 +223,35 @@ private Q_SLOTS:
         QVERIFY(form.isVisible());
         QCOMPARE(messages(ui), QStringList({"傳訊到:0911成功", message}));
         QCOMPARE(logLines(), QStringList({"SendMSg:0911,hello", "SendMSg:0922,hello"}));
-        // A resend sends everything again.
+        // A resend goes only to the number the gateway did not confirm.
         ui.clear();
         gw.script.clear();
         const int before = gw.requests.size();
         form.cmdOK_Click();
-        QCOMPARE(gw.requests.size(), before + 2);
+        QCOMPARE(gw.requests.size(), before + 1);
+        QCOMPARE(gw.requests.last().number, QStringLiteral("0922"));
+        QCOMPARE(messages(ui), QStringList({"傳訊到:0922成功"}));
         QVERIFY(form.isHidden());
+        // Filled again, the dialog sends to every number.
+        form.prepare(QStringLiteral("0911"), QStringLiteral("hello"));
+        form.cmdOK_Click();
+        QCOMPARE(gw.requests.last().number, QStringLiteral("0911"));
+        QCOMPARE(gw.requests.size(), before + 2);
+    }
+
+    // Two pieces with the same text are two sends, not one confirmed twice.
+    void repeatedPieces()
+    {
+        ScriptedUi ui;
+        Recorder rec;
+        smsGatewayFactory() = [&rec] { return std::make_unique<RecordingGateway>(rec); };
+        writeIni(1);
+        fmSMS form;
+        const QString half = repeat(QStringLiteral("a"), 66);
+        QCOMPARE(SmsText::pieces(half + half), QStringList({half, half}));
+        form.prepare(QStringLiteral("0911"), half + half);
+        form.cmdOK_Click();
+        QCOMPARE(rec.sent, QStringList({"0911|" + half, "0911|" + half}));
     }
 
     void emptyAndTrailingNumbers()

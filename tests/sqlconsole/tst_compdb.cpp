@@ -8,6 +8,7 @@
 #include "app/Globals.h"
 #include "core/ConnText.h"
 #include "core/Db.h"
+#include "core/Dialect.h"
 #include "core/GridModel.h"
 #include "core/Ui.h"
 #include "dialogs/ElasticPanel.h"
@@ -98,6 +99,14 @@ bool makeCatalogue(DbConnection& c)
     return true;
 }
 
+// The same two tables as a real SQLite sample, read in its own catalogue.
+bool makeSampleTables(DbConnection& c)
+{
+    return c.execute(QStringLiteral("CREATE TABLE CustData (RNo int, Remark nvarchar(50), Amt numeric(10,0), "
+                                    "Price decimal(18,2), Code nchar(5), Odd)"))
+        && c.execute(QStringLiteral("CREATE TABLE Zeta (RNo int, Name varchar(20))"));
+}
+
 const QString kCrLf = QStringLiteral("\r\n");
 
 } // namespace
@@ -122,6 +131,10 @@ private slots:
     void typeAndSize();
     void readSample_data();
     void readSample();
+    void readOwnCatalogue_data();
+    void readOwnCatalogue();
+    void declaredTypes_data();
+    void declaredTypes();
     void compare_data();
     void compare();
     void compareMarks();
@@ -397,7 +410,7 @@ void TestCompDb::readSample()
     QVERIFY(makeCatalogue(*conn));
 
     Sample s;
-    QCOMPARE(ReadSample(*conn, QString(), &s), ReadResult::Read);
+    QCOMPARE(ReadSample(*conn, QString(), &s, SampleDialect::SqlServer), ReadResult::Read);
     QStringList names;
     for (const TableRow& t : s.tables)
         names << t.name;
@@ -419,18 +432,100 @@ void TestCompDb::readSample()
              }));
 
     // One table: no table list, that table's columns.
-    QCOMPARE(ReadSample(*conn, QStringLiteral("Zeta"), &s), ReadResult::Read);
+    QCOMPARE(ReadSample(*conn, QStringLiteral("Zeta"), &s, SampleDialect::SqlServer), ReadResult::Read);
     QVERIFY(s.tables.isEmpty());
     QCOMPARE(s.fields.size(), 2);
     // A table of status 0 is not a user table.
-    QCOMPARE(ReadSample(*conn, QStringLiteral("dtproperties"), &s), ReadResult::NoTable);
+    QCOMPARE(ReadSample(*conn, QStringLiteral("dtproperties"), &s, SampleDialect::SqlServer), ReadResult::NoTable);
     QCOMPARE(NoTableMessage(QStringLiteral("dtproperties")), QStringLiteral("樣本資料庫內沒有dtproperties"));
     QVERIFY(conn->execute(QStringLiteral("DELETE FROM sysobjects")));
-    QCOMPARE(ReadSample(*conn, QString(), &s), ReadResult::NoTable);
+    QCOMPARE(ReadSample(*conn, QString(), &s, SampleDialect::SqlServer), ReadResult::NoTable);
     QCOMPARE(NoTableMessage(QString()), QStringLiteral("樣本資料庫內沒有Table"));
     // A database without the catalogue fails.
     QVERIFY(conn->execute(QStringLiteral("DROP TABLE sysobjects")));
-    QCOMPARE(ReadSample(*conn, QString(), &s), ReadResult::Failed);
+    QCOMPARE(ReadSample(*conn, QString(), &s, SampleDialect::SqlServer), ReadResult::Failed);
+}
+
+// A PostgreSQL or SQLite sample is read in its own catalogue, by the
+// connection's dialect.
+void TestCompDb::readOwnCatalogue_data()
+{
+    TestDb::addDatabaseRows();
+}
+
+void TestCompDb::readOwnCatalogue()
+{
+    QFETCH(int, kind);
+    TOV_SKIP_WITHOUT_PG(kind);
+    ScratchDb db{ScratchDb::Kind(kind)};
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    auto conn = db.connect();
+    QVERIFY(conn);
+    SetDBType(conn.get());
+    const bool pg = kind == ScratchDb::PostgreSQL;
+    QCOMPARE(SampleDialectOf(conn->dialect().dbType), pg ? SampleDialect::PostgreSql : SampleDialect::Sqlite);
+    Sample s;
+    QCOMPARE(ReadSample(*conn, QString(), &s), ReadResult::NoTable);
+    for (const char* sql : {"CREATE TABLE Zeta (RNo int, Name varchar(20))",
+                            "CREATE TABLE CustData (RNo integer, Remark varchar(50), Amt numeric(10,2), Code char(5))",
+                            "CREATE VIEW vCust AS SELECT RNo FROM CustData"})
+        QVERIFY2(conn->execute(QString::fromLatin1(sql)), sql);
+    QVERIFY(conn->execute(QStringLiteral("ALTER TABLE CustData DROP COLUMN Code")));
+    QVERIFY(conn->execute(QStringLiteral("ALTER TABLE CustData ADD COLUMN Code char(5)")));
+
+    QCOMPARE(ReadSample(*conn, QString(), &s), ReadResult::Read);
+    QStringList names;
+    for (const TableRow& t : s.tables)
+        names << t.name.toUpper();
+    QCOMPARE(names, QStringList({QStringLiteral("CUSTDATA"), QStringLiteral("ZETA")}));
+    QStringList rows;
+    for (const FieldRow& f : s.fields)
+        rows << QStringList{f.key, f.type, f.size}.join(QLatin1Char('|'));
+    const QStringList expected = pg ? QStringList{"CUSTDATA-RNO|int4|4",
+                                                  "CUSTDATA-REMARK|varchar|50",
+                                                  "CUSTDATA-AMT|numeric(10,2)|9",
+                                                  "CUSTDATA-CODE|bpchar|5",
+                                                  "ZETA-RNO|int4|4",
+                                                  "ZETA-NAME|varchar|20"}
+                                    : QStringList{"CUSTDATA-RNO|integer|4",
+                                                  "CUSTDATA-REMARK|varchar|50",
+                                                  "CUSTDATA-AMT|numeric(10,2)|9",
+                                                  "CUSTDATA-CODE|char|5",
+                                                  "ZETA-RNO|int|4",
+                                                  "ZETA-NAME|varchar|20"};
+    QCOMPARE(rows, expected);
+
+    // One table, named in any letter case; a table that is not there.
+    QCOMPARE(ReadSample(*conn, QStringLiteral("zeta"), &s), ReadResult::Read);
+    QVERIFY(s.tables.isEmpty());
+    QCOMPARE(s.fields.size(), 2);
+    QCOMPARE(ReadSample(*conn, QStringLiteral("vCust"), &s), ReadResult::NoTable);
+    QCOMPARE(ReadSample(*conn, QStringLiteral("O'Brien"), &s), ReadResult::NoTable);
+}
+
+void TestCompDb::declaredTypes_data()
+{
+    QTest::addColumn<QString>("declared");
+    QTest::addColumn<QStringList>("parts"); // type, precision, scale, length
+    QTest::newRow("fixed size") << "INTEGER" << QStringList{"integer", "", "", "4"};
+    QTest::newRow("datetime") << "datetime" << QStringList{"datetime", "", "", "8"};
+    QTest::newRow("length") << "varchar(20)" << QStringList{"varchar", "", "", "20"};
+    QTest::newRow("blanks") << " nvarchar ( 40 ) " << QStringList{"nvarchar", "", "", "40"};
+    QTest::newRow("no length known") << "text" << QStringList{"text", "", "", ""};
+    QTest::newRow("numeric") << "NUMERIC(10,2)" << QStringList{"numeric", "10", "2", "9"};
+    QTest::newRow("decimal without scale") << "decimal(8)" << QStringList{"decimal", "8", "0", "5"};
+    QTest::newRow("numeric alone") << "numeric" << QStringList{"numeric", "18", "0", "9"};
+    QTest::newRow("none declared") << "" << QStringList{"", "", "", ""};
+    QTest::newRow("two words") << "double precision" << QStringList{"double precision", "", "", ""};
+}
+
+void TestCompDb::declaredTypes()
+{
+    QFETCH(QString, declared);
+    QFETCH(QStringList, parts);
+    QString type, precision, scale, length;
+    SplitDeclaredType(declared, &type, &precision, &scale, &length);
+    QCOMPARE((QStringList{type, precision, scale, length}), parts);
 }
 
 // ---- the comparison -------------------------------------------------------------------
@@ -554,7 +649,7 @@ QString TestCompDb::sampleFile()
     const QString text = TestDb::sqliteConnText(m_env->filePath(QStringLiteral("sample.db")));
     DbConnection c;
     c.setConnectionString(text);
-    if (!c.open() || !makeCatalogue(c))
+    if (!c.open() || !makeSampleTables(c))
         return QString();
     c.close();
     return text;
@@ -602,7 +697,7 @@ void TestCompDb::formConnects()
                  "|||||||",
                  "遠端無此Field|CustData|Amt||numeric(10,0)||9|CustData-Amt|FIX",
                  "遠端無此Field|CustData|Code||nchar||5|CustData-Code|FIX",
-                 "遠端無此Field|CustData|Odd||||8|CustData-Odd",
+                 "遠端無此Field|CustData|Odd||||0|CustData-Odd",
                  "遠端無此Field|CustData|Price||decimal(18,2)||9|CustData-Price|FIX",
                  "資料長度不同|CustData|remark|nvarchar|nvarchar|40|50|CustData-remark|FIX",
              }));
@@ -629,9 +724,9 @@ void TestCompDb::formConnects()
     form->cmdOK->click();
     QCOMPARE(m_ui->notices(), QStringList({QStringLiteral("樣本資料庫內沒有NOPE")}));
     QVERIFY(form->result().isEmpty());
-    // One table it has (SQL Server's catalogue matches the name without
-    // regard to case; the fixtures' databases match it exactly).
-    form = showForm({"Table|Field|Type|Size", "ZETA|rno|int|4"}, QStringLiteral("Zeta"), {"Zeta", "CustData"});
+    // One table it has, named in another letter case: matched without
+    // regard to case, as SQL Server's catalogue does.
+    form = showForm({"Table|Field|Type|Size", "ZETA|rno|int|4"}, QStringLiteral("zeta"), {"Zeta", "CustData"});
     form->cmdOK->click();
     QCOMPARE(texts(form->result()), QStringList({"遠端無此Field|Zeta|Name||varchar||20|Zeta-Name|FIX"}));
 }
@@ -657,8 +752,7 @@ void TestCompDb::formKeepsResultOnFailedConnect()
         DbConnection c;
         c.setConnectionString(empty);
         QVERIFY(c.open());
-        QVERIFY(makeCatalogue(c));
-        QVERIFY(c.execute(QStringLiteral("DELETE FROM sysobjects")));
+        QVERIFY(c.execute(QStringLiteral("CREATE VIEW v AS SELECT 1 AS one")));
     }
     form->setCntStr(empty);
     form->cmdOK->click();

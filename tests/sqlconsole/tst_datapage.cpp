@@ -1,6 +1,7 @@
 // The data page offscreen over a stand-in agent: saving and loading data
 // files, the reader's choice, the quoting cycle, the upload and the keyed
 // fix with their marks, stops and refusals, and the ticket check and fix.
+#include "GridClicks.h"
 #include "ScriptedUi.h"
 
 #include "app/Cp950.h"
@@ -132,6 +133,7 @@ private slots:
     void nonLiteralCellIsRefusedUnsent();
     void nonLiteralCellStopsDeleteBeforeAnything();
     void cellChangedDuringRunIsChecked();
+    void secondPressDuringRunIsRefused();
     void badHeaderSendsNothing();
     void keyedFix();
     void manyRows();
@@ -328,10 +330,16 @@ void TestDataPage::emptyDataFileIsReported()
 
 void TestDataPage::quotingCycleOnColumn()
 {
+    loadData({"ProdName,B", "1,'特級咖啡豆禮盒組合'", "2,", "3,#x"});
+    FlexGrid* grid = m_page->controls().fgData;
+    // Loaded, every column shows its texts whole, the header included.
+    for (int c = 0; c < 2; ++c)
+        QVERIFY2(grid->colWidth(c) >= WidestTextTwips(grid, c), qPrintable(QString::number(c)));
     loadData({"A,B", "1,2023/05/30", "2,", "3,#x"});
     GridModel& d = *m_page->controls().fgData->grid();
     d.setCurrentCell(1, 1);
     m_page->fgData_DblClick();
+    QVERIFY(grid->colWidth(1) >= WidestTextTwips(grid, 1)); // the marks added
     QCOMPARE(d.textMatrix(0, 1), QString("B"));
     QCOMPARE(d.textMatrix(1, 1), QString("#2023/05/30#"));
     QCOMPARE(d.textMatrix(2, 1), QString("##"));
@@ -394,7 +402,7 @@ void TestDataPage::uploadMarksRows()
     QCOMPARE(m_agent.log.first().status, QString("Error"));
     QVERIFY(m_agent.log.first().isNew);
     QCOMPARE(m_agent.log.first().sql, m_agent.texts().at(1));
-    QCOMPARE(m_status, (QStringList{u("開始上傳"), u("資料上傳完成")}));
+    QCOMPARE(m_status, (QStringList{u("開始上傳"), u("資料上傳完成(失敗 1 筆)")}));
 
     // Another store type: the dates go out as they stand.
     m_agent.sent.clear();
@@ -483,7 +491,7 @@ void TestDataPage::nonLiteralCellIsRefusedUnsent()
     }
     QCOMPARE(m_agent.log.size(), 2);
     QCOMPARE(m_agent.log.first().status, QString("Error"));
-    QCOMPARE(m_status.last(), u("資料上傳完成"));
+    QCOMPARE(m_status.last(), u("資料上傳完成(失敗 2 筆)"));
 }
 
 void TestDataPage::nonLiteralCellStopsDeleteBeforeAnything()
@@ -512,6 +520,34 @@ void TestDataPage::cellChangedDuringRunIsChecked()
     QCOMPARE(m_agent.texts(),
              (QStringList{"insert into T (A,B ) values ( 1 ,'x'  )", "insert into T (A,B ) values ( 3 ,'y'  )"}));
     QCOMPARE(d.rowForeColor(2), DataPage::kRefused);
+}
+
+void TestDataPage::secondPressDuringRunIsRefused()
+{
+    // Each wait lets events run: a second press of any start button then
+    // neither starts a run nor marks a row.
+    loadData({"A", "1", "2", "3"});
+    m_page->controls().txtTblName->setText("T");
+    bool pressed = false;
+    m_agent.answer = [this, &pressed](const FakeAgent::Sent&) {
+        if (!pressed) {
+            pressed = true;
+            m_page->cmdUpLoadData_Click();
+            m_page->Command1_Click();
+            m_page->cmdFixBCX_Click();
+        }
+        return answered("00");
+    };
+    m_page->cmdUpLoadData_Click();
+    QCOMPARE(m_agent.sent.size(), 3);
+    const GridModel& d = *m_page->controls().fgData->grid();
+    for (int r = 1; r <= 3; ++r)
+        QCOMPARE(d.rowForeColor(r), DataPage::kInserted);
+    QCOMPARE(m_status.count(u("前一個指令尚未完成，請稍候再執行")), 3);
+    QCOMPARE(m_status.last(), u("資料上傳完成"));
+    // The run over, the buttons start runs again.
+    m_page->Command1_Click();
+    QCOMPARE(m_agent.sent.size(), 6);
 }
 
 void TestDataPage::badHeaderSendsNothing()
@@ -631,15 +667,31 @@ void TestDataPage::ticketCheck()
 
 void TestDataPage::ticketFixUnderCalendar_data()
 {
+    // The stamp is the store's own clock, by the database type of its login.
     QTest::addColumn<QString>("calendar");
-    QTest::newRow("western") << "YYYY/MM/DD";
-    QTest::newRow("Republic of China") << "CC/MM/DD";
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QString>("now");
+    QTest::newRow("western") << "YYYY/MM/DD"
+                             << "SQL5.2"
+                             << "getDate()";
+    QTest::newRow("Republic of China") << "CC/MM/DD"
+                                       << "SQL5.2"
+                                       << "getDate()";
+    QTest::newRow("Oracle store") << "YYYY/MM/DD"
+                                  << "ORA5.2"
+                                  << "SYSDATE";
+    QTest::newRow("Access store") << "YYYY/MM/DD"
+                                  << "ACC5.2"
+                                  << "now()";
 }
 
 void TestDataPage::ticketFixUnderCalendar()
 {
     QFETCH(QString, calendar);
+    QFETCH(QString, tag);
+    QFETCH(QString, now);
     gCalendar = calendar;
+    m_agent.tag = tag;
     const QString path = writeFile("t.csv", "No,TKNo\r\n1,T1\r\n");
     QVERIFY(m_page->LoadBCXCSVFile(path));
     answerTickets({{"T1", ""}});
@@ -647,7 +699,7 @@ void TestDataPage::ticketFixUnderCalendar()
     m_ui->answer("frmFgDate", true, {{"date", QDate(2024, 5, 1)}});
     m_page->cmdFixBCX_Click();
     QCOMPARE(m_agent.sent.last().text,
-             QString("Update TK_I set   TKDateU = '2024/05/01' , UpdDate =  getDate() Where TKNo = 'T1'"));
+             QString("Update TK_I set   TKDateU = '2024/05/01' , UpdDate =  " + now + " Where TKNo = 'T1'"));
     QCOMPARE(m_page->controls().fgData->grid()->textMatrix(1, 4), DBDateDisp(QDate(2024, 5, 1)));
 }
 

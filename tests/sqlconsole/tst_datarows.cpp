@@ -268,8 +268,8 @@ void TestDataRows::ticketStatements()
     QCOMPARE(UpdateStatement("T", {"A"}, {"1"}), QString("Update T Set   Where A = 1"));
     QCOMPARE(TicketLookup(" T1 "), QString("Select TKNo, TKDateU   From TK_I  Where TKNo = 'T1'"));
     QCOMPARE(TicketLookup("O'K"), QString("Select TKNo, TKDateU   From TK_I  Where TKNo = 'O''K'"));
-    QCOMPARE(TicketFix("2024/05/01", "T1"),
-             QString("Update TK_I set   TKDateU = '2024/05/01' , UpdDate =  getDate() Where TKNo = 'T1'"));
+    QCOMPARE(TicketFix("2024/05/01", "T1", "now()"),
+             QString("Update TK_I set   TKDateU = '2024/05/01' , UpdDate =  now() Where TKNo = 'T1'"));
     QCOMPARE(SplitTicketLine("a,b,c,d,e,f,g"), (QStringList{"a", "b", "c", "d", "e"}));
     QCOMPARE(SplitTicketLine("a,'b,c'"), (QStringList{"a", "'b", "c'"}));
 }

@@ -190,7 +190,7 @@ void TestDataUpload::uploadIntoTheStore()
     // The command log: the refused row on top.
     QCOMPARE(m_log->textMatrix(1, CommandLog::ColWord), QString("UPLOAD"));
     QCOMPARE(m_log->textMatrix(1, CommandLog::ColStatus), QString("Error"));
-    QCOMPARE(m_status.last(), u("資料上傳完成"));
+    QCOMPARE(m_status.last(), u("資料上傳完成(失敗 1 筆)"));
 }
 
 void TestDataUpload::refusedDeleteSendsNothingMore()

@@ -7,6 +7,9 @@
 #include "ScriptedUi.h"
 #include "TestDb.h"
 
+#include <QAbstractButton>
+#include <QFile>
+#include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -125,9 +128,31 @@ private Q_SLOTS:
         QCOMPARE(gAppPath, dir.path());
         QCOMPARE(gCustName, QStringLiteral("X"));
         QCOMPARE(QDir::currentPath(), QDir(dir.path()).canonicalPath());
+        // Qt's own boxes speak the program's language.
+        {
+            QMessageBox box(QMessageBox::Information, QString(), QString(), QMessageBox::Ok | QMessageBox::Cancel);
+            QCOMPARE(box.button(QMessageBox::Ok)->text(), QStringLiteral("確定"));
+            QCOMPARE(box.button(QMessageBox::Cancel)->text(), QStringLiteral("取消"));
+        }
         EndTOV();
         QVERIFY(!gMainForm);
         QVERIFY(!gConn);
+    }
+
+    // Without Qt's catalogue the program goes on in English and says why
+    // in one line of its log.
+    void missingQtTranslation()
+    {
+        QTemporaryDir dir;
+        gLogFile = dir.filePath(QStringLiteral("TOV.LOG"));
+        QVERIFY(!LoadQtTranslation(dir.filePath(QStringLiteral("none"))));
+        QFile log(gLogFile);
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = log.readAll().trimmed().split('\n');
+        QCOMPARE(lines.size(), 1);
+        QVERIFY(lines.first().contains("qtbase_zh_TW.qm"));
+        // The catalogue Qt installed with the program is found.
+        QVERIFY(LoadQtTranslation());
     }
 
     void secondGuardIsRefused()

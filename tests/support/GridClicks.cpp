@@ -3,7 +3,21 @@
 #include "core/GridModel.h"
 #include "dialogs/FlexGrid.h"
 
+#include "dialogs/Twips.h"
+
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QTest>
+
+int WidestTextTwips(const FlexGrid* g, int col)
+{
+    const QFontMetrics cell(g->font());
+    const QFontMetrics head(g->horizontalHeader()->font());
+    int px = 0;
+    for (int r = 0; r < g->rows(); ++r)
+        px = std::max(px, (r < g->fixedRows() ? head : cell).horizontalAdvance(g->textMatrix(r, col)));
+    return PxToTwips(px);
+}
 
 void ClickGridCell(FlexGrid* g, int row, int col)
 {
