@@ -207,7 +207,7 @@ void fmServLog::cmdPrint1_Click()
 {
     frmVSPBlank* form = prepareSlip();
     unsetCursor();
-    form->ShowModal();
+    ShowPreview(*form);
 }
 
 // ---- remote help and notice ------------------------------------------------------
