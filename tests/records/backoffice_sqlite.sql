@@ -1,6 +1,27 @@
--- The two sales-slip tables of the back-office database in SQLite form, so
--- the slip builders' statements are proven on SQLite as well; columns as in
--- db/postgresql/backoffice.sql.
+-- The back-office tables the sales slips read and write, in SQLite form, so
+-- the slip builders and the slips are proven on SQLite as well; columns as in
+-- db/postgresql/backoffice.sql (cust and stk as far as the slips read them).
+CREATE TABLE cust (
+    RNo INTEGER PRIMARY KEY AUTOINCREMENT,
+    custno VARCHAR(20) NOT NULL,
+    CustName VARCHAR(100) DEFAULT '',
+    CustMark VARCHAR(20) DEFAULT '',
+    FileDate DATETIME,
+    UpdDate DATETIME
+);
+CREATE TABLE stk (
+    RNo INTEGER PRIMARY KEY AUTOINCREMENT,
+    stkno VARCHAR(30) NOT NULL,
+    STKName VARCHAR(100) DEFAULT '',
+    Unit VARCHAR(10) DEFAULT '',
+    DSpec VARCHAR(100) DEFAULT '',
+    UQty NUMERIC(12,2) DEFAULT 0,
+    STKFlag VARCHAR(10) DEFAULT '',
+    LType VARCHAR(10) DEFAULT '',
+    BuyPrice NUMERIC(12,2) DEFAULT 0,
+    FileDate DATETIME,
+    UpdDate DATETIME
+);
 CREATE TABLE SALE_H (
     RNo INTEGER PRIMARY KEY AUTOINCREMENT,
     SPODate DATETIME,

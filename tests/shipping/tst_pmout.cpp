@@ -45,7 +45,7 @@ struct Fixture {
             return;
         conn = e.central();
         bo = std::make_unique<ScratchDb>(ScratchDb::Kind(kind),
-                                         QStringList{kind == ScratchDb::SQLite ? "tests/shipping/backoffice_sqlite.sql"
+                                         QStringList{kind == ScratchDb::SQLite ? "tests/records/backoffice_sqlite.sql"
                                                                                : "db/postgresql/backoffice.sql"});
         if (!bo->ok())
             return;
