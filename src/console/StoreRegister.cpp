@@ -110,11 +110,26 @@ struct StoreRow {
     }
 };
 
-// A field's cell text; a date is shown as CellText shows date values.
-QString cellOf(const RecordSet& rs, int f)
-{
-    return IsDateType(rs.fieldType(f)) ? CellText(rs.value(f)) : rs.text(f);
-}
+// A field of the list and how its cells read, decided once per result: a
+// date is shown as CellText shows date values, anything else as its text.
+struct ListField {
+    int f = -1;
+    bool date = false;
+    ListField(const RecordSet& rs, const char* name)
+        : f(rs.fieldIndex(QLatin1String(name))), date(IsDateType(rs.fieldType(f)))
+    {
+    }
+    QString cell(const RecordSet& rs) const
+    {
+        if (!date)
+            return rs.text(f);
+        QDate day;
+        QTime at;
+        if (rs.dateTime(f, &day, &at))
+            return DateTimeCellText(day, at);
+        return CellText(rs.value(f));
+    }
+};
 
 // A date cell's text and the day it stands for, each read once per row.
 QString dateCellOf(const RecordSet& rs, int f, QDate* day)
@@ -208,23 +223,23 @@ StoreRegister::LoadResult StoreRegister::GetCustList(DbConnection& conn, const Q
 
     // The fields by name, so the order of the select list is the only one
     // that matters.
-    const int fCorp = rs.fieldIndex(QStringLiteral("CorpName"));
-    const int fList = rs.fieldIndex(QStringLiteral("ListNo"));
-    const int fCustNo = rs.fieldIndex(QStringLiteral("CustNo"));
-    const int fCust = rs.fieldIndex(QStringLiteral("CustName"));
-    const int fIP = rs.fieldIndex(QStringLiteral("IPAddr"));
-    const int fPWD = rs.fieldIndex(QStringLiteral("PWD"));
-    const int fTel = rs.fieldIndex(QStringLiteral("TEL1"));
-    const int fContact = rs.fieldIndex(QStringLiteral("Contact"));
-    const int fMCDateE = rs.fieldIndex(QStringLiteral("MCDateE"));
-    const int fMCAmt = rs.fieldIndex(QStringLiteral("MCAmt"));
-    const int fEMail = rs.fieldIndex(QStringLiteral("EMail"));
-    const int fADSL = rs.fieldIndex(QStringLiteral("ADSL"));
-    const int fRemark = rs.fieldIndex(QStringLiteral("Remark"));
-    const int fRNo = rs.fieldIndex(QStringLiteral("RNo"));
-    const int fVNC = rs.fieldIndex(QStringLiteral("vncpwd"));
-    const int fFileDate = rs.fieldIndex(QStringLiteral("FileDate"));
-    const int fAP7 = rs.fieldIndex(QStringLiteral("AP7CID"));
+    const ListField fCorp(rs, "CorpName");
+    const ListField fList(rs, "ListNo");
+    const ListField fCustNo(rs, "CustNo");
+    const ListField fCust(rs, "CustName");
+    const ListField fIP(rs, "IPAddr");
+    const ListField fPWD(rs, "PWD");
+    const ListField fTel(rs, "TEL1");
+    const ListField fContact(rs, "Contact");
+    const ListField fMCDateE(rs, "MCDateE");
+    const ListField fMCAmt(rs, "MCAmt");
+    const ListField fEMail(rs, "EMail");
+    const ListField fADSL(rs, "ADSL");
+    const ListField fRemark(rs, "Remark");
+    const ListField fRNo(rs, "RNo");
+    const ListField fVNC(rs, "vncpwd");
+    const ListField fFileDate(rs, "FileDate");
+    const ListField fAP7(rs, "AP7CID");
 
     QList<StoreRow> rows;
     QStringList custNos;
@@ -237,28 +252,28 @@ StoreRegister::LoadResult StoreRegister::GetCustList(DbConnection& conn, const Q
     for (; !rs.eof(); rs.moveNext()) {
         StoreRow& r = rows.emplace_back();
         r.text.reserve(160);
-        r.add(cellOf(rs, fCorp), ColCorpName);
-        r.add(NumberText(rs.text(fList)), ColListNo);
-        r.add(cellOf(rs, fCust), ColCustName);
-        r.add(cellOf(rs, fIP), ColIPAddr);
-        r.add(cellOf(rs, fTel), ColTel1);
-        r.add(cellOf(rs, fContact), ColContact);
+        r.add(fCorp.cell(rs), ColCorpName);
+        r.add(NumberText(rs.text(fList.f)), ColListNo);
+        r.add(fCust.cell(rs), ColCustName);
+        r.add(fIP.cell(rs), ColIPAddr);
+        r.add(fTel.cell(rs), ColTel1);
+        r.add(fContact.cell(rs), ColContact);
         // Each date is read from the driver once per row.
-        r.add(dateCellOf(rs, fMCDateE, &r.mcEnd), ColMCDateE);
-        r.mcAmt = cellOf(rs, fMCAmt);
+        r.add(dateCellOf(rs, fMCDateE.f, &r.mcEnd), ColMCDateE);
+        r.mcAmt = fMCAmt.cell(rs);
         r.add(r.mcAmt, ColMCAmt);
-        r.custNo = cellOf(rs, fCustNo);
+        r.custNo = fCustNo.cell(rs);
         r.add(r.custNo, ColCustNo);
-        r.add(cellOf(rs, fEMail), ColEMail);
-        r.add(cellOf(rs, fAP7), ColAP7CID);
-        r.add(cellOf(rs, fADSL), ColADSL);
-        r.add(cellOf(rs, fRemark), ColRemark);
-        r.add(cellOf(rs, fPWD), ColPWD);
-        r.add(cellOf(rs, fVNC), ColVNCPWD);
-        const QString rno = NumberText(rs.text(fRNo));
+        r.add(fEMail.cell(rs), ColEMail);
+        r.add(fAP7.cell(rs), ColAP7CID);
+        r.add(fADSL.cell(rs), ColADSL);
+        r.add(fRemark.cell(rs), ColRemark);
+        r.add(fPWD.cell(rs), ColPWD);
+        r.add(fVNC.cell(rs), ColVNCPWD);
+        const QString rno = NumberText(rs.text(fRNo.f));
         r.rno = rno.toLongLong();
         r.add(rno, ColRNo);
-        (void)dateCellOf(rs, fFileDate, &r.fileDay);
+        (void)dateCellOf(rs, fFileDate.f, &r.fileDay);
         if (boUsable && !r.custNo.isEmpty()) {
             const QString key = BackOfficeKey(r.custNo);
             auto it = bom.slotOf.constFind(key);

@@ -209,7 +209,17 @@ QVariant RecordSet::value(int i) const
 }
 
 QVariant RecordSet::value(const QString& name) const { return value(fieldIndex(name)); }
-bool RecordSet::isNull(int i) const { return !value(i).isValid(); }
+bool RecordSet::isNull(int i) const
+{
+    if (!eof() && readsInPlace(i))
+        return d->pgIsNull(i);
+    return !value(i).isValid();
+}
+
+bool RecordSet::readsInPlace(int i) const
+{
+    return isOpen() && d->pg && i >= 0 && i < d->pgRead.size() && d->pgRead.at(i) != PgRead::Converted;
+}
 
 QString RecordSet::text(int i) const
 {

@@ -57,6 +57,10 @@ public:
     // valid date and for fields of other types. Read without building a
     // QDateTime where the driver's text allows (PostgreSQL).
     bool dateTime(int i, QDate* date, QTime* time) const;
+    // True when text(), isNull() and dateTime() of the field read the
+    // driver's text in place (no value is built); the same for every row,
+    // so a reader decides how to read each field once per result.
+    bool readsInPlace(int i) const;
     void close();
 
 private:

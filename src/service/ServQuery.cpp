@@ -30,7 +30,7 @@ QString literals(const QStringList& values)
     QStringList lits;
     lits.reserve(values.size());
     for (const QString& v : values)
-        lits << Quot(v);
+        lits << QuotText(v);
     return lits.join(QStringLiteral(" , "));
 }
 
