@@ -237,6 +237,27 @@ QString RecordSet::text(int i) const
     return value(i).toString();
 }
 
+void RecordSet::appendText(int i, QString& out) const
+{
+    int length = 0;
+    const char* t = eof() ? nullptr : d->pgText(i, PgRead::Text, &length);
+    if (!t)
+        t = eof() ? nullptr : d->pgText(i, PgRead::Integer, &length);
+    if (!t) {
+        out += text(i);
+        return;
+    }
+    // Plain ASCII (most codes, numbers and names in Latin letters) is its
+    // own Latin-1 text.
+    for (int k = 0; k < length; ++k) {
+        if (static_cast<unsigned char>(t[k]) >= 0x80) {
+            out += QString::fromUtf8(t, length);
+            return;
+        }
+    }
+    out += QLatin1StringView(t, length);
+}
+
 bool RecordSet::dateTime(int i, QDate* date, QTime* time) const
 {
     if (eof())

@@ -68,6 +68,12 @@ int fieldTypeOf(const RecordSet& rs, int field, const QVariant& v)
     return t;
 }
 
+bool inStoredRange(const QDate& day)
+{
+    const int y = day.year();
+    return y >= 1 && y <= 9999;
+}
+
 // How the cells of one field become text. The reader decides it once per
 // result; only fields the driver hands over as values are looked at cell
 // by cell (SQLite types each value on its own).
@@ -124,26 +130,36 @@ struct ResultReader {
 
     QString cell(int i) const
     {
+        QString out;
+        appendCell(i, out);
+        return out;
+    }
+
+    void appendCell(int i, QString& out) const
+    {
         switch (how.at(i)) {
         case Read::Text:
-            return rs.text(i);
+            rs.appendText(i, out);
+            return;
         case Read::ShownDate:
         case Read::Stamp: {
             QDate day;
             QTime at;
-            if (rs.dateTime(i, &day, &at) && day.year() >= 1 && day.year() <= 9999) {
+            if (rs.dateTime(i, &day, &at) && inStoredRange(day)) {
                 if (how.at(i) == Read::ShownDate)
-                    return DBDateDisp(day);
-                return StoredDateText(day, at, !dateOnly.at(i));
+                    out += DBDateDisp(day);
+                else
+                    out += StoredDateText(day, at, !dateOnly.at(i));
+                return;
             }
             if (rs.isNull(i))
-                return QString();
+                return;
             break;
         }
         case Read::Value:
             break;
         }
-        return valueText(i);
+        out += valueText(i);
     }
 
     // The current record laid out as the grid keeps its rows: cols cells
@@ -155,7 +171,7 @@ struct ResultReader {
             if (i > 0)
                 text += QLatin1Char('\t');
             if (i < n)
-                text += cell(i);
+                appendCell(i, text);
             ends[i] = quint32(text.size());
         }
         const qsizetype size = text.size();
@@ -191,7 +207,7 @@ QString RowText(const RecordSet& rs, bool dateDisplay)
     const ResultReader reader(rs, dateDisplay);
     QString row;
     for (int i = 0; i < rs.fieldCount(); ++i) {
-        row += reader.cell(i);
+        reader.appendCell(i, row);
         row += QLatin1Char('\t');
     }
     return row;

@@ -144,11 +144,13 @@ QString StoredDateText(const QDate& day, const QTime& time, bool withTime)
 {
     QString text(withTime ? 19 : 10, Qt::Uninitialized);
     QChar* p = text.data();
-    putDigits(p, day.year(), 4);
+    int y = 0, m = 0, d = 0;
+    day.getDate(&y, &m, &d);
+    putDigits(p, y, 4);
     p[4] = u'/';
-    putDigits(p + 5, day.month(), 2);
+    putDigits(p + 5, m, 2);
     p[7] = u'/';
-    putDigits(p + 8, day.day(), 2);
+    putDigits(p + 8, d, 2);
     if (withTime) {
         p[10] = u' ';
         putDigits(p + 11, time.hour(), 2);

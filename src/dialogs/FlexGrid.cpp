@@ -23,8 +23,8 @@ constexpr int kDefaultColTwips = 960;
 constexpr int kSearchForgetMs = 2000;
 // Column sizing measures the first and the last rows and each column's
 // longest texts (by characters) in between.
-constexpr int kAutoSizeEdgeRows = 1000;
-constexpr int kAutoSizeLongest = 64;
+constexpr int kAutoSizeEdgeRows = 200;
+constexpr int kAutoSizeLongest = 32;
 }
 
 // Lets the owner check and veto an edit, and hands the edited text to the
