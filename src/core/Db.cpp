@@ -90,6 +90,7 @@ struct RecordSet::Impl {
     // PostgreSQL: the driver's whole result, read in place.
     const PGresult* pg = nullptr;
     QList<PgRead> pgRead;
+    int pgRow = -1; // the current row of pg, kept as the record set moves
 
     // The field's text on the current row; nullptr when it is Null or is
     // not read in place.
@@ -97,21 +98,19 @@ struct RecordSet::Impl {
     {
         if (!pg || i < 0 || i >= pgRead.size() || pgRead.at(i) != want)
             return nullptr;
-        const int row = q->at();
+        const int row = pgRow;
         if (row < 0 || PQgetisnull(pg, row, i))
             return nullptr;
         if (length)
             *length = PQgetlength(pg, row, i);
         return PQgetvalue(pg, row, i);
     }
-    bool pgIsNull(int i) const
-    {
-        return pg && i >= 0 && i < pgRead.size() && q->at() >= 0 && PQgetisnull(pg, q->at(), i);
-    }
+    bool pgIsNull(int i) const { return pg && i >= 0 && i < pgRead.size() && pgRow >= 0 && PQgetisnull(pg, pgRow, i); }
     void readInPlace()
     {
         if (q->isForwardOnly() || !(pg = pgResultOf(*q)))
             return;
+        pgRow = q->at();
         const int n = std::min<int>(rec.count(), PQnfields(pg));
         pgRead.fill(PgRead::Converted, n);
         for (int i = 0; i < n; ++i) {
@@ -180,6 +179,8 @@ void RecordSet::moveNext()
     if (!isOpen() || d->atEnd)
         return;
     d->atEnd = !d->q->next();
+    if (d->pg)
+        d->pgRow = d->q->at();
 }
 
 int RecordSet::fieldCount() const { return isOpen() ? d->rec.count() : 0; }
@@ -307,6 +308,7 @@ void RecordSet::close()
     if (!d)
         return;
     d->pg = nullptr;
+    d->pgRow = -1;
     d->pgRead.clear();
     d->q.reset();
     d->open = false;

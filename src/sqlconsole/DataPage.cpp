@@ -323,7 +323,8 @@ void DataPage::sendRows(bool fix)
             if (!reply.answered() || m_c.chkCancelUPD->isChecked())
                 return;
         }
-        QCoreApplication::processEvents();
+        // The wait for each reply keeps the page usable; no further round
+        // of the event loop is needed between rows.
     }
     status(QStringLiteral("資料上傳完成"));
 }
