@@ -19,16 +19,6 @@
 namespace {
 
 // "KEY=value;..." of a connection text.
-QString connPart(const QString& connText, const QString& key)
-{
-    for (const QString& part : connText.split(QLatin1Char(';'))) {
-        const qsizetype eq = part.indexOf(QLatin1Char('='));
-        if (eq > 0 && part.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0)
-            return part.mid(eq + 1).trimmed();
-    }
-    return QString();
-}
-
 // The back-office statements of the listed customer numbers, built from
 // the bytes the server sent: each number quoted, as the program's statements
 // quote it, in chunks of the program's size.
@@ -96,12 +86,22 @@ int main(int argc, char** argv)
     }
     const QString company = QStringLiteral("大型連鎖");
     const QDate today = QDate::currentDate();
-    constexpr int kLoads = 5;
+    // Program and reference take turns, so a busy machine slows both alike.
+    constexpr int kLoads = 15;
+
+    PGconn* pg = PQconnectdb(TestDb::libpqConnInfo(db.connText()).toUtf8().constData());
+    if (PQstatus(pg) != CONNECTION_OK) {
+        std::printf("bench_register: libpq: %s\n", PQerrorMessage(pg));
+        PQfinish(pg);
+        return 1;
+    }
+    PQclear(PQexec(pg, "SET client_encoding TO 'UTF8'"));
+    const QByteArray listBytes = StoreList::SQL_GetCustList(company, QString(), today, conn->dialect()).toUtf8();
 
     GridModel corp, ip, list;
     StoreRegister reg(corp, ip, list);
     reg.SetupGrids();
-    double best = 1e9, total = 0;
+    double best = 1e9, total = 0, pqBest = 1e9;
     for (int i = 0; i < kLoads; ++i) {
         QElapsedTimer t;
         t.start();
@@ -109,50 +109,29 @@ int main(int argc, char** argv)
         const double ms = t.nsecsElapsed() / 1e6;
         if (!r.ok || r.count != kStores || ip.textMatrix(1, 16).isEmpty()) {
             std::printf("bench_register: load failed\n");
+            PQfinish(pg);
             return 1;
         }
         best = std::min(best, ms);
         total += ms;
-    }
 
-    // The same statements through libpq on one connection.
-    const QString pgConn
-        = QStringLiteral("host=%1 port=%2 user=%3 password=%4 dbname=%5")
-              .arg(connPart(db.connText(), QStringLiteral("SERVER")), connPart(db.connText(), QStringLiteral("PORT")),
-                   connPart(db.connText(), QStringLiteral("UID")), connPart(db.connText(), QStringLiteral("PWD")),
-                   connPart(db.connText(), QStringLiteral("DATABASE")));
-    PGconn* pg = PQconnectdb(pgConn.toUtf8().constData());
-    if (PQstatus(pg) != CONNECTION_OK) {
-        std::printf("bench_register: libpq: %s\n", PQerrorMessage(pg));
-        PQfinish(pg);
-        return 1;
-    }
-    PQexec(pg, "SET client_encoding TO 'UTF8'");
-    const QString listSql = StoreList::SQL_GetCustList(company, QString(), today, conn->dialect());
-    const QByteArray listBytes = listSql.toUtf8();
-    double pqBest = 1e9;
-    for (int i = 0; i < kLoads; ++i) {
-        QElapsedTimer t;
-        t.start();
-        // The values stay the bytes the server sent: nothing is converted.
+        // The same statements through libpq on one connection; the values
+        // stay the bytes the server sent: nothing is converted.
+        t.restart();
         PGresult* res = PQexec(pg, listBytes.constData());
         const int rows = PQntuples(res);
         const int custNoField = PQfnumber(res, "custno");
         const QList<QByteArray> boSql = backOfficeStatements(res, custNoField, 500);
         PQclear(res);
+        bool ok = rows == kStores && custNoField >= 0;
         for (const QByteArray& sql : boSql) {
             PGresult* bo = PQexec(pg, sql.constData());
-            const bool ok = PQresultStatus(bo) == PGRES_TUPLES_OK;
+            ok = ok && PQresultStatus(bo) == PGRES_TUPLES_OK;
             PQclear(bo);
-            if (!ok) {
-                std::printf("bench_register: libpq fetch failed\n");
-                PQfinish(pg);
-                return 1;
-            }
         }
         pqBest = std::min(pqBest, t.nsecsElapsed() / 1e6);
-        if (rows != kStores || custNoField < 0) {
-            std::printf("bench_register: libpq listed %d stores\n", rows);
+        if (!ok) {
+            std::printf("bench_register: libpq fetch failed (%d stores listed)\n", rows);
             PQfinish(pg);
             return 1;
         }

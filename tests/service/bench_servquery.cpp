@@ -23,24 +23,9 @@
 namespace {
 const int kStores = 2000;
 
-QString connPart(const QString& connText, const QString& key)
-{
-    for (const QString& part : connText.split(QLatin1Char(';'))) {
-        const qsizetype eq = part.indexOf(QLatin1Char('='));
-        if (eq > 0 && part.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0)
-            return part.mid(eq + 1).trimmed();
-    }
-    return QString();
-}
-
 PGconn* libpqConnect(const QString& connText)
 {
-    const QString text
-        = QStringLiteral("host=%1 port=%2 user=%3 password=%4 dbname=%5")
-              .arg(connPart(connText, QStringLiteral("SERVER")), connPart(connText, QStringLiteral("PORT")),
-                   connPart(connText, QStringLiteral("UID")), connPart(connText, QStringLiteral("PWD")),
-                   connPart(connText, QStringLiteral("DATABASE")));
-    PGconn* pg = PQconnectdb(text.toUtf8().constData());
+    PGconn* pg = PQconnectdb(TestDb::libpqConnInfo(connText).toUtf8().constData());
     if (PQstatus(pg) != CONNECTION_OK) {
         std::printf("bench_servquery: libpq: %s\n", PQerrorMessage(pg));
         PQfinish(pg);
