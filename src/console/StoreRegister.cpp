@@ -87,6 +87,36 @@ bool StoreRegister::LoadCustDataFromDB(DbConnection& conn)
 }
 
 namespace {
+// A field of the list and how its cells read, decided once per result: a
+// date is shown as CellText shows date values, anything else as its text.
+struct ListField {
+    int f = -1;
+    bool date = false;
+    ListField(const RecordSet& rs, const char* name)
+        : f(rs.fieldIndex(QLatin1String(name))), date(IsDateType(rs.fieldType(f)))
+    {
+    }
+    QString cell(const RecordSet& rs) const
+    {
+        QString out;
+        appendCell(rs, out);
+        return out;
+    }
+    void appendCell(const RecordSet& rs, QString& out) const
+    {
+        if (!date) {
+            rs.appendText(f, out);
+            return;
+        }
+        QDate day;
+        QTime at;
+        if (rs.dateTime(f, &day, &at))
+            out += DateTimeCellText(day, at);
+        else
+            out += CellText(rs.value(f));
+    }
+};
+
 // A store row read from the list: its text as the grid keeps it (the cells
 // up to the back office's, each followed by its end), the cells the rest of
 // the load looks at, and the days its colours depend on (invalid when the
@@ -101,6 +131,15 @@ struct StoreRow {
     QDate mcEnd;
     QDate fileDay;
 
+    // The field's cell, read straight into the row's text.
+    void add(const RecordSet& rs, const ListField& field, int col)
+    {
+        if (col > 0)
+            text += QLatin1Char('\t');
+        field.appendCell(rs, text);
+        ends[col] = quint32(text.size());
+    }
+
     void add(const QString& cell, int col)
     {
         if (col > 0)
@@ -110,26 +149,6 @@ struct StoreRow {
     }
 };
 
-// A field of the list and how its cells read, decided once per result: a
-// date is shown as CellText shows date values, anything else as its text.
-struct ListField {
-    int f = -1;
-    bool date = false;
-    ListField(const RecordSet& rs, const char* name)
-        : f(rs.fieldIndex(QLatin1String(name))), date(IsDateType(rs.fieldType(f)))
-    {
-    }
-    QString cell(const RecordSet& rs) const
-    {
-        if (!date)
-            return rs.text(f);
-        QDate day;
-        QTime at;
-        if (rs.dateTime(f, &day, &at))
-            return DateTimeCellText(day, at);
-        return CellText(rs.value(f));
-    }
-};
 
 // A date cell's text and the day it stands for, each read once per row.
 QString dateCellOf(const RecordSet& rs, int f, QDate* day)
@@ -252,24 +271,24 @@ StoreRegister::LoadResult StoreRegister::GetCustList(DbConnection& conn, const Q
     for (; !rs.eof(); rs.moveNext()) {
         StoreRow& r = rows.emplace_back();
         r.text.reserve(160);
-        r.add(fCorp.cell(rs), ColCorpName);
+        r.add(rs, fCorp, ColCorpName);
         r.add(NumberText(rs.text(fList.f)), ColListNo);
-        r.add(fCust.cell(rs), ColCustName);
-        r.add(fIP.cell(rs), ColIPAddr);
-        r.add(fTel.cell(rs), ColTel1);
-        r.add(fContact.cell(rs), ColContact);
+        r.add(rs, fCust, ColCustName);
+        r.add(rs, fIP, ColIPAddr);
+        r.add(rs, fTel, ColTel1);
+        r.add(rs, fContact, ColContact);
         // Each date is read from the driver once per row.
         r.add(dateCellOf(rs, fMCDateE.f, &r.mcEnd), ColMCDateE);
         r.mcAmt = fMCAmt.cell(rs);
         r.add(r.mcAmt, ColMCAmt);
         r.custNo = fCustNo.cell(rs);
         r.add(r.custNo, ColCustNo);
-        r.add(fEMail.cell(rs), ColEMail);
-        r.add(fAP7.cell(rs), ColAP7CID);
-        r.add(fADSL.cell(rs), ColADSL);
-        r.add(fRemark.cell(rs), ColRemark);
-        r.add(fPWD.cell(rs), ColPWD);
-        r.add(fVNC.cell(rs), ColVNCPWD);
+        r.add(rs, fEMail, ColEMail);
+        r.add(rs, fAP7, ColAP7CID);
+        r.add(rs, fADSL, ColADSL);
+        r.add(rs, fRemark, ColRemark);
+        r.add(rs, fPWD, ColPWD);
+        r.add(rs, fVNC, ColVNCPWD);
         const QString rno = NumberText(rs.text(fRNo.f));
         r.rno = rno.toLongLong();
         r.add(rno, ColRNo);
