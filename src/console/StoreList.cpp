@@ -63,7 +63,7 @@ QStringList SQL_BackOfficeCols(const QStringList& custNos, int chunkSize)
     for (int i = 0; i < custNos.size(); i += chunkSize) {
         QStringList lits;
         for (int j = i; j < qMin(i + chunkSize, int(custNos.size())); ++j)
-            lits << Quot(custNos[j]);
+            lits << QuotText(custNos[j]);
         out << QStringLiteral("Select custno , csales , bno1 , bno2 from cust where custno in (")
                    + lits.join(QStringLiteral(" , ")) + QStringLiteral(")");
     }
@@ -106,37 +106,12 @@ QString CellText(const QVariant& value)
     return value.toString();
 }
 
-namespace {
-// n as exactly width digits (n >= 0).
-void putDigits(QChar* out, int n, int width)
-{
-    for (int k = width - 1; k >= 0; --k, n /= 10)
-        out[k] = QChar(u'0' + n % 10);
-}
-}
-
 QString DateTimeCellText(const QDate& date, const QTime& time)
 {
     if (!date.isValid() || date.year() < 1 || date.year() > 9999)
         return CellText(time == QTime(0, 0) ? QVariant(date) : QVariant(QDateTime(date, time)));
     // "yyyy/MM/dd", with " HH:mm:ss" unless it is midnight.
-    const bool withTime = time.isValid() && time != QTime(0, 0);
-    QString text(withTime ? 19 : 10, Qt::Uninitialized);
-    QChar* p = text.data();
-    putDigits(p, date.year(), 4);
-    p[4] = u'/';
-    putDigits(p + 5, date.month(), 2);
-    p[7] = u'/';
-    putDigits(p + 8, date.day(), 2);
-    if (withTime) {
-        p[10] = u' ';
-        putDigits(p + 11, time.hour(), 2);
-        p[13] = u':';
-        putDigits(p + 14, time.minute(), 2);
-        p[16] = u':';
-        putDigits(p + 17, time.second(), 2);
-    }
-    return text;
+    return StoredDateText(date, time, time.isValid() && time != QTime(0, 0));
 }
 
 QString NumberText(const QString& text)

@@ -87,6 +87,36 @@ bool StoreRegister::LoadCustDataFromDB(DbConnection& conn)
 }
 
 namespace {
+// A field of the list and how its cells read, decided once per result: a
+// date is shown as CellText shows date values, anything else as its text.
+struct ListField {
+    int f = -1;
+    bool date = false;
+    ListField(const RecordSet& rs, const char* name)
+        : f(rs.fieldIndex(QLatin1String(name))), date(IsDateType(rs.fieldType(f)))
+    {
+    }
+    QString cell(const RecordSet& rs) const
+    {
+        QString out;
+        appendCell(rs, out);
+        return out;
+    }
+    void appendCell(const RecordSet& rs, QString& out) const
+    {
+        if (!date) {
+            rs.appendText(f, out);
+            return;
+        }
+        QDate day;
+        QTime at;
+        if (rs.dateTime(f, &day, &at))
+            out += DateTimeCellText(day, at);
+        else
+            out += CellText(rs.value(f));
+    }
+};
+
 // A store row read from the list: its text as the grid keeps it (the cells
 // up to the back office's, each followed by its end), the cells the rest of
 // the load looks at, and the days its colours depend on (invalid when the
@@ -101,6 +131,15 @@ struct StoreRow {
     QDate mcEnd;
     QDate fileDay;
 
+    // The field's cell, read straight into the row's text.
+    void add(const RecordSet& rs, const ListField& field, int col)
+    {
+        if (col > 0)
+            text += QLatin1Char('\t');
+        field.appendCell(rs, text);
+        ends[col] = quint32(text.size());
+    }
+
     void add(const QString& cell, int col)
     {
         if (col > 0)
@@ -110,11 +149,6 @@ struct StoreRow {
     }
 };
 
-// A field's cell text; a date is shown as CellText shows date values.
-QString cellOf(const RecordSet& rs, int f)
-{
-    return IsDateType(rs.fieldType(f)) ? CellText(rs.value(f)) : rs.text(f);
-}
 
 // A date cell's text and the day it stands for, each read once per row.
 QString dateCellOf(const RecordSet& rs, int f, QDate* day)
@@ -208,23 +242,23 @@ StoreRegister::LoadResult StoreRegister::GetCustList(DbConnection& conn, const Q
 
     // The fields by name, so the order of the select list is the only one
     // that matters.
-    const int fCorp = rs.fieldIndex(QStringLiteral("CorpName"));
-    const int fList = rs.fieldIndex(QStringLiteral("ListNo"));
-    const int fCustNo = rs.fieldIndex(QStringLiteral("CustNo"));
-    const int fCust = rs.fieldIndex(QStringLiteral("CustName"));
-    const int fIP = rs.fieldIndex(QStringLiteral("IPAddr"));
-    const int fPWD = rs.fieldIndex(QStringLiteral("PWD"));
-    const int fTel = rs.fieldIndex(QStringLiteral("TEL1"));
-    const int fContact = rs.fieldIndex(QStringLiteral("Contact"));
-    const int fMCDateE = rs.fieldIndex(QStringLiteral("MCDateE"));
-    const int fMCAmt = rs.fieldIndex(QStringLiteral("MCAmt"));
-    const int fEMail = rs.fieldIndex(QStringLiteral("EMail"));
-    const int fADSL = rs.fieldIndex(QStringLiteral("ADSL"));
-    const int fRemark = rs.fieldIndex(QStringLiteral("Remark"));
-    const int fRNo = rs.fieldIndex(QStringLiteral("RNo"));
-    const int fVNC = rs.fieldIndex(QStringLiteral("vncpwd"));
-    const int fFileDate = rs.fieldIndex(QStringLiteral("FileDate"));
-    const int fAP7 = rs.fieldIndex(QStringLiteral("AP7CID"));
+    const ListField fCorp(rs, "CorpName");
+    const ListField fList(rs, "ListNo");
+    const ListField fCustNo(rs, "CustNo");
+    const ListField fCust(rs, "CustName");
+    const ListField fIP(rs, "IPAddr");
+    const ListField fPWD(rs, "PWD");
+    const ListField fTel(rs, "TEL1");
+    const ListField fContact(rs, "Contact");
+    const ListField fMCDateE(rs, "MCDateE");
+    const ListField fMCAmt(rs, "MCAmt");
+    const ListField fEMail(rs, "EMail");
+    const ListField fADSL(rs, "ADSL");
+    const ListField fRemark(rs, "Remark");
+    const ListField fRNo(rs, "RNo");
+    const ListField fVNC(rs, "vncpwd");
+    const ListField fFileDate(rs, "FileDate");
+    const ListField fAP7(rs, "AP7CID");
 
     QList<StoreRow> rows;
     QStringList custNos;
@@ -237,28 +271,28 @@ StoreRegister::LoadResult StoreRegister::GetCustList(DbConnection& conn, const Q
     for (; !rs.eof(); rs.moveNext()) {
         StoreRow& r = rows.emplace_back();
         r.text.reserve(160);
-        r.add(cellOf(rs, fCorp), ColCorpName);
-        r.add(NumberText(rs.text(fList)), ColListNo);
-        r.add(cellOf(rs, fCust), ColCustName);
-        r.add(cellOf(rs, fIP), ColIPAddr);
-        r.add(cellOf(rs, fTel), ColTel1);
-        r.add(cellOf(rs, fContact), ColContact);
+        r.add(rs, fCorp, ColCorpName);
+        r.add(NumberText(rs.text(fList.f)), ColListNo);
+        r.add(rs, fCust, ColCustName);
+        r.add(rs, fIP, ColIPAddr);
+        r.add(rs, fTel, ColTel1);
+        r.add(rs, fContact, ColContact);
         // Each date is read from the driver once per row.
-        r.add(dateCellOf(rs, fMCDateE, &r.mcEnd), ColMCDateE);
-        r.mcAmt = cellOf(rs, fMCAmt);
+        r.add(dateCellOf(rs, fMCDateE.f, &r.mcEnd), ColMCDateE);
+        r.mcAmt = fMCAmt.cell(rs);
         r.add(r.mcAmt, ColMCAmt);
-        r.custNo = cellOf(rs, fCustNo);
+        r.custNo = fCustNo.cell(rs);
         r.add(r.custNo, ColCustNo);
-        r.add(cellOf(rs, fEMail), ColEMail);
-        r.add(cellOf(rs, fAP7), ColAP7CID);
-        r.add(cellOf(rs, fADSL), ColADSL);
-        r.add(cellOf(rs, fRemark), ColRemark);
-        r.add(cellOf(rs, fPWD), ColPWD);
-        r.add(cellOf(rs, fVNC), ColVNCPWD);
-        const QString rno = NumberText(rs.text(fRNo));
+        r.add(rs, fEMail, ColEMail);
+        r.add(rs, fAP7, ColAP7CID);
+        r.add(rs, fADSL, ColADSL);
+        r.add(rs, fRemark, ColRemark);
+        r.add(rs, fPWD, ColPWD);
+        r.add(rs, fVNC, ColVNCPWD);
+        const QString rno = NumberText(rs.text(fRNo.f));
         r.rno = rno.toLongLong();
         r.add(rno, ColRNo);
-        (void)dateCellOf(rs, fFileDate, &r.fileDay);
+        (void)dateCellOf(rs, fFileDate.f, &r.fileDay);
         if (boUsable && !r.custNo.isEmpty()) {
             const QString key = BackOfficeKey(r.custNo);
             auto it = bom.slotOf.constFind(key);

@@ -90,6 +90,7 @@ struct RecordSet::Impl {
     // PostgreSQL: the driver's whole result, read in place.
     const PGresult* pg = nullptr;
     QList<PgRead> pgRead;
+    int pgRow = -1; // the current row of pg, kept as the record set moves
 
     // The field's text on the current row; nullptr when it is Null or is
     // not read in place.
@@ -97,21 +98,19 @@ struct RecordSet::Impl {
     {
         if (!pg || i < 0 || i >= pgRead.size() || pgRead.at(i) != want)
             return nullptr;
-        const int row = q->at();
+        const int row = pgRow;
         if (row < 0 || PQgetisnull(pg, row, i))
             return nullptr;
         if (length)
             *length = PQgetlength(pg, row, i);
         return PQgetvalue(pg, row, i);
     }
-    bool pgIsNull(int i) const
-    {
-        return pg && i >= 0 && i < pgRead.size() && q->at() >= 0 && PQgetisnull(pg, q->at(), i);
-    }
+    bool pgIsNull(int i) const { return pg && i >= 0 && i < pgRead.size() && pgRow >= 0 && PQgetisnull(pg, pgRow, i); }
     void readInPlace()
     {
         if (q->isForwardOnly() || !(pg = pgResultOf(*q)))
             return;
+        pgRow = q->at();
         const int n = std::min<int>(rec.count(), PQnfields(pg));
         pgRead.fill(PgRead::Converted, n);
         for (int i = 0; i < n; ++i) {
@@ -180,6 +179,8 @@ void RecordSet::moveNext()
     if (!isOpen() || d->atEnd)
         return;
     d->atEnd = !d->q->next();
+    if (d->pg)
+        d->pgRow = d->q->at();
 }
 
 int RecordSet::fieldCount() const { return isOpen() ? d->rec.count() : 0; }
@@ -209,7 +210,17 @@ QVariant RecordSet::value(int i) const
 }
 
 QVariant RecordSet::value(const QString& name) const { return value(fieldIndex(name)); }
-bool RecordSet::isNull(int i) const { return !value(i).isValid(); }
+bool RecordSet::isNull(int i) const
+{
+    if (!eof() && readsInPlace(i))
+        return d->pgIsNull(i);
+    return !value(i).isValid();
+}
+
+bool RecordSet::readsInPlace(int i) const
+{
+    return isOpen() && d->pg && i >= 0 && i < d->pgRead.size() && d->pgRead.at(i) != PgRead::Converted;
+}
 
 QString RecordSet::text(int i) const
 {
@@ -225,6 +236,27 @@ QString RecordSet::text(int i) const
     if (d->pgIsNull(i))
         return QString();
     return value(i).toString();
+}
+
+void RecordSet::appendText(int i, QString& out) const
+{
+    int length = 0;
+    const char* t = eof() ? nullptr : d->pgText(i, PgRead::Text, &length);
+    if (!t)
+        t = eof() ? nullptr : d->pgText(i, PgRead::Integer, &length);
+    if (!t) {
+        out += text(i);
+        return;
+    }
+    // Plain ASCII (most codes, numbers and names in Latin letters) is its
+    // own Latin-1 text.
+    for (int k = 0; k < length; ++k) {
+        if (static_cast<unsigned char>(t[k]) >= 0x80) {
+            out += QString::fromUtf8(t, length);
+            return;
+        }
+    }
+    out += QLatin1StringView(t, length);
 }
 
 bool RecordSet::dateTime(int i, QDate* date, QTime* time) const
@@ -276,6 +308,7 @@ void RecordSet::close()
     if (!d)
         return;
     d->pg = nullptr;
+    d->pgRow = -1;
     d->pgRead.clear();
     d->q.reset();
     d->open = false;

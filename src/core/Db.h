@@ -52,11 +52,18 @@ public:
     bool isNull(int i) const;
     QString text(int i) const;                 // value as text, "" for Null
     QString text(const QString& name) const;
+    // Appends text(i) to out, where the driver's text allows without a
+    // text of its own in between.
+    void appendText(int i, QString& out) const;
     // A date or date-and-time field's date and time as value() holds them
     // (a date's time is 00:00); false for Null, for a value that is not a
     // valid date and for fields of other types. Read without building a
     // QDateTime where the driver's text allows (PostgreSQL).
     bool dateTime(int i, QDate* date, QTime* time) const;
+    // True when text(), isNull() and dateTime() of the field read the
+    // driver's text in place (no value is built); the same for every row,
+    // so a reader decides how to read each field once per result.
+    bool readsInPlace(int i) const;
     void close();
 
 private:

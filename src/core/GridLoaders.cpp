@@ -4,11 +4,14 @@
 #include "core/Db.h"
 #include "core/ErrorLog.h"
 #include "core/GridModel.h"
+#include "core/GridRows.h"
 #include "core/SqlText.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QTime>
+#include <algorithm>
 
 namespace {
 const int kLoadedRowData = 9;
@@ -41,7 +44,9 @@ QString errTag(const char* name, const QString& sql)
 }
 }
 
-int FieldTypeOf(const RecordSet& rs, int field)
+namespace {
+// The field's type code from its value (see FieldTypeOf).
+int fieldTypeOf(const RecordSet& rs, int field, const QVariant& v)
 {
     const int t = rs.fieldType(field);
     if (t != adVarChar)
@@ -49,7 +54,6 @@ int FieldTypeOf(const RecordSet& rs, int field)
     // SQLite has no date type: a text in the stored date layout is a date.
     static const QRegularExpression dateTime(QStringLiteral("^\\d{4}/\\d{2}/\\d{2} \\d{2}:\\d{2}(:\\d{2})?$"));
     static const QRegularExpression dateOnly(QStringLiteral("^\\d{4}/\\d{2}/\\d{2}$"));
-    const QVariant v = rs.value(field);
     if (v.metaType().id() != QMetaType::QString)
         return t;
     const QString s = v.toString();
@@ -64,24 +68,146 @@ int FieldTypeOf(const RecordSet& rs, int field)
     return t;
 }
 
+bool inStoredRange(const QDate& day)
+{
+    const int y = day.year();
+    return y >= 1 && y <= 9999;
+}
+
+// How the cells of one field become text. The reader decides it once per
+// result; only fields the driver hands over as values are looked at cell
+// by cell (SQLite types each value on its own).
+enum class Read : quint8 {
+    Text, // the driver's text as it stands
+    ShownDate, // a date or date and time, shown as DBDateDisp shows it
+    Stamp, // a date "yyyy/MM/dd", a date and time "yyyy/MM/dd HH:mm:ss"
+    Value, // the value's text, dates recognised per cell
+};
+
+struct ResultReader {
+    const RecordSet& rs;
+    bool dateDisplay;
+    QList<Read> how;
+    QList<bool> stampName; // the row stamps keep their time
+    QList<bool> dateOnly; // a date field without a time of day
+
+    ResultReader(const RecordSet& r, bool showDates) : rs(r), dateDisplay(showDates)
+    {
+        const int n = rs.fieldCount();
+        how.reserve(n);
+        stampName.reserve(n);
+        dateOnly.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            const int t = rs.fieldType(i);
+            const bool stamp = isStamp(rs.fieldName(i));
+            stampName << stamp;
+            dateOnly << (t == adDBDate);
+            if (!rs.readsInPlace(i))
+                how << Read::Value;
+            else if (!IsDateType(t))
+                how << Read::Text;
+            else if (dateDisplay && !(stamp && (t == adDate || t == adDBTimeStamp)))
+                how << Read::ShownDate;
+            else
+                how << Read::Stamp;
+        }
+    }
+
+    // The general path: the field's value, typed cell by cell.
+    QString valueText(int i) const
+    {
+        const QVariant v = rs.value(i);
+        if (!v.isValid())
+            return QString();
+        if (dateDisplay) {
+            const int t = fieldTypeOf(rs, i, v);
+            const bool stamp = (t == adDate || t == adDBTimeStamp) && stampName.at(i);
+            if (IsDateType(t) && !stamp)
+                return DBDateDisp(v);
+        }
+        return defaultText(v);
+    }
+
+    QString cell(int i) const
+    {
+        QString out;
+        appendCell(i, out);
+        return out;
+    }
+
+    void appendCell(int i, QString& out) const
+    {
+        switch (how.at(i)) {
+        case Read::Text:
+            rs.appendText(i, out);
+            return;
+        case Read::ShownDate:
+        case Read::Stamp: {
+            QDate day;
+            QTime at;
+            if (rs.dateTime(i, &day, &at) && inStoredRange(day)) {
+                if (how.at(i) == Read::ShownDate)
+                    out += DBDateDisp(day);
+                else
+                    out += StoredDateText(day, at, !dateOnly.at(i));
+                return;
+            }
+            if (rs.isNull(i))
+                return;
+            break;
+        }
+        case Read::Value:
+            break;
+        }
+        out += valueText(i);
+    }
+
+    // The current record laid out as the grid keeps its rows: cols cells
+    // (fields beyond cut, missing ones empty), each followed by its end.
+    void appendRow(GridRows& rows, int cols, QString& text, QList<quint32>& ends) const
+    {
+        const int n = std::min<int>(cols, int(how.size()));
+        for (int i = 0; i < cols; ++i) {
+            if (i > 0)
+                text += QLatin1Char('\t');
+            if (i < n)
+                appendCell(i, text);
+            ends[i] = quint32(text.size());
+        }
+        const qsizetype size = text.size();
+        rows.appendLaidOut(std::move(text), ends.constData());
+        // The next row is likely as long.
+        text = QString();
+        text.reserve(size + 8);
+    }
+};
+
+// The records from the current one to the end, laid out for the grid.
+GridRows readRows(RecordSet& rs, int cols, bool dateDisplay)
+{
+    GridRows rows(cols);
+    if (rs.size() > 0)
+        rows.reserve(rs.size());
+    const ResultReader reader(rs, dateDisplay);
+    QString text;
+    QList<quint32> ends(std::max(cols, 1));
+    for (; !rs.eof(); rs.moveNext())
+        reader.appendRow(rows, cols, text, ends);
+    return rows;
+}
+}
+
+int FieldTypeOf(const RecordSet& rs, int field)
+{
+    return fieldTypeOf(rs, field, rs.value(field));
+}
+
 QString RowText(const RecordSet& rs, bool dateDisplay)
 {
+    const ResultReader reader(rs, dateDisplay);
     QString row;
-    const int n = rs.fieldCount();
-    for (int i = 0; i < n; ++i) {
-        const QVariant v = rs.value(i);
-        if (v.isValid()) {
-            if (dateDisplay) {
-                const int t = FieldTypeOf(rs, i);
-                const bool stamp = (t == adDate || t == adDBTimeStamp) && isStamp(rs.fieldName(i));
-                if (IsDateType(t) && !stamp)
-                    row += DBDateDisp(v);
-                else
-                    row += defaultText(v);
-            } else {
-                row += defaultText(v);
-            }
-        }
+    for (int i = 0; i < rs.fieldCount(); ++i) {
+        reader.appendCell(i, row);
         row += QLatin1Char('\t');
     }
     return row;
@@ -105,11 +231,7 @@ static bool loadFromSql(GridModel& grid, const QString& sql, bool append, bool d
         grid.setRows(grid.fixedRows());
     if (!rs.eof()) {
         grid.setCols(rs.fieldCount());
-        while (!rs.eof()) {
-            const int r = grid.addItem(RowText(rs, dateDisplay));
-            grid.setRowData(r, kLoadedRowData);
-            rs.moveNext();
-        }
+        grid.insertRows(-1, readRows(rs, grid.cols(), dateDisplay), kLoadedRowData);
         result = true;
     }
     rs.close();
@@ -143,11 +265,7 @@ bool FGLoadRST(GridModel& grid, RecordSet& rs)
         grid.setColFormat(c, QString());
         grid.setTextMatrix(0, c, rs.fieldName(c));
     }
-    while (!rs.eof()) {
-        const int r = grid.addItem(RowText(rs, false));
-        grid.setRowData(r, kLoadedRowData);
-        rs.moveNext();
-    }
+    grid.insertRows(-1, readRows(rs, grid.cols(), false), kLoadedRowData);
     grid.setRedraw(true);
     return true;
 }
@@ -165,15 +283,11 @@ bool FGLoadRow(GridModel& grid, const QString& pvSQL)
     }
     bool result = false;
     if (!rs.eof()) {
-        int pos = grid.row();
+        const int pos = grid.row();
         grid.removeItem(pos);
-        while (!rs.eof()) {
-            const int r = grid.addItem(RowText(rs, false), pos < grid.rows() ? pos : -1);
-            grid.setRowData(r, kLoadedRowData);
-            pos = r + 1;
-            rs.moveNext();
-        }
-        grid.setRow(pos - 1);
+        const GridRows rows = readRows(rs, grid.cols(), false);
+        const int first = grid.insertRows(pos < grid.rows() ? pos : -1, rows, kLoadedRowData);
+        grid.setRow(first + int(rows.size()) - 1);
         result = true;
     }
     rs.close();

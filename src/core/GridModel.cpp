@@ -166,6 +166,11 @@ QString GridModel::textMatrix(int row, int col) const
     return m_rows.cellText(row, col);
 }
 
+int GridModel::textLength(int row, int col) const
+{
+    return int(m_rows.cell(row, col).size());
+}
+
 bool GridModel::setTextMatrix(int row, int col, const QString& text)
 {
     if (row < 0 || row >= rows() || col < 0 || col >= m_cols)
@@ -240,15 +245,20 @@ int GridModel::addRow(const QStringList& cells, int rowData)
 
 int GridModel::addRows(const GridRows& rows)
 {
-    if (rows.isEmpty())
+    return insertRows(-1, rows, 0);
+}
+
+int GridModel::insertRows(int row, const GridRows& rows, int rowData)
+{
+    if (rows.isEmpty() || row > this->rows())
         return -1;
-    const int at = this->rows();
+    const int at = row < 0 ? this->rows() : row;
     if (rows.cols() == m_cols) {
-        insertRowsAt(at, rows, 0);
+        insertRowsAt(at, rows, rowData);
     } else {
         GridRows fitted = rows;
         fitted.setCols(m_cols);
-        insertRowsAt(at, fitted, 0);
+        insertRowsAt(at, fitted, rowData);
     }
     return at;
 }

@@ -53,6 +53,8 @@ public:
     QString textMatrix(int row, int col) const;
     bool setTextMatrix(int row, int col, const QString& text);
     QStringList rowTexts(int row) const;
+    // The cell's length in characters, without copying its text (0 out of range).
+    int textLength(int row, int col) const;
 
     // ---- rows from text ---------------------------------------------------
     // Clip separators: the column separator and the row separator. By
@@ -73,6 +75,9 @@ public:
     // Appends rows laid out already (same column count) in one go, as one
     // addRow per row would; the grid row of the first, -1 when none.
     int addRows(const GridRows& rows);
+    // The same before the given row (at the end when row < 0), every added
+    // row with the row data; -1 when none, or when row is out of range.
+    int insertRows(int row, const GridRows& rows, int rowData = 0);
     // Every row replaced by rows, whose column count becomes the grid's:
     // what setFixedRows(0), setRows(0), setCols(rows.cols()) and one
     // addRow per row do, without the work per row (the rows are shared,

@@ -10,11 +10,8 @@ namespace {
 
 const QChar kQuote = QLatin1Char('\'');
 
-QString quoted(const QVariant& value)
+QString quotedText(QString t)
 {
-    if (!value.isValid() || value.isNull())
-        return QStringLiteral("''");
-    QString t = value.toString();
     t.replace(kQuote, QStringLiteral("''"));
     // Only blanks go: a tab or a line break at either end belongs to the
     // text the operator typed (a remark's last line) and is stored as such.
@@ -23,7 +20,19 @@ QString quoted(const QVariant& value)
         ++b;
     while (e > b && t.at(e - 1) == QLatin1Char(' '))
         --e;
-    return kQuote + t.mid(b, e - b) + kQuote;
+    QString out;
+    out.reserve(e - b + 2);
+    out += kQuote;
+    out += QStringView(t).sliced(b, e - b);
+    out += kQuote;
+    return out;
+}
+
+QString quoted(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return QStringLiteral("''");
+    return quotedText(value.toString());
 }
 
 QString dateLiteral(const QVariant& value, const QString& dateQuote, const QString& provider)
@@ -75,6 +84,11 @@ QString toQtPattern(const QString& format)
 
 QString Quot(const QVariant& value) { return quoted(value); }
 
+QString QuotText(const QString& text)
+{
+    return quotedText(text);
+}
+
 QVariant QuotVar(const QVariant& value) { return QVariant(quoted(value)); }
 
 QString QuotDate(const QVariant& value, const QString& provider)
@@ -114,9 +128,49 @@ QString DBDateDisp(const QVariant& value, const QString& format)
     QDateTime dt;
     if (!ReadsAsDate(value, &dt))
         return QString();
-    const QDate d = dt.date();
+    return DBDateDisp(dt.date(), format);
+}
+
+namespace {
+// n as exactly width digits (0 <= n).
+void putDigits(QChar* out, int n, int width)
+{
+    for (int k = width - 1; k >= 0; --k, n /= 10)
+        out[k] = QChar(u'0' + n % 10);
+}
+}
+
+QString StoredDateText(const QDate& day, const QTime& time, bool withTime)
+{
+    QString text(withTime ? 19 : 10, Qt::Uninitialized);
+    QChar* p = text.data();
+    int y = 0, m = 0, d = 0;
+    day.getDate(&y, &m, &d);
+    putDigits(p, y, 4);
+    p[4] = u'/';
+    putDigits(p + 5, m, 2);
+    p[7] = u'/';
+    putDigits(p + 8, d, 2);
+    if (withTime) {
+        p[10] = u' ';
+        putDigits(p + 11, time.hour(), 2);
+        p[13] = u':';
+        putDigits(p + 14, time.minute(), 2);
+        p[16] = u':';
+        putDigits(p + 17, time.second(), 2);
+    }
+    return text;
+}
+
+QString DBDateDisp(const QDate& d, const QString& format)
+{
+    if (!d.isValid())
+        return QString();
     const QString f = format.isEmpty() ? gCalendar : format;
     const QString& s = gDateSep;
+    // The usual display, written digit by digit: lists show thousands of them.
+    if (f == QLatin1String("YYYY/MM/DD") && s == QLatin1String("/") && d.year() >= 1 && d.year() <= 9999)
+        return StoredDateText(d, QTime(), false);
     const QString yyyy = QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0'));
     const QString yy = twoDigits(d.year() % 100);
     const QString mm = twoDigits(d.month());

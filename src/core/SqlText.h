@@ -2,7 +2,9 @@
 // SQL literals and date texts. Every statement builder quotes its values
 // here, and every date box goes through dateAddSep / DBDateSave on the way
 // in and DBDateDisp on the way out.
+#include <QDate>
 #include <QString>
+#include <QTime>
 #include <QVariant>
 
 class QDateTime;
@@ -10,6 +12,9 @@ struct Dialect;
 
 // "'" + value with each "'" doubled, trimmed + "'"; Null or empty gives "''".
 QString Quot(const QVariant& value);
+// The same literal of a text, built without a general value (for lists of
+// many values).
+QString QuotText(const QString& text);
 // The same literal, handed back as a general value.
 QVariant QuotVar(const QVariant& value);
 
@@ -30,6 +35,11 @@ QString dateAddSep(const QVariant& value);
 // The display text of a date in the given format (gCalendar when empty);
 // "" when the value does not read as a date.
 QString DBDateDisp(const QVariant& value, const QString& format = QString());
+// The same for a day ("" when it is not valid).
+QString DBDateDisp(const QDate& day, const QString& format = QString());
+// A day as "yyyy/MM/dd", with " HH:mm:ss" when withTime, written digit by
+// digit (the stored layout); for years 1 to 9999.
+QString StoredDateText(const QDate& day, const QTime& time, bool withTime);
 
 // A typed date text (in gCalendar's format) turned into the storable
 // "YYYY/MM/DD" text (separators as typed, except Republic-of-China input);

@@ -8,6 +8,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <atomic>
+
 namespace UserSettings {
 
 const Key kAccessCode{"TOV", "Settings", "AccessCode", "7249"};
@@ -104,7 +106,24 @@ QString baseFolder()
            + QStringLiteral("/TOV");
 }
 
-void setBaseFolder(const QString& folder) { g_base = folder; }
+namespace {
+std::atomic<quint64> g_generation{1};
+void changed()
+{
+    g_generation.fetch_add(1, std::memory_order_relaxed);
+}
+}
+
+quint64 generation()
+{
+    return g_generation.load(std::memory_order_relaxed);
+}
+
+void setBaseFolder(const QString& folder)
+{
+    g_base = folder;
+    changed();
+}
 
 QString filePath() { return baseFolder() + QStringLiteral("/UserSettings.ini"); }
 
@@ -139,6 +158,7 @@ bool setValue(const QString& application, const QString& section, const QString&
         s.sync();
         ok = s.status() == QSettings::NoError;
     }
+    changed();
     QFile::setPermissions(file, kOwnerOnly);
     return ok;
 }
@@ -153,6 +173,7 @@ void remove(const QString& application, const QString& section, const QString& k
         s.remove(locate(s, application, section, key).path());
         s.sync();
     }
+    changed();
     QFile::setPermissions(file, kOwnerOnly);
 }
 

@@ -20,6 +20,10 @@ namespace UserSettings {
 QString baseFolder();
 void setBaseFolder(const QString& folder); // "" goes back to the default
 QString filePath();                        // the store's file
+// A number that changes whenever a setting is written or removed through
+// this facade or the store is moved: a reader that keeps a value reads it
+// again only when this has changed.
+quint64 generation();
 
 QVariant value(const QString& application, const QString& section, const QString& key,
                const QVariant& defaultValue = QVariant());

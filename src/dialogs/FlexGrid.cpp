@@ -15,12 +15,16 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 // The grid control's default column width.
 constexpr int kDefaultColTwips = 960;
 constexpr int kSearchForgetMs = 2000;
-constexpr int kAutoSizeMaxRows = 20000;
+// Column sizing measures the first and the last rows and each column's
+// longest texts (by characters) in between.
+constexpr int kAutoSizeEdgeRows = 200;
+constexpr int kAutoSizeLongest = 32;
 }
 
 // Lets the owner check and veto an edit, and hands the edited text to the
@@ -622,24 +626,50 @@ void FlexGrid::autoSize(int col1, int col2)
     col2 = std::min(col2, m_model->cols() - 1);
     const QFontMetrics cellFm(font());
     const QFontMetrics headFm(horizontalHeader()->font());
-    const int last = std::min(m_model->rows(), m_model->fixedRows() + kAutoSizeMaxRows);
     auto widest = [](const QFontMetrics& fm, const QString& s) {
         int w = 0;
         for (const QString& line : s.split(QLatin1Char('\n')))
             w = std::max(w, fm.horizontalAdvance(line));
         return w;
     };
+    const int rows = m_model->rows();
+    const int fixed = std::min(m_model->fixedRows(), rows);
+    // Rows before middleFrom and from middleTo on are measured all; of the
+    // rows between, only each column's longest texts.
+    const int middleFrom = std::min(rows, fixed + kAutoSizeEdgeRows);
+    const int middleTo = std::max(middleFrom, rows - kAutoSizeEdgeRows);
+    std::vector<std::pair<int, int>> longest; // (length, row), shortest first
+    longest.reserve(kAutoSizeLongest + 1);
+    const auto shorter = [](const std::pair<int, int>& a, const std::pair<int, int>& b) { return a.first > b.first; };
     for (int c = col1; c <= col2; ++c) {
         int w = 0;
-        for (int r = 0; r < last; ++r) {
+        auto measure = [&](int r) {
             const QString t = m_model->textMatrix(r, c);
             if (t.isEmpty())
-                continue;
+                return;
             if (m_model->hasCellFont(r, c))
                 w = std::max(w, widest(QFontMetrics(m_model->cellFont(r, c)), t));
             else
-                w = std::max(w, widest(r < m_model->fixedRows() ? headFm : cellFm, t));
+                w = std::max(w, widest(r < fixed ? headFm : cellFm, t));
+        };
+        for (int r = 0; r < middleFrom; ++r)
+            measure(r);
+        for (int r = middleTo; r < rows; ++r)
+            measure(r);
+        longest.clear();
+        for (int r = middleFrom; r < middleTo; ++r) {
+            const int n = m_model->textLength(r, c);
+            if (n == 0 || (int(longest.size()) == kAutoSizeLongest && n <= longest.front().first))
+                continue;
+            longest.emplace_back(n, r);
+            std::push_heap(longest.begin(), longest.end(), shorter);
+            if (int(longest.size()) > kAutoSizeLongest) {
+                std::pop_heap(longest.begin(), longest.end(), shorter);
+                longest.pop_back();
+            }
         }
+        for (const auto& l : longest)
+            measure(l.second);
         m_model->setColWidth(c, PxToTwips(w + 12));
     }
 }

@@ -72,7 +72,9 @@ public:
     int colWidth(int col) const;    // twips as shown
     void setColWidth(int col, int twips);
     // Fits the widths of columns col1..col2 (col2 < 0: col1 only) to their
-    // texts, header included.
+    // texts, header included. Over many rows the widths come from a sample:
+    // the first and last rows and each column's longest texts, so a grid of
+    // 200,000 rows is sized as fast as one of a few thousand.
     void autoSize(int col1, int col2 = -1);
     int rowHeight(int row) const;   // twips
     void setRowHeight(int row, int twips);

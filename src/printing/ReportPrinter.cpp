@@ -723,25 +723,34 @@ QString ReportPrinter::Devices(int i) const
     return i >= 0 && i < names.size() ? names.at(i) : QString();
 }
 
-void ReportPrinter::renderPage(QPainter* painter, int n, double scale) const
+namespace {
+// The page's items on the painter. Pen, brush and font are set only when
+// they change: a PDF page states each change, and most items of a page
+// share them.
+void renderItems(QPainter* painter, const PrintPage& p, double scale)
 {
-    const PrintPage& p = page(n);
     painter->save();
     painter->scale(scale, scale);
     painter->setRenderHint(QPainter::Antialiasing, false);
-    // Pen and font are set only when they change: a PDF page states each
-    // change, and most items of a page share them.
-    QColor textPen;
-    bool textPenSet = false;
+    enum class PenFor { Nothing, Text, Line };
+    PenFor penFor = PenFor::Nothing;
+    QColor penColor;
+    auto usePen = [&](PenFor what, const QColor& color) {
+        if (penFor == what && penColor == color)
+            return;
+        if (what == PenFor::Text)
+            painter->setPen(color);
+        else
+            painter->setPen(QPen(color, 15));
+        penFor = what;
+        penColor = color;
+    };
+    bool noBrush = false;
     QFont font = painter->font();
     for (const PrintItem& it : p.items) {
         switch (it.kind) {
-        case PrintItem::Text:
-            if (!textPenSet || textPen != it.color) {
-                painter->setPen(it.color);
-                textPen = it.color;
-                textPenSet = true;
-            }
+        case PrintItem::Text: {
+            usePen(PenFor::Text, it.color);
             if (!(font == it.font)) {
                 painter->setFont(it.font);
                 font = it.font;
@@ -754,18 +763,20 @@ void ReportPrinter::renderPage(QPainter* painter, int n, double scale) const
             if (it.clip)
                 painter->restore();
             break;
+        }
         case PrintItem::Line:
-            textPenSet = false;
-            painter->setPen(QPen(it.color, 15));
+            usePen(PenFor::Line, it.color);
             painter->drawLine(it.rect.topLeft(), it.rect.bottomRight());
             break;
         case PrintItem::Box:
             if (it.fill.isValid())
                 painter->fillRect(it.rect, it.fill);
             if (it.frame) {
-                textPenSet = false;
-                painter->setPen(QPen(it.color, 15));
-                painter->setBrush(Qt::NoBrush);
+                usePen(PenFor::Line, it.color);
+                if (!noBrush) {
+                    painter->setBrush(Qt::NoBrush);
+                    noBrush = true;
+                }
                 painter->drawRect(it.rect);
             }
             break;
@@ -775,6 +786,12 @@ void ReportPrinter::renderPage(QPainter* painter, int n, double scale) const
         }
     }
     painter->restore();
+}
+}
+
+void ReportPrinter::renderPage(QPainter* painter, int n, double scale) const
+{
+    renderItems(painter, page(n), scale);
 }
 
 bool ReportPrinter::renderTo(QPagedPaintDevice* device, int from, int to, double dpi, QString* error)

@@ -102,27 +102,39 @@ bool AgentSession::setSystemCode(const QString& code)
     return true;
 }
 
+const AgentSession::Limits& AgentSession::limits() const
+{
+    const quint64 now = UserSettings::generation();
+    if (m_limits.generation == now)
+        return m_limits;
+    Limits l;
+    l.generation = now;
+    bool ok = false;
+    const int seconds = UserSettings::text(kReplyTimeLimit).trimmed().toInt(&ok);
+    l.replySeconds = ok && seconds > 0 ? seconds : 300;
+    const qint64 mb = UserSettings::text(kReplySizeLimit).trimmed().toLongLong(&ok);
+    l.replyBytes = (ok && mb > 0 && mb <= 64 * 1024 ? mb : 256) * 1024 * 1024;
+    const qint64 cells = UserSettings::text(kRecordSetCellLimit).trimmed().toLongLong(&ok);
+    l.cells = ok && cells > 0 ? cells : 20000000;
+    m_limits = l;
+    return m_limits;
+}
+
 int AgentSession::replyTimeLimitMs() const
 {
     if (m_limitOverrideMs > 0)
         return m_limitOverrideMs;
-    bool ok = false;
-    const int seconds = UserSettings::text(kReplyTimeLimit).trimmed().toInt(&ok);
-    return (ok && seconds > 0 ? seconds : 300) * 1000;
+    return limits().replySeconds * 1000;
 }
 
 qint64 AgentSession::replySizeLimitBytes() const
 {
-    bool ok = false;
-    const qint64 mb = UserSettings::text(kReplySizeLimit).trimmed().toLongLong(&ok);
-    return (ok && mb > 0 && mb <= 64 * 1024 ? mb : 256) * 1024 * 1024;
+    return limits().replyBytes;
 }
 
 qint64 AgentSession::recordSetCellLimit() const
 {
-    bool ok = false;
-    const qint64 cells = UserSettings::text(kRecordSetCellLimit).trimmed().toLongLong(&ok);
-    return ok && cells > 0 ? cells : 20000000;
+    return limits().cells;
 }
 
 void AgentSession::setLamp(Lamp lamp)
@@ -312,6 +324,9 @@ bool AgentSession::writeFrame(const QByteArray& bytes, QString* why)
         *why = m_socket->errorString();
         return false;
     }
+    // Out now, not when the event loop next turns: the store starts on it
+    // while the wait is being set up.
+    m_socket->flush();
     return true;
 }
 
@@ -351,9 +366,23 @@ AgentSession::WaitEnd AgentSession::waitForReply()
         // have its reply read here.
         const bool reading = m_reading;
         m_reading = false;
-        m_loop = &loop;
-        loop.exec();
-        m_loop = nullptr;
+        QEventLoop* const outer = m_loop;
+        for (;;) {
+            if (!m_framesWaiting) {
+                m_loop = &loop;
+                loop.exec();
+                m_loop = outer;
+            }
+            // Ended by the wait's end, not by frames to read.
+            if (!m_framesWaiting)
+                break;
+            // The frames that ended the loop, read here, past the socket's
+            // signal; frames that are not the reply keep the wait going.
+            m_framesWaiting = false;
+            readFrames();
+            if (m_waitEnded)
+                break;
+        }
         m_reading = reading;
     }
     m_inFlight = false;
@@ -649,7 +678,14 @@ bool AgentSession::takeBytes(const QByteArray& bytes)
     // Frames are read after the socket's signal has returned: handling one
     // may turn the event loop (the message panel's flash, a box), and the
     // socket does not signal again while its own signal is still running, so
-    // a command started meanwhile would never see its reply.
+    // a command started meanwhile would never see its reply. A sender that
+    // waits reads them itself once its loop has returned; anything else has
+    // them read from the event loop.
+    if (m_loop && !m_reading && bytes.contains(kETX)) {
+        m_framesWaiting = true;
+        m_loop->quit();
+        return true;
+    }
     if (!m_readQueued) {
         m_readQueued = true;
         QMetaObject::invokeMethod(this, &AgentSession::readFrames, Qt::QueuedConnection);

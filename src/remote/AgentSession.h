@@ -253,6 +253,15 @@ private:
     // Writes a request and marks it in flight; false with *why when it never left.
     bool startRequest(const QString& word, const QString& text, const QByteArray& bytes, QString* why);
     WaitEnd waitForReply();
+    // The limits' settings, read once and again only after a setting was
+    // written (a session otherwise reads the settings file per arrival).
+    struct Limits {
+        quint64 generation = 0; // of the settings when read; 0 before
+        int replySeconds = 300;
+        qint64 replyBytes = 0;
+        qint64 cells = 0;
+    };
+    const Limits& limits() const;
     void onTimeLimit();
     void endWait(WaitEnd end);
     bool answersRequest(const Agent::Reply& reply) const;
@@ -279,6 +288,8 @@ private:
     WaitEnd m_waitEnd = WaitEnd::Reply;
     bool m_waitEnded = false;
     int m_limitOverrideMs = 0;
+    mutable Limits m_limits;
+    bool m_framesWaiting = false; // the wait's loop ended for frames the waiter reads
     bool m_closing = false;
 
     Lamp m_lamp = Lamp::None;

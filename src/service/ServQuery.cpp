@@ -30,7 +30,7 @@ QString literals(const QStringList& values)
     QStringList lits;
     lits.reserve(values.size());
     for (const QString& v : values)
-        lits << Quot(v);
+        lits << QuotText(v);
     return lits.join(QStringLiteral(" , "));
 }
 
@@ -267,19 +267,38 @@ bool completeRows(GridModel& list, DbConnection& central, DbConnection* backOffi
         return true;
     const QColor closed = VbColor(0x00FF0000);
     list.setRedraw(false);
-    for (int r = first; r < rows; ++r)
-        if (!list.textMatrix(r, ColCloseDate).isEmpty())
+    // Each row's store as its place in the list of distinct stores, found
+    // once: the answers are per store, the rows many.
+    QList<StoreKey> stores;
+    QHash<StoreKey, int> placeOf;
+    QList<int> storeOfRow(rows - first);
+    for (int r = first; r < rows; ++r) {
+        if (list.textLength(r, ColCloseDate) > 0)
             list.setRowForeColor(r, closed);
+        StoreKey k = storeOf(list, r);
+        auto it = placeOf.constFind(k);
+        if (it == placeOf.cend()) {
+            it = placeOf.insert(k, int(stores.size()));
+            stores << std::move(k);
+        }
+        storeOfRow[r - first] = *it;
+    }
+    // The rows' cells of one column from the stores' answers.
+    auto fill = [&](int col, const QHash<StoreKey, QString>& byStore) {
+        QList<QString> answer(stores.size());
+        for (qsizetype i = 0; i < stores.size(); ++i)
+            answer[i] = byStore.value(stores.at(i));
+        for (int r = first; r < rows; ++r)
+            list.setTextMatrix(r, col, answer.at(storeOfRow.at(r - first)));
+    };
 
-    const QList<StoreKey> stores = listedStores(list);
     QHash<StoreKey, QString> installs;
     if (!fetchInstallDates(central, stores, installs)) {
         list.setRedraw(true);
         ErrMsg(QString::fromLatin1(kQryTag));
         return false;
     }
-    for (int r = first; r < rows; ++r)
-        list.setTextMatrix(r, ColInstallDate, installs.value(storeOf(list, r)));
+    fill(ColInstallDate, installs);
 
     bool ok = true;
     QHash<StoreKey, QString> sales;
@@ -304,10 +323,8 @@ bool completeRows(GridModel& list, DbConnection& central, DbConnection* backOffi
             }
         }
     }
-    if (ok) {
-        for (int r = first; r < rows; ++r)
-            list.setTextMatrix(r, ColSales, sales.value(storeOf(list, r)));
-    }
+    if (ok)
+        fill(ColSales, sales);
     list.setRedraw(true);
     if (!ok)
         ErrMsg(QString::fromLatin1(kQryTag));

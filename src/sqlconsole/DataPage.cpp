@@ -343,7 +343,8 @@ void DataPage::sendRows(bool fix)
             if (!reply.answered() || m_c.chkCancelUPD->isChecked())
                 return;
         }
-        QCoreApplication::processEvents();
+        // The wait for each reply keeps the page usable; no further round
+        // of the event loop is needed between rows.
     }
     // A run whose rows were refused must not read as a clean one.
     status(refused == 0 ? QStringLiteral("資料上傳完成") : QStringLiteral("資料上傳完成(失敗 %1 筆)").arg(refused));

@@ -75,6 +75,42 @@ private Q_SLOTS:
         QCOMPARE(g.textMatrix(1, 0).left(10), QStringLiteral("2024/05/01"));
     }
 
+    // Every kind of cell as the loaders show it: a text holding a TAB stays
+    // one cell, a time stamp with fractions of a second and a negative
+    // whole number read as the driver's values give them.
+    void cellTexts_data() { TestDb::addDatabaseRows(); }
+    void cellTexts()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        ScriptedUi ui;
+        Fixture f(kind);
+        QVERIFY2(f.db.ok(), qPrintable(f.db.error()));
+        const bool pg = kind == ScratchDb::PostgreSQL;
+        QVERIFY(f.conn->execute(
+            QStringLiteral("INSERT INTO t (Name, ServDate, FileDate, Amt) VALUES ('a\tb', "
+                           "'2024/12/31', '%1', -5)")
+                .arg(pg ? QStringLiteral("2024/12/31 23:59:58.75") : QStringLiteral("2024/12/31 23:59:58"))));
+        const QString sql = QStringLiteral("SELECT Name, ServDate, FileDate, Amt FROM t WHERE Amt = -5");
+        GridModel g;
+        g.setFormatString(QStringLiteral("A|B|C|D|E"));
+        QVERIFY(LoadFG(g, sql));
+        QCOMPARE(g.cols(), 4);
+        QCOMPARE(g.rowTexts(1),
+                 (QStringList{QStringLiteral("a\tb"), QStringLiteral("113/12/31"),
+                              QStringLiteral("2024/12/31 23:59:58"), QStringLiteral("-5")}));
+        QVERIFY(FGLoad(g, sql));
+        QCOMPARE(g.textMatrix(1, 1), QStringLiteral("2024/12/31"));
+        QCOMPARE(g.textMatrix(1, 2), QStringLiteral("2024/12/31 23:59:58"));
+        // Several records in place of the current row, each with its row data.
+        g.setRow(1);
+        QVERIFY(FGLoadRow(g, QStringLiteral("SELECT Name, Amt FROM t ORDER BY Amt DESC")));
+        QCOMPARE(g.rows(), 4);
+        QCOMPARE(g.rowTexts(3).first(), QStringLiteral("a\tb"));
+        QCOMPARE(g.rowData(2), 9);
+        QCOMPARE(g.row(), 3);
+    }
+
     void failingQueryReports()
     {
         ScriptedUi ui;

@@ -23,6 +23,7 @@ private slots:
     void frozenRowsStayInView();
     void autoSearchAndTopRow();
     void widthsAndAutoSize();
+    void autoSizeOverManyRows();
     void editChecks();
     void panelCaptionAndGauge();
     void headerHeightAsPlainHeader_data();
@@ -348,6 +349,34 @@ void TstFlexGrid::widthsAndAutoSize()
     QCOMPARE(g.font().pointSizeF(), 19.5);
     g.setBackColor(QColor(0xE0, 0xE0, 0xE0));
     QCOMPARE(g.backColor(), QColor(0xE0, 0xE0, 0xE0));
+}
+
+void TstFlexGrid::autoSizeOverManyRows()
+{
+    // Among 30,000 short rows, the widest text of each column decides its
+    // width wherever it lies: in the middle, the last row, or a row whose
+    // own font is larger.
+    FlexGrid g;
+    GridModel& m = *g.grid();
+    m.setFormatString("A|B|C");
+    m.setRedraw(false);
+    for (int r = 0; r < 30000; ++r)
+        m.addRow({QString::number(r % 10), "x", "y"});
+    m.setRedraw(true);
+    const QString middle = QStringLiteral("一段在中間的很長很長的內容文字");
+    const QString last = QStringLiteral("the last row holds the longest text of its column");
+    m.setTextMatrix(15000, 0, middle);
+    m.setTextMatrix(m.rows() - 1, 1, last);
+    QFont big = g.font();
+    big.setPointSizeF(big.pointSizeF() * 3);
+    m.setTextMatrix(20000, 2, "yyyy");
+    m.setCellFont(20000, 2, 20000, 2, big);
+    g.autoSize(0, 2);
+    const QFontMetrics fm(g.font());
+    QVERIFY(g.columnWidth(0) >= fm.horizontalAdvance(middle));
+    QVERIFY(g.columnWidth(1) >= fm.horizontalAdvance(last));
+    QVERIFY(g.columnWidth(2) >= QFontMetrics(big).horizontalAdvance("yyyy"));
+    QVERIFY(g.columnWidth(2) < fm.horizontalAdvance(last));
 }
 
 void TstFlexGrid::editChecks()

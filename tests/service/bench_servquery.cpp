@@ -1,134 +1,187 @@
-// The service-log query over 5,000 logs of 1,000 stores on PostgreSQL, with
-// the stores' customer numbers in the register and their salespersons in a
-// back-office database: the time of one query with the listed rows
-// completed in a few statements, next to completing them one statement per
-// row, and the printed list's layout. Prints its figures; asserts no times.
-#include "app/Globals.h"
-#include "core/Db.h"
-#include "core/Dialect.h"
-#include "core/GridModel.h"
-#include "core/SqlText.h"
-#include "printing/ReportPrinter.h"
-#include "printing/frmPrint.h"
-#include "service/ServQuery.h"
-#include "service/ServReport.h"
+// The service-log query over 20,000 and then 200,000 logs of 2,000 stores on
+// PostgreSQL, every filter empty, as the query window runs it: the list
+// loaded into the window's grid, completed with the installation dates, the
+// register and the back office's salespersons, and its columns sized to
+// their contents. Next to it, in the same run, libpq fetching the same
+// statements on one connection per database and converting nothing; prints
+// both times and their ratio for each size, so the growth shows.
+#include "ScriptedUi.h"
 #include "TestEnv.h"
 
+#include "app/Globals.h"
+#include "core/Db.h"
+#include "core/GridModel.h"
+#include "dialogs/FlexGrid.h"
+#include "service/ServQuery.h"
+
+#include <QApplication>
 #include <QElapsedTimer>
-#include <QTest>
+#include <algorithm>
+#include <cstdio>
+#include <libpq-fe.h>
 
 namespace {
-const int kStores = 1000;
-const int kLogs = 5000;
-const int kRuns = 3;
+const int kStores = 2000;
 
-// The listed rows completed the way each row asks for itself.
-void completeByRow(GridModel& g, DbConnection& c, DbConnection& bo)
+PGconn* libpqConnect(const QString& connText)
 {
-    for (int r = 1; r < g.rows(); ++r) {
-        const QString corp = Quot(g.textMatrix(r, 2));
-        const QString cust = Quot(g.textMatrix(r, 3));
-        RecordSet rs = c.query(QStringLiteral("Select RecDate  From ServiceLog  where corpname = ") + corp
-                               + QStringLiteral(" and custname = ") + cust
-                               + QStringLiteral(" and ServType = '601'  order by filedate "));
-        g.setTextMatrix(r, 19,
-                        rs.isOpen() && !rs.eof() ? DBDateDisp(rs.value(0), QStringLiteral("YYYY/MM/DD")) : QString());
-        RecordSet no = c.query(QStringLiteral("Select CustNo From CustData  where corpname = ") + corp
-                               + QStringLiteral(" and custname = ") + cust);
-        QString sales;
-        if (no.isOpen() && !no.eof() && !no.text(0).isEmpty()) {
-            RecordSet s = bo.query(QStringLiteral("Select csales from cust where custno = ") + Quot(no.text(0)));
-            if (s.isOpen() && !s.eof())
-                sales = s.text(0);
-        }
-        g.setTextMatrix(r, 18, sales);
+    PGconn* pg = PQconnectdb(TestDb::libpqConnInfo(connText).toUtf8().constData());
+    if (PQstatus(pg) != CONNECTION_OK) {
+        std::printf("bench_servquery: libpq: %s\n", PQerrorMessage(pg));
+        PQfinish(pg);
+        return nullptr;
     }
+    PQclear(PQexec(pg, "SET client_encoding TO 'UTF8'"));
+    return pg;
 }
 
-void initList(GridModel& g)
+// The statements the window sends, each with the database it goes to.
+struct Statement {
+    QByteArray sql;
+    bool backOffice = false;
+};
+
+QList<Statement> windowStatements(const GridModel& g, DbConnection& central, const ServQuery::Filter& f,
+                                  const QDate& today)
 {
-    g.setCols(ServQuery::ColCount);
-    g.setFixedRows(1);
-    g.setRows(1);
+    QList<Statement> out;
+    out.append({ServQuery::selectSql(f, today, central.dialect()).toUtf8(), false});
+    const QList<ServQuery::StoreKey> stores = ServQuery::listedStores(g);
+    for (const QString& s : ServQuery::installDateSql(stores))
+        out.append({s.toUtf8(), false});
+    for (const QString& s : ServQuery::registerSql(stores))
+        out.append({s.toUtf8(), false});
+    QHash<ServQuery::StoreKey, ServQuery::RegisterEntry> reg;
+    ServQuery::fetchRegister(central, stores, reg);
+    QStringList custNos;
+    for (const ServQuery::RegisterEntry& e : std::as_const(reg))
+        if (!e.custNo.isEmpty())
+            custNos << ServQuery::trimBlanks(e.custNo);
+    custNos.removeDuplicates();
+    for (const QString& s : ServQuery::salesSql(custNos))
+        out.append({s.toUtf8(), true});
+    return out;
+}
+
+// Every statement's whole result fetched and dropped; the rows fetched, -1
+// when one failed.
+qint64 fetchAll(PGconn* central, PGconn* backOffice, const QList<Statement>& statements)
+{
+    qint64 rows = 0;
+    for (const Statement& s : statements) {
+        PGresult* r = PQexec(s.backOffice ? backOffice : central, s.sql.constData());
+        const bool ok = PQresultStatus(r) == PGRES_TUPLES_OK;
+        rows += PQntuples(r);
+        PQclear(r);
+        if (!ok)
+            return -1;
+    }
+    return rows;
+}
+
+bool seed(DbConnection& c, DbConnection& bo, int logs)
+{
+    return c.execute(QStringLiteral("DELETE FROM ServiceLog"))
+        && c.execute(
+            QStringLiteral("INSERT INTO ServiceLog (ServNo, CorpName, CustName, ServType, RecDate, CloseDate, UserID, "
+                           "FileDate, ProcessRmk, FollowRmk, Contact) "
+                           "SELECT 'N' || g, 'Corp' || (g % %2 % 50), 'Store' || (g % %2), CASE WHEN g <= %2 THEN "
+                           "'601' ELSE '101' END, timestamp '2024-01-01' + (g % 300) * interval '1 day', "
+                           "CASE WHEN g % 3 = 0 THEN timestamp '2024-12-01' END, 'amy', "
+                           "timestamp '2024-01-01' + g * interval '1 second', '發票機無法列印 ' || g, "
+                           "CASE WHEN g % 4 = 0 THEN 'follow' ELSE '' END, 'who' FROM generate_series(1, %1) g")
+                .arg(logs)
+                .arg(kStores))
+        && c.execute(QStringLiteral("ANALYZE")) && bo.execute(QStringLiteral("ANALYZE"));
 }
 } // namespace
 
-class BenchServQuery : public QObject {
-    Q_OBJECT
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (!TestDb::pgAvailable()) {
+        std::printf("bench_servquery: no PostgreSQL cluster, skipped\n");
+        return 0;
+    }
+    TestEnv env;
+    if (!env.openCentral(ScratchDb::PostgreSQL, TestDb::centralSchema(ScratchDb::PostgreSQL))) {
+        std::printf("bench_servquery: %s\n", qPrintable(env.error()));
+        return 1;
+    }
+    ScratchDb office(ScratchDb::PostgreSQL, {QStringLiteral("db/postgresql/backoffice.sql")});
+    auto bo = office.ok() ? office.connect() : nullptr;
+    DbConnection& c = *env.central();
+    const bool seeded = bo
+        && c.execute(QStringLiteral("INSERT INTO CustData (CorpName, CustName, CustNo, TEL1, Contact) "
+                                    "SELECT 'Corp' || (g % 50), 'Store' || g, 'C' || g, '02-' || g, 'Contact' || g "
+                                    "FROM generate_series(1, %1) g")
+                         .arg(kStores))
+        && bo->execute(QStringLiteral("INSERT INTO cust (custno, csales) SELECT 'C' || g, 'S' || (g % 20) "
+                                      "FROM generate_series(1, %1) g")
+                           .arg(kStores));
+    if (!seeded) {
+        std::printf("bench_servquery: seeding failed\n");
+        return 1;
+    }
+    PGconn* pgCentral = libpqConnect(env.centralConnText());
+    PGconn* pgOffice = libpqConnect(office.connText());
+    if (!pgCentral || !pgOffice)
+        return 1;
 
-private Q_SLOTS:
-    void query()
-    {
-        TOV_REQUIRE_PG();
-        TestEnv env;
-        QVERIFY2(env.openCentral(ScratchDb::PostgreSQL, TestDb::centralSchema(ScratchDb::PostgreSQL)),
-                 qPrintable(env.error()));
-        ScratchDb office(ScratchDb::PostgreSQL, {QStringLiteral("db/postgresql/backoffice.sql")});
-        QVERIFY2(office.ok(), qPrintable(office.error()));
-        DbConnection& c = *env.central();
-        auto bo = office.connect();
-        QVERIFY(bo);
-        QVERIFY(c.execute(QStringLiteral("INSERT INTO CustData (CorpName, CustName, CustNo, TEL1, Contact) "
-                                         "SELECT 'Corp' || (g % 50), 'Store' || g, 'C' || g, '02-' || g, 'Contact' || "
-                                         "g FROM generate_series(1, %1) g")
-                              .arg(kStores)));
-        QVERIFY(c.execute(
-            QStringLiteral(
-                "INSERT INTO ServiceLog (ServNo, CorpName, CustName, ServType, RecDate, CloseDate, UserID, FileDate, "
-                "ProcessRmk, FollowRmk, Contact) "
-                "SELECT 'N' || g, 'Corp' || (g % %2 % 50), 'Store' || (g % %2), CASE WHEN g <= %2 THEN '601' ELSE "
-                "'101' END, "
-                "timestamp '2024-01-01' + (g % 300) * interval '1 day', "
-                "CASE WHEN g % 3 = 0 THEN timestamp '2024-12-01' END, 'amy', "
-                "timestamp '2024-01-01' + g * interval '1 minute', 'remark ' || g, CASE WHEN g % 4 = 0 THEN 'follow' "
-                "ELSE '' END, "
-                "'who' FROM generate_series(1, %1) g")
-                .arg(kLogs)
-                .arg(kStores)));
-        QVERIFY(bo->execute(QStringLiteral("INSERT INTO cust (custno, csales) SELECT 'C' || g, 'S' || (g % 20) "
-                                           "FROM generate_series(1, %1) g")
-                                .arg(kStores)));
-        QVERIFY(c.execute(QStringLiteral("ANALYZE")));
-        QVERIFY(bo->execute(QStringLiteral("ANALYZE")));
-
-        const ServQuery::Filter f;
-        const QDate today(2024, 6, 1);
-        qint64 batched = 0, byRow = 0, loadOnly = 0, printed = 0;
-        for (int i = 0; i < kRuns; ++i) {
+    const ServQuery::Filter f;
+    const QDate today(2024, 6, 1);
+    int failed = 0;
+    for (const int logs : {20000, 200000}) {
+        if (!seed(c, *bo, logs)) {
+            std::printf("bench_servquery: seeding %d logs failed\n", logs);
+            ++failed;
+            break;
+        }
+        // The larger list is queried fewer times, to keep the run short.
+        const int runs = logs > 50000 ? 2 : 4;
+        double best = 1e18, pqBest = 1e18, loadBest = 1e18;
+        QList<Statement> statements;
+        qint64 pqRows = 0;
+        for (int i = 0; i < runs; ++i) {
+            // The window's grid: a fresh one per query, as the window's
+            // list is emptied before it loads.
             GridModel g;
-            initList(g);
+            g.setCols(ServQuery::ColCount);
+            g.setFixedRows(1);
+            g.setRows(1);
+            FlexGrid grid(&g);
             QElapsedTimer t;
             t.start();
-            QCOMPARE(ServQuery::run(g, f, office.connText(), today), kLogs);
-            batched += t.elapsed();
+            const int listed = ServQuery::run(g, f, office.connText(), today);
+            const double loadMs = t.nsecsElapsed() / 1e6;
+            grid.autoSize(0, g.cols() - 1);
+            const double ms = t.nsecsElapsed() / 1e6;
+            if (listed != logs) {
+                std::printf("bench_servquery: %d logs listed of %d\n", listed, logs);
+                ++failed;
+                break;
+            }
+            best = std::min(best, ms);
+            loadBest = std::min(loadBest, loadMs);
+            if (statements.isEmpty())
+                statements = windowStatements(g, c, f, today);
 
-            GridModel h;
-            initList(h);
-            auto boRow = office.connect();
             t.restart();
-            QVERIFY(ServQuery::run(h, f, QString(), today) == kLogs);
-            const qint64 load = t.elapsed();
-            loadOnly += load;
-            t.restart();
-            completeByRow(h, c, *boRow);
-            byRow += load + t.elapsed();
-            for (int r = 1; r < g.rows(); r += 97)
-                QCOMPARE(h.rowTexts(r), g.rowTexts(r));
-
-            frmPrint form;
-            t.restart();
-            QVERIFY(ServReport::printList(form, g, {}, c));
-            printed += t.elapsed();
-            if (i == 0)
-                qInfo("printed list: %d pages", form.vsp->PageCount());
+            pqRows = fetchAll(pgCentral, pgOffice, statements);
+            pqBest = std::min(pqBest, t.nsecsElapsed() / 1e6);
+            if (pqRows < logs) {
+                std::printf("bench_servquery: libpq fetch failed\n");
+                ++failed;
+                break;
+            }
         }
-        qInfo("query of %d logs of %d stores, completed in a few statements: %lld ms per query", kLogs, kStores,
-              batched / kRuns);
-        qInfo("the same list completed one statement per row: %lld ms per query (load alone %lld ms)", byRow / kRuns,
-              loadOnly / kRuns);
-        qInfo("printed list laid out, register read in a few statements: %lld ms", printed / kRuns);
+        std::printf("bench_servquery: %d logs of %d stores, %lld statements: %.0f ms per query with the grid and "
+                    "its column sizing (query alone %.0f ms; best of %d)\n",
+                    logs, kStores, static_cast<long long>(statements.size()), best, loadBest, runs);
+        std::printf("  libpq fetching the same statements, converting nothing: %.0f ms; ratio %.2fx\n", pqBest,
+                    best / pqBest);
     }
-};
-
-QTEST_MAIN(BenchServQuery)
-#include "bench_servquery.moc"
+    PQfinish(pgCentral);
+    PQfinish(pgOffice);
+    return failed ? 1 : 0;
+}

@@ -35,6 +35,20 @@ QString pgConnText(const QString& database)
              qEnvironmentVariable("TOV_PG_PASSWORD", QStringLiteral("tov")));
 }
 
+QString libpqConnInfo(const QString& connText)
+{
+    auto part = [&connText](const char* key) {
+        for (const QString& piece : connText.split(QLatin1Char(';'))) {
+            const qsizetype eq = piece.indexOf(QLatin1Char('='));
+            if (eq > 0 && piece.left(eq).trimmed().compare(QLatin1String(key), Qt::CaseInsensitive) == 0)
+                return piece.mid(eq + 1).trimmed();
+        }
+        return QString();
+    };
+    return QStringLiteral("host=%1 port=%2 user=%3 password=%4 dbname=%5")
+        .arg(part("SERVER"), part("PORT"), part("UID"), part("PWD"), part("DATABASE"));
+}
+
 void addDatabaseRows()
 {
     QTest::addColumn<int>("kind");

@@ -18,6 +18,9 @@ QString binaryDir();              // the build tree (TOV_BINARY_DIR)
 bool pgAvailable();
 QString sqliteConnText(const QString& file);
 QString pgConnText(const QString& database); // "Provider=PostgreSQL;SERVER=...;..."
+// The same database as libpq's connection text ("host=... dbname=..."), for
+// benchmarks that fetch beside the program.
+QString libpqConnInfo(const QString& connText);
 // The central schema of a database kind (a ScratchDb::Kind).
 QStringList centralSchema(int kind);
 // A data table over both databases: the int column "kind" (a ScratchDb::Kind)
