@@ -480,6 +480,12 @@ void TestCompDb::compare_data()
     QTest::newRow("separators") << QStringList{"A", "T"} << QStringList{"T|F|int|4"} << QStringList{"B", "T"}
                                 << QStringList{"B|G|int|4", "T|F|int|4"} << true
                                 << QStringList{"樣本無此Table|A||||||", "|||||||", "遠端無此Table|B||||||", "|||||||"};
+    // Same joined text, different table and field: no pair, each side shown
+    // with the key text as joined.
+    QTest::newRow("keys joined alike") << QStringList() << QStringList{"SALE-H|AMT|int|4"} << QStringList()
+                                       << QStringList{"SALE|H-AMT|money|8"} << false
+                                       << QStringList{"樣本無此Field|SALE-H|AMT|int||4||SALE-H-AMT",
+                                                      "遠端無此Field|SALE|H-AMT||money||8|SALE-H-AMT|FIX"};
     QTest::newRow("one table, no table rows") << QStringList{"A"} << QStringList{"T|F|int|4"} << QStringList{"B"}
                                               << QStringList{"T|F|int|4"} << false << QStringList();
 }
