@@ -274,7 +274,16 @@ QString SampleSize(const QString& type, const QString& length)
     const QString upper = type.toUpper();
     if (upper != QLatin1String("NVARCHAR") && upper != QLatin1String("NCHAR"))
         return size;
-    return QString::number(qint64(std::floor(size.toDouble() / 2)));
+    // A catalogue may hold any text as a length: one past the 64-bit whole
+    // numbers stays as read rather than overflow.
+    bool whole = false;
+    const qint64 n = size.toLongLong(&whole);
+    if (whole)
+        return QString::number(n / 2 - (n < 0 && n % 2 != 0 ? 1 : 0));
+    const double half = std::floor(size.toDouble() / 2);
+    if (!std::isfinite(half) || std::fabs(half) >= 9e18)
+        return size;
+    return QString::number(qint64(half));
 }
 
 // ---- working tables --------------------------------------------------------------------------

@@ -359,6 +359,23 @@ void TestCompDb::typeAndSize_data()
                              << "8"
                              << ""
                              << "8";
+    QTest::newRow("nchar odd") << "nchar"
+                               << "0"
+                               << "0"
+                               << "21"
+                               << "nchar"
+                               << "10";
+    QTest::newRow("nvarchar half a decimal") << "nvarchar"
+                                             << "0"
+                                             << "0"
+                                             << "9.5"
+                                             << "nvarchar"
+                                             << "4";
+    QTest::newRow("nvarchar past whole numbers") << "nvarchar"
+                                                 << "0"
+                                                 << "0"
+                                                 << "1" + QString(30, '0') << "nvarchar"
+                                                 << "1" + QString(30, '0');
     QTest::newRow("nvarchar max") << "nvarchar"
                                   << "0"
                                   << "0"
