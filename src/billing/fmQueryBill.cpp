@@ -267,7 +267,12 @@ void fmQueryBill::attachDateCheck(QLineEdit* box, const QString& refusal, bool t
         auto* b = static_cast<QLineEdit*>(w);
         if (b->text().trimmed().isEmpty())
             return true;
-        const QString withSep = dateAddSep(trimmed ? b->text().trimmed() : b->text());
+        // The due-date boxes judge the text as typed: blanks around a day refuse it.
+        if (!trimmed && b->text() != b->text().trimmed()) {
+            showMessage(refusal);
+            return false;
+        }
+        const QString withSep = dateAddSep(b->text().trimmed());
         if (!withSep.isEmpty() && BillSlip::ReadSlipDate(withSep).isValid()) {
             b->setText(withSep);
             return true;

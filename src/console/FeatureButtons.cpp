@@ -9,6 +9,8 @@
 #include "core/Ui.h"
 #include "core/UserSettings.h"
 
+#include <QUrl>
+
 #include <memory>
 
 namespace FeatureButtons {
@@ -22,19 +24,7 @@ QString smsSignature(const QString& userName)
 
 QString encodeQueryValue(const QString& value)
 {
-    QString out;
-    out.reserve(value.size());
-    for (const QChar c : value) {
-        switch (c.unicode()) {
-        case '%': out += QStringLiteral("%25"); break;
-        case '&': out += QStringLiteral("%26"); break;
-        case '#': out += QStringLiteral("%23"); break;
-        case '+': out += QStringLiteral("%2B"); break;
-        case ' ': out += QStringLiteral("%20"); break;
-        default: out += c; break;
-        }
-    }
-    return out;
+    return QString::fromLatin1(QUrl::toPercentEncoding(value));
 }
 
 QString notificationLink(const QString& host, const QString& corpName, const QString& custName)

@@ -15,7 +15,7 @@ namespace FeatureButtons {
 
 // The picture server and the notification service (per-user settings).
 using ::kPictureHost; // TOV / Settings / PictureHost
-extern const UserSettings::Key kNotifyHost;    // TOV / Settings / NotifyHost
+extern const UserSettings::Key kNotifyHost; // TOV / Settings / NotifyHost
 
 // "<" + the operator's name + "傳>" ("<傳>" without a name).
 QString smsSignature(const QString& userName);
@@ -24,11 +24,13 @@ inline QString pictureAddress(const QString& host, const QString& key)
 {
     return PictureAddress(host, key);
 }
-// "https://" + host + "?s=" + trimmed company and store joined, with the
-// characters that would cut or change the link ("&", "#", "+", "%", blanks)
-// percent-encoded; every other character stays as typed.
+// "https://" + host + "?s=" + trimmed company and store joined, the value
+// encoded as below.
 QString notificationLink(const QString& host, const QString& corpName, const QString& custName);
-// A query value with those characters percent-encoded.
+// A query value with every character but letters, digits and "-._~"
+// percent-encoded as UTF-8: nothing in it (a blank, a TAB, a line break,
+// "&", "#") can cut or change the link, and a link stays one unbroken run
+// of text wherever it is read back (the SMS send log masks its password).
 QString encodeQueryValue(const QString& value);
 
 // "Select * From Cust Where CustNo = " + the literal.

@@ -49,10 +49,16 @@ QString dateLiteral(const QVariant& value, const QString& dateQuote, const QStri
     return q + t + q;
 }
 
-QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
+QString twoDigits(int n)
+{
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
 
 // Republic-of-China year: at least two digits.
-QString rocYear(int year) { return twoDigits(year - 1911); }
+QString rocYear(int year)
+{
+    return twoDigits(year - 1911);
+}
 
 // A storable date from a Republic-of-China year text, month and day texts;
 // "" when any part is not a number or the day does not exist.
@@ -61,9 +67,7 @@ QString fromRoc(const QString& y, const QString& m, const QString& d)
     static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
     if (!digits.match(y).hasMatch() || !digits.match(m).hasMatch() || !digits.match(d).hasMatch())
         return QString();
-    const QString candidate = QStringLiteral("%1/%2/%3")
-                                  .arg(y.toInt() + 1911, 4, 10, QLatin1Char('0'))
-                                  .arg(m, d);
+    const QString candidate = QStringLiteral("%1/%2/%3").arg(y.toInt() + 1911, 4, 10, QLatin1Char('0')).arg(m, d);
     return ParseDateText(candidate) ? candidate : QString();
 }
 
@@ -73,23 +77,32 @@ QString toQtPattern(const QString& format)
 {
     QString p = format;
     for (QChar& c : p) {
-        if (c == QLatin1Char('Y')) c = QLatin1Char('y');
-        else if (c == QLatin1Char('D')) c = QLatin1Char('d');
-        else if (c == QLatin1Char('m')) c = QLatin1Char('M');
+        if (c == QLatin1Char('Y'))
+            c = QLatin1Char('y');
+        else if (c == QLatin1Char('D'))
+            c = QLatin1Char('d');
+        else if (c == QLatin1Char('m'))
+            c = QLatin1Char('M');
     }
     return p;
 }
 
 } // namespace
 
-QString Quot(const QVariant& value) { return quoted(value); }
+QString Quot(const QVariant& value)
+{
+    return quoted(value);
+}
 
 QString QuotText(const QString& text)
 {
     return quotedText(text);
 }
 
-QVariant QuotVar(const QVariant& value) { return QVariant(quoted(value)); }
+QVariant QuotVar(const QVariant& value)
+{
+    return QVariant(quoted(value));
+}
 
 QString QuotDate(const QVariant& value, const QString& provider)
 {
@@ -103,7 +116,7 @@ QString QuotDate(const QVariant& value, const Dialect& dialect, const QString& p
 
 QString dateAddSep(const QVariant& value)
 {
-    const QString t = value.toString();
+    const QString t = value.toString().trimmed();
     const QString& s = gDateSep;
     if (t.contains(s))
         return t;
@@ -192,19 +205,27 @@ QString DBDateDisp(const QDate& d, const QString& format)
 
 QString DBDateSave(const QVariant& value)
 {
-    const QString raw = value.toString();
-    const QString t = raw.trimmed();
-    const int n = raw.size(); // the lengths count the text as typed, blanks included
+    // Blanks around a typed date are no part of it: the forms are told apart
+    // by the length of what is left.
+    const QString t = value.toString().trimmed();
+    const int n = int(t.size());
 
     if (gCalendar == QLatin1String("CC/MM/DD") || gCalendar == QLatin1String("CCMMDD")) {
         // Years of two digits (to 2010) and three digits (from 2011), with
         // or without separators, so that any shown date can be typed back.
+        // A separated form needs something other than a digit between its parts.
+        auto separated = [&t](int a, int b) { return !t.at(a).isDigit() && !t.at(b).isDigit(); };
         switch (n) {
-        case 6: return fromRoc(t.mid(0, 2), t.mid(2, 2), t.mid(4, 2));
-        case 7: return fromRoc(t.mid(0, 3), t.mid(3, 2), t.mid(5, 2));
-        case 8: return fromRoc(t.mid(0, 2), t.mid(3, 2), t.right(2));
-        case 9: return fromRoc(t.mid(0, 3), t.mid(4, 2), t.right(2));
-        default: return QString();
+        case 6:
+            return fromRoc(t.mid(0, 2), t.mid(2, 2), t.mid(4, 2));
+        case 7:
+            return fromRoc(t.mid(0, 3), t.mid(3, 2), t.mid(5, 2));
+        case 8:
+            return separated(2, 5) ? fromRoc(t.mid(0, 2), t.mid(3, 2), t.right(2)) : QString();
+        case 9:
+            return separated(3, 6) ? fromRoc(t.mid(0, 3), t.mid(4, 2), t.right(2)) : QString();
+        default:
+            return QString();
         }
     }
     if (gCalendar == QLatin1String("YYYY/MM/DD"))
@@ -215,9 +236,9 @@ QString DBDateSave(const QVariant& value)
 
 bool ParseDateText(const QString& text, QDateTime* out, bool* hasTime)
 {
-    static const QRegularExpression re(QStringLiteral(
-        "^(\\d{4}|\\d{2})([/-])(\\d{1,2})\\2(\\d{1,2})"
-        "(?:[ T]+(\\d{1,2}):(\\d{2})(?::(\\d{2})(?:\\.(\\d{1,9}))?)?)?$"));
+    static const QRegularExpression re(
+        QStringLiteral("^(\\d{4}|\\d{2})([/-])(\\d{1,2})\\2(\\d{1,2})"
+                       "(?:[ T]+(\\d{1,2}):(\\d{2})(?::(\\d{2})(?:\\.(\\d{1,9}))?)?)?$"));
     const QRegularExpressionMatch m = re.match(text.trimmed());
     if (!m.hasMatch())
         return false;
@@ -233,8 +254,8 @@ bool ParseDateText(const QString& text, QDateTime* out, bool* hasTime)
         int ms = 0;
         if (m.capturedLength(8) > 0)
             ms = m.captured(8).left(3).leftJustified(3, QLatin1Char('0')).toInt();
-        time = QTime(m.captured(5).toInt(), m.captured(6).toInt(),
-                     m.capturedLength(7) > 0 ? m.captured(7).toInt() : 0, ms);
+        time = QTime(m.captured(5).toInt(), m.captured(6).toInt(), m.capturedLength(7) > 0 ? m.captured(7).toInt() : 0,
+                     ms);
         if (!time.isValid())
             return false;
     }
@@ -252,16 +273,20 @@ bool ReadsAsDate(const QVariant& value, QDateTime* out, bool* hasTime)
         const QDate d = value.toDate();
         if (!d.isValid())
             return false;
-        if (out) *out = QDateTime(d, QTime(0, 0, 0));
-        if (hasTime) *hasTime = false;
+        if (out)
+            *out = QDateTime(d, QTime(0, 0, 0));
+        if (hasTime)
+            *hasTime = false;
         return true;
     }
     case QMetaType::QDateTime: {
         const QDateTime dt = value.toDateTime();
         if (!dt.isValid())
             return false;
-        if (out) *out = dt;
-        if (hasTime) *hasTime = true;
+        if (out)
+            *out = dt;
+        if (hasTime)
+            *hasTime = true;
         return true;
     }
     default:

@@ -30,6 +30,7 @@ QString QuotDate(const QVariant& value, const Dialect& dialect, const QString& p
 // 6 characters as 2-2-2, 8 as 4-2-2 (7 as 3-2-2 when gCalendar counts
 // Republic-of-China years); a text already holding the separator is kept;
 // any other length gives "".
+// Blanks around the text are dropped first.
 QString dateAddSep(const QVariant& value);
 
 // The display text of a date in the given format (gCalendar when empty);
@@ -43,7 +44,8 @@ QString StoredDateText(const QDate& day, const QTime& time, bool withTime);
 
 // A typed date text (in gCalendar's format) turned into the storable
 // "YYYY/MM/DD" text (separators as typed, except Republic-of-China input);
-// "" when it is not a date.
+// "" when it is not a date. Blanks around the text are dropped first; a
+// text that then fits none of the forms gives "".
 QString DBDateSave(const QVariant& value);
 
 // The one date recognition of the system. A text reads as a date when it

@@ -18,8 +18,8 @@ QString PadAPID(const QString& code, bool* ok)
     return c.leftJustified(4, QLatin1Char(' '));
 }
 
-QByteArray ComposeFrame(const QString& apid, const QString& word, const QString& dbCode,
-                        const QString& text, FrameError* error)
+QByteArray ComposeFrame(const QString& apid, const QString& word, const QString& dbCode, const QString& text,
+                        FrameError* error)
 {
     if (error)
         *error = FrameError::None;
@@ -172,7 +172,7 @@ namespace {
 // is stored as it came, with its cell ends.
 class RecordScanner {
 public:
-    explicit RecordScanner(QChar separator) : m_sep(separator) {}
+    explicit RecordScanner(QChar separator) : m_sep(separator) { }
 
     void feed(QStringView text)
     {
@@ -203,16 +203,18 @@ public:
     }
 
     // Refuses, as RecordSetFits does, a record set of more cells than
-    // cellLimit or than twice its characters (plus one); moreBytes: the
-    // bytes still to come, each at most one character. Cells only grow, so
-    // a payload found too large half-way is too large.
+    // cellLimit or than twice its characters (plus one), or whose grid
+    // would cost more than its characters allow; moreBytes: the bytes still
+    // to come, each at most one character. Cells and the grid's cost only
+    // grow, so a payload found too large half-way is too large.
     void setLimit(qint64 cellLimit) { m_cellLimit = cellLimit; }
     bool tooLarge(qint64 moreBytes) const
     {
         if (m_cellLimit < 0 || !m_any)
             return false;
         const qint64 cells = qint64(m_rs.columns) * m_records;
-        return cells > m_cellLimit || cells > 2 * (m_chars + moreBytes + 1);
+        return cells > m_cellLimit || cells > 2 * (m_chars + moreBytes + 1)
+            || GridBytes(m_records, cells, m_chars) > GridBytesAllowed(m_chars + moreBytes);
     }
     // The bytes of the payload after the piece fed next.
     void setBytesToCome(qint64 bytes) { m_moreBytes = bytes; }
@@ -267,7 +269,8 @@ private:
                 m_rs.types.clear();
                 for (const QString& l : letters)
                     m_rs.types += (l == QLatin1String("D") || l == QLatin1String("N") || l == QLatin1String("C"))
-                        ? l.at(0) : QLatin1Char(' ');
+                        ? l.at(0)
+                        : QLatin1Char(' ');
                 m_rs.haveType = true;
             }
             return;
@@ -313,15 +316,15 @@ private:
 
     QChar m_sep;
     RecordSet m_rs;
-    QString m_carry;          // the start of a record the next piece ends
-    QString m_trailer;        // a "RECORD_" record, null when none is held
+    QString m_carry; // the start of a record the next piece ends
+    QString m_trailer; // a "RECORD_" record, null when none is held
     QList<quint32> m_ends;
     bool m_first = true;
     bool m_any = false;
-    qint64 m_chars = 0;          // characters fed so far
-    qint64 m_records = 0;        // records met so far
-    qint64 m_cellLimit = -1;     // < 0: no limit
-    qint64 m_moreBytes = 0;      // bytes of the payload not fed yet
+    qint64 m_chars = 0; // characters fed so far
+    qint64 m_records = 0; // records met so far
+    qint64 m_cellLimit = -1; // < 0: no limit
+    qint64 m_moreBytes = 0; // bytes of the payload not fed yet
     bool m_giveUp = false;
 };
 
@@ -374,34 +377,64 @@ RecordSet DecodeRecordSetBytes(QByteArrayView payload, QChar separator, qint64 c
     return rs;
 }
 
+namespace {
+// The fields of a record (record 0's TABs plus one, or columns when given)
+// and the records of a payload, counted in one pass without decoding.
+void countCells(const QString& payload, QChar separator, int columns, qint64* fields, qint64* records)
+{
+    *fields = columns > 0 ? columns : 1;
+    *records = 1;
+    bool firstRecord = true;
+    for (QChar c : payload) {
+        if (c == separator) {
+            ++*records;
+            firstRecord = false;
+        } else if (firstRecord && columns <= 0 && c == QLatin1Char('\t')) {
+            ++*fields;
+        }
+    }
+}
+
+// A row's text object, its allocation and the grid's data for the row.
+constexpr qint64 kRowBytes = 64;
+constexpr qint64 kCellBytes = 4;
+constexpr qint64 kGridAllowanceBytes = 64 * 1024 * 1024;
+} // namespace
+
 qint64 RecordSetCells(const QString& payload, QChar separator, int columns)
 {
     if (payload.isEmpty())
         return 0;
-    qint64 fields = columns > 0 ? columns : 1;
-    qint64 records = 1;
-    bool firstRecord = true;
-    for (QChar c : payload) {
-        if (c == separator) {
-            ++records;
-            firstRecord = false;
-        } else if (firstRecord && columns <= 0 && c == QLatin1Char('\t')) {
-            ++fields;
-        }
-    }
+    qint64 fields = 0, records = 0;
+    countCells(payload, separator, columns, &fields, &records);
     return fields * records;
 }
 
 bool RecordSetFits(const QString& payload, QChar separator, qint64 cellLimit, int columns)
 {
-    const qint64 cells = RecordSetCells(payload, separator, columns);
-    return cells <= cellLimit && cells <= 2 * (qint64(payload.size()) + 1);
+    if (payload.isEmpty())
+        return true;
+    qint64 fields = 0, records = 0;
+    countCells(payload, separator, columns, &fields, &records);
+    const qint64 cells = fields * records;
+    const qint64 chars = payload.size();
+    return cells <= cellLimit && cells <= 2 * (chars + 1)
+        && GridBytes(records, cells, chars) <= GridBytesAllowed(chars);
+}
+
+qint64 GridBytes(qint64 rows, qint64 cells, qint64 chars)
+{
+    return rows * kRowBytes + cells * kCellBytes + 2 * chars;
+}
+
+qint64 GridBytesAllowed(qint64 replySize)
+{
+    return kGridAllowanceBytes + 3 * replySize;
 }
 
 QString RecordSetTooLargeText(qint64 cells)
 {
-    return QStringLiteral("分店回應的資料量過大(") + QString::number(cells)
-        + QStringLiteral("格)，未載入表格");
+    return QStringLiteral("分店回應的資料量過大(") + QString::number(cells) + QStringLiteral("格)，未載入表格");
 }
 
 QString FileNamePart(const QString& path)

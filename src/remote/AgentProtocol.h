@@ -29,14 +29,14 @@ QString PadAPID(const QString& code, bool* ok = nullptr);
 // Why a request could not be framed.
 enum class FrameError {
     None,
-    HoldsETX,        // the text holds Chr(3): the agent would cut the frame there
-    NotCp950,        // a character code page 950 cannot carry (it would arrive as "?")
+    HoldsETX, // the text holds Chr(3): the agent would cut the frame there
+    NotCp950, // a character code page 950 cannot carry (it would arrive as "?")
 };
 
 // apid & word & dbCode & text & Chr(3), as code-page-950 bytes. Empty bytes
 // and *error set when the text cannot be sent as it stands.
-QByteArray ComposeFrame(const QString& apid, const QString& word, const QString& dbCode,
-                        const QString& text, FrameError* error = nullptr);
+QByteArray ComposeFrame(const QString& apid, const QString& word, const QString& dbCode, const QString& text,
+                        FrameError* error = nullptr);
 // The operator's message for a framing error.
 QString FrameErrorText(FrameError error);
 
@@ -50,10 +50,10 @@ double ReadNumber(const QString& text);
 long ReadWholeNumber(const QString& text);
 
 struct Reply {
-    QString word;      // characters 5-10 as sent
-    QString status;    // characters 11-12 ("00" = success)
-    long count = 0;    // characters 13-18 read as a number
-    QString payload;   // characters 19 onward
+    QString word; // characters 5-10 as sent
+    QString status; // characters 11-12 ("00" = success)
+    long count = 0; // characters 13-18 read as a number
+    QString payload; // characters 19 onward
     // A frame too short to carry its two status characters.
     bool incomplete = false;
     QString wordUpper() const { return word.toUpper(); }
@@ -82,14 +82,14 @@ QChar RecordSeparator(const QString& recordEndSetting);
 
 // A decoded record-set payload, before it goes into a grid.
 struct RecordSet {
-    bool empty = true;          // empty payload: no result at all
-    int columns = 0;            // fields of record 0
-    GridRows rows;              // records shown as rows, the header record first
-    QString types;              // the type letters, one per column, when a type record applied ("" when none)
-    QStringList typeLetters;    // the same as given ("D", "N", "C" or anything else)
+    bool empty = true; // empty payload: no result at all
+    int columns = 0; // fields of record 0
+    GridRows rows; // records shown as rows, the header record first
+    QString types; // the type letters, one per column, when a type record applied ("" when none)
+    QStringList typeLetters; // the same as given ("D", "N", "C" or anything else)
     bool haveType = false;
     bool hasTrailer = false;
-    long trailer = 0;           // the trailer's row count
+    long trailer = 0; // the trailer's row count
     // Rows below the header (never negative).
     int dataRows() const { return rows.isEmpty() ? 0 : int(rows.size()) - 1; }
 };
@@ -99,8 +99,7 @@ RecordSet DecodeRecordSet(const QString& payload, QChar separator);
 // as the text it came in.
 // With cellLimit >= 0 it gives up, *refused set and nothing decoded, as
 // soon as it is clear that RecordSetFits would refuse the payload's text.
-RecordSet DecodeRecordSetBytes(QByteArrayView payload, QChar separator, qint64 cellLimit = -1,
-                               bool* refused = nullptr);
+RecordSet DecodeRecordSetBytes(QByteArrayView payload, QChar separator, qint64 cellLimit = -1, bool* refused = nullptr);
 
 // The file list of an LSFILE reply: four fields per record, the header
 // first; data records show the file name of the full path in field 0.
@@ -128,21 +127,30 @@ QString RecordSetMessage(const QString& wordUpper, const RecordSet& rs);
 // list's four). Counted in one pass without decoding, so a short payload
 // that would pad into millions of empty cells is seen before it is built.
 qint64 RecordSetCells(const QString& payload, QChar separator, int columns = 0);
-// True when those cells fit: no more than cellLimit, and no more than the
+// True when those cells fit: no more than cellLimit, no more than the
 // payload's text can carry (a sent cell takes at least its separator, so
-// two cells per character is already mostly padding).
+// two cells per character is already mostly padding), and a grid of them
+// within GridBytesAllowed of the payload's size.
 bool RecordSetFits(const QString& payload, QChar separator, qint64 cellLimit, int columns = 0);
+// What a grid of rows, cells and characters takes in memory, roughly: a
+// row's text and its bookkeeping, a cell's end, two bytes a character.
+// Empty rows and cells cost as much as any, which is what lets a short
+// reply of empty records ask for far more than its size.
+qint64 GridBytes(qint64 rows, qint64 cells, qint64 chars);
+// The most a reply of replySize characters may cost as a grid: three
+// times its size, beyond a fixed allowance every reply may use.
+qint64 GridBytesAllowed(qint64 replySize);
 // The operator's message for a record set refused by RecordSetFits.
 QString RecordSetTooLargeText(qint64 cells);
 
 // ---- login ----------------------------------------------------------------
 
 struct LoginInfo {
-    QString storeDB;     // characters 1-3: the store's database type
-    QString version;     // the agent's version ("" when the payload has no more than 3 characters)
-    QString menuDB;      // after the first "_"
+    QString storeDB; // characters 1-3: the store's database type
+    QString version; // the agent's version ("" when the payload has no more than 3 characters)
+    QString menuDB; // after the first "_"
     bool hasMenu = false; // the payload holds a "_" (the main-menu box is enabled)
-    QString tag;         // the payload before its first "_" (lblStatus tag)
+    QString tag; // the payload before its first "_" (lblStatus tag)
 };
 LoginInfo ReadLogin(const QString& payload);
 // The status label: system code & "(" & database type [& "_" & main-menu database] & ")".
@@ -159,10 +167,10 @@ enum class ShowCount { Keep, On, Off };
 struct CommandPlan {
     enum Outcome { Send, NoBlank, Unsupported, VersionTooOld };
     Outcome outcome = NoBlank;
-    QString word;        // the console word in capitals
-    QString wireWord;    // the 6-character wire word
+    QString word; // the console word in capitals
+    QString wireWord; // the 6-character wire word
     ShowCount showCount = ShowCount::Keep;
-    QString text;        // the text to send (the command, rewritten for UPDNEXTDAY and LSFILE)
+    QString text; // the text to send (the command, rewritten for UPDNEXTDAY and LSFILE)
     bool schemaTag = false; // SCHEMA: the result grid's tag becomes "SCHEMA" before sending
 };
 // Maps a command as the operator writes it to what goes on the wire.
@@ -170,8 +178,8 @@ struct CommandPlan {
 CommandPlan PlanCommand(const QString& command, const QString& agentVersion);
 
 // The operator's messages of the refusals.
-QString UnsupportedCommandText();   // "本程式不支援這個SQL指令"
-QString VersionTooOldText();        // "TCPSrv版本不支援此指令 "
+QString UnsupportedCommandText(); // "本程式不支援這個SQL指令"
+QString VersionTooOldText(); // "TCPSrv版本不支援此指令 "
 
 // The result grid's tag after a successful command: replyWordUpper is the
 // reply's word in capitals, command the statement sent, readerTag the tag
@@ -186,7 +194,7 @@ QString PlainReplyMessage(const QString& wordUpper, const Reply& reply, bool sho
 // The system codes of the central code table.
 struct SystemCode {
     QString code;
-    int port = 0;    // the whole number read from Remark; 0 when it is none
+    int port = 0; // the whole number read from Remark; 0 when it is none
 };
 // The query that lists them.
 QString SystemCodesSQL();

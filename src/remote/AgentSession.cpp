@@ -43,9 +43,7 @@ bool isOneOf(const QString& w, std::initializer_list<const char*> words)
 
 } // namespace
 
-AgentSession::AgentSession(QObject* parent)
-    : QObject(parent)
-    , m_socket(std::make_unique<QTcpSocket>())
+AgentSession::AgentSession(QObject* parent) : QObject(parent), m_socket(std::make_unique<QTcpSocket>())
 {
     connect(m_socket.get(), &QTcpSocket::connected, this, &AgentSession::onConnected);
     connect(m_socket.get(), &QTcpSocket::readyRead, this, &AgentSession::onReadyRead);
@@ -406,7 +404,8 @@ void AgentSession::onTimeLimit()
     if (!m_inFlight || m_waitEnded)
         return;
     const int seconds = (replyTimeLimitMs() + 999) / 1000;
-    const QString why = QStringLiteral("等待分店回應逾時(") + QString::number(seconds) + QStringLiteral("秒)，連線已關閉");
+    const QString why
+        = QStringLiteral("等待分店回應逾時(") + QString::number(seconds) + QStringLiteral("秒)，連線已關閉");
     ::WriteLog(QStringLiteral("WinsockERROR: ") + why);
     // Without a request id a late reply would be taken for the next
     // request's answer: the connection goes.
@@ -442,8 +441,8 @@ bool AgentSession::ExecSQL(QString& sql, const QString& dbCodeIn)
     if (m_sqlGrid)
         m_sqlGrid->setTag(QString());
     if (plan.outcome != CommandPlan::Send) {
-        showMessage(MessageKind::Panel, plan.outcome == CommandPlan::VersionTooOld ? VersionTooOldText()
-                                                                                 : UnsupportedCommandText());
+        showMessage(MessageKind::Panel,
+                    plan.outcome == CommandPlan::VersionTooOld ? VersionTooOldText() : UnsupportedCommandText());
         emit buttonsShown(false);
         return false;
     }
@@ -468,9 +467,8 @@ bool AgentSession::ExecSQL(QString& sql, const QString& dbCodeIn)
         notSent(why);
         return false;
     }
-    const int handle = m_log ? m_log->add(CommandLog::StoreName(m_corpName, m_custName), m_cmd,
-                                          QStringLiteral("Send"), sql)
-                             : 0;
+    const int handle
+        = m_log ? m_log->add(CommandLog::StoreName(m_corpName, m_custName), m_cmd, QStringLiteral("Send"), sql) : 0;
     if (handle)
         m_lastLogHandle = handle;
     m_replyTime.clear();
@@ -641,9 +639,9 @@ bool AgentSession::appendBytes(const QByteArray& bytes)
         return true;
     // A reply this large is no record set a store sends: the connection
     // goes, so nothing more of it piles up.
-    const QString why = waiting ? QStringLiteral("分店回應超過") + QString::number(limit / (1024 * 1024))
-                                      + QStringLiteral("MB上限，連線已關閉")
-                                : QStringLiteral("分店送來未要求的資料超過上限，連線已關閉");
+    const QString why = waiting
+        ? QStringLiteral("分店回應超過") + QString::number(limit / (1024 * 1024)) + QStringLiteral("MB上限，連線已關閉")
+        : QStringLiteral("分店送來未要求的資料超過上限，連線已關閉");
     ::WriteLog(QStringLiteral("WinsockERROR: ") + why);
     m_closing = true;
     m_socket->abort();
@@ -737,11 +735,10 @@ bool AgentSession::ProcessFrame(const QByteArray& frame)
 {
     Reply head;
     qsizetype payloadAt = 0;
-    if (ReadReplyHead(frame, &head, &payloadAt) && !head.incomplete && head.ok()
-        && isRecordSetWord(head.wordUpper())) {
+    if (ReadReplyHead(frame, &head, &payloadAt) && !head.incomplete && head.ok() && isRecordSetWord(head.wordUpper())) {
         bool refused = false;
-        const Agent::RecordSet rs = DecodeRecordSetBytes(QByteArrayView(frame).sliced(payloadAt), m_recSep,
-                                                         recordSetCellLimit(), &refused);
+        const Agent::RecordSet rs
+            = DecodeRecordSetBytes(QByteArrayView(frame).sliced(payloadAt), m_recSep, recordSetCellLimit(), &refused);
         if (!refused)
             return processReply(head, QString(), &rs);
     }
@@ -801,7 +798,10 @@ bool AgentSession::processReply(const Reply& r, const QString& frame, const Agen
         const bool noPayload = recordSet ? recordSet->empty : r.payload.isEmpty();
         autoSave = ok && m_retCode == QLatin1String("00") && w == QLatin1String("SELECT") && !noPayload;
     } else if (w == QLatin1String("LSFILE")) {
-        handleFileList(r);
+        // A file list nobody asked for is read and dropped: only a command's
+        // answer goes into the grid.
+        if (m_answering)
+            handleFileList(r);
     } else if (w == QLatin1String("SERVER")) {
         if (m_result)
             m_result->setRows(0);
@@ -873,10 +873,10 @@ bool AgentSession::handleRecordSet(const QString& w, const Agent::RecordSet& rs)
 
 void AgentSession::handleFileList(const Reply& r)
 {
-    const qint64 cells = RecordSetCells(r.payload, m_recSep, 4);
-    if (cells > recordSetCellLimit()) {
+    // The record sets' rule: no more cells, or grid, than the bytes carry.
+    if (!RecordSetFits(r.payload, m_recSep, recordSetCellLimit(), 4)) {
         m_retCode.clear();
-        m_retMsg = RecordSetTooLargeText(cells);
+        m_retMsg = RecordSetTooLargeText(RecordSetCells(r.payload, m_recSep, 4));
         ::WriteLog(m_retMsg);
         showMessage(MessageKind::Panel, m_retMsg);
         return;

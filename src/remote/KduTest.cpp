@@ -28,8 +28,16 @@ QByteArray requestFrame(const QString& message)
 QString appLine(const QDate& today, const QString& partnerCode)
 {
     const QString d = ymd(today);
-    return QStringList{QStringLiteral("QueryClientInfoPhone"), QStringLiteral("norvane"), partnerCode,
-                       QStringLiteral("001"), d, d, d, QStringLiteral("0900123123"), QString(), QString(),
+    return QStringList{QStringLiteral("QueryClientInfoPhone"),
+                       QStringLiteral("norvane"),
+                       partnerCode,
+                       QStringLiteral("001"),
+                       d,
+                       d,
+                       d,
+                       QStringLiteral("0900123123"),
+                       QString(),
+                       QString(),
                        QString()}
         .join(QLatin1Char(','));
 }
@@ -37,8 +45,10 @@ QString appLine(const QDate& today, const QString& partnerCode)
 QString ticketLine(const QDate& today)
 {
     const QString d = ymd(today);
-    return QStringList{QStringLiteral("Norvane"), d, QStringLiteral("1"), d, QStringLiteral("0"),
-                       QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("00000"),
+    return QStringList{QStringLiteral("Norvane"),   d,
+                       QStringLiteral("1"),         d,
+                       QStringLiteral("0"),         QStringLiteral("0"),
+                       QStringLiteral("1"),         QStringLiteral("00000"),
                        QStringLiteral("123456789"), QStringLiteral("XXXXX")}
         .join(QLatin1Char(','));
 }
@@ -51,18 +61,22 @@ QString wholeSeconds(const QDateTime& start, const QDateTime& now)
     return QString::number(b - a);
 }
 
-bool FrameReader::feed(const QByteArray& bytes)
+FrameReader::Fed FrameReader::feed(const QByteArray& bytes)
 {
-    const int etx = bytes.indexOf(kEtx);
+    const qsizetype etx = bytes.indexOf(kEtx);
+    if (m_partial.size() + (etx < 0 ? bytes.size() : etx) > kMaxReplyBytes) {
+        m_partial = QByteArray();
+        return Fed::TooLong;
+    }
     if (etx < 0) {
         m_partial += bytes;
-        return false;
+        return Fed::Partial;
     }
     const QString frame = Cp950::decode(m_partial + bytes.left(etx));
-    m_partial.clear();
+    m_partial = QByteArray();
     m_code = frame.mid(2, 2);
     m_text = frame.mid(2);
-    return true;
+    return Fed::Frame;
 }
 
 void FrameReader::reset()
@@ -94,14 +108,24 @@ TestKind ticketTest(const QDate& today)
     return k;
 }
 
-Runner::Runner(QObject* parent)
-    : QObject(parent)
-    , m_socket(new QTcpSocket(this))
+Runner::Runner(QObject* parent) : QObject(parent), m_socket(new QTcpSocket(this))
 {
+    // The socket holds no more than one reply's worth before it is read.
+    m_socket->setReadBufferSize(FrameReader::kMaxReplyBytes);
     connect(m_socket, &QTcpSocket::readyRead, this, [this] {
         const QByteArray bytes = m_socket->readAll();
-        if (m_reader.feed(bytes))
+        switch (m_reader.feed(bytes)) {
+        case FrameReader::Fed::Frame:
             m_replyIn = true;
+            break;
+        case FrameReader::Fed::TooLong:
+            // No partner sends a status text this long: stop reading it.
+            m_tooLong = true;
+            m_socket->abort();
+            break;
+        case FrameReader::Fed::Partial:
+            break;
+        }
     });
 }
 
@@ -117,6 +141,7 @@ bool Runner::connectAndWait(const QString& host, quint16 port)
     // A fresh connection never inherits a partial reply of an earlier one.
     m_reader.reset();
     m_replyIn = false;
+    m_tooLong = false;
     QEventLoop loop;
     QTimer limit;
     limit.setSingleShot(true);
@@ -137,6 +162,7 @@ bool Runner::connectAndWait(const QString& host, quint16 port)
 bool Runner::SEND_TCPCMD(const QString& message, QString* reply)
 {
     m_replyIn = false;
+    m_tooLong = false;
     if (m_socket->state() != QAbstractSocket::ConnectedState) {
         Err().raise(40006, QStringLiteral("Wrong protocol or connection state for the requested transaction"));
         ErrMsg(QStringLiteral("basSOCKET_SEND_TCPCMD"));
@@ -148,12 +174,15 @@ bool Runner::SEND_TCPCMD(const QString& message, QString* reply)
     QTimer limit;
     limit.setSingleShot(true);
     connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QMetaObject::Connection arrived = connect(m_socket, &QTcpSocket::readyRead, &loop, [this, &loop] {
-        if (m_replyIn)
-            loop.quit();
-    }, Qt::QueuedConnection);
+    QMetaObject::Connection arrived = connect(
+        m_socket, &QTcpSocket::readyRead, &loop,
+        [this, &loop] {
+            if (m_replyIn || m_tooLong)
+                loop.quit();
+        },
+        Qt::QueuedConnection);
     connect(m_socket, &QTcpSocket::disconnected, &loop, &QEventLoop::quit);
-    if (!m_replyIn) {
+    if (!m_replyIn && !m_tooLong) {
         limit.start(replyLimitMs);
         loop.exec();
     }
@@ -179,6 +208,7 @@ QString Runner::run(const QString& host, const TestKind& kind)
     } else {
         QString reply;
         if (!SEND_TCPCMD(QStringLiteral("ECHO"), &reply)) {
+            // An overlong answer is no answer to ECHO either.
             addLine(QStringLiteral("ECHO未得到回應!!"));
         } else {
             addLine(QStringLiteral("測試澄岳連線服務作業成功,共費時") + wholeSeconds(start, clock())
@@ -189,9 +219,10 @@ QString Runner::run(const QString& host, const TestKind& kind)
                 log = QStringLiteral("連線逾時!!");
             } else {
                 log += kCrLf;
-                if (!SEND_TCPCMD(kind.line, &reply))
+                const bool replied = SEND_TCPCMD(kind.line, &reply);
+                if (!replied && !m_tooLong)
                     addLine(kind.noReply);
-                else if (m_reader.code() == QLatin1String("99"))
+                else if (!replied || m_reader.code() == QLatin1String("99"))
                     addLine(kind.failure);
                 else
                     addLine(kind.success + wholeSeconds(start, clock()) + QStringLiteral("秒"));

@@ -16,8 +16,8 @@ constexpr int kFailed = -1;
 
 QString iniText(const char* key, const QString& defaultValue)
 {
-    const QString v = gIniFile.isEmpty() ? QString()
-                                         : GetIniString(gIniFile, QStringLiteral("PARAM"), QString::fromLatin1(key));
+    const QString v
+        = gIniFile.isEmpty() ? QString() : GetIniString(gIniFile, QStringLiteral("PARAM"), QString::fromLatin1(key));
     return v.isEmpty() ? defaultValue : v;
 }
 } // namespace
@@ -31,8 +31,9 @@ SmsSettings ReadSmsSettings()
     s.port = iniText("SMSPort", QStringLiteral("8000"));
     s.account = iniText("SMSAccount", QStringLiteral("40613857"));
     s.password = iniText("SMSPassword", QStringLiteral("c30492be"));
-    s.urlTemplate = iniText("SMSURL", QStringLiteral("http://{host}:{port}/SendMsg?account={account}"
-                                                     "&password={password}&number={number}&text={text}"));
+    s.urlTemplate = iniText("SMSURL",
+                            QStringLiteral("http://{host}:{port}/SendMsg?account={account}"
+                                           "&password={password}&number={number}&text={text}"));
     s.method = iniText("SMSMethod", QStringLiteral("GET")).trimmed().toUpper();
     bool ok = false;
     const int t = iniText("SMSTimeout", QStringLiteral("30")).toInt(&ok);
@@ -56,15 +57,11 @@ std::unique_ptr<SmsGateway> MakeSmsGateway()
     return smsGatewayFactory() ? smsGatewayFactory()() : nullptr;
 }
 
-HttpSmsGateway::HttpSmsGateway(const SmsSettings& settings)
-    : m_settings(settings)
-{
-}
+HttpSmsGateway::HttpSmsGateway(const SmsSettings& settings) : m_settings(settings) { }
 
 HttpSmsGateway::~HttpSmsGateway() = default;
 
-int HttpSmsGateway::startCon(const QString& host, const QString& port, const QString& account,
-                             const QString& password)
+int HttpSmsGateway::startCon(const QString& host, const QString& port, const QString& account, const QString& password)
 {
     // The web interface needs no session: check that a request can be made.
     if (host.trimmed().isEmpty() || m_settings.urlTemplate.trimmed().isEmpty())
@@ -112,8 +109,8 @@ int HttpSmsGateway::sendMsg(const QString& number, const QString& text)
 {
     if (!m_started)
         return kFailed;
-    const QString address = requestUrl(m_settings.urlTemplate, m_settings.host, m_settings.port,
-                                       m_settings.account, m_settings.password, number, text);
+    const QString address = requestUrl(m_settings.urlTemplate, m_settings.host, m_settings.port, m_settings.account,
+                                       m_settings.password, number, text);
     QNetworkAccessManager manager;
     QNetworkReply* reply = nullptr;
     if (m_settings.method == QLatin1String("POST")) {
@@ -124,19 +121,37 @@ int HttpSmsGateway::sendMsg(const QString& number, const QString& text)
     } else {
         reply = manager.get(QNetworkRequest(QUrl(address)));
     }
+    // The body is taken as it comes, never more than the bound: past it the
+    // request is dropped and the send has failed, whatever the body began with.
+    reply->setReadBufferSize(kMaxAnswerBytes + 1);
+    QByteArray body;
+    bool tooLong = false;
+    auto take = [&] {
+        if (tooLong)
+            return;
+        body += reply->read(kMaxAnswerBytes + 1 - body.size());
+        if (body.size() > kMaxAnswerBytes) {
+            tooLong = true;
+            body = QByteArray();
+            reply->abort();
+        }
+    };
     QEventLoop loop;
     QTimer limit;
     limit.setSingleShot(true);
     QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(reply, &QNetworkReply::readyRead, &loop, take);
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     limit.start(m_settings.timeoutSeconds * 1000);
     if (!reply->isFinished())
         loop.exec();
+    QObject::disconnect(reply, nullptr, &loop, nullptr);
     int result = kFailed;
     if (reply->isFinished() && reply->error() == QNetworkReply::NoError) {
+        take();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (status == 0 || (status >= 200 && status < 300))
-            result = resultOf(reply->readAll());
+        if (!tooLong && (status == 0 || (status >= 200 && status < 300)))
+            result = resultOf(body);
     }
     reply->abort();
     reply->deleteLater();

@@ -17,8 +17,7 @@
 class SmsGateway {
 public:
     virtual ~SmsGateway();
-    virtual int startCon(const QString& host, const QString& port, const QString& account,
-                         const QString& password) = 0;
+    virtual int startCon(const QString& host, const QString& port, const QString& account, const QString& password) = 0;
     virtual int sendMsg(const QString& number, const QString& text) = 0;
     virtual void endCon() = 0;
 };
@@ -46,8 +45,7 @@ class HttpSmsGateway : public SmsGateway {
 public:
     explicit HttpSmsGateway(const SmsSettings& settings);
     ~HttpSmsGateway() override;
-    int startCon(const QString& host, const QString& port, const QString& account,
-                 const QString& password) override;
+    int startCon(const QString& host, const QString& port, const QString& account, const QString& password) override;
     int sendMsg(const QString& number, const QString& text) override;
     void endCon() override;
 
@@ -58,6 +56,9 @@ public:
                               const QString& text);
     // The first whole number of a reply body, failure (-1) when none.
     static int resultOf(const QByteArray& body);
+    // A gateway answers with a short status; a body longer than this is
+    // not read on, and the send counts as failed.
+    static constexpr qsizetype kMaxAnswerBytes = 64 * 1024;
 
 private:
     SmsSettings m_settings;

@@ -375,7 +375,16 @@ QString SampleSize(const QString& type, const QString& length)
     const QString upper = type.toUpper();
     if (upper != QLatin1String("NVARCHAR") && upper != QLatin1String("NCHAR"))
         return size;
-    return QString::number(qint64(std::floor(size.toDouble() / 2)));
+    // A catalogue may hold any text as a length: one past the 64-bit whole
+    // numbers stays as read rather than overflow.
+    bool whole = false;
+    const qint64 n = size.toLongLong(&whole);
+    if (whole)
+        return QString::number(n / 2 - (n < 0 && n % 2 != 0 ? 1 : 0));
+    const double half = std::floor(size.toDouble() / 2);
+    if (!std::isfinite(half) || std::fabs(half) >= 9e18)
+        return size;
+    return QString::number(qint64(half));
 }
 
 // ---- working tables --------------------------------------------------------------------------
@@ -454,15 +463,19 @@ QList<ResultRow> Compare(QList<TableRow>& remoteTbl, QList<FieldRow>& remoteDB, 
         }
     }
 
-    QHash<QString, qsizetype> localByKey;
+    // Paired by table and field as two values: a joined text would pair
+    // "SALE-H"."AMT" with "SALE"."H-AMT".
+    using FieldKey = std::pair<QString, QString>;
+    const auto fieldKey = [](const FieldRow& f) { return FieldKey(f.table.toUpper(), f.field.toUpper()); };
+    QHash<FieldKey, qsizetype> localByKey;
     localByKey.reserve(localDB.size());
     for (qsizetype i = localDB.size() - 1; i >= 0; --i)
-        localByKey.insert(localDB.at(i).key, i);
+        localByKey.insert(fieldKey(localDB.at(i)), i);
 
     for (FieldRow& r : remoteDB) {
         if (r.mark == Mark::TableNotExists)
             continue;
-        const auto it = localByKey.constFind(r.key);
+        const auto it = localByKey.constFind(fieldKey(r));
         if (it == localByKey.constEnd())
             continue;
         FieldRow& l = localDB[*it];
@@ -501,7 +514,7 @@ QList<ResultRow> Compare(QList<TableRow>& remoteTbl, QList<FieldRow>& remoteDB, 
             continue;
         const QString key = joinedKey(r.table, r.field);
         if (r.mark == Mark::DiffT || r.mark == Mark::DiffS) {
-            const FieldRow& l = localDB.at(localByKey.value(r.key));
+            const FieldRow& l = localDB.at(localByKey.value(fieldKey(r)));
             const QString kind
                 = r.mark == Mark::DiffT ? QStringLiteral("資料類型不同") : QStringLiteral("資料長度不同");
             result.append(row(kind, r.table, r.field, r.type, l.type, LeadingNumberText(r.size),

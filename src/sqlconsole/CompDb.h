@@ -94,11 +94,12 @@ struct TableRow {
 
 struct FieldRow {
     QString table, field, type, size;
-    QString key; // SchemaKey(table, field)
+    QString key; // SchemaKey(table, field), as the grids show it
     Mark mark = Mark::None;
 };
 
-// "TABLE-FIELD" in capitals: fields match without regard to letter case.
+// "TABLE-FIELD" in capitals, the key text the working grids show. Fields
+// are paired by table and field apart, without regard to letter case.
 QString SchemaKey(const QString& table, const QString& field);
 
 // The store's rows from the schema reply: its first four columns of every row

@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
@@ -12,26 +14,93 @@ const QString kCrLf = QStringLiteral("\r\n");
 constexpr qsizetype kMaxExpandedLength = 1000000;
 
 // The macros by their names in capitals (the first of equal names wins),
-// and the longest name, so a longer bracketed text is passed over unread.
-struct MacroIndex {
-    QHash<QString, const SqlMacro*> byName;
-    qsizetype longest = 0;
-
+// found by a hash of the name taken from its end, so that every "[" before
+// one "]" is tried while the text back from that "]" is read only once.
+class MacroIndex {
+public:
     explicit MacroIndex(const SqlMacros& macros)
     {
         for (const SqlMacro& m : macros) {
-            const QString name = m.name.trimmed().toUpper();
-            if (!byName.contains(name))
-                byName.insert(name, &m);
-            longest = qMax(longest, name.size());
+            QString name = m.name.trimmed();
+            for (QChar& c : name)
+                c = c.toUpper();
+            if (name.isEmpty())
+                continue;
+            Hash h;
+            for (qsizetype i = name.size() - 1; i >= 0; --i)
+                h.prepend(name.at(i));
+            QList<Entry>& same = m_byHash[h.value];
+            if (std::any_of(same.cbegin(), same.cend(), [&name](const Entry& e) { return e.name == name; }))
+                continue;
+            same.append({name, &m});
+            m_longest = qMax(m_longest, name.size());
         }
     }
-    const SqlMacro* find(QStringView token) const
+
+    // The macro named by text[p..close] for the first "[" at p (open <= p)
+    // that names one; null when none does. *at is that p.
+    const SqlMacro* leftmost(QStringView text, qsizetype open, qsizetype close, qsizetype* at) const
     {
-        if (token.size() > longest)
-            return nullptr;
-        return byName.value(token.toString().toUpper(), nullptr);
+        const SqlMacro* found = nullptr;
+        const qsizetype stop = qMax(open, close + 1 - m_longest);
+        Hash h;
+        for (qsizetype p = close; p >= stop; --p) {
+            const QChar c = text.at(p).toUpper();
+            h.prepend(c);
+            if (c != QLatin1Char('['))
+                continue;
+            const auto it = m_byHash.constFind(h.value);
+            if (it == m_byHash.constEnd())
+                continue;
+            const QStringView token = text.sliced(p, close - p + 1);
+            for (const Entry& e : *it) {
+                if (sameUpper(token, e.name)) {
+                    found = e.macro;
+                    *at = p;
+                    break;
+                }
+            }
+        }
+        return found;
     }
+
+private:
+    // A polynomial hash modulo 2^61 - 1 of a text read from its end.
+    struct Hash {
+        static constexpr quint64 kMod = (quint64(1) << 61) - 1;
+        static constexpr quint64 kBase = 1000003;
+        quint64 value = 0;
+        quint64 power = 1;
+        static quint64 mul(quint64 a, quint64 b)
+        {
+            const unsigned __int128 x = static_cast<unsigned __int128>(a) * b;
+            const quint64 r = quint64(x & kMod) + quint64(x >> 61);
+            return r >= kMod ? r - kMod : r;
+        }
+        void prepend(QChar c)
+        {
+            value += mul(power, quint64(c.unicode()) + 1);
+            if (value >= kMod)
+                value -= kMod;
+            power = mul(power, kBase);
+        }
+    };
+    struct Entry {
+        QString name;
+        const SqlMacro* macro;
+    };
+    static bool sameUpper(QStringView token, const QString& name)
+    {
+        if (token.size() != name.size())
+            return false;
+        for (qsizetype i = 0; i < token.size(); ++i)
+            if (token.at(i).toUpper() != name.at(i))
+                return false;
+        return true;
+    }
+
+    QHash<quint64, QList<Entry>> m_byHash;
+    qsizetype m_longest = 0;
 };
 
 bool isCommentLine(const QString& line)
@@ -51,28 +120,27 @@ QString CheckMacro(const QString& text, const SqlMacros& macros, QString* error)
     const MacroIndex index(macros);
     QString out = text;
     qsizetype from = 0;
-    qsizetype close = -1; // the first "]" after the "[" being looked at
     int expansions = 0;
     for (;;) {
         const qsizetype open = out.indexOf(QLatin1Char('['), from);
         if (open < 0)
             break;
-        // Every "[" before the same "]" shares it: the scan for it is not
-        // repeated, so a line of many "[" is read once.
-        if (close <= open)
-            close = out.indexOf(QLatin1Char(']'), open + 1);
+        const qsizetype close = out.indexOf(QLatin1Char(']'), open + 1);
         if (close < 0)
             break; // a "[" without a later "]" ends the expansion
-        const QStringView token = QStringView(out).mid(open, close - open + 1);
-        const SqlMacro* macro = index.find(token);
+        // Every "[" before this "]" shares it; the first of them that starts
+        // a macro's name is the one (a bracketed SQL Server name before it
+        // is passed over, so "[x[T1]" still finds "[T1]").
+        qsizetype at = -1;
+        const SqlMacro* macro = index.leftmost(out, open, close, &at);
         if (!macro) {
-            // Not a macro (a bracketed SQL Server name): look again just
-            // after the "[", so a macro inside "[x[T1]" is still found.
-            from = open + 1;
+            from = close + 1;
             continue;
         }
+        const QStringView token = QStringView(out).sliced(at, close - at + 1);
         if (++expansions > kMaxMacroExpansions) {
-            const QString msg = QStringLiteral("巨集展開超過上限，請檢查巨集是否引用自己：") + macro->name.trimmed().toUpper();
+            const QString msg
+                = QStringLiteral("巨集展開超過上限，請檢查巨集是否引用自己：") + macro->name.trimmed().toUpper();
             Err().raise(28, msg);
             if (error)
                 *error = msg;
@@ -80,7 +148,8 @@ QString CheckMacro(const QString& text, const SqlMacros& macros, QString* error)
         }
         out.replace(token.toString(), macro->text, Qt::CaseInsensitive);
         if (out.size() > kMaxExpandedLength) {
-            const QString msg = QStringLiteral("巨集展開超過上限，請檢查巨集是否引用自己：") + macro->name.trimmed().toUpper();
+            const QString msg
+                = QStringLiteral("巨集展開超過上限，請檢查巨集是否引用自己：") + macro->name.trimmed().toUpper();
             Err().raise(28, msg);
             if (error)
                 *error = msg;
@@ -88,8 +157,7 @@ QString CheckMacro(const QString& text, const SqlMacros& macros, QString* error)
         }
         // Scan the inserted text again, so macro names inside a macro's
         // text are expanded and no name after a shorter insert is skipped.
-        from = open;
-        close = -1;
+        from = at;
     }
     return out;
 }
@@ -165,8 +233,7 @@ BatchWord BatchWordOf(const QString& statement)
         w.word = QStringLiteral("Select");
         w.dbCode = QStringLiteral("01");
         w.count = BatchWord::Count::Keep;
-    } else if (head == QLatin1String("DELETE") || head == QLatin1String("UPDATE")
-               || head == QLatin1String("INSERT")) {
+    } else if (head == QLatin1String("DELETE") || head == QLatin1String("UPDATE") || head == QLatin1String("INSERT")) {
         w.word = QStringLiteral("SERVER");
         w.dbCode = QStringLiteral("00");
         w.count = BatchWord::Count::On;

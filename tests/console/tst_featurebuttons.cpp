@@ -23,7 +23,8 @@ private Q_SLOTS:
         QCOMPARE(FeatureButtons::notificationLink(QStringLiteral("n.example"), QStringLiteral(" ABC "),
                                                   QStringLiteral("A&B #1 ")),
                  QStringLiteral("https://n.example?s=ABCA%26B%20%231"));
-        QCOMPARE(FeatureButtons::encodeQueryValue(QStringLiteral("p#1+2%台北")), QStringLiteral("p%231%2B2%25台北"));
+        QCOMPARE(FeatureButtons::encodeQueryValue(QStringLiteral("p#1+2%台北-._~")),
+                 QStringLiteral("p%231%2B2%25%E5%8F%B0%E5%8C%97-._~"));
         QCOMPARE(FeatureButtons::custMarkSql(QStringLiteral("C'1")),
                  QStringLiteral("Select * From Cust Where CustNo = 'C''1'"));
     }
@@ -46,8 +47,9 @@ private Q_SLOTS:
         QCOMPARE(FeatureButtons::getGAVO_CustMark(db.connText(), QStringLiteral("C2")), QString());
         QCOMPARE(FeatureButtons::getGAVO_CustMark(db.connText(), QStringLiteral("C9")), QStringLiteral("N/A"));
         QCOMPARE(FeatureButtons::getGAVO_CustMark(QString(), QStringLiteral("C1")), QStringLiteral("N/A"));
-        QCOMPARE(FeatureButtons::getGAVO_CustMark(QStringLiteral("Provider=PostgreSQL;SERVER=127.0.0.1;PORT=1;DATABASE=x;UID=u;PWD=p;"),
-                                                  QStringLiteral("C1")),
+        QCOMPARE(FeatureButtons::getGAVO_CustMark(
+                     QStringLiteral("Provider=PostgreSQL;SERVER=127.0.0.1;PORT=1;DATABASE=x;UID=u;PWD=p;"),
+                     QStringLiteral("C1")),
                  QStringLiteral("N/A"));
     }
 

@@ -451,7 +451,9 @@ void TestMainWindow::formButtonExtras()
     QCOMPARE(a.value("numbers").toString(), QString());
     QCOMPARE(a.value("text").toString(), QStringLiteral("<傳>"));
     a = press("cmdSMS2");
-    QCOMPARE(a.value("text").toString(), QStringLiteral("https://n.example?s=全家台北店"));
+    // The store names go into the link percent-encoded (UTF-8).
+    QCOMPARE(a.value("text").toString(),
+             QStringLiteral("https://n.example?s=%E5%85%A8%E5%AE%B6%E5%8F%B0%E5%8C%97%E5%BA%97"));
     // A new order: the store's back-office number, and "N/A" without a back office.
     a = press("cmdOrder");
     QCOMPARE(a.value("custNo").toString(), QStringLiteral("C1"));

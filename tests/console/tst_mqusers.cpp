@@ -3,6 +3,7 @@
 // stores, cancels, and the login link.
 #include "app/Globals.h"
 #include "console/MqUsers.h"
+#include "service/SmsText.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "ScriptedUi.h"
@@ -45,6 +46,35 @@ private Q_SLOTS:
                  QStringLiteral("查詢網址: http://mq:3580/MQ/MQLogin.php?u=a%26b&p=p%231"));
         QCOMPARE(MqUsers::closingMessage(false, QStringLiteral("a"), QStringLiteral("p")),
                  QStringLiteral("\r\n帳號:a\r\n密碼:p\r\n是否傳送簡訊通知?"));
+    }
+
+    // The login link sent by SMS: whatever the account and password hold,
+    // the send log shows the link whole with the password masked.
+    void linkMaskedInSendLog_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("TAB in password") << QStringLiteral("acct") << QStringLiteral("se\tcret");
+        QTest::newRow("CR LF in password") << QStringLiteral("acct") << QStringLiteral("se\r\ncret");
+        QTest::newRow("LF first") << QStringLiteral("acct") << QStringLiteral("\nsecret");
+        QTest::newRow("TAB in account") << QStringLiteral("ac\tct") << QStringLiteral("secret");
+        QTest::newRow("CR LF in account") << QStringLiteral("ac\r\nct") << QStringLiteral("secret");
+        QTest::newRow("both, and blanks") << QStringLiteral("a c\rt") << QStringLiteral(" se cret\t");
+        QTest::newRow("& and # and %") << QStringLiteral("a&p=x") << QStringLiteral("s%26&#cret");
+        QTest::newRow("wide characters") << QStringLiteral("帳號") << QStringLiteral("密碼secret");
+    }
+    void linkMaskedInSendLog()
+    {
+        QFETCH(QString, account);
+        QFETCH(QString, password);
+        const QString link = MqUsers::loginLink(QStringLiteral("mq"), account, password);
+        const QString text = link + QStringLiteral("\r\n<王傳>");
+        const qsizetype p = link.indexOf(QStringLiteral("&p="));
+        QVERIFY(p > 0);
+        const qsizetype shownLength = link.size() - p - 3;
+        QCOMPARE(SmsText::forLog(text),
+                 link.left(p + 3) + QString(shownLength, QLatin1Char('*')) + QStringLiteral("\r\n<王傳>"));
+        QVERIFY(!SmsText::forLog(text).contains(QStringLiteral("cret")));
     }
 
     void runs_data() { TestDb::addDatabaseRows(); }

@@ -50,7 +50,8 @@ private Q_SLOTS:
         QTest::newRow("quote") << "'" << QVariant(day) << "'2024/05/01 00:00:00'";
         QTest::newRow("quote, time") << "'" << QVariant(timed) << "'2024/05/01 13:05:00'";
         QTest::newRow("hash") << "#" << QVariant(day) << "#2024/05/01 00:00:00#";
-        QTest::newRow("hash, time") << "#" << QVariant(QStringLiteral("2024/05/01 23:59:58")) << "#2024/05/01 23:59:58#";
+        QTest::newRow("hash, time") << "#" << QVariant(QStringLiteral("2024/05/01 23:59:58"))
+                                    << "#2024/05/01 23:59:58#";
         QTest::newRow("to_date") << "TO_DATE" << QVariant(day)
                                  << "TO_DATE('2024/05/01 00:00:00','YYYY/MM/DD HH24:MI:SS')";
         QTest::newRow("to_date, time") << "TO_DATE" << QVariant(timed)
@@ -98,8 +99,10 @@ private Q_SLOTS:
         QTest::newRow("dashes, short") << "2024-5-1" << true << d << false;
         QTest::newRow("two-digit year") << "24/5/01" << true << d << false;
         QTest::newRow("blanks around") << " 2024/05/01 " << true << d << false;
-        QTest::newRow("time") << "2024/05/01 13:45:10" << true << QDateTime(QDate(2024, 5, 1), QTime(13, 45, 10)) << true;
-        QTest::newRow("ISO time") << "2024-05-01T08:00:00.250" << true << QDateTime(QDate(2024, 5, 1), QTime(8, 0, 0, 250)) << true;
+        QTest::newRow("time") << "2024/05/01 13:45:10" << true << QDateTime(QDate(2024, 5, 1), QTime(13, 45, 10))
+                              << true;
+        QTest::newRow("ISO time") << "2024-05-01T08:00:00.250" << true
+                                  << QDateTime(QDate(2024, 5, 1), QTime(8, 0, 0, 250)) << true;
         QTest::newRow("leap day") << "2024/02/29" << true << QDateTime(QDate(2024, 2, 29), QTime(0, 0)) << false;
         QTest::newRow("no leap day") << "2023/02/29" << false << QDateTime() << false;
         QTest::newRow("mixed separators") << "2024/05-01" << false << QDateTime() << false;
@@ -130,14 +133,50 @@ private Q_SLOTS:
         QTest::addColumn<QString>("sep");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("has separator") << "YYYY/MM/DD" << "/" << "2024/5/1" << "2024/5/1";
-        QTest::newRow("6 digits") << "YY/MM/DD" << "/" << "240501" << "24/05/01";
-        QTest::newRow("8 digits") << "YYYY/MM/DD" << "/" << "20240501" << "2024/05/01";
-        QTest::newRow("8 digits, dash") << "YYYY/MM/DD" << "-" << "20240501" << "2024-05-01";
-        QTest::newRow("7 digits") << "YYYY/MM/DD" << "/" << "2024051" << "";
-        QTest::newRow("7 digits, ROC") << "CC/MM/DD" << "/" << "1130501" << "113/05/01";
-        QTest::newRow("6 digits, ROC") << "CC/MM/DD" << "/" << "990101" << "99/01/01";
-        QTest::newRow("empty") << "YYYY/MM/DD" << "/" << "" << "";
+        QTest::newRow("has separator") << "YYYY/MM/DD"
+                                       << "/"
+                                       << "2024/5/1"
+                                       << "2024/5/1";
+        QTest::newRow("6 digits") << "YY/MM/DD"
+                                  << "/"
+                                  << "240501"
+                                  << "24/05/01";
+        QTest::newRow("8 digits") << "YYYY/MM/DD"
+                                  << "/"
+                                  << "20240501"
+                                  << "2024/05/01";
+        QTest::newRow("8 digits, dash") << "YYYY/MM/DD"
+                                        << "-"
+                                        << "20240501"
+                                        << "2024-05-01";
+        QTest::newRow("7 digits") << "YYYY/MM/DD"
+                                  << "/"
+                                  << "2024051"
+                                  << "";
+        QTest::newRow("7 digits, ROC") << "CC/MM/DD"
+                                       << "/"
+                                       << "1130501"
+                                       << "113/05/01";
+        QTest::newRow("6 digits, ROC") << "CC/MM/DD"
+                                       << "/"
+                                       << "990101"
+                                       << "99/01/01";
+        QTest::newRow("7 digits, ROC, leading blank") << "CC/MM/DD"
+                                                      << "/"
+                                                      << " 1130501"
+                                                      << "113/05/01";
+        QTest::newRow("7 digits, ROC, trailing blank") << "CCMMDD"
+                                                       << "/"
+                                                       << "1130501 "
+                                                       << "113/05/01";
+        QTest::newRow("8 digits, blanks") << "YYYY/MM/DD"
+                                          << "/"
+                                          << " 20240501 "
+                                          << "2024/05/01";
+        QTest::newRow("empty") << "YYYY/MM/DD"
+                               << "/"
+                               << ""
+                               << "";
     }
     void dateAddSep()
     {
@@ -157,22 +196,36 @@ private Q_SLOTS:
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<QString>("expected");
         const QVariant may1 = QDate(2024, 5, 1);
-        QTest::newRow("CCMMDD") << "CCMMDD" << "/" << may1 << "1130501";
-        QTest::newRow("CC/MM/DD") << "CC/MM/DD" << "/" << may1 << "113/05/01";
-        QTest::newRow("YYYY/MM/DD") << "YYYY/MM/DD" << "/" << may1 << "2024/05/01";
-        QTest::newRow("YY/MM/DD") << "YY/MM/DD" << "/" << may1 << "24/05/01";
-        QTest::newRow("YYYY/MM") << "YYYY/MM" << "/" << may1 << "2024/05";
-        QTest::newRow("YYMMDD") << "YYMMDD" << "/" << may1 << "240501";
-        QTest::newRow("CC/MM/DD dash") << "CC/MM/DD" << "-" << may1 << "113-05-01";
-        QTest::newRow("YYYY/MM/DD dash") << "YYYY/MM/DD" << "-" << may1 << "2024-05-01";
-        QTest::newRow("YYYY/MM ignores sep") << "YYYY/MM" << "-" << may1 << "2024/05";
-        QTest::newRow("other pattern") << "DD.MM.YYYY" << "/" << may1 << "01.05.2024";
-        QTest::newRow("ROC two digits") << "CCMMDD" << "/" << QVariant(QDate(1916, 5, 5)) << "050505";
-        QTest::newRow("date and time") << "YYYY/MM/DD" << "/"
-                                       << QVariant(QDateTime(QDate(2024, 5, 1), QTime(23, 59))) << "2024/05/01";
-        QTest::newRow("text date") << "YYYY/MM/DD" << "/" << QVariant(QStringLiteral("2024-5-1 10:00")) << "2024/05/01";
-        QTest::newRow("not a date") << "YYYY/MM/DD" << "/" << QVariant(QStringLiteral("abc")) << "";
-        QTest::newRow("null") << "YYYY/MM/DD" << "/" << QVariant() << "";
+        QTest::newRow("CCMMDD") << "CCMMDD"
+                                << "/" << may1 << "1130501";
+        QTest::newRow("CC/MM/DD") << "CC/MM/DD"
+                                  << "/" << may1 << "113/05/01";
+        QTest::newRow("YYYY/MM/DD") << "YYYY/MM/DD"
+                                    << "/" << may1 << "2024/05/01";
+        QTest::newRow("YY/MM/DD") << "YY/MM/DD"
+                                  << "/" << may1 << "24/05/01";
+        QTest::newRow("YYYY/MM") << "YYYY/MM"
+                                 << "/" << may1 << "2024/05";
+        QTest::newRow("YYMMDD") << "YYMMDD"
+                                << "/" << may1 << "240501";
+        QTest::newRow("CC/MM/DD dash") << "CC/MM/DD"
+                                       << "-" << may1 << "113-05-01";
+        QTest::newRow("YYYY/MM/DD dash") << "YYYY/MM/DD"
+                                         << "-" << may1 << "2024-05-01";
+        QTest::newRow("YYYY/MM ignores sep") << "YYYY/MM"
+                                             << "-" << may1 << "2024/05";
+        QTest::newRow("other pattern") << "DD.MM.YYYY"
+                                       << "/" << may1 << "01.05.2024";
+        QTest::newRow("ROC two digits") << "CCMMDD"
+                                        << "/" << QVariant(QDate(1916, 5, 5)) << "050505";
+        QTest::newRow("date and time") << "YYYY/MM/DD"
+                                       << "/" << QVariant(QDateTime(QDate(2024, 5, 1), QTime(23, 59))) << "2024/05/01";
+        QTest::newRow("text date") << "YYYY/MM/DD"
+                                   << "/" << QVariant(QStringLiteral("2024-5-1 10:00")) << "2024/05/01";
+        QTest::newRow("not a date") << "YYYY/MM/DD"
+                                    << "/" << QVariant(QStringLiteral("abc")) << "";
+        QTest::newRow("null") << "YYYY/MM/DD"
+                              << "/" << QVariant() << "";
     }
     void dbDateDisp()
     {
@@ -192,25 +245,91 @@ private Q_SLOTS:
         QTest::addColumn<QString>("calendar");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("ROC 2-digit") << "CC/MM/DD" << "99/12/31" << "2010/12/31";
-        QTest::newRow("ROC year 1") << "CC/MM/DD" << "01/01/01" << "1912/01/01";
-        QTest::newRow("ROC 3-digit") << "CC/MM/DD" << "113/05/01" << "2024/05/01";
-        QTest::newRow("ROC dash") << "CC/MM/DD" << "113-05-01" << "2024/05/01";
-        QTest::newRow("ROC bad day") << "CC/MM/DD" << "113/02/30" << "";
-        QTest::newRow("ROC letters") << "CC/MM/DD" << "1a3/05/01" << "";
-        QTest::newRow("ROC 10 chars") << "CC/MM/DD" << "1130/05/01" << "";
-        QTest::newRow("ROC leading blank") << "CC/MM/DD" << " 99/12/31" << "";
-        QTest::newRow("CCMMDD 7") << "CCMMDD" << "1130501" << "2024/05/01";
-        QTest::newRow("CCMMDD 6") << "CCMMDD" << "050505" << "1916/05/05";
-        QTest::newRow("CCMMDD separated") << "CCMMDD" << "113/05/01" << "2024/05/01";
-        QTest::newRow("YYYY 10") << "YYYY/MM/DD" << "2024/05/01" << "2024/05/01";
-        QTest::newRow("YYYY dash") << "YYYY/MM/DD" << "2024-05-01" << "2024-05-01";
-        QTest::newRow("YYYY short") << "YYYY/MM/DD" << "2024/5/1" << "";
-        QTest::newRow("YYYY blank") << "YYYY/MM/DD" << " 2024/05/01" << "";
-        QTest::newRow("YYYY bad") << "YYYY/MM/DD" << "2024/13/01" << "";
-        QTest::newRow("YY") << "YY/MM/DD" << "24/05/01" << "2024/05/01";
-        QTest::newRow("YY bad") << "YY/MM/DD" << "24/02/30" << "";
-        QTest::newRow("empty") << "YYYY/MM/DD" << "" << "";
+        QTest::newRow("ROC 2-digit") << "CC/MM/DD"
+                                     << "99/12/31"
+                                     << "2010/12/31";
+        QTest::newRow("ROC year 1") << "CC/MM/DD"
+                                    << "01/01/01"
+                                    << "1912/01/01";
+        QTest::newRow("ROC 3-digit") << "CC/MM/DD"
+                                     << "113/05/01"
+                                     << "2024/05/01";
+        QTest::newRow("ROC dash") << "CC/MM/DD"
+                                  << "113-05-01"
+                                  << "2024/05/01";
+        QTest::newRow("ROC bad day") << "CC/MM/DD"
+                                     << "113/02/30"
+                                     << "";
+        QTest::newRow("ROC letters") << "CC/MM/DD"
+                                     << "1a3/05/01"
+                                     << "";
+        QTest::newRow("ROC 10 chars") << "CC/MM/DD"
+                                      << "1130/05/01"
+                                      << "";
+        QTest::newRow("ROC digits where separators go") << "CC/MM/DD"
+                                                        << "11305011"
+                                                        << "";
+        QTest::newRow("ROC 3-digit, digit separator") << "CC/MM/DD"
+                                                      << "113/05101"
+                                                      << "";
+        QTest::newRow("CCMMDD 7") << "CCMMDD"
+                                  << "1130501"
+                                  << "2024/05/01";
+        QTest::newRow("CCMMDD 6") << "CCMMDD"
+                                  << "050505"
+                                  << "1916/05/05";
+        QTest::newRow("CCMMDD separated") << "CCMMDD"
+                                          << "113/05/01"
+                                          << "2024/05/01";
+        QTest::newRow("YYYY 10") << "YYYY/MM/DD"
+                                 << "2024/05/01"
+                                 << "2024/05/01";
+        QTest::newRow("YYYY dash") << "YYYY/MM/DD"
+                                   << "2024-05-01"
+                                   << "2024-05-01";
+        QTest::newRow("YYYY short") << "YYYY/MM/DD"
+                                    << "2024/5/1"
+                                    << "";
+        QTest::newRow("YYYY bad") << "YYYY/MM/DD"
+                                  << "2024/13/01"
+                                  << "";
+        QTest::newRow("YY") << "YY/MM/DD"
+                            << "24/05/01"
+                            << "2024/05/01";
+        QTest::newRow("YY bad") << "YY/MM/DD"
+                                << "24/02/30"
+                                << "";
+        QTest::newRow("empty") << "YYYY/MM/DD"
+                               << ""
+                               << "";
+        // Blanks around a typed date are dropped before its form is read,
+        // under every calendar; what is left must still fit a form.
+        for (const char* cal : {"CC/MM/DD", "CCMMDD"}) {
+            QTest::addRow("%s leading blank, 7 digits", cal) << cal << " 1130501"
+                                                             << "2024/05/01";
+            QTest::addRow("%s trailing blank, 7 digits", cal) << cal << "1130501 "
+                                                              << "2024/05/01";
+            QTest::addRow("%s leading blank, 2-digit year", cal) << cal << " 99/05/01"
+                                                                 << "2010/05/01";
+            QTest::addRow("%s blanks and TAB, 3-digit year", cal) << cal << "\t113/05/01  "
+                                                                  << "2024/05/01";
+            QTest::addRow("%s trailing blank, 5 digits", cal) << cal << "05051 "
+                                                              << "";
+            QTest::addRow("%s blanks only", cal) << cal << "   "
+                                                 << "";
+        }
+        QTest::newRow("YYYY leading blank") << "YYYY/MM/DD"
+                                            << " 2024/05/01"
+                                            << "2024/05/01";
+        QTest::newRow("YYYY trailing blank") << "YYYY/MM/DD"
+                                             << "2024/05/01 "
+                                             << "2024/05/01";
+        QTest::newRow("YYYY blank, short") << "YYYY/MM/DD"
+                                           << " 2024/5/1 "
+                                           << "";
+        QTest::newRow("YY blanks") << "YY/MM/DD"
+                                   << " 24/05/01 "
+                                   << "2024/05/01";
     }
     void dbDateSave()
     {

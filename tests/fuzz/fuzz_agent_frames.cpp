@@ -72,7 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // text; a text that cannot be framed gives no bytes.
     const QString text = QString::fromUtf8(input);
     FrameError error = FrameError::None;
-    const QByteArray request = ComposeFrame(QStringLiteral("POS"), QStringLiteral("Select"), QStringLiteral("01"), text, &error);
+    const QByteArray request
+        = ComposeFrame(QStringLiteral("POS"), QStringLiteral("Select"), QStringLiteral("01"), text, &error);
     if (error == FrameError::None) {
         FUZZ_CHECK(request.count(kETX) == 1);
         FUZZ_CHECK(request.endsWith(kETX));
@@ -81,7 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     const CommandPlan plan = PlanCommand(text, QStringLiteral("5.1"));
     if (plan.outcome == CommandPlan::Send) {
-        const QByteArray planned = ComposeFrame(QStringLiteral("POS"), plan.wireWord, QStringLiteral("01"), plan.text, &error);
+        const QByteArray planned
+            = ComposeFrame(QStringLiteral("POS"), plan.wireWord, QStringLiteral("01"), plan.text, &error);
         FUZZ_CHECK(error != FrameError::None || planned.count(kETX) == 1);
     }
     return 0;

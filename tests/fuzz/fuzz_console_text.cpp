@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // The text as typed, expanded with the macros it brought and with a
     // fixed set; an expansion stays within its limit.
-    const SqlMacros fixed{{"[T1]", "SELECT * FROM CUSTDATA"}, {"[W]", "WHERE [K]"}, {"[K]", "RNO = 1"}, {"[A]", "x [A]"}};
+    const SqlMacros fixed{
+        {"[T1]", "SELECT * FROM CUSTDATA"}, {"[W]", "WHERE [K]"}, {"[K]", "RNO = 1"}, {"[A]", "x [A]"}};
     for (const SqlMacros& set : {macros, fixed}) {
         QString error;
         const QString out = CheckMacro(text, set, &error);

@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(f.open(QIODevice::WriteOnly));
         FUZZ_CHECK(f.write(reinterpret_cast<const char*>(data), qint64(size)) == qint64(size));
     }
-    const QList<QStringList> rows{{QStringLiteral("S001"), QStringLiteral("新光 <&>")}, {QString(), QStringLiteral("x")}};
+    const QList<QStringList> rows{{QStringLiteral("S001"), QStringLiteral("新光 <&>")},
+                                  {QString(), QStringLiteral("x")}};
     QString error;
     bool badSample = false;
     if (Xlsx::appendToSample(sample, out, rows, 2, &error, &badSample)) {

@@ -83,8 +83,7 @@ private Q_SLOTS:
         QCOMPARE(KduTest::requestFrame(QStringLiteral("ECHO")), QByteArray("00ECHO\x03"));
         QCOMPARE(KduTest::appLine(kDay, QStringLiteral("8053")),
                  QStringLiteral("QueryClientInfoPhone,norvane,8053,001,20240501,20240501,20240501,0900123123,,,"));
-        QCOMPARE(KduTest::ticketLine(kDay),
-                 QStringLiteral("Norvane,20240501,1,20240501,0,0,1,00000,123456789,XXXXX"));
+        QCOMPARE(KduTest::ticketLine(kDay), QStringLiteral("Norvane,20240501,1,20240501,0,0,1,00000,123456789,XXXXX"));
         QCOMPARE(KduTest::requestFrame(KduTest::ticketLine(kDay)).count('\x03'), 1);
         const QDateTime t0(kDay, QTime(9, 0, 0, 900));
         QCOMPARE(KduTest::wholeSeconds(t0, QDateTime(kDay, QTime(9, 0, 2, 100))), QStringLiteral("2"));
@@ -92,25 +91,37 @@ private Q_SLOTS:
 
     void reader()
     {
+        using Fed = KduTest::FrameReader::Fed;
         KduTest::FrameReader r;
         // A reply in pieces, one cut inside a double-byte character.
         const QByteArray whole = QByteArray("xx00") + Cp950::encode(QStringLiteral("成功")) + '\x03';
-        QVERIFY(!r.feed(whole.left(5)));
+        QCOMPARE(r.feed(whole.left(5)), Fed::Partial);
         QVERIFY(r.hasPartial());
-        QVERIFY(r.feed(whole.mid(5)));
+        QCOMPARE(r.feed(whole.mid(5)), Fed::Frame);
         QCOMPARE(r.code(), QStringLiteral("00"));
         QCOMPARE(r.text(), QStringLiteral("00成功"));
         QVERIFY(!r.hasPartial());
         // Two frames in one arrival: the first counts, the second is lost.
-        QVERIFY(r.feed(QByteArray("xx99A\x03xx00B\x03")));
+        QCOMPARE(r.feed(QByteArray("xx99A\x03xx00B\x03")), Fed::Frame);
         QCOMPARE(r.code(), QStringLiteral("99"));
         QCOMPARE(r.text(), QStringLiteral("99A"));
         QVERIFY(!r.hasPartial());
         // A partial frame is forgotten on reset.
-        QVERIFY(!r.feed(QByteArray("xx7")));
+        QCOMPARE(r.feed(QByteArray("xx7")), Fed::Partial);
         r.reset();
-        QVERIFY(r.feed(QByteArray("xx00\x03")));
+        QCOMPARE(r.feed(QByteArray("xx00\x03")), Fed::Frame);
         QCOMPARE(r.code(), QStringLiteral("00"));
+
+        // A reply that grows past the bound is given up whole, with or
+        // without its end in the arrival that passes it; the next one reads.
+        const QByteArray half(KduTest::FrameReader::kMaxReplyBytes / 2 + 1, 'x');
+        QCOMPARE(r.feed(half), Fed::Partial);
+        QCOMPARE(r.feed(half + "00\x03"), Fed::TooLong);
+        QCOMPARE(r.partialBytes(), 0);
+        QCOMPARE(r.feed(QByteArray(KduTest::FrameReader::kMaxReplyBytes + 1, 'y')), Fed::TooLong);
+        QCOMPARE(r.partialBytes(), 0);
+        QCOMPARE(r.feed(QByteArray(KduTest::FrameReader::kMaxReplyBytes - 1, 'z') + '\x03'), Fed::Frame);
+        QCOMPARE(r.code(), QStringLiteral("zz"));
     }
 
     void runs_data()
@@ -126,8 +137,8 @@ private Q_SLOTS:
             << echoOk + kCrLf + kCrLf + QStringLiteral("測試連禾風主機失敗!!");
         QTest::newRow("no reply to the line") << QByteArray("xx00\x03") << QByteArray()
                                               << echoOk + kCrLf + kCrLf + QStringLiteral("測試禾風主機時,未得到回應!!");
-        QTest::newRow("no reply to ECHO") << QByteArray() << QByteArray("xx00\x03")
-                                          << kCrLf + QStringLiteral("ECHO未得到回應!!");
+        QTest::newRow("no reply to ECHO")
+            << QByteArray() << QByteArray("xx00\x03") << kCrLf + QStringLiteral("ECHO未得到回應!!");
     }
     void runs()
     {
@@ -148,8 +159,9 @@ private Q_SLOTS:
         QCOMPARE(host.frames.first(), QByteArray("00ECHO\x03"));
         if (!echoReply.isEmpty()) {
             QCOMPARE(host.connections, 2);
-            QCOMPARE(host.frames.value(1),
-                     QByteArray("00QueryClientInfoPhone,norvane,8053,001,20240501,20240501,20240501,0900123123,,,\x03"));
+            QCOMPARE(
+                host.frames.value(1),
+                QByteArray("00QueryClientInfoPhone,norvane,8053,001,20240501,20240501,20240501,0900123123,,,\x03"));
         }
     }
 
@@ -175,6 +187,41 @@ private Q_SLOTS:
         QCOMPARE(runner.replyCode(), QStringLiteral("00"));
     }
 
+    // A host that answers with megabytes and no end: the test fails at once
+    // with its message, the connection goes and the reader keeps nothing.
+    void overlongReply_data()
+    {
+        QTest::addColumn<bool>("atEcho");
+        QTest::addColumn<QString>("report");
+        QTest::newRow("ECHO") << true << kCrLf + QStringLiteral("ECHO未得到回應!!");
+        QTest::newRow("test line") << false
+                                   << kCrLf + QStringLiteral("測試澄岳連線服務作業成功,共費時0秒") + kCrLf + kCrLf
+                + QStringLiteral("測試連禾風主機失敗!!");
+    }
+    void overlongReply()
+    {
+        QFETCH(bool, atEcho);
+        QFETCH(QString, report);
+        FakePartner host;
+        const QByteArray flood(256 * 1024, 'x');
+        host.script = [&](const QByteArray& f) {
+            if (f.startsWith("00ECHO") != atEcho)
+                return QList<QByteArray>{QByteArray("xx00\x03")};
+            return QList<QByteArray>(12, flood); // 3 MB, no Chr(3)
+        };
+        KduTest::Runner runner;
+        fastLimits(runner);
+        runner.replyLimitMs = 20000; // the bound must end the wait, not the limit
+        QElapsedTimer clock;
+        clock.start();
+        const QString log = runner.run(QStringLiteral("127.0.0.1"),
+                                       onPort(KduTest::appTest(kDay, QStringLiteral("8053")), host.port()));
+        QCOMPARE(log, report);
+        QVERIFY(clock.elapsed() < 15000);
+        QVERIFY(runner.replyTooLong());
+        QCOMPARE(runner.reader().partialBytes(), 0);
+    }
+
     void refusedConnection()
     {
         quint16 freePort = 0;
@@ -187,8 +234,8 @@ private Q_SLOTS:
         runner.connectLimitMs = 50000; // the refusal must end the wait, not the limit
         QElapsedTimer clock;
         clock.start();
-        const QString log = runner.run(QStringLiteral("127.0.0.1"),
-                                       onPort(KduTest::appTest(kDay, QStringLiteral("8053")), freePort));
+        const QString log
+            = runner.run(QStringLiteral("127.0.0.1"), onPort(KduTest::appTest(kDay, QStringLiteral("8053")), freePort));
         QCOMPARE(log, QStringLiteral("連線逾時!!"));
         QVERIFY(clock.elapsed() < 10000);
     }
@@ -245,8 +292,9 @@ private Q_SLOTS:
         form.cmdTest_Click();
         const QString sep = QStringLiteral("   ------------   ") + kCrLf;
         const QString echo = kCrLf + QStringLiteral("測試澄岳連線服務作業成功,共費時0秒") + kCrLf + kCrLf;
-        QCOMPARE(form.logText(), sep + echo + QStringLiteral("測試連禾風主機成功,共費時0秒") + kCrLf + sep + echo
-                                     + QStringLiteral("測試連松材主機成功,共費時0秒") + kCrLf);
+        QCOMPARE(form.logText(),
+                 sep + echo + QStringLiteral("測試連禾風主機成功,共費時0秒") + kCrLf + sep + echo
+                     + QStringLiteral("測試連松材主機成功,共費時0秒") + kCrLf);
         QCOMPARE(host.connections, 4);
         for (QPushButton* b : {form.cmdTest, form.cmdTopSpinTest, form.cmdClose}) {
             QVERIFY(b->isEnabled());

@@ -27,6 +27,7 @@ private slots:
     void recordSets();
     void recordSetCells_data();
     void recordSetCells();
+    void gridCost();
     void recordSetFromBytes_data();
     void recordSetFromBytes();
     void recordSetIntoGrid();
@@ -54,12 +55,22 @@ void TestProtocol::requestFrames_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("table list") << "QJ62" << "LTable" << "00" << "" << QByteArray("QJ62LTable00\x03");
-    QTest::newRow("login") << "QJ62" << "TCPCNT" << "00" << "7249" << QByteArray("QJ62TCPCNT007249\x03");
-    QTest::newRow("two-letter code") << "AB  " << "Select" << "01" << "select 1 "
-                                     << QByteArray("AB  Select01select 1 \x03");
+    QTest::newRow("table list") << "QJ62"
+                                << "LTable"
+                                << "00"
+                                << "" << QByteArray("QJ62LTable00\x03");
+    QTest::newRow("login") << "QJ62"
+                           << "TCPCNT"
+                           << "00"
+                           << "7249" << QByteArray("QJ62TCPCNT007249\x03");
+    QTest::newRow("two-letter code") << "AB  "
+                                     << "Select"
+                                     << "01"
+                                     << "select 1 " << QByteArray("AB  Select01select 1 \x03");
     // Chinese text travels in code page 950 (Big5): 中 = A4 A4, 文 = A4 E5.
-    QTest::newRow("chinese") << "QJ62" << "SERVER" << "01" << QString::fromUtf8("update t set n='中文'")
+    QTest::newRow("chinese") << "QJ62"
+                             << "SERVER"
+                             << "01" << QString::fromUtf8("update t set n='中文'")
                              << QByteArray("QJ62SERVER01update t set n='\xA4\xA4\xA4\xE5'\x03");
 }
 
@@ -105,18 +116,34 @@ void TestProtocol::replyFields_data()
     QTest::addColumn<int>("count");
     QTest::addColumn<QString>("payload");
     QTest::addColumn<bool>("incomplete");
-    QTest::newRow("server 12") << "    SERVER00000012" << "SERVER" << "00" << 12 << "" << false;
-    QTest::newRow("count digits then letters") << "    SERVER00   7ab" << "SERVER" << "00" << 7 << "" << false;
-    QTest::newRow("count letters only") << "    SERVER00abcdef" << "SERVER" << "00" << 0 << "" << false;
-    QTest::newRow("count rounded") << "    SERVER00  2.6x" << "SERVER" << "00" << 3 << "" << false;
-    QTest::newRow("payload") << QString::fromUtf8("    Select00000001名稱") << "Select" << "00" << 1
-                             << QString::fromUtf8("名稱") << false;
-    QTest::newRow("failing status") << QString::fromUtf8("    SERVER99000000資料表不存在") << "SERVER" << "99" << 0
-                                    << QString::fromUtf8("資料表不存在") << false;
-    QTest::newRow("blank status") << "    SERVER  000000" << "SERVER" << "  " << 0 << "" << false;
-    QTest::newRow("short") << "    SERV" << "SERV" << "" << 0 << "" << true;
-    QTest::newRow("one status char") << "    SERVER0" << "SERVER" << "0" << 0 << "" << true;
-    QTest::newRow("empty") << "" << "" << "" << 0 << "" << true;
+    QTest::newRow("server 12") << "    SERVER00000012"
+                               << "SERVER"
+                               << "00" << 12 << "" << false;
+    QTest::newRow("count digits then letters") << "    SERVER00   7ab"
+                                               << "SERVER"
+                                               << "00" << 7 << "" << false;
+    QTest::newRow("count letters only") << "    SERVER00abcdef"
+                                        << "SERVER"
+                                        << "00" << 0 << "" << false;
+    QTest::newRow("count rounded") << "    SERVER00  2.6x"
+                                   << "SERVER"
+                                   << "00" << 3 << "" << false;
+    QTest::newRow("payload") << QString::fromUtf8("    Select00000001名稱") << "Select"
+                             << "00" << 1 << QString::fromUtf8("名稱") << false;
+    QTest::newRow("failing status") << QString::fromUtf8("    SERVER99000000資料表不存在") << "SERVER"
+                                    << "99" << 0 << QString::fromUtf8("資料表不存在") << false;
+    QTest::newRow("blank status") << "    SERVER  000000"
+                                  << "SERVER"
+                                  << "  " << 0 << "" << false;
+    QTest::newRow("short") << "    SERV"
+                           << "SERV"
+                           << "" << 0 << "" << true;
+    QTest::newRow("one status char") << "    SERVER0"
+                                     << "SERVER"
+                                     << "0" << 0 << "" << true;
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "" << 0 << "" << true;
 }
 
 void TestProtocol::replyFields()
@@ -179,7 +206,8 @@ void TestProtocol::recordSets()
     auto join = [sep](const QStringList& recs) { return recs.join(sep); };
 
     // Types applied, trailer not shown, message with the row count.
-    Agent::RecordSet rs = DecodeRecordSet(join({"d\tn\tc", "DBType_D\tN\tC", "2024/01/01\t1\t甲", "2024/01/02\t2", "RECORD_2"}), sep);
+    Agent::RecordSet rs
+        = DecodeRecordSet(join({"d\tn\tc", "DBType_D\tN\tC", "2024/01/01\t1\t甲", "2024/01/02\t2", "RECORD_2"}), sep);
     QVERIFY(!rs.empty);
     QCOMPARE(rs.columns, 3);
     QVERIFY(rs.haveType);
@@ -228,7 +256,8 @@ void TestProtocol::recordSetFromBytes_data()
     QTest::addColumn<QChar>("separator");
     const QChar rs(30);
     auto bytes = [](const QStringList& recs, QChar sep) { return Cp950::encode(recs.join(sep)); };
-    QTest::newRow("types, trailer, short row") << bytes({"d\tn\tc", "DBType_D\tN\tC", "2024/01/01\t1\t甲", "2024/01/02\t2", "RECORD_2"}, rs) << rs;
+    QTest::newRow("types, trailer, short row")
+        << bytes({"d\tn\tc", "DBType_D\tN\tC", "2024/01/01\t1\t甲", "2024/01/02\t2", "RECORD_2"}, rs) << rs;
     QTest::newRow("long row cut, RECORD_ not last") << bytes({"a\tb", "1\t2\t3\t4", "RECORD_9", "x"}, rs) << rs;
     QTest::newRow("type record first") << bytes({"DBType_N\tC", "1\t2"}, rs) << rs;
     QTest::newRow("trailer only") << bytes({"RECORD_5"}, rs) << rs;
@@ -273,7 +302,8 @@ void TestProtocol::recordSetIntoGrid()
     GridModel g;
     g.setFrozenCols(1);
     const QChar sep(';');
-    Agent::RecordSet rs = DecodeRecordSet(QString::fromUtf8("日期\t金額\t名稱;DBType_D\tN\tC;2024/01/01\t10\t測試;RECORD_1"), sep);
+    Agent::RecordSet rs
+        = DecodeRecordSet(QString::fromUtf8("日期\t金額\t名稱;DBType_D\tN\tC;2024/01/01\t10\t測試;RECORD_1"), sep);
     FillRecordSet(g, rs, "SELECT");
     QCOMPARE(g.cols(), 3);
     QCOMPARE(g.rows(), 2);
@@ -306,7 +336,8 @@ void TestProtocol::fileList()
 {
     GridModel g;
     g.setTag("KEEP");
-    const Agent::RecordSet rs = DecodeFileList("Path\tSize\tDate\tAttr;C:\\QJ\\DATA\\a.txt\t10\t2024\tA;/usr/b.dat\t5\t2024\tA", QChar(';'));
+    const Agent::RecordSet rs
+        = DecodeFileList("Path\tSize\tDate\tAttr;C:\\QJ\\DATA\\a.txt\t10\t2024\tA;/usr/b.dat\t5\t2024\tA", QChar(';'));
     FillFileList(g, rs);
     QCOMPARE(g.cols(), 4);
     QCOMPARE(g.textMatrix(0, 0), QString("Path"));
@@ -354,10 +385,26 @@ void TestProtocol::login_data()
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("tag");
-    QTest::newRow("three letters") << "SQL" << "SQL" << "" << false << "" << "QJ62(SQL)" << "SQL";
-    QTest::newRow("version") << "SQL5.2" << "SQL" << "5.2" << false << "" << "QJ62(SQL)" << "SQL5.2";
-    QTest::newRow("menu") << "SQL5.2_IDMENU" << "SQL" << "5.2" << true << "IDMENU" << "QJ62(SQL_IDMENU)" << "SQL5.2";
-    QTest::newRow("underscore last") << "MDB4.0_" << "MDB" << "4.0" << true << "" << "QJ62(MDB_)" << "MDB4.0";
+    QTest::newRow("three letters") << "SQL"
+                                   << "SQL"
+                                   << "" << false << ""
+                                   << "QJ62(SQL)"
+                                   << "SQL";
+    QTest::newRow("version") << "SQL5.2"
+                             << "SQL"
+                             << "5.2" << false << ""
+                             << "QJ62(SQL)"
+                             << "SQL5.2";
+    QTest::newRow("menu") << "SQL5.2_IDMENU"
+                          << "SQL"
+                          << "5.2" << true << "IDMENU"
+                          << "QJ62(SQL_IDMENU)"
+                          << "SQL5.2";
+    QTest::newRow("underscore last") << "MDB4.0_"
+                                     << "MDB"
+                                     << "4.0" << true << ""
+                                     << "QJ62(MDB_)"
+                                     << "MDB4.0";
 }
 
 void TestProtocol::login()
@@ -377,12 +424,18 @@ void TestProtocol::versions_data()
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
     QTest::addColumn<int>("cmp");
-    QTest::newRow("10.0 above 5.1") << "10.0" << "5.1" << 1;
-    QTest::newRow("5.10 above 5.1") << "5.10" << "5.1" << 1;
-    QTest::newRow("5.0 below") << "5.0" << "5.1" << -1;
-    QTest::newRow("equal") << "5.1" << "5.1" << 0;
-    QTest::newRow("missing part") << "5.1.0" << "5.1" << 0;
-    QTest::newRow("empty below") << "" << "5.1" << -1;
+    QTest::newRow("10.0 above 5.1") << "10.0"
+                                    << "5.1" << 1;
+    QTest::newRow("5.10 above 5.1") << "5.10"
+                                    << "5.1" << 1;
+    QTest::newRow("5.0 below") << "5.0"
+                               << "5.1" << -1;
+    QTest::newRow("equal") << "5.1"
+                           << "5.1" << 0;
+    QTest::newRow("missing part") << "5.1.0"
+                                  << "5.1" << 0;
+    QTest::newRow("empty below") << ""
+                                 << "5.1" << -1;
 }
 
 void TestProtocol::versions()
@@ -399,23 +452,40 @@ void TestProtocol::commandTable_data()
     QTest::addColumn<int>("count"); // 0 keep, 1 on, 2 off
     QTest::addColumn<QString>("text");
     const int K = 0, On = 1, Off = 2;
-    QTest::newRow("select") << "select * from t where a=1" << "Select" << K << "select * from t where a=1";
-    QTest::newRow("delete") << "DELETE FROM t" << "SERVER" << On << "DELETE FROM t";
-    QTest::newRow("update") << "update t set a=1" << "SERVER" << On << "update t set a=1";
-    QTest::newRow("insert") << "insert into t values(1)" << "SERVER" << On << "insert into t values(1)";
-    QTest::newRow("drop") << "drop table t" << "SERVER" << On << "drop table t";
-    QTest::newRow("create") << "create table t (a int)" << "SERVER" << Off << "create table t (a int)";
-    QTest::newRow("alter") << "alter table t add b int" << "SERVER" << Off << "alter table t add b int";
-    QTest::newRow("lsfile folder") << "LSFILE C:\\QJ" << "LSFILE" << Off << "LSFILE C:\\QJ\\";
-    QTest::newRow("lsfile folder ends") << "LSFILE C:\\QJ\\" << "LSFILE" << Off << "LSFILE C:\\QJ\\";
-    QTest::newRow("lsfile pattern") << "LSFILE C:\\QJ\\*.txt" << "LSFILE" << Off << "LSFILE C:\\QJ\\*.txt";
-    QTest::newRow("filedelete") << "FILEDELETE a.txt" << "DELRFL" << Off << "FILEDELETE a.txt";
-    QTest::newRow("shutdown") << "SHUTDOWN 5" << "SHUTTM" << Off << "SHUTDOWN 5";
-    QTest::newRow("listindex") << "LISTINDEX t" << "LSTIDX" << Off << "LISTINDEX t";
-    QTest::newRow("execfile") << "EXECFILE a.bat" << "EXECFL" << Off << "EXECFILE a.bat";
-    QTest::newRow("restart") << "RESTART " << "RSTART" << Off << "RESTART ";
-    QTest::newRow("loadmenu") << "loadmenu x" << "DLMENU" << On << "loadmenu x";
-    QTest::newRow("schema") << "schema t" << "SCHEMA" << Off << "schema t";
+    QTest::newRow("select") << "select * from t where a=1"
+                            << "Select" << K << "select * from t where a=1";
+    QTest::newRow("delete") << "DELETE FROM t"
+                            << "SERVER" << On << "DELETE FROM t";
+    QTest::newRow("update") << "update t set a=1"
+                            << "SERVER" << On << "update t set a=1";
+    QTest::newRow("insert") << "insert into t values(1)"
+                            << "SERVER" << On << "insert into t values(1)";
+    QTest::newRow("drop") << "drop table t"
+                          << "SERVER" << On << "drop table t";
+    QTest::newRow("create") << "create table t (a int)"
+                            << "SERVER" << Off << "create table t (a int)";
+    QTest::newRow("alter") << "alter table t add b int"
+                           << "SERVER" << Off << "alter table t add b int";
+    QTest::newRow("lsfile folder") << "LSFILE C:\\QJ"
+                                   << "LSFILE" << Off << "LSFILE C:\\QJ\\";
+    QTest::newRow("lsfile folder ends") << "LSFILE C:\\QJ\\"
+                                        << "LSFILE" << Off << "LSFILE C:\\QJ\\";
+    QTest::newRow("lsfile pattern") << "LSFILE C:\\QJ\\*.txt"
+                                    << "LSFILE" << Off << "LSFILE C:\\QJ\\*.txt";
+    QTest::newRow("filedelete") << "FILEDELETE a.txt"
+                                << "DELRFL" << Off << "FILEDELETE a.txt";
+    QTest::newRow("shutdown") << "SHUTDOWN 5"
+                              << "SHUTTM" << Off << "SHUTDOWN 5";
+    QTest::newRow("listindex") << "LISTINDEX t"
+                               << "LSTIDX" << Off << "LISTINDEX t";
+    QTest::newRow("execfile") << "EXECFILE a.bat"
+                              << "EXECFL" << Off << "EXECFILE a.bat";
+    QTest::newRow("restart") << "RESTART "
+                             << "RSTART" << Off << "RESTART ";
+    QTest::newRow("loadmenu") << "loadmenu x"
+                              << "DLMENU" << On << "loadmenu x";
+    QTest::newRow("schema") << "schema t"
+                            << "SCHEMA" << Off << "schema t";
     for (const char* w : {"FTPGET", "FTPPUT", "LSINFO", "DDMENU", "UPDDAT", "UPDPWD", "RENAME", "GETREG"})
         QTest::newRow(w) << QString(w) + " x" << QString(w) << Off << QString(w) + " x";
 }
@@ -456,12 +526,30 @@ void TestProtocol::tags_data()
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("readerTag");
     QTest::addColumn<QString>("tag");
-    QTest::newRow("lower from with where") << "SELECT" << "select * from Cust where a=1" << "HAVETYPE" << "HAVETYPE_Cust";
-    QTest::newRow("upper FROM table alone") << "SELECT" << "SELECT a FROM Cust" << "" << "_Cust";
-    QTest::newRow("no from") << "SELECT" << "select 1" << "HAVETYPE" << "HAVETYPE";
-    QTest::newRow("schema") << "SCHEMA" << "SCHEMA cust" << "SCHEMA" << "SCHEMA_CUST";
-    QTest::newRow("schema alone") << "SCHEMA" << "SCHEMA " << "SCHEMA" << "SCHEMA";
-    QTest::newRow("other") << "SERVER" << "delete from t" << "X" << "";
+    QTest::newRow("lower from with where") << "SELECT"
+                                           << "select * from Cust where a=1"
+                                           << "HAVETYPE"
+                                           << "HAVETYPE_Cust";
+    QTest::newRow("upper FROM table alone") << "SELECT"
+                                            << "SELECT a FROM Cust"
+                                            << ""
+                                            << "_Cust";
+    QTest::newRow("no from") << "SELECT"
+                             << "select 1"
+                             << "HAVETYPE"
+                             << "HAVETYPE";
+    QTest::newRow("schema") << "SCHEMA"
+                            << "SCHEMA cust"
+                            << "SCHEMA"
+                            << "SCHEMA_CUST";
+    QTest::newRow("schema alone") << "SCHEMA"
+                                  << "SCHEMA "
+                                  << "SCHEMA"
+                                  << "SCHEMA";
+    QTest::newRow("other") << "SERVER"
+                           << "delete from t"
+                           << "X"
+                           << "";
 }
 
 void TestProtocol::tags()
@@ -534,11 +622,37 @@ void TestProtocol::recordSetCells_data()
     QTest::newRow("full records") << "a\tb\tc;1\t2\t3;4\t5\t6;RECORD_2" << 0 << qint64(12) << true;
     QTest::newRow("short records pad a little") << "a\tb\tc;1;2;3" << 0 << qint64(12) << true;
     QTest::newRow("tabs after the first record do not count") << "a;1\t2\t3\t4" << 0 << qint64(2) << true;
-    QTest::newRow("wide header, empty records") << QString(50, '\t') + QString(20, ';') << 0 << qint64(51 * 21) << false;
-    QTest::newRow("long cells carry their padding") << QString(40, '\t') + ";" + QString(40, '\t') + ";" + QString(1000, 'x') << 0
-                                    << qint64(41 * 3) << true;
+    QTest::newRow("wide header, empty records")
+        << QString(50, '\t') + QString(20, ';') << 0 << qint64(51 * 21) << false;
+    QTest::newRow("long cells carry their padding")
+        << QString(40, '\t') + ";" + QString(40, '\t') + ";" + QString(1000, 'x') << 0 << qint64(41 * 3) << true;
     QTest::newRow("fixed columns") << "a;b;c" << 4 << qint64(12) << true;
     QTest::newRow("fixed columns past the limit") << QString(500, ';') << 4 << qint64(2004) << false;
+}
+
+// A reply's grid may cost three times the reply beyond a fixed allowance:
+// empty records that pass the cell rules are refused by it, a reply of
+// ordinary rows of the same size is not.
+void TestProtocol::gridCost()
+{
+    QVERIFY(GridBytesAllowed(1000) < GridBytesAllowed(2000));
+    QCOMPARE(GridBytesAllowed(2000) - GridBytesAllowed(1000), qint64(3000));
+    QVERIFY(GridBytes(2, 4, 10) > GridBytes(1, 4, 10));
+    const qint64 unlimited = 1000000000;
+    const QString empties = "a\tb" + QString(2000000, ';');
+    QVERIFY(RecordSetCells(empties, ';') <= 2 * (empties.size() + 1)); // the cell rules pass it
+    QVERIFY(!RecordSetFits(empties, ';', unlimited));
+    bool refused = false;
+    QVERIFY(DecodeRecordSetBytes(empties.toLatin1(), ';', unlimited, &refused).rows.isEmpty());
+    QVERIFY(refused);
+
+    QString rows = "n\tname";
+    while (rows.size() < 2000000)
+        rows += ";12345\tabcdefgh";
+    QVERIFY(RecordSetFits(rows, ';', unlimited));
+    const Agent::RecordSet rs = DecodeRecordSetBytes(rows.toLatin1(), ';', unlimited, &refused);
+    QVERIFY(!refused);
+    QCOMPARE(rs.dataRows(), int(rows.count(';')));
 }
 
 void TestProtocol::recordSetCells()

@@ -24,7 +24,10 @@ Q_DECLARE_METATYPE(AgentSession::Lamp)
 
 namespace {
 const QChar kSep(30);
-QString u(const char* s) { return QString::fromUtf8(s); }
+QString u(const char* s)
+{
+    return QString::fromUtf8(s);
+}
 }
 
 class TestSession : public QObject {
@@ -55,6 +58,7 @@ private slots:
     void amplifyingRecordSetIsRefused();
     void oversizedReplyClosesTheConnection();
     void unsolicitedFloodClosesTheConnection();
+    void fileListRules();
     void replyLimitsFromSettings();
     void tableAndFieldLists();
     void unknownReplyWord();
@@ -243,7 +247,8 @@ void TestSession::twoFramesInOneWrite()
 {
     QVERIFY(connectSession());
     QSignalSpy lamp(m_s, &AgentSession::lampChanged);
-    const QByteArray both = TestAgent::frame("SERVER", "00", 3) + TestAgent::frame("ECHOSV") + TestAgent::frame("TCPCLS");
+    const QByteArray both
+        = TestAgent::frame("SERVER", "00", 3) + TestAgent::frame("ECHOSV") + TestAgent::frame("TCPCLS");
     m_agent->script("SERVER", TestAgent::reply(both));
     QString sql = "delete from Cust";
     QVERIFY(m_s->ExecSQL(sql));
@@ -481,11 +486,11 @@ void TestSession::refusedConnection()
 void TestSession::freshBufferPerConnection()
 {
     QVERIFY(connectSession());
-    m_agent->sendRaw(QByteArray("    Select00000001"));   // a frame cut off by the close
+    m_agent->sendRaw(QByteArray("    Select00000001")); // a frame cut off by the close
     QTest::qWait(100);
     m_s->cmdClose_Click();
     QCOMPARE(m_s->lamp(), Lamp::Error);
-    QVERIFY(connectSession());                           // the next login reads cleanly
+    QVERIFY(connectSession()); // the next login reads cleanly
     QCOMPARE(m_s->agentVersion(), QString("5.2"));
 }
 
@@ -496,7 +501,11 @@ void TestSession::amplifyingRecordSetIsRefused_data()
     // A header of 100,000 TABs and 4,000 empty records: 200 KB asking for
     // 400 million cells.
     QTest::newRow("200 KB header and empty records") << QString(100000, QLatin1Char('\t')) + QString(4000, kSep) << "";
-    QTest::newRow("past the cell setting") << "a\tb" + QString(kSep) + "1\t2" + QString(kSep) + "3\t4" << "5";
+    QTest::newRow("past the cell setting") << "a\tb" + QString(kSep) + "1\t2" + QString(kSep) + "3\t4"
+                                           << "5";
+    // Two cells a byte pass the cell rules; kept as a grid they would cost
+    // some 70 bytes a byte.
+    QTest::newRow("2 MB two-column header and empty records") << "a\tb" + QString(2000000, kSep) << "";
 }
 
 // A record set whose cells its bytes cannot carry is refused: the command
@@ -579,6 +588,44 @@ void TestSession::unsolicitedFloodClosesTheConnection()
     QVERIFY(connectSession());
     QString sql = "select * from Cust";
     QVERIFY(m_s->ExecSQL(sql));
+}
+
+// A file list is held to the record sets' rule; one that comes while no
+// command waits is read and dropped, the grid untouched.
+void TestSession::fileListRules()
+{
+    QVERIFY(connectSession());
+    QString sql = "select name, amt from Cust order by amt";
+    QVERIFY(m_s->ExecSQL(sql));
+    QCOMPARE(m_sql->rows(), 3);
+    const QString header = u("檔名") + "\t" + u("大小") + "\t" + u("日期") + "\t" + u("屬性");
+
+    // Four cells for every empty record: 2 MB asking for 8 million cells.
+    m_agent->script("LSFILE", TestAgent::reply(TestAgent::frame("LSFILE", "00", 0, header + QString(2000000, kSep))));
+    sql = "LSFILE c:\\";
+    QVERIFY(!m_s->ExecSQL(sql));
+    QVERIFY2(m_s->retMsg().contains(u("資料量過大")), qPrintable(m_s->retMsg()));
+    QCOMPARE(m_log->textMatrix(1, CommandLog::ColStatus), QString("Failure"));
+    QCOMPARE(m_sql->rows(), 3);
+    QCOMPARE(m_sql->textMatrix(1, 0), u("測試店"));
+    QVERIFY(m_s->connected());
+
+    // Unasked, under the unsolicited limit: read, dropped, nothing pending.
+    m_agent->sendRaw(TestAgent::frame("LSFILE", "00", 0, header + QString(kSep) + "c:\\a.txt\t1\t2024\tA"));
+    m_agent->sendRaw(TestAgent::frame("LSFILE", "00", 0, header + QString(1000000, kSep)));
+    QTRY_COMPARE(m_s->pendingBytes(), 0);
+    QTest::qWait(50);
+    QCOMPARE(m_sql->rows(), 3);
+    QCOMPARE(m_sql->cols(), 2);
+    QVERIFY(m_s->connected());
+
+    // Asked for, a list that fits goes into the grid.
+    m_agent->script(
+        "LSFILE",
+        TestAgent::reply(TestAgent::frame("LSFILE", "00", 0, header + QString(kSep) + "c:\\a.txt\t1\t2024\tA")));
+    QVERIFY(m_s->ExecSQL(sql));
+    QCOMPARE(m_sql->cols(), 4);
+    QCOMPARE(m_sql->textMatrix(1, 0), QString("a.txt"));
 }
 
 void TestSession::replyLimitsFromSettings()
@@ -694,7 +741,8 @@ void TestSession::loadSystemCodes()
     QVERIFY2(db.ok(), qPrintable(db.error()));
     auto conn = db.connect();
     QVERIFY(conn);
-    QVERIFY(conn->execute("create table xxCODE (CodeType varchar(10), Code varchar(10), Dscp varchar(40), Remark varchar(40))"));
+    QVERIFY(conn->execute(
+        "create table xxCODE (CodeType varchar(10), Code varchar(10), Dscp varchar(40), Remark varchar(40))"));
     QList<Agent::SystemCode> codes;
     QVERIFY(!AgentSession::LoadAPID(codes, conn.get()));
     QVERIFY(codes.isEmpty());

@@ -261,6 +261,16 @@ private Q_SLOTS:
         QTest::newRow("roc, no such day") << "CC/MM/DD"
                                           << "113/2/30" << false << ""
                                           << "";
+        // Blanks around a typed day are dropped before its form is read.
+        QTest::newRow("roc, leading blank") << "CC/MM/DD"
+                                            << " 1130305" << true << "2024/03/05"
+                                            << "2024/03/05";
+        QTest::newRow("roc, two-digit year and a blank") << "CC/MM/DD"
+                                                         << " 99/03/05" << true << "2010/03/05"
+                                                         << "2010/03/05";
+        QTest::newRow("roc, five digits and a blank") << "CCMMDD"
+                                                      << "05051 " << false << ""
+                                                      << "";
         QTest::newRow("roc, empty") << "CC/MM/DD"
                                     << "" << true << ""
                                     << "";

@@ -28,7 +28,7 @@ struct Recorder {
 };
 class RecordingGateway : public SmsGateway {
 public:
-    explicit RecordingGateway(Recorder& r) : m_r(r) {}
+    explicit RecordingGateway(Recorder& r) : m_r(r) { }
     int startCon(const QString&, const QString&, const QString&, const QString&) override
     {
         ++m_r.starts;
@@ -148,9 +148,10 @@ private Q_SLOTS:
 
     void gatewayTexts()
     {
-        QCOMPARE(HttpSmsGateway::requestUrl(QStringLiteral("http://{host}:{port}/s?a={account}&p={password}&n={number}&t={text}"),
-                                            QStringLiteral("gw"), QStringLiteral("8000"), QStringLiteral("4061"),
-                                            QStringLiteral("c3&0"), QStringLiteral("09 1"), QStringLiteral("你好#")),
+        QCOMPARE(HttpSmsGateway::requestUrl(
+                     QStringLiteral("http://{host}:{port}/s?a={account}&p={password}&n={number}&t={text}"),
+                     QStringLiteral("gw"), QStringLiteral("8000"), QStringLiteral("4061"), QStringLiteral("c3&0"),
+                     QStringLiteral("09 1"), QStringLiteral("你好#")),
                  QStringLiteral("http://gw:8000/s?a=4061&p=c3%260&n=09%201&t=%E4%BD%A0%E5%A5%BD%23"));
         QCOMPARE(HttpSmsGateway::resultOf("0"), 0);
         QCOMPARE(HttpSmsGateway::resultOf("result=16\n"), 16);
@@ -185,8 +186,9 @@ private Q_SLOTS:
         QCOMPARE(messages(ui), QStringList({"傳訊到:0911成功", "傳訊到:0922成功"}));
         QCOMPARE(ui.requestsOf(QStringLiteral("frmSure")).first().args.value(QStringLiteral("return")).toString(),
                  QStringLiteral("N"));
-        QCOMPARE(logLines(), QStringList({"SendMSg:0911," + repeat("a", 66), "SendMSg:0911,b",
-                                          "SendMSg:0922," + repeat("a", 66), "SendMSg:0922,b"}));
+        QCOMPARE(logLines(),
+                 QStringList({"SendMSg:0911," + repeat("a", 66), "SendMSg:0911,b", "SendMSg:0922," + repeat("a", 66),
+                              "SendMSg:0922,b"}));
         // The gateway's password is never logged.
         for (const QString& l : logLines())
             QVERIFY(!l.contains(QStringLiteral("c30492be")));
@@ -198,11 +200,18 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("message");
         QTest::newRow("16") << int(TestSmsGateway::Kind::Body) << QByteArray("16")
-                            << QStringLiteral("傳送訊息失敗:16\r\n訊息中有手機電話號碼無法傳訊, 請在號碼中加上-就可以傳了");
+                            << QStringLiteral(
+                                   "傳送訊息失敗:16\r\n訊息中有手機電話號碼無法傳訊, 請在號碼中加上-就可以傳了");
         QTest::newRow("7") << int(TestSmsGateway::Kind::Body) << QByteArray("7") << QStringLiteral("傳送訊息失敗:7");
-        QTest::newRow("HTTP 500") << int(TestSmsGateway::Kind::HttpError) << QByteArray() << QStringLiteral("傳送訊息失敗:-1");
-        QTest::newRow("dropped") << int(TestSmsGateway::Kind::Drop) << QByteArray() << QStringLiteral("傳送訊息失敗:-1");
-        QTest::newRow("no reply") << int(TestSmsGateway::Kind::Silent) << QByteArray() << QStringLiteral("傳送訊息失敗:-1");
+        QTest::newRow("HTTP 500") << int(TestSmsGateway::Kind::HttpError) << QByteArray()
+                                  << QStringLiteral("傳送訊息失敗:-1");
+        QTest::newRow("dropped") << int(TestSmsGateway::Kind::Drop) << QByteArray()
+                                 << QStringLiteral("傳送訊息失敗:-1");
+        QTest::newRow("no reply") << int(TestSmsGateway::Kind::Silent) << QByteArray()
+                                  << QStringLiteral("傳送訊息失敗:-1");
+        QTest::newRow("4 MB answer starting 0")
+            << int(TestSmsGateway::Kind::Body) << QByteArray("0") + QByteArray(4 * 1024 * 1024, 'x')
+            << QStringLiteral("傳送訊息失敗:-1");
     }
     void failures()
     {
@@ -214,8 +223,8 @@ private Q_SLOTS:
         writeIni(gw.port());
         // The first number goes through; the second fails (a dropped
         // connection is tried again by the HTTP client, and dropped again).
-        gw.script = {{TestSmsGateway::Kind::Body, "0"}, {TestSmsGateway::Kind(kind), body},
-                     {TestSmsGateway::Kind(kind), body}};
+        gw.script = {
+            {TestSmsGateway::Kind::Body, "0"}, {TestSmsGateway::Kind(kind), body}, {TestSmsGateway::Kind(kind), body}};
         fmSMS form;
         form.prepare(QStringLiteral("0911,0922"), QStringLiteral("hello"));
         form.show();
@@ -252,6 +261,21 @@ private Q_SLOTS:
         form.prepare(QStringLiteral("0911"), half + half);
         form.cmdOK_Click();
         QCOMPARE(rec.sent, QStringList({"0911|" + half, "0911|" + half}));
+    }
+
+    // The answer is read up to its bound and no further.
+    void answerBound()
+    {
+        TestSmsGateway gw;
+        writeIni(gw.port());
+        const QByteArray atBound = QByteArray("0") + QByteArray(HttpSmsGateway::kMaxAnswerBytes - 1, ' ');
+        gw.script = {{TestSmsGateway::Kind::Body, atBound}, {TestSmsGateway::Kind::Body, atBound + ' '}};
+        const SmsSettings s = ReadSmsSettings();
+        HttpSmsGateway g(s);
+        QCOMPARE(g.startCon(s.host, s.port, s.account, s.password), 0);
+        QCOMPARE(g.sendMsg(QStringLiteral("1"), QStringLiteral("x")), 0);
+        QCOMPARE(g.sendMsg(QStringLiteral("1"), QStringLiteral("x")), -1);
+        QCOMPARE(gw.requests.size(), 2);
     }
 
     void emptyAndTrailingNumbers()

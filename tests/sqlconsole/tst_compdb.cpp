@@ -372,6 +372,23 @@ void TestCompDb::typeAndSize_data()
                              << "8"
                              << ""
                              << "8";
+    QTest::newRow("nchar odd") << "nchar"
+                               << "0"
+                               << "0"
+                               << "21"
+                               << "nchar"
+                               << "10";
+    QTest::newRow("nvarchar half a decimal") << "nvarchar"
+                                             << "0"
+                                             << "0"
+                                             << "9.5"
+                                             << "nvarchar"
+                                             << "4";
+    QTest::newRow("nvarchar past whole numbers") << "nvarchar"
+                                                 << "0"
+                                                 << "0"
+                                                 << "1" + QString(30, '0') << "nvarchar"
+                                                 << "1" + QString(30, '0');
     QTest::newRow("nvarchar max") << "nvarchar"
                                   << "0"
                                   << "0"
@@ -575,6 +592,12 @@ void TestCompDb::compare_data()
     QTest::newRow("separators") << QStringList{"A", "T"} << QStringList{"T|F|int|4"} << QStringList{"B", "T"}
                                 << QStringList{"B|G|int|4", "T|F|int|4"} << true
                                 << QStringList{"樣本無此Table|A||||||", "|||||||", "遠端無此Table|B||||||", "|||||||"};
+    // Same joined text, different table and field: no pair, each side shown
+    // with the key text as joined.
+    QTest::newRow("keys joined alike") << QStringList() << QStringList{"SALE-H|AMT|int|4"} << QStringList()
+                                       << QStringList{"SALE|H-AMT|money|8"} << false
+                                       << QStringList{"樣本無此Field|SALE-H|AMT|int||4||SALE-H-AMT",
+                                                      "遠端無此Field|SALE|H-AMT||money||8|SALE-H-AMT|FIX"};
     QTest::newRow("one table, no table rows") << QStringList{"A"} << QStringList{"T|F|int|4"} << QStringList{"B"}
                                               << QStringList{"T|F|int|4"} << false << QStringList();
 }

@@ -14,6 +14,8 @@ private slots:
     void checkSql();
     void checkMacro_data();
     void checkMacro();
+    void checkMacroLongName_data();
+    void checkMacroLongName();
     void checkMacroStopsOnSelfReference_data();
     void checkMacroStopsOnSelfReference();
     void updateKeyword();
@@ -29,16 +31,26 @@ void TestSqlText::checkSql_data()
 {
     QTest::addColumn<QString>("in");
     QTest::addColumn<QString>("out");
-    QTest::newRow("two lines") << "select *\r\nfrom T" << "select * from T ";
-    QTest::newRow("blanks trimmed") << "  select *  \r\n   from T   \r\n" << "select * from T ";
-    QTest::newRow("comment lines dropped") << "-- all\r\nselect *\r\n  -- why\r\nfrom T" << "select * from T ";
-    QTest::newRow("later -- kept") << "select a -- note\r\nfrom T" << "select a -- note from T ";
-    QTest::newRow("GO lines dropped") << "select 1\r\nGO\r\nselect 2\r\n go \r\nGo" << "select 1 select 2 ";
-    QTest::newRow("GOODS kept") << "update T set\r\nGOODS = 1\r\nGOTO x" << "update T set GOODS = 1 GOTO x ";
-    QTest::newRow("GO with other text kept") << "GO on\r\nGO 5x" << "GO on GO 5x ";
-    QTest::newRow("lone LF does not split") << "select *\nfrom T" << "select *\nfrom T ";
-    QTest::newRow("only comments and GO") << "-- a\r\nGO\r\n\r\n   \r\ngo" << "";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("two lines") << "select *\r\nfrom T"
+                               << "select * from T ";
+    QTest::newRow("blanks trimmed") << "  select *  \r\n   from T   \r\n"
+                                    << "select * from T ";
+    QTest::newRow("comment lines dropped") << "-- all\r\nselect *\r\n  -- why\r\nfrom T"
+                                           << "select * from T ";
+    QTest::newRow("later -- kept") << "select a -- note\r\nfrom T"
+                                   << "select a -- note from T ";
+    QTest::newRow("GO lines dropped") << "select 1\r\nGO\r\nselect 2\r\n go \r\nGo"
+                                      << "select 1 select 2 ";
+    QTest::newRow("GOODS kept") << "update T set\r\nGOODS = 1\r\nGOTO x"
+                                << "update T set GOODS = 1 GOTO x ";
+    QTest::newRow("GO with other text kept") << "GO on\r\nGO 5x"
+                                             << "GO on GO 5x ";
+    QTest::newRow("lone LF does not split") << "select *\nfrom T"
+                                            << "select *\nfrom T ";
+    QTest::newRow("only comments and GO") << "-- a\r\nGO\r\n\r\n   \r\ngo"
+                                          << "";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestSqlText::checkSql()
@@ -51,31 +63,40 @@ void TestSqlText::checkSql()
 
 static SqlMacros sample()
 {
-    return {{"[T1]", "SELECT * FROM CUSTDATA"},
-            {"[W]", "WHERE [K]"},
-            {"[K]", "RNO = 1"},
-            {"[LONGNAME]", "X"},
-            {"[UPD]", "UPDQJTCPSRV"},
-            {"[E]", ""}};
+    return {{"[T1]", "SELECT * FROM CUSTDATA"}, {"[W]", "WHERE [K]"}, {"[K]", "RNO = 1"}, {"[LONGNAME]", "X"},
+            {"[UPD]", "UPDQJTCPSRV"},           {"[E]", ""}};
 }
 
 void TestSqlText::checkMacro_data()
 {
     QTest::addColumn<QString>("in");
     QTest::addColumn<QString>("out");
-    QTest::newRow("name any case") << "[t1] where 1=1" << "SELECT * FROM CUSTDATA where 1=1";
-    QTest::newRow("every occurrence") << "[T1] union [t1]" << "SELECT * FROM CUSTDATA union SELECT * FROM CUSTDATA";
-    QTest::newRow("unknown name unchanged") << "select * from [NOSUCH]" << "select * from [NOSUCH]";
-    QTest::newRow("server names unchanged") << "select [a].[b] from [dbo].[T]" << "select [a].[b] from [dbo].[T]";
-    QTest::newRow("unclosed [ unchanged") << "select [T1 from x" << "select [T1 from x";
-    QTest::newRow("unclosed after a macro") << "[T1] [oops" << "SELECT * FROM CUSTDATA [oops";
-    QTest::newRow("macro inside macro") << "[T1] [W]" << "SELECT * FROM CUSTDATA WHERE RNO = 1";
-    QTest::newRow("shorter insert skips nothing") << "[LONGNAME][T1]" << "XSELECT * FROM CUSTDATA";
-    QTest::newRow("name inside a bracket run") << "[x[T1]" << "[xSELECT * FROM CUSTDATA";
-    QTest::newRow("in a comment line too") << "-- [T1]\r\nx" << "-- SELECT * FROM CUSTDATA\r\nx";
-    QTest::newRow("empty macro text") << "[E]select 1" << "select 1";
-    QTest::newRow("no macros") << "select 1" << "select 1";
-    QTest::newRow("all blanks") << "   " << "";
+    QTest::newRow("name any case") << "[t1] where 1=1"
+                                   << "SELECT * FROM CUSTDATA where 1=1";
+    QTest::newRow("every occurrence") << "[T1] union [t1]"
+                                      << "SELECT * FROM CUSTDATA union SELECT * FROM CUSTDATA";
+    QTest::newRow("unknown name unchanged") << "select * from [NOSUCH]"
+                                            << "select * from [NOSUCH]";
+    QTest::newRow("server names unchanged") << "select [a].[b] from [dbo].[T]"
+                                            << "select [a].[b] from [dbo].[T]";
+    QTest::newRow("unclosed [ unchanged") << "select [T1 from x"
+                                          << "select [T1 from x";
+    QTest::newRow("unclosed after a macro") << "[T1] [oops"
+                                            << "SELECT * FROM CUSTDATA [oops";
+    QTest::newRow("macro inside macro") << "[T1] [W]"
+                                        << "SELECT * FROM CUSTDATA WHERE RNO = 1";
+    QTest::newRow("shorter insert skips nothing") << "[LONGNAME][T1]"
+                                                  << "XSELECT * FROM CUSTDATA";
+    QTest::newRow("name inside a bracket run") << "[x[T1]"
+                                               << "[xSELECT * FROM CUSTDATA";
+    QTest::newRow("in a comment line too") << "-- [T1]\r\nx"
+                                           << "-- SELECT * FROM CUSTDATA\r\nx";
+    QTest::newRow("empty macro text") << "[E]select 1"
+                                      << "select 1";
+    QTest::newRow("no macros") << "select 1"
+                               << "select 1";
+    QTest::newRow("all blanks") << "   "
+                                << "";
     QTest::newRow("long bracket run") << QString(40000, '[') + "[T1]" + QString(40000, '[') + "]"
                                       << QString(40000, '[') + "SELECT * FROM CUSTDATA" + QString(40000, '[') + "]";
 }
@@ -89,15 +110,46 @@ void TestSqlText::checkMacro()
     QVERIFY(error.isEmpty());
 }
 
+// One macro whose name is as long as a line of "[": every "[" is a place a
+// name could start, and the one that does start it is found.
+void TestSqlText::checkMacroLongName_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QString>("in");
+    QTest::addColumn<QString>("out");
+    for (int n : {5000, 40000}) {
+        const QString run(n, QLatin1Char('['));
+        const QString inner(n - 2, QLatin1Char('n'));
+        QTest::addRow("%d, no name", n) << n << run + "]" << run + "]";
+        QTest::addRow("%d, name after the run", n) << n << run + inner + "]" << QString(n - 1, '[') + "LONG";
+        QTest::addRow("%d, name one short", n) << n << run + inner.left(n - 3) + "]" << run + inner.left(n - 3) + "]";
+    }
+}
+
+void TestSqlText::checkMacroLongName()
+{
+    QFETCH(int, n);
+    QFETCH(QString, in);
+    QFETCH(QString, out);
+    const SqlMacros macros{{"[" + QString(n - 2, QLatin1Char('N')) + "]", "LONG"}, {"[T1]", "T"}};
+    QString error;
+    QCOMPARE(CheckMacro(in, macros, &error), out);
+    QVERIFY(error.isEmpty());
+}
+
 void TestSqlText::checkMacroStopsOnSelfReference_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("in");
     QTest::addColumn<SqlMacros>("macros");
-    QTest::newRow("names itself") << "[A]" << "select [a]" << SqlMacros{{"[A]", "X [A]"}};
-    QTest::newRow("names itself at the end") << "[A]" << "[A]" << SqlMacros{{"[A]", "[A]Y"}};
-    QTest::newRow("through another") << "[A]" << "[A]" << SqlMacros{{"[A]", "[B]"}, {"[B]", "1 [A]"}};
-    QTest::newRow("doubling") << "[A]" << "[A]" << SqlMacros{{"[A]", "[A][A]"}};
+    QTest::newRow("names itself") << "[A]"
+                                  << "select [a]" << SqlMacros{{"[A]", "X [A]"}};
+    QTest::newRow("names itself at the end") << "[A]"
+                                             << "[A]" << SqlMacros{{"[A]", "[A]Y"}};
+    QTest::newRow("through another") << "[A]"
+                                     << "[A]" << SqlMacros{{"[A]", "[B]"}, {"[B]", "1 [A]"}};
+    QTest::newRow("doubling") << "[A]"
+                              << "[A]" << SqlMacros{{"[A]", "[A][A]"}};
 }
 
 void TestSqlText::checkMacroStopsOnSelfReference()
@@ -128,12 +180,13 @@ void TestSqlText::splitScript_data()
     QTest::addColumn<QString>("in");
     QTest::addColumn<QStringList>("out");
     const QStringList three{"select * from A ", "update B set x = 1 ", "delete from C "};
-    QTest::newRow("three, final GO")
-        << "select * from A\r\nGO\r\nupdate B set x = 1\r\ngo\r\ndelete from C\r\nGO\r\n" << three;
-    QTest::newRow("three, no final GO")
-        << "select * from A\r\nGO\r\nupdate B set x = 1\r\ngo\r\ndelete from C" << three;
+    QTest::newRow("three, final GO") << "select * from A\r\nGO\r\nupdate B set x = 1\r\ngo\r\ndelete from C\r\nGO\r\n"
+                                     << three;
+    QTest::newRow("three, no final GO") << "select * from A\r\nGO\r\nupdate B set x = 1\r\ngo\r\ndelete from C"
+                                        << three;
     QTest::newRow("no GO at all") << "select *\r\nfrom T" << QStringList{"select * from T "};
-    QTest::newRow("two GO in a row") << "select 1\r\nGO\r\nGO\r\nselect 2\r\nGO" << QStringList{"select 1 ", "select 2 "};
+    QTest::newRow("two GO in a row") << "select 1\r\nGO\r\nGO\r\nselect 2\r\nGO"
+                                     << QStringList{"select 1 ", "select 2 "};
     QTest::newRow("GOODS stays in its statement")
         << "update T set\r\nGOODS = 1\r\nGO" << QStringList{"update T set GOODS = 1 "};
     QTest::newRow("comment inside a statement")
@@ -173,9 +226,12 @@ void TestSqlText::goLines()
     QString command = script;
     CheckSQL(command);
     const QString kept = line.trimmed() + QLatin1Char(' ');
-    QCOMPARE(command, separates ? QStringLiteral("select 1 select 2 ") : QStringLiteral("select 1 ") + kept + QStringLiteral("select 2 "));
-    const QStringList statements = separates ? QStringList{"select 1 ", "select 2 "}
-                                             : QStringList{QStringLiteral("select 1 ") + kept + QStringLiteral("select 2 ")};
+    QCOMPARE(command,
+             separates ? QStringLiteral("select 1 select 2 ")
+                       : QStringLiteral("select 1 ") + kept + QStringLiteral("select 2 "));
+    const QStringList statements = separates
+        ? QStringList{"select 1 ", "select 2 "}
+        : QStringList{QStringLiteral("select 1 ") + kept + QStringLiteral("select 2 ")};
     QCOMPARE(SplitScript(script), statements);
 }
 
@@ -186,16 +242,36 @@ void TestSqlText::batchWord_data()
     QTest::addColumn<QString>("db");
     QTest::addColumn<int>("count");
     const int keep = int(BatchWord::Count::Keep), on = int(BatchWord::Count::On), off = int(BatchWord::Count::Off);
-    QTest::newRow("select") << "select * from T " << "Select" << "01" << keep;
-    QTest::newRow("select*") << "SELECT* FROM T " << "Select" << "01" << keep;
-    QTest::newRow("update") << "update T set a = 1 " << "SERVER" << "00" << on;
-    QTest::newRow("insert") << "Insert into T values (1) " << "SERVER" << "00" << on;
-    QTest::newRow("delete") << "DELETE FROM T " << "SERVER" << "00" << on;
-    QTest::newRow("create") << "create table T (a int) " << "SERVER" << "00" << off;
-    QTest::newRow("alter") << "alter table T add b int " << "SERVER" << "00" << off;
-    QTest::newRow("drop not sent") << "DROP TABLE T " << "" << "" << keep;
-    QTest::newRow("console word not sent") << "LSFILE c:\\ " << "" << "" << keep;
-    QTest::newRow("empty") << "" << "" << "" << keep;
+    QTest::newRow("select") << "select * from T "
+                            << "Select"
+                            << "01" << keep;
+    QTest::newRow("select*") << "SELECT* FROM T "
+                             << "Select"
+                             << "01" << keep;
+    QTest::newRow("update") << "update T set a = 1 "
+                            << "SERVER"
+                            << "00" << on;
+    QTest::newRow("insert") << "Insert into T values (1) "
+                            << "SERVER"
+                            << "00" << on;
+    QTest::newRow("delete") << "DELETE FROM T "
+                            << "SERVER"
+                            << "00" << on;
+    QTest::newRow("create") << "create table T (a int) "
+                            << "SERVER"
+                            << "00" << off;
+    QTest::newRow("alter") << "alter table T add b int "
+                           << "SERVER"
+                           << "00" << off;
+    QTest::newRow("drop not sent") << "DROP TABLE T "
+                                   << ""
+                                   << "" << keep;
+    QTest::newRow("console word not sent") << "LSFILE c:\\ "
+                                           << ""
+                                           << "" << keep;
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "" << keep;
 }
 
 void TestSqlText::batchWord()
