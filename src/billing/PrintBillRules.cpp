@@ -1,6 +1,7 @@
 #include "billing/PrintBillRules.h"
 
 #include "billing/BillSlip.h"
+#include "core/basADODB.h"
 #include "core/Money.h"
 #include "core/SqlText.h"
 
@@ -159,8 +160,7 @@ QString custPickSql(const QString& corp)
 
 QString userPickSql()
 {
-    return QStringLiteral("Select  dscp From xxcode ") + QStringLiteral(" Where codetype = 'UserID' ")
-        + QStringLiteral("   Order by Code ");
+    return SQL_StaffNames();
 }
 
 QString invFlagPickSql()

@@ -4,6 +4,7 @@
 #include "billing/BillSlip.h"
 #include "billing/QueryBillData.h"
 #include "billing/QueryBillRules.h"
+#include "core/basADODB.h"
 #include "core/CurrentStore.h"
 #include "core/FormOpeners.h"
 #include "core/SqlText.h"
@@ -301,9 +302,7 @@ bool fmQueryBill::eventFilter(QObject* o, QEvent* e)
                          QStringLiteral("Select Distinct CustName From CustData ")
                              + QStringLiteral(" Where CorpName = ") + QuotVar(txtCorpName->text()).toString());
         } else if (box == txtUserID)
-            pickList(box,
-                     QStringLiteral("Select  dscp From xxcode ") + QStringLiteral(" Where codetype = 'UserID' ")
-                         + QStringLiteral("   Order by Code "));
+            pickList(box, SQL_StaffNames());
         else if (billDate || dueDate)
             pickDate(box);
         return true;

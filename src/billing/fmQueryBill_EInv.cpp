@@ -5,6 +5,7 @@
 #include "billing/EInvData.h"
 #include "billing/EInvRules.h"
 #include "billing/fmQueryBill.h"
+#include "core/basADODB.h"
 #include "core/BackOffice.h"
 #include "core/Db.h"
 #include "core/Ui.h"
@@ -169,9 +170,7 @@ bool fmQueryBill::einvKey(QLineEdit* box, QEvent* e)
     if (box == txtEICorpName)
         pickList(box, QStringLiteral(" Select Distinct CorpName From CustData "));
     else
-        frmCombo::ShowPick(QStringLiteral("Select  dscp From xxcode ") + QStringLiteral(" Where codetype = 'UserID' ")
-                               + QStringLiteral("   Order by Code "),
-                           box);
+        frmCombo::ShowPick(SQL_StaffNames(), box);
     return true;
 }
 

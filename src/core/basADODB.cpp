@@ -58,6 +58,12 @@ QString NumberText(const QString& noBy, long number)
     return noBy + QLatin1Char('-') + QStringLiteral("%1").arg(number, 3, 10, QLatin1Char('0'));
 }
 
+QString SQL_StaffNames()
+{
+    return QStringLiteral("Select  dscp From xxcode ") + QStringLiteral(" Where codetype = 'UserID' ")
+        + QStringLiteral("   Order by Code ");
+}
+
 QString SQL_getnonext(const QString& noCode, const QString& noBy)
 {
     return QStringLiteral("Select * From getnonext( ") + Quot(noCode) + QStringLiteral(", ") + Quot(noBy)

@@ -26,6 +26,9 @@ bool getNoMDB(const QString& noCode, const QString& noBy, long& number, QString*
 
 // Statement texts (exact, testable).
 QString SQL_getnonext(const QString& noCode, const QString& noBy);
+// The staff names of the code table (code type 'UserID') in code order: the
+// list every operator or handler picker offers.
+QString SQL_StaffNames();
 QString SQL_getCodeDscp(const QString& codeType, const QString& code, const QString& dbType);
 QString SQL_getParamValue(const QString& key, const QString& dbType);
 // remark: a null QVariant means "no remark" (six columns).

@@ -1,5 +1,6 @@
 #include "orders/OrderRules.h"
 
+#include "core/basADODB.h"
 #include "core/SqlText.h"
 
 #include <QDate>
@@ -69,8 +70,7 @@ QString storePickSql(const QString& corpName)
 
 QString staffPickSql()
 {
-    return QStringLiteral("Select  dscp From xxcode ") + QStringLiteral(" Where codetype = 'UserID' ")
-        + QStringLiteral("   Order by Code ");
+    return SQL_StaffNames();
 }
 
 QString orderHeaderSql(const QString& orderNo)

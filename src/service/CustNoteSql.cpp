@@ -1,5 +1,6 @@
 #include "service/CustNoteSql.h"
 
+#include "core/basADODB.h"
 #include "core/SqlText.h"
 #include "service/TextPieces.h"
 
@@ -54,8 +55,7 @@ QString moveSql(const QString& type, qint64 key)
 
 QString recorderSql()
 {
-    return QStringLiteral("Select  dscp From xxcode ") + QStringLiteral(" Where codetype = 'UserID' ")
-        + QStringLiteral("   Order by Code ");
+    return SQL_StaffNames();
 }
 
 Check checkNote(const QString& recorder, const QString& text)

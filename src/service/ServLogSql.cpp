@@ -1,6 +1,7 @@
 #include "service/ServLogSql.h"
 
 #include "app/Globals.h"
+#include "core/basADODB.h"
 #include "core/SqlText.h"
 #include "records/fdServiceLog.h"
 
@@ -82,8 +83,7 @@ QString processTypePickSql()
 
 QString staffPickSql()
 {
-    return QStringLiteral("Select  dscp From xxcode ") + QStringLiteral(" Where codetype = 'UserID' ")
-        + QStringLiteral("   Order by Code ");
+    return SQL_StaffNames();
 }
 
 QString remarkPickSql()

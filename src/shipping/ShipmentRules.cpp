@@ -24,12 +24,6 @@ QString orderItemsSql(const QString& orderNo)
         + QStringLiteral(" Where OrderNo = ") + Quot(orderNo) + QStringLiteral("   Order by ListNo ");
 }
 
-QString handlerPickSql()
-{
-    return QStringLiteral("Select  dscp From xxcode ") + QStringLiteral(" Where codetype = 'UserID' ")
-        + QStringLiteral("   Order by Code ");
-}
-
 QString postHeaderSql(const QString& shipDate, const QString& handler, Money total, qint64 rno, const Dialect& d)
 {
     return QStringLiteral("Update PM_H set SendDate = ") + QuotDate(shipDate, d) + QStringLiteral(" , UpdUserID = ")

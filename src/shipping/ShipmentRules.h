@@ -16,8 +16,6 @@ namespace ShipmentRules {
 // none) that date's open orders and those without a planned date.
 QString openOrdersSql(const QString& plannedDate, const Dialect& d);
 QString orderItemsSql(const QString& orderNo);
-// The handler picker's list.
-QString handlerPickSql();
 
 // ---- the posting --------------------------------------------------------------
 // An order's header: written only while the order is still open, so a second

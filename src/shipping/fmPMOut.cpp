@@ -8,6 +8,7 @@
 #include "core/SqlText.h"
 #include "core/Ui.h"
 #include "core/UserSettings.h"
+#include "core/basADODB.h"
 #include "dialogs/ElasticPanel.h"
 #include "dialogs/FlexGrid.h"
 #include "dialogs/FormConventions.h"
@@ -323,7 +324,7 @@ void fmPMOut::reject()
 
 void fmPMOut::txtUser_DblClick()
 {
-    frmCombo::ShowPick(ShipmentRules::handlerPickSql(), txtUser);
+    frmCombo::ShowPick(SQL_StaffNames(), txtUser);
     UserSettings::setValue(kApp, section(), QStringLiteral("UserName"), txtUser->text());
 }
 

@@ -26,8 +26,6 @@ private Q_SLOTS:
         QCOMPARE(orderItemsSql(QStringLiteral("O'1")),
                  QStringLiteral(" Select rno , STKNo , STKName , Qty , Price , Amt From PM_I  Where OrderNo = 'O''1'   "
                                 "Order by ListNo "));
-        QCOMPARE(handlerPickSql(),
-                 QStringLiteral("Select  dscp From xxcode  Where codetype = 'UserID'    Order by Code "));
     }
 
     void postingTexts()
