@@ -200,16 +200,27 @@ QString AccessCode() { return UserSettings::text(UserSettings::kAccessCode); }
 QString ScramblerKey() { return UserSettings::text(UserSettings::kScramblerKey); }
 QString TeamViewerPath() { return UserSettings::text(UserSettings::kTeamViewerPath); }
 
-namespace {
-QString programSection() { return gAppName.isEmpty() ? QStringLiteral("TOV") : gAppName; }
+QString ProgramSection()
+{
+    return gAppName.isEmpty() ? QStringLiteral("TOV") : gAppName;
+}
+
+QString HandlerName()
+{
+    return UserSettings::text(QStringLiteral("DUnMere"), ProgramSection(), QStringLiteral("UserName"));
+}
+
+bool SetHandlerName(const QString& name)
+{
+    return UserSettings::setValue(QStringLiteral("DUnMere"), ProgramSection(), QStringLiteral("UserName"), name);
 }
 
 QString OperatorName()
 {
-    return UserSettings::text(QStringLiteral("TOV"), programSection(), QStringLiteral("UserName"));
+    return UserSettings::text(QStringLiteral("TOV"), ProgramSection(), QStringLiteral("UserName"));
 }
 
 bool SetOperatorName(const QString& name)
 {
-    return UserSettings::setValue(QStringLiteral("TOV"), programSection(), QStringLiteral("UserName"), name);
+    return UserSettings::setValue(QStringLiteral("TOV"), ProgramSection(), QStringLiteral("UserName"), name);
 }

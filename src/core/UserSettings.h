@@ -66,6 +66,13 @@ QString AccessCode();
 QString ScramblerKey();
 // The remote-desktop program.
 QString TeamViewerPath();
+// The section a form keeps its per-user values under: the program's name.
+QString ProgramSection();
+// The handler of the order form and the shipment posting (DUnMere /
+// <program name> / UserName): the two forms share it, and it is not the
+// operator's name below.
+QString HandlerName();
+bool SetHandlerName(const QString& name);
 // The operator's name (TOV / <program name> / UserName): the recorder of
 // customer notes and the name in SMS signatures.
 QString OperatorName();

@@ -37,16 +37,6 @@ using namespace OrderRules;
 namespace {
 constexpr quint32 kLockedBackColor = 0x00FFC0C0; // light blue
 
-QString operatorSection()
-{
-    return gAppName.isEmpty() ? QStringLiteral("TOV") : gAppName;
-}
-
-QString orderOperator()
-{
-    return UserSettings::text(QStringLiteral("DUnMere"), operatorSection(), QStringLiteral("UserName"));
-}
-
 void setBack(QLineEdit* box, quint32 vbColor)
 {
     QPalette p = box->palette();
@@ -238,7 +228,7 @@ void fmOrder::loadNew(const QString& corpName, const QString& custName, const QS
     m_gavoNo = gavoNo;
     m_loaded = PM_HRec();
     setOrderMode(false);
-    txtUser->setText(orderOperator());
+    txtUser->setText(HandlerName());
     txtCorpName->setText(corpName);
     txtCustName->setText(custName);
     if (!mark.isEmpty())
@@ -374,7 +364,7 @@ void fmOrder::txtUser_DblClick()
 {
     frmCombo::ShowPick(staffPickSql(), txtUser);
     // Kept also when nothing was picked: the box may have been typed in.
-    UserSettings::setValue(QStringLiteral("DUnMere"), operatorSection(), QStringLiteral("UserName"), txtUser->text());
+    SetHandlerName(txtUser->text());
     focusNextChild();
 }
 

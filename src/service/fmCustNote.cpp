@@ -42,8 +42,6 @@ constexpr int kColDate = 1;
 constexpr int kColUser = 2;
 constexpr int kColNote = 3;
 
-QString recorderSection() { return gAppName.isEmpty() ? QStringLiteral("TOV") : gAppName; }
-
 void colourText(QLineEdit* box, const QColor& c)
 {
     QPalette p = box->palette();
@@ -175,7 +173,7 @@ void fmCustNote::load(const QString& corpName, const QString& custName)
     txtCustName->setText(custName);
     txtUserID->setText(OperatorName());
     chkMerge->setChecked(
-        UserSettings::text(QStringLiteral("DUnMere"), recorderSection(), QStringLiteral("chkMerge")).toInt() != 0);
+        UserSettings::text(QStringLiteral("DUnMere"), ProgramSection(), QStringLiteral("chkMerge")).toInt() != 0);
     cboNoteType->clear();
     for (int i = 0; i < CustNoteSql::kTypeCount; ++i)
         cboNoteType->addItem(CustNoteSql::caption(i), i);
@@ -398,7 +396,7 @@ void fmCustNote::cmdExit_Click()
 
 void fmCustNote::chkMerge_Changed()
 {
-    UserSettings::setValue(QStringLiteral("DUnMere"), recorderSection(), QStringLiteral("chkMerge"),
+    UserSettings::setValue(QStringLiteral("DUnMere"), ProgramSection(), QStringLiteral("chkMerge"),
                            chkMerge->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     FormatGrid();
 }

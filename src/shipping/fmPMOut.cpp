@@ -37,11 +37,6 @@
 
 namespace {
 const QString kApp = QStringLiteral("DUnMere");
-QString section()
-{
-    return gAppName.isEmpty() ? QStringLiteral("TOV") : gAppName;
-}
-
 } // namespace
 
 fmPMOut::fmPMOut(DbConnection& central, QWidget* parent) : QDialog(parent), m_central(central)
@@ -176,14 +171,15 @@ void fmPMOut::prepare()
     ClearForm(this);
     txtSendDate->setText(DBDateDisp(QDate::currentDate()));
     m_posting->clearRows();
-    const bool on = qRound(UserSettings::text(kApp, section(), QStringLiteral("chkAutoGAVO"), QStringLiteral("0"))
-                               .trimmed()
-                               .toDouble())
+    const bool on
+        = qRound(UserSettings::text(kApp, ProgramSection(), QStringLiteral("chkAutoGAVO"), QStringLiteral("0"))
+                     .trimmed()
+                     .toDouble())
         != 0;
     const QSignalBlocker block(chkAutoGAVO);
     chkAutoGAVO->setChecked(on);
     chkAutoGAVO_Click(); // stored again, as a change of the box would
-    txtUser->setText(UserSettings::text(kApp, section(), QStringLiteral("UserName")));
+    txtUser->setText(HandlerName());
     elaMsg->setCaption(QString());
 }
 
@@ -195,7 +191,7 @@ void fmPMOut::ShowForm()
 
 void fmPMOut::chkAutoGAVO_Click()
 {
-    UserSettings::setValue(kApp, section(), QStringLiteral("chkAutoGAVO"),
+    UserSettings::setValue(kApp, ProgramSection(), QStringLiteral("chkAutoGAVO"),
                            chkAutoGAVO->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
@@ -325,7 +321,7 @@ void fmPMOut::reject()
 void fmPMOut::txtUser_DblClick()
 {
     frmCombo::ShowPick(SQL_StaffNames(), txtUser);
-    UserSettings::setValue(kApp, section(), QStringLiteral("UserName"), txtUser->text());
+    SetHandlerName(txtUser->text());
 }
 
 void fmPMOut::pickDate(QLineEdit* box)

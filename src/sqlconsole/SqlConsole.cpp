@@ -26,23 +26,18 @@ namespace {
 
 const QString kScriptFilter = QStringLiteral("指令檔|*.SQL");
 
-QString programName()
-{
-    return gAppName.isEmpty() ? QStringLiteral("TOV") : gAppName;
-}
-
 } // namespace
 
 SqlConsoleHost::~SqlConsoleHost() = default;
 
 QString ConsoleFolderSetting(const QString& key)
 {
-    return UserSettings::text(QStringLiteral("DUnMere"), programName(), key);
+    return UserSettings::text(QStringLiteral("DUnMere"), ProgramSection(), key);
 }
 
 bool SetConsoleFolderSetting(const QString& key, const QString& value)
 {
-    return UserSettings::setValue(QStringLiteral("DUnMere"), programName(), key, value);
+    return UserSettings::setValue(QStringLiteral("DUnMere"), ProgramSection(), key, value);
 }
 
 SqlConsole::SqlConsole(SqlConsoleHost& host, QWidget* owner) : QObject(owner), m_host(host), m_owner(owner)
@@ -311,7 +306,7 @@ void SqlConsole::cmdSaveSQL_Click(int index)
 
 void SqlConsole::cmdFont_Click()
 {
-    const QString app = programName();
+    const QString app = ProgramSection();
     const UiAnswer a = Ui::instance().run(
         {QStringLiteral("font"),
          {{QStringLiteral("name"), UserSettings::text(app, QStringLiteral("txtSQL"), QStringLiteral("FontName"))},
