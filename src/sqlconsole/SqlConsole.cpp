@@ -47,53 +47,41 @@ bool SetConsoleFolderSetting(const QString& key, const QString& value)
 
 SqlConsole::SqlConsole(SqlConsoleHost& host, QWidget* owner) : QObject(owner), m_host(host), m_owner(owner) { }
 
-QPushButton* SqlConsole::buttonOnce(QPushButton*& button, const QString& name, const QString& caption)
+QPushButton* SqlConsole::buttonOnce(QPushButton*& button, const QString& name, const QString& caption,
+                                    const std::function<void()>& click, bool shown)
 {
-    if (!button)
+    if (!button) {
         button = NamedButton(m_owner, qPrintable(name), caption);
+        if (!shown)
+            button->hide();
+        connect(button, &QPushButton::clicked, this, click);
+    }
     return button;
 }
 
 QPushButton* SqlConsole::cmdQryDB()
 {
-    if (!m_cmdQryDB) {
-        buttonOnce(m_cmdQryDB, QStringLiteral("cmdQryDB"), QStringLiteral("&E 執行"));
-        if (!m_queryShown)
-            m_cmdQryDB->hide();
-        connect(m_cmdQryDB, &QPushButton::clicked, this, &SqlConsole::cmdQryDB_Click);
-    }
-    return m_cmdQryDB;
+    return buttonOnce(
+        m_cmdQryDB, QStringLiteral("cmdQryDB"), QStringLiteral("&E 執行"), [this] { cmdQryDB_Click(); }, m_queryShown);
 }
 
 QPushButton* SqlConsole::cmdBatchExec()
 {
-    if (!m_cmdBatchExec) {
-        buttonOnce(m_cmdBatchExec, QStringLiteral("cmdBatchExec"), QStringLiteral("&B 批次執行"));
-        if (!m_batchShown)
-            m_cmdBatchExec->hide();
-        connect(m_cmdBatchExec, &QPushButton::clicked, this, &SqlConsole::cmdBatchExec_Click);
-    }
-    return m_cmdBatchExec;
+    return buttonOnce(
+        m_cmdBatchExec, QStringLiteral("cmdBatchExec"), QStringLiteral("&B 批次執行"), [this] { cmdBatchExec_Click(); },
+        m_batchShown);
 }
 
 QPushButton* SqlConsole::cmdLoadSQL(int index)
 {
-    QPushButton*& b = m_cmdLoadSQL[index == 0 ? 0 : 1];
-    if (!b) {
-        buttonOnce(b, QStringLiteral("cmdLoadSQL%1").arg(index), QStringLiteral("開啟指令檔"));
-        connect(b, &QPushButton::clicked, this, [this, index] { cmdLoadSQL_Click(index); });
-    }
-    return b;
+    return buttonOnce(m_cmdLoadSQL[index == 0 ? 0 : 1], QStringLiteral("cmdLoadSQL%1").arg(index),
+                      QStringLiteral("開啟指令檔"), [this, index] { cmdLoadSQL_Click(index); });
 }
 
 QPushButton* SqlConsole::cmdSaveSQL(int index)
 {
-    QPushButton*& b = m_cmdSaveSQL[index == 0 ? 0 : 1];
-    if (!b) {
-        buttonOnce(b, QStringLiteral("cmdSaveSQL%1").arg(index), QStringLiteral("指令存檔"));
-        connect(b, &QPushButton::clicked, this, [this, index] { cmdSaveSQL_Click(index); });
-    }
-    return b;
+    return buttonOnce(m_cmdSaveSQL[index == 0 ? 0 : 1], QStringLiteral("cmdSaveSQL%1").arg(index),
+                      QStringLiteral("指令存檔"), [this, index] { cmdSaveSQL_Click(index); });
 }
 
 QCheckBox* SqlConsole::chkAutoSaveSQL()
@@ -157,29 +145,19 @@ QString SqlConsole::CSVPath() const
 
 QPushButton* SqlConsole::cmdFont()
 {
-    if (!m_cmdFont) {
-        buttonOnce(m_cmdFont, QStringLiteral("cmdFont"), QStringLiteral("字型"));
-        connect(m_cmdFont, &QPushButton::clicked, this, &SqlConsole::cmdFont_Click);
-    }
-    return m_cmdFont;
+    return buttonOnce(m_cmdFont, QStringLiteral("cmdFont"), QStringLiteral("字型"), [this] { cmdFont_Click(); });
 }
 
 QPushButton* SqlConsole::cmdSetting()
 {
-    if (!m_cmdSetting) {
-        buttonOnce(m_cmdSetting, QStringLiteral("cmdSetting"), QStringLiteral("設定"));
-        connect(m_cmdSetting, &QPushButton::clicked, this, &SqlConsole::cmdSetting_Click);
-    }
-    return m_cmdSetting;
+    return buttonOnce(m_cmdSetting, QStringLiteral("cmdSetting"), QStringLiteral("設定"),
+                      [this] { cmdSetting_Click(); });
 }
 
 QPushButton* SqlConsole::cmdSetMacro()
 {
-    if (!m_cmdSetMacro) {
-        buttonOnce(m_cmdSetMacro, QStringLiteral("cmdSetMacro"), QStringLiteral("設定巨集指令"));
-        connect(m_cmdSetMacro, &QPushButton::clicked, this, &SqlConsole::cmdSetMacro_Click);
-    }
-    return m_cmdSetMacro;
+    return buttonOnce(m_cmdSetMacro, QStringLiteral("cmdSetMacro"), QStringLiteral("設定巨集指令"),
+                      [this] { cmdSetMacro_Click(); });
 }
 
 SqlCommandBox* SqlConsole::txtSQL()

@@ -9,6 +9,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 
 class AgentSender;
 class QCheckBox;
@@ -119,7 +120,8 @@ private:
     void setButtonsVisible(bool on);
     QString scriptFolder() const;
     SqlCommandBox* boxOf(int index);
-    QPushButton* buttonOnce(QPushButton*& button, const QString& name, const QString& caption);
+    QPushButton* buttonOnce(QPushButton*& button, const QString& name, const QString& caption,
+                            const std::function<void()>& click, bool shown = true);
     QLineEdit* folderBoxOnce(QLineEdit*& box, const char* name, const QString& folder);
     bool autoSaveOn() const;
     bool saveCustNameOn() const;
