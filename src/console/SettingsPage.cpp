@@ -58,28 +58,28 @@ SettingsPage::SettingsPage(SqlConsole& console, std::function<void(const QString
     fgMacro = NamedGrid(this, "fgMacro");
     fgMacro->hide();
 
-    console.txtSQLPath->installEventFilter(this);
-    console.txtCSVPath->installEventFilter(this);
+    console.txtSQLPath()->installEventFilter(this);
+    console.txtCSVPath()->installEventFilter(this);
     txtPrinter->installEventFilter(this);
 
     auto* panel = new QGroupBox(QStringLiteral("相關參數設定"), this);
     auto* pg = new QGridLayout(panel);
     pg->addWidget(blueLabel(QStringLiteral("SQL指令檔路徑"), panel), 0, 0);
-    pg->addWidget(console.txtSQLPath, 0, 1);
+    pg->addWidget(console.txtSQLPath(), 0, 1);
     pg->addWidget(blueLabel(QStringLiteral("資料存檔路徑"), panel), 1, 0);
-    pg->addWidget(console.txtCSVPath, 1, 1);
-    pg->addWidget(console.cmdSetting, 0, 2, 2, 1);
+    pg->addWidget(console.txtCSVPath(), 1, 1);
+    pg->addWidget(console.cmdSetting(), 0, 2, 2, 1);
 
     auto* g = new QGridLayout(this);
     g->addWidget(cmdSetGAVOConnection, 0, 0);
     g->addWidget(cmdRemoveFlag, 0, 1);
-    g->addWidget(console.cmdSetMacro, 0, 2);
+    g->addWidget(console.cmdSetMacro(), 0, 2);
     g->addWidget(panel, 1, 0, 1, 3);
-    g->addWidget(console.chkAutoSaveSQL, 2, 0);
-    g->addWidget(console.chkSaveCustName, 2, 1, 1, 2);
+    g->addWidget(console.chkAutoSaveSQL(), 2, 0);
+    g->addWidget(console.chkSaveCustName(), 2, 1, 1, 2);
     g->addWidget(cmdSystemCode, 3, 0);
     g->addWidget(cmdParam, 3, 1);
-    g->addWidget(console.cmdFont, 3, 2);
+    g->addWidget(console.cmdFont(), 3, 2);
     g->addWidget(new QLabel(QStringLiteral("指定印表機:"), this), 4, 0);
     g->addWidget(txtPrinter, 4, 1, 1, 2);
     g->addWidget(fgMacro, 5, 0, 1, 3);
@@ -97,11 +97,11 @@ SettingsPage::~SettingsPage() = default;
 bool SettingsPage::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::MouseButtonDblClick) {
-        if (o == m_console.txtSQLPath) {
+        if (o == m_console.txtSQLPath()) {
             txtSQLPath_DblClick();
             return true;
         }
-        if (o == m_console.txtCSVPath) {
+        if (o == m_console.txtCSVPath()) {
             txtCSVPath_DblClick();
             return true;
         }
@@ -115,12 +115,12 @@ bool SettingsPage::eventFilter(QObject* o, QEvent* e)
 
 void SettingsPage::txtSQLPath_DblClick()
 {
-    SelectDir(window(), m_console.txtSQLPath);
+    SelectDir(window(), m_console.txtSQLPath());
 }
 
 void SettingsPage::txtCSVPath_DblClick()
 {
-    SelectDir(window(), m_console.txtCSVPath);
+    SelectDir(window(), m_console.txtCSVPath());
 }
 
 void SettingsPage::txtPrinter_DblClick()

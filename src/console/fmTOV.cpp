@@ -484,7 +484,7 @@ DataFilesPage* fmTOV::page2()
 {
     if (!m_page2) {
         page1(); // the data files are saved from the result grid
-        m_page2 = new DataFilesPage(fgSQL, console->txtCSVPath, this);
+        m_page2 = new DataFilesPage(fgSQL, console->txtCSVPath(), this);
         m_page2->dataPage->setStatusLine([this](const QString& text) { DispElaMsg(text); });
         m_page2->dataPage->setAgent(session);
         placePage(PageUpload, m_page2);

@@ -26,7 +26,7 @@ void fmTOV::cmdExecBatch_Click()
     StoreBatchRun::Script script;
     script.statements = SplitScript(console->txtSQLBatch()->text(), true);
     script.nextStoreOnFailure = chkExecFailure->isChecked();
-    script.dataFolder = console->txtCSVPath->text();
+    script.dataFolder = console->CSVPath();
     script.systemCode = page0->cboAPID->currentText();
     script.port = page0->cboAPID->currentData().toInt();
     m_batchRun->run(script);

@@ -174,8 +174,8 @@ QWidget* fmTOV::buildPage1()
     top->addLayout(right);
     auto* buttons = new QHBoxLayout;
     for (QWidget* w : {static_cast<QWidget*>(cmdFrozenRows), static_cast<QWidget*>(cmdFrozenCols),
-                       static_cast<QWidget*>(console->cmdLoadSQL[0]), static_cast<QWidget*>(console->cmdSaveSQL[0]),
-                       static_cast<QWidget*>(console->cmdBatchExec), static_cast<QWidget*>(console->cmdQryDB),
+                       static_cast<QWidget*>(console->cmdLoadSQL(0)), static_cast<QWidget*>(console->cmdSaveSQL(0)),
+                       static_cast<QWidget*>(console->cmdBatchExec()), static_cast<QWidget*>(console->cmdQryDB()),
                        static_cast<QWidget*>(cmdSaveData)})
         buttons->addWidget(w);
     buttons->addStretch();
@@ -205,7 +205,7 @@ QWidget* fmTOV::buildPage3()
     cmdExecBatch = NamedButton(page, "cmdExecBatch", QStringLiteral("開始執行"));
     auto* buttons = new QHBoxLayout;
     for (QWidget* w : {static_cast<QWidget*>(chkExecFailure), static_cast<QWidget*>(cmdRemoveCust),
-                       static_cast<QWidget*>(console->cmdLoadSQL[1]), static_cast<QWidget*>(console->cmdSaveSQL[1]),
+                       static_cast<QWidget*>(console->cmdLoadSQL(1)), static_cast<QWidget*>(console->cmdSaveSQL(1)),
                        static_cast<QWidget*>(cmdExecBatch)})
         buttons->addWidget(w);
     buttons->addStretch();

@@ -40,38 +40,119 @@ bool SetConsoleFolderSetting(const QString& key, const QString& value)
     return UserSettings::setValue(QStringLiteral("DUnMere"), ProgramSection(), key, value);
 }
 
-SqlConsole::SqlConsole(SqlConsoleHost& host, QWidget* owner) : QObject(owner), m_host(host), m_owner(owner)
-{
-    cmdQryDB = new QPushButton(QStringLiteral("&E 執行"), owner);
-    cmdQryDB->setObjectName(QStringLiteral("cmdQryDB"));
-    cmdBatchExec = new QPushButton(QStringLiteral("&B 批次執行"), owner);
-    cmdBatchExec->setObjectName(QStringLiteral("cmdBatchExec"));
-    for (int i = 0; i < 2; ++i) {
-        cmdLoadSQL[i] = new QPushButton(QStringLiteral("開啟指令檔"), owner);
-        cmdLoadSQL[i]->setObjectName(QStringLiteral("cmdLoadSQL%1").arg(i));
-        cmdSaveSQL[i] = new QPushButton(QStringLiteral("指令存檔"), owner);
-        cmdSaveSQL[i]->setObjectName(QStringLiteral("cmdSaveSQL%1").arg(i));
-        connect(cmdLoadSQL[i], &QPushButton::clicked, this, [this, i] { cmdLoadSQL_Click(i); });
-        connect(cmdSaveSQL[i], &QPushButton::clicked, this, [this, i] { cmdSaveSQL_Click(i); });
-    }
-    chkAutoSaveSQL = NamedCheck(owner, "chkAutoSaveSQL", QStringLiteral("自動記錄指令"));
-    chkSaveCustName = NamedCheck(owner, "chkSaveCustName", QStringLiteral("自動記錄指令時，存入客戶名稱"));
-    chkSaveCustName->setEnabled(false);
-    txtSQLPath = NamedBox(owner, "txtSQLPath");
-    txtCSVPath = NamedBox(owner, "txtCSVPath");
-    cmdFont = new QPushButton(QStringLiteral("字型"), owner);
-    cmdFont->setObjectName(QStringLiteral("cmdFont"));
-    cmdSetting = new QPushButton(QStringLiteral("設定"), owner);
-    cmdSetting->setObjectName(QStringLiteral("cmdSetting"));
-    cmdSetMacro = new QPushButton(QStringLiteral("設定巨集指令"), owner);
-    cmdSetMacro->setObjectName(QStringLiteral("cmdSetMacro"));
+SqlConsole::SqlConsole(SqlConsoleHost& host, QWidget* owner) : QObject(owner), m_host(host), m_owner(owner) { }
 
-    connect(cmdQryDB, &QPushButton::clicked, this, &SqlConsole::cmdQryDB_Click);
-    connect(cmdBatchExec, &QPushButton::clicked, this, &SqlConsole::cmdBatchExec_Click);
-    connect(cmdFont, &QPushButton::clicked, this, &SqlConsole::cmdFont_Click);
-    connect(cmdSetting, &QPushButton::clicked, this, &SqlConsole::cmdSetting_Click);
-    connect(cmdSetMacro, &QPushButton::clicked, this, &SqlConsole::cmdSetMacro_Click);
-    connect(chkAutoSaveSQL, &QCheckBox::clicked, this, &SqlConsole::chkAutoSaveSQL_Click);
+QPushButton* SqlConsole::buttonOnce(QPushButton*& button, const QString& name, const QString& caption,
+                                    const std::function<void()>& click, bool shown)
+{
+    if (!button) {
+        button = NamedButton(m_owner, qPrintable(name), caption);
+        if (!shown)
+            button->hide();
+        connect(button, &QPushButton::clicked, this, click);
+    }
+    return button;
+}
+
+QPushButton* SqlConsole::cmdQryDB()
+{
+    return buttonOnce(
+        m_cmdQryDB, QStringLiteral("cmdQryDB"), QStringLiteral("&E 執行"), [this] { cmdQryDB_Click(); }, m_queryShown);
+}
+
+QPushButton* SqlConsole::cmdBatchExec()
+{
+    return buttonOnce(
+        m_cmdBatchExec, QStringLiteral("cmdBatchExec"), QStringLiteral("&B 批次執行"), [this] { cmdBatchExec_Click(); },
+        m_batchShown);
+}
+
+QPushButton* SqlConsole::cmdLoadSQL(int index)
+{
+    return buttonOnce(m_cmdLoadSQL[index == 0 ? 0 : 1], QStringLiteral("cmdLoadSQL%1").arg(index),
+                      QStringLiteral("開啟指令檔"), [this, index] { cmdLoadSQL_Click(index); });
+}
+
+QPushButton* SqlConsole::cmdSaveSQL(int index)
+{
+    return buttonOnce(m_cmdSaveSQL[index == 0 ? 0 : 1], QStringLiteral("cmdSaveSQL%1").arg(index),
+                      QStringLiteral("指令存檔"), [this, index] { cmdSaveSQL_Click(index); });
+}
+
+QCheckBox* SqlConsole::chkAutoSaveSQL()
+{
+    if (!m_chkAutoSaveSQL) {
+        m_chkAutoSaveSQL = NamedCheck(m_owner, "chkAutoSaveSQL", QStringLiteral("自動記錄指令"));
+        m_chkAutoSaveSQL->setChecked(m_autoSave);
+        connect(m_chkAutoSaveSQL, &QCheckBox::clicked, this, &SqlConsole::chkAutoSaveSQL_Click);
+    }
+    return m_chkAutoSaveSQL;
+}
+
+QCheckBox* SqlConsole::chkSaveCustName()
+{
+    if (!m_chkSaveCustName) {
+        m_chkSaveCustName = NamedCheck(m_owner, "chkSaveCustName", QStringLiteral("自動記錄指令時，存入客戶名稱"));
+        m_chkSaveCustName->setChecked(m_saveCustName);
+        m_chkSaveCustName->setEnabled(autoSaveOn());
+    }
+    return m_chkSaveCustName;
+}
+
+bool SqlConsole::autoSaveOn() const
+{
+    return m_chkAutoSaveSQL ? m_chkAutoSaveSQL->isChecked() : m_autoSave;
+}
+
+bool SqlConsole::saveCustNameOn() const
+{
+    return m_chkSaveCustName ? m_chkSaveCustName->isChecked() : m_saveCustName;
+}
+
+QLineEdit* SqlConsole::folderBoxOnce(QLineEdit*& box, const char* name, const QString& folder)
+{
+    if (!box) {
+        box = NamedBox(m_owner, name);
+        box->setText(folder);
+    }
+    return box;
+}
+
+QLineEdit* SqlConsole::txtSQLPath()
+{
+    return folderBoxOnce(m_txtSQLPath, "txtSQLPath", m_sqlPath);
+}
+
+QLineEdit* SqlConsole::txtCSVPath()
+{
+    return folderBoxOnce(m_txtCSVPath, "txtCSVPath", m_csvPath);
+}
+
+QString SqlConsole::SQLPath() const
+{
+    return m_txtSQLPath ? m_txtSQLPath->text() : m_sqlPath;
+}
+
+QString SqlConsole::CSVPath() const
+{
+    return m_txtCSVPath ? m_txtCSVPath->text() : m_csvPath;
+}
+
+QPushButton* SqlConsole::cmdFont()
+{
+    return buttonOnce(m_cmdFont, QStringLiteral("cmdFont"), QStringLiteral("字型"), [this] { cmdFont_Click(); });
+}
+
+QPushButton* SqlConsole::cmdSetting()
+{
+    return buttonOnce(m_cmdSetting, QStringLiteral("cmdSetting"), QStringLiteral("設定"),
+                      [this] { cmdSetting_Click(); });
+}
+
+QPushButton* SqlConsole::cmdSetMacro()
+{
+    return buttonOnce(m_cmdSetMacro, QStringLiteral("cmdSetMacro"), QStringLiteral("設定巨集指令"),
+                      [this] { cmdSetMacro_Click(); });
 }
 
 SqlCommandBox* SqlConsole::txtSQL()
@@ -113,11 +194,19 @@ void SqlConsole::InitConsole()
 {
     QString sqlPath = ConsoleFolderSetting(QStringLiteral("SQLPath"));
     QString csvPath = ConsoleFolderSetting(QStringLiteral("CSVPath"));
-    txtSQLPath->setText(sqlPath.isEmpty() ? gAppPath : sqlPath);
-    txtCSVPath->setText(csvPath.isEmpty() ? gAppPath : csvPath);
-    chkAutoSaveSQL->setChecked(false);
-    chkSaveCustName->setChecked(false);
-    chkSaveCustName->setEnabled(false);
+    m_sqlPath = sqlPath.isEmpty() ? gAppPath : sqlPath;
+    m_csvPath = csvPath.isEmpty() ? gAppPath : csvPath;
+    m_autoSave = m_saveCustName = false;
+    if (m_txtSQLPath)
+        m_txtSQLPath->setText(m_sqlPath);
+    if (m_txtCSVPath)
+        m_txtCSVPath->setText(m_csvPath);
+    if (m_chkAutoSaveSQL)
+        m_chkAutoSaveSQL->setChecked(false);
+    if (m_chkSaveCustName) {
+        m_chkSaveCustName->setChecked(false);
+        m_chkSaveCustName->setEnabled(false);
+    }
     ReloadMacros();
 }
 
@@ -125,8 +214,11 @@ void SqlConsole::InitConsole()
 
 void SqlConsole::setButtonsVisible(bool on)
 {
-    cmdQryDB->setVisible(on);
-    cmdBatchExec->setVisible(on);
+    m_queryShown = m_batchShown = on;
+    if (m_cmdQryDB)
+        m_cmdQryDB->setVisible(on);
+    if (m_cmdBatchExec)
+        m_cmdBatchExec->setVisible(on);
 }
 
 void SqlConsole::ShowConsoleButtons()
@@ -137,8 +229,11 @@ void SqlConsole::ShowConsoleButtons()
 
 void SqlConsole::ShowQueryButton()
 {
-    if (!m_batchRunning)
-        cmdQryDB->show();
+    if (m_batchRunning)
+        return;
+    m_queryShown = true;
+    if (m_cmdQryDB)
+        m_cmdQryDB->show();
 }
 
 QString SqlConsole::CheckMacro(const QString& text)
@@ -219,7 +314,7 @@ void SqlConsole::cmdBatchExec_Click()
 
 void SqlConsole::chkAutoSaveSQL_Click()
 {
-    chkSaveCustName->setEnabled(chkAutoSaveSQL->isChecked());
+    chkSaveCustName()->setEnabled(autoSaveOn());
 }
 
 bool SqlConsole::SaveSQLFile(const QString& statement)
@@ -227,8 +322,8 @@ bool SqlConsole::SaveSQLFile(const QString& statement)
     if (statement.isEmpty())
         return false;
     CommandFileOptions o;
-    o.sqlFolder = txtSQLPath->text();
-    o.saveCustName = chkSaveCustName->isChecked();
+    o.sqlFolder = SQLPath();
+    o.saveCustName = saveCustNameOn();
     o.corpName = m_host.CorpName();
     o.custName = m_host.CustName();
     QString failure;
@@ -241,7 +336,7 @@ bool SqlConsole::SaveSQLFile(const QString& statement)
 
 bool SqlConsole::AutoSaveSQL(const QString& statement)
 {
-    return chkAutoSaveSQL->isChecked() && SaveSQLFile(statement);
+    return autoSaveOn() && SaveSQLFile(statement);
 }
 
 // ---- script files ---------------------------------------------------------
@@ -268,7 +363,7 @@ bool SqlConsole::SaveText(const QString& fileName, const QString& text)
 
 QString SqlConsole::scriptFolder() const
 {
-    const QString folder = txtSQLPath->text();
+    const QString folder = SQLPath();
     return DirExists(folder) ? folder : QString();
 }
 
@@ -341,8 +436,8 @@ void SqlConsole::cmdFont_Click()
 
 void SqlConsole::cmdSetting_Click()
 {
-    if (!SetConsoleFolderSetting(QStringLiteral("SQLPath"), txtSQLPath->text())
-        || !SetConsoleFolderSetting(QStringLiteral("CSVPath"), txtCSVPath->text())) {
+    if (!SetConsoleFolderSetting(QStringLiteral("SQLPath"), SQLPath())
+        || !SetConsoleFolderSetting(QStringLiteral("CSVPath"), CSVPath())) {
         Err().raise(75, UserSettings::filePath());
         ErrMsg(QStringLiteral("fmTOV_cmdSetting_Click"));
     }

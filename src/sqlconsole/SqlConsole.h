@@ -9,6 +9,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 
 class AgentSender;
 class QCheckBox;
@@ -45,22 +46,27 @@ public:
     void InitConsole();
 
     // ---- controls -------------------------------------------------------
-    // The two command boxes and the table list are made the first time they
-    // are asked for (the pages that show them are made on first use).
+    // Every control is made the first time it is asked for (the pages that
+    // show them are made on first use). The folders and switches set before
+    // their controls exist are kept and put in them as they are made.
     SqlCommandBox* txtSQL();
     SqlCommandBox* txtSQLBatch();
     TableListWidget* fgTableName();
-    QPushButton* cmdQryDB;
-    QPushButton* cmdBatchExec;
-    QPushButton* cmdLoadSQL[2];
-    QPushButton* cmdSaveSQL[2];
-    QCheckBox* chkAutoSaveSQL;
-    QCheckBox* chkSaveCustName;
-    QLineEdit* txtSQLPath;
-    QLineEdit* txtCSVPath;
-    QPushButton* cmdFont;
-    QPushButton* cmdSetting;
-    QPushButton* cmdSetMacro;
+    QPushButton* cmdQryDB();
+    QPushButton* cmdBatchExec();
+    // index 0 serves txtSQL, 1 txtSQLBatch
+    QPushButton* cmdLoadSQL(int index);
+    QPushButton* cmdSaveSQL(int index);
+    QCheckBox* chkAutoSaveSQL();
+    QCheckBox* chkSaveCustName();
+    QLineEdit* txtSQLPath();
+    QLineEdit* txtCSVPath();
+    QPushButton* cmdFont();
+    QPushButton* cmdSetting();
+    QPushButton* cmdSetMacro();
+    // The two folders as they stand, without making their boxes.
+    QString SQLPath() const;
+    QString CSVPath() const;
 
     // The schema request's database code (the store's data database).
     static constexpr const char* mvDBCode = "01";
@@ -114,12 +120,35 @@ private:
     void setButtonsVisible(bool on);
     QString scriptFolder() const;
     SqlCommandBox* boxOf(int index);
+    QPushButton* buttonOnce(QPushButton*& button, const QString& name, const QString& caption,
+                            const std::function<void()>& click, bool shown = true);
+    QLineEdit* folderBoxOnce(QLineEdit*& box, const char* name, const QString& folder);
+    bool autoSaveOn() const;
+    bool saveCustNameOn() const;
 
     SqlConsoleHost& m_host;
     QWidget* m_owner;
     SqlCommandBox* m_txtSQL = nullptr;
     SqlCommandBox* m_txtSQLBatch = nullptr;
     TableListWidget* m_fgTableName = nullptr;
+    QPushButton* m_cmdQryDB = nullptr;
+    QPushButton* m_cmdBatchExec = nullptr;
+    QPushButton* m_cmdLoadSQL[2] = {nullptr, nullptr};
+    QPushButton* m_cmdSaveSQL[2] = {nullptr, nullptr};
+    QCheckBox* m_chkAutoSaveSQL = nullptr;
+    QCheckBox* m_chkSaveCustName = nullptr;
+    QLineEdit* m_txtSQLPath = nullptr;
+    QLineEdit* m_txtCSVPath = nullptr;
+    QPushButton* m_cmdFont = nullptr;
+    QPushButton* m_cmdSetting = nullptr;
+    QPushButton* m_cmdSetMacro = nullptr;
+    // What the controls not made yet hold.
+    QString m_sqlPath;
+    QString m_csvPath;
+    bool m_autoSave = false;
+    bool m_saveCustName = false;
+    bool m_queryShown = true;
+    bool m_batchShown = true;
     AgentSender* m_sender = nullptr;
     SqlMacros m_macros;
     // The script batch is running: the replies of its statements must not

@@ -198,12 +198,12 @@ void TestAgentWindow::selectEndToEnd()
     QCOMPARE(m_agent->requests.at(1).raw, QByteArray("QJ62LTable00\x03"));
 
     // The operator records commands, types a SELECT and executes it.
-    m_w->console->chkAutoSaveSQL->click();
+    m_w->console->chkAutoSaveSQL()->click();
     m_w->console->txtSQL()->setFocus();
     QTest::keyClicks(m_w->console->txtSQL(), "select name, amt");
     QTest::keyClick(m_w->console->txtSQL(), Qt::Key_Return);
     QTest::keyClicks(m_w->console->txtSQL(), "from Cust order by amt");
-    QTest::mouseClick(m_w->console->cmdQryDB, Qt::LeftButton);
+    QTest::mouseClick(m_w->console->cmdQryDB(), Qt::LeftButton);
 
     const QString sent = "select name, amt from Cust order by amt ";
     const QList<TestAgent::Request> reqs = requestsAfterLogin();
@@ -219,8 +219,8 @@ void TestAgentWindow::selectEndToEnd()
     QCOMPARE(g.textMatrix(2, 1), QString("2"));
     QCOMPARE(g.tag(), QString("_Cust"));
     QCOMPARE(m_w->elaMsg->caption(), u("資料筆數：2"));
-    QVERIFY(m_w->console->cmdQryDB->isVisible());
-    QVERIFY(m_w->console->cmdBatchExec->isVisible());
+    QVERIFY(m_w->console->cmdQryDB()->isVisible());
+    QVERIFY(m_w->console->cmdBatchExec()->isVisible());
 
     // The command log has the row, completed.
     GridModel& log = *m_w->page6()->fgLog->grid();
@@ -240,7 +240,7 @@ void TestAgentWindow::selectEndToEnd()
     // The main-menu box sends the next command to "04".
     m_w->chkUseMenu->click();
     m_w->console->txtSQL()->setText("select 1 as n");
-    QTest::mouseClick(m_w->console->cmdQryDB, Qt::LeftButton);
+    QTest::mouseClick(m_w->console->cmdQryDB(), Qt::LeftButton);
     QCOMPARE(requestsAfterLogin().last().dbCode, QString("04"));
 }
 
@@ -267,7 +267,7 @@ void TestAgentWindow::scriptBatch()
         m_agent->script("SERVER", TestAgent::reply(TestAgent::frame("SERVER", "99", 0, u("資料表已鎖定"))));
     m_w->console->txtSQL()->setText(script);
     const int boxes = m_ui->count("critical");
-    QTest::mouseClick(m_w->console->cmdBatchExec, Qt::LeftButton);
+    QTest::mouseClick(m_w->console->cmdBatchExec(), Qt::LeftButton);
 
     const QList<TestAgent::Request> reqs = requestsAfterLogin();
     QCOMPARE(reqs.size(), 3);
@@ -299,8 +299,8 @@ void TestAgentWindow::scriptBatch()
 
     QCOMPARE(m_w->elaMsg->caption(), u("執行完成"));
     QVERIFY(!m_w->session->batch());
-    QVERIFY(m_w->console->cmdQryDB->isVisible());
-    QVERIFY(m_w->console->cmdBatchExec->isVisible());
+    QVERIFY(m_w->console->cmdQryDB()->isVisible());
+    QVERIFY(m_w->console->cmdBatchExec()->isVisible());
 }
 
 void TestAgentWindow::batchKeepsExecuteButtonsHidden()
@@ -315,16 +315,16 @@ void TestAgentWindow::batchKeepsExecuteButtonsHidden()
     QTimer poll;
     connect(&poll, &QTimer::timeout, this, [&] {
         if (m_w->session->batch()
-            && (m_w->console->cmdQryDB->isVisible() || m_w->console->cmdBatchExec->isVisible()))
+            && (m_w->console->cmdQryDB()->isVisible() || m_w->console->cmdBatchExec()->isVisible()))
             ++shownDuringBatch;
     });
     poll.start(1);
-    QTest::mouseClick(m_w->console->cmdBatchExec, Qt::LeftButton);
+    QTest::mouseClick(m_w->console->cmdBatchExec(), Qt::LeftButton);
     poll.stop();
     QCOMPARE(requestsAfterLogin().size(), 2);
     QCOMPARE(shownDuringBatch, 0);
-    QVERIFY(m_w->console->cmdQryDB->isVisible());
-    QVERIFY(m_w->console->cmdBatchExec->isVisible());
+    QVERIFY(m_w->console->cmdQryDB()->isVisible());
+    QVERIFY(m_w->console->cmdBatchExec()->isVisible());
 }
 
 void TestAgentWindow::requestKeepsItsText()
@@ -338,7 +338,7 @@ void TestAgentWindow::requestKeepsItsText()
     m_agent->script("Select", TestAgent::reply(TestAgent::frame("Select", "00", 1, rows), 300));
     m_w->console->txtSQL()->setText("select name from Cust");
     QTimer::singleShot(100, m_w, [this] { m_w->page0->fgIP_Click(); });
-    QTest::mouseClick(m_w->console->cmdQryDB, Qt::LeftButton);
+    QTest::mouseClick(m_w->console->cmdQryDB(), Qt::LeftButton);
     QCOMPARE(requestsAfterLogin().size(), 1);
     QCOMPARE(m_w->session->lastSQL(), QString("select name from Cust "));
     QCOMPARE(m_w->fgSQL->grid()->tag(), QString("_Cust"));
@@ -400,7 +400,7 @@ void TestAgentWindow::agentStopsAndOperatorCloses()
     QVERIFY(pickStoreAndConnect());
     QVERIFY(m_w->tabPage->switchTo(MainWindow::PageSQL));
     m_w->console->txtSQL()->setText("select name from Cust");
-    QTest::mouseClick(m_w->console->cmdQryDB, Qt::LeftButton);
+    QTest::mouseClick(m_w->console->cmdQryDB(), Qt::LeftButton);
     QCOMPARE(m_w->fgSQL->rows(), 3);
 
     // The agent says it stops: yellow lamp and a box.
@@ -439,7 +439,7 @@ void TestAgentWindow::connectionLostDuringWait()
     m_w->console->txtSQL()->setText("select * from Cust");
     QElapsedTimer t;
     t.start();
-    QTest::mouseClick(m_w->console->cmdQryDB, Qt::LeftButton);
+    QTest::mouseClick(m_w->console->cmdQryDB(), Qt::LeftButton);
     QVERIFY(t.elapsed() < 5000);
     QVERIFY(!m_w->session->busy());
     GridModel& log = *m_w->page6()->fgLog->grid();
@@ -448,7 +448,7 @@ void TestAgentWindow::connectionLostDuringWait()
     QVERIFY(!log.textMatrix(1, CommandLog::ColMessage).isEmpty());
     QVERIFY(!m_w->page0->shpError->isHidden());
     QVERIFY(m_w->page0->shpGo->isHidden());
-    QVERIFY(m_w->console->cmdQryDB->isVisible());
+    QVERIFY(m_w->console->cmdQryDB()->isVisible());
     QVERIFY(logFileText().contains("WinsockERROR"));
 }
 
@@ -473,7 +473,7 @@ void TestAgentWindow::operatorSeesTheConnection()
     QVERIFY(pickStoreAndConnect());
     QVERIFY(m_w->tabPage->switchTo(MainWindow::PageSQL));
     m_w->console->txtSQL()->setText("select name from Cust");
-    QTest::mouseClick(m_w->console->cmdQryDB, Qt::LeftButton); // a reply: "DataRCV"
+    QTest::mouseClick(m_w->console->cmdQryDB(), Qt::LeftButton); // a reply: "DataRCV"
     QCOMPARE(m_w->lblMode->text(), QString("DataRCV"));
     const int logRows = m_w->page6()->fgLog->rows();
     const int boxes = m_ui->count("warning");
@@ -504,7 +504,7 @@ void TestAgentWindow::operatorSeesTheConnection()
     }
     QElapsedTimer t;
     t.start();
-    QTest::mouseClick(m_w->console->cmdQryDB, Qt::LeftButton);
+    QTest::mouseClick(m_w->console->cmdQryDB(), Qt::LeftButton);
     QVERIFY(t.elapsed() < 5000);
     QVERIFY(!m_w->session->busy());
 
@@ -574,7 +574,7 @@ void TestAgentWindow::commandLogBoxes()
     } slow;
     slow.inner = Ui::install(&slow);
     m_w->console->txtSQL()->setText("delete from Nope");
-    QTest::mouseClick(m_w->console->cmdQryDB, Qt::LeftButton);
+    QTest::mouseClick(m_w->console->cmdQryDB(), Qt::LeftButton);
     Ui::install(slow.inner);
     const QString boxOpened = slow.opened;
     QVERIFY(!boxOpened.isEmpty());
@@ -590,7 +590,7 @@ void TestAgentWindow::commandLogBoxes()
     QCOMPARE(m_w->page6()->txtTime2->text(), m_w->page6()->fgLog->textMatrix(1, CommandLog::ColReplyTime));
     QVERIFY(!m_w->page6()->txtTime2->text().isEmpty());
     m_w->console->txtSQL()->setText("select amt from Cust");
-    QTest::mouseClick(m_w->console->cmdQryDB, Qt::LeftButton);
+    QTest::mouseClick(m_w->console->cmdQryDB(), Qt::LeftButton);
 
     QVERIFY(m_w->tabPage->switchTo(MainWindow::PageLog));
     FlexGrid* log = m_w->page6()->fgLog;
@@ -622,7 +622,7 @@ void TestAgentWindow::resultWidths()
     auto narrowest = [grid](int col) { return WidestTextTwips(grid, col); };
     m_w->console->txtSQL()->setText(u("select '印表機碳粉匣與色帶組合包裝' as item, '2024/01/31 12:34:56' as "
                                       "the_date_of_the_last_delivery_to_the_store, amt from Cust"));
-    QTest::mouseClick(m_w->console->cmdQryDB, Qt::LeftButton);
+    QTest::mouseClick(m_w->console->cmdQryDB(), Qt::LeftButton);
     QCOMPARE(grid->rows(), 3);
     QCOMPARE(grid->cols(), 3);
     for (int c = 0; c < grid->cols(); ++c)
@@ -634,7 +634,7 @@ void TestAgentWindow::resultWidths()
     // A width dragged by hand, then another SELECT: its own widths.
     grid->horizontalHeader()->resizeSection(0, 600);
     m_w->console->txtSQL()->setText("select amt, name from Cust");
-    QTest::mouseClick(m_w->console->cmdQryDB, Qt::LeftButton);
+    QTest::mouseClick(m_w->console->cmdQryDB(), Qt::LeftButton);
     QCOMPARE(grid->cols(), 2);
     QCOMPARE(grid->textMatrix(0, 0), QString("amt"));
     for (int c = 0; c < grid->cols(); ++c)
@@ -649,7 +649,7 @@ void TestAgentWindow::resultWidths()
                                   u("檔名") + "	" + u("大小") + "	" + u("日期") + "	" + u("屬性") + QString(kSep)
                                       + u("c:\\資料\\每日營業交易明細匯出檔.csv\t1234567\t2024/01/31 12:34:56\tA"))));
     m_w->console->txtSQL()->setText("LSFILE c:\\");
-    QTest::mouseClick(m_w->console->cmdQryDB, Qt::LeftButton);
+    QTest::mouseClick(m_w->console->cmdQryDB(), Qt::LeftButton);
     QCOMPARE(grid->cols(), 4);
     QCOMPARE(grid->textMatrix(1, 0), u("每日營業交易明細匯出檔.csv"));
     for (int c = 0; c < grid->cols(); ++c)
@@ -674,12 +674,12 @@ void TestAgentWindow::buttonPlaces()
     QVERIFY(m_w->tabPage->switchTo(MainWindow::PageSQL));
     QTRY_VERIFY(!m_w->console->fgTableName()->tables().isEmpty()); // its reply shows the buttons
     QCoreApplication::processEvents();
-    const QList<QWidget*> row1 = {m_w->cmdFrozenRows, m_w->cmdFrozenCols, m_w->console->cmdLoadSQL[0],
-                                  m_w->console->cmdSaveSQL[0], m_w->cmdSaveData};
+    const QList<QWidget*> row1 = {m_w->cmdFrozenRows, m_w->cmdFrozenCols, m_w->console->cmdLoadSQL(0),
+                                  m_w->console->cmdSaveSQL(0), m_w->cmdSaveData};
     before.clear();
     for (QWidget* w : row1)
         before << w->geometry();
-    const QRect qryDB = m_w->console->cmdQryDB->geometry();
+    const QRect qryDB = m_w->console->cmdQryDB()->geometry();
     // During a command both execute buttons are hidden.
     m_agent->script("Select", TestAgent::reply(TestAgent::frame("SELECT", "00", 0, "n" + QString(kSep) + "1"), 300));
     QList<QRect> during;
@@ -689,16 +689,16 @@ void TestAgentWindow::buttonPlaces()
         if (!m_w->session->busy())
             return;
         probe->stop();
-        hidden = m_w->console->cmdQryDB->isHidden() && m_w->console->cmdBatchExec->isHidden();
+        hidden = m_w->console->cmdQryDB()->isHidden() && m_w->console->cmdBatchExec()->isHidden();
         for (QWidget* w : row1)
             during << w->geometry();
     });
     probe->start(20);
     m_w->console->txtSQL()->setText("select 1 as n");
-    QTest::mouseClick(m_w->console->cmdQryDB, Qt::LeftButton);
+    QTest::mouseClick(m_w->console->cmdQryDB(), Qt::LeftButton);
     QVERIFY(hidden);
     QCOMPARE(during, before);
-    QCOMPARE(m_w->console->cmdQryDB->geometry(), qryDB);
+    QCOMPARE(m_w->console->cmdQryDB()->geometry(), qryDB);
 }
 
 void TestAgentWindow::agentUpdate()
@@ -713,7 +713,7 @@ void TestAgentWindow::agentUpdate()
     // No update server set: reported, nothing sent.
     const int boxes = m_ui->count("warning");
     m_w->console->txtSQL()->setText("  updqjtcpsrv ");
-    QTest::mouseClick(m_w->console->cmdQryDB, Qt::LeftButton);
+    QTest::mouseClick(m_w->console->cmdQryDB(), Qt::LeftButton);
     QCOMPARE(m_ui->count("warning"), boxes + 1);
     QVERIFY(requestsAfterLogin().isEmpty());
 
@@ -746,7 +746,7 @@ void TestAgentWindow::dataFileRoundTrip()
     QTRY_VERIFY(!m_w->console->fgTableName()->tables().isEmpty());
     m_w->console->txtSQL()->setFocus();
     QTest::keyClicks(m_w->console->txtSQL(), "select name, amt from Cust order by amt");
-    QTest::mouseClick(m_w->console->cmdQryDB, Qt::LeftButton);
+    QTest::mouseClick(m_w->console->cmdQryDB(), Qt::LeftButton);
     QCOMPARE(m_w->fgSQL->grid()->rows(), 3);
 
     const QString path = m_f->env.filePath("cust.txt");

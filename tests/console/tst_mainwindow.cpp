@@ -170,13 +170,15 @@ void TestMainWindow::startUp()
     // over the result grid and the batch list start-up made.
     QVERIFY(!m_w->fgSQL && !m_w->fgCustList);
     QVERIFY(!m_w->findChild<SqlCommandBox*>());
+    QVERIFY(!m_w->findChild<QPushButton*>(QStringLiteral("cmdQryDB")));
     m_w->page1();
     QCOMPARE(m_w->fgSQL->grid(), m_w->mfgResult);
+    QVERIFY(m_w->page1()->isAncestorOf(m_w->findChild<QPushButton*>(QStringLiteral("cmdQryDB"))));
     m_w->page3();
     QCOMPARE(m_w->fgCustList->grid(), m_w->batchList());
     QVERIFY(m_w->fgCustList->isColumnHidden(0));
     // The console's folders default to the program folder.
-    QCOMPARE(QDir(m_w->console->txtSQLPath->text()), QDir(gAppPath));
+    QCOMPARE(QDir(m_w->console->txtSQLPath()->text()), QDir(gAppPath));
     QCOMPARE(m_ui->count("warning"), 0);
     QCOMPARE(m_ui->count("critical"), 0);
 }
@@ -675,6 +677,9 @@ void TestMainWindow::pagesOnFirstUse_data()
     QTest::newRow("feature buttons") << int(MainWindow::PageOther) << "cmdCQuery";
     QTest::newRow("help") << int(MainWindow::PageHelp) << "txtHelp";
     QTest::newRow("settings") << int(MainWindow::PageSettings) << "txtPrinter";
+    // The console's controls on those pages come with them.
+    QTest::newRow("batch, script buttons") << int(MainWindow::PageBatch) << "cmdLoadSQL1";
+    QTest::newRow("settings, macro button") << int(MainWindow::PageSettings) << "cmdSetMacro";
 }
 
 // Pages the operator has not opened are not made at start-up; showing the
@@ -688,8 +693,8 @@ void TestMainWindow::pagesOnFirstUse()
     makeWindow();
     m_w->show();
     QVERIFY(!m_w->findChild<QWidget*>(control));
-    QVERIFY(!m_w->console->txtSQLPath->isVisible());
-    QVERIFY(!m_w->console->cmdFont->isVisible());
+    QVERIFY(!m_w->console->txtSQLPath()->isVisible());
+    QVERIFY(!m_w->console->cmdFont()->isVisible());
     QVERIFY(m_w->tabPage->switchTo(page));
     auto* made = m_w->findChild<QWidget*>(control);
     QVERIFY(made);
@@ -702,8 +707,8 @@ void TestMainWindow::pagesOnFirstUse()
     QVERIFY(m_w->tabPage->switchTo(page));
     QCOMPARE(m_w->findChildren<QWidget*>(control).size(), 1);
     if (page == MainWindow::PageSettings) {
-        QVERIFY(m_w->console->txtSQLPath->isVisible());
-        QVERIFY(m_w->console->cmdFont->isVisible());
+        QVERIFY(m_w->console->txtSQLPath()->isVisible());
+        QVERIFY(m_w->console->cmdFont()->isVisible());
         QCOMPARE(m_w->page8()->fgMacro->grid()->rows(), 1 + int(m_w->console->macros().size()));
     }
 }
@@ -724,8 +729,8 @@ void TestMainWindow::settingsPage()
     const QString folder = m_env->filePath("sql");
     QDir().mkpath(folder);
     m_ui->answer("folder", true, {{"path", folder}});
-    QTest::mouseDClick(m_w->console->txtSQLPath, Qt::LeftButton);
-    QCOMPARE(QDir(m_w->console->txtSQLPath->text()), QDir(folder));
+    QTest::mouseDClick(m_w->console->txtSQLPath(), Qt::LeftButton);
+    QCOMPARE(QDir(m_w->console->txtSQLPath()->text()), QDir(folder));
     QVERIFY(UserSettings::text("DUnMere", "TOV", "SQLPath").isEmpty());
 
     // The printer pick.
@@ -738,7 +743,7 @@ void TestMainWindow::settingsPage()
     QCOMPARE(m_w->page8()->txtPrinter->text(), QStringLiteral("Office Laser"));
 
     // The name check box follows the automatic record.
-    QVERIFY(!m_w->console->chkSaveCustName->isEnabled());
+    QVERIFY(!m_w->console->chkSaveCustName()->isEnabled());
 }
 
 void TestMainWindow::exitAndClose()

@@ -193,7 +193,7 @@ void TestStoreTools::batchButtonAndFiles()
     QCOMPARE(m_w->fgCustList->rows(), 3);
     const QString folder = m_f->env.filePath("data");
     QVERIFY(QDir().mkpath(folder));
-    m_w->console->txtCSVPath->setText(folder);
+    m_w->console->txtCSVPath()->setText(folder);
     m_w->console->txtSQLBatch()->setText("select Name from Sale\r\nGO\r\n");
     // The start button is hidden while the run waits.
     bool hiddenDuringRun = false;

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QLabel>
@@ -61,6 +62,7 @@ private slots:
     void scriptFiles();
     void autoSave();
     void foldersAndFont();
+    void settingsBeforeTheirControls();
     void tableListRequests();
     void macroEditorEdits();
     void macroEditorClosedWhileEditing();
@@ -170,8 +172,8 @@ void TestWidgets::executePath()
     QCOMPARE(m_sender->prepared, 1); // the grid's tag is emptied whether or not anything is sent
     QCOMPARE(m_sender->execs, sent.isEmpty() ? QStringList{} : QStringList{sent});
     QCOMPARE(m_host->status.last(), lastStatus);
-    QVERIFY(!m_console->cmdQryDB->isHidden());
-    QVERIFY(!m_console->cmdBatchExec->isHidden());
+    QVERIFY(!m_console->cmdQryDB()->isHidden());
+    QVERIFY(!m_console->cmdBatchExec()->isHidden());
 }
 
 void TestWidgets::executeTakesTheSelection()
@@ -210,8 +212,8 @@ void TestWidgets::batchKeepsItsButtonsHidden()
     m_sender->duringWait = [&] {
         ++waits;
         m_console->ShowConsoleButtons();
-        hiddenDuringWait = hiddenDuringWait && m_console->cmdQryDB->isHidden()
-            && m_console->cmdBatchExec->isHidden();
+        hiddenDuringWait
+            = hiddenDuringWait && m_console->cmdQryDB()->isHidden() && m_console->cmdBatchExec()->isHidden();
         if (waits == 1) {
             m_console->cmdBatchExec_Click();
             m_console->cmdQryDB_Click();
@@ -223,8 +225,8 @@ void TestWidgets::batchKeepsItsButtonsHidden()
     QCOMPARE(m_sender->batchModes, (QList<bool>{true, false}));
     QVERIFY(m_sender->execs.isEmpty());
     QCOMPARE(m_host->status.last(), QString("執行完成"));
-    QVERIFY(!m_console->cmdQryDB->isHidden());
-    QVERIFY(!m_console->cmdBatchExec->isHidden());
+    QVERIFY(!m_console->cmdQryDB()->isHidden());
+    QVERIFY(!m_console->cmdBatchExec()->isHidden());
 }
 
 void TestWidgets::scriptFiles()
@@ -234,7 +236,7 @@ void TestWidgets::scriptFiles()
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(Cp950::encode(QStringLiteral("select 名稱\r\nfrom 客戶\r\nGO\r\n")));
     f.close();
-    m_console->txtSQLPath->setText(m_dir->path());
+    m_console->txtSQLPath()->setText(m_dir->path());
     m_console->txtSQLBatch()->setText("batch");
 
     // F4 opens into the command box, never the batch box.
@@ -249,11 +251,11 @@ void TestWidgets::scriptFiles()
 
     // The batch page's button loads into the batch box.
     m_ui->answer("openFile", true, {{"path", file}});
-    m_console->cmdLoadSQL[1]->click();
+    m_console->cmdLoadSQL(1)->click();
     QCOMPARE(m_console->txtSQLBatch()->text(), m_console->txtSQL()->text());
 
     // A folder that does not exist leaves the dialog's own start.
-    m_console->txtSQLPath->setText(m_dir->filePath("none"));
+    m_console->txtSQLPath()->setText(m_dir->filePath("none"));
     m_ui->answer("openFile", false);
     m_console->cmdLoadSQL_Click(0);
     QCOMPARE(m_ui->requestsOf("openFile").last().args.value("dir").toString(), QString());
@@ -278,43 +280,74 @@ void TestWidgets::scriptFiles()
 
 void TestWidgets::autoSave()
 {
-    QVERIFY(!m_console->chkSaveCustName->isEnabled());
-    m_console->chkAutoSaveSQL->click();
-    QVERIFY(m_console->chkSaveCustName->isEnabled());
-    m_console->txtSQLPath->setText(m_dir->path());
+    QVERIFY(!m_console->chkSaveCustName()->isEnabled());
+    m_console->chkAutoSaveSQL()->click();
+    QVERIFY(m_console->chkSaveCustName()->isEnabled());
+    m_console->txtSQLPath()->setText(m_dir->path());
 
     QVERIFY(m_console->AutoSaveSQL("select * from T "));
-    m_console->chkSaveCustName->click();
+    m_console->chkSaveCustName()->click();
     QVERIFY(m_console->AutoSaveSQL("select 1 "));
     const QString file = m_dir->filePath(QDate::currentDate().toString("yyyyMMdd") + ".txt");
     QCOMPARE(readAll(file), QByteArray("\r\n\r\nselect * from T \r\n\r\n--")
                                 + Cp950::encode(QStringLiteral("全家台北店")) + "\r\nselect 1 \r\n");
 
     // Unticking leaves the name switch as it was, disabled.
-    m_console->chkAutoSaveSQL->click();
-    QVERIFY(!m_console->chkSaveCustName->isEnabled());
-    QVERIFY(m_console->chkSaveCustName->isChecked());
+    m_console->chkAutoSaveSQL()->click();
+    QVERIFY(!m_console->chkSaveCustName()->isEnabled());
+    QVERIFY(m_console->chkSaveCustName()->isChecked());
     QVERIFY(!m_console->AutoSaveSQL("select 2 "));
 
     // A folder that cannot be written: reported, false.
-    m_console->txtSQLPath->setText(m_dir->filePath("no/such"));
+    m_console->txtSQLPath()->setText(m_dir->filePath("no/such"));
     QVERIFY(!m_console->SaveSQLFile("select 3 "));
     QCOMPARE(m_ui->count("warning"), 1);
 }
 
+// The folders and switches read at start-up serve before their page is
+// made, and the controls made later show them.
+void TestWidgets::settingsBeforeTheirControls()
+{
+    const QString sqlFolder = m_dir->filePath("sql");
+    QVERIFY(QDir().mkpath(sqlFolder));
+    QVERIFY(SetConsoleFolderSetting("SQLPath", sqlFolder));
+    QVERIFY(SetConsoleFolderSetting("CSVPath", "/data/csv"));
+    auto* owner = new QWidget(m_window);
+    SqlConsole console(*m_host, owner);
+    console.InitConsole();
+    QVERIFY(owner->findChildren<QWidget*>().isEmpty());
+    QCOMPARE(console.CSVPath(), QString("/data/csv"));
+    QVERIFY(!console.AutoSaveSQL("select 1 "));
+    QVERIFY(console.SaveSQLFile("select 2 "));
+    QVERIFY(QFile::exists(QDir(sqlFolder).filePath(QDate::currentDate().toString("yyyyMMdd") + ".txt")));
+    console.cmdSetting_Click();
+    QCOMPARE(UserSettings::text("DUnMere", "TOV", "CSVPath"), QString("/data/csv"));
+    QVERIFY(owner->findChildren<QWidget*>().isEmpty());
+
+    QCOMPARE(console.txtSQLPath()->text(), sqlFolder);
+    QCOMPARE(console.txtCSVPath()->text(), QString("/data/csv"));
+    QVERIFY(!console.chkAutoSaveSQL()->isChecked());
+    QVERIFY(!console.chkSaveCustName()->isChecked());
+    QVERIFY(!console.chkSaveCustName()->isEnabled());
+    // Made once: the box is the console's folder from now on.
+    console.txtCSVPath()->setText("/data/other");
+    QCOMPARE(console.CSVPath(), QString("/data/other"));
+    QCOMPARE(owner->findChildren<QLineEdit*>().size(), 2);
+}
+
 void TestWidgets::foldersAndFont()
 {
-    QCOMPARE(m_console->txtSQLPath->text(), m_dir->path()); // nothing stored: the program's folder
-    m_console->txtSQLPath->setText("/data/sql");
-    m_console->txtCSVPath->setText("/data/csv");
-    m_console->cmdSetting->click();
+    QCOMPARE(m_console->txtSQLPath()->text(), m_dir->path()); // nothing stored: the program's folder
+    m_console->txtSQLPath()->setText("/data/sql");
+    m_console->txtCSVPath()->setText("/data/csv");
+    m_console->cmdSetting()->click();
     QCOMPARE(UserSettings::text("DUnMere", "TOV", "SQLPath"), QString("/data/sql"));
     QCOMPARE(UserSettings::text("DUnMere", "TOV", "CSVPath"), QString("/data/csv"));
     m_console->InitConsole();
-    QCOMPARE(m_console->txtSQLPath->text(), QString("/data/sql"));
+    QCOMPARE(m_console->txtSQLPath()->text(), QString("/data/sql"));
 
     m_ui->answer("font", true, {{"name", "Noto Sans Mono CJK TC"}, {"size", 10.5}});
-    m_console->cmdFont->click();
+    m_console->cmdFont()->click();
     QCOMPARE(UserSettings::text("TOV", "txtSQL", "FontName"), QString("Noto Sans Mono CJK TC"));
     QCOMPARE(UserSettings::text("TOV", "txtSQL", "FontSize"), QString("10.5"));
     QCOMPARE(m_host->fonts, 1);
