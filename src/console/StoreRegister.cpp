@@ -155,9 +155,13 @@ struct StoreRow {
     // The field's cell, read straight into the row's text.
     void add(const RecordSet& rs, const ListField& field, int col)
     {
-        if (col > 0)
-            text += QLatin1Char('\t');
-        field.appendCell(rs, text);
+        if (col > 0 && !field.date) {
+            rs.appendText(field.f, text, u'\t');
+        } else {
+            if (col > 0)
+                text += QLatin1Char('\t');
+            field.appendCell(rs, text);
+        }
         ends[col] = quint32(text.size());
     }
 
@@ -314,7 +318,7 @@ StoreRegister::LoadResult StoreRegister::GetCustList(DbConnection& conn, const Q
     }
     for (; !rs.eof(); rs.moveNext()) {
         StoreRow& r = rows.emplace_back();
-        r.text.reserve(160);
+        r.text.reserve(256);
         r.add(rs, fCorp, ColCorpName);
         r.addNumber(rs, fList.f, ColListNo);
         r.add(rs, fCust, ColCustName);

@@ -278,6 +278,11 @@ QString RecordSet::text(int i) const
 
 void RecordSet::appendText(int i, QString& out) const
 {
+    appendText(i, out, 0);
+}
+
+void RecordSet::appendText(int i, QString& out, char16_t before) const
+{
     // Null reads as "" as an empty text does: the value alone tells (the
     // server's text never holds a NUL), without asking the result twice.
     const char* t = nullptr;
@@ -287,6 +292,8 @@ void RecordSet::appendText(int i, QString& out) const
             t = PQgetvalue(d->pg, d->pgRow, i);
     }
     if (!t) {
+        if (before)
+            out += QChar(before);
         out += text(i);
         return;
     }
@@ -296,11 +303,17 @@ void RecordSet::appendText(int i, QString& out) const
     bool ascii = true;
     for (; t[length]; ++length)
         ascii = ascii && static_cast<unsigned char>(t[length]) < 0x80;
-    if (length == 0)
+    if (length == 0) {
+        if (before)
+            out += QChar(before);
         return;
-    const qsizetype at = out.size();
+    }
+    const int lead = before ? 1 : 0;
+    const qsizetype at = out.size() + lead;
     out.resize(at + length); // UTF-8 never takes fewer bytes than UTF-16 units
     char16_t* p = reinterpret_cast<char16_t*>(out.data() + at);
+    if (before)
+        p[-1] = before;
     if (ascii) {
         for (qsizetype k = 0; k < length; ++k)
             p[k] = static_cast<unsigned char>(t[k]);

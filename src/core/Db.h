@@ -55,6 +55,9 @@ public:
     // Appends text(i) to out, where the driver's text allows without a
     // text of its own in between.
     void appendText(int i, QString& out) const;
+    // The same after the character before (a row's gap between cells),
+    // both written in one step.
+    void appendText(int i, QString& out, char16_t before) const;
     // A date or date-and-time field's date and time as value() holds them
     // (a date's time is 00:00); false for Null, for a value that is not a
     // valid date and for fields of other types. Read without building a

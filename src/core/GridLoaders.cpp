@@ -175,10 +175,14 @@ struct ResultReader {
     {
         const int n = std::min<int>(cols, int(how.size()));
         for (int i = 0; i < cols; ++i) {
-            if (i > 0)
-                text += QLatin1Char('\t');
-            if (i < n)
-                appendCell(i, text);
+            if (i > 0 && i < n && how.at(i) == Read::Text)
+                rs.appendText(i, text, u'\t');
+            else {
+                if (i > 0)
+                    text += QLatin1Char('\t');
+                if (i < n)
+                    appendCell(i, text);
+            }
             ends[i] = quint32(text.size());
         }
         const qsizetype size = text.size();

@@ -170,6 +170,8 @@ private Q_SLOTS:
             QString cells = QStringLiteral("a\t");
             rs.appendText(1, cells);
             QCOMPARE(cells, QStringLiteral("a\t") + v.toString());
+            rs.appendText(1, cells, u'\t');
+            QCOMPARE(cells, QStringLiteral("a\t") + v.toString() + QLatin1Char('\t') + v.toString());
             qint64 n = 0;
             const int type = rs.fieldType(1);
             const bool whole = type == adSmallInt || type == adInteger || type == adBigInt;
