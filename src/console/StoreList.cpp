@@ -61,11 +61,16 @@ QStringList SQL_BackOfficeCols(const QStringList& custNos, int chunkSize)
     if (chunkSize < 1)
         chunkSize = 1;
     for (int i = 0; i < custNos.size(); i += chunkSize) {
-        QStringList lits;
-        for (int j = i; j < qMin(i + chunkSize, int(custNos.size())); ++j)
-            lits << QuotText(custNos[j]);
-        out << QStringLiteral("Select custno , csales , bno1 , bno2 from cust where custno in (")
-                   + lits.join(QStringLiteral(" , ")) + QStringLiteral(")");
+        QString sql = QStringLiteral("Select custno , csales , bno1 , bno2 from cust where custno in (");
+        const int end = qMin(i + chunkSize, int(custNos.size()));
+        sql.reserve(sql.size() + (end - i) * 16);
+        for (int j = i; j < end; ++j) {
+            if (j > i)
+                sql += QStringLiteral(" , ");
+            AppendQuotText(sql, custNos[j]);
+        }
+        sql += QLatin1Char(')');
+        out << sql;
     }
     return out;
 }

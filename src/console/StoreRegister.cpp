@@ -92,9 +92,16 @@ namespace {
 struct ListField {
     int f = -1;
     bool date = false;
+    ListField() = default;
     ListField(const RecordSet& rs, const char* name)
         : f(rs.fieldIndex(QLatin1String(name))), date(IsDateType(rs.fieldType(f)))
     {
+    }
+    static ListField plain(int field)
+    {
+        ListField l;
+        l.f = field;
+        return l;
     }
     QString cell(const RecordSet& rs) const
     {
@@ -108,6 +115,8 @@ struct ListField {
             rs.appendText(f, out);
             return;
         }
+        if (rs.appendStoredDate(f, out, RecordSet::DateLayout::DayAndTimeUnlessMidnight))
+            return;
         QDate day;
         QTime at;
         if (rs.dateTime(f, &day, &at))
@@ -116,6 +125,18 @@ struct ListField {
             out += CellText(rs.value(f));
     }
 };
+
+// A date cell's text and the day it stands for, each read once per row.
+QString dateCellOf(const RecordSet& rs, int f, QDate* day)
+{
+    QTime at;
+    if (rs.dateTime(f, day, &at))
+        return DateTimeCellText(*day, at);
+    const QVariant v = rs.value(f);
+    QDateTime stamp;
+    *day = (!v.isNull() && ReadsAsDate(v, &stamp)) ? stamp.date() : QDate();
+    return CellText(v);
+}
 
 // A store row read from the list: its text as the grid keeps it (the cells
 // up to the back office's, each followed by its end), the cells the rest of
@@ -134,10 +155,38 @@ struct StoreRow {
     // The field's cell, read straight into the row's text.
     void add(const RecordSet& rs, const ListField& field, int col)
     {
+        if (col > 0 && !field.date) {
+            rs.appendText(field.f, text, u'\t');
+        } else {
+            if (col > 0)
+                text += QLatin1Char('\t');
+            field.appendCell(rs, text);
+        }
+        ends[col] = quint32(text.size());
+    }
+
+    // A date cell, and the day it stands for.
+    void addDate(const RecordSet& rs, int f, int col, QDate* day)
+    {
         if (col > 0)
             text += QLatin1Char('\t');
-        field.appendCell(rs, text);
+        if (!rs.appendStoredDate(f, text, RecordSet::DateLayout::DayAndTimeUnlessMidnight, day))
+            text += dateCellOf(rs, f, day);
         ends[col] = quint32(text.size());
+    }
+
+    // A whole-number cell as NumberText shows it; its number.
+    qint64 addNumber(const RecordSet& rs, int f, int col)
+    {
+        qint64 n = 0;
+        if (rs.integer(f, &n)) {
+            // The server's text of a whole number is already that text.
+            add(rs, ListField::plain(f), col);
+            return n;
+        }
+        const QString t = NumberText(rs.text(f));
+        add(t, col);
+        return t.toLongLong();
     }
 
     void add(const QString& cell, int col)
@@ -150,16 +199,15 @@ struct StoreRow {
 };
 
 
-// A date cell's text and the day it stands for, each read once per row.
-QString dateCellOf(const RecordSet& rs, int f, QDate* day)
+// The day of a date field; invalid when the value reads as no date.
+QDate fileDayOf(const RecordSet& rs, int f)
 {
+    QDate day;
     QTime at;
-    if (rs.dateTime(f, day, &at))
-        return DateTimeCellText(*day, at);
-    const QVariant v = rs.value(f);
-    QDateTime stamp;
-    *day = (!v.isNull() && ReadsAsDate(v, &stamp)) ? stamp.date() : QDate();
-    return CellText(v);
+    if (rs.dateTime(f, &day, &at))
+        return day;
+    (void)dateCellOf(rs, f, &day);
+    return day;
 }
 
 // The back office's columns of the listed customer numbers, by the slot
@@ -270,15 +318,15 @@ StoreRegister::LoadResult StoreRegister::GetCustList(DbConnection& conn, const Q
     }
     for (; !rs.eof(); rs.moveNext()) {
         StoreRow& r = rows.emplace_back();
-        r.text.reserve(160);
+        r.text.reserve(256);
         r.add(rs, fCorp, ColCorpName);
-        r.add(NumberText(rs.text(fList.f)), ColListNo);
+        r.addNumber(rs, fList.f, ColListNo);
         r.add(rs, fCust, ColCustName);
         r.add(rs, fIP, ColIPAddr);
         r.add(rs, fTel, ColTel1);
         r.add(rs, fContact, ColContact);
         // Each date is read from the driver once per row.
-        r.add(dateCellOf(rs, fMCDateE.f, &r.mcEnd), ColMCDateE);
+        r.addDate(rs, fMCDateE.f, ColMCDateE, &r.mcEnd);
         r.mcAmt = fMCAmt.cell(rs);
         r.add(r.mcAmt, ColMCAmt);
         r.custNo = fCustNo.cell(rs);
@@ -289,10 +337,8 @@ StoreRegister::LoadResult StoreRegister::GetCustList(DbConnection& conn, const Q
         r.add(rs, fRemark, ColRemark);
         r.add(rs, fPWD, ColPWD);
         r.add(rs, fVNC, ColVNCPWD);
-        const QString rno = NumberText(rs.text(fRNo.f));
-        r.rno = rno.toLongLong();
-        r.add(rno, ColRNo);
-        (void)dateCellOf(rs, fFileDate.f, &r.fileDay);
+        r.rno = r.addNumber(rs, fRNo.f, ColRNo);
+        r.fileDay = fileDayOf(rs, fFileDate.f);
         if (boUsable && !r.custNo.isEmpty()) {
             const QString key = BackOfficeKey(r.custNo);
             auto it = bom.slotOf.constFind(key);

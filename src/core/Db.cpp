@@ -12,6 +12,7 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <libpq-fe.h>
+#include <limits>
 
 namespace {
 QAtomicInt connectionCounter;
@@ -164,6 +165,43 @@ bool readIsoTime(const char* p, int length, QTime* time)
     *time = QTime(h, m, s);
     return true;
 }
+
+// Well-formed UTF-8 written to out as UTF-16; the number of units, or -1
+// for anything else (a malformed or overlong sequence, a surrogate, a byte
+// order mark at the start), which QString::fromUtf8 then decodes its way.
+qsizetype decodeUtf8(const char* text, qsizetype length, char16_t* out)
+{
+    const auto* s = reinterpret_cast<const unsigned char*>(text);
+    const unsigned char* const end = s + length;
+    char16_t* o = out;
+    auto cont = [&](int k) { return s + k < end && (s[k] & 0xC0) == 0x80; };
+    while (s < end) {
+        const unsigned c = *s;
+        if (c < 0x80) {
+            *o++ = char16_t(c);
+            ++s;
+        } else if (c >= 0xC2 && c < 0xE0 && cont(1)) {
+            *o++ = char16_t(((c & 0x1F) << 6) | (s[1] & 0x3F));
+            s += 2;
+        } else if (c >= 0xE0 && c < 0xF0 && cont(1) && cont(2)) {
+            const unsigned u = ((c & 0x0F) << 12) | ((s[1] & 0x3F) << 6) | (s[2] & 0x3F);
+            if (u < 0x800 || (u >= 0xD800 && u < 0xE000) || (u == 0xFEFF && o == out))
+                return -1;
+            *o++ = char16_t(u);
+            s += 3;
+        } else if (c >= 0xF0 && c < 0xF5 && cont(1) && cont(2) && cont(3)) {
+            const unsigned u = ((c & 0x07) << 18) | ((s[1] & 0x3F) << 12) | ((s[2] & 0x3F) << 6) | (s[3] & 0x3F);
+            if (u < 0x10000 || u > 0x10FFFF)
+                return -1;
+            *o++ = char16_t(0xD800 + ((u - 0x10000) >> 10));
+            *o++ = char16_t(0xDC00 + ((u - 0x10000) & 0x3FF));
+            s += 4;
+        } else {
+            return -1;
+        }
+    }
+    return o - out;
+}
 }
 
 RecordSet::RecordSet() : d(std::make_unique<Impl>()) {}
@@ -240,23 +278,115 @@ QString RecordSet::text(int i) const
 
 void RecordSet::appendText(int i, QString& out) const
 {
-    int length = 0;
-    const char* t = eof() ? nullptr : d->pgText(i, PgRead::Text, &length);
-    if (!t)
-        t = eof() ? nullptr : d->pgText(i, PgRead::Integer, &length);
+    appendText(i, out, 0);
+}
+
+void RecordSet::appendText(int i, QString& out, char16_t before) const
+{
+    // Null reads as "" as an empty text does: the value alone tells (the
+    // server's text never holds a NUL), without asking the result twice.
+    const char* t = nullptr;
+    if (d->pg && d->pgRow >= 0 && i >= 0 && i < d->pgRead.size()) {
+        const PgRead how = d->pgRead.at(i);
+        if (how == PgRead::Text || how == PgRead::Integer)
+            t = PQgetvalue(d->pg, d->pgRow, i);
+    }
     if (!t) {
+        if (before)
+            out += QChar(before);
         out += text(i);
         return;
     }
     // Plain ASCII (most codes, numbers and names in Latin letters) is its
-    // own Latin-1 text.
-    for (int k = 0; k < length; ++k) {
-        if (static_cast<unsigned char>(t[k]) >= 0x80) {
-            out += QString::fromUtf8(t, length);
-            return;
-        }
+    // own text, widened straight into out.
+    qsizetype length = 0;
+    bool ascii = true;
+    for (; t[length]; ++length)
+        ascii = ascii && static_cast<unsigned char>(t[length]) < 0x80;
+    if (length == 0) {
+        if (before)
+            out += QChar(before);
+        return;
     }
-    out += QLatin1StringView(t, length);
+    const int lead = before ? 1 : 0;
+    const qsizetype at = out.size() + lead;
+    out.resize(at + length); // UTF-8 never takes fewer bytes than UTF-16 units
+    char16_t* p = reinterpret_cast<char16_t*>(out.data() + at);
+    if (before)
+        p[-1] = before;
+    if (ascii) {
+        for (qsizetype k = 0; k < length; ++k)
+            p[k] = static_cast<unsigned char>(t[k]);
+        return;
+    }
+    const qsizetype units = decodeUtf8(t, length, p);
+    if (units >= 0) {
+        out.truncate(at + units);
+        return;
+    }
+    out.truncate(at);
+    out += QString::fromUtf8(t, length);
+}
+
+bool RecordSet::integer(int i, qint64* value) const
+{
+    int length = 0;
+    const char* t = eof() ? nullptr : d->pgText(i, PgRead::Integer, &length);
+    if (!t)
+        return false;
+    const bool negative = t[0] == '-';
+    const int k0 = negative ? 1 : 0;
+    if (length == k0 || length - k0 > 19)
+        return false;
+    quint64 v = 0;
+    for (int k = k0; k < length; ++k) {
+        if (t[k] < '0' || t[k] > '9')
+            return false;
+        v = v * 10 + quint64(t[k] - '0');
+    }
+    const quint64 limit = quint64(std::numeric_limits<qint64>::max()) + (negative ? 1 : 0);
+    if (v > limit)
+        return false;
+    *value = negative ? qint64(0 - v) : qint64(v);
+    return true;
+}
+
+bool RecordSet::appendStoredDate(int i, QString& out, DateLayout layout, QDate* day) const
+{
+    if (eof() || !d->pg || d->pgRow < 0 || i < 0 || i >= d->pgRead.size())
+        return false;
+    const PgRead how = d->pgRead.at(i);
+    if (how != PgRead::Date && how != PgRead::Timestamp)
+        return false;
+    const char* t = PQgetvalue(d->pg, d->pgRow, i);
+    // Exactly "YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS", as dateTime() reads them.
+    const int length = int(qstrlen(t));
+    if (length != (how == PgRead::Date ? 10 : 19))
+        return false;
+    const int y = digits(t, 4), m = digits(t + 5, 2), dd = digits(t + 8, 2);
+    if (t[4] != '-' || t[7] != '-' || y < 1 || m < 0 || dd < 0 || !QDate::isValid(y, m, dd))
+        return false;
+    bool midnight = true;
+    if (how == PgRead::Timestamp) {
+        const int h = digits(t + 11, 2), mi = digits(t + 14, 2), sec = digits(t + 17, 2);
+        if (t[10] != ' ' || t[13] != ':' || t[16] != ':' || h < 0 || h > 23 || mi < 0 || mi > 59 || sec < 0 || sec > 59)
+            return false;
+        midnight = h == 0 && mi == 0 && sec == 0;
+    }
+    const bool withTime
+        = layout == DateLayout::DayAndTime || (layout == DateLayout::DayAndTimeUnlessMidnight && !midnight);
+    const int n = withTime ? 19 : 10;
+    const qsizetype at = out.size();
+    out.resize(at + n);
+    QChar* p = out.data() + at;
+    // A date alone stands for its midnight.
+    static const char kMidnight[] = "0000-00-00 00:00:00";
+    for (int k = 0; k < n; ++k)
+        p[k] = QChar(char16_t(k < length ? t[k] : kMidnight[k]));
+    p[4] = p[7] = QChar(u'/');
+    if (day)
+        *day = QDate(y, m, dd);
+    return true;
 }
 
 bool RecordSet::dateTime(int i, QDate* date, QTime* time) const

@@ -55,11 +55,25 @@ public:
     // Appends text(i) to out, where the driver's text allows without a
     // text of its own in between.
     void appendText(int i, QString& out) const;
+    // The same after the character before (a row's gap between cells),
+    // both written in one step.
+    void appendText(int i, QString& out, char16_t before) const;
     // A date or date-and-time field's date and time as value() holds them
     // (a date's time is 00:00); false for Null, for a value that is not a
     // valid date and for fields of other types. Read without building a
     // QDateTime where the driver's text allows (PostgreSQL).
     bool dateTime(int i, QDate* date, QTime* time) const;
+    // How appendStoredDate writes a date: "yyyy/MM/dd", "yyyy/MM/dd HH:mm:ss",
+    // or the latter without the time when it is midnight.
+    enum class DateLayout : quint8 { Day, DayAndTime, DayAndTimeUnlessMidnight };
+    // Appends the field's date in that layout, as StoredDateText writes
+    // what dateTime() reads, and gives its day when asked. Only where the
+    // driver's text reads so in place; false (nothing appended) otherwise
+    // and for Null, so the caller takes the general path.
+    bool appendStoredDate(int i, QString& out, DateLayout layout, QDate* day = nullptr) const;
+    // The field's value as a whole number when it is one read in place
+    // (the server's text of an integer column); false otherwise and for Null.
+    bool integer(int i, qint64* value) const;
     // True when text(), isNull() and dateTime() of the field read the
     // driver's text in place (no value is built); the same for every row,
     // so a reader decides how to read each field once per result.

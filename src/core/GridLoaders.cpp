@@ -90,8 +90,10 @@ struct ResultReader {
     QList<Read> how;
     QList<bool> stampName; // the row stamps keep their time
     QList<bool> dateOnly; // a date field without a time of day
+    bool shownStored = false; // DBDateDisp shows the stored layout
 
-    ResultReader(const RecordSet& r, bool showDates) : rs(r), dateDisplay(showDates)
+    ResultReader(const RecordSet& r, bool showDates)
+        : rs(r), dateDisplay(showDates), shownStored(showDates && DBDateDispIsStored())
     {
         const int n = rs.fieldCount();
         how.reserve(n);
@@ -143,6 +145,11 @@ struct ResultReader {
             return;
         case Read::ShownDate:
         case Read::Stamp: {
+            // The server's text copied in the layout shown, where it reads so.
+            if (how.at(i) == Read::Stamp ? rs.appendStoredDate(
+                    i, out, dateOnly.at(i) ? RecordSet::DateLayout::Day : RecordSet::DateLayout::DayAndTime)
+                                         : shownStored && rs.appendStoredDate(i, out, RecordSet::DateLayout::Day))
+                return;
             QDate day;
             QTime at;
             if (rs.dateTime(i, &day, &at) && inStoredRange(day)) {
@@ -168,10 +175,14 @@ struct ResultReader {
     {
         const int n = std::min<int>(cols, int(how.size()));
         for (int i = 0; i < cols; ++i) {
-            if (i > 0)
-                text += QLatin1Char('\t');
-            if (i < n)
-                appendCell(i, text);
+            if (i > 0 && i < n && how.at(i) == Read::Text)
+                rs.appendText(i, text, u'\t');
+            else {
+                if (i > 0)
+                    text += QLatin1Char('\t');
+                if (i < n)
+                    appendCell(i, text);
+            }
             ends[i] = quint32(text.size());
         }
         const qsizetype size = text.size();

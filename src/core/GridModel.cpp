@@ -166,6 +166,11 @@ QString GridModel::textMatrix(int row, int col) const
     return m_rows.cellText(row, col);
 }
 
+QStringView GridModel::cellView(int row, int col) const
+{
+    return m_rows.cell(row, col);
+}
+
 int GridModel::textLength(int row, int col) const
 {
     return int(m_rows.cell(row, col).size());

@@ -55,6 +55,9 @@ public:
     QStringList rowTexts(int row) const;
     // The cell's length in characters, without copying its text (0 out of range).
     int textLength(int row, int col) const;
+    // The cell's text in place ("" out of range); valid until a cell or
+    // the rows change.
+    QStringView cellView(int row, int col) const;
 
     // ---- rows from text ---------------------------------------------------
     // Clip separators: the column separator and the row separator. By

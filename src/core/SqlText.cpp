@@ -10,21 +10,11 @@ namespace {
 
 const QChar kQuote = QLatin1Char('\'');
 
-QString quotedText(QString t)
+QString quotedText(const QString& t)
 {
-    t.replace(kQuote, QStringLiteral("''"));
-    // Only blanks go: a tab or a line break at either end belongs to the
-    // text the operator typed (a remark's last line) and is stored as such.
-    qsizetype b = 0, e = t.size();
-    while (b < e && t.at(b) == QLatin1Char(' '))
-        ++b;
-    while (e > b && t.at(e - 1) == QLatin1Char(' '))
-        --e;
     QString out;
-    out.reserve(e - b + 2);
-    out += kQuote;
-    out += QStringView(t).sliced(b, e - b);
-    out += kQuote;
+    out.reserve(t.size() + 2);
+    AppendQuotText(out, t);
     return out;
 }
 
@@ -97,6 +87,28 @@ QString Quot(const QVariant& value)
 QString QuotText(const QString& text)
 {
     return quotedText(text);
+}
+
+void AppendQuotText(QString& out, QStringView t)
+{
+    // Only blanks go: a tab or a line break at either end belongs to the
+    // text the operator typed (a remark's last line) and is stored as such.
+    qsizetype b = 0, e = t.size();
+    while (b < e && t.at(b) == QLatin1Char(' '))
+        ++b;
+    while (e > b && t.at(e - 1) == QLatin1Char(' '))
+        --e;
+    out += kQuote;
+    while (b < e) {
+        qsizetype q = t.indexOf(kQuote, b);
+        if (q < 0 || q >= e)
+            q = e;
+        out += t.sliced(b, q - b);
+        if (q < e)
+            out += QStringLiteral("''");
+        b = q + 1;
+    }
+    out += kQuote;
 }
 
 QVariant QuotVar(const QVariant& value)
@@ -175,6 +187,12 @@ QString StoredDateText(const QDate& day, const QTime& time, bool withTime)
     return text;
 }
 
+bool DBDateDispIsStored(const QString& format)
+{
+    const QString& f = format.isEmpty() ? gCalendar : format;
+    return f == QLatin1String("YYYY/MM/DD") && gDateSep == QLatin1String("/");
+}
+
 QString DBDateDisp(const QDate& d, const QString& format)
 {
     if (!d.isValid())
@@ -182,7 +200,7 @@ QString DBDateDisp(const QDate& d, const QString& format)
     const QString f = format.isEmpty() ? gCalendar : format;
     const QString& s = gDateSep;
     // The usual display, written digit by digit: lists show thousands of them.
-    if (f == QLatin1String("YYYY/MM/DD") && s == QLatin1String("/") && d.year() >= 1 && d.year() <= 9999)
+    if (DBDateDispIsStored(format) && d.year() >= 1 && d.year() <= 9999)
         return StoredDateText(d, QTime(), false);
     const QString yyyy = QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0'));
     const QString yy = twoDigits(d.year() % 100);

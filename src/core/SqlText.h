@@ -4,6 +4,7 @@
 // in and DBDateDisp on the way out.
 #include <QDate>
 #include <QString>
+#include <QStringView>
 #include <QTime>
 #include <QVariant>
 
@@ -15,6 +16,8 @@ QString Quot(const QVariant& value);
 // The same literal of a text, built without a general value (for lists of
 // many values).
 QString QuotText(const QString& text);
+// Appends QuotText(text) to out (IN lists of thousands of literals).
+void AppendQuotText(QString& out, QStringView text);
 // The same literal, handed back as a general value.
 QVariant QuotVar(const QVariant& value);
 
@@ -38,6 +41,9 @@ QString dateAddSep(const QVariant& value);
 QString DBDateDisp(const QVariant& value, const QString& format = QString());
 // The same for a day ("" when it is not valid).
 QString DBDateDisp(const QDate& day, const QString& format = QString());
+// True when DBDateDisp shows days of years 1 to 9999 in the stored layout
+// ("yyyy/MM/dd"), so a loader may copy that layout instead.
+bool DBDateDispIsStored(const QString& format = QString());
 // A day as "yyyy/MM/dd", with " HH:mm:ss" when withTime, written digit by
 // digit (the stored layout); for years 1 to 9999.
 QString StoredDateText(const QDate& day, const QTime& time, bool withTime);

@@ -27,11 +27,13 @@ bool filled(const QString& box)
 // " a , b , c" of the literals, for an IN list.
 QString literals(const QStringList& values)
 {
-    QStringList lits;
-    lits.reserve(values.size());
-    for (const QString& v : values)
-        lits << QuotText(v);
-    return lits.join(QStringLiteral(" , "));
+    QString out;
+    for (const QString& v : values) {
+        if (!out.isEmpty())
+            out += QStringLiteral(" , ");
+        AppendQuotText(out, v);
+    }
+    return out;
 }
 
 // The distinct companies and stores of a chunk, for the two IN lists.
@@ -74,14 +76,36 @@ StoreKey keyOfRow(const RecordSet& rs)
 
 } // namespace
 
-QString trimBlanks(const QString& text)
+namespace {
+QStringView blanksTrimmed(QStringView text)
 {
     qsizetype b = 0, e = text.size();
     while (b < e && text.at(b) == QLatin1Char(' '))
         ++b;
     while (e > b && text.at(e - 1) == QLatin1Char(' '))
         --e;
-    return text.mid(b, e - b);
+    return text.sliced(b, e - b);
+}
+
+// A store as a row names it, read in place (valid while the rows' texts stay).
+struct StoreView {
+    QStringView corpName;
+    QStringView custName;
+    friend bool operator==(const StoreView& a, const StoreView& b)
+    {
+        return a.corpName == b.corpName && a.custName == b.custName;
+    }
+};
+size_t qHash(const StoreView& k, size_t seed = 0)
+{
+    return ::qHash(k.corpName, seed) ^ (::qHash(k.custName, seed) * 31u);
+}
+}
+
+QString trimBlanks(const QString& text)
+{
+    const QStringView t = blanksTrimmed(text);
+    return t.size() == text.size() ? text : t.toString();
 }
 
 QString condition(const Filter& f, const QDate& today, const Dialect& d)
@@ -269,17 +293,18 @@ bool completeRows(GridModel& list, DbConnection& central, DbConnection* backOffi
     list.setRedraw(false);
     // Each row's store as its place in the list of distinct stores, found
     // once: the answers are per store, the rows many.
+    // The cells are read in place: no text changes in this pass.
     QList<StoreKey> stores;
-    QHash<StoreKey, int> placeOf;
+    QHash<StoreView, int> placeOf;
     QList<int> storeOfRow(rows - first);
     for (int r = first; r < rows; ++r) {
         if (list.textLength(r, ColCloseDate) > 0)
             list.setRowForeColor(r, closed);
-        StoreKey k = storeOf(list, r);
+        const StoreView k{blanksTrimmed(list.cellView(r, ColCorpName)), blanksTrimmed(list.cellView(r, ColCustName))};
         auto it = placeOf.constFind(k);
         if (it == placeOf.cend()) {
             it = placeOf.insert(k, int(stores.size()));
-            stores << std::move(k);
+            stores << StoreKey{k.corpName.toString(), k.custName.toString()};
         }
         storeOfRow[r - first] = *it;
     }

@@ -1,4 +1,5 @@
 #include "core/Db.h"
+#include "core/SqlText.h"
 #include "core/Err.h"
 #include "core/SqlScript.h"
 #include "TestDb.h"
@@ -102,6 +103,11 @@ private Q_SLOTS:
         const char* exprs[] = {"CAST(NULL AS VARCHAR(5))",
                                "''",
                                "'中文 x'",
+                               "'é ü ñ'",
+                               "'a😀b 𠀋'",
+                               "'x' || chr(65279) || 'y'",
+                               "chr(65279) || 'bom'",
+                               "CAST('it''s' AS VARCHAR(9))",
                                "CAST('ab' AS CHAR(4))",
                                "CAST('t' AS TEXT)",
                                "CAST(-32768 AS SMALLINT)",
@@ -159,6 +165,34 @@ private Q_SLOTS:
             if (expectDay.isValid()) {
                 QCOMPARE(day, expectDay);
                 QCOMPARE(time, expectTime);
+            }
+            // Appended after what a row holds already.
+            QString cells = QStringLiteral("a\t");
+            rs.appendText(1, cells);
+            QCOMPARE(cells, QStringLiteral("a\t") + v.toString());
+            rs.appendText(1, cells, u'\t');
+            QCOMPARE(cells, QStringLiteral("a\t") + v.toString() + QLatin1Char('\t') + v.toString());
+            qint64 n = 0;
+            const int type = rs.fieldType(1);
+            const bool whole = type == adSmallInt || type == adInteger || type == adBigInt;
+            QCOMPARE(rs.integer(1, &n), rs.readsInPlace(1) && !v.isNull() && whole);
+            if (whole && !v.isNull())
+                QCOMPARE(n, v.toLongLong());
+            // The stored layouts copied from the server's text are those
+            // StoredDateText writes of what dateTime() reads.
+            using L = RecordSet::DateLayout;
+            for (const L layout : {L::Day, L::DayAndTime, L::DayAndTimeUnlessMidnight}) {
+                QString out = QStringLiteral("x");
+                QDate copiedDay;
+                if (!rs.appendStoredDate(1, out, layout, &copiedDay)) {
+                    QCOMPARE(out, QStringLiteral("x"));
+                    continue;
+                }
+                QVERIFY(expectDay.isValid());
+                const bool withTime
+                    = layout == L::DayAndTime || (layout == L::DayAndTimeUnlessMidnight && expectTime != QTime(0, 0));
+                QCOMPARE(out, QStringLiteral("x") + StoredDateText(expectDay, expectTime, withTime));
+                QCOMPARE(copiedDay, expectDay);
             }
         }
         QVERIFY(rs.eof());
