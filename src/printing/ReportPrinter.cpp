@@ -8,6 +8,8 @@
 #include <QAbstractItemModel>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
 #include <QHeaderView>
 #include <QPainter>
 #include <QPdfWriter>
@@ -724,10 +726,50 @@ QString ReportPrinter::Devices(int i) const
 }
 
 namespace {
+// The shaped glyphs of each text a document draws, by font: a report repeats
+// its cell texts from row to row and page to page, and shaping them again for
+// every item costs more than drawing them. The glyphs keep their font's own
+// characters, so the written file's texts can still be searched and copied.
+class ShapedTexts {
+public:
+    const QList<QGlyphRun>& runs(const QFont& font, const QString& text)
+    {
+        if (!(font == m_font) || !m_current) {
+            m_font = font;
+            m_current = &m_byFont[font.key()];
+        }
+        // Bounded: a document of ever new texts shapes afresh now and then.
+        if (m_current->size() > 20000)
+            m_current->clear();
+        auto it = m_current->constFind(text);
+        if (it != m_current->cend())
+            return *it;
+        QTextLayout layout(text, font);
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        // Glyphs placed from the baseline, as a drawn text is.
+        QList<QGlyphRun> runs = layout.glyphRuns();
+        const double ascent = line.isValid() ? line.ascent() : 0;
+        for (QGlyphRun& run : runs) {
+            QList<QPointF> at = run.positions();
+            for (QPointF& p : at)
+                p.ry() -= ascent;
+            run.setPositions(at);
+        }
+        return *m_current->insert(text, runs);
+    }
+
+private:
+    QHash<QString, QHash<QString, QList<QGlyphRun>>> m_byFont;
+    QHash<QString, QList<QGlyphRun>>* m_current = nullptr;
+    QFont m_font;
+};
+
 // The page's items on the painter. Pen, brush and font are set only when
 // they change: a PDF page states each change, and most items of a page
 // share them.
-void renderItems(QPainter* painter, const PrintPage& p, double scale)
+void renderItems(QPainter* painter, const PrintPage& p, double scale, ShapedTexts* shaped = nullptr)
 {
     painter->save();
     painter->scale(scale, scale);
@@ -759,7 +801,13 @@ void renderItems(QPainter* painter, const PrintPage& p, double scale)
                 painter->save();
                 painter->setClipRect(it.rect);
             }
-            painter->drawText(QPointF(it.rect.left(), it.rect.top() + it.ascent), it.text);
+            const QPointF baseline(it.rect.left(), it.rect.top() + it.ascent);
+            if (shaped) {
+                for (const QGlyphRun& run : shaped->runs(it.font, it.text))
+                    painter->drawGlyphRun(baseline, run);
+            } else {
+                painter->drawText(baseline, it.text);
+            }
             if (it.clip)
                 painter->restore();
             break;
@@ -816,12 +864,13 @@ bool ReportPrinter::renderTo(QPagedPaintDevice* device, int from, int to, double
         return false;
     }
     const double scale = dpi / 1440.0;
+    ShapedTexts shaped;
     for (int i = from; i <= to; ++i) {
         if (i > from) {
             device->setPageLayout(layoutOf(page(i)));
             device->newPage();
         }
-        renderPage(&painter, i, scale);
+        renderItems(&painter, page(i), scale, &shaped);
     }
     painter.end();
     return true;

@@ -2,6 +2,7 @@
 
 #include "core/GridModel.h"
 
+#include <QDateTime>
 #include <QTime>
 
 CommandLog::CommandLog(GridModel& grid)
@@ -24,7 +25,18 @@ QString CommandLog::StoreName(const QString& corpName, const QString& custName)
 
 QString CommandLog::TimeText()
 {
-    return QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    // The local time is worked out again only when the second changes: each
+    // working out reads the time zone anew, once for every row of an upload.
+    // The zone's offset changes on whole seconds, so one second of the clock
+    // has one text.
+    thread_local qint64 second = -1;
+    thread_local QString text;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch() / 1000;
+    if (now != second) {
+        text = QDateTime::fromSecsSinceEpoch(now).time().toString(QStringLiteral("HH:mm:ss"));
+        second = now;
+    }
+    return text;
 }
 
 QString CommandLog::ShownStatement(const QString& sql)

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,6 +36,7 @@ private slots:
     void titledHeadingEveryPage_data();
     void titledHeadingEveryPage();
     void pdfHoldsChineseTexts();
+    void pdfPlacesTextsAsLaidOut();
     void printRangeToPdf();
     void landscapePagesPrintLandscape();
     void printFileOneParagraphPerLine();
@@ -396,6 +398,48 @@ void TstEngine::pdfHoldsChineseTexts()
     const QString text = pdfText(pdf);
     for (const char* s : {"客服記錄表", "客服單號", "新光百貨", "台北店", "處理完成", "頁次:1/1", "澄岳測試公司"})
         QVERIFY2(text.contains(QString::fromUtf8(s)), s);
+}
+
+// Each text of the written file sits where the page laid it out (the file's
+// points are twentieths of the page's twips), Chinese and Latin alike.
+void TstEngine::pdfPlacesTextsAsLaidOut()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext is not installed");
+    ScriptedUi ui;
+    QTemporaryDir dir;
+    ReportPrinter v;
+    v.StartDoc();
+    v.setTableSep(QStringLiteral("|;"));
+    v.AddTable(QStringLiteral("<1200|>1300|^2500;"), QStringLiteral("單號|客戶名|分店名;"),
+               QStringLiteral("S0001|新光百貨|台北店;"), 65535, 0, false);
+    v.setFontSize(20);
+    v.Paragraph(QStringLiteral("Total"));
+    v.EndDoc();
+    const QString pdf = dir.filePath(QStringLiteral("b.pdf"));
+    QVERIFY(v.writePdf(pdf));
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    QVERIFY(p.waitForFinished(30000));
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    const QRegularExpression word(
+        QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    int checked = 0;
+    for (auto m = word.globalMatch(html); m.hasNext();) {
+        const auto w = m.next();
+        const PrintItem* it = v.findText(1, w.captured(5));
+        if (!it)
+            continue;
+        const double left = w.captured(1).toDouble(), top = w.captured(2).toDouble(), bottom = w.captured(4).toDouble();
+        const double height = it->rect.height() / 20;
+        QVERIFY2(qAbs(left - it->rect.left() / 20) < 1.5, qPrintable(w.captured(5)));
+        // The file's box of a word is the font's, not the laid-out line's:
+        // its middle must still be the line's middle.
+        QVERIFY2(qAbs((top + bottom) / 2 - (it->rect.top() / 20 + height / 2)) < height / 4,
+                 qPrintable(w.captured(5) + QStringLiteral(" at ") + QString::number(top)));
+        ++checked;
+    }
+    QCOMPARE(checked, 7);
 }
 
 void TstEngine::printRangeToPdf()
