@@ -36,27 +36,6 @@ using namespace EInvRules;
 
 namespace {
 
-// Enables the window and restores the pointer on every way out.
-class Busy {
-public:
-    explicit Busy(QWidget* w) : m_w(w)
-    {
-        m_w->setEnabled(false);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~Busy()
-    {
-        while (QApplication::overrideCursor())
-            QApplication::restoreOverrideCursor();
-        m_w->setEnabled(true);
-    }
-    Busy(const Busy&) = delete;
-    Busy& operator=(const Busy&) = delete;
-
-private:
-    QWidget* m_w;
-};
-
 void notice(const QString& text, const QString& title = QStringLiteral("訊息視窗"))
 {
     while (QApplication::overrideCursor())
@@ -197,7 +176,7 @@ void fmQueryBill::txtQueryEI_Click()
         showMessage(refusal);
         return;
     }
-    Busy busy(this);
+    BusyWindow busy(this);
     if (EInvData::listDue(m_conn, m_einv, boxDate(txtBillDateB[0]->text()), boxDate(txtBillDateE[0]->text()),
                           txtEICorpName->text()))
         fgEInv->autoSize(0, m_einv.cols() - 1);
@@ -216,7 +195,7 @@ frmVSPBlank* fmQueryBill::runEI(bool slips)
     // draw at all brings the old font notice.
     if (Code39::bars(QStringLiteral("0")).isEmpty())
         notice(QStringLiteral("需安裝條碼字型(Free 3 of 9), 檔案名:FREE3OF9.TTF"), QString());
-    Busy busy(this);
+    BusyWindow busy(this);
     const QDate due = runDueDate(today());
     std::unique_ptr<DbConnection> gavo;
     frmVSPBlank* preview = nullptr;
@@ -325,7 +304,7 @@ void fmQueryBill::cmdPrintEIList_Click()
 {
     frmVSPBlank* preview = nullptr;
     {
-        Busy busy(this);
+        BusyWindow busy(this);
         preview = PrintEIList();
     }
     if (preview) {

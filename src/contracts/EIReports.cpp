@@ -7,6 +7,7 @@
 #include "core/Dialect.h"
 #include "core/Ui.h"
 #include "core/UserSettings.h"
+#include "dialogs/FormConventions.h"
 #include "dialogs/MainForm.h"
 #include "dialogs/RealUi.h"
 #include "dialogs/StatusLine.h"
@@ -24,24 +25,6 @@ namespace {
 const QString kDay = QStringLiteral("yyyy/MM/dd");
 constexpr int kLeft = 6;
 constexpr int kCentre = 7;
-
-// The main window disabled, with the hourglass, for the length of a run.
-struct RunGuard {
-    RunGuard()
-    {
-        if (gMainForm)
-            gMainForm->setEnabled(false);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~RunGuard()
-    {
-        QApplication::restoreOverrideCursor();
-        if (gMainForm)
-            gMainForm->setEnabled(true);
-    }
-    RunGuard(const RunGuard&) = delete;
-    RunGuard& operator=(const RunGuard&) = delete;
-};
 
 // The back office of the per-user setting, or none (nothing is said: the
 // connection helper notes a failure in the error file).
@@ -134,7 +117,7 @@ void printCustList(ReportPrinter& vsp, const QList<QStringList>& rows, const QDa
 
 bool cmdPrintEICheck_Click(bool stopUse, ElasticPanel* panel)
 {
-    RunGuard guard;
+    BusyWindow guard(gMainForm);
     const std::unique_ptr<DbConnection> backOffice = openBackOffice();
     const QString path = AskOpenFileName(QStringLiteral("雲帆收款檔"), QString(), QStringLiteral("收款檔|*.csv"));
     if (path.isEmpty()) {
@@ -161,7 +144,7 @@ bool cmdPrintEICheck_Click(bool stopUse, ElasticPanel* panel)
 
 bool cmdPrintEICust_Click(bool stopUse, ElasticPanel* panel)
 {
-    RunGuard guard;
+    BusyWindow guard(gMainForm);
     const std::unique_ptr<DbConnection> backOffice = openBackOffice();
     QList<QStringList> rows;
     if (!gConn || !EICustList::collect(*gConn, backOffice.get(), stopUse, &rows))

@@ -38,27 +38,6 @@ QPointer<fmMCset>& theForm()
     static QPointer<fmMCset> form;
     return form;
 }
-
-// Restores the window and the pointer however the save ends.
-class BusyWindow {
-public:
-    explicit BusyWindow(QWidget* w) : m_w(w)
-    {
-        m_w->setEnabled(false);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~BusyWindow()
-    {
-        QApplication::restoreOverrideCursor();
-        if (m_w)
-            m_w->setEnabled(true);
-    }
-    BusyWindow(const BusyWindow&) = delete;
-    BusyWindow& operator=(const BusyWindow&) = delete;
-
-private:
-    QPointer<QWidget> m_w;
-};
 } // namespace
 
 fmMCset::fmMCset(DbConnection& conn, QWidget* parent)

@@ -396,3 +396,30 @@ void KeepButtonPlaces(QWidget* root)
     for (QAbstractButton* b : root->findChildren<QAbstractButton*>())
         KeepPlaceWhenHidden(b);
 }
+
+BusyWindow::BusyWindow(QWidget* control) : m_window(control ? control->window() : nullptr)
+{
+    if (m_window) {
+        m_wasEnabled = m_window->isEnabled();
+        m_window->setEnabled(false);
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+BusyWindow::~BusyWindow()
+{
+    if (m_window)
+        m_window->setEnabled(m_wasEnabled);
+    if (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+WaitPointer::WaitPointer()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+WaitPointer::~WaitPointer()
+{
+    QApplication::restoreOverrideCursor();
+}

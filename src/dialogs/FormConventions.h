@@ -2,13 +2,14 @@
 // What every form does alike: where dialogs open, the text of a box
 // selected on entry, Enter and the arrow keys moving between fields, the
 // editable and read-only looks of a maintenance form's fields, emptying a
-// query form, the operator's font, and the check that keeps the focus in a
-// box whose value is refused. None keeps state of its own.
+// query form, the operator's font, the check that keeps the focus in a
+// box whose value is refused, and the hourglass over a running operation.
 //
 // Controls are told apart as the forms name them: "txt" text box, "cbo"
 // combo box, "opt" option button, "chk" check box (object name prefix,
 // lower case). A control's "Tag" is the dynamic property of that name.
 #include <QObject>
+#include <QPointer>
 #include <functional>
 
 class QWidget;
@@ -79,4 +80,30 @@ private:
     QWidget* m_box;
     Check m_check;
     QObject* m_blockMouse = nullptr; // the control clicked while refusing
+};
+
+// The window of a control disabled and the hourglass shown for the length
+// of an operation. The window gets back the state it had (a nested
+// operation leaves it as the outer one wants it); the pointer is restored
+// unless something on the way (a box that puts the pointer back first)
+// already did. A null control shows the hourglass alone.
+class BusyWindow {
+public:
+    explicit BusyWindow(QWidget* control);
+    ~BusyWindow();
+    BusyWindow(const BusyWindow&) = delete;
+    BusyWindow& operator=(const BusyWindow&) = delete;
+
+private:
+    QPointer<QWidget> m_window;
+    bool m_wasEnabled = true;
+};
+
+// The hourglass alone for the length of a scope.
+class WaitPointer {
+public:
+    WaitPointer();
+    ~WaitPointer();
+    WaitPointer(const WaitPointer&) = delete;
+    WaitPointer& operator=(const WaitPointer&) = delete;
 };

@@ -43,13 +43,6 @@ using namespace Maint;
 
 namespace {
 
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 // A Yes/No question titled with the program's title; true for Yes.
 bool askYesNo(const QString& text, bool defaultYes)
 {
@@ -395,7 +388,7 @@ bool MaintFrame::ExecQuery()
 void MaintFrame::DataDisp()
 {
     clearStatus();
-    WaitCursor wait;
+    WaitPointer wait;
     const GridModel& g = list();
     const int r = g.row();
     if (g.rows() > 1 && r >= 1) {
@@ -475,7 +468,7 @@ void MaintFrame::cmdUpdate_Click()
 void MaintFrame::cmdQuery_Click()
 {
     clearStatus();
-    WaitCursor wait;
+    WaitPointer wait;
     cmdQuery->setEnabled(false);
     const bool ok = ExecQuery();
     cmdQuery->setEnabled(true);
@@ -519,7 +512,7 @@ bool MaintFrame::DataCheck()
 void MaintFrame::cmdExec_Click()
 {
     clearStatus();
-    WaitCursor wait;
+    WaitPointer wait;
     cmdExec->setEnabled(false);
     switch (m_mode) {
     case Mode::AddNew:
@@ -608,7 +601,7 @@ void MaintFrame::cmdDelete_Click()
 void MaintFrame::cmdPrint_Click()
 {
     clearStatus();
-    WaitCursor wait;
+    WaitPointer wait;
     if (askYesNo(QStringLiteral("是否要選擇列印欄位?"), false)) {
         SetPrintCfgMode();
         setStatus(QStringLiteral("請點選標題區選擇要列印的欄位"));

@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "core/AskInput.h"
 #include "core/GridModel.h"
+#include "dialogs/FormConventions.h"
 #include "dialogs/FlexGrid.h"
 #include "dialogs/NamedWidgets.h"
 #include "dialogs/RealUi.h"
@@ -23,30 +24,6 @@ using namespace StoreUsers;
 IdMenuHost::~IdMenuHost() = default;
 
 namespace {
-
-// The window disabled and the hourglass shown while an operation runs;
-// a nested operation leaves the window as the outer one wants it.
-class BusyWindow {
-public:
-    explicit BusyWindow(QWidget* page) : m_window(page->window()), m_wasEnabled(page->window()->isEnabled())
-    {
-        m_window->setEnabled(false);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~BusyWindow()
-    {
-        if (m_window)
-            m_window->setEnabled(m_wasEnabled);
-        if (QApplication::overrideCursor())
-            QApplication::restoreOverrideCursor();
-    }
-    BusyWindow(const BusyWindow&) = delete;
-    BusyWindow& operator=(const BusyWindow&) = delete;
-
-private:
-    QPointer<QWidget> m_window;
-    bool m_wasEnabled;
-};
 
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "core/GridModel.h"
 #include "core/GridRows.h"
 #include "core/Ui.h"
+#include "dialogs/FormConventions.h"
 #include "dialogs/FlexGrid.h"
 #include "dialogs/frmFgDate.h"
 #include "remote/AgentSession.h"
@@ -31,15 +32,6 @@ const QColor DataPage::kInserted = QColor(0x00, 0x00, 0xFF);
 namespace {
 
 const QString kNoData = QStringLiteral("無資料");
-
-// The hourglass for the length of a scope.
-class WaitPointer {
-public:
-    WaitPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitPointer() { QApplication::restoreOverrideCursor(); }
-    WaitPointer(const WaitPointer&) = delete;
-    WaitPointer& operator=(const WaitPointer&) = delete;
-};
 
 bool readFile(const QString& path, QByteArray* bytes)
 {
