@@ -4,10 +4,6 @@
 #include "core/SqlText.h"
 
 #include <QDate>
-#include <QRegularExpression>
-
-#include <cmath>
-#include <limits>
 
 namespace OrderRules {
 
@@ -88,25 +84,6 @@ QStringList deleteOrderSql(const QString& orderNo)
     const QString no = QuotVar(orderNo).toString();
     return {QStringLiteral("Delete from PM_H Where orderno = ") + no,
             QStringLiteral("Delete from PM_I Where orderno = ") + no};
-}
-
-bool isNumber(const QString& typed)
-{
-    static const QRegularExpression numeric(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
-    return numeric.match(typed.trimmed()).hasMatch();
-}
-
-bool readQuantity(const QString& typed, qint64* quantity)
-{
-    const QString text = typed.trimmed().toUpper();
-    if (!isNumber(text))
-        return false;
-    const double value = std::floor(text.toDouble());
-    // The quantity columns hold 32-bit whole numbers.
-    if (value > std::numeric_limits<qint32>::max() || value < std::numeric_limits<qint32>::min())
-        return false;
-    *quantity = qint64(value);
-    return true;
 }
 
 qint64 packRounded(qint64 quantity, qint64 packSize)

@@ -32,12 +32,6 @@ QString orderLinesSql(const QString& orderNo);
 // The two statements of a deletion: header, then lines.
 QStringList deleteOrderSql(const QString& orderNo);
 
-// A typed number: trimmed, an optional sign and a decimal number.
-bool isNumber(const QString& typed);
-// A typed quantity: trimmed and upper-cased, an optional sign and a
-// decimal number, rounded down to a whole number. False for anything else
-// (and for a number no quantity column can hold).
-bool readQuantity(const QString& typed, qint64* quantity);
 // The next quantity of a double click: the pack size from nothing, else
 // one pack above the last full one. A pack size of 0 or less changes nothing.
 qint64 packRounded(qint64 quantity, qint64 packSize);

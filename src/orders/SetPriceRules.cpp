@@ -2,6 +2,7 @@
 
 #include "core/Money.h"
 #include "core/SqlText.h"
+#include "core/TypedNumber.h"
 #include "orders/OrderRules.h"
 
 #include <QDate>
@@ -52,7 +53,7 @@ PriceCheck checkPrice(const QString& typed)
     const QString t = typed.trimmed();
     if (t.isEmpty())
         return PriceCheck::Ok;
-    if (!OrderRules::isNumber(t))
+    if (!IsPlainNumber(t))
         return PriceCheck::NotNumber;
     if (Money::fromText(t) <= Money(0))
         return PriceCheck::NotPositive;

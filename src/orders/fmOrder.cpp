@@ -6,6 +6,7 @@
 #include "core/FormOpeners.h"
 #include "core/GridModel.h"
 #include "core/SqlText.h"
+#include "core/TypedNumber.h"
 #include "core/Ui.h"
 #include "core/UserSettings.h"
 #include "core/VbColor.h"
@@ -324,7 +325,7 @@ void fmOrder::fgList_ValidateEdit(int row, int col, QString& text, bool& cancel)
     if (col != ColQty)
         return;
     qint64 qty = 0;
-    if (!readQuantity(text, &qty)) {
+    if (!ReadQuantity(text, &qty)) {
         cancel = true;
         showMessage(QStringLiteral("數量只可以為數字"));
         return;

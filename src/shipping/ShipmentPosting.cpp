@@ -3,6 +3,7 @@
 #include "core/Db.h"
 #include "core/GridModel.h"
 #include "core/SqlText.h"
+#include "core/TypedNumber.h"
 #include "shipping/SaleSlip.h"
 #include "shipping/ShipmentRules.h"
 
@@ -135,7 +136,7 @@ bool ShipmentPosting::mayEdit(int row, int col) const
 bool ShipmentPosting::setShipQuantity(int row, const QString& text)
 {
     qint64 qty = 0;
-    if (!mayEdit(row, ColShipQty) || !readQuantity(text, &qty))
+    if (!mayEdit(row, ColShipQty) || !ReadQuantity(text, &qty))
         return false;
     m_grid.setTextMatrix(row, ColShipQty, QString::number(qty));
     m_grid.setTextMatrix(row, ColAmount, MoneyRules::shown(cellMoney(m_grid.textMatrix(row, ColPrice)) * qty));

@@ -4,7 +4,6 @@
 #include "core/Dialect.h"
 #include "core/SqlText.h"
 
-#include <QRegularExpression>
 
 namespace ShipmentRules {
 
@@ -51,32 +50,6 @@ qint64 cellWhole(const QString& text)
     // fraction typed into a figure is cut as the posting's statements would.
     const Money m = MoneyRules::parseShown(text);
     return m.cents() / 100;
-}
-
-bool readQuantity(const QString& text, qint64* quantity)
-{
-    static const QRegularExpression number(QStringLiteral("^([+-]?)(\\d*)(?:\\.(\\d*))?$"));
-    const QString t = text.trimmed().toUpper();
-    const QRegularExpressionMatch m = number.match(t);
-    if (!m.hasMatch())
-        return false;
-    const QString whole = m.captured(2);
-    const QString fraction = m.captured(3);
-    if (whole.isEmpty() && fraction.isEmpty())
-        return false; // "", "+", "." are no numbers
-    // More digits than any quantity has would overflow; such a text is refused.
-    if (whole.size() > 15)
-        return false;
-    qint64 q = whole.isEmpty() ? 0 : whole.toLongLong();
-    const bool hasFraction = fraction.contains(QRegularExpression(QStringLiteral("[1-9]")));
-    if (m.captured(1) == QLatin1String("-")) {
-        q = -q;
-        if (hasFraction)
-            --q; // floor, towards minus infinity
-    }
-    if (quantity)
-        *quantity = q;
-    return true;
 }
 
 QString customerText(const QString& corpName, const QString& custName)

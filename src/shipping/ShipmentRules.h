@@ -29,10 +29,6 @@ QString postItemSql(const QString& shipDate, qint64 qty, Money amount, qint64 or
 // A number read from a grid cell: separators dropped, the leading number.
 Money cellMoney(const QString& text);
 qint64 cellWhole(const QString& text);
-// The shipped quantity as typed: trimmed and upper-cased, an optional sign
-// and a decimal number, floored ("2.9" is 2, "-2.5" is -3). False for
-// anything else ("", "abc", "1,000").
-bool readQuantity(const QString& text, qint64* quantity);
 // A company, or company "-" store when there is a store.
 QString customerText(const QString& corpName, const QString& custName);
 

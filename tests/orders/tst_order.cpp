@@ -5,6 +5,7 @@
 #include "core/Db.h"
 #include "core/GridModel.h"
 #include "core/SqlText.h"
+#include "core/TypedNumber.h"
 #include "core/UserSettings.h"
 #include "core/VbColor.h"
 #include "dialogs/ElasticPanel.h"
@@ -89,7 +90,7 @@ private Q_SLOTS:
         QFETCH(bool, ok);
         QFETCH(qlonglong, qty);
         qint64 q = 0;
-        QCOMPARE(readQuantity(typed, &q), ok);
+        QCOMPARE(ReadQuantity(typed, &q), ok);
         if (ok)
             QCOMPARE(q, qint64(qty));
     }

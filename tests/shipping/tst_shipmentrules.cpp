@@ -2,6 +2,7 @@
 // amounts, and the delivery slip's lines, as functions of values.
 #include "core/Db.h"
 #include "core/Dialect.h"
+#include "core/TypedNumber.h"
 #include "shipping/DeliverySlip.h"
 #include "shipping/ShipmentRules.h"
 
@@ -64,7 +65,7 @@ private Q_SLOTS:
         QFETCH(bool, accepted);
         QFETCH(qint64, quantity);
         qint64 q = -99;
-        QCOMPARE(readQuantity(text, &q), accepted);
+        QCOMPARE(ReadQuantity(text, &q), accepted);
         if (accepted)
             QCOMPARE(q, quantity);
     }
