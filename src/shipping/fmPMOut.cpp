@@ -9,6 +9,7 @@
 #include "core/Ui.h"
 #include "core/UserSettings.h"
 #include "core/basADODB.h"
+#include "dialogs/DateBoxes.h"
 #include "dialogs/ElasticPanel.h"
 #include "dialogs/FlexGrid.h"
 #include "dialogs/FormConventions.h"
@@ -16,7 +17,6 @@
 #include "dialogs/NamedWidgets.h"
 #include "dialogs/StatusLine.h"
 #include "dialogs/frmCombo.h"
-#include "dialogs/frmFgDate.h"
 #include "dialogs/frmMsg.h"
 #include "printing/ReportPrinter.h"
 #include "printing/frmPrint.h"
@@ -131,17 +131,8 @@ fmPMOut::fmPMOut(DbConnection& central, QWidget* parent) : QDialog(parent), m_ce
 
     for (QLineEdit* box : {txtOrderDate, txtSendDate}) {
         box->installEventFilter(this);
-        FieldCheck* check = FieldCheck::attach(box, [](QWidget* w) {
-            auto* b = static_cast<QLineEdit*>(w);
-            if (b->text().trimmed().isEmpty() || b->isReadOnly())
-                return true;
-            const QString separated = dateAddSep(b->text());
-            if (separated.isEmpty() || DBDateSave(separated).isEmpty())
-                return false;
-            b->setText(separated);
-            return true;
-        });
-        connect(check, &FieldCheck::refused, this, [this](QWidget*) { showMessage(QStringLiteral("日期格式錯誤")); });
+        connect(AttachDateCheck(box), &FieldCheck::refused, this,
+                [this](QWidget*) { showMessage(QStringLiteral("日期格式錯誤")); });
     }
     txtUser->installEventFilter(this);
     SelectTextOnEntry(this);
@@ -324,12 +315,6 @@ void fmPMOut::txtUser_DblClick()
     SetHandlerName(txtUser->text());
 }
 
-void fmPMOut::pickDate(QLineEdit* box)
-{
-    if (frmFgDate::PickDate())
-        box->setText(frmFgDate::DATEPICKED);
-}
-
 bool fmPMOut::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::MouseButtonDblClick) {
@@ -338,14 +323,14 @@ bool fmPMOut::eventFilter(QObject* o, QEvent* e)
             return true;
         }
         if (o == txtOrderDate || o == txtSendDate) {
-            pickDate(static_cast<QLineEdit*>(o));
+            PickDateInto(static_cast<QLineEdit*>(o));
             return true;
         }
     }
     if (e->type() == QEvent::KeyPress && (o == txtOrderDate || o == txtSendDate)) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (KeyCodeOf(k) == Key::F8) {
-            pickDate(static_cast<QLineEdit*>(o));
+            PickDateInto(static_cast<QLineEdit*>(o));
             return true;
         }
         if (CharCodeOf(k) == Key::Return)

@@ -53,8 +53,6 @@ public slots:
     void cmdExit_Click();
     void chkAutoGAVO_Click();
     void txtUser_DblClick();
-    // The calendar for a date box.
-    void pickDate(QLineEdit* box);
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;

@@ -11,6 +11,7 @@
 #include "core/UserSettings.h"
 #include "dialogs/ElasticPanel.h"
 #include "dialogs/FlexGrid.h"
+#include "dialogs/FormConventions.h"
 #include "printing/ReportPrinter.h"
 #include "printing/frmPrint.h"
 #include "shipping/BillSaleExport.h"
@@ -356,6 +357,14 @@ private Q_SLOTS:
         QVERIFY(form.txtUser->text().isEmpty());
         QCOMPARE(form.txtSendDate->text(), QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
         QCOMPARE(form.fgList->rows(), 1);
+        // The date boxes: eight digits get their separators, a text that is no date is refused.
+        form.txtOrderDate->setText(QStringLiteral("20240305"));
+        QVERIFY(form.txtOrderDate->findChild<FieldCheck*>()->validate());
+        QCOMPARE(form.txtOrderDate->text(), QStringLiteral("2024/03/05"));
+        form.txtOrderDate->setText(QStringLiteral("abc"));
+        QVERIFY(!form.txtOrderDate->findChild<FieldCheck*>()->validate());
+        QCOMPARE(form.elaMsg->caption(), QStringLiteral("日期格式錯誤"));
+        form.txtOrderDate->clear();
 
         form.cmdOK_Click();
         QCOMPARE(ui.requestsOf(QStringLiteral("frmMsg")).last().args.value("msg").toString(),
