@@ -303,7 +303,7 @@ void ApplyFontValues(QWidget* form, bool skipGrids, const QString& fontName, con
 
 void ApplyFont(QWidget* form, bool skipGrids)
 {
-    const QString app = gAppName.isEmpty() ? QStringLiteral("TOV") : gAppName;
+    const QString app = ProgramSection();
     ApplyFontValues(form, skipGrids, UserSettings::text(app, QStringLiteral("txtSQL"), QStringLiteral("FontName")),
                     UserSettings::text(app, QStringLiteral("txtSQL"), QStringLiteral("FontSize")));
 }

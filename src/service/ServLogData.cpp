@@ -18,11 +18,6 @@ namespace ServLogData {
 namespace {
 constexpr quint32 kHeadNoteColor = 0x00FFFF00; // cyan
 
-QString section()
-{
-    return gAppName.isEmpty() ? QStringLiteral("TOV") : gAppName;
-}
-
 // A statement that fails is reported under the procedure's tag.
 RecordSet run(const QString& sql, const char* tag)
 {
@@ -101,7 +96,7 @@ bool ensureServType(const QString& code, const QString& dscp)
 
 QString reservation(const QString& dayKey)
 {
-    return UserSettings::text(QStringLiteral("TOV"), section(), dayKey);
+    return UserSettings::text(QStringLiteral("TOV"), ProgramSection(), dayKey);
 }
 
 Reserve reserveNumber(DbConnection& conn, const QString& dayKey, const char* tag, QString* number)
@@ -130,14 +125,14 @@ Reserve reserveNumber(DbConnection& conn, const QString& dayKey, const char* tag
         if (!taken)
             break;
     }
-    UserSettings::setValue(QStringLiteral("TOV"), section(), dayKey, candidate);
+    UserSettings::setValue(QStringLiteral("TOV"), ProgramSection(), dayKey, candidate);
     *number = candidate;
     return Reserve::Reserved;
 }
 
 void releaseReservation(const QString& dayKey)
 {
-    UserSettings::remove(QStringLiteral("TOV"), section(), dayKey);
+    UserSettings::remove(QStringLiteral("TOV"), ProgramSection(), dayKey);
 }
 
 bool readLog(qint64 rno, ServiceLogRec* r)

@@ -103,12 +103,6 @@ RecData getRecData(DbConnection& conn, const QString& rnoText)
 
 namespace ServLogCopy {
 
-namespace {
-QString programSection()
-{
-    return gAppName.isEmpty() ? QStringLiteral("TOV") : gAppName;
-}
-}
 
 QString dayKey(const QDate& day)
 {
@@ -122,7 +116,7 @@ QString reservation(const QString& day)
 
 bool setReservation(const QString& day, const QString& servNo)
 {
-    return UserSettings::setValue(QStringLiteral("TOV"), programSection(), day, servNo);
+    return UserSettings::setValue(QStringLiteral("TOV"), ProgramSection(), day, servNo);
 }
 
 void dropReservation(const QString& day)

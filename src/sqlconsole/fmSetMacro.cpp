@@ -182,7 +182,7 @@ void fmSetMacro::ShowForm()
     if (!LoadForm())
         return;
     // The operator's console font.
-    const QString app = gAppName.isEmpty() ? QStringLiteral("TOV") : gAppName;
+    const QString app = ProgramSection();
     const QString fontName = UserSettings::text(app, QStringLiteral("txtSQL"), QStringLiteral("FontName"));
     const double fontSize = UserSettings::text(app, QStringLiteral("txtSQL"), QStringLiteral("FontSize")).toDouble();
     if (!fontName.isEmpty() || fontSize > 0) {
