@@ -24,8 +24,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFont>
+#include <QFontDatabase>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QThread>
 #include <QTranslator>
 #include <memory>
 
@@ -43,6 +45,22 @@ void fatal(const QString& text)
     gMsg = text;
     SureMsg(gMsg, QStringLiteral("訊息視窗"), QStringLiteral("N"), QStringLiteral("確定"), QStringLiteral("取消"), false);
 }
+
+// Reading the font configuration and listing the installed fonts takes
+// longer than everything the start procedure does before the window's first
+// text. It runs on a thread of its own meanwhile; the first text measured
+// waits inside Qt's font database until it is done, and the database is
+// the same for every thread. Ended (waited for) before the application.
+class FontDatabaseReader {
+public:
+    FontDatabaseReader() : m_thread(QThread::create([] { QFontDatabase::families(); })) { m_thread->start(); }
+    ~FontDatabaseReader() { m_thread->wait(); }
+    FontDatabaseReader(const FontDatabaseReader&) = delete;
+    FontDatabaseReader& operator=(const FontDatabaseReader&) = delete;
+
+private:
+    std::unique_ptr<QThread> m_thread;
+};
 }
 
 void InitGlobal(const QString& iniFileName, const QString& folder)
@@ -152,6 +170,19 @@ void EndTOV()
 int Main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // The Windows font names the forms and reports ask for map to the
+    // installed CJK fonts before the first window is built.
+    InstallFontSubstitutions();
+    // Text is drawn unhinted. The desktop's light hinting runs FreeType's
+    // auto-hinter on every glyph the window measures or draws, which cost
+    // more of the start than building the main window itself; the difference
+    // on screen is a fraction of a pixel in the glyphs' vertical stems.
+    QFont text = QApplication::font();
+    text.setHintingPreference(QFont::PreferNoHinting);
+    QApplication::setFont(text);
+    // After the fonts are set up: the reader's thread only reads them.
+    const FontDatabaseReader fonts;
+
     const QString program = QCoreApplication::applicationFilePath();
     const SingleInstance guard(QFileInfo(program).completeBaseName());
     if (!guard.isFirst())
@@ -166,16 +197,6 @@ int Main(int argc, char** argv)
     Billing::registerOpeners();
     Contracts::registerOpeners();
     Maintenance::registerOpeners();
-    // The Windows font names the forms and reports ask for map to the
-    // installed CJK fonts before the first window is built.
-    InstallFontSubstitutions();
-    // Text is drawn unhinted. The desktop's light hinting runs FreeType's
-    // auto-hinter on every glyph the window measures or draws, which cost
-    // more of the start than building the main window itself; the difference
-    // on screen is a fraction of a pixel in the glyphs' vertical stems.
-    QFont text = QApplication::font();
-    text.setHintingPreference(QFont::PreferNoHinting);
-    QApplication::setFont(text);
     int rc = 1;
     if (StartTOV(program))
         rc = app.exec();
