@@ -62,10 +62,11 @@ QFont fmTOV::headFont(int label)
 QList<QPair<QFont, QString>> fmTOV::FontsAtStart()
 {
     // A new line edit lays out its empty text in the application's font
-    // before it takes the window's. The head's date label shares the first
-    // label's family.
+    // before it takes the window's (a font of its own, not a copy sharing the
+    // application's, since another thread measures these). The head's date
+    // label shares the first label's family.
     return {{windowFont(), MainWindow::TabCaptions().section(QLatin1Char('|'), 0, 0)},
-            {QApplication::font(), QString()},
+            {QFont(QApplication::font().families()), QString()},
             {headFont(1), headCaption(1)},
             {headFont(0), headCaption(0)}};
 }
