@@ -82,9 +82,7 @@ fmTOV::fmTOV(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("fmTOV"));
     setAttribute(Qt::WA_QuitOnClose, true);
-    QFont font(QStringLiteral("新細明體"));
-    font.setPointSize(12);
-    setFont(font);
+    setFont(windowFont());
 
     // The console's controls wait on a hidden shelf until their pages are
     // made; left on the window they would show over its top left corner.

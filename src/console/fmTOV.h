@@ -51,6 +51,12 @@ public:
     explicit fmTOV(QWidget* parent = nullptr);
     ~fmTOV() override;
 
+    // The fonts the window measures and draws in before it first shows, one
+    // per family, each with a text it shows in it, in the order the window
+    // first asks for them: the start procedure looks them up ahead on a
+    // thread of its own.
+    static QList<QPair<QFont, QString>> FontsAtStart();
+
     // ---- public operations --------------------------------------------------
     Q_INVOKABLE void JumpToCust(const QString& company, const QString& store);
     bool LoadText(const QString& fileName, QString& text);
@@ -210,6 +216,11 @@ protected:
 
 private:
     void InitForm();
+    // The window's own font (the operator's font may take its place).
+    static QFont windowFont();
+    // The head band's labels, 0 to 2.
+    static QFont headFont(int label);
+    static QString headCaption(int label);
     void buildHead();
     void buildStrip();
     void buildStatusBand();

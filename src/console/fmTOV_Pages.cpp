@@ -21,6 +21,7 @@
 #include "sqlconsole/SqlCommandBox.h"
 #include "sqlconsole/TableListWidget.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QGridLayout>
@@ -44,32 +45,57 @@ QFont fixedsys()
 }
 }
 
+QFont fmTOV::windowFont()
+{
+    QFont font(QStringLiteral("新細明體"));
+    font.setPointSize(12);
+    return font;
+}
+
+QFont fmTOV::headFont(int label)
+{
+    QFont font(label == 1 ? QStringLiteral("細明體") : QStringLiteral("Times New Roman"));
+    font.setPointSizeF(label == 2 ? 18 : 15.75);
+    return font;
+}
+
+QList<QPair<QFont, QString>> fmTOV::FontsAtStart()
+{
+    // A new line edit lays out its empty text in the application's font
+    // before it takes the window's (a font of its own, not a copy sharing the
+    // application's, since another thread measures these). The head's date
+    // label shares the first label's family.
+    return {{windowFont(), MainWindow::TabCaptions().section(QLatin1Char('|'), 0, 0)},
+            {QFont(QApplication::font().families()), QString()},
+            {headFont(1), headCaption(1)},
+            {headFont(0), headCaption(0)}};
+}
+
+QString fmTOV::headCaption(int label)
+{
+    const QString captions[3]
+        = {QStringLiteral("R.230530"), QStringLiteral("遠端資料庫維護"), QStringLiteral("2000/00/00")};
+    return captions[label];
+}
+
 void fmTOV::buildHead()
 {
     elaHead = new ElasticPanel(this);
     elaHead->setObjectName(QStringLiteral("elaHead"));
     auto* h = new QHBoxLayout(elaHead);
     const char* names[3] = {"lblHead0", "lblHead1", "lblHead2"};
-    const QString captions[3] = {QStringLiteral("R.230530"), QStringLiteral("遠端資料庫維護"), QStringLiteral("2000/00/00")};
     for (int i = 0; i < 3; ++i) {
-        lblHead[i] = new QLabel(captions[i], elaHead);
+        lblHead[i] = new QLabel(headCaption(i), elaHead);
         lblHead[i]->setObjectName(QLatin1String(names[i]));
         // A tag keeps the label's own size when the operator's font is applied.
         lblHead[i]->setProperty("Tag", QStringLiteral("Head"));
         lblHead[i]->setAlignment(Qt::AlignCenter);
     }
-    QFont f0(QStringLiteral("Times New Roman"));
-    f0.setPointSizeF(15.75);
-    lblHead[0]->setFont(f0);
+    for (int i = 0; i < 3; ++i)
+        lblHead[i]->setFont(headFont(i));
     lblHead[0]->setStyleSheet(QStringLiteral("color: blue; background: %1;").arg(VbColor(kEditBackColor).name()));
-    QFont f1(QStringLiteral("細明體"));
-    f1.setPointSizeF(15.75);
-    lblHead[1]->setFont(f1);
     lblHead[1]->setFrameShape(QFrame::Box);
     lblHead[1]->setStyleSheet(QStringLiteral("background: %1;").arg(VbColor(0x0080FFFF).name()));
-    QFont f2(QStringLiteral("Times New Roman"));
-    f2.setPointSize(18);
-    lblHead[2]->setFont(f2);
     lblHead[2]->setStyleSheet(QStringLiteral("background: %1;").arg(VbColor(0x0080FFFF).name()));
     h->addWidget(lblHead[0]);
     h->addWidget(lblHead[1], 1);

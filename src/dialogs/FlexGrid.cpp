@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -88,12 +89,16 @@ private:
 // the text of every section each time (text shaping, fallback fonts for the
 // Chinese captions). Here a section's size is measured the way the plain
 // header does it, once per text, and kept while the header's font and style
-// stay the same; sections the plain header treats specially (a font, a size
-// hint or an icon from the model, a sort indicator, a style sheet) are
-// measured as before, every time.
+// stay the same; the headers of a grid's frozen overlays share the grid's
+// sizes (the same texts in the same font and style). Sections the plain
+// header treats specially (a font, a size hint or an icon from the model, a
+// sort indicator, a style sheet) are measured as before, every time.
 class FlexGridHeader : public QHeaderView {
 public:
-    explicit FlexGridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) { }
+    explicit FlexGridHeader(QWidget* parent, const FlexGridHeader* sharesWith = nullptr)
+        : QHeaderView(Qt::Horizontal, parent), m_kept(sharesWith ? sharesWith->m_kept : std::make_shared<Kept>())
+    {
+    }
 
 protected:
     QSize sectionSizeFromContents(int logicalIndex) const override
@@ -105,46 +110,52 @@ protected:
             || m->headerData(logicalIndex, o, Qt::SizeHintRole).isValid()
             || m->headerData(logicalIndex, o, Qt::DecorationRole).isValid())
             return QHeaderView::sectionSizeFromContents(logicalIndex);
+        QHash<QString, QSize>& sizes = m_kept->sizes;
         QString text = m->headerData(logicalIndex, o, Qt::DisplayRole).toString();
-        const auto known = m_sizes.constFind(text);
-        if (known != m_sizes.cend())
+        const auto known = sizes.constFind(text);
+        if (known != sizes.cend())
             return *known;
         const QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
-        if (m_sizes.size() >= kMaxKept)
-            m_sizes.clear();
-        m_sizes.insert(std::move(text), size);
+        if (sizes.size() >= kMaxKept)
+            sizes.clear();
+        sizes.insert(std::move(text), size);
         return size;
     }
 
     bool event(QEvent* e) override
     {
         if (e->type() == QEvent::StyleChange)
-            m_sizesStyle = nullptr; // a new style may take the old one's place
+            m_kept->style = nullptr; // a new style may take the old one's place
         return QHeaderView::event(e);
     }
 
 private:
+    // Sizes by text, in font and style.
+    struct Kept {
+        QHash<QString, QSize> sizes;
+        const QStyle* style = nullptr;
+        QFont font;
+        bool styleSheet = false;
+    };
+
     // Whether sizes may be kept, after dropping those of another font or
     // style. The header can be asked while its font is changing, before its
     // own font change event, so the font is compared on every question.
     bool sizesKept() const
     {
+        Kept& k = *m_kept;
         const QStyle* s = style();
-        if (s != m_sizesStyle || font() != m_sizesFont) {
-            m_sizes.clear();
-            m_sizesStyle = s;
-            m_sizesFont = font();
-            m_styleSheet = s->inherits("QStyleSheetStyle");
+        if (s != k.style || font() != k.font) {
+            k.sizes.clear();
+            k.style = s;
+            k.font = font();
+            k.styleSheet = s->inherits("QStyleSheetStyle");
         }
-        return !m_styleSheet;
+        return !k.styleSheet;
     }
 
     static constexpr qsizetype kMaxKept = 1024;
-    // Sizes by text, in m_sizesFont and m_sizesStyle.
-    mutable QHash<QString, QSize> m_sizes;
-    mutable const QStyle* m_sizesStyle = nullptr;
-    mutable QFont m_sizesFont;
-    mutable bool m_styleSheet = false;
+    std::shared_ptr<Kept> m_kept;
 };
 
 // The view over the left edge that shows the fixed and frozen columns.
@@ -245,7 +256,7 @@ void FlexGrid::ensureOverlays(bool columns, bool rows)
 FlexGridFrozenView* FlexGrid::makeOverlay()
 {
     auto* v = new FlexGridFrozenView(this);
-    v->setHorizontalHeader(new FlexGridHeader(v));
+    v->setHorizontalHeader(new FlexGridHeader(v, dynamic_cast<const FlexGridHeader*>(horizontalHeader())));
     v->setModel(m_model);
     v->setSelectionModel(selectionModel());
     v->setItemDelegate(new FlexGridDelegate(this));

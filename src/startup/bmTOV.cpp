@@ -24,10 +24,16 @@
 #include <QApplication>
 #include <QDir>
 #include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QScopeGuard>
 #include <QTranslator>
+#include <fontconfig/fontconfig.h>
+#include <future>
 #include <memory>
+#include <thread>
 
 namespace {
 std::unique_ptr<DbConnection> centralConn;
@@ -43,6 +49,74 @@ void fatal(const QString& text)
     gMsg = text;
     SureMsg(gMsg, QStringLiteral("訊息視窗"), QStringLiteral("N"), QStringLiteral("確定"), QStringLiteral("取消"), false);
 }
+
+// Reading the font configuration, listing the installed fonts and looking
+// up the fall-back faces of the main window's fonts take longer than
+// everything else the start procedure does before the window's first text.
+// A thread of its own does them meanwhile: the configuration from the start
+// (it needs no application), the rest once the application and its fonts
+// are set up. The window's text waits inside Qt's font database where it
+// needs what the thread is doing; the database and its fall-back lists are
+// the same for every thread.
+class FontReader {
+public:
+    FontReader()
+        : m_thread([this] {
+              FcInit();
+              m_read.set_value();
+              if (!m_lookUp.get())
+                  return;
+              QFontDatabase::families();
+              for (const auto& [font, text] : std::as_const(m_fonts)) {
+                  const QFontMetrics metrics(font);
+                  metrics.height();
+                  if (!text.isEmpty())
+                      metrics.horizontalAdvance(text);
+              }
+          })
+    {
+    }
+    ~FontReader() { finish(); }
+    FontReader(const FontReader&) = delete;
+    FontReader& operator=(const FontReader&) = delete;
+
+    // The application and its fonts are set up: the thread lists the
+    // installed fonts and looks up these, each in its text.
+    void lookUp(const QList<QPair<QFont, QString>>& fonts)
+    {
+        if (m_released)
+            return;
+        m_fonts = fonts;
+        release(true);
+    }
+    // Qt reads the configuration itself when it finds none; read twice at
+    // once it would cost the time twice, so the first window waits for it.
+    void waitForConfiguration() const { m_configurationRead.wait(); }
+    // Before the application ends.
+    void finish()
+    {
+        release(false);
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    void release(bool lookUp)
+    {
+        if (m_released)
+            return;
+        m_released = true;
+        m_go.set_value(lookUp);
+    }
+
+    QList<QPair<QFont, QString>> m_fonts;
+    std::promise<void> m_read;
+    std::future<void> m_configurationRead = m_read.get_future();
+    std::promise<bool> m_go;
+    std::future<bool> m_lookUp = m_go.get_future();
+    bool m_released = false;
+    std::thread m_thread; // last: it starts once the rest is made
+};
 }
 
 void InitGlobal(const QString& iniFileName, const QString& folder)
@@ -151,7 +225,22 @@ void EndTOV()
 
 int Main(int argc, char** argv)
 {
+    FontReader fonts;
     QApplication app(argc, argv);
+    const auto endFonts = qScopeGuard([&fonts] { fonts.finish(); });
+    // The Windows font names the forms and reports ask for map to the
+    // installed CJK fonts before the first window is built.
+    InstallFontSubstitutions();
+    // Text is drawn unhinted. The desktop's light hinting runs FreeType's
+    // auto-hinter on every glyph the window measures or draws, which cost
+    // more of the start than building the main window itself; the difference
+    // on screen is a fraction of a pixel in the glyphs' vertical stems.
+    QFont text = QApplication::font();
+    text.setHintingPreference(QFont::PreferNoHinting);
+    QApplication::setFont(text);
+    // After the fonts are set up: the reader's thread only reads them.
+    fonts.lookUp(fmTOV::FontsAtStart());
+
     const QString program = QCoreApplication::applicationFilePath();
     const SingleInstance guard(QFileInfo(program).completeBaseName());
     if (!guard.isFirst())
@@ -166,16 +255,7 @@ int Main(int argc, char** argv)
     Billing::registerOpeners();
     Contracts::registerOpeners();
     Maintenance::registerOpeners();
-    // The Windows font names the forms and reports ask for map to the
-    // installed CJK fonts before the first window is built.
-    InstallFontSubstitutions();
-    // Text is drawn unhinted. The desktop's light hinting runs FreeType's
-    // auto-hinter on every glyph the window measures or draws, which cost
-    // more of the start than building the main window itself; the difference
-    // on screen is a fraction of a pixel in the glyphs' vertical stems.
-    QFont text = QApplication::font();
-    text.setHintingPreference(QFont::PreferNoHinting);
-    QApplication::setFont(text);
+    fonts.waitForConfiguration();
     int rc = 1;
     if (StartTOV(program))
         rc = app.exec();

@@ -29,6 +29,7 @@ private slots:
     void headerHeightAsPlainHeader_data();
     void headerHeightAsPlainHeader();
     void headerHeightFollowsChanges();
+    void frozenHeaderInItsOwnFont();
 
 private:
     static void fill(FlexGrid& g, int n, int cols = 3);
@@ -579,6 +580,44 @@ void TstFlexGrid::headerHeightFollowsChanges()
     g.horizontalHeader()->setStyle(nullptr);
     plain.setStyle(nullptr);
     delete windows;
+}
+
+// The frozen columns' header keeps its sizes with the grid's header (the
+// same texts in the same font); given a font of its own it measures in
+// that font, and the grid's header, asked again, in its own.
+void TstFlexGrid::frozenHeaderInItsOwnFont()
+{
+    FlexGrid g;
+    QFont f(QStringLiteral("新細明體"));
+    f.setPointSize(12);
+    g.setFont(f);
+    g.setFormatString("客戶名稱|電話|Name");
+    g.addItem("a\tb\tc");
+    g.setFixedCols(1);
+    QHeaderView* frozen = g.frozenView()->horizontalHeader();
+    const auto plainHint = [&g](const QHeaderView* h) {
+        QHeaderView plain(Qt::Horizontal);
+        plain.setFont(h->font());
+        plain.setModel(g.grid());
+        for (int c = 0; c < h->count(); ++c)
+            plain.setSectionHidden(c, h->isSectionHidden(c));
+        return plain.sizeHint();
+    };
+    QCOMPARE(g.horizontalHeader()->sizeHint(), plainHint(g.horizontalHeader()));
+    QCOMPARE(frozen->sizeHint(), plainHint(frozen));
+
+    QFont big = f;
+    big.setPointSize(20);
+    frozen->setFont(big);
+    const QSize bigHint = frozen->sizeHint();
+    QCOMPARE(bigHint, plainHint(frozen));
+    QVERIFY(bigHint.height() > g.horizontalHeader()->sizeHint().height());
+    // The grid's header measured again (its font set anew), then the frozen one.
+    g.horizontalHeader()->setFont(f);
+    QCOMPARE(g.horizontalHeader()->sizeHint(), plainHint(g.horizontalHeader()));
+    frozen->setFont(f);
+    frozen->setFont(big);
+    QCOMPARE(frozen->sizeHint(), bigHint);
 }
 
 QTEST_MAIN(TstFlexGrid)

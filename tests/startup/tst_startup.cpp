@@ -168,6 +168,35 @@ private Q_SLOTS:
         QVERIFY(again.isFirst());
     }
 
+    // The program as a process, through to its main window (the helper
+    // ends as soon as the window has shown): the fonts are read on a thread
+    // of their own meanwhile, and the program ends cleanly after.
+    void programShowsItsMainWindow()
+    {
+        const QString helper
+            = QDir(TestDb::binaryDir()).filePath(QStringLiteral("tests/startup/startup_helper_startupshown"));
+        if (!QFile::exists(helper))
+            QSKIP("helper program not built");
+        QTemporaryDir dir;
+        const QString name = QStringLiteral("TOVS%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
+        const QString program = dir.filePath(name);
+        QVERIFY(QFile::copy(helper, program));
+        ScratchDb central(ScratchDb::SQLite,
+                          TestDb::centralSchema(ScratchDb::SQLite) << QStringLiteral("db/sqlite/seed.sql"));
+        QVERIFY2(central.ok(), qPrintable(central.error()));
+        writeText(dir.filePath(name + QStringLiteral(".INI")),
+                  "[PARAM]\r\nGCNT=" + central.connText().toUtf8() + "\r\n");
+        QVERIFY(QFile::copy(QDir(TestDb::binaryDir()).filePath(QStringLiteral("bin/IDMSG.db")),
+                            dir.filePath(QStringLiteral("IDMSG.db"))));
+
+        QProcess p;
+        p.start(program, {});
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
+        QVERIFY(p.readAllStandardOutput().contains("shown"));
+    }
+
     // Two real processes of the program: the second ends at once, the first
     // keeps running.
     void secondProcessEndsAtOnce()
