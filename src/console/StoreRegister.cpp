@@ -92,10 +92,17 @@ namespace {
 struct ListField {
     int f = -1;
     bool date = false;
+    bool number = false; // shown as NumberText shows it
     ListField() = default;
     ListField(const RecordSet& rs, const char* name)
         : f(rs.fieldIndex(QLatin1String(name))), date(IsDateType(rs.fieldType(f)))
     {
+    }
+    static ListField numberOf(const RecordSet& rs, const char* name)
+    {
+        ListField l(rs, name);
+        l.number = true;
+        return l;
     }
     static ListField plain(int field)
     {
@@ -175,6 +182,34 @@ struct StoreRow {
         ends[col] = quint32(text.size() - at);
     }
 
+    // The fields' cells from col on: in one step where each reads as its
+    // text (no date, and each number a whole number the server sent as
+    // such), else one by one. The last number field's number.
+    qint64 addRun(const RecordSet& rs, std::initializer_list<const ListField*> fields, int col, QString& text)
+    {
+        int f[ColSales];
+        int n = 0;
+        qint64 number = 0;
+        bool oneStep = true;
+        for (const ListField* field : fields) {
+            f[n++] = field->f;
+            if (field->number ? !rs.integer(field->f, &number) : field->date)
+                oneStep = false;
+        }
+        if (oneStep) {
+            rs.appendTexts(f, n, text, at, col, ends);
+            return number;
+        }
+        for (const ListField* field : fields) {
+            if (field->number)
+                number = addNumber(rs, field->f, col, text);
+            else
+                add(rs, *field, col, text);
+            ++col;
+        }
+        return number;
+    }
+
     // A whole-number cell as NumberText shows it; its number.
     qint64 addNumber(const RecordSet& rs, int f, int col, QString& text)
     {
@@ -204,6 +239,25 @@ QDate fileDayOf(const RecordSet& rs, int f)
     return day;
 }
 
+// A customer number as the back office's answers are matched by. The
+// numbers are a few characters: a plain multiplicative hash and an inline
+// comparison cost less per lookup than the library's hash of a text, which
+// took as long as the rest of the lookups.
+struct CustKey {
+    QStringView text;
+    friend bool operator==(CustKey a, CustKey b)
+    {
+        return a.text.size() == b.text.size() && std::equal(a.text.begin(), a.text.end(), b.text.begin());
+    }
+    friend size_t qHash(CustKey k, size_t seed = 0)
+    {
+        size_t h = seed ^ size_t(k.text.size());
+        for (const QChar c : k.text)
+            h = h * 31 + c.unicode();
+        return h;
+    }
+};
+
 // The back office's columns of the listed customer numbers, by the slot
 // each key (BackOfficeKey) has in the list. The keys and numbers are views
 // of the load's text of rows, which stays as it is meanwhile. An answer's
@@ -215,7 +269,7 @@ struct BackOfficeSlots {
         quint32 ends[3] = {}; // from at
         bool found = false;
     };
-    QHash<QStringView, int> slotOf;
+    QHash<CustKey, int> slotOf;
     QList<QStringView> custNos; // by slot
     QString text;
     QList<Answer> answers;
@@ -251,7 +305,7 @@ bool fetchBackOffice(DbConnection& bo, BackOfficeSlots& map)
         for (; !rs.eof(); rs.moveNext()) {
             key.resize(0);
             rs.appendText(0, key);
-            const auto it = map.slotOf.constFind(BackOfficeKey(key));
+            const auto it = map.slotOf.constFind(CustKey{BackOfficeKey(key)});
             if (it == map.slotOf.constEnd() || map.answers.at(*it).found)
                 continue;
             BackOfficeSlots::Answer& a = map.answers[*it];
@@ -307,7 +361,7 @@ StoreRegister::LoadResult StoreRegister::GetCustList(DbConnection& conn, const Q
     // The fields by name, so the order of the select list is the only one
     // that matters.
     const ListField fCorp(rs, "CorpName");
-    const ListField fList(rs, "ListNo");
+    const ListField fList = ListField::numberOf(rs, "ListNo");
     const ListField fCustNo(rs, "CustNo");
     const ListField fCust(rs, "CustName");
     const ListField fIP(rs, "IPAddr");
@@ -319,7 +373,7 @@ StoreRegister::LoadResult StoreRegister::GetCustList(DbConnection& conn, const Q
     const ListField fEMail(rs, "EMail");
     const ListField fADSL(rs, "ADSL");
     const ListField fRemark(rs, "Remark");
-    const ListField fRNo(rs, "RNo");
+    const ListField fRNo = ListField::numberOf(rs, "RNo");
     const ListField fVNC(rs, "vncpwd");
     const ListField fFileDate(rs, "FileDate");
     const ListField fAP7(rs, "AP7CID");
@@ -333,23 +387,11 @@ StoreRegister::LoadResult StoreRegister::GetCustList(DbConnection& conn, const Q
     for (; !rs.eof(); rs.moveNext()) {
         StoreRow& r = rows.emplace_back();
         r.at = text.size();
-        r.add(rs, fCorp, ColCorpName, text);
-        r.addNumber(rs, fList.f, ColListNo, text);
-        r.add(rs, fCust, ColCustName, text);
-        r.add(rs, fIP, ColIPAddr, text);
-        r.add(rs, fTel, ColTel1, text);
-        r.add(rs, fContact, ColContact, text);
+        r.addRun(rs, {&fCorp, &fList, &fCust, &fIP, &fTel, &fContact}, ColCorpName, text);
         // Each date is read from the driver once per row.
         r.addDate(rs, fMCDateE.f, ColMCDateE, &r.mcEnd, text);
-        r.add(rs, fMCAmt, ColMCAmt, text);
-        r.add(rs, fCustNo, ColCustNo, text);
-        r.add(rs, fEMail, ColEMail, text);
-        r.add(rs, fAP7, ColAP7CID, text);
-        r.add(rs, fADSL, ColADSL, text);
-        r.add(rs, fRemark, ColRemark, text);
-        r.add(rs, fPWD, ColPWD, text);
-        r.add(rs, fVNC, ColVNCPWD, text);
-        r.rno = r.addNumber(rs, fRNo.f, ColRNo, text);
+        r.rno
+            = r.addRun(rs, {&fMCAmt, &fCustNo, &fEMail, &fAP7, &fADSL, &fRemark, &fPWD, &fVNC, &fRNo}, ColMCAmt, text);
         r.fileDay = fileDayOf(rs, fFileDate.f);
     }
     rs.close();
@@ -362,7 +404,7 @@ StoreRegister::LoadResult StoreRegister::GetCustList(DbConnection& conn, const Q
             const QStringView custNo = r.cell(text, ColCustNo);
             if (custNo.isEmpty())
                 continue;
-            const QStringView key = BackOfficeKey(custNo);
+            const CustKey key{BackOfficeKey(custNo)};
             auto it = bom.slotOf.constFind(key);
             if (it == bom.slotOf.constEnd()) {
                 it = bom.slotOf.insert(key, int(bom.custNos.size()));

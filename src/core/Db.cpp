@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <QVarLengthArray>
 #include <libpq-fe.h>
 #include <limits>
 
@@ -281,15 +282,42 @@ void RecordSet::appendText(int i, QString& out) const
     appendText(i, out, 0);
 }
 
+namespace {
+// A field's text as the server sent it (length bytes of UTF-8), written at
+// p, which has room for length units (UTF-8 never takes fewer bytes than
+// UTF-16 units); returns the end of what it wrote.
+char16_t* writeServerText(const char* t, qsizetype length, char16_t* p)
+{
+    // Plain ASCII (most codes, numbers and names in Latin letters) is its
+    // own text, widened as it is looked at.
+    unsigned char high = 0;
+    for (qsizetype k = 0; k < length; ++k) {
+        const unsigned char c = static_cast<unsigned char>(t[k]);
+        high |= c;
+        p[k] = c;
+    }
+    if (high < 0x80)
+        return p + length;
+    const qsizetype units = decodeUtf8(t, length, p);
+    if (units >= 0)
+        return p + units;
+    const QString s = QString::fromUtf8(t, length);
+    return std::copy(s.utf16(), s.utf16() + s.size(), p);
+}
+}
+
 void RecordSet::appendText(int i, QString& out, char16_t before) const
 {
     // Null reads as "" as an empty text does: the value alone tells (the
     // server's text never holds a NUL), without asking the result twice.
     const char* t = nullptr;
+    qsizetype length = 0;
     if (d->pg && d->pgRow >= 0 && i >= 0 && i < d->pgRead.size()) {
         const PgRead how = d->pgRead.at(i);
-        if (how == PgRead::Text || how == PgRead::Integer)
+        if (how == PgRead::Text || how == PgRead::Integer) {
             t = PQgetvalue(d->pg, d->pgRow, i);
+            length = PQgetlength(d->pg, d->pgRow, i);
+        }
     }
     if (!t) {
         if (before)
@@ -297,12 +325,6 @@ void RecordSet::appendText(int i, QString& out, char16_t before) const
         out += text(i);
         return;
     }
-    // Plain ASCII (most codes, numbers and names in Latin letters) is its
-    // own text, widened straight into out.
-    qsizetype length = 0;
-    bool ascii = true;
-    for (; t[length]; ++length)
-        ascii = ascii && static_cast<unsigned char>(t[length]) < 0x80;
     if (length == 0) {
         if (before)
             out += QChar(before);
@@ -310,22 +332,51 @@ void RecordSet::appendText(int i, QString& out, char16_t before) const
     }
     const int lead = before ? 1 : 0;
     const qsizetype at = out.size() + lead;
-    out.resize(at + length); // UTF-8 never takes fewer bytes than UTF-16 units
+    out.resize(at + length);
     char16_t* p = reinterpret_cast<char16_t*>(out.data() + at);
     if (before)
         p[-1] = before;
-    if (ascii) {
-        for (qsizetype k = 0; k < length; ++k)
-            p[k] = static_cast<unsigned char>(t[k]);
+    const char16_t* end = writeServerText(t, length, p);
+    if (end != p + length)
+        out.truncate(at + (end - p));
+}
+
+void RecordSet::appendTexts(const int* fields, int n, QString& out, qsizetype rowStart, int col, quint32* ends) const
+{
+    if (n <= 0)
+        return;
+    // Room for every field is made once: their byte counts bound their texts.
+    QVarLengthArray<int, 32> lengths(n);
+    qsizetype room = 0;
+    bool inPlace = !eof() && d->pg && d->pgRow >= 0;
+    for (int k = 0; inPlace && k < n; ++k) {
+        const int i = fields[k];
+        const PgRead how = i >= 0 && i < d->pgRead.size() ? d->pgRead.at(i) : PgRead::Converted;
+        inPlace = how == PgRead::Text || how == PgRead::Integer;
+        if (inPlace) {
+            lengths[k] = PQgetlength(d->pg, d->pgRow, i);
+            room += 1 + lengths[k];
+        }
+    }
+    if (!inPlace) {
+        for (int k = 0; k < n; ++k) {
+            appendText(fields[k], out, col + k > 0 ? u'\t' : 0);
+            ends[col + k] = quint32(out.size() - rowStart);
+        }
         return;
     }
-    const qsizetype units = decodeUtf8(t, length, p);
-    if (units >= 0) {
-        out.truncate(at + units);
-        return;
+    const qsizetype at = out.size();
+    out.resize(at + room);
+    char16_t* const row = reinterpret_cast<char16_t*>(out.data()) + rowStart;
+    char16_t* p = reinterpret_cast<char16_t*>(out.data()) + at;
+    for (int k = 0; k < n; ++k) {
+        if (col + k > 0)
+            *p++ = u'\t';
+        if (lengths[k] > 0)
+            p = writeServerText(PQgetvalue(d->pg, d->pgRow, fields[k]), lengths[k], p);
+        ends[col + k] = quint32(p - row);
     }
-    out.truncate(at);
-    out += QString::fromUtf8(t, length);
+    out.truncate(p - reinterpret_cast<char16_t*>(out.data()));
 }
 
 bool RecordSet::integer(int i, qint64* value) const
