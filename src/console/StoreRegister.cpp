@@ -251,10 +251,13 @@ struct CustKey {
     }
     friend size_t qHash(CustKey k, size_t seed = 0)
     {
-        size_t h = seed ^ size_t(k.text.size());
+        quint64 h = seed ^ quint64(k.text.size());
         for (const QChar c : k.text)
             h = h * 31 + c.unicode();
-        return h;
+        // Numbers that differ in one place spread over the table.
+        h ^= h >> 31;
+        h *= 0x9E3779B97F4A7C15ull;
+        return size_t(h ^ (h >> 29));
     }
 };
 
@@ -311,12 +314,8 @@ bool fetchBackOffice(DbConnection& bo, BackOfficeSlots& map)
             BackOfficeSlots::Answer& a = map.answers[*it];
             a.found = true;
             a.at = quint32(map.text.size());
-            rs.appendText(1, map.text);
-            a.ends[0] = quint32(map.text.size()) - a.at;
-            rs.appendText(2, map.text, u'\t');
-            a.ends[1] = quint32(map.text.size()) - a.at;
-            rs.appendText(3, map.text, u'\t');
-            a.ends[2] = quint32(map.text.size()) - a.at;
+            static constexpr int kCols[] = {1, 2, 3};
+            rs.appendTexts(kCols, 3, map.text, a.at, 0, a.ends);
         }
     }
     if (!allOk)

@@ -108,6 +108,11 @@ struct RecordSet::Impl {
         return PQgetvalue(pg, row, i);
     }
     bool pgIsNull(int i) const { return pg && i >= 0 && i < pgRead.size() && pgRow >= 0 && PQgetisnull(pg, pgRow, i); }
+    // How the field reads on the current row; Converted when not in place.
+    PgRead how(int i) const
+    {
+        return pg && pgRow >= 0 && i >= 0 && i < pgRead.size() ? pgRead.at(i) : PgRead::Converted;
+    }
     void readInPlace()
     {
         if (q->isForwardOnly() || !(pg = pgResultOf(*q)))
@@ -132,12 +137,14 @@ struct RecordSet::Impl {
 };
 
 namespace {
-// "YYYY-MM-DD" and "YYYY-MM-DD HH:MM:SS" exactly (the ISO style the driver
-// sets); anything else (fractions, zones, BC, infinity) is left to the driver.
-int digits(const char* p, int n)
+// "YYYY-MM-DD" (a date) or "YYYY-MM-DD HH:MM:SS" (a time stamp) exactly,
+// the ISO style the driver sets, naming a day and time that exist; anything
+// else (fractions, zones, BC, infinity) is left to the driver.
+template <int N>
+int digits(const char* p)
 {
     int v = 0;
-    for (int k = 0; k < n; ++k) {
+    for (int k = 0; k < N; ++k) {
         if (p[k] < '0' || p[k] > '9')
             return -1;
         v = v * 10 + (p[k] - '0');
@@ -145,26 +152,30 @@ int digits(const char* p, int n)
     return v;
 }
 
-bool readIsoDate(const char* p, int length, QDate* date)
-{
-    if (length < 10 || p[4] != '-' || p[7] != '-')
-        return false;
-    const int y = digits(p, 4), m = digits(p + 5, 2), d = digits(p + 8, 2);
-    if (y < 1 || m < 0 || d < 0 || !QDate::isValid(y, m, d))
-        return false;
-    *date = QDate(y, m, d);
-    return true;
-}
+struct IsoStamp {
+    QDate day;
+    int h = 0, mi = 0, s = 0;
+    bool midnight() const { return h == 0 && mi == 0 && s == 0; }
+};
 
-bool readIsoTime(const char* p, int length, QTime* time)
+bool readIsoStamp(const char* t, int length, bool stamp, IsoStamp* out)
 {
-    if (length != 8 || p[2] != ':' || p[5] != ':')
+    if (length != (stamp ? 19 : 10) || t[4] != '-' || t[7] != '-')
         return false;
-    const int h = digits(p, 2), m = digits(p + 3, 2), s = digits(p + 6, 2);
-    if (h < 0 || m < 0 || s < 0 || !QTime::isValid(h, m, s))
+    const int y = digits<4>(t), m = digits<2>(t + 5), d = digits<2>(t + 8);
+    if (y < 1 || m < 0 || d < 0)
         return false;
-    *time = QTime(h, m, s);
-    return true;
+    if (stamp) {
+        if (t[10] != ' ' || t[13] != ':' || t[16] != ':')
+            return false;
+        out->h = digits<2>(t + 11);
+        out->mi = digits<2>(t + 14);
+        out->s = digits<2>(t + 17);
+        if (out->h < 0 || out->h > 23 || out->mi < 0 || out->mi > 59 || out->s < 0 || out->s > 59)
+            return false;
+    }
+    out->day = QDate(y, m, d); // null when the month has no such day
+    return out->day.isValid();
 }
 
 // Well-formed UTF-8 written to out as UTF-16; the number of units, or -1
@@ -381,10 +392,11 @@ void RecordSet::appendTexts(const int* fields, int n, QString& out, qsizetype ro
 
 bool RecordSet::integer(int i, qint64* value) const
 {
-    int length = 0;
-    const char* t = eof() ? nullptr : d->pgText(i, PgRead::Integer, &length);
-    if (!t)
+    // Null's text is empty, which reads as no number.
+    if (eof() || d->how(i) != PgRead::Integer)
         return false;
+    const char* t = PQgetvalue(d->pg, d->pgRow, i);
+    const int length = PQgetlength(d->pg, d->pgRow, i);
     const bool negative = t[0] == '-';
     const int k0 = negative ? 1 : 0;
     if (length == k0 || length - k0 > 19)
@@ -404,39 +416,33 @@ bool RecordSet::integer(int i, qint64* value) const
 
 bool RecordSet::appendStoredDate(int i, QString& out, DateLayout layout, QDate* day) const
 {
-    if (eof() || !d->pg || d->pgRow < 0 || i < 0 || i >= d->pgRead.size())
+    if (eof())
         return false;
-    const PgRead how = d->pgRead.at(i);
+    const PgRead how = d->how(i);
     if (how != PgRead::Date && how != PgRead::Timestamp)
         return false;
+    // Exactly what dateTime() reads in place.
     const char* t = PQgetvalue(d->pg, d->pgRow, i);
-    // Exactly "YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS", as dateTime() reads them.
-    const int length = int(qstrlen(t));
-    if (length != (how == PgRead::Date ? 10 : 19))
+    const int length = PQgetlength(d->pg, d->pgRow, i);
+    IsoStamp stamp;
+    if (!readIsoStamp(t, length, how == PgRead::Timestamp, &stamp))
         return false;
-    const int y = digits(t, 4), m = digits(t + 5, 2), dd = digits(t + 8, 2);
-    if (t[4] != '-' || t[7] != '-' || y < 1 || m < 0 || dd < 0 || !QDate::isValid(y, m, dd))
-        return false;
-    bool midnight = true;
-    if (how == PgRead::Timestamp) {
-        const int h = digits(t + 11, 2), mi = digits(t + 14, 2), sec = digits(t + 17, 2);
-        if (t[10] != ' ' || t[13] != ':' || t[16] != ':' || h < 0 || h > 23 || mi < 0 || mi > 59 || sec < 0 || sec > 59)
-            return false;
-        midnight = h == 0 && mi == 0 && sec == 0;
-    }
     const bool withTime
-        = layout == DateLayout::DayAndTime || (layout == DateLayout::DayAndTimeUnlessMidnight && !midnight);
-    const int n = withTime ? 19 : 10;
+        = layout == DateLayout::DayAndTime || (layout == DateLayout::DayAndTimeUnlessMidnight && !stamp.midnight());
     const qsizetype at = out.size();
-    out.resize(at + n);
-    QChar* p = out.data() + at;
-    // A date alone stands for its midnight.
-    static const char kMidnight[] = "0000-00-00 00:00:00";
-    for (int k = 0; k < n; ++k)
-        p[k] = QChar(char16_t(k < length ? t[k] : kMidnight[k]));
-    p[4] = p[7] = QChar(u'/');
+    out.resize(at + (withTime ? 19 : 10));
+    char16_t* p = reinterpret_cast<char16_t*>(out.data()) + at;
+    for (int k = 0; k < 10; ++k)
+        p[k] = char16_t(t[k]);
+    p[4] = p[7] = u'/';
+    if (withTime) {
+        // A date alone stands for its midnight.
+        const char* time = length == 19 ? t + 10 : " 00:00:00";
+        for (int k = 0; k < 9; ++k)
+            p[10 + k] = char16_t(time[k]);
+    }
     if (day)
-        *day = QDate(y, m, dd);
+        *day = stamp.day;
     return true;
 }
 
@@ -444,25 +450,24 @@ bool RecordSet::dateTime(int i, QDate* date, QTime* time) const
 {
     if (eof())
         return false;
-    QDate day;
-    QTime at(0, 0);
-    int length = 0;
-    if (const char* t = d->pgText(i, PgRead::Date, &length)) {
-        if (length == 10 && readIsoDate(t, length, &day)) {
-            *date = day;
-            *time = at;
-            return true;
-        }
-    } else if (const char* stamp = d->pgText(i, PgRead::Timestamp, &length)) {
+    const PgRead how = d->how(i);
+    if (how == PgRead::Date || how == PgRead::Timestamp) {
         // A time stamp without a zone is the local time it says.
-        if (length == 19 && stamp[10] == ' ' && readIsoDate(stamp, 10, &day) && readIsoTime(stamp + 11, 8, &at)) {
-            *date = day;
-            *time = at;
+        const int length = PQgetlength(d->pg, d->pgRow, i);
+        IsoStamp stamp;
+        if (readIsoStamp(PQgetvalue(d->pg, d->pgRow, i), length, how == PgRead::Timestamp, &stamp)) {
+            *date = stamp.day;
+            *time = QTime(stamp.h, stamp.mi, stamp.s);
             return true;
         }
+        // Null is the one value the server sends as an empty text.
+        if (length == 0)
+            return false;
     } else if (d->pgIsNull(i)) {
         return false;
     }
+    QDate day;
+    QTime at(0, 0);
     const QVariant v = value(i);
     if (v.typeId() == QMetaType::QDate) {
         day = v.toDate();
