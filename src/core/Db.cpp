@@ -11,7 +11,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
-#include <QVarLengthArray>
 #include <libpq-fe.h>
 #include <limits>
 
@@ -174,8 +173,15 @@ bool readIsoStamp(const char* t, int length, bool stamp, IsoStamp* out)
         if (out->h < 0 || out->h > 23 || out->mi < 0 || out->mi > 59 || out->s < 0 || out->s > 59)
             return false;
     }
-    out->day = QDate(y, m, d); // null when the month has no such day
-    return out->day.isValid();
+    // The day as QDate counts it (proleptic Gregorian), without asking the
+    // calendar: loads read two of them per row.
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    if (m < 1 || m > 12 || d < 1 || d > kDays[m - 1] + (m == 2 && leap ? 1 : 0))
+        return false;
+    const int a = (14 - m) / 12, yy = y + 4800 - a, mm = m + 12 * a - 3;
+    out->day = QDate::fromJulianDay(d + (153 * mm + 2) / 5 + 365 * qint64(yy) + yy / 4 - yy / 100 + yy / 400 - 32045);
+    return true;
 }
 
 // Well-formed UTF-8 written to out as UTF-16; the number of units, or -1
@@ -354,12 +360,16 @@ void RecordSet::appendText(int i, QString& out, char16_t before) const
 
 void RecordSet::appendTexts(const int* fields, int n, QString& out, qsizetype rowStart, int col, quint32* ends) const
 {
+    // A run's lengths are held on the stack; a longer run goes in parts.
+    constexpr int kPart = 24;
+    for (; n > kPart; n -= kPart, fields += kPart, col += kPart)
+        appendTexts(fields, kPart, out, rowStart, col, ends);
     if (n <= 0)
         return;
     // Room for every field is made once: their byte counts bound their texts.
-    QVarLengthArray<int, 32> lengths(n);
+    int lengths[kPart];
     qsizetype room = 0;
-    bool inPlace = !eof() && d->pg && d->pgRow >= 0;
+    bool inPlace = isOpen() && !d->atEnd && d->pg && d->pgRow >= 0;
     for (int k = 0; inPlace && k < n; ++k) {
         const int i = fields[k];
         const PgRead how = i >= 0 && i < d->pgRead.size() ? d->pgRead.at(i) : PgRead::Converted;

@@ -120,6 +120,10 @@ private Q_SLOTS:
                                "CAST(2.5 AS DOUBLE PRECISION)",
                                "TRUE",
                                "DATE '2024-02-29'",
+                               "DATE '2000-02-29'",
+                               "DATE '1900-03-01'",
+                               "DATE '0001-01-01'",
+                               "DATE '9999-12-31'",
                                "DATE '0099-01-01'",
                                "DATE '2023-02-28 BC'",
                                "CAST('infinity' AS DATE)",
@@ -172,6 +176,20 @@ private Q_SLOTS:
             QCOMPARE(cells, QStringLiteral("a\t") + v.toString());
             rs.appendText(1, cells, u'\t');
             QCOMPARE(cells, QStringLiteral("a\t") + v.toString() + QLatin1Char('\t') + v.toString());
+            // A run of a row's cells in one step, after a row already there:
+            // the same texts, each after its TAB but the row's first cell.
+            const int run[] = {1, 0, 1};
+            quint32 ends[4] = {};
+            for (const int col : {0, 1}) {
+                QString cellsOfRow = QStringLiteral("before");
+                rs.appendTexts(run, 3, cellsOfRow, 6, col, ends);
+                const QString gap = col > 0 ? QStringLiteral("\t") : QString();
+                const QString expected
+                    = gap + v.toString() + QLatin1Char('\t') + rs.text(0) + QLatin1Char('\t') + v.toString();
+                QCOMPARE(cellsOfRow, QStringLiteral("before") + expected);
+                QCOMPARE(ends[col], quint32(gap.size() + v.toString().size()));
+                QCOMPARE(ends[col + 2], quint32(expected.size()));
+            }
             qint64 n = 0;
             const int type = rs.fieldType(1);
             const bool whole = type == adSmallInt || type == adInteger || type == adBigInt;
