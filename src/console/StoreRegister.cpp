@@ -240,32 +240,41 @@ QDate fileDayOf(const RecordSet& rs, int f)
 }
 
 // A customer number as the back office's answers are matched by. The
-// numbers are a few characters: a plain multiplicative hash and an inline
-// comparison cost less per lookup than the library's hash of a text, which
-// took as long as the rest of the lookups.
+// numbers are a few characters: a plain multiplicative hash, worked out
+// once per key and kept with it, and an inline comparison cost less per
+// lookup than the library's hash of a text, which took as long as the rest
+// of the lookups; a lookup looks at a key's text only when the hashes agree.
 struct CustKey {
     QStringView text;
-    friend bool operator==(CustKey a, CustKey b)
+    size_t hash = 0;
+    CustKey() = default;
+    explicit CustKey(QStringView t) : text(t), hash(hashOf(t)) { }
+    CustKey(QStringView t, size_t h) : text(t), hash(h) { }
+    static size_t hashOf(QStringView t)
     {
-        return a.text.size() == b.text.size() && std::equal(a.text.begin(), a.text.end(), b.text.begin());
-    }
-    friend size_t qHash(CustKey k, size_t seed = 0)
-    {
-        quint64 h = seed ^ quint64(k.text.size());
-        for (const QChar c : k.text)
+        quint64 h = quint64(t.size());
+        for (const QChar c : t)
             h = h * 31 + c.unicode();
         // Numbers that differ in one place spread over the table.
         h ^= h >> 31;
         h *= 0x9E3779B97F4A7C15ull;
         return size_t(h ^ (h >> 29));
     }
+    friend bool operator==(const CustKey& a, const CustKey& b)
+    {
+        return a.hash == b.hash && a.text.size() == b.text.size()
+            && std::equal(a.text.begin(), a.text.end(), b.text.begin());
+    }
+    friend size_t qHash(const CustKey& k, size_t seed = 0) { return k.hash ^ seed; }
 };
 
 // The back office's columns of the listed customer numbers, by the slot
-// each key (BackOfficeKey) has in the list. The keys and numbers are views
-// of the load's text of rows, which stays as it is meanwhile. An answer's
-// three cells are read straight into one text for all answers (a TAB
-// between them); unanswered slots are not found.
+// each key (BackOfficeKey) has in the list. The numbers are views of the
+// load's text of rows, which stays as it is meanwhile; the keys are views
+// of one small text of their own, so matching the answers looks at a few
+// kilobytes, not at the whole load. An answer's three cells are read
+// straight into one text for all answers (a TAB between them); unanswered
+// slots are not found.
 struct BackOfficeSlots {
     struct Answer {
         quint32 at = 0;
@@ -273,6 +282,7 @@ struct BackOfficeSlots {
         bool found = false;
     };
     QHash<CustKey, int> slotOf;
+    QString keys; // made at its size before the first key
     QList<QStringView> custNos; // by slot
     QString text;
     QList<Answer> answers;
@@ -308,7 +318,7 @@ bool fetchBackOffice(DbConnection& bo, BackOfficeSlots& map)
         for (; !rs.eof(); rs.moveNext()) {
             key.resize(0);
             rs.appendText(0, key);
-            const auto it = map.slotOf.constFind(CustKey{BackOfficeKey(key)});
+            const auto it = map.slotOf.constFind(CustKey(BackOfficeKey(key)));
             if (it == map.slotOf.constEnd() || map.answers.at(*it).found)
                 continue;
             BackOfficeSlots::Answer& a = map.answers[*it];
@@ -399,14 +409,21 @@ StoreRegister::LoadResult StoreRegister::GetCustList(DbConnection& conn, const Q
     BackOfficeSlots bom;
     if (boUsable) {
         bom.slotOf.reserve(rows.size());
+        qsizetype keyRoom = 0;
+        for (const StoreRow& r : rows)
+            keyRoom += r.cell(text, ColCustNo).size();
+        bom.keys.reserve(keyRoom);
         for (StoreRow& r : rows) {
             const QStringView custNo = r.cell(text, ColCustNo);
             if (custNo.isEmpty())
                 continue;
-            const CustKey key{BackOfficeKey(custNo)};
+            const CustKey key(BackOfficeKey(custNo));
             auto it = bom.slotOf.constFind(key);
             if (it == bom.slotOf.constEnd()) {
-                it = bom.slotOf.insert(key, int(bom.custNos.size()));
+                const qsizetype at = bom.keys.size();
+                bom.keys += key.text;
+                const CustKey kept(QStringView(bom.keys).sliced(at), key.hash);
+                it = bom.slotOf.insert(kept, int(bom.custNos.size()));
                 bom.custNos << custNo;
             }
             r.boSlot = *it;
