@@ -37,11 +37,8 @@ QDate OneMonthBack(const QDate& today);
 // The back-office columns of a set of stores: one statement per chunk of
 // customer numbers (at most chunkSize each), in the order given.
 QStringList SQL_BackOfficeCols(const QList<QStringView>& custNos, int chunkSize = 500);
-struct BackOfficeCols {
-    QString csales, bno1, bno2;
-};
-// Keyed by the customer number as the statement quoted it (trimmed).
-using BackOfficeMap = QHash<QString, BackOfficeCols>;
+// The key a back-office answer is matched to its stores by: the customer
+// number as the statement quoted it (trimmed).
 QStringView BackOfficeKey(QStringView custNo);
 
 // ---- colours ----------------------------------------------------------------
