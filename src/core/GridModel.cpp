@@ -669,6 +669,11 @@ void GridModel::setRowColors(int row, const QList<QColor>& back, const QList<QCo
     const int n = int(std::min({back.size(), fore.size(), qsizetype(rows() - row)}));
     if (row < 0 || n <= 0)
         return;
+    // The table grows once for the rows that get a colour.
+    qsizetype coloured = 0;
+    for (int i = 0; i < n; ++i)
+        coloured += back.at(i).isValid() || fore.at(i).isValid() ? 1 : 0;
+    m_rowStyles.reserve(m_rowStyles.size() + coloured);
     for (int i = 0; i < n; ++i) {
         const QColor& b = back.at(i);
         const QColor& f = fore.at(i);
