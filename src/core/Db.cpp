@@ -12,6 +12,7 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <libpq-fe.h>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -306,18 +307,26 @@ namespace {
 char16_t* writeServerText(const char* t, qsizetype length, char16_t* p)
 {
     // Plain ASCII (most codes, numbers and names in Latin letters) is its
-    // own text, widened as it is looked at.
-    unsigned char high = 0;
-    for (qsizetype k = 0; k < length; ++k) {
-        const unsigned char c = static_cast<unsigned char>(t[k]);
-        high |= c;
-        p[k] = c;
+    // own text, widened as it is looked at, eight bytes at a time where it
+    // can; from the first other byte on the text is decoded.
+    qsizetype k = 0;
+    for (; k + 8 <= length; k += 8) {
+        quint64 eight;
+        memcpy(&eight, t + k, 8);
+        if (eight & 0x8080808080808080ull)
+            break;
+        for (int j = 0; j < 8; ++j)
+            p[k + j] = static_cast<unsigned char>(t[k + j]);
     }
-    if (high < 0x80)
+    for (; k < length && static_cast<unsigned char>(t[k]) < 0x80; ++k)
+        p[k] = static_cast<unsigned char>(t[k]);
+    if (k == length)
         return p + length;
-    const qsizetype units = decodeUtf8(t, length, p);
+    // A byte order mark where decoding starts reads as one at the start,
+    // which the general decoding below then takes its own way.
+    const qsizetype units = decodeUtf8(t + k, length - k, p + k);
     if (units >= 0)
-        return p + units;
+        return p + k + units;
     const QString s = QString::fromUtf8(t, length);
     return std::copy(s.utf16(), s.utf16() + s.size(), p);
 }
