@@ -93,6 +93,18 @@ struct RecordSet::Impl {
     const PGresult* pg = nullptr;
     QList<PgRead> pgRead;
     int pgRow = -1; // the current row of pg, kept as the record set moves
+    int pgRows = 0;
+    // Moving over pg's rows leaves the driver's query where it was; it is
+    // taken to the current row when a value is read through it.
+    bool queryBehind = false;
+    QSqlQuery& atRow()
+    {
+        if (queryBehind) {
+            q->seek(pgRow);
+            queryBehind = false;
+        }
+        return *q;
+    }
 
     // The field's text on the current row; nullptr when it is Null or is
     // not read in place.
@@ -118,6 +130,7 @@ struct RecordSet::Impl {
         if (q->isForwardOnly() || !(pg = pgResultOf(*q)))
             return;
         pgRow = q->at();
+        pgRows = PQntuples(pg);
         const int n = std::min<int>(rec.count(), PQnfields(pg));
         pgRead.fill(PgRead::Converted, n);
         for (int i = 0; i < n; ++i) {
@@ -235,9 +248,18 @@ void RecordSet::moveNext()
 {
     if (!isOpen() || d->atEnd)
         return;
+    if (d->pg) {
+        // The driver's result holds every row: the next one is the result's.
+        if (++d->pgRow < d->pgRows) {
+            d->queryBehind = true;
+            return;
+        }
+        d->pgRow = -1; // past the last row, as the driver's position reads
+        d->atEnd = true;
+        d->queryBehind = false;
+        return;
+    }
     d->atEnd = !d->q->next();
-    if (d->pg)
-        d->pgRow = d->q->at();
 }
 
 int RecordSet::fieldCount() const { return isOpen() ? d->rec.count() : 0; }
@@ -262,7 +284,7 @@ QVariant RecordSet::value(int i) const
 {
     if (eof() || i < 0 || i >= d->rec.count())
         return {};
-    QVariant v = d->q->value(i);
+    QVariant v = d->atRow().value(i);
     return v.isNull() ? QVariant() : v;
 }
 

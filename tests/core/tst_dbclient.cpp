@@ -217,6 +217,35 @@ private Q_SLOTS:
     }
 
     // The command time-out limits a statement; 0 means no limit.
+    // Values the driver converts follow the record set from row to row,
+    // whichever rows were read and however many were passed over.
+    void convertedValuesFollowTheRow()
+    {
+        TOV_REQUIRE_PG();
+        ScratchDb db{ScratchDb::PostgreSQL};
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        auto c = db.connect();
+        RecordSet rs
+            = c->query(QStringLiteral("SELECT g AS n, CAST(g AS NUMERIC(6,2)), 'r' || g FROM generate_series(1, 6) g "
+                                      "ORDER BY n"));
+        QVERIFY2(rs.isOpen(), qPrintable(Err().description));
+        QVERIFY(!rs.readsInPlace(1));
+        for (int g = 1; g <= 6; ++g, rs.moveNext()) {
+            QVERIFY(!rs.eof());
+            if (g == 2 || g == 3)
+                continue; // passed over unread
+            QCOMPARE(rs.text(2), QStringLiteral("r%1").arg(g));
+            QCOMPARE(rs.value(1).toDouble(), double(g));
+            QCOMPARE(rs.value(0).toInt(), g);
+            QCOMPARE(rs.text(1), rs.value(1).toString());
+        }
+        QVERIFY(rs.eof());
+        QVERIFY(!rs.value(1).isValid());
+        QCOMPARE(rs.text(2), QString());
+        rs.moveNext();
+        QVERIFY(rs.eof());
+    }
+
     void commandTimeout()
     {
         TOV_REQUIRE_PG();
