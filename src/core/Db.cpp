@@ -323,10 +323,23 @@ void RecordSet::appendText(int i, QString& out) const
 }
 
 namespace {
+// The rest of a server text from its first byte that is not ASCII (at k),
+// decoded; see writeServerText.
+Q_NEVER_INLINE char16_t* decodeServerText(const char* t, qsizetype length, qsizetype k, char16_t* p)
+{
+    // A byte order mark where decoding starts reads as one at the start,
+    // which the general decoding below then takes its own way.
+    const qsizetype units = decodeUtf8(t + k, length - k, p + k);
+    if (units >= 0)
+        return p + k + units;
+    const QString s = QString::fromUtf8(t, length);
+    return std::copy(s.utf16(), s.utf16() + s.size(), p);
+}
+
 // A field's text as the server sent it (length bytes of UTF-8), written at
 // p, which has room for length units (UTF-8 never takes fewer bytes than
 // UTF-16 units); returns the end of what it wrote.
-char16_t* writeServerText(const char* t, qsizetype length, char16_t* p)
+inline char16_t* writeServerText(const char* t, qsizetype length, char16_t* p)
 {
     // Plain ASCII (most codes, numbers and names in Latin letters) is its
     // own text, widened as it is looked at, eight bytes at a time where it
@@ -342,15 +355,7 @@ char16_t* writeServerText(const char* t, qsizetype length, char16_t* p)
     }
     for (; k < length && static_cast<unsigned char>(t[k]) < 0x80; ++k)
         p[k] = static_cast<unsigned char>(t[k]);
-    if (k == length)
-        return p + length;
-    // A byte order mark where decoding starts reads as one at the start,
-    // which the general decoding below then takes its own way.
-    const qsizetype units = decodeUtf8(t + k, length - k, p + k);
-    if (units >= 0)
-        return p + k + units;
-    const QString s = QString::fromUtf8(t, length);
-    return std::copy(s.utf16(), s.utf16() + s.size(), p);
+    return k == length ? p + length : decodeServerText(t, length, k, p);
 }
 }
 
@@ -389,6 +394,18 @@ void RecordSet::appendText(int i, QString& out, char16_t before) const
         out.truncate(at + (end - p));
 }
 
+namespace {
+// appendTexts where the driver's texts do not allow one step.
+void appendTextsOneByOne(const RecordSet& rs, const int* fields, int n, QString& out, qsizetype rowStart, int col,
+                         quint32* ends)
+{
+    for (int k = 0; k < n; ++k) {
+        rs.appendText(fields[k], out, col + k > 0 ? u'\t' : 0);
+        ends[col + k] = quint32(out.size() - rowStart);
+    }
+}
+}
+
 void RecordSet::appendTexts(const int* fields, int n, QString& out, qsizetype rowStart, int col, quint32* ends) const
 {
     // A run's lengths are held on the stack; a longer run goes in parts.
@@ -397,38 +414,37 @@ void RecordSet::appendTexts(const int* fields, int n, QString& out, qsizetype ro
         appendTexts(fields, kPart, out, rowStart, col, ends);
     if (n <= 0)
         return;
+    if (!isOpen() || d->atEnd || !d->pg || d->pgRow < 0) {
+        appendTextsOneByOne(*this, fields, n, out, rowStart, col, ends);
+        return;
+    }
     // Room for every field is made once: their byte counts bound their texts.
+    const PGresult* const pg = d->pg;
+    const int row = d->pgRow;
     int lengths[kPart];
     qsizetype room = 0;
-    bool inPlace = isOpen() && !d->atEnd && d->pg && d->pgRow >= 0;
-    for (int k = 0; inPlace && k < n; ++k) {
-        const int i = fields[k];
-        const PgRead how = i >= 0 && i < d->pgRead.size() ? d->pgRead.at(i) : PgRead::Converted;
-        inPlace = how == PgRead::Text || how == PgRead::Integer;
-        if (inPlace) {
-            lengths[k] = PQgetlength(d->pg, d->pgRow, i);
-            room += 1 + lengths[k];
+    for (int k = 0; k < n; ++k) {
+        const PgRead how = d->how(fields[k]);
+        if (how != PgRead::Text && how != PgRead::Integer) {
+            appendTextsOneByOne(*this, fields, n, out, rowStart, col, ends);
+            return;
         }
-    }
-    if (!inPlace) {
-        for (int k = 0; k < n; ++k) {
-            appendText(fields[k], out, col + k > 0 ? u'\t' : 0);
-            ends[col + k] = quint32(out.size() - rowStart);
-        }
-        return;
+        lengths[k] = PQgetlength(pg, row, fields[k]);
+        room += 1 + lengths[k];
     }
     const qsizetype at = out.size();
     out.resize(at + room);
-    char16_t* const row = reinterpret_cast<char16_t*>(out.data()) + rowStart;
-    char16_t* p = reinterpret_cast<char16_t*>(out.data()) + at;
+    char16_t* const start = reinterpret_cast<char16_t*>(out.data());
+    char16_t* const rowText = start + rowStart;
+    char16_t* p = start + at;
     for (int k = 0; k < n; ++k) {
         if (col + k > 0)
             *p++ = u'\t';
         if (lengths[k] > 0)
-            p = writeServerText(PQgetvalue(d->pg, d->pgRow, fields[k]), lengths[k], p);
-        ends[col + k] = quint32(p - row);
+            p = writeServerText(PQgetvalue(pg, row, fields[k]), lengths[k], p);
+        ends[col + k] = quint32(p - rowText);
     }
-    out.truncate(p - reinterpret_cast<char16_t*>(out.data()));
+    out.truncate(p - start);
 }
 
 bool RecordSet::integer(int i, qint64* value) const
