@@ -50,12 +50,12 @@ QString SQL_WarrantyRemark(const QString& rnoText)
     return QStringLiteral("select warrantyrmk from custdata where rno =  ") + NumberText(rnoText);
 }
 
-QString BackOfficeKey(const QString& custNo)
+QStringView BackOfficeKey(QStringView custNo)
 {
     return custNo.trimmed();
 }
 
-QStringList SQL_BackOfficeCols(const QStringList& custNos, int chunkSize)
+QStringList SQL_BackOfficeCols(const QList<QStringView>& custNos, int chunkSize)
 {
     QStringList out;
     if (chunkSize < 1)
@@ -67,7 +67,7 @@ QStringList SQL_BackOfficeCols(const QStringList& custNos, int chunkSize)
         for (int j = i; j < end; ++j) {
             if (j > i)
                 sql += QStringLiteral(" , ");
-            AppendQuotText(sql, custNos[j]);
+            AppendQuotText(sql, custNos.at(j));
         }
         sql += QLatin1Char(')');
         out << sql;
@@ -83,7 +83,7 @@ QColor MarkForeColor() { return VbColor(0x00FFFFFF); }
 QColor UnmarkBackColor() { return VbColor(0x00FFFFFF); }
 QColor UnmarkForeColor() { return VbColor(0x00000000); }
 
-QColor ContractBackColor(const QDate& mcEnd, const QString& mcAmt, const QDate& today)
+QColor ContractBackColor(const QDate& mcEnd, QStringView mcAmt, const QDate& today)
 {
     if (!mcEnd.isValid() || !(today > mcEnd.addDays(30)))
         return QColor();

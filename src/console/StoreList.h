@@ -36,13 +36,10 @@ QDate OneMonthBack(const QDate& today);
 
 // The back-office columns of a set of stores: one statement per chunk of
 // customer numbers (at most chunkSize each), in the order given.
-QStringList SQL_BackOfficeCols(const QStringList& custNos, int chunkSize = 500);
-struct BackOfficeCols {
-    QString csales, bno1, bno2;
-};
-// Keyed by the customer number as the statement quoted it (trimmed).
-using BackOfficeMap = QHash<QString, BackOfficeCols>;
-QString BackOfficeKey(const QString& custNo);
+QStringList SQL_BackOfficeCols(const QList<QStringView>& custNos, int chunkSize = 500);
+// The key a back-office answer is matched to its stores by: the customer
+// number as the statement quoted it (trimmed).
+QStringView BackOfficeKey(QStringView custNo);
 
 // ---- colours ----------------------------------------------------------------
 QColor ExpiredBColor();      // &H00C000C0, purple
@@ -56,7 +53,7 @@ QColor UnmarkForeColor();    // &H00000000
 // The row's back colour by contract from the end day (invalid: the grid's
 // own): today later than it + 30 days; "[B]" amounts purple, others light
 // red; no day (empty or no date), no colour.
-QColor ContractBackColor(const QDate& mcEnd, const QString& mcAmt, const QDate& today);
+QColor ContractBackColor(const QDate& mcEnd, QStringView mcAmt, const QDate& today);
 // True when more than 1825 day boundaries lie between FileDate's day and
 // now; no day (empty or no date) is never old.
 bool IsOldStore(const QDate& fileDay, const QDate& today);

@@ -92,22 +92,23 @@ namespace {
 struct ListField {
     int f = -1;
     bool date = false;
+    bool number = false; // shown as NumberText shows it
     ListField() = default;
     ListField(const RecordSet& rs, const char* name)
         : f(rs.fieldIndex(QLatin1String(name))), date(IsDateType(rs.fieldType(f)))
     {
+    }
+    static ListField numberOf(const RecordSet& rs, const char* name)
+    {
+        ListField l(rs, name);
+        l.number = true;
+        return l;
     }
     static ListField plain(int field)
     {
         ListField l;
         l.f = field;
         return l;
-    }
-    QString cell(const RecordSet& rs) const
-    {
-        QString out;
-        appendCell(rs, out);
-        return out;
     }
     void appendCell(const RecordSet& rs, QString& out) const
     {
@@ -138,22 +139,28 @@ QString dateCellOf(const RecordSet& rs, int f, QDate* day)
     return CellText(v);
 }
 
-// A store row read from the list: its text as the grid keeps it (the cells
-// up to the back office's, each followed by its end), the cells the rest of
-// the load looks at, and the days its colours depend on (invalid when the
-// value reads as no date).
+// A store row read from the list. Its cells up to the back office's go into
+// the load's one text of rows (each but the first after its TAB), so a row
+// costs no text of its own until its back-office cells are known; the row
+// starts there at `at`, and its cells' ends count from that start. Beside
+// them, what the rest of the load looks at and the days its colours depend
+// on (invalid when the value reads as no date).
 struct StoreRow {
-    QString text;
-    quint32 ends[ColCount];
-    QString custNo;
-    QString mcAmt;
+    qsizetype at = 0;
+    quint32 ends[ColSales];
     qint64 rno = 0;
     int boSlot = -1; // in the back-office slots, -1 when not asked for
     QDate mcEnd;
     QDate fileDay;
 
-    // The field's cell, read straight into the row's text.
-    void add(const RecordSet& rs, const ListField& field, int col)
+    QStringView cell(const QString& text, int col) const
+    {
+        const quint32 start = col == 0 ? 0 : ends[col - 1] + 1;
+        return QStringView(text).sliced(at + start, ends[col] - start);
+    }
+
+    // The field's cell, read straight into the text.
+    void add(const RecordSet& rs, const ListField& field, int col, QString& text)
     {
         if (col > 0 && !field.date) {
             rs.appendText(field.f, text, u'\t');
@@ -162,42 +169,64 @@ struct StoreRow {
                 text += QLatin1Char('\t');
             field.appendCell(rs, text);
         }
-        ends[col] = quint32(text.size());
+        ends[col] = quint32(text.size() - at);
     }
 
     // A date cell, and the day it stands for.
-    void addDate(const RecordSet& rs, int f, int col, QDate* day)
+    void addDate(const RecordSet& rs, int f, int col, QDate* day, QString& text)
     {
         if (col > 0)
             text += QLatin1Char('\t');
         if (!rs.appendStoredDate(f, text, RecordSet::DateLayout::DayAndTimeUnlessMidnight, day))
             text += dateCellOf(rs, f, day);
-        ends[col] = quint32(text.size());
+        ends[col] = quint32(text.size() - at);
+    }
+
+    // The fields' cells from col on: in one step where each reads as its
+    // text (no date, and each number a whole number the server sent as
+    // such), else one by one. The last number field's number.
+    qint64 addRun(const RecordSet& rs, std::initializer_list<const ListField*> fields, int col, QString& text)
+    {
+        int f[ColSales];
+        int n = 0;
+        qint64 number = 0;
+        bool oneStep = true;
+        for (const ListField* field : fields) {
+            f[n++] = field->f;
+            if (field->number ? !rs.integer(field->f, &number) : field->date)
+                oneStep = false;
+        }
+        if (oneStep) {
+            rs.appendTexts(f, n, text, at, col, ends);
+            return number;
+        }
+        for (const ListField* field : fields) {
+            if (field->number)
+                number = addNumber(rs, field->f, col, text);
+            else
+                add(rs, *field, col, text);
+            ++col;
+        }
+        return number;
     }
 
     // A whole-number cell as NumberText shows it; its number.
-    qint64 addNumber(const RecordSet& rs, int f, int col)
+    qint64 addNumber(const RecordSet& rs, int f, int col, QString& text)
     {
         qint64 n = 0;
         if (rs.integer(f, &n)) {
             // The server's text of a whole number is already that text.
-            add(rs, ListField::plain(f), col);
+            add(rs, ListField::plain(f), col, text);
             return n;
         }
         const QString t = NumberText(rs.text(f));
-        add(t, col);
-        return t.toLongLong();
-    }
-
-    void add(const QString& cell, int col)
-    {
         if (col > 0)
             text += QLatin1Char('\t');
-        text += cell;
-        ends[col] = quint32(text.size());
+        text += t;
+        ends[col] = quint32(text.size() - at);
+        return t.toLongLong();
     }
 };
-
 
 // The day of a date field; invalid when the value reads as no date.
 QDate fileDayOf(const RecordSet& rs, int f)
@@ -210,16 +239,61 @@ QDate fileDayOf(const RecordSet& rs, int f)
     return day;
 }
 
+// A customer number as the back office's answers are matched by. The
+// numbers are a few characters: a plain multiplicative hash, worked out
+// once per key and kept with it, and an inline comparison cost less per
+// lookup than the library's hash of a text, which took as long as the rest
+// of the lookups; a lookup looks at a key's text only when the hashes agree.
+struct CustKey {
+    QStringView text;
+    size_t hash = 0;
+    CustKey() = default;
+    explicit CustKey(QStringView t) : text(t), hash(hashOf(t)) { }
+    CustKey(QStringView t, size_t h) : text(t), hash(h) { }
+    static size_t hashOf(QStringView t)
+    {
+        quint64 h = quint64(t.size());
+        for (const QChar c : t)
+            h = h * 31 + c.unicode();
+        // Numbers that differ in one place spread over the table.
+        h ^= h >> 31;
+        h *= 0x9E3779B97F4A7C15ull;
+        return size_t(h ^ (h >> 29));
+    }
+    friend bool operator==(const CustKey& a, const CustKey& b)
+    {
+        return a.hash == b.hash && a.text.size() == b.text.size()
+            && std::equal(a.text.begin(), a.text.end(), b.text.begin());
+    }
+    friend size_t qHash(const CustKey& k, size_t seed = 0) { return k.hash ^ seed; }
+};
+
 // The back office's columns of the listed customer numbers, by the slot
-// each key (BackOfficeKey) has in the list; unanswered slots are not found.
+// each key (BackOfficeKey) has in the list. The numbers are views of the
+// load's text of rows, which stays as it is meanwhile; the keys are views
+// of one small text of their own, so matching the answers looks at a few
+// kilobytes, not at the whole load. An answer's three cells are read
+// straight into one text for all answers (a TAB between them); unanswered
+// slots are not found.
 struct BackOfficeSlots {
-    QHash<QString, int> slotOf;
-    QList<BackOfficeCols> cols;
-    QList<bool> found;
+    struct Answer {
+        quint32 at = 0;
+        quint32 ends[3] = {}; // from at
+        bool found = false;
+    };
+    QHash<CustKey, int> slotOf;
+    QString keys; // made at its size before the first key
+    QList<QStringView> custNos; // by slot
+    QString text;
+    QList<Answer> answers;
     void clearAnswers()
     {
-        cols.fill(BackOfficeCols(), slotOf.size());
-        found.fill(false, slotOf.size());
+        text.clear();
+        answers.fill(Answer(), custNos.size());
+    }
+    const Answer* answerOf(int slot) const
+    {
+        return slot >= 0 && slot < answers.size() && answers.at(slot).found ? &answers.at(slot) : nullptr;
     }
 };
 
@@ -227,12 +301,13 @@ struct BackOfficeSlots {
 // with at most one row per number (its key), and the first one counts. A
 // chunk that fails leaves its stores without the columns and the others go
 // on; false when any chunk failed (Err() holds the first failure).
-bool fetchBackOffice(DbConnection& bo, const QStringList& custNos, BackOfficeSlots& map)
+bool fetchBackOffice(DbConnection& bo, BackOfficeSlots& map)
 {
     map.clearAnswers();
     bool allOk = true;
     ErrObject first;
-    for (const QString& sql : SQL_BackOfficeCols(custNos)) {
+    QString key; // each answer's number, in one text the answers share
+    for (const QString& sql : SQL_BackOfficeCols(map.custNos)) {
         RecordSet rs = bo.query(sql);
         if (!rs.isOpen()) {
             if (allOk)
@@ -241,11 +316,16 @@ bool fetchBackOffice(DbConnection& bo, const QStringList& custNos, BackOfficeSlo
             continue;
         }
         for (; !rs.eof(); rs.moveNext()) {
-            const auto it = map.slotOf.constFind(BackOfficeKey(rs.text(0)));
-            if (it == map.slotOf.constEnd() || map.found.at(*it))
+            key.resize(0);
+            rs.appendText(0, key);
+            const auto it = map.slotOf.constFind(CustKey(BackOfficeKey(key)));
+            if (it == map.slotOf.constEnd() || map.answers.at(*it).found)
                 continue;
-            map.found[*it] = true;
-            map.cols[*it] = {rs.text(1), rs.text(2), rs.text(3)};
+            BackOfficeSlots::Answer& a = map.answers[*it];
+            a.found = true;
+            a.at = quint32(map.text.size());
+            static constexpr int kCols[] = {1, 2, 3};
+            rs.appendTexts(kCols, 3, map.text, a.at, 0, a.ends);
         }
     }
     if (!allOk)
@@ -254,9 +334,8 @@ bool fetchBackOffice(DbConnection& bo, const QStringList& custNos, BackOfficeSlo
 }
 }
 
-StoreRegister::LoadResult StoreRegister::GetCustList(DbConnection& conn, const QString& company,
-                                                     const QString& filter, const QString& gavoConnText,
-                                                     const QDate& today)
+StoreRegister::LoadResult StoreRegister::GetCustList(DbConnection& conn, const QString& company, const QString& filter,
+                                                     const QString& gavoConnText, const QDate& today)
 {
     LoadResult result;
     m_ip.setTag(company);
@@ -291,7 +370,7 @@ StoreRegister::LoadResult StoreRegister::GetCustList(DbConnection& conn, const Q
     // The fields by name, so the order of the select list is the only one
     // that matters.
     const ListField fCorp(rs, "CorpName");
-    const ListField fList(rs, "ListNo");
+    const ListField fList = ListField::numberOf(rs, "ListNo");
     const ListField fCustNo(rs, "CustNo");
     const ListField fCust(rs, "CustName");
     const ListField fIP(rs, "IPAddr");
@@ -303,92 +382,102 @@ StoreRegister::LoadResult StoreRegister::GetCustList(DbConnection& conn, const Q
     const ListField fEMail(rs, "EMail");
     const ListField fADSL(rs, "ADSL");
     const ListField fRemark(rs, "Remark");
-    const ListField fRNo(rs, "RNo");
+    const ListField fRNo = ListField::numberOf(rs, "RNo");
     const ListField fVNC(rs, "vncpwd");
     const ListField fFileDate(rs, "FileDate");
     const ListField fAP7(rs, "AP7CID");
 
     QList<StoreRow> rows;
-    QStringList custNos;
-    BackOfficeSlots bom;
+    QString text; // the rows' cells up to the back office's
     if (rs.size() > 0) {
         rows.reserve(rs.size());
-        if (boUsable)
-            bom.slotOf.reserve(rs.size());
+        text.reserve(qsizetype(rs.size()) * 128);
     }
     for (; !rs.eof(); rs.moveNext()) {
         StoreRow& r = rows.emplace_back();
-        r.text.reserve(256);
-        r.add(rs, fCorp, ColCorpName);
-        r.addNumber(rs, fList.f, ColListNo);
-        r.add(rs, fCust, ColCustName);
-        r.add(rs, fIP, ColIPAddr);
-        r.add(rs, fTel, ColTel1);
-        r.add(rs, fContact, ColContact);
+        r.at = text.size();
+        r.addRun(rs, {&fCorp, &fList, &fCust, &fIP, &fTel, &fContact}, ColCorpName, text);
         // Each date is read from the driver once per row.
-        r.addDate(rs, fMCDateE.f, ColMCDateE, &r.mcEnd);
-        r.mcAmt = fMCAmt.cell(rs);
-        r.add(r.mcAmt, ColMCAmt);
-        r.custNo = fCustNo.cell(rs);
-        r.add(r.custNo, ColCustNo);
-        r.add(rs, fEMail, ColEMail);
-        r.add(rs, fAP7, ColAP7CID);
-        r.add(rs, fADSL, ColADSL);
-        r.add(rs, fRemark, ColRemark);
-        r.add(rs, fPWD, ColPWD);
-        r.add(rs, fVNC, ColVNCPWD);
-        r.rno = r.addNumber(rs, fRNo.f, ColRNo);
+        r.addDate(rs, fMCDateE.f, ColMCDateE, &r.mcEnd, text);
+        r.rno
+            = r.addRun(rs, {&fMCAmt, &fCustNo, &fEMail, &fAP7, &fADSL, &fRemark, &fPWD, &fVNC, &fRNo}, ColMCAmt, text);
         r.fileDay = fileDayOf(rs, fFileDate.f);
-        if (boUsable && !r.custNo.isEmpty()) {
-            const QString key = BackOfficeKey(r.custNo);
+    }
+    rs.close();
+
+    // From here on the text stays as it is: the back office's keys are views of it.
+    BackOfficeSlots bom;
+    if (boUsable) {
+        bom.slotOf.reserve(rows.size());
+        qsizetype keyRoom = 0;
+        for (const StoreRow& r : rows)
+            keyRoom += r.cell(text, ColCustNo).size();
+        bom.keys.reserve(keyRoom);
+        for (StoreRow& r : rows) {
+            const QStringView custNo = r.cell(text, ColCustNo);
+            if (custNo.isEmpty())
+                continue;
+            const CustKey key(BackOfficeKey(custNo));
             auto it = bom.slotOf.constFind(key);
             if (it == bom.slotOf.constEnd()) {
-                it = bom.slotOf.insert(key, int(custNos.size()));
-                custNos << r.custNo;
+                const qsizetype at = bom.keys.size();
+                bom.keys += key.text;
+                const CustKey kept(QStringView(bom.keys).sliced(at), key.hash);
+                it = bom.slotOf.insert(kept, int(bom.custNos.size()));
+                bom.custNos << custNo;
             }
             r.boSlot = *it;
         }
     }
-    rs.close();
 
     // A failing back office costs its columns, never the register's rows.
-    bool boFailed = boUsable && !custNos.isEmpty() && !fetchBackOffice(*m_backOffice, custNos, bom);
+    bool boFailed = boUsable && !bom.custNos.isEmpty() && !fetchBackOffice(*m_backOffice, bom);
     // A kept connection the server has dropped since is opened afresh once.
     if (boFailed && reused) {
         CloseBackOffice();
         if (ConnectADO(gavoConnText, m_backOffice)) {
             m_backOfficeText = gavoConnText;
-            boFailed = !fetchBackOffice(*m_backOffice, custNos, bom);
+            boFailed = !fetchBackOffice(*m_backOffice, bom);
         }
     }
     if (boFailed)
         CloseBackOffice();
-    if (bom.found.size() != bom.slotOf.size())
-        bom.clearAnswers(); // no back office asked
 
+    // Each row's own text, made once at its size: its cells from the load's
+    // text, then the back office's three (empty when unanswered).
     GridRows add(ColCount);
     add.reserve(rows.size());
-    for (StoreRow& r : rows) {
-        const BackOfficeCols* bo = r.boSlot >= 0 && bom.found.at(r.boSlot) ? &bom.cols.at(r.boSlot) : nullptr;
-        r.add(bo ? bo->csales : QString(), ColSales);
-        r.add(bo ? bo->bno1 : QString(), ColBNo1);
-        r.add(bo ? bo->bno2 : QString(), ColBNo2);
-        add.appendLaidOut(std::move(r.text), r.ends);
+    QList<QColor> back, fore;
+    back.reserve(rows.size());
+    fore.reserve(rows.size());
+    const QColor old = OldStoreColor();
+    const QStringView noAnswer(u"\t\t");
+    quint32 ends[ColCount];
+    for (const StoreRow& r : rows) {
+        const BackOfficeSlots::Answer* a = bom.answerOf(r.boSlot);
+        const QStringView head = QStringView(text).sliced(r.at, r.ends[ColRNo]);
+        const QStringView tail = a ? QStringView(bom.text).sliced(a->at, a->ends[2]) : noAnswer;
+        QString row(head.size() + 1 + tail.size(), Qt::Uninitialized);
+        QChar* p = std::copy(head.begin(), head.end(), row.data());
+        *p++ = QLatin1Char('\t');
+        std::copy(tail.begin(), tail.end(), p);
+        std::copy(r.ends, r.ends + ColSales, ends);
+        const quint32 base = quint32(head.size()) + 1;
+        for (int c = 0; c < 3; ++c)
+            ends[ColSales + c] = base + (a ? a->ends[c] : quint32(c));
+        add.appendLaidOut(std::move(row), ends);
+        back << ContractBackColor(r.mcEnd, r.cell(text, ColMCAmt), today);
+        fore << (IsOldStore(r.fileDay, today) ? old : QColor());
     }
     m_ip.setRedraw(false);
     const int first = m_ip.addRows(add);
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        const int row = first + int(i);
-        const StoreRow& r = rows.at(i);
-        const QColor back = ContractBackColor(r.mcEnd, r.mcAmt, today);
-        if (back.isValid())
-            m_ip.setRowBackColor(row, back);
-        if (IsOldStore(r.fileDay, today))
-            m_ip.setRowForeColor(row, OldStoreColor());
-        if (m_marked.contains(r.rno))
-            paintMark(row);
-        ++result.count;
+    m_ip.setRowColors(first, back, fore);
+    if (!m_marked.isEmpty()) {
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            if (m_marked.contains(rows.at(i).rno))
+                paintMark(first + int(i));
     }
+    result.count = int(rows.size());
     m_ip.setRedraw(true);
     if (boFailed) {
         ErrMsg(QStringLiteral("fmTOV_GetCustList"));

@@ -12,6 +12,7 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <libpq-fe.h>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -92,6 +93,18 @@ struct RecordSet::Impl {
     const PGresult* pg = nullptr;
     QList<PgRead> pgRead;
     int pgRow = -1; // the current row of pg, kept as the record set moves
+    int pgRows = 0;
+    // Moving over pg's rows leaves the driver's query where it was; it is
+    // taken to the current row when a value is read through it.
+    bool queryBehind = false;
+    QSqlQuery& atRow()
+    {
+        if (queryBehind) {
+            q->seek(pgRow);
+            queryBehind = false;
+        }
+        return *q;
+    }
 
     // The field's text on the current row; nullptr when it is Null or is
     // not read in place.
@@ -107,11 +120,17 @@ struct RecordSet::Impl {
         return PQgetvalue(pg, row, i);
     }
     bool pgIsNull(int i) const { return pg && i >= 0 && i < pgRead.size() && pgRow >= 0 && PQgetisnull(pg, pgRow, i); }
+    // How the field reads on the current row; Converted when not in place.
+    PgRead how(int i) const
+    {
+        return pg && pgRow >= 0 && i >= 0 && i < pgRead.size() ? pgRead.at(i) : PgRead::Converted;
+    }
     void readInPlace()
     {
         if (q->isForwardOnly() || !(pg = pgResultOf(*q)))
             return;
         pgRow = q->at();
+        pgRows = PQntuples(pg);
         const int n = std::min<int>(rec.count(), PQnfields(pg));
         pgRead.fill(PgRead::Converted, n);
         for (int i = 0; i < n; ++i) {
@@ -131,12 +150,14 @@ struct RecordSet::Impl {
 };
 
 namespace {
-// "YYYY-MM-DD" and "YYYY-MM-DD HH:MM:SS" exactly (the ISO style the driver
-// sets); anything else (fractions, zones, BC, infinity) is left to the driver.
-int digits(const char* p, int n)
+// "YYYY-MM-DD" (a date) or "YYYY-MM-DD HH:MM:SS" (a time stamp) exactly,
+// the ISO style the driver sets, naming a day and time that exist; anything
+// else (fractions, zones, BC, infinity) is left to the driver.
+template <int N>
+int digits(const char* p)
 {
     int v = 0;
-    for (int k = 0; k < n; ++k) {
+    for (int k = 0; k < N; ++k) {
         if (p[k] < '0' || p[k] > '9')
             return -1;
         v = v * 10 + (p[k] - '0');
@@ -144,25 +165,36 @@ int digits(const char* p, int n)
     return v;
 }
 
-bool readIsoDate(const char* p, int length, QDate* date)
-{
-    if (length < 10 || p[4] != '-' || p[7] != '-')
-        return false;
-    const int y = digits(p, 4), m = digits(p + 5, 2), d = digits(p + 8, 2);
-    if (y < 1 || m < 0 || d < 0 || !QDate::isValid(y, m, d))
-        return false;
-    *date = QDate(y, m, d);
-    return true;
-}
+struct IsoStamp {
+    QDate day;
+    int h = 0, mi = 0, s = 0;
+    bool midnight() const { return h == 0 && mi == 0 && s == 0; }
+};
 
-bool readIsoTime(const char* p, int length, QTime* time)
+bool readIsoStamp(const char* t, int length, bool stamp, IsoStamp* out)
 {
-    if (length != 8 || p[2] != ':' || p[5] != ':')
+    if (length != (stamp ? 19 : 10) || t[4] != '-' || t[7] != '-')
         return false;
-    const int h = digits(p, 2), m = digits(p + 3, 2), s = digits(p + 6, 2);
-    if (h < 0 || m < 0 || s < 0 || !QTime::isValid(h, m, s))
+    const int y = digits<4>(t), m = digits<2>(t + 5), d = digits<2>(t + 8);
+    if (y < 1 || m < 0 || d < 0)
         return false;
-    *time = QTime(h, m, s);
+    if (stamp) {
+        if (t[10] != ' ' || t[13] != ':' || t[16] != ':')
+            return false;
+        out->h = digits<2>(t + 11);
+        out->mi = digits<2>(t + 14);
+        out->s = digits<2>(t + 17);
+        if (out->h < 0 || out->h > 23 || out->mi < 0 || out->mi > 59 || out->s < 0 || out->s > 59)
+            return false;
+    }
+    // The day as QDate counts it (proleptic Gregorian), without asking the
+    // calendar: loads read two of them per row.
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    if (m < 1 || m > 12 || d < 1 || d > kDays[m - 1] + (m == 2 && leap ? 1 : 0))
+        return false;
+    const int a = (14 - m) / 12, yy = y + 4800 - a, mm = m + 12 * a - 3;
+    out->day = QDate::fromJulianDay(d + (153 * mm + 2) / 5 + 365 * qint64(yy) + yy / 4 - yy / 100 + yy / 400 - 32045);
     return true;
 }
 
@@ -216,9 +248,18 @@ void RecordSet::moveNext()
 {
     if (!isOpen() || d->atEnd)
         return;
+    if (d->pg) {
+        // The driver's result holds every row: the next one is the result's.
+        if (++d->pgRow < d->pgRows) {
+            d->queryBehind = true;
+            return;
+        }
+        d->pgRow = -1; // past the last row, as the driver's position reads
+        d->atEnd = true;
+        d->queryBehind = false;
+        return;
+    }
     d->atEnd = !d->q->next();
-    if (d->pg)
-        d->pgRow = d->q->at();
 }
 
 int RecordSet::fieldCount() const { return isOpen() ? d->rec.count() : 0; }
@@ -243,7 +284,7 @@ QVariant RecordSet::value(int i) const
 {
     if (eof() || i < 0 || i >= d->rec.count())
         return {};
-    QVariant v = d->q->value(i);
+    QVariant v = d->atRow().value(i);
     return v.isNull() ? QVariant() : v;
 }
 
@@ -281,15 +322,55 @@ void RecordSet::appendText(int i, QString& out) const
     appendText(i, out, 0);
 }
 
+namespace {
+// The rest of a server text from its first byte that is not ASCII (at k),
+// decoded; see writeServerText.
+Q_NEVER_INLINE char16_t* decodeServerText(const char* t, qsizetype length, qsizetype k, char16_t* p)
+{
+    // A byte order mark where decoding starts reads as one at the start,
+    // which the general decoding below then takes its own way.
+    const qsizetype units = decodeUtf8(t + k, length - k, p + k);
+    if (units >= 0)
+        return p + k + units;
+    const QString s = QString::fromUtf8(t, length);
+    return std::copy(s.utf16(), s.utf16() + s.size(), p);
+}
+
+// A field's text as the server sent it (length bytes of UTF-8), written at
+// p, which has room for length units (UTF-8 never takes fewer bytes than
+// UTF-16 units); returns the end of what it wrote.
+inline char16_t* writeServerText(const char* t, qsizetype length, char16_t* p)
+{
+    // Plain ASCII (most codes, numbers and names in Latin letters) is its
+    // own text, widened as it is looked at, eight bytes at a time where it
+    // can; from the first other byte on the text is decoded.
+    qsizetype k = 0;
+    for (; k + 8 <= length; k += 8) {
+        quint64 eight;
+        memcpy(&eight, t + k, 8);
+        if (eight & 0x8080808080808080ull)
+            break;
+        for (int j = 0; j < 8; ++j)
+            p[k + j] = static_cast<unsigned char>(t[k + j]);
+    }
+    for (; k < length && static_cast<unsigned char>(t[k]) < 0x80; ++k)
+        p[k] = static_cast<unsigned char>(t[k]);
+    return k == length ? p + length : decodeServerText(t, length, k, p);
+}
+}
+
 void RecordSet::appendText(int i, QString& out, char16_t before) const
 {
     // Null reads as "" as an empty text does: the value alone tells (the
     // server's text never holds a NUL), without asking the result twice.
     const char* t = nullptr;
+    qsizetype length = 0;
     if (d->pg && d->pgRow >= 0 && i >= 0 && i < d->pgRead.size()) {
         const PgRead how = d->pgRead.at(i);
-        if (how == PgRead::Text || how == PgRead::Integer)
+        if (how == PgRead::Text || how == PgRead::Integer) {
             t = PQgetvalue(d->pg, d->pgRow, i);
+            length = PQgetlength(d->pg, d->pgRow, i);
+        }
     }
     if (!t) {
         if (before)
@@ -297,12 +378,6 @@ void RecordSet::appendText(int i, QString& out, char16_t before) const
         out += text(i);
         return;
     }
-    // Plain ASCII (most codes, numbers and names in Latin letters) is its
-    // own text, widened straight into out.
-    qsizetype length = 0;
-    bool ascii = true;
-    for (; t[length]; ++length)
-        ascii = ascii && static_cast<unsigned char>(t[length]) < 0x80;
     if (length == 0) {
         if (before)
             out += QChar(before);
@@ -310,30 +385,75 @@ void RecordSet::appendText(int i, QString& out, char16_t before) const
     }
     const int lead = before ? 1 : 0;
     const qsizetype at = out.size() + lead;
-    out.resize(at + length); // UTF-8 never takes fewer bytes than UTF-16 units
+    out.resize(at + length);
     char16_t* p = reinterpret_cast<char16_t*>(out.data() + at);
     if (before)
         p[-1] = before;
-    if (ascii) {
-        for (qsizetype k = 0; k < length; ++k)
-            p[k] = static_cast<unsigned char>(t[k]);
+    const char16_t* end = writeServerText(t, length, p);
+    if (end != p + length)
+        out.truncate(at + (end - p));
+}
+
+namespace {
+// appendTexts where the driver's texts do not allow one step.
+void appendTextsOneByOne(const RecordSet& rs, const int* fields, int n, QString& out, qsizetype rowStart, int col,
+                         quint32* ends)
+{
+    for (int k = 0; k < n; ++k) {
+        rs.appendText(fields[k], out, col + k > 0 ? u'\t' : 0);
+        ends[col + k] = quint32(out.size() - rowStart);
+    }
+}
+}
+
+void RecordSet::appendTexts(const int* fields, int n, QString& out, qsizetype rowStart, int col, quint32* ends) const
+{
+    // A run's lengths are held on the stack; a longer run goes in parts.
+    constexpr int kPart = 24;
+    for (; n > kPart; n -= kPart, fields += kPart, col += kPart)
+        appendTexts(fields, kPart, out, rowStart, col, ends);
+    if (n <= 0)
+        return;
+    if (!isOpen() || d->atEnd || !d->pg || d->pgRow < 0) {
+        appendTextsOneByOne(*this, fields, n, out, rowStart, col, ends);
         return;
     }
-    const qsizetype units = decodeUtf8(t, length, p);
-    if (units >= 0) {
-        out.truncate(at + units);
-        return;
+    // Room for every field is made once: their byte counts bound their texts.
+    const PGresult* const pg = d->pg;
+    const int row = d->pgRow;
+    int lengths[kPart];
+    qsizetype room = 0;
+    for (int k = 0; k < n; ++k) {
+        const PgRead how = d->how(fields[k]);
+        if (how != PgRead::Text && how != PgRead::Integer) {
+            appendTextsOneByOne(*this, fields, n, out, rowStart, col, ends);
+            return;
+        }
+        lengths[k] = PQgetlength(pg, row, fields[k]);
+        room += 1 + lengths[k];
     }
-    out.truncate(at);
-    out += QString::fromUtf8(t, length);
+    const qsizetype at = out.size();
+    out.resize(at + room);
+    char16_t* const start = reinterpret_cast<char16_t*>(out.data());
+    char16_t* const rowText = start + rowStart;
+    char16_t* p = start + at;
+    for (int k = 0; k < n; ++k) {
+        if (col + k > 0)
+            *p++ = u'\t';
+        if (lengths[k] > 0)
+            p = writeServerText(PQgetvalue(pg, row, fields[k]), lengths[k], p);
+        ends[col + k] = quint32(p - rowText);
+    }
+    out.truncate(p - start);
 }
 
 bool RecordSet::integer(int i, qint64* value) const
 {
-    int length = 0;
-    const char* t = eof() ? nullptr : d->pgText(i, PgRead::Integer, &length);
-    if (!t)
+    // Null's text is empty, which reads as no number.
+    if (eof() || d->how(i) != PgRead::Integer)
         return false;
+    const char* t = PQgetvalue(d->pg, d->pgRow, i);
+    const int length = PQgetlength(d->pg, d->pgRow, i);
     const bool negative = t[0] == '-';
     const int k0 = negative ? 1 : 0;
     if (length == k0 || length - k0 > 19)
@@ -353,39 +473,33 @@ bool RecordSet::integer(int i, qint64* value) const
 
 bool RecordSet::appendStoredDate(int i, QString& out, DateLayout layout, QDate* day) const
 {
-    if (eof() || !d->pg || d->pgRow < 0 || i < 0 || i >= d->pgRead.size())
+    if (eof())
         return false;
-    const PgRead how = d->pgRead.at(i);
+    const PgRead how = d->how(i);
     if (how != PgRead::Date && how != PgRead::Timestamp)
         return false;
+    // Exactly what dateTime() reads in place.
     const char* t = PQgetvalue(d->pg, d->pgRow, i);
-    // Exactly "YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS", as dateTime() reads them.
-    const int length = int(qstrlen(t));
-    if (length != (how == PgRead::Date ? 10 : 19))
+    const int length = PQgetlength(d->pg, d->pgRow, i);
+    IsoStamp stamp;
+    if (!readIsoStamp(t, length, how == PgRead::Timestamp, &stamp))
         return false;
-    const int y = digits(t, 4), m = digits(t + 5, 2), dd = digits(t + 8, 2);
-    if (t[4] != '-' || t[7] != '-' || y < 1 || m < 0 || dd < 0 || !QDate::isValid(y, m, dd))
-        return false;
-    bool midnight = true;
-    if (how == PgRead::Timestamp) {
-        const int h = digits(t + 11, 2), mi = digits(t + 14, 2), sec = digits(t + 17, 2);
-        if (t[10] != ' ' || t[13] != ':' || t[16] != ':' || h < 0 || h > 23 || mi < 0 || mi > 59 || sec < 0 || sec > 59)
-            return false;
-        midnight = h == 0 && mi == 0 && sec == 0;
-    }
     const bool withTime
-        = layout == DateLayout::DayAndTime || (layout == DateLayout::DayAndTimeUnlessMidnight && !midnight);
-    const int n = withTime ? 19 : 10;
+        = layout == DateLayout::DayAndTime || (layout == DateLayout::DayAndTimeUnlessMidnight && !stamp.midnight());
     const qsizetype at = out.size();
-    out.resize(at + n);
-    QChar* p = out.data() + at;
-    // A date alone stands for its midnight.
-    static const char kMidnight[] = "0000-00-00 00:00:00";
-    for (int k = 0; k < n; ++k)
-        p[k] = QChar(char16_t(k < length ? t[k] : kMidnight[k]));
-    p[4] = p[7] = QChar(u'/');
+    out.resize(at + (withTime ? 19 : 10));
+    char16_t* p = reinterpret_cast<char16_t*>(out.data()) + at;
+    for (int k = 0; k < 10; ++k)
+        p[k] = char16_t(t[k]);
+    p[4] = p[7] = u'/';
+    if (withTime) {
+        // A date alone stands for its midnight.
+        const char* time = length == 19 ? t + 10 : " 00:00:00";
+        for (int k = 0; k < 9; ++k)
+            p[10 + k] = char16_t(time[k]);
+    }
     if (day)
-        *day = QDate(y, m, dd);
+        *day = stamp.day;
     return true;
 }
 
@@ -393,25 +507,24 @@ bool RecordSet::dateTime(int i, QDate* date, QTime* time) const
 {
     if (eof())
         return false;
-    QDate day;
-    QTime at(0, 0);
-    int length = 0;
-    if (const char* t = d->pgText(i, PgRead::Date, &length)) {
-        if (length == 10 && readIsoDate(t, length, &day)) {
-            *date = day;
-            *time = at;
-            return true;
-        }
-    } else if (const char* stamp = d->pgText(i, PgRead::Timestamp, &length)) {
+    const PgRead how = d->how(i);
+    if (how == PgRead::Date || how == PgRead::Timestamp) {
         // A time stamp without a zone is the local time it says.
-        if (length == 19 && stamp[10] == ' ' && readIsoDate(stamp, 10, &day) && readIsoTime(stamp + 11, 8, &at)) {
-            *date = day;
-            *time = at;
+        const int length = PQgetlength(d->pg, d->pgRow, i);
+        IsoStamp stamp;
+        if (readIsoStamp(PQgetvalue(d->pg, d->pgRow, i), length, how == PgRead::Timestamp, &stamp)) {
+            *date = stamp.day;
+            *time = QTime(stamp.h, stamp.mi, stamp.s);
             return true;
         }
+        // Null is the one value the server sends as an empty text.
+        if (length == 0)
+            return false;
     } else if (d->pgIsNull(i)) {
         return false;
     }
+    QDate day;
+    QTime at(0, 0);
     const QVariant v = value(i);
     if (v.typeId() == QMetaType::QDate) {
         day = v.toDate();

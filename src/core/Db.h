@@ -58,6 +58,12 @@ public:
     // The same after the character before (a row's gap between cells),
     // both written in one step.
     void appendText(int i, QString& out, char16_t before) const;
+    // The texts of fields[0 .. n-1] as cells col .. col+n-1 of a row that
+    // starts at rowStart in out, appended as appendText appends them, each
+    // after a TAB but cell 0; ends[col+k] receives where cell col+k ends,
+    // counted from rowStart. One step for a run of a row's cells where the
+    // driver's texts allow.
+    void appendTexts(const int* fields, int n, QString& out, qsizetype rowStart, int col, quint32* ends) const;
     // A date or date-and-time field's date and time as value() holds them
     // (a date's time is 00:00); false for Null, for a value that is not a
     // valid date and for fields of other types. Read without building a

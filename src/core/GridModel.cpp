@@ -664,6 +664,27 @@ void GridModel::setRowStyle(int row, const std::function<void(RowStyle&)>& f)
     cellsChanged(row, row);
 }
 
+void GridModel::setRowColors(int row, const QList<QColor>& back, const QList<QColor>& fore)
+{
+    const int n = int(std::min({back.size(), fore.size(), qsizetype(rows() - row)}));
+    if (row < 0 || n <= 0)
+        return;
+    // The table grows once for the rows that get a colour.
+    qsizetype coloured = 0;
+    for (int i = 0; i < n; ++i)
+        coloured += back.at(i).isValid() || fore.at(i).isValid() ? 1 : 0;
+    m_rowStyles.reserve(m_rowStyles.size() + coloured);
+    for (int i = 0; i < n; ++i) {
+        const QColor& b = back.at(i);
+        const QColor& f = fore.at(i);
+        if (b.isValid() || f.isValid())
+            m_rowStyles.insert(row + i, RowStyle{b, f});
+        else
+            m_rowStyles.remove(row + i);
+    }
+    cellsChanged(row, row + n - 1);
+}
+
 void GridModel::setRowBackColor(int row, const QColor& c)
 {
     setRowStyle(row, [&](RowStyle& s) { s.back = c; });

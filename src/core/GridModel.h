@@ -145,6 +145,10 @@ public:
     // cells' own colours go over them. Invalid removes.
     void setRowBackColor(int row, const QColor& c);
     void setRowForeColor(int row, const QColor& c);
+    // Both colours of rows row .. row+n-1 from back[i] and fore[i] (n the
+    // shorter list's size; invalid: none), as the two calls per row would
+    // set them, with one signal (a loader colours every row it adds).
+    void setRowColors(int row, const QList<QColor>& back, const QList<QColor>& fore);
     QColor rowBackColor(int row) const;
     QColor rowForeColor(int row) const;
     QColor fixedBackColor() const;

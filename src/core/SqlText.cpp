@@ -98,17 +98,21 @@ void AppendQuotText(QString& out, QStringView t)
         ++b;
     while (e > b && t.at(e - 1) == QLatin1Char(' '))
         --e;
-    out += kQuote;
-    while (b < e) {
-        qsizetype q = t.indexOf(kQuote, b);
-        if (q < 0 || q >= e)
-            q = e;
-        out += t.sliced(b, q - b);
-        if (q < e)
-            out += QStringLiteral("''");
-        b = q + 1;
+    // Written in one step (the statements of a register load quote
+    // thousands of numbers), each quote inside doubled.
+    qsizetype quotes = 0;
+    for (qsizetype k = b; k < e; ++k)
+        quotes += t.at(k) == kQuote ? 1 : 0;
+    const qsizetype at = out.size();
+    out.resize(at + (e - b) + quotes + 2);
+    QChar* p = out.data() + at;
+    *p++ = kQuote;
+    for (qsizetype k = b; k < e; ++k) {
+        *p++ = t.at(k);
+        if (t.at(k) == kQuote)
+            *p++ = kQuote;
     }
-    out += kQuote;
+    *p = kQuote;
 }
 
 QVariant QuotVar(const QVariant& value)

@@ -56,6 +56,8 @@ private slots:
     void companies();
     void storesAndColumns_data() { kinds(); }
     void storesAndColumns();
+    void backOfficeMatchesTheNumbers_data() { kinds(); }
+    void backOfficeMatchesTheNumbers();
     void recentStores_data() { kinds(); }
     void recentStores();
     void badFileDateDoesNotStopTheLoad();
@@ -219,6 +221,53 @@ void TestRegister::storesAndColumns()
     QVERIFY(none.ok);
     QCOMPARE(none.count, 0);
     QCOMPARE(m_ip->rows(), 1);
+    QCOMPARE(m_ui->count("warning"), 0);
+}
+
+void TestRegister::backOfficeMatchesTheNumbers()
+{
+    OPEN_OR_SKIP(f);
+    // Listed by list number, highest first: the store's customer number,
+    // then the back office's three columns it is shown with.
+    struct Case {
+        const char* custNo; // as the SQL literal writes it
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {" C1 ", {"S1", "B1", ""}}, // blanks around the number
+        {"C1", {"S1", "B1", ""}}, // a second store of one customer
+        {"客戶''3", {"業務三", "", "三"}}, // a quote, and no plain ASCII
+        {"", {"", "", ""}}, // no number, nothing asked
+        {"C404", {"", "", ""}}, // not in the back office
+        {"C6", {"", "", ""}}, // answered with Nulls
+        {"C7", {"很長的業務名稱很長的業務名稱", "12345678", "87654321"}},
+    };
+    const int n = int(std::size(cases));
+    for (int i = 0; i < n; ++i)
+        QVERIFY(exec(*f.conn,
+                     store("甲", QStringLiteral("店%1").arg(i), n - i, QString::fromUtf8(cases[i].custNo), QString(),
+                           "", "2024/01/01 00:00:00")));
+    auto bo = std::make_unique<DbConnection>();
+    bo->setConnectionString(f.boConnText);
+    QVERIFY(bo->open());
+    QVERIFY(exec(*bo, "INSERT INTO cust (custno, csales, bno1, bno2) VALUES ('C1', 'S1', 'B1', '')"));
+    QVERIFY(exec(*bo, "INSERT INTO cust (custno, csales, bno1, bno2) VALUES ('客戶''3', '業務三', '', '三')"));
+    QVERIFY(exec(*bo, "INSERT INTO cust (custno, csales, bno1, bno2) VALUES ('C6', NULL, NULL, NULL)"));
+    QVERIFY(exec(*bo,
+                 "INSERT INTO cust (custno, csales, bno1, bno2) VALUES ('C7', '很長的業務名稱很長的業務名稱', "
+                 "'12345678', '87654321')"));
+    bo.reset();
+
+    const StoreRegister::LoadResult r = m_reg->GetCustList(*f.conn, "甲", QString(), f.boConnText, kToday);
+    QVERIFY(r.ok);
+    QCOMPARE(r.count, n);
+    for (int i = 0; i < n; ++i) {
+        const QStringList row = m_ip->rowTexts(i + 1);
+        QCOMPARE(row.at(ColCustName), QStringLiteral("店%1").arg(i));
+        QCOMPARE(row.at(ColCustNo), QString::fromUtf8(cases[i].custNo).replace("''", "'"));
+        QCOMPARE(row.mid(ColSales), cases[i].shown);
+        QCOMPARE(row.at(ColListNo), QString::number(n - i)); // the cells before stay in place
+    }
     QCOMPARE(m_ui->count("warning"), 0);
 }
 

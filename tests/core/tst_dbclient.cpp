@@ -120,6 +120,10 @@ private Q_SLOTS:
                                "CAST(2.5 AS DOUBLE PRECISION)",
                                "TRUE",
                                "DATE '2024-02-29'",
+                               "DATE '2000-02-29'",
+                               "DATE '1900-03-01'",
+                               "DATE '0001-01-01'",
+                               "DATE '9999-12-31'",
                                "DATE '0099-01-01'",
                                "DATE '2023-02-28 BC'",
                                "CAST('infinity' AS DATE)",
@@ -172,6 +176,20 @@ private Q_SLOTS:
             QCOMPARE(cells, QStringLiteral("a\t") + v.toString());
             rs.appendText(1, cells, u'\t');
             QCOMPARE(cells, QStringLiteral("a\t") + v.toString() + QLatin1Char('\t') + v.toString());
+            // A run of a row's cells in one step, after a row already there:
+            // the same texts, each after its TAB but the row's first cell.
+            const int run[] = {1, 0, 1};
+            quint32 ends[4] = {};
+            for (const int col : {0, 1}) {
+                QString cellsOfRow = QStringLiteral("before");
+                rs.appendTexts(run, 3, cellsOfRow, 6, col, ends);
+                const QString gap = col > 0 ? QStringLiteral("\t") : QString();
+                const QString expected
+                    = gap + v.toString() + QLatin1Char('\t') + rs.text(0) + QLatin1Char('\t') + v.toString();
+                QCOMPARE(cellsOfRow, QStringLiteral("before") + expected);
+                QCOMPARE(ends[col], quint32(gap.size() + v.toString().size()));
+                QCOMPARE(ends[col + 2], quint32(expected.size()));
+            }
             qint64 n = 0;
             const int type = rs.fieldType(1);
             const bool whole = type == adSmallInt || type == adInteger || type == adBigInt;
@@ -199,6 +217,35 @@ private Q_SLOTS:
     }
 
     // The command time-out limits a statement; 0 means no limit.
+    // Values the driver converts follow the record set from row to row,
+    // whichever rows were read and however many were passed over.
+    void convertedValuesFollowTheRow()
+    {
+        TOV_REQUIRE_PG();
+        ScratchDb db{ScratchDb::PostgreSQL};
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        auto c = db.connect();
+        RecordSet rs
+            = c->query(QStringLiteral("SELECT g AS n, CAST(g AS NUMERIC(6,2)), 'r' || g FROM generate_series(1, 6) g "
+                                      "ORDER BY n"));
+        QVERIFY2(rs.isOpen(), qPrintable(Err().description));
+        QVERIFY(!rs.readsInPlace(1));
+        for (int g = 1; g <= 6; ++g, rs.moveNext()) {
+            QVERIFY(!rs.eof());
+            if (g == 2 || g == 3)
+                continue; // passed over unread
+            QCOMPARE(rs.text(2), QStringLiteral("r%1").arg(g));
+            QCOMPARE(rs.value(1).toDouble(), double(g));
+            QCOMPARE(rs.value(0).toInt(), g);
+            QCOMPARE(rs.text(1), rs.value(1).toString());
+        }
+        QVERIFY(rs.eof());
+        QVERIFY(!rs.value(1).isValid());
+        QCOMPARE(rs.text(2), QString());
+        rs.moveNext();
+        QVERIFY(rs.eof());
+    }
+
     void commandTimeout()
     {
         TOV_REQUIRE_PG();

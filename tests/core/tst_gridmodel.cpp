@@ -27,6 +27,7 @@ private slots:
     void loadRowsSharesUntilEdited();
     void addRowsAsAddRowPerRow();
     void rowColoursUnderCellColours();
+    void rowColoursInBulk();
 };
 
 void TstGridModel::formatString_data()
@@ -397,6 +398,34 @@ void TstGridModel::rowColoursUnderCellColours()
     g.setRowBackColor(1, Qt::red);
     g.setRowBackColor(1, QColor());
     QVERIFY(!g.cellBackColor(1, 0).isValid());
+}
+
+void TstGridModel::rowColoursInBulk()
+{
+    GridModel g;
+    g.setCols(2);
+    for (int i = 0; i < 4; ++i)
+        g.addRow({QString::number(i)});
+    g.setRowBackColor(2, Qt::yellow);
+    g.setRowForeColor(3, Qt::yellow);
+    QSignalSpy changed(&g, &QAbstractItemModel::dataChanged);
+    // Rows 2 .. 4 of a grid of 5: the lists' extra entries fall off the end.
+    g.setRowColors(2, {QColor(), QColor(Qt::red), Qt::green, Qt::blue}, {QColor(), Qt::white, QColor(), Qt::blue});
+    QVERIFY(!g.rowBackColor(2).isValid()); // both invalid: the row's colours go
+    QVERIFY(!g.rowForeColor(2).isValid());
+    QCOMPARE(g.rowBackColor(3), QColor(Qt::red));
+    QCOMPARE(g.rowForeColor(3), QColor(Qt::white));
+    QCOMPARE(g.rowBackColor(4), QColor(Qt::green));
+    QVERIFY(!g.rowForeColor(4).isValid()); // as setRowForeColor(row, QColor()) leaves it
+    QVERIFY(!g.rowBackColor(1).isValid());
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.first().at(0).value<QModelIndex>().row(), 2 - g.fixedRows());
+    QCOMPARE(changed.first().at(1).value<QModelIndex>().row(), 4 - g.fixedRows());
+    // Outside the grid nothing changes.
+    g.setRowColors(-1, {Qt::red}, {Qt::red});
+    g.setRowColors(5, {Qt::red}, {Qt::red});
+    QCOMPARE(changed.count(), 1);
+    QVERIFY(!g.rowBackColor(0).isValid());
 }
 
 QTEST_GUILESS_MAIN(TstGridModel)
