@@ -11,7 +11,9 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <QVarLengthArray>
 #include <libpq-fe.h>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -142,6 +144,13 @@ int digits(const char* p, int n)
         v = v * 10 + (p[k] - '0');
     }
     return v;
+}
+
+// Two decimal digits as a number, -1 when either is no digit.
+inline int twoDigits(const char* p)
+{
+    const unsigned a = unsigned(p[0] - '0'), b = unsigned(p[1] - '0');
+    return a < 10 && b < 10 ? int(a * 10 + b) : -1;
 }
 
 bool readIsoDate(const char* p, int length, QDate* date)
@@ -281,15 +290,49 @@ void RecordSet::appendText(int i, QString& out) const
     appendText(i, out, 0);
 }
 
+namespace {
+// The server's UTF-8 text written as UTF-16 at p, which has room for length
+// units (UTF-8 never takes fewer bytes than UTF-16 units); the units written.
+qsizetype writeText(const char* t, qsizetype length, char16_t* p)
+{
+    // Plain ASCII (most codes, numbers and names in Latin letters) is its
+    // own text, widened straight, eight bytes at a time where it can.
+    qsizetype k = 0;
+    for (; k + 8 <= length; k += 8) {
+        quint64 w;
+        std::memcpy(&w, t + k, 8);
+        if (w & 0x8080808080808080ULL)
+            break;
+        for (int b = 0; b < 8; ++b)
+            p[k + b] = static_cast<unsigned char>(t[k + b]);
+    }
+    for (; k < length && static_cast<unsigned char>(t[k]) < 0x80; ++k)
+        p[k] = static_cast<unsigned char>(t[k]);
+    if (k == length)
+        return length;
+    const qsizetype units = decodeUtf8(t + k, length - k, p + k);
+    if (units >= 0)
+        return k + units;
+    // Anything else decoded as QString::fromUtf8 decodes it (never more
+    // units than bytes either: a bad byte becomes one replacement character).
+    const QString text = QString::fromUtf8(t, length);
+    std::copy_n(text.utf16(), text.size(), p);
+    return text.size();
+}
+}
+
 void RecordSet::appendText(int i, QString& out, char16_t before) const
 {
-    // Null reads as "" as an empty text does: the value alone tells (the
-    // server's text never holds a NUL), without asking the result twice.
+    // Null reads as "" as an empty text does: the value alone tells,
+    // without asking the result twice.
     const char* t = nullptr;
+    qsizetype length = 0;
     if (d->pg && d->pgRow >= 0 && i >= 0 && i < d->pgRead.size()) {
         const PgRead how = d->pgRead.at(i);
-        if (how == PgRead::Text || how == PgRead::Integer)
+        if (how == PgRead::Text || how == PgRead::Integer) {
             t = PQgetvalue(d->pg, d->pgRow, i);
+            length = PQgetlength(d->pg, d->pgRow, i);
+        }
     }
     if (!t) {
         if (before)
@@ -297,12 +340,6 @@ void RecordSet::appendText(int i, QString& out, char16_t before) const
         out += text(i);
         return;
     }
-    // Plain ASCII (most codes, numbers and names in Latin letters) is its
-    // own text, widened straight into out.
-    qsizetype length = 0;
-    bool ascii = true;
-    for (; t[length]; ++length)
-        ascii = ascii && static_cast<unsigned char>(t[length]) < 0x80;
     if (length == 0) {
         if (before)
             out += QChar(before);
@@ -310,22 +347,43 @@ void RecordSet::appendText(int i, QString& out, char16_t before) const
     }
     const int lead = before ? 1 : 0;
     const qsizetype at = out.size() + lead;
-    out.resize(at + length); // UTF-8 never takes fewer bytes than UTF-16 units
+    out.resize(at + length);
     char16_t* p = reinterpret_cast<char16_t*>(out.data() + at);
     if (before)
         p[-1] = before;
-    if (ascii) {
-        for (qsizetype k = 0; k < length; ++k)
-            p[k] = static_cast<unsigned char>(t[k]);
+    out.truncate(at + writeText(t, length, p));
+}
+
+void RecordSet::appendTexts(int first, int count, QString& out, char16_t gap, quint32* ends) const
+{
+    bool inPlace = d->pg && d->pgRow >= 0 && first >= 0 && count >= 0 && first + count <= d->pgRead.size();
+    for (int k = 0; inPlace && k < count; ++k) {
+        const PgRead how = d->pgRead.at(first + k);
+        inPlace = how == PgRead::Text || how == PgRead::Integer;
+    }
+    if (!inPlace) {
+        for (int k = 0; k < count; ++k) {
+            appendText(first + k, out, gap);
+            ends[k] = quint32(out.size());
+        }
         return;
     }
-    const qsizetype units = decodeUtf8(t, length, p);
-    if (units >= 0) {
-        out.truncate(at + units);
-        return;
+    // Room for the whole run at once, then every field written in place.
+    QVarLengthArray<int, 32> lengths(count);
+    qsizetype room = count;
+    for (int k = 0; k < count; ++k)
+        room += lengths[k] = PQgetlength(d->pg, d->pgRow, first + k);
+    const qsizetype at = out.size();
+    out.resize(at + room);
+    char16_t* const base = reinterpret_cast<char16_t*>(out.data());
+    char16_t* p = base + at;
+    for (int k = 0; k < count; ++k) {
+        *p++ = gap;
+        if (lengths[k] > 0)
+            p += writeText(PQgetvalue(d->pg, d->pgRow, first + k), lengths[k], p);
+        ends[k] = quint32(p - base);
     }
-    out.truncate(at);
-    out += QString::fromUtf8(t, length);
+    out.truncate(p - base);
 }
 
 bool RecordSet::integer(int i, qint64* value) const
@@ -358,17 +416,18 @@ bool RecordSet::appendStoredDate(int i, QString& out, DateLayout layout, QDate* 
     const PgRead how = d->pgRead.at(i);
     if (how != PgRead::Date && how != PgRead::Timestamp)
         return false;
-    const char* t = PQgetvalue(d->pg, d->pgRow, i);
     // Exactly "YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS", as dateTime() reads them.
-    const int length = int(qstrlen(t));
+    const int length = PQgetlength(d->pg, d->pgRow, i);
     if (length != (how == PgRead::Date ? 10 : 19))
         return false;
-    const int y = digits(t, 4), m = digits(t + 5, 2), dd = digits(t + 8, 2);
+    const char* t = PQgetvalue(d->pg, d->pgRow, i);
+    const int century = twoDigits(t), year = twoDigits(t + 2);
+    const int y = century < 0 || year < 0 ? -1 : century * 100 + year, m = twoDigits(t + 5), dd = twoDigits(t + 8);
     if (t[4] != '-' || t[7] != '-' || y < 1 || m < 0 || dd < 0 || !QDate::isValid(y, m, dd))
         return false;
     bool midnight = true;
     if (how == PgRead::Timestamp) {
-        const int h = digits(t + 11, 2), mi = digits(t + 14, 2), sec = digits(t + 17, 2);
+        const int h = twoDigits(t + 11), mi = twoDigits(t + 14), sec = twoDigits(t + 17);
         if (t[10] != ' ' || t[13] != ':' || t[16] != ':' || h < 0 || h > 23 || mi < 0 || mi > 59 || sec < 0 || sec > 59)
             return false;
         midnight = h == 0 && mi == 0 && sec == 0;
@@ -378,12 +437,15 @@ bool RecordSet::appendStoredDate(int i, QString& out, DateLayout layout, QDate* 
     const int n = withTime ? 19 : 10;
     const qsizetype at = out.size();
     out.resize(at + n);
-    QChar* p = out.data() + at;
+    char16_t* p = reinterpret_cast<char16_t*>(out.data() + at);
+    const int copied = std::min(n, length);
+    for (int k = 0; k < copied; ++k)
+        p[k] = char16_t(t[k]);
     // A date alone stands for its midnight.
     static const char kMidnight[] = "0000-00-00 00:00:00";
-    for (int k = 0; k < n; ++k)
-        p[k] = QChar(char16_t(k < length ? t[k] : kMidnight[k]));
-    p[4] = p[7] = QChar(u'/');
+    for (int k = copied; k < n; ++k)
+        p[k] = char16_t(kMidnight[k]);
+    p[4] = p[7] = u'/';
     if (day)
         *day = QDate(y, m, dd);
     return true;

@@ -58,6 +58,10 @@ public:
     // The same after the character before (a row's gap between cells),
     // both written in one step.
     void appendText(int i, QString& out, char16_t before) const;
+    // count fields from first on, each as appendText(field, out, gap)
+    // appends it, ends[k] getting out's size after field first + k. Where
+    // all of them read in place, room is made once for the whole run.
+    void appendTexts(int first, int count, QString& out, char16_t gap, quint32* ends) const;
     // A date or date-and-time field's date and time as value() holds them
     // (a date's time is 00:00); false for Null, for a value that is not a
     // valid date and for fields of other types. Read without building a

@@ -150,6 +150,8 @@ struct ResultReader {
                     i, out, dateOnly.at(i) ? RecordSet::DateLayout::Day : RecordSet::DateLayout::DayAndTime)
                                          : shownStored && rs.appendStoredDate(i, out, RecordSet::DateLayout::Day))
                 return;
+            if (rs.isNull(i))
+                return;
             QDate day;
             QTime at;
             if (rs.dateTime(i, &day, &at) && inStoredRange(day)) {
@@ -159,8 +161,6 @@ struct ResultReader {
                     out += StoredDateText(day, at, !dateOnly.at(i));
                 return;
             }
-            if (rs.isNull(i))
-                return;
             break;
         }
         case Read::Value:
@@ -171,25 +171,31 @@ struct ResultReader {
 
     // The current record laid out as the grid keeps its rows: cols cells
     // (fields beyond cut, missing ones empty), each followed by its end.
-    void appendRow(GridRows& rows, int cols, QString& text, QList<quint32>& ends) const
+    // The row is written in the scratch text, whose room stays from row to
+    // row, and stored as a text of its own length.
+    void appendRow(GridRows& rows, int cols, QString& scratch, QList<quint32>& ends) const
     {
+        QString& text = scratch;
+        text.resize(0);
         const int n = std::min<int>(cols, int(how.size()));
-        for (int i = 0; i < cols; ++i) {
-            if (i > 0 && i < n && how.at(i) == Read::Text)
-                rs.appendText(i, text, u'\t');
-            else {
-                if (i > 0)
-                    text += QLatin1Char('\t');
-                if (i < n)
-                    appendCell(i, text);
+        for (int i = 0; i < cols;) {
+            if (i > 0 && i < n && how.at(i) == Read::Text) {
+                // A run of text fields in one go.
+                int to = i + 1;
+                while (to < n && how.at(to) == Read::Text)
+                    ++to;
+                rs.appendTexts(i, to - i, text, u'\t', ends.data() + i);
+                i = to;
+                continue;
             }
+            if (i > 0)
+                text += QLatin1Char('\t');
+            if (i < n)
+                appendCell(i, text);
             ends[i] = quint32(text.size());
+            ++i;
         }
-        const qsizetype size = text.size();
-        rows.appendLaidOut(std::move(text), ends.constData());
-        // The next row is likely as long.
-        text = QString();
-        text.reserve(size + 8);
+        rows.appendLaidOut(QString(text.constData(), text.size()), ends.constData());
     }
 };
 

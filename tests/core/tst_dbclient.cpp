@@ -105,6 +105,10 @@ private Q_SLOTS:
                                "'中文 x'",
                                "'é ü ñ'",
                                "'a😀b 𠀋'",
+                               "'abcdefgh'",
+                               "'0123456789abcdef中文'",
+                               "'abcdefgh' || chr(65279) || 'ijklmnop'",
+                               "'abcdefghijklmnopqrstuvwxyz' || chr(233)",
                                "'x' || chr(65279) || 'y'",
                                "chr(65279) || 'bom'",
                                "CAST('it''s' AS VARCHAR(9))",
@@ -172,6 +176,14 @@ private Q_SLOTS:
             QCOMPARE(cells, QStringLiteral("a\t") + v.toString());
             rs.appendText(1, cells, u'\t');
             QCOMPARE(cells, QStringLiteral("a\t") + v.toString() + QLatin1Char('\t') + v.toString());
+            // A run of fields written at once, as one by one.
+            QString run = QStringLiteral("a");
+            quint32 ends[2] = {};
+            rs.appendTexts(0, 2, run, u'\t', ends);
+            const QString first = QStringLiteral("a\t") + rs.value(0).toString();
+            QCOMPARE(run, first + QLatin1Char('\t') + v.toString());
+            QCOMPARE(ends[0], quint32(first.size()));
+            QCOMPARE(ends[1], quint32(run.size()));
             qint64 n = 0;
             const int type = rs.fieldType(1);
             const bool whole = type == adSmallInt || type == adInteger || type == adBigInt;
