@@ -146,13 +146,6 @@ int digits(const char* p, int n)
     return v;
 }
 
-// Two decimal digits as a number, -1 when either is no digit.
-inline int twoDigits(const char* p)
-{
-    const unsigned a = unsigned(p[0] - '0'), b = unsigned(p[1] - '0');
-    return a < 10 && b < 10 ? int(a * 10 + b) : -1;
-}
-
 bool readIsoDate(const char* p, int length, QDate* date)
 {
     if (length < 10 || p[4] != '-' || p[7] != '-')
@@ -356,14 +349,15 @@ void RecordSet::appendText(int i, QString& out, char16_t before) const
 
 void RecordSet::appendTexts(int first, int count, QString& out, char16_t gap, quint32* ends) const
 {
-    bool inPlace = d->pg && d->pgRow >= 0 && first >= 0 && count >= 0 && first + count <= d->pgRead.size();
-    for (int k = 0; inPlace && k < count; ++k) {
-        const PgRead how = d->pgRead.at(first + k);
-        inPlace = how == PgRead::Text || how == PgRead::Integer;
-    }
+    const PGresult* const pg = d->pg;
+    const int row = d->pgRow;
+    bool inPlace = pg && row >= 0 && first >= 0 && count >= 0 && first + count <= d->pgRead.size();
+    const PgRead* const read = d->pgRead.constData() + first;
+    for (int k = 0; inPlace && k < count; ++k)
+        inPlace = read[k] == PgRead::Text || read[k] == PgRead::Integer;
     if (!inPlace) {
         for (int k = 0; k < count; ++k) {
-            appendText(first + k, out, gap);
+            appendText(first + k, out, first + k > 0 ? gap : 0);
             ends[k] = quint32(out.size());
         }
         return;
@@ -372,15 +366,16 @@ void RecordSet::appendTexts(int first, int count, QString& out, char16_t gap, qu
     QVarLengthArray<int, 32> lengths(count);
     qsizetype room = count;
     for (int k = 0; k < count; ++k)
-        room += lengths[k] = PQgetlength(d->pg, d->pgRow, first + k);
+        room += lengths[k] = PQgetlength(pg, row, first + k);
     const qsizetype at = out.size();
     out.resize(at + room);
     char16_t* const base = reinterpret_cast<char16_t*>(out.data());
     char16_t* p = base + at;
     for (int k = 0; k < count; ++k) {
-        *p++ = gap;
+        if (first + k > 0)
+            *p++ = gap;
         if (lengths[k] > 0)
-            p += writeText(PQgetvalue(d->pg, d->pgRow, first + k), lengths[k], p);
+            p += writeText(PQgetvalue(pg, row, first + k), lengths[k], p);
         ends[k] = quint32(p - base);
     }
     out.truncate(p - base);
@@ -409,6 +404,54 @@ bool RecordSet::integer(int i, qint64* value) const
     return true;
 }
 
+namespace {
+// The server's text of a date ("YYYY-MM-DD") or time stamp ("YYYY-MM-DD
+// HH:MM:SS"), exactly so, written at p (room for 19) in the stored layout;
+// the units written, -1 when the text does not read so.
+int writeStoredDate(const char* t, int length, bool stamp, RecordSet::DateLayout layout, char16_t* p, QDate* day)
+{
+    if (length != (stamp ? 19 : 10))
+        return -1;
+    const auto digit = [t](int k) { return unsigned(t[k] - '0'); };
+    const auto two = [&](int k) { return int(digit(k) * 10 + digit(k + 1)); };
+    const bool digitsOk = (digit(0) > 9) + (digit(1) > 9) + (digit(2) > 9) + (digit(3) > 9) + (digit(5) > 9)
+            + (digit(6) > 9) + (digit(8) > 9) + (digit(9) > 9)
+        == 0;
+    if (!digitsOk || t[4] != '-' || t[7] != '-')
+        return -1;
+    const int y = two(0) * 100 + two(2), m = two(5), dd = two(8);
+    if (y < 1 || !QDate::isValid(y, m, dd))
+        return -1;
+    bool midnight = true;
+    if (stamp) {
+        const bool timeOk
+            = (digit(11) > 9) + (digit(12) > 9) + (digit(14) > 9) + (digit(15) > 9) + (digit(17) > 9) + (digit(18) > 9)
+            == 0;
+        if (!timeOk || t[10] != ' ' || t[13] != ':' || t[16] != ':')
+            return -1;
+        const int h = two(11), mi = two(14), sec = two(17);
+        if (h > 23 || mi > 59 || sec > 59)
+            return -1;
+        midnight = h == 0 && mi == 0 && sec == 0;
+    }
+    using L = RecordSet::DateLayout;
+    const bool withTime = layout == L::DayAndTime || (layout == L::DayAndTimeUnlessMidnight && !midnight);
+    for (int k = 0; k < 10; ++k)
+        p[k] = char16_t(t[k]);
+    p[4] = p[7] = u'/';
+    if (withTime) {
+        // A date alone stands for its midnight.
+        static const char kMidnight[] = " 00:00:00";
+        const char* time = stamp ? t + 10 : kMidnight;
+        for (int k = 0; k < 9; ++k)
+            p[10 + k] = char16_t(time[k]);
+    }
+    if (day)
+        *day = QDate(y, m, dd);
+    return withTime ? 19 : 10;
+}
+}
+
 bool RecordSet::appendStoredDate(int i, QString& out, DateLayout layout, QDate* day) const
 {
     if (eof() || !d->pg || d->pgRow < 0 || i < 0 || i >= d->pgRead.size())
@@ -416,39 +459,46 @@ bool RecordSet::appendStoredDate(int i, QString& out, DateLayout layout, QDate* 
     const PgRead how = d->pgRead.at(i);
     if (how != PgRead::Date && how != PgRead::Timestamp)
         return false;
-    // Exactly "YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS", as dateTime() reads them.
-    const int length = PQgetlength(d->pg, d->pgRow, i);
-    if (length != (how == PgRead::Date ? 10 : 19))
+    char16_t text[19];
+    const int n = writeStoredDate(PQgetvalue(d->pg, d->pgRow, i), PQgetlength(d->pg, d->pgRow, i),
+                                  how == PgRead::Timestamp, layout, text, day);
+    if (n < 0)
         return false;
-    const char* t = PQgetvalue(d->pg, d->pgRow, i);
-    const int century = twoDigits(t), year = twoDigits(t + 2);
-    const int y = century < 0 || year < 0 ? -1 : century * 100 + year, m = twoDigits(t + 5), dd = twoDigits(t + 8);
-    if (t[4] != '-' || t[7] != '-' || y < 1 || m < 0 || dd < 0 || !QDate::isValid(y, m, dd))
-        return false;
-    bool midnight = true;
-    if (how == PgRead::Timestamp) {
-        const int h = twoDigits(t + 11), mi = twoDigits(t + 14), sec = twoDigits(t + 17);
-        if (t[10] != ' ' || t[13] != ':' || t[16] != ':' || h < 0 || h > 23 || mi < 0 || mi > 59 || sec < 0 || sec > 59)
-            return false;
-        midnight = h == 0 && mi == 0 && sec == 0;
-    }
-    const bool withTime
-        = layout == DateLayout::DayAndTime || (layout == DateLayout::DayAndTimeUnlessMidnight && !midnight);
-    const int n = withTime ? 19 : 10;
-    const qsizetype at = out.size();
-    out.resize(at + n);
-    char16_t* p = reinterpret_cast<char16_t*>(out.data() + at);
-    const int copied = std::min(n, length);
-    for (int k = 0; k < copied; ++k)
-        p[k] = char16_t(t[k]);
-    // A date alone stands for its midnight.
-    static const char kMidnight[] = "0000-00-00 00:00:00";
-    for (int k = copied; k < n; ++k)
-        p[k] = char16_t(kMidnight[k]);
-    p[4] = p[7] = u'/';
-    if (day)
-        *day = QDate(y, m, dd);
+    out.append(reinterpret_cast<const QChar*>(text), n);
     return true;
+}
+
+int RecordSet::appendStoredDates(int first, int count, const DateLayout* layouts, QString& out, char16_t gap,
+                                 quint32* ends) const
+{
+    if (eof() || !d->pg || d->pgRow < 0 || first < 0 || count < 1 || first + count > d->pgRead.size())
+        return 0;
+    const qsizetype at = out.size();
+    out.resize(at + qsizetype(count) * 20);
+    char16_t* const base = reinterpret_cast<char16_t*>(out.data());
+    char16_t* p = base + at;
+    int k = 0;
+    for (; k < count; ++k) {
+        const int f = first + k;
+        const PgRead how = d->pgRead.at(f);
+        if (how != PgRead::Date && how != PgRead::Timestamp)
+            break;
+        char16_t* const cell = f > 0 ? p + 1 : p;
+        const int length = PQgetlength(d->pg, d->pgRow, f);
+        int n = 0;
+        if (length > 0 || !PQgetisnull(d->pg, d->pgRow, f)) {
+            n = writeStoredDate(PQgetvalue(d->pg, d->pgRow, f), length, how == PgRead::Timestamp, layouts[k], cell,
+                                nullptr);
+            if (n < 0)
+                break;
+        }
+        if (f > 0)
+            *p = gap;
+        p = cell + n;
+        ends[k] = quint32(p - base);
+    }
+    out.truncate(p - base);
+    return k;
 }
 
 bool RecordSet::dateTime(int i, QDate* date, QTime* time) const

@@ -59,8 +59,9 @@ public:
     // both written in one step.
     void appendText(int i, QString& out, char16_t before) const;
     // count fields from first on, each as appendText(field, out, gap)
-    // appends it, ends[k] getting out's size after field first + k. Where
-    // all of them read in place, room is made once for the whole run.
+    // appends it (field 0 without the gap: a row's first cell has none),
+    // ends[k] getting out's size after field first + k. Where all of them
+    // read in place, room is made once for the whole run.
     void appendTexts(int first, int count, QString& out, char16_t gap, quint32* ends) const;
     // A date or date-and-time field's date and time as value() holds them
     // (a date's time is 00:00); false for Null, for a value that is not a
@@ -75,6 +76,12 @@ public:
     // driver's text reads so in place; false (nothing appended) otherwise
     // and for Null, so the caller takes the general path.
     bool appendStoredDate(int i, QString& out, DateLayout layout, QDate* day = nullptr) const;
+    // count date fields from first on, each after gap (field 0 without) as
+    // appendStoredDate appends it in layouts[k], a Null one as "", ends[k]
+    // getting out's size after field first + k; the number written. It
+    // stops before the first field that does not read so.
+    int appendStoredDates(int first, int count, const DateLayout* layouts, QString& out, char16_t gap,
+                          quint32* ends) const;
     // The field's value as a whole number when it is one read in place
     // (the server's text of an integer column); false otherwise and for Null.
     bool integer(int i, qint64* value) const;

@@ -15,6 +15,8 @@
 
 namespace {
 const int kLoadedRowData = 9;
+// Characters of room a loaded row gets past its text.
+const int kRowRoom = 16;
 
 // Default text of a value: dates in the stored layout, so every database
 // shows them alike.
@@ -91,6 +93,10 @@ struct ResultReader {
     QList<bool> stampName; // the row stamps keep their time
     QList<bool> dateOnly; // a date field without a time of day
     bool shownStored = false; // DBDateDisp shows the stored layout
+    // Date fields whose cells are the server's text in a stored layout
+    // where it reads so, with that layout.
+    QList<bool> storedDate;
+    QList<RecordSet::DateLayout> layout;
 
     ResultReader(const RecordSet& r, bool showDates)
         : rs(r), dateDisplay(showDates), shownStored(showDates && DBDateDispIsStored())
@@ -112,6 +118,9 @@ struct ResultReader {
                 how << Read::ShownDate;
             else
                 how << Read::Stamp;
+            storedDate << (how.last() == Read::Stamp || (how.last() == Read::ShownDate && shownStored));
+            layout << (how.last() == Read::Stamp && !dateOnly.last() ? RecordSet::DateLayout::DayAndTime
+                                                                     : RecordSet::DateLayout::Day);
         }
     }
 
@@ -146,9 +155,7 @@ struct ResultReader {
         case Read::ShownDate:
         case Read::Stamp: {
             // The server's text copied in the layout shown, where it reads so.
-            if (how.at(i) == Read::Stamp ? rs.appendStoredDate(
-                    i, out, dateOnly.at(i) ? RecordSet::DateLayout::Day : RecordSet::DateLayout::DayAndTime)
-                                         : shownStored && rs.appendStoredDate(i, out, RecordSet::DateLayout::Day))
+            if (storedDate.at(i) && rs.appendStoredDate(i, out, layout.at(i)))
                 return;
             if (rs.isNull(i))
                 return;
@@ -179,14 +186,25 @@ struct ResultReader {
         text.resize(0);
         const int n = std::min<int>(cols, int(how.size()));
         for (int i = 0; i < cols;) {
-            if (i > 0 && i < n && how.at(i) == Read::Text) {
-                // A run of text fields in one go.
+            // Runs of text fields, and of dates in a stored layout, in one go.
+            if (i < n && how.at(i) == Read::Text) {
                 int to = i + 1;
                 while (to < n && how.at(to) == Read::Text)
                     ++to;
                 rs.appendTexts(i, to - i, text, u'\t', ends.data() + i);
                 i = to;
                 continue;
+            }
+            if (i < n && storedDate.at(i)) {
+                int to = i + 1;
+                while (to < n && storedDate.at(to))
+                    ++to;
+                // A date that does not read so takes the general path.
+                if (const int written
+                    = rs.appendStoredDates(i, to - i, layout.constData() + i, text, u'\t', ends.data() + i)) {
+                    i += written;
+                    continue;
+                }
             }
             if (i > 0)
                 text += QLatin1Char('\t');
@@ -195,7 +213,12 @@ struct ResultReader {
             ends[i] = quint32(text.size());
             ++i;
         }
-        rows.appendLaidOut(QString(text.constData(), text.size()), ends.constData());
+        // A little room past the text: query forms fill a computed cell or
+        // two of the loaded rows.
+        QString row;
+        row.reserve(text.size() + kRowRoom);
+        row.append(text);
+        rows.appendLaidOut(std::move(row), ends.constData());
     }
 };
 

@@ -176,11 +176,12 @@ private Q_SLOTS:
             QCOMPARE(cells, QStringLiteral("a\t") + v.toString());
             rs.appendText(1, cells, u'\t');
             QCOMPARE(cells, QStringLiteral("a\t") + v.toString() + QLatin1Char('\t') + v.toString());
-            // A run of fields written at once, as one by one.
+            // A run of fields written at once, as one by one (the record's
+            // first field with no gap before it).
             QString run = QStringLiteral("a");
             quint32 ends[2] = {};
             rs.appendTexts(0, 2, run, u'\t', ends);
-            const QString first = QStringLiteral("a\t") + rs.value(0).toString();
+            const QString first = QStringLiteral("a") + rs.value(0).toString();
             QCOMPARE(run, first + QLatin1Char('\t') + v.toString());
             QCOMPARE(ends[0], quint32(first.size()));
             QCOMPARE(ends[1], quint32(run.size()));
@@ -196,7 +197,17 @@ private Q_SLOTS:
             for (const L layout : {L::Day, L::DayAndTime, L::DayAndTimeUnlessMidnight}) {
                 QString out = QStringLiteral("x");
                 QDate copiedDay;
-                if (!rs.appendStoredDate(1, out, layout, &copiedDay)) {
+                const bool copied = rs.appendStoredDate(1, out, layout, &copiedDay);
+                // The same in a run of dates, where a Null date is "".
+                QString dates = QStringLiteral("x");
+                quint32 end = 0;
+                const int written = rs.appendStoredDates(1, 1, &layout, dates, u'\t', &end);
+                const bool nullDate = v.isNull() && rs.readsInPlace(1) && IsDateType(type);
+                QCOMPARE(written, copied || nullDate ? 1 : 0);
+                QCOMPARE(dates, written ? QStringLiteral("x\t") + out.mid(1) : QStringLiteral("x"));
+                if (written)
+                    QCOMPARE(end, quint32(dates.size()));
+                if (!copied) {
                     QCOMPARE(out, QStringLiteral("x"));
                     continue;
                 }
