@@ -289,7 +289,7 @@ namespace {
 qsizetype writeText(const char* t, qsizetype length, char16_t* p)
 {
     // Plain ASCII (most codes, numbers and names in Latin letters) is its
-    // own text, widened straight, eight bytes at a time where it can.
+    // own text, widened straight, eight or four bytes at a time where it can.
     qsizetype k = 0;
     for (; k + 8 <= length; k += 8) {
         quint64 w;
@@ -298,6 +298,15 @@ qsizetype writeText(const char* t, qsizetype length, char16_t* p)
             break;
         for (int b = 0; b < 8; ++b)
             p[k + b] = static_cast<unsigned char>(t[k + b]);
+    }
+    if (k + 4 <= length) {
+        quint32 w;
+        std::memcpy(&w, t + k, 4);
+        if (!(w & 0x80808080U)) {
+            for (int b = 0; b < 4; ++b)
+                p[k + b] = static_cast<unsigned char>(t[k + b]);
+            k += 4;
+        }
     }
     for (; k < length && static_cast<unsigned char>(t[k]) < 0x80; ++k)
         p[k] = static_cast<unsigned char>(t[k]);

@@ -15,8 +15,6 @@
 
 namespace {
 const int kLoadedRowData = 9;
-// Characters of room a loaded row gets past its text.
-const int kRowRoom = 16;
 
 // Default text of a value: dates in the stored layout, so every database
 // shows them alike.
@@ -213,12 +211,7 @@ struct ResultReader {
             ends[i] = quint32(text.size());
             ++i;
         }
-        // A little room past the text: query forms fill a computed cell or
-        // two of the loaded rows.
-        QString row;
-        row.reserve(text.size() + kRowRoom);
-        row.append(text);
-        rows.appendLaidOut(std::move(row), ends.constData());
+        rows.appendLaidOut(QString(text.constData(), text.size()), ends.constData());
     }
 };
 

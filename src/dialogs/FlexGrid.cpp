@@ -649,19 +649,25 @@ void FlexGrid::autoSize(int col1, int col2)
         l.reserve(kAutoSizeLongest + 1);
     const auto shorter = [](const std::pair<int, int>& a, const std::pair<int, int>& b) { return a.first > b.first; };
     std::vector<int> lengths(cols);
+    // A text no longer than its column's floor cannot be among the longest:
+    // empty ones never, and once a column has its count, none that is not
+    // longer than the shortest kept (the earlier row keeps its place).
+    std::vector<int> floor(cols, 0);
     for (int r = middleFrom; r < middleTo; ++r) {
         m_model->textLengths(r, col1, col2, lengths.data());
         for (int k = 0; k < cols; ++k) {
             const int n = lengths[k];
-            auto& l = longest[k];
-            if (n == 0 || (int(l.size()) == kAutoSizeLongest && n <= l.front().first))
+            if (n <= floor[k])
                 continue;
+            auto& l = longest[k];
             l.emplace_back(n, r);
             std::push_heap(l.begin(), l.end(), shorter);
             if (int(l.size()) > kAutoSizeLongest) {
                 std::pop_heap(l.begin(), l.end(), shorter);
                 l.pop_back();
             }
+            if (int(l.size()) == kAutoSizeLongest)
+                floor[k] = l.front().first;
         }
     }
     for (int c = col1; c <= col2; ++c) {
