@@ -286,7 +286,9 @@ void RecordSet::appendText(int i, QString& out) const
 namespace {
 // The server's UTF-8 text written as UTF-16 at p, which has room for length
 // units (UTF-8 never takes fewer bytes than UTF-16 units); the units written.
-qsizetype writeText(const char* t, qsizetype length, char16_t* p)
+qsizetype writeOtherText(const char* t, qsizetype length, char16_t* p, qsizetype k);
+
+inline qsizetype writeText(const char* t, qsizetype length, char16_t* p)
 {
     // Plain ASCII (most codes, numbers and names in Latin letters) is its
     // own text, widened straight, eight or four bytes at a time where it can.
@@ -310,8 +312,12 @@ qsizetype writeText(const char* t, qsizetype length, char16_t* p)
     }
     for (; k < length && static_cast<unsigned char>(t[k]) < 0x80; ++k)
         p[k] = static_cast<unsigned char>(t[k]);
-    if (k == length)
-        return length;
+    return k == length ? length : writeOtherText(t, length, p, k);
+}
+
+// The rest of writeText from the first byte that is no ASCII, at k.
+qsizetype writeOtherText(const char* t, qsizetype length, char16_t* p, qsizetype k)
+{
     const qsizetype units = decodeUtf8(t + k, length - k, p + k);
     if (units >= 0)
         return k + units;
@@ -361,9 +367,14 @@ void RecordSet::appendTexts(int first, int count, QString& out, char16_t gap, qu
     const PGresult* const pg = d->pg;
     const int row = d->pgRow;
     bool inPlace = pg && row >= 0 && first >= 0 && count >= 0 && first + count <= d->pgRead.size();
+    // Room for the whole run at once, then every field written in place.
+    QVarLengthArray<int, 32> lengths(count);
+    qsizetype room = count;
     const PgRead* const read = d->pgRead.constData() + first;
-    for (int k = 0; inPlace && k < count; ++k)
+    for (int k = 0; inPlace && k < count; ++k) {
         inPlace = read[k] == PgRead::Text || read[k] == PgRead::Integer;
+        room += lengths[k] = PQgetlength(pg, row, first + k);
+    }
     if (!inPlace) {
         for (int k = 0; k < count; ++k) {
             appendText(first + k, out, first + k > 0 ? gap : 0);
@@ -371,11 +382,6 @@ void RecordSet::appendTexts(int first, int count, QString& out, char16_t gap, qu
         }
         return;
     }
-    // Room for the whole run at once, then every field written in place.
-    QVarLengthArray<int, 32> lengths(count);
-    qsizetype room = count;
-    for (int k = 0; k < count; ++k)
-        room += lengths[k] = PQgetlength(pg, row, first + k);
     const qsizetype at = out.size();
     out.resize(at + room);
     char16_t* const base = reinterpret_cast<char16_t*>(out.data());
