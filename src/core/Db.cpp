@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <QVarLengthArray>
 #include <libpq-fe.h>
 #include <cstring>
 #include <limits>
@@ -40,17 +41,31 @@ void raiseSql(const QSqlError& e)
 int typeCodeOf(const QSqlField& f)
 {
     switch (f.metaType().id()) {
-    case QMetaType::QDate: return adDBDate;
-    case QMetaType::QTime: return adDBTime;
-    case QMetaType::QDateTime: return adDBTimeStamp;
-    case QMetaType::Bool: return adBoolean;
-    case QMetaType::Short: case QMetaType::UShort: return adSmallInt;
-    case QMetaType::Int: case QMetaType::UInt: return adInteger;
-    case QMetaType::LongLong: case QMetaType::ULongLong: return adBigInt;
-    case QMetaType::Float: return adSingle;
-    case QMetaType::Double: return adDouble;
-    case QMetaType::QByteArray: return adLongVarBinary;
-    default: return adVarChar;
+    case QMetaType::QDate:
+        return adDBDate;
+    case QMetaType::QTime:
+        return adDBTime;
+    case QMetaType::QDateTime:
+        return adDBTimeStamp;
+    case QMetaType::Bool:
+        return adBoolean;
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return adSmallInt;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+        return adInteger;
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return adBigInt;
+    case QMetaType::Float:
+        return adSingle;
+    case QMetaType::Double:
+        return adDouble;
+    case QMetaType::QByteArray:
+        return adLongVarBinary;
+    default:
+        return adVarChar;
     }
 }
 }
@@ -236,13 +251,19 @@ qsizetype decodeUtf8(const char* text, qsizetype length, char16_t* out)
 }
 }
 
-RecordSet::RecordSet() : d(std::make_unique<Impl>()) {}
+RecordSet::RecordSet() : d(std::make_unique<Impl>()) { }
 RecordSet::~RecordSet() = default;
 RecordSet::RecordSet(RecordSet&&) noexcept = default;
 RecordSet& RecordSet::operator=(RecordSet&&) noexcept = default;
 
-bool RecordSet::isOpen() const { return d && d->open; }
-bool RecordSet::eof() const { return !isOpen() || d->atEnd; }
+bool RecordSet::isOpen() const
+{
+    return d && d->open;
+}
+bool RecordSet::eof() const
+{
+    return !isOpen() || d->atEnd;
+}
 
 void RecordSet::moveNext()
 {
@@ -262,13 +283,22 @@ void RecordSet::moveNext()
     d->atEnd = !d->q->next();
 }
 
-int RecordSet::fieldCount() const { return isOpen() ? d->rec.count() : 0; }
+int RecordSet::fieldCount() const
+{
+    return isOpen() ? d->rec.count() : 0;
+}
 int RecordSet::size() const
 {
     return isOpen() ? d->q->size() : -1;
 }
-QString RecordSet::fieldName(int i) const { return isOpen() ? d->rec.fieldName(i) : QString(); }
-int RecordSet::fieldType(int i) const { return (isOpen() && i >= 0 && i < d->types.size()) ? d->types[i] : adEmpty; }
+QString RecordSet::fieldName(int i) const
+{
+    return isOpen() ? d->rec.fieldName(i) : QString();
+}
+int RecordSet::fieldType(int i) const
+{
+    return (isOpen() && i >= 0 && i < d->types.size()) ? d->types[i] : adEmpty;
+}
 
 int RecordSet::fieldIndex(const QString& name) const
 {
@@ -288,7 +318,10 @@ QVariant RecordSet::value(int i) const
     return v.isNull() ? QVariant() : v;
 }
 
-QVariant RecordSet::value(const QString& name) const { return value(fieldIndex(name)); }
+QVariant RecordSet::value(const QString& name) const
+{
+    return value(fieldIndex(name));
+}
 bool RecordSet::isNull(int i) const
 {
     if (!eof() && readsInPlace(i))
@@ -323,46 +356,55 @@ void RecordSet::appendText(int i, QString& out) const
 }
 
 namespace {
-// The rest of a server text from its first byte that is not ASCII (at k),
-// decoded; see writeServerText.
-Q_NEVER_INLINE char16_t* decodeServerText(const char* t, qsizetype length, qsizetype k, char16_t* p)
-{
-    // A byte order mark where decoding starts reads as one at the start,
-    // which the general decoding below then takes its own way.
-    const qsizetype units = decodeUtf8(t + k, length - k, p + k);
-    if (units >= 0)
-        return p + k + units;
-    const QString s = QString::fromUtf8(t, length);
-    return std::copy(s.utf16(), s.utf16() + s.size(), p);
-}
+// The server's UTF-8 text written as UTF-16 at p, which has room for length
+// units (UTF-8 never takes fewer bytes than UTF-16 units); the units written.
+qsizetype writeOtherText(const char* t, qsizetype length, char16_t* p, qsizetype k);
 
-// A field's text as the server sent it (length bytes of UTF-8), written at
-// p, which has room for length units (UTF-8 never takes fewer bytes than
-// UTF-16 units); returns the end of what it wrote.
-inline char16_t* writeServerText(const char* t, qsizetype length, char16_t* p)
+inline qsizetype writeText(const char* t, qsizetype length, char16_t* p)
 {
     // Plain ASCII (most codes, numbers and names in Latin letters) is its
-    // own text, widened as it is looked at, eight bytes at a time where it
-    // can; from the first other byte on the text is decoded.
+    // own text, widened straight, eight or four bytes at a time where it can.
     qsizetype k = 0;
     for (; k + 8 <= length; k += 8) {
-        quint64 eight;
-        memcpy(&eight, t + k, 8);
-        if (eight & 0x8080808080808080ull)
+        quint64 w;
+        std::memcpy(&w, t + k, 8);
+        if (w & 0x8080808080808080ULL)
             break;
-        for (int j = 0; j < 8; ++j)
-            p[k + j] = static_cast<unsigned char>(t[k + j]);
+        for (int b = 0; b < 8; ++b)
+            p[k + b] = static_cast<unsigned char>(t[k + b]);
+    }
+    if (k + 4 <= length) {
+        quint32 w;
+        std::memcpy(&w, t + k, 4);
+        if (!(w & 0x80808080U)) {
+            for (int b = 0; b < 4; ++b)
+                p[k + b] = static_cast<unsigned char>(t[k + b]);
+            k += 4;
+        }
     }
     for (; k < length && static_cast<unsigned char>(t[k]) < 0x80; ++k)
         p[k] = static_cast<unsigned char>(t[k]);
-    return k == length ? p + length : decodeServerText(t, length, k, p);
+    return k == length ? length : writeOtherText(t, length, p, k);
+}
+
+// The rest of writeText from the first byte that is no ASCII, at k.
+qsizetype writeOtherText(const char* t, qsizetype length, char16_t* p, qsizetype k)
+{
+    const qsizetype units = decodeUtf8(t + k, length - k, p + k);
+    if (units >= 0)
+        return k + units;
+    // Anything else decoded as QString::fromUtf8 decodes it (never more
+    // units than bytes either: a bad byte becomes one replacement character).
+    const QString text = QString::fromUtf8(t, length);
+    std::copy_n(text.utf16(), text.size(), p);
+    return text.size();
 }
 }
 
 void RecordSet::appendText(int i, QString& out, char16_t before) const
 {
-    // Null reads as "" as an empty text does: the value alone tells (the
-    // server's text never holds a NUL), without asking the result twice.
+    // Null reads as "" as an empty text does: the value alone tells,
+    // without asking the result twice.
     const char* t = nullptr;
     qsizetype length = 0;
     if (d->pg && d->pgRow >= 0 && i >= 0 && i < d->pgRead.size()) {
@@ -389,9 +431,7 @@ void RecordSet::appendText(int i, QString& out, char16_t before) const
     char16_t* p = reinterpret_cast<char16_t*>(out.data() + at);
     if (before)
         p[-1] = before;
-    const char16_t* end = writeServerText(t, length, p);
-    if (end != p + length)
-        out.truncate(at + (end - p));
+    out.truncate(at + writeText(t, length, p));
 }
 
 namespace {
@@ -441,7 +481,7 @@ void RecordSet::appendTexts(const int* fields, int n, QString& out, qsizetype ro
         if (col + k > 0)
             *p++ = u'\t';
         if (lengths[k] > 0)
-            p = writeServerText(PQgetvalue(pg, row, fields[k]), lengths[k], p);
+            p += writeText(PQgetvalue(pg, row, fields[k]), lengths[k], p);
         ends[col + k] = quint32(p - rowText);
     }
     out.truncate(p - start);
@@ -471,6 +511,34 @@ bool RecordSet::integer(int i, qint64* value) const
     return true;
 }
 
+namespace {
+// The server's text of a date ("YYYY-MM-DD") or time stamp ("YYYY-MM-DD
+// HH:MM:SS"), exactly so, written at p (room for 19) in the stored layout;
+// the units written, -1 when the text does not read so.
+int writeStoredDate(const char* t, int length, bool stamp, RecordSet::DateLayout layout, char16_t* p, QDate* day)
+{
+    IsoStamp read;
+    if (!readIsoStamp(t, length, stamp, &read))
+        return -1;
+    const bool midnight = read.midnight();
+    using L = RecordSet::DateLayout;
+    const bool withTime = layout == L::DayAndTime || (layout == L::DayAndTimeUnlessMidnight && !midnight);
+    for (int k = 0; k < 10; ++k)
+        p[k] = char16_t(t[k]);
+    p[4] = p[7] = u'/';
+    if (withTime) {
+        // A date alone stands for its midnight.
+        static const char kMidnight[] = " 00:00:00";
+        const char* time = stamp ? t + 10 : kMidnight;
+        for (int k = 0; k < 9; ++k)
+            p[10 + k] = char16_t(time[k]);
+    }
+    if (day)
+        *day = read.day;
+    return withTime ? 19 : 10;
+}
+}
+
 bool RecordSet::appendStoredDate(int i, QString& out, DateLayout layout, QDate* day) const
 {
     if (eof())
@@ -478,29 +546,46 @@ bool RecordSet::appendStoredDate(int i, QString& out, DateLayout layout, QDate* 
     const PgRead how = d->how(i);
     if (how != PgRead::Date && how != PgRead::Timestamp)
         return false;
-    // Exactly what dateTime() reads in place.
-    const char* t = PQgetvalue(d->pg, d->pgRow, i);
-    const int length = PQgetlength(d->pg, d->pgRow, i);
-    IsoStamp stamp;
-    if (!readIsoStamp(t, length, how == PgRead::Timestamp, &stamp))
+    char16_t text[19];
+    const int n = writeStoredDate(PQgetvalue(d->pg, d->pgRow, i), PQgetlength(d->pg, d->pgRow, i),
+                                  how == PgRead::Timestamp, layout, text, day);
+    if (n < 0)
         return false;
-    const bool withTime
-        = layout == DateLayout::DayAndTime || (layout == DateLayout::DayAndTimeUnlessMidnight && !stamp.midnight());
-    const qsizetype at = out.size();
-    out.resize(at + (withTime ? 19 : 10));
-    char16_t* p = reinterpret_cast<char16_t*>(out.data()) + at;
-    for (int k = 0; k < 10; ++k)
-        p[k] = char16_t(t[k]);
-    p[4] = p[7] = u'/';
-    if (withTime) {
-        // A date alone stands for its midnight.
-        const char* time = length == 19 ? t + 10 : " 00:00:00";
-        for (int k = 0; k < 9; ++k)
-            p[10 + k] = char16_t(time[k]);
-    }
-    if (day)
-        *day = stamp.day;
+    out.append(reinterpret_cast<const QChar*>(text), n);
     return true;
+}
+
+int RecordSet::appendStoredDates(int first, int count, const DateLayout* layouts, QString& out, char16_t gap,
+                                 quint32* ends) const
+{
+    if (eof() || !d->pg || d->pgRow < 0 || first < 0 || count < 1 || first + count > d->pgRead.size())
+        return 0;
+    const qsizetype at = out.size();
+    out.resize(at + qsizetype(count) * 20);
+    char16_t* const base = reinterpret_cast<char16_t*>(out.data());
+    char16_t* p = base + at;
+    int k = 0;
+    for (; k < count; ++k) {
+        const int f = first + k;
+        const PgRead how = d->pgRead.at(f);
+        if (how != PgRead::Date && how != PgRead::Timestamp)
+            break;
+        char16_t* const cell = f > 0 ? p + 1 : p;
+        const int length = PQgetlength(d->pg, d->pgRow, f);
+        int n = 0;
+        if (length > 0 || !PQgetisnull(d->pg, d->pgRow, f)) {
+            n = writeStoredDate(PQgetvalue(d->pg, d->pgRow, f), length, how == PgRead::Timestamp, layouts[k], cell,
+                                nullptr);
+            if (n < 0)
+                break;
+        }
+        if (f > 0)
+            *p = gap;
+        p = cell + n;
+        ends[k] = quint32(p - base);
+    }
+    out.truncate(p - base);
+    return k;
 }
 
 bool RecordSet::dateTime(int i, QDate* date, QTime* time) const
@@ -544,7 +629,10 @@ bool RecordSet::dateTime(int i, QDate* date, QTime* time) const
     return true;
 }
 
-QString RecordSet::text(const QString& name) const { return value(name).toString(); }
+QString RecordSet::text(const QString& name) const
+{
+    return value(name).toString();
+}
 
 void RecordSet::close()
 {
@@ -560,10 +648,7 @@ void RecordSet::close()
 
 // ------------------------------------------------------------- DbConnection
 
-DbConnection::DbConnection()
-    : m_name(QStringLiteral("tovconn%1").arg(connectionCounter.fetchAndAddRelaxed(1)))
-{
-}
+DbConnection::DbConnection() : m_name(QStringLiteral("tovconn%1").arg(connectionCounter.fetchAndAddRelaxed(1))) { }
 
 DbConnection::~DbConnection()
 {
@@ -668,7 +753,10 @@ QString DbConnection::provider() const
     return QString();
 }
 
-QString DbConnection::driverName() const { return database().driverName(); }
+QString DbConnection::driverName() const
+{
+    return database().driverName();
+}
 
 bool DbConnection::prepareQuery(QSqlQuery& q) const
 {
@@ -756,7 +844,10 @@ bool DbConnection::callProcedure(const QString& name, const QVariantList& inputs
     }
     // The database supplies the parameter list (names and directions), so
     // output parameters get their marks and are read back by name.
-    struct Param { QString name; QSql::ParamType type; };
+    struct Param {
+        QString name;
+        QSql::ParamType type;
+    };
     QList<Param> params;
     {
         QSqlQuery list(database());
@@ -771,8 +862,9 @@ bool DbConnection::callProcedure(const QString& name, const QVariantList& inputs
             while (list.next()) {
                 const QString mode = list.value(1).toString().trimmed().toUpper();
                 params.append({list.value(0).toString(),
-                               mode == QLatin1String("OUT") ? QSql::Out
-                               : mode == QLatin1String("INOUT") ? QSql::InOut : QSql::In});
+                               mode == QLatin1String("OUT")         ? QSql::Out
+                                   : mode == QLatin1String("INOUT") ? QSql::InOut
+                                                                    : QSql::In});
             }
         }
     }
@@ -823,6 +915,15 @@ static bool transactionStep(QSqlDatabase db, bool (QSqlDatabase::*step)())
     return true;
 }
 
-bool DbConnection::beginTransaction() { return transactionStep(database(), &QSqlDatabase::transaction); }
-bool DbConnection::commit() { return transactionStep(database(), &QSqlDatabase::commit); }
-bool DbConnection::rollback() { return transactionStep(database(), &QSqlDatabase::rollback); }
+bool DbConnection::beginTransaction()
+{
+    return transactionStep(database(), &QSqlDatabase::transaction);
+}
+bool DbConnection::commit()
+{
+    return transactionStep(database(), &QSqlDatabase::commit);
+}
+bool DbConnection::rollback()
+{
+    return transactionStep(database(), &QSqlDatabase::rollback);
+}

@@ -77,6 +77,12 @@ public:
     // driver's text reads so in place; false (nothing appended) otherwise
     // and for Null, so the caller takes the general path.
     bool appendStoredDate(int i, QString& out, DateLayout layout, QDate* day = nullptr) const;
+    // count date fields from first on, each after gap (field 0 without) as
+    // appendStoredDate appends it in layouts[k], a Null one as "", ends[k]
+    // getting out's size after field first + k; the number written. It
+    // stops before the first field that does not read so.
+    int appendStoredDates(int first, int count, const DateLayout* layouts, QString& out, char16_t gap,
+                          quint32* ends) const;
     // The field's value as a whole number when it is one read in place
     // (the server's text of an integer column); false otherwise and for Null.
     bool integer(int i, qint64* value) const;

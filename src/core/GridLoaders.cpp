@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTime>
 #include <algorithm>
+#include <numeric>
 
 namespace {
 const int kLoadedRowData = 9;
@@ -88,14 +89,22 @@ struct ResultReader {
     const RecordSet& rs;
     bool dateDisplay;
     QList<Read> how;
+    // 0, 1, 2 ...: a run of fields is named by where it starts in here.
+    QList<int> fieldIndex;
     QList<bool> stampName; // the row stamps keep their time
     QList<bool> dateOnly; // a date field without a time of day
     bool shownStored = false; // DBDateDisp shows the stored layout
+    // Date fields whose cells are the server's text in a stored layout
+    // where it reads so, with that layout.
+    QList<bool> storedDate;
+    QList<RecordSet::DateLayout> layout;
 
     ResultReader(const RecordSet& r, bool showDates)
         : rs(r), dateDisplay(showDates), shownStored(showDates && DBDateDispIsStored())
     {
         const int n = rs.fieldCount();
+        fieldIndex.resize(n);
+        std::iota(fieldIndex.begin(), fieldIndex.end(), 0);
         how.reserve(n);
         stampName.reserve(n);
         dateOnly.reserve(n);
@@ -112,6 +121,9 @@ struct ResultReader {
                 how << Read::ShownDate;
             else
                 how << Read::Stamp;
+            storedDate << (how.last() == Read::Stamp || (how.last() == Read::ShownDate && shownStored));
+            layout << (how.last() == Read::Stamp && !dateOnly.last() ? RecordSet::DateLayout::DayAndTime
+                                                                     : RecordSet::DateLayout::Day);
         }
     }
 
@@ -146,9 +158,9 @@ struct ResultReader {
         case Read::ShownDate:
         case Read::Stamp: {
             // The server's text copied in the layout shown, where it reads so.
-            if (how.at(i) == Read::Stamp ? rs.appendStoredDate(
-                    i, out, dateOnly.at(i) ? RecordSet::DateLayout::Day : RecordSet::DateLayout::DayAndTime)
-                                         : shownStored && rs.appendStoredDate(i, out, RecordSet::DateLayout::Day))
+            if (storedDate.at(i) && rs.appendStoredDate(i, out, layout.at(i)))
+                return;
+            if (rs.isNull(i))
                 return;
             QDate day;
             QTime at;
@@ -159,8 +171,6 @@ struct ResultReader {
                     out += StoredDateText(day, at, !dateOnly.at(i));
                 return;
             }
-            if (rs.isNull(i))
-                return;
             break;
         }
         case Read::Value:
@@ -171,25 +181,42 @@ struct ResultReader {
 
     // The current record laid out as the grid keeps its rows: cols cells
     // (fields beyond cut, missing ones empty), each followed by its end.
-    void appendRow(GridRows& rows, int cols, QString& text, QList<quint32>& ends) const
+    // The row is written in the scratch text, whose room stays from row to
+    // row, and stored as a text of its own length.
+    void appendRow(GridRows& rows, int cols, QString& scratch, QList<quint32>& ends) const
     {
+        QString& text = scratch;
+        text.resize(0);
         const int n = std::min<int>(cols, int(how.size()));
-        for (int i = 0; i < cols; ++i) {
-            if (i > 0 && i < n && how.at(i) == Read::Text)
-                rs.appendText(i, text, u'\t');
-            else {
-                if (i > 0)
-                    text += QLatin1Char('\t');
-                if (i < n)
-                    appendCell(i, text);
+        for (int i = 0; i < cols;) {
+            // Runs of text fields, and of dates in a stored layout, in one go.
+            if (i < n && how.at(i) == Read::Text) {
+                int to = i + 1;
+                while (to < n && how.at(to) == Read::Text)
+                    ++to;
+                rs.appendTexts(fieldIndex.constData() + i, to - i, text, 0, i, ends.data());
+                i = to;
+                continue;
             }
+            if (i < n && storedDate.at(i)) {
+                int to = i + 1;
+                while (to < n && storedDate.at(to))
+                    ++to;
+                // A date that does not read so takes the general path.
+                if (const int written
+                    = rs.appendStoredDates(i, to - i, layout.constData() + i, text, u'\t', ends.data() + i)) {
+                    i += written;
+                    continue;
+                }
+            }
+            if (i > 0)
+                text += QLatin1Char('\t');
+            if (i < n)
+                appendCell(i, text);
             ends[i] = quint32(text.size());
+            ++i;
         }
-        const qsizetype size = text.size();
-        rows.appendLaidOut(std::move(text), ends.constData());
-        // The next row is likely as long.
-        text = QString();
-        text.reserve(size + 8);
+        rows.appendLaidOut(QString(text.constData(), text.size()), ends.constData());
     }
 };
 

@@ -176,22 +176,34 @@ int GridModel::textLength(int row, int col) const
     return int(m_rows.cell(row, col).size());
 }
 
-bool GridModel::setTextMatrix(int row, int col, const QString& text)
+void GridModel::textLengths(int row, int col1, int col2, int* lengths) const
 {
-    if (row < 0 || row >= rows() || col < 0 || col >= m_cols)
+    m_rows.cellLengths(row, col1, col2, lengths);
+}
+
+bool GridModel::setTextMatrix(int row, int col, const QString* texts, int count)
+{
+    if (row < 0 || row >= rows() || col < 0 || count < 1 || col + count > m_cols)
         return false;
-    if (m_rows.cell(row, col) == text)
+    int same = 0;
+    while (same < count && m_rows.cell(row, col + same) == texts[same])
+        ++same;
+    if (same == count)
         return true;
-    m_rows.setCell(row, col, text);
+    m_rows.setCells(row, col, texts, count);
     if (!m_redraw) {
         m_pendingData = true;
     } else if (row < m_fixedRows) {
-        emit headerDataChanged(Qt::Horizontal, col, col);
+        emit headerDataChanged(Qt::Horizontal, col, col + count - 1);
     } else {
-        const QModelIndex i = index(row - m_fixedRows, col);
-        emit dataChanged(i, i);
+        emit dataChanged(index(row - m_fixedRows, col), index(row - m_fixedRows, col + count - 1));
     }
     return true;
+}
+
+bool GridModel::setTextMatrix(int row, int col, const QString& text)
+{
+    return setTextMatrix(row, col, &text, 1);
 }
 
 QStringList GridModel::rowTexts(int row) const

@@ -53,8 +53,13 @@ public:
     QString textMatrix(int row, int col) const;
     bool setTextMatrix(int row, int col, const QString& text);
     QStringList rowTexts(int row) const;
+    // count cells of the row from col on, as that many setTextMatrix calls
+    // would set them, the row's text changed once.
+    bool setTextMatrix(int row, int col, const QString* texts, int count);
     // The cell's length in characters, without copying its text (0 out of range).
     int textLength(int row, int col) const;
+    // The same for the row's cells col1 .. col2, into lengths.
+    void textLengths(int row, int col1, int col2, int* lengths) const;
     // The cell's text in place ("" out of range); valid until a cell or
     // the rows change.
     QStringView cellView(int row, int col) const;

@@ -1,5 +1,7 @@
 #include "core/GridRows.h"
 
+#include <cstring>
+
 namespace {
 void appendEnds(QList<quint32>& list, const quint32* ends, int n)
 {
@@ -28,6 +30,21 @@ QStringView GridRows::cell(qsizetype row, int col) const
     const quint32* e = endsOf(row);
     const quint32 start = col == 0 ? 0 : e[col - 1] + 1;
     return QStringView(m_text.at(row)).sliced(start, e[col] - start);
+}
+
+void GridRows::cellLengths(qsizetype row, int col1, int col2, int* lengths) const
+{
+    if (row < 0 || row >= size() || col1 < 0 || col2 >= m_cols) {
+        for (int c = col1; c <= col2; ++c)
+            *lengths++ = int(cell(row, c).size());
+        return;
+    }
+    const quint32* e = endsOf(row);
+    quint32 start = col1 == 0 ? 0 : e[col1 - 1] + 1;
+    for (int c = col1; c <= col2; ++c) {
+        *lengths++ = int(e[c] - start);
+        start = e[c] + 1;
+    }
 }
 
 QString GridRows::cellText(qsizetype row, int col) const
@@ -182,14 +199,50 @@ void GridRows::setCols(int cols)
 
 bool GridRows::setCell(qsizetype row, int col, const QString& text)
 {
-    if (row < 0 || row >= size() || col < 0 || col >= m_cols)
+    return setCells(row, col, &text, 1);
+}
+
+bool GridRows::setCells(qsizetype row, int col, const QString* texts, int count)
+{
+    if (row < 0 || row >= size() || col < 0 || count < 1 || col + count > m_cols)
         return false;
     quint32* e = m_ends.data() + row * m_cols;
-    const quint32 start = col == 0 ? 0 : e[col - 1] + 1;
-    const quint32 old = e[col] - start;
-    m_text[row].replace(start, old, text);
-    const qint64 delta = qint64(text.size()) - qint64(old);
-    for (int c = col; c < m_cols; ++c)
+    const qsizetype start = col == 0 ? 0 : e[col - 1] + 1;
+    const qsizetype end = e[col + count - 1];
+    qsizetype length = count - 1;
+    for (int i = 0; i < count; ++i)
+        length += texts[i].size();
+    const qsizetype delta = length - (end - start);
+    QString& t = m_text[row];
+    const qsizetype tail = t.size() - end;
+    QChar* p;
+    if (delta > 0 && t.capacity() < t.size() + delta) {
+        // A row grown past its room is written anew at its new length (less
+        // work than growing it in place, and no room left over).
+        QString grown(t.size() + delta, Qt::Uninitialized);
+        p = grown.data();
+        std::copy_n(t.constData(), start, p);
+        std::copy_n(t.constData() + end, tail, p + end + delta);
+        t = std::move(grown);
+    } else {
+        // The cells after keep their text, moved once by the change in length.
+        if (delta > 0)
+            t.resize(t.size() + delta);
+        p = t.data();
+        if (delta != 0)
+            std::memmove(p + end + delta, p + end, size_t(tail) * sizeof(QChar));
+        if (delta < 0)
+            t.truncate(t.size() + delta);
+    }
+    QChar* const base = t.data();
+    p = base + start;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0)
+            *p++ = QLatin1Char('\t');
+        p = std::copy_n(texts[i].constData(), texts[i].size(), p);
+        e[col + i] = quint32(p - base);
+    }
+    for (int c = col + count; c < m_cols; ++c)
         e[c] = quint32(qint64(e[c]) + delta);
     return true;
 }

@@ -25,6 +25,9 @@ public:
     // ---- reading ----------------------------------------------------------
     // Out-of-range cells read as "".
     QStringView cell(qsizetype row, int col) const;
+    // The lengths of the row's cells col1 .. col2 into lengths (0 for
+    // cells out of range), read from the cell ends alone.
+    void cellLengths(qsizetype row, int col1, int col2, int* lengths) const;
     QString cellText(qsizetype row, int col) const;
     QStringList at(qsizetype row) const;
     QStringList operator[](qsizetype row) const { return at(row); }
@@ -64,6 +67,8 @@ public:
     // Every row cut or padded with empty cells.
     void setCols(int cols);
     bool setCell(qsizetype row, int col, const QString& text);
+    // count cells from col on, the row's text changed once.
+    bool setCells(qsizetype row, int col, const QString* texts, int count);
     // Every cell emptied; the size stays.
     void clearCells();
 

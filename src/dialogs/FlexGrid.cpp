@@ -10,6 +10,7 @@
 #include <QMetaProperty>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QSet>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -635,12 +636,14 @@ void FlexGrid::autoSize(int col1, int col2)
     if (col1 > col2) std::swap(col1, col2);
     col1 = std::max(0, col1);
     col2 = std::min(col2, m_model->cols() - 1);
+    if (col1 > col2)
+        return;
     const QFontMetrics cellFm(font());
     const QFontMetrics headFm(horizontalHeader()->font());
-    auto widest = [](const QFontMetrics& fm, const QString& s) {
+    auto widest = [](const QFontMetrics& fm, QStringView s) {
         int w = 0;
-        for (const QString& line : s.split(QLatin1Char('\n')))
-            w = std::max(w, fm.horizontalAdvance(line));
+        for (const QStringView line : s.tokenize(u'\n'))
+            w = std::max(w, fm.horizontalAdvance(QString::fromRawData(line.data(), line.size())));
         return w;
     };
     const int rows = m_model->rows();
@@ -649,37 +652,57 @@ void FlexGrid::autoSize(int col1, int col2)
     // rows between, only each column's longest texts.
     const int middleFrom = std::min(rows, fixed + kAutoSizeEdgeRows);
     const int middleTo = std::max(middleFrom, rows - kAutoSizeEdgeRows);
-    std::vector<std::pair<int, int>> longest; // (length, row), shortest first
-    longest.reserve(kAutoSizeLongest + 1);
+    const int cols = col2 - col1 + 1;
+    // Every column's longest texts in one pass over the rows, row by row as
+    // the grid keeps them. (length, row), shortest first.
+    std::vector<std::vector<std::pair<int, int>>> longest(cols);
+    for (auto& l : longest)
+        l.reserve(kAutoSizeLongest + 1);
     const auto shorter = [](const std::pair<int, int>& a, const std::pair<int, int>& b) { return a.first > b.first; };
+    std::vector<int> lengths(cols);
+    // A text no longer than its column's floor cannot be among the longest:
+    // empty ones never, and once a column has its count, none that is not
+    // longer than the shortest kept (the earlier row keeps its place).
+    std::vector<int> floor(cols, 0);
+    for (int r = middleFrom; r < middleTo; ++r) {
+        m_model->textLengths(r, col1, col2, lengths.data());
+        for (int k = 0; k < cols; ++k) {
+            const int n = lengths[k];
+            if (n <= floor[k])
+                continue;
+            auto& l = longest[k];
+            l.emplace_back(n, r);
+            std::push_heap(l.begin(), l.end(), shorter);
+            if (int(l.size()) > kAutoSizeLongest) {
+                std::pop_heap(l.begin(), l.end(), shorter);
+                l.pop_back();
+            }
+            if (int(l.size()) == kAutoSizeLongest)
+                floor[k] = l.front().first;
+        }
+    }
     for (int c = col1; c <= col2; ++c) {
         int w = 0;
+        // A text met again in the grid's font has its width already.
+        QSet<QStringView> measured;
         auto measure = [&](int r) {
-            const QString t = m_model->textMatrix(r, c);
+            const QStringView t = m_model->cellView(r, c);
             if (t.isEmpty())
                 return;
-            if (m_model->hasCellFont(r, c))
+            if (m_model->hasCellFont(r, c)) {
                 w = std::max(w, widest(QFontMetrics(m_model->cellFont(r, c)), t));
-            else
-                w = std::max(w, widest(r < fixed ? headFm : cellFm, t));
+            } else if (r < fixed) {
+                w = std::max(w, widest(headFm, t));
+            } else if (!measured.contains(t)) {
+                measured.insert(t);
+                w = std::max(w, widest(cellFm, t));
+            }
         };
         for (int r = 0; r < middleFrom; ++r)
             measure(r);
         for (int r = middleTo; r < rows; ++r)
             measure(r);
-        longest.clear();
-        for (int r = middleFrom; r < middleTo; ++r) {
-            const int n = m_model->textLength(r, c);
-            if (n == 0 || (int(longest.size()) == kAutoSizeLongest && n <= longest.front().first))
-                continue;
-            longest.emplace_back(n, r);
-            std::push_heap(longest.begin(), longest.end(), shorter);
-            if (int(longest.size()) > kAutoSizeLongest) {
-                std::pop_heap(longest.begin(), longest.end(), shorter);
-                longest.pop_back();
-            }
-        }
-        for (const auto& l : longest)
+        for (const auto& l : longest[c - col1])
             measure(l.second);
         m_model->setColWidth(c, PxToTwips(w + 12));
     }

@@ -234,8 +234,12 @@ bool fetchInstallDates(DbConnection& central, const QList<StoreKey>& stores, QHa
             if (!wanted.contains(k) || decided.contains(k))
                 continue;
             decided.insert(k);
+            // The server's text where it reads so, else the driver's value.
+            QString text;
             QDateTime day;
-            if (!rs.isNull(2) && ReadsAsDate(rs.value(2), &day))
+            if (rs.appendStoredDate(2, text, RecordSet::DateLayout::Day))
+                out.insert(k, text);
+            else if (!rs.isNull(2) && ReadsAsDate(rs.value(2), &day))
                 out.insert(k, day.date().toString(QStringLiteral("yyyy/MM/dd")));
         }
     }
@@ -308,22 +312,18 @@ bool completeRows(GridModel& list, DbConnection& central, DbConnection* backOffi
         }
         storeOfRow[r - first] = *it;
     }
-    // The rows' cells of one column from the stores' answers.
-    auto fill = [&](int col, const QHash<StoreKey, QString>& byStore) {
-        QList<QString> answer(stores.size());
-        for (qsizetype i = 0; i < stores.size(); ++i)
-            answer[i] = byStore.value(stores.at(i));
-        for (int r = first; r < rows; ++r)
-            list.setTextMatrix(r, col, answer.at(storeOfRow.at(r - first)));
-    };
-
+    // Each store's two cells side by side in its place (salesperson,
+    // installation date), so a row's are written together.
+    static_assert(ColInstallDate == ColSales + 1);
+    QList<QString> cells(2 * stores.size());
     QHash<StoreKey, QString> installs;
     if (!fetchInstallDates(central, stores, installs)) {
         list.setRedraw(true);
         ErrMsg(QString::fromLatin1(kQryTag));
         return false;
     }
-    fill(ColInstallDate, installs);
+    for (qsizetype i = 0; i < stores.size(); ++i)
+        cells[2 * i + 1] = installs.value(stores.at(i));
 
     bool ok = true;
     QHash<StoreKey, QString> sales;
@@ -348,8 +348,15 @@ bool completeRows(GridModel& list, DbConnection& central, DbConnection* backOffi
             }
         }
     }
-    if (ok)
-        fill(ColSales, sales);
+    if (ok) {
+        for (qsizetype i = 0; i < stores.size(); ++i)
+            cells[2 * i] = sales.value(stores.at(i));
+        for (int r = first; r < rows; ++r)
+            list.setTextMatrix(r, ColSales, cells.constData() + 2 * storeOfRow.at(r - first), 2);
+    } else {
+        for (int r = first; r < rows; ++r)
+            list.setTextMatrix(r, ColInstallDate, cells.at(2 * storeOfRow.at(r - first) + 1));
+    }
     list.setRedraw(true);
     if (!ok)
         ErrMsg(QString::fromLatin1(kQryTag));

@@ -105,6 +105,10 @@ private Q_SLOTS:
                                "'中文 x'",
                                "'é ü ñ'",
                                "'a😀b 𠀋'",
+                               "'abcdefgh'",
+                               "'0123456789abcdef中文'",
+                               "'abcdefgh' || chr(65279) || 'ijklmnop'",
+                               "'abcdefghijklmnopqrstuvwxyz' || chr(233)",
                                "'x' || chr(65279) || 'y'",
                                "chr(65279) || 'bom'",
                                "CAST('it''s' AS VARCHAR(9))",
@@ -202,7 +206,17 @@ private Q_SLOTS:
             for (const L layout : {L::Day, L::DayAndTime, L::DayAndTimeUnlessMidnight}) {
                 QString out = QStringLiteral("x");
                 QDate copiedDay;
-                if (!rs.appendStoredDate(1, out, layout, &copiedDay)) {
+                const bool copied = rs.appendStoredDate(1, out, layout, &copiedDay);
+                // The same in a run of dates, where a Null date is "".
+                QString dates = QStringLiteral("x");
+                quint32 end = 0;
+                const int written = rs.appendStoredDates(1, 1, &layout, dates, u'\t', &end);
+                const bool nullDate = v.isNull() && rs.readsInPlace(1) && IsDateType(type);
+                QCOMPARE(written, copied || nullDate ? 1 : 0);
+                QCOMPARE(dates, written ? QStringLiteral("x\t") + out.mid(1) : QStringLiteral("x"));
+                if (written)
+                    QCOMPARE(end, quint32(dates.size()));
+                if (!copied) {
                     QCOMPARE(out, QStringLiteral("x"));
                     continue;
                 }

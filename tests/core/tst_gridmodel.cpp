@@ -24,6 +24,8 @@ private slots:
     void qtSideSeesDataRowsOnly();
     void currentCellRules();
     void cellEditsKeepTheirNeighbours();
+    void cellRunAsCellByCell_data();
+    void cellRunAsCellByCell();
     void loadRowsSharesUntilEdited();
     void addRowsAsAddRowPerRow();
     void rowColoursUnderCellColours();
@@ -320,6 +322,69 @@ void TstGridModel::cellEditsKeepTheirNeighbours()
     QCOMPARE(g.findRow("", 1, 1), 1);
     QVERIFY(g.setTextMatrix(2, 1, "z"));
     QCOMPARE(g.findRow("z", 1, 1), 2);
+}
+
+void TstGridModel::cellRunAsCellByCell_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<bool>("written");
+    // Rows of four cells: row 1 "a|bb|ccc|dddd", row 2 all empty.
+    QTest::newRow("longer, the row grows") << 1 << 2 << QStringList{"S12", "2024/01/05"} << true;
+    QTest::newRow("shorter") << 1 << 1 << QStringList{"", "c"} << true;
+    QTest::newRow("as long") << 1 << 0 << QStringList{"x", "yy"} << true;
+    QTest::newRow("same texts") << 1 << 1 << QStringList{"bb", "ccc"} << true;
+    QTest::newRow("whole row") << 1 << 0 << QStringList{"長", "", "x\ty", "末"} << true;
+    QTest::newRow("empty row filled") << 2 << 2 << QStringList{"業務", "2023/12/31"} << true;
+    QTest::newRow("one cell") << 2 << 3 << QStringList{"z"} << true;
+    QTest::newRow("header") << 0 << 0 << QStringList{"H1", "H2"} << true;
+    QTest::newRow("past the last column") << 1 << 3 << QStringList{"p", "q"} << false;
+    QTest::newRow("no such row") << 3 << 0 << QStringList{"p"} << false;
+    QTest::newRow("negative column") << 1 << -1 << QStringList{"p", "q"} << false;
+}
+
+void TstGridModel::cellRunAsCellByCell()
+{
+    // Cells written side by side in one change of the row leave the grid
+    // as writing them one by one does; a run that does not fit is refused.
+    QFETCH(int, row);
+    QFETCH(int, col);
+    QFETCH(QStringList, texts);
+    QFETCH(bool, written);
+    GridRows rows(4);
+    rows.append({"h", "h", "h", "h"});
+    rows.append({"a", "bb", "ccc", "dddd"});
+    rows.append({"", "", "", ""});
+    GridModel run, single;
+    run.loadRows(rows); // shared with rows until written
+    single.loadRows(rows);
+    run.setFixedRows(1);
+    single.setFixedRows(1);
+    QSignalSpy changed(&run, &QAbstractItemModel::dataChanged);
+    QCOMPARE(run.setTextMatrix(row, col, texts.constData(), int(texts.size())), written);
+    if (written) {
+        for (int k = 0; k < texts.size(); ++k)
+            QVERIFY(single.setTextMatrix(row, col + k, texts.at(k)));
+    }
+    for (int r = 0; r < 3; ++r) {
+        QCOMPARE(run.rowTexts(r), single.rowTexts(r));
+        int lengths[4];
+        run.textLengths(r, 0, 3, lengths);
+        for (int c = 0; c < 4; ++c)
+            QCOMPARE(lengths[c], int(single.textMatrix(r, c).size()));
+    }
+    QCOMPARE(rows.at(1), (QStringList{"a", "bb", "ccc", "dddd"}));
+    // One signal for the run, covering its cells, when a data cell changed.
+    const bool changes = written && row > 0 && run.rowTexts(row) != rows.at(row);
+    QCOMPARE(changed.count(), changes ? 1 : 0);
+    if (changes) {
+        QCOMPARE(changed.at(0).at(0).toModelIndex(), run.index(row - 1, col));
+        QCOMPARE(changed.at(0).at(1).toModelIndex(), run.index(row - 1, col + int(texts.size()) - 1));
+    }
+    int outside[3];
+    run.textLengths(5, 0, 2, outside);
+    QCOMPARE(outside[0] + outside[1] + outside[2], 0);
 }
 
 void TstGridModel::addRowsAsAddRowPerRow()
