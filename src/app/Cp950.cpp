@@ -7,20 +7,12 @@
 
 namespace Cp950 {
 
-QByteArray encode(const QString& text)
+QByteArray encodeWithCodec(const QString& text)
 {
     QStringEncoder enc("windows-950");
     if (!enc.isValid())
         enc = QStringEncoder("Big5");
     return enc.encode(text);
-}
-
-QByteArray encode(const QString& text, bool* ok)
-{
-    const QByteArray bytes = encode(text);
-    if (ok)
-        *ok = decode(bytes) == text;
-    return bytes;
 }
 
 QString decodeWithCodec(QByteArrayView bytes)
@@ -90,7 +82,106 @@ const Table& table()
     return t;
 }
 
+// What the codec makes of each UTF-16 unit, for the units that come back
+// as themselves and whose bytes cannot join a neighbour's: a byte below 0x80
+// the table reads alone, or a lead byte and its trail that the table reads
+// as the unit. 0 marks a unit left to the codec (one it cannot carry, a
+// surrogate, one it writes as a lone high byte).
+struct EncodeTable {
+    std::array<quint16, 0x10000> code{};
+    std::array<bool, 128> ascii{};
+};
+
+EncodeTable makeEncodeTable()
+{
+    const Table& dec = table();
+    EncodeTable t;
+    // Every unit followed by a line feed, encoded in one go and cut at the
+    // line feeds (no trail byte is a line feed).
+    QString all;
+    all.reserve(0x10000 * 2);
+    for (int u = 0; u < 0x10000; ++u) {
+        if (u == '\n' || QChar::isSurrogate(char32_t(u)))
+            continue;
+        all += QChar(char16_t(u));
+        all += QLatin1Char('\n');
+    }
+    const QByteArray bytes = encodeWithCodec(all);
+    const QList<QByteArray> pieces = bytes.split('\n');
+    if (pieces.size() != all.size() / 2 + 1)
+        return t; // not one piece per unit: everything stays with the codec
+    qsizetype i = 0;
+    for (int u = 0; u < 0x10000; ++u) {
+        if (u == '\n' || QChar::isSurrogate(char32_t(u)))
+            continue;
+        const QByteArray& piece = pieces.at(i++);
+        if (piece.size() == 1 && uchar(piece[0]) < 0x80) {
+            const uchar b = uchar(piece[0]);
+            if (u < 0x80 && dec.singleKnown[b] && dec.single[b] == u && b == u)
+                t.ascii[b] = true;
+        } else if (piece.size() == 2 && uchar(piece[0]) >= 0x80) {
+            const uchar lead = uchar(piece[0]);
+            const uchar trail = uchar(piece[1]);
+            if (dec.pair[(lead - 0x80) * 256 + trail] == u)
+                t.code[u] = quint16(lead << 8 | trail);
+        }
+    }
+    // The line feed by itself.
+    if (encodeWithCodec(QStringLiteral("\n")) == "\n" && dec.singleKnown['\n'] && dec.single['\n'] == u'\n')
+        t.ascii['\n'] = true;
+    return t;
+}
+
+const EncodeTable& encodeTable()
+{
+    static const EncodeTable t = makeEncodeTable();
+    return t;
+}
+
 } // namespace
+
+QByteArray encode(const QString& text)
+{
+    bool ok = false;
+    return encode(text, &ok);
+}
+
+QByteArray encode(const QString& text, bool* ok)
+{
+    // Through the table when every unit is in it: the codec's bytes, and
+    // each unit comes back as itself. Otherwise the codec, and a decode to
+    // see whether the text came through.
+    const EncodeTable& t = encodeTable();
+    QByteArray bytes(text.size() * 2, Qt::Uninitialized);
+    char* o = bytes.data();
+    bool all = true;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80) {
+            if (!t.ascii[u]) {
+                all = false;
+                break;
+            }
+            *o++ = char(u);
+        } else if (const quint16 code = t.code[u]) {
+            *o++ = char(code >> 8);
+            *o++ = char(code & 0xFF);
+        } else {
+            all = false;
+            break;
+        }
+    }
+    if (all) {
+        bytes.truncate(o - bytes.data());
+        if (ok)
+            *ok = true;
+        return bytes;
+    }
+    bytes = encodeWithCodec(text);
+    if (ok)
+        *ok = decode(bytes) == text;
+    return bytes;
+}
 
 void decodeInto(QByteArrayView bytes, QString& out)
 {

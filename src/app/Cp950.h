@@ -10,6 +10,9 @@ QByteArray encode(const QString& text);
 // The same; *ok is false when the text holds a character code page 950
 // cannot carry (it would come back as something else).
 QByteArray encode(const QString& text, bool* ok);
+// The code page 950 codec itself. encode gives its bytes through a table
+// filled once from it when the table holds every character of the text.
+QByteArray encodeWithCodec(const QString& text);
 // Decodes through a table filled once from the codec, so it gives what
 // decodeWithCodec gives, byte for byte, at a table look-up per character.
 // Byte runs the table does not cover (bytes that are no character, a lead

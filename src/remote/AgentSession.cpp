@@ -11,6 +11,7 @@
 #include "remote/AgentGrid.h"
 #include "remote/CommandLog.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTcpSocket>
 #include <QTimer>
@@ -55,8 +56,6 @@ AgentSession::~AgentSession()
 {
     m_socket->disconnect(this);
     m_socket->abort();
-    if (m_loop)
-        m_loop->quit();
 }
 
 void AgentSession::setLogGrid(GridModel* grid)
@@ -354,7 +353,6 @@ void AgentSession::notSent(const QString& why)
 AgentSession::WaitEnd AgentSession::waitForReply()
 {
     if (!m_waitEnded) {
-        QEventLoop loop;
         QTimer limit;
         limit.setSingleShot(true);
         connect(&limit, &QTimer::timeout, this, &AgentSession::onTimeLimit);
@@ -364,23 +362,24 @@ AgentSession::WaitEnd AgentSession::waitForReply()
         // have its reply read here.
         const bool reading = m_reading;
         m_reading = false;
-        QEventLoop* const outer = m_loop;
-        for (;;) {
+        const bool outer = m_waiting;
+        m_waiting = true;
+        // The event loop turns one round at a time until the wait has
+        // ended: a round returns once it has handled something (the reply's
+        // bytes, a click, the time limit), so the reply needs no signal to
+        // end a loop of its own, which would cost the event loop a further
+        // wake-up for every reply.
+        while (!m_waitEnded) {
             if (!m_framesWaiting) {
-                m_loop = &loop;
-                loop.exec();
-                m_loop = outer;
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                continue;
             }
-            // Ended by the wait's end, not by frames to read.
-            if (!m_framesWaiting)
-                break;
-            // The frames that ended the loop, read here, past the socket's
-            // signal; frames that are not the reply keep the wait going.
+            // The frames that came, read here, past the socket's signal;
+            // frames that are not the reply keep the wait going.
             m_framesWaiting = false;
             readFrames();
-            if (m_waitEnded)
-                break;
         }
+        m_waiting = outer;
         m_reading = reading;
     }
     m_inFlight = false;
@@ -395,8 +394,6 @@ void AgentSession::endWait(WaitEnd end)
         return;
     m_waitEnded = true;
     m_waitEnd = end;
-    if (m_loop)
-        m_loop->quit();
 }
 
 void AgentSession::onTimeLimit()
@@ -679,9 +676,8 @@ bool AgentSession::takeBytes(const QByteArray& bytes)
     // a command started meanwhile would never see its reply. A sender that
     // waits reads them itself once its loop has returned; anything else has
     // them read from the event loop.
-    if (m_loop && !m_reading && bytes.contains(kETX)) {
+    if (m_waiting && !m_reading && bytes.contains(kETX)) {
         m_framesWaiting = true;
-        m_loop->quit();
         return true;
     }
     if (!m_readQueued) {
@@ -714,11 +710,13 @@ void AgentSession::readFrames()
         emit buttonsShown(false);
         Reply reply;
         qsizetype payloadAt = 0;
-        if (!ReadReplyHead(frame, &reply, &payloadAt))
+        if (!ReadReplyHead(frame, &reply, &payloadAt)) {
             reply = ReadReply(DecodeFrame(frame));
+            payloadAt = -1;
+        }
         const bool answering = m_inFlight && !m_waitEnded && answersRequest(reply);
         m_answering = answering;
-        if (!ProcessFrame(frame))
+        if (!processFrame(frame, reply, payloadAt))
             showMessage(MessageKind::Panel, QStringLiteral("指令執行錯誤"));
         m_answering = false;
         if (answering) {
@@ -735,14 +733,25 @@ bool AgentSession::ProcessFrame(const QByteArray& frame)
 {
     Reply head;
     qsizetype payloadAt = 0;
-    if (ReadReplyHead(frame, &head, &payloadAt) && !head.incomplete && head.ok() && isRecordSetWord(head.wordUpper())) {
+    if (!ReadReplyHead(frame, &head, &payloadAt))
+        payloadAt = -1;
+    return processFrame(frame, head, payloadAt);
+}
+
+bool AgentSession::processFrame(const QByteArray& frame, Reply head, qsizetype payloadAt)
+{
+    if (payloadAt < 0 || head.incomplete)
+        return ProcessMsg(DecodeFrame(frame));
+    if (head.ok() && isRecordSetWord(head.wordUpper())) {
         bool refused = false;
         const Agent::RecordSet rs
             = DecodeRecordSetBytes(QByteArrayView(frame).sliced(payloadAt), m_recSep, recordSetCellLimit(), &refused);
         if (!refused)
             return processReply(head, QString(), &rs);
+        return ProcessMsg(DecodeFrame(frame));
     }
-    return ProcessMsg(DecodeFrame(frame));
+    ReadPayload(frame, payloadAt, &head);
+    return processReply(head, QString(), nullptr);
 }
 
 bool AgentSession::ProcessMsg(const QString& frame)
