@@ -44,8 +44,11 @@ bool isOneOf(const QString& w, std::initializer_list<const char*> words)
 
 } // namespace
 
-AgentSession::AgentSession(QObject* parent) : QObject(parent), m_socket(std::make_unique<QTcpSocket>())
+AgentSession::AgentSession(QObject* parent)
+    : QObject(parent), m_socket(std::make_unique<QTcpSocket>()), m_limit(std::make_unique<QTimer>())
 {
+    m_limit->setSingleShot(true);
+    connect(m_limit.get(), &QTimer::timeout, this, &AgentSession::onTimeLimit);
     connect(m_socket.get(), &QTcpSocket::connected, this, &AgentSession::onConnected);
     connect(m_socket.get(), &QTcpSocket::readyRead, this, &AgentSession::onReadyRead);
     connect(m_socket.get(), &QTcpSocket::errorOccurred, this, &AgentSession::onError);
@@ -228,7 +231,11 @@ bool AgentSession::ConnectTCP()
     setLamp(Lamp::Wait);
     emit captionChanged(m_corpName + QLatin1Char('-') + m_custName);
     emit modeTextChanged(QStringLiteral("Login.."));
-    m_socket->connectToHost(m_host, quint16(port));
+    // Unbuffered: a frame goes to the connection in the write call itself
+    // (a buffered socket parks it and switches its write notifier on and
+    // off, two wake-ups of the event loop per request), and replies are
+    // read straight from the connection.
+    m_socket->connectToHost(m_host, quint16(port), QIODevice::ReadWrite | QIODevice::Unbuffered);
     return true;
 }
 
@@ -319,6 +326,9 @@ bool AgentSession::writeFrame(const QByteArray& bytes, QString* why)
     }
     if (m_socket->write(bytes) != bytes.size()) {
         *why = m_socket->errorString();
+        // The connection is broken: it goes as a broken connection goes,
+        // rather than a wait for a reply that cannot come.
+        onError(m_socket->error());
         return false;
     }
     // Out now, not when the event loop next turns: the store starts on it
@@ -353,10 +363,8 @@ void AgentSession::notSent(const QString& why)
 AgentSession::WaitEnd AgentSession::waitForReply()
 {
     if (!m_waitEnded) {
-        QTimer limit;
-        limit.setSingleShot(true);
-        connect(&limit, &QTimer::timeout, this, &AgentSession::onTimeLimit);
-        limit.start(replyTimeLimitMs());
+        // One request is in flight at a time, so one timer serves every wait.
+        m_limit->start(replyTimeLimitMs());
         // A command sent while an earlier frame is being handled (from the
         // operator's click during the message panel's flash) must still
         // have its reply read here.
@@ -381,6 +389,7 @@ AgentSession::WaitEnd AgentSession::waitForReply()
         }
         m_waiting = outer;
         m_reading = reading;
+        m_limit->stop();
     }
     m_inFlight = false;
     m_inFlightWord.clear();
@@ -663,7 +672,13 @@ void AgentSession::releasePartialFrame()
 
 void AgentSession::onReadyRead()
 {
-    takeBytes(m_socket->readAll());
+    if (!takeBytes(m_socket->readAll()))
+        return;
+    // An unbuffered socket finds the connection closed or broken only when
+    // it is read, and then says nothing: it is reported as the buffered
+    // socket reports it.
+    if (m_socket->state() == QAbstractSocket::UnconnectedState && !m_closing)
+        onError(m_socket->error());
 }
 
 bool AgentSession::takeBytes(const QByteArray& bytes)

@@ -274,6 +274,7 @@ private:
 
     std::unique_ptr<QTcpSocket> m_socket;
     std::unique_ptr<CommandLog> m_log;
+    std::unique_ptr<QTimer> m_limit; // the wait's time limit
     GridModel* m_result = nullptr;      // the window owns the grids
     GridModel* m_sqlGrid = nullptr;
 

@@ -3,7 +3,6 @@
 #include "app/Cp950.h"
 #include "core/SqlText.h"
 
-#include <QRegularExpression>
 
 namespace DataRows {
 
@@ -141,10 +140,36 @@ bool isDateLiteral(const QString& s)
     return true;
 }
 
+// The whole (trimmed) text is [+-]?(\d+(\.\d*)?|\.\d+)([eE][+-]?\d+)? with
+// ASCII digits: read by hand, as every cell of an upload is asked.
 bool isNumberLiteral(const QString& s)
 {
-    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d+)?$"));
-    return number.match(s).hasMatch();
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    const auto digits = [&] {
+        const qsizetype from = i;
+        while (i < n && s.at(i) >= QLatin1Char('0') && s.at(i) <= QLatin1Char('9'))
+            ++i;
+        return i - from;
+    };
+    if (i < n && (s.at(i) == QLatin1Char('+') || s.at(i) == QLatin1Char('-')))
+        ++i;
+    const qsizetype whole = digits();
+    qsizetype fraction = 0;
+    if (i < n && s.at(i) == QLatin1Char('.')) {
+        ++i;
+        fraction = digits();
+    }
+    if (whole == 0 && fraction == 0)
+        return false;
+    if (i < n && (s.at(i) == QLatin1Char('e') || s.at(i) == QLatin1Char('E'))) {
+        ++i;
+        if (i < n && (s.at(i) == QLatin1Char('+') || s.at(i) == QLatin1Char('-')))
+            ++i;
+        if (digits() == 0)
+            return false;
+    }
+    return i == n;
 }
 
 } // namespace

@@ -176,6 +176,17 @@ void TestDataRows::literals_data()
     QTest::newRow("integer") << "12" << true;
     QTest::newRow("negative decimal") << "-1.50" << true;
     QTest::newRow("exponent") << "1e5" << true;
+    QTest::newRow("signed fraction and exponent") << "-1.5E-3" << true;
+    QTest::newRow("fraction only") << "+.5" << true;
+    QTest::newRow("point last") << "5." << true;
+    QTest::newRow("point alone") << "." << false;
+    QTest::newRow("sign alone") << "+" << false;
+    QTest::newRow("exponent without digits") << "1e+" << false;
+    QTest::newRow("exponent alone") << "e5" << false;
+    QTest::newRow("two points") << "1.2.3" << false;
+    QTest::newRow("fullwidth digits") << u("１２") << false;
+    QTest::newRow("arabic-indic digits") << u("١٢") << false;
+    QTest::newRow("fullwidth after ascii") << u("1２") << false;
     QTest::newRow("text") << "'a''b'" << true;
     QTest::newRow("empty text") << "''" << true;
     QTest::newRow("text with hash") << "'A#1'" << true;
