@@ -23,7 +23,12 @@ QByteArray ComposeFrame(const QString& apid, const QString& word, const QString&
 {
     if (error)
         *error = FrameError::None;
-    const QString frame = apid + word + dbCode + text;
+    QString frame;
+    frame.reserve(apid.size() + word.size() + dbCode.size() + text.size());
+    frame += apid;
+    frame += word;
+    frame += dbCode;
+    frame += text;
     if (frame.contains(QChar(kETX))) {
         if (error)
             *error = FrameError::HoldsETX;
@@ -675,8 +680,12 @@ QString PlainReplyMessage(const QString& w, const Reply& reply, bool showCount)
 {
     if (w == QLatin1String("SERVER")) {
         QString m = QStringLiteral("執行完成");
-        if (showCount)
-            m += QStringLiteral("，共有") + QString::number(reply.count) + QStringLiteral("筆記錄被變更");
+        if (showCount) {
+            m.reserve(24);
+            m += u"，共有";
+            m += QString::number(reply.count);
+            m += u"筆記錄被變更";
+        }
         return m;
     }
     if (w == QLatin1String("RENAME"))

@@ -245,8 +245,24 @@ QString DeleteStatement(const QString& table)
 
 QString InsertStatement(const QString& table, const QString& headerLine, const QStringList& cells)
 {
-    return QStringLiteral("insert into ") + table + QStringLiteral(" (") + headerLine + QStringLiteral(" ) values ( ")
-        + cells.join(QStringLiteral(" ,")) + QStringLiteral(" ") + QStringLiteral(" )");
+    // Laid out in one string: an upload makes one per row.
+    qsizetype size = 32 + table.size() + headerLine.size();
+    for (const QString& c : cells)
+        size += c.size() + 2;
+    QString s;
+    s.reserve(size);
+    s += u"insert into ";
+    s += table;
+    s += u" (";
+    s += headerLine;
+    s += u" ) values ( ";
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        if (i > 0)
+            s += u" ,";
+        s += cells.at(i);
+    }
+    s += u"  )";
+    return s;
 }
 
 QString UpdateStatement(const QString& table, const QStringList& names, const QStringList& cells)
