@@ -672,7 +672,11 @@ void AgentSession::releasePartialFrame()
 
 void AgentSession::onReadyRead()
 {
-    if (!takeBytes(m_socket->readAll()))
+    // What has arrived, so the size limit is checked per arrival as it was
+    // with a buffered socket; with nothing counted, a read that finds the
+    // connection's end.
+    const qint64 available = m_socket->bytesAvailable();
+    if (!takeBytes(available > 0 ? m_socket->read(available) : m_socket->readAll()))
         return;
     // An unbuffered socket finds the connection closed or broken only when
     // it is read, and then says nothing: it is reported as the buffered
