@@ -693,8 +693,8 @@ bool AgentSession::takeBytes(const QByteArray& bytes)
     // may turn the event loop (the message panel's flash, a box), and the
     // socket does not signal again while its own signal is still running, so
     // a command started meanwhile would never see its reply. A sender that
-    // waits reads them itself once its loop has returned; anything else has
-    // them read from the event loop.
+    // waits reads them itself once the event loop's round has returned;
+    // anything else has them read from the event loop.
     if (m_waiting && !m_reading && bytes.contains(kETX)) {
         m_framesWaiting = true;
         return true;
