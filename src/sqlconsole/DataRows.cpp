@@ -125,7 +125,7 @@ bool isTextLiteral(const QString& s)
     return true;
 }
 
-bool isDateLiteral(const QString& s)
+bool isDateLiteral(QStringView s)
 {
     if (s.size() < 2 || !s.startsWith(QLatin1Char('#')) || !s.endsWith(QLatin1Char('#')))
         return false;
@@ -232,10 +232,17 @@ bool QuotesDatesAsText(const QString& loginTag)
 
 QString DateAsText(const QString& cell)
 {
-    const QString s = cell.trimmed();
+    // Every cell of an upload comes here: looked at in place, and a date
+    // laid out in one string.
+    const QStringView s = QStringView(cell).trimmed();
     if (!isDateLiteral(s))
         return cell;
-    return QLatin1Char('\'') + s.mid(1, s.size() - 2) + QLatin1Char('\'');
+    QString text;
+    text.reserve(s.size());
+    text += u'\'';
+    text += s.sliced(1, s.size() - 2);
+    text += u'\'';
+    return text;
 }
 
 QString DeleteStatement(const QString& table)

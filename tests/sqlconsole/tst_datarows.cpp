@@ -257,6 +257,11 @@ void TestDataRows::statements_data()
     QTest::newRow("hash inside text") << "SQL" << QStringList{"'K#1'", "'A#1'", "Null"}
                                       << "insert into T (A,B,C ) values ( 'K#1' ,'A#1' ,Null  )"
                                       << "Update T Set B = 'A#1' ,C = Null  Where A = 'K#1'";
+    QTest::newRow("blanks around a date") << "SQL" << QStringList{"1", " #2023/05/30 14:05# ", " 'x' "}
+                                          << "insert into T (A,B,C ) values ( 1 ,'2023/05/30 14:05' , 'x'   )"
+                                          << "Update T Set B = '2023/05/30 14:05' ,C =  'x'   Where A = 1";
+    QTest::newRow("empty date") << "SQL" << QStringList{"1", "##", "2"} << "insert into T (A,B,C ) values ( 1 ,'' ,2  )"
+                                << "Update T Set B = '' ,C = 2  Where A = 1";
     QTest::newRow("date key stays") << "SQL" << QStringList{"#2023/01/01#", "#2023/05/30#", "2"}
                                     << "insert into T (A,B,C ) values ( '2023/01/01' ,'2023/05/30' ,2  )"
                                     << "Update T Set B = '2023/05/30' ,C = 2  Where A = #2023/01/01#";
