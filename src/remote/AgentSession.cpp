@@ -24,20 +24,22 @@ const UserSettings::Key AgentSession::kRecordSetCellLimit = {"TOV", "Settings", 
 
 namespace {
 
-const char* const kRecordSetWords[] = {"SELECT", "SCHEMA", "LSTIDX", "DLMENU", "GETREG", "LSINFO"};
+// The words as UTF-16, so each reply's word is compared without a
+// conversion per word.
+const char16_t* const kRecordSetWords[] = {u"SELECT", u"SCHEMA", u"LSTIDX", u"DLMENU", u"GETREG", u"LSINFO"};
 
-bool isRecordSetWord(const QString& w)
+bool isOneOf(const QString& w, std::initializer_list<const char16_t*> words)
 {
-    for (const char* x : kRecordSetWords)
-        if (w == QLatin1String(x))
+    for (const char16_t* x : words)
+        if (w == QStringView(x))
             return true;
     return false;
 }
 
-bool isOneOf(const QString& w, std::initializer_list<const char*> words)
+bool isRecordSetWord(const QString& w)
 {
-    for (const char* x : words)
-        if (w == QLatin1String(x))
+    for (const char16_t* x : kRecordSetWords)
+        if (w == QStringView(x))
             return true;
     return false;
 }
@@ -426,7 +428,7 @@ bool AgentSession::answersRequest(const Reply& reply) const
     if (w == m_inFlightWord.toUpper())
         return true;
     // Replies that come without a request, or to requests nobody waits for.
-    return !isOneOf(w, {"TCPCNT", "LTABLE", "LFIELD", "ECHOSV"});
+    return !isOneOf(w, {u"TCPCNT", u"LTABLE", u"LFIELD", u"ECHOSV"});
 }
 
 bool AgentSession::ExecSQL(QString& sql, const QString& dbCodeIn)
@@ -835,11 +837,11 @@ bool AgentSession::processReply(const Reply& r, const QString& frame, const Agen
             m_result->setRows(0);
         tell(PlainReplyMessage(w, r, m_showCount));
         autoSave = true;
-    } else if (isOneOf(w, {"RENAME", "DELRFL", "EXECFL", "UPDPWD", "SHUTTM"})) {
+    } else if (isOneOf(w, {u"RENAME", u"DELRFL", u"EXECFL", u"UPDPWD", u"SHUTTM"})) {
         if (m_result)
             EmptyGrid(*m_result);
         tell(PlainReplyMessage(w, r, m_showCount));
-    } else if (isOneOf(w, {"FTPGET", "FTPPUT", "DDMENU", "UPDDAT"})) {
+    } else if (isOneOf(w, {u"FTPGET", u"FTPPUT", u"DDMENU", u"UPDDAT"})) {
         tell(PlainReplyMessage(w, r, m_showCount));
     } else if (w == QLatin1String("LTABLE")) {
         emit tableListReceived(DecodeTableList(r.payload, m_recSep));
