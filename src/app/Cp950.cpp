@@ -183,32 +183,53 @@ QByteArray encode(const QString& text, bool* ok)
     return bytes;
 }
 
+namespace {
+
+// The run from p the table decodes, written from o on; where it stopped
+// (the end, or a byte run left to the codec). A loop without calls, so its
+// pointers stay in registers.
+const uchar* decodeKnown(const Table& t, const uchar* p, const uchar* const end, char16_t*& o)
+{
+    char16_t* w = o;
+    while (p < end) {
+        const uchar b = *p;
+        if (b < 0x80) {
+            if (!t.singleKnown[b])
+                break;
+            *w++ = t.single[b];
+            ++p;
+        } else {
+            if (end - p < 2)
+                break;
+            const char16_t u = t.pair[(b - 0x80) * 256 + p[1]];
+            if (!u)
+                break;
+            *w++ = u;
+            p += 2;
+        }
+    }
+    o = w;
+    return p;
+}
+
+} // namespace
+
 void decodeInto(QByteArrayView bytes, QString& out)
 {
     const Table& t = table();
     const qsizetype n = bytes.size();
     // Never more UTF-16 units than bytes, except where the codec decides.
     out.resize(n);
-    char16_t* o = reinterpret_cast<char16_t*>(out.data());
     qsizetype w = 0;
-    const uchar* p = reinterpret_cast<const uchar*>(bytes.data());
+    const uchar* const p = reinterpret_cast<const uchar*>(bytes.data());
     qsizetype i = 0;
     while (i < n) {
-        const uchar b = p[i];
-        if (b < 0x80) {
-            if (t.singleKnown[b]) {
-                o[w++] = t.single[b];
-                ++i;
-                continue;
-            }
-        } else if (i + 1 < n) {
-            const char16_t u = t.pair[(b - 0x80) * 256 + p[i + 1]];
-            if (u) {
-                o[w++] = u;
-                i += 2;
-                continue;
-            }
-        }
+        char16_t* const from = reinterpret_cast<char16_t*>(out.data()) + w;
+        char16_t* o = from;
+        i = decodeKnown(t, p + i, p + n, o) - p;
+        w += o - from;
+        if (i >= n)
+            break;
         // Left to the codec: from here through the next byte below 0x40
         // that follows a byte below 0x80 (the codec is back at the start of
         // a character after it), or to the end.
@@ -217,11 +238,9 @@ void decodeInto(QByteArrayView bytes, QString& out)
             ++end;
         end = std::min(end + 1, n);
         const QString piece = decodeWithCodec(bytes.sliced(i, end - i));
-        if (w + piece.size() + (n - end) > out.size()) {
+        if (w + piece.size() + (n - end) > out.size())
             out.resize(w + piece.size() + (n - end));
-            o = reinterpret_cast<char16_t*>(out.data());
-        }
-        std::copy(piece.utf16(), piece.utf16() + piece.size(), o + w);
+        std::copy(piece.utf16(), piece.utf16() + piece.size(), reinterpret_cast<char16_t*>(out.data()) + w);
         w += piece.size();
         i = end;
     }
