@@ -98,32 +98,34 @@ EncodeTable makeEncodeTable()
     EncodeTable t;
     // Every unit followed by a line feed, encoded in one go and cut at the
     // line feeds (no trail byte is a line feed).
-    QString all;
-    all.reserve(0x10000 * 2);
+    QString all(0x10000 * 2, Qt::Uninitialized);
+    char16_t* a = reinterpret_cast<char16_t*>(all.data());
     for (int u = 0; u < 0x10000; ++u) {
         if (u == '\n' || QChar::isSurrogate(char32_t(u)))
             continue;
-        all += QChar(char16_t(u));
-        all += QLatin1Char('\n');
+        *a++ = char16_t(u);
+        *a++ = u'\n';
     }
+    all.truncate(a - reinterpret_cast<const char16_t*>(all.constData()));
     const QByteArray bytes = encodeWithCodec(all);
-    const QList<QByteArray> pieces = bytes.split('\n');
-    if (pieces.size() != all.size() / 2 + 1)
+    if (bytes.count('\n') != all.size() / 2)
         return t; // not one piece per unit: everything stays with the codec
-    qsizetype i = 0;
+    // Walked in place: one unit's bytes up to each line feed.
+    const uchar* b = reinterpret_cast<const uchar*>(bytes.constData());
     for (int u = 0; u < 0x10000; ++u) {
         if (u == '\n' || QChar::isSurrogate(char32_t(u)))
             continue;
-        const QByteArray& piece = pieces.at(i++);
-        if (piece.size() == 1 && uchar(piece[0]) < 0x80) {
-            const uchar b = uchar(piece[0]);
-            if (u < 0x80 && dec.singleKnown[b] && dec.single[b] == u && b == u)
-                t.ascii[b] = true;
-        } else if (piece.size() == 2 && uchar(piece[0]) >= 0x80) {
-            const uchar lead = uchar(piece[0]);
-            const uchar trail = uchar(piece[1]);
-            if (dec.pair[(lead - 0x80) * 256 + trail] == u)
-                t.code[u] = quint16(lead << 8 | trail);
+        const uchar* const piece = b;
+        while (*b != '\n')
+            ++b;
+        const qsizetype size = b - piece;
+        ++b;
+        if (size == 1 && piece[0] < 0x80) {
+            if (u < 0x80 && dec.singleKnown[piece[0]] && dec.single[piece[0]] == u && piece[0] == u)
+                t.ascii[u] = true;
+        } else if (size == 2 && piece[0] >= 0x80) {
+            if (dec.pair[(piece[0] - 0x80) * 256 + piece[1]] == u)
+                t.code[u] = quint16(piece[0] << 8 | piece[1]);
         }
     }
     // The line feed by itself.
