@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QStringEncoder>
 #include <array>
+#include <atomic>
 
 namespace Cp950 {
 
@@ -82,62 +83,70 @@ const Table& table()
     return t;
 }
 
-// What the codec makes of each UTF-16 unit, for the units that come back
-// as themselves and whose bytes cannot join a neighbour's: a byte below 0x80
-// the table reads alone, or a lead byte and its trail that the table reads
-// as the unit. 0 marks a unit left to the codec (one it cannot carry, a
-// surrogate, one it writes as a lone high byte).
-struct EncodeTable {
-    std::array<quint16, 0x10000> code{};
-    std::array<bool, 128> ascii{};
+// What the codec makes of each UTF-16 unit of one block of 256, for the
+// units that come back as themselves and whose bytes cannot join a
+// neighbour's: a byte below 0x80 the decoding table reads alone (stored as
+// 0x100 + the byte), or a lead byte and its trail the decoding table reads
+// as the unit (lead * 256 + trail). 0 leaves a unit to the codec (one it
+// cannot carry, a surrogate, one it writes as a lone high byte).
+struct EncodeBlock {
+    std::array<quint16, 256> code{};
 };
 
-EncodeTable makeEncodeTable()
+EncodeBlock makeEncodeBlock(int block)
 {
     const Table& dec = table();
-    EncodeTable t;
+    EncodeBlock t;
+    const auto wanted = [](int u) { return u != '\n' && !QChar::isSurrogate(char32_t(u)); };
     // Every unit followed by a line feed, encoded in one go and cut at the
     // line feeds (no trail byte is a line feed).
-    QString all(0x10000 * 2, Qt::Uninitialized);
+    QString all(512, Qt::Uninitialized);
     char16_t* a = reinterpret_cast<char16_t*>(all.data());
-    for (int u = 0; u < 0x10000; ++u) {
-        if (u == '\n' || QChar::isSurrogate(char32_t(u)))
-            continue;
-        *a++ = char16_t(u);
-        *a++ = u'\n';
+    for (int u = block * 256; u < block * 256 + 256; ++u) {
+        if (wanted(u)) {
+            *a++ = char16_t(u);
+            *a++ = u'\n';
+        }
     }
     all.truncate(a - reinterpret_cast<const char16_t*>(all.constData()));
     const QByteArray bytes = encodeWithCodec(all);
     if (bytes.count('\n') != all.size() / 2)
-        return t; // not one piece per unit: everything stays with the codec
-    // Walked in place: one unit's bytes up to each line feed.
+        return t; // not one piece per unit: the block stays with the codec
     const uchar* b = reinterpret_cast<const uchar*>(bytes.constData());
-    for (int u = 0; u < 0x10000; ++u) {
-        if (u == '\n' || QChar::isSurrogate(char32_t(u)))
+    for (int u = block * 256; u < block * 256 + 256; ++u) {
+        if (!wanted(u))
             continue;
         const uchar* const piece = b;
         while (*b != '\n')
             ++b;
         const qsizetype size = b - piece;
         ++b;
-        if (size == 1 && piece[0] < 0x80) {
-            if (u < 0x80 && dec.singleKnown[piece[0]] && dec.single[piece[0]] == u && piece[0] == u)
-                t.ascii[u] = true;
-        } else if (size == 2 && piece[0] >= 0x80) {
-            if (dec.pair[(piece[0] - 0x80) * 256 + piece[1]] == u)
-                t.code[u] = quint16(piece[0] << 8 | piece[1]);
-        }
+        if (size == 1 && piece[0] == u && u < 0x80 && dec.singleKnown[u] && dec.single[u] == u)
+            t.code[u & 0xFF] = quint16(0x100 + u);
+        else if (size == 2 && piece[0] >= 0x80 && dec.pair[(piece[0] - 0x80) * 256 + piece[1]] == u)
+            t.code[u & 0xFF] = quint16(piece[0] << 8 | piece[1]);
     }
     // The line feed by itself.
-    if (encodeWithCodec(QStringLiteral("\n")) == "\n" && dec.singleKnown['\n'] && dec.single['\n'] == u'\n')
-        t.ascii['\n'] = true;
+    if (block == 0 && encodeWithCodec(QStringLiteral("\n")) == "\n" && dec.singleKnown['\n']
+        && dec.single['\n'] == u'\n')
+        t.code['\n'] = 0x100 + '\n';
     return t;
 }
 
-const EncodeTable& encodeTable()
+// Each block is filled the first time a text holds one of its units, so a
+// program that encodes a few texts pays for a few blocks. Any thread may
+// fill one; the first to publish it wins.
+const EncodeBlock& encodeBlock(int block)
 {
-    static const EncodeTable t = makeEncodeTable();
-    return t;
+    static std::array<std::atomic<const EncodeBlock*>, 256> blocks{};
+    const EncodeBlock* b = blocks[block].load(std::memory_order_acquire);
+    if (b)
+        return *b;
+    auto* fresh = new EncodeBlock(makeEncodeBlock(block));
+    if (blocks[block].compare_exchange_strong(b, fresh, std::memory_order_acq_rel))
+        return *fresh;
+    delete fresh;
+    return *b;
 }
 
 } // namespace
@@ -153,24 +162,27 @@ QByteArray encode(const QString& text, bool* ok)
     // Through the table when every unit is in it: the codec's bytes, and
     // each unit comes back as itself. Otherwise the codec, and a decode to
     // see whether the text came through.
-    const EncodeTable& t = encodeTable();
     QByteArray bytes(text.size() * 2, Qt::Uninitialized);
     char* o = bytes.data();
     bool all = true;
+    const EncodeBlock* block = nullptr;
+    int blockNo = -1;
     for (const QChar c : text) {
         const char16_t u = c.unicode();
-        if (u < 0x80) {
-            if (!t.ascii[u]) {
-                all = false;
-                break;
-            }
-            *o++ = char(u);
-        } else if (const quint16 code = t.code[u]) {
-            *o++ = char(code >> 8);
-            *o++ = char(code & 0xFF);
-        } else {
+        if (u >> 8 != blockNo) {
+            blockNo = u >> 8;
+            block = &encodeBlock(blockNo);
+        }
+        const quint16 code = block->code[u & 0xFF];
+        if (code == 0) {
             all = false;
             break;
+        }
+        if (code < 0x8000) {
+            *o++ = char(code & 0xFF);
+        } else {
+            *o++ = char(code >> 8);
+            *o++ = char(code & 0xFF);
         }
     }
     if (all) {
