@@ -4,23 +4,16 @@
 #include <QStringList>
 #include <QStringEncoder>
 #include <array>
+#include <atomic>
 
 namespace Cp950 {
 
-QByteArray encode(const QString& text)
+QByteArray encodeWithCodec(const QString& text)
 {
     QStringEncoder enc("windows-950");
     if (!enc.isValid())
         enc = QStringEncoder("Big5");
     return enc.encode(text);
-}
-
-QByteArray encode(const QString& text, bool* ok)
-{
-    const QByteArray bytes = encode(text);
-    if (ok)
-        *ok = decode(bytes) == text;
-    return bytes;
 }
 
 QString decodeWithCodec(QByteArrayView bytes)
@@ -90,6 +83,149 @@ const Table& table()
     return t;
 }
 
+// What the codec makes of each UTF-16 unit of one block of 256, for the
+// units that come back as themselves and whose bytes cannot join a
+// neighbour's: a byte below 0x80 the decoding table reads alone (stored as
+// 0x100 + the byte), or a lead byte and its trail the decoding table reads
+// as the unit (lead * 256 + trail). 0 leaves a unit to the codec (one it
+// cannot carry, a surrogate, one it writes as a lone high byte).
+struct EncodeBlock {
+    std::array<quint16, 256> code{};
+};
+
+EncodeBlock makeEncodeBlock(int block)
+{
+    const Table& dec = table();
+    EncodeBlock t;
+    const auto wanted = [](int u) { return u != '\n' && !QChar::isSurrogate(char32_t(u)); };
+    // Every unit followed by a line feed, encoded in one go and cut at the
+    // line feeds (no trail byte is a line feed).
+    QString all(512, Qt::Uninitialized);
+    char16_t* a = reinterpret_cast<char16_t*>(all.data());
+    for (int u = block * 256; u < block * 256 + 256; ++u) {
+        if (wanted(u)) {
+            *a++ = char16_t(u);
+            *a++ = u'\n';
+        }
+    }
+    all.truncate(a - reinterpret_cast<const char16_t*>(all.constData()));
+    const QByteArray bytes = encodeWithCodec(all);
+    if (bytes.count('\n') != all.size() / 2)
+        return t; // not one piece per unit: the block stays with the codec
+    const uchar* b = reinterpret_cast<const uchar*>(bytes.constData());
+    for (int u = block * 256; u < block * 256 + 256; ++u) {
+        if (!wanted(u))
+            continue;
+        const uchar* const piece = b;
+        while (*b != '\n')
+            ++b;
+        const qsizetype size = b - piece;
+        ++b;
+        if (size == 1 && piece[0] == u && u < 0x80 && dec.singleKnown[u] && dec.single[u] == u)
+            t.code[u & 0xFF] = quint16(0x100 + u);
+        else if (size == 2 && piece[0] >= 0x80 && dec.pair[(piece[0] - 0x80) * 256 + piece[1]] == u)
+            t.code[u & 0xFF] = quint16(piece[0] << 8 | piece[1]);
+    }
+    // The line feed by itself.
+    if (block == 0 && encodeWithCodec(QStringLiteral("\n")) == "\n" && dec.singleKnown['\n']
+        && dec.single['\n'] == u'\n')
+        t.code['\n'] = 0x100 + '\n';
+    return t;
+}
+
+// Each block is filled the first time a text holds one of its units, so a
+// program that encodes a few texts pays for a few blocks. Any thread may
+// fill one; the first to publish it wins.
+const EncodeBlock& encodeBlock(int block)
+{
+    static std::array<std::atomic<const EncodeBlock*>, 256> blocks{};
+    const EncodeBlock* b = blocks[block].load(std::memory_order_acquire);
+    if (b)
+        return *b;
+    auto* fresh = new EncodeBlock(makeEncodeBlock(block));
+    if (blocks[block].compare_exchange_strong(b, fresh, std::memory_order_acq_rel))
+        return *fresh;
+    delete fresh;
+    return *b;
+}
+
+} // namespace
+
+QByteArray encode(const QString& text)
+{
+    bool ok = false;
+    return encode(text, &ok);
+}
+
+QByteArray encode(const QString& text, bool* ok)
+{
+    // Through the table when every unit is in it: the codec's bytes, and
+    // each unit comes back as itself. Otherwise the codec, and a decode to
+    // see whether the text came through.
+    QByteArray bytes(text.size() * 2, Qt::Uninitialized);
+    char* o = bytes.data();
+    bool all = true;
+    const EncodeBlock* block = nullptr;
+    int blockNo = -1;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >> 8 != blockNo) {
+            blockNo = u >> 8;
+            block = &encodeBlock(blockNo);
+        }
+        const quint16 code = block->code[u & 0xFF];
+        if (code == 0) {
+            all = false;
+            break;
+        }
+        if (code < 0x8000) {
+            *o++ = char(code & 0xFF);
+        } else {
+            *o++ = char(code >> 8);
+            *o++ = char(code & 0xFF);
+        }
+    }
+    if (all) {
+        bytes.truncate(o - bytes.data());
+        if (ok)
+            *ok = true;
+        return bytes;
+    }
+    bytes = encodeWithCodec(text);
+    if (ok)
+        *ok = decode(bytes) == text;
+    return bytes;
+}
+
+namespace {
+
+// The run from p the table decodes, written from o on; where it stopped
+// (the end, or a byte run left to the codec). A loop without calls, so its
+// pointers stay in registers.
+const uchar* decodeKnown(const Table& t, const uchar* p, const uchar* const end, char16_t*& o)
+{
+    char16_t* w = o;
+    while (p < end) {
+        const uchar b = *p;
+        if (b < 0x80) {
+            if (!t.singleKnown[b])
+                break;
+            *w++ = t.single[b];
+            ++p;
+        } else {
+            if (end - p < 2)
+                break;
+            const char16_t u = t.pair[(b - 0x80) * 256 + p[1]];
+            if (!u)
+                break;
+            *w++ = u;
+            p += 2;
+        }
+    }
+    o = w;
+    return p;
+}
+
 } // namespace
 
 void decodeInto(QByteArrayView bytes, QString& out)
@@ -98,26 +234,16 @@ void decodeInto(QByteArrayView bytes, QString& out)
     const qsizetype n = bytes.size();
     // Never more UTF-16 units than bytes, except where the codec decides.
     out.resize(n);
-    char16_t* o = reinterpret_cast<char16_t*>(out.data());
     qsizetype w = 0;
-    const uchar* p = reinterpret_cast<const uchar*>(bytes.data());
+    const uchar* const p = reinterpret_cast<const uchar*>(bytes.data());
     qsizetype i = 0;
     while (i < n) {
-        const uchar b = p[i];
-        if (b < 0x80) {
-            if (t.singleKnown[b]) {
-                o[w++] = t.single[b];
-                ++i;
-                continue;
-            }
-        } else if (i + 1 < n) {
-            const char16_t u = t.pair[(b - 0x80) * 256 + p[i + 1]];
-            if (u) {
-                o[w++] = u;
-                i += 2;
-                continue;
-            }
-        }
+        char16_t* const from = reinterpret_cast<char16_t*>(out.data()) + w;
+        char16_t* o = from;
+        i = decodeKnown(t, p + i, p + n, o) - p;
+        w += o - from;
+        if (i >= n)
+            break;
         // Left to the codec: from here through the next byte below 0x40
         // that follows a byte below 0x80 (the codec is back at the start of
         // a character after it), or to the end.
@@ -126,11 +252,9 @@ void decodeInto(QByteArrayView bytes, QString& out)
             ++end;
         end = std::min(end + 1, n);
         const QString piece = decodeWithCodec(bytes.sliced(i, end - i));
-        if (w + piece.size() + (n - end) > out.size()) {
+        if (w + piece.size() + (n - end) > out.size())
             out.resize(w + piece.size() + (n - end));
-            o = reinterpret_cast<char16_t*>(out.data());
-        }
-        std::copy(piece.utf16(), piece.utf16() + piece.size(), o + w);
+        std::copy(piece.utf16(), piece.utf16() + piece.size(), reinterpret_cast<char16_t*>(out.data()) + w);
         w += piece.size();
         i = end;
     }

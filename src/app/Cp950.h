@@ -10,12 +10,19 @@ QByteArray encode(const QString& text);
 // The same; *ok is false when the text holds a character code page 950
 // cannot carry (it would come back as something else).
 QByteArray encode(const QString& text, bool* ok);
+// The code page 950 codec itself. encode gives its bytes through a table
+// filled from it (a block of characters at a time, as texts need them) when
+// the table holds every character of the text.
+QByteArray encodeWithCodec(const QString& text);
 // Decodes through a table filled once from the codec, so it gives what
 // decodeWithCodec gives, byte for byte, at a table look-up per character.
 // Byte runs the table does not cover (bytes that are no character, a lead
 // byte without its trail) are handed to the codec itself.
 QString decode(QByteArrayView bytes);
-inline QString decode(const QByteArray& bytes) { return decode(QByteArrayView(bytes)); }
+inline QString decode(const QByteArray& bytes)
+{
+    return decode(QByteArrayView(bytes));
+}
 // The same into out (its old text replaced; its storage reused).
 void decodeInto(QByteArrayView bytes, QString& out);
 // The code page 950 codec the table is filled from.

@@ -23,7 +23,12 @@ QByteArray ComposeFrame(const QString& apid, const QString& word, const QString&
 {
     if (error)
         *error = FrameError::None;
-    const QString frame = apid + word + dbCode + text;
+    QString frame;
+    frame.reserve(apid.size() + word.size() + dbCode.size() + text.size());
+    frame += apid;
+    frame += word;
+    frame += dbCode;
+    frame += text;
     if (frame.contains(QChar(kETX))) {
         if (error)
             *error = FrameError::HoldsETX;
@@ -59,6 +64,27 @@ double ReadNumber(const QString& text)
     const int n = int(text.size());
     while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t')))
         ++i;
+    {
+        // The usual number, a whole one of at most 15 digits (a count, a
+        // port), is exact in a double and read here without the general
+        // conversion; anything longer, with a point or an exponent, below.
+        int j = i;
+        const bool negative = j < n && text[j] == QLatin1Char('-');
+        if (j < n && (negative || text[j] == QLatin1Char('+')))
+            ++j;
+        qint64 whole = 0;
+        int digits = 0;
+        for (; j < n && digits <= 15; ++j, ++digits) {
+            const char16_t c = text[j].unicode();
+            if (c < u'0' || c > u'9')
+                break;
+            whole = whole * 10 + (c - u'0');
+        }
+        const char16_t next = j < n ? text[j].unicode() : u' ';
+        const bool goesOn = (next >= u'0' && next <= u'9') || next == u'.' || next == u'e' || next == u'E';
+        if (digits > 0 && digits <= 15 && !goesOn)
+            return negative ? -double(whole) : double(whole);
+    }
     QString num;
     if (i < n && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
         num += text[i++];
@@ -125,6 +151,15 @@ bool ReadReplyHead(QByteArrayView frame, Reply* head, qsizetype* payloadAt)
     *head = ReadReply(fixed);
     *payloadAt = n;
     return true;
+}
+
+void ReadPayload(QByteArrayView frame, qsizetype payloadAt, Reply* head)
+{
+    // The fixed fields are single bytes, so no character straddles where
+    // the payload starts; a frame no longer than them keeps the empty
+    // payload ReadReply gave.
+    if (payloadAt < frame.size())
+        head->payload = Cp950::decode(frame.sliced(payloadAt));
 }
 
 bool CutFrame(QByteArray& buffer, QByteArray* frame)
@@ -645,8 +680,12 @@ QString PlainReplyMessage(const QString& w, const Reply& reply, bool showCount)
 {
     if (w == QLatin1String("SERVER")) {
         QString m = QStringLiteral("執行完成");
-        if (showCount)
-            m += QStringLiteral("，共有") + QString::number(reply.count) + QStringLiteral("筆記錄被變更");
+        if (showCount) {
+            m.reserve(24);
+            m += u"，共有";
+            m += QString::number(reply.count);
+            m += u"筆記錄被變更";
+        }
         return m;
     }
     if (w == QLatin1String("RENAME"))

@@ -65,6 +65,9 @@ Reply ReadReply(const QString& frame);
 // undecoded: *payloadAt is where its bytes start. False when the fixed
 // fields are not plain ASCII; the frame must then be decoded whole.
 bool ReadReplyHead(QByteArrayView frame, Reply* head, qsizetype* payloadAt);
+// Completes a head ReadReplyHead read with the payload decoded from the
+// frame's bytes: the reply ReadReply(DecodeFrame(frame)) gives.
+void ReadPayload(QByteArrayView frame, qsizetype payloadAt, Reply* head);
 
 // Cuts the first complete frame (up to its byte 3, which is dropped) off
 // the front of buffer into *frame; what follows stays in buffer for the

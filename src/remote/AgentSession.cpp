@@ -11,6 +11,7 @@
 #include "remote/AgentGrid.h"
 #include "remote/CommandLog.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTcpSocket>
 #include <QTimer>
@@ -23,28 +24,33 @@ const UserSettings::Key AgentSession::kRecordSetCellLimit = {"TOV", "Settings", 
 
 namespace {
 
-const char* const kRecordSetWords[] = {"SELECT", "SCHEMA", "LSTIDX", "DLMENU", "GETREG", "LSINFO"};
+// The words as UTF-16, so each reply's word is compared without a
+// conversion per word.
+const char16_t* const kRecordSetWords[] = {u"SELECT", u"SCHEMA", u"LSTIDX", u"DLMENU", u"GETREG", u"LSINFO"};
 
-bool isRecordSetWord(const QString& w)
+bool isOneOf(const QString& w, std::initializer_list<const char16_t*> words)
 {
-    for (const char* x : kRecordSetWords)
-        if (w == QLatin1String(x))
+    for (const char16_t* x : words)
+        if (w == QStringView(x))
             return true;
     return false;
 }
 
-bool isOneOf(const QString& w, std::initializer_list<const char*> words)
+bool isRecordSetWord(const QString& w)
 {
-    for (const char* x : words)
-        if (w == QLatin1String(x))
+    for (const char16_t* x : kRecordSetWords)
+        if (w == QStringView(x))
             return true;
     return false;
 }
 
 } // namespace
 
-AgentSession::AgentSession(QObject* parent) : QObject(parent), m_socket(std::make_unique<QTcpSocket>())
+AgentSession::AgentSession(QObject* parent)
+    : QObject(parent), m_socket(std::make_unique<QTcpSocket>()), m_limit(std::make_unique<QTimer>())
 {
+    m_limit->setSingleShot(true);
+    connect(m_limit.get(), &QTimer::timeout, this, &AgentSession::onTimeLimit);
     connect(m_socket.get(), &QTcpSocket::connected, this, &AgentSession::onConnected);
     connect(m_socket.get(), &QTcpSocket::readyRead, this, &AgentSession::onReadyRead);
     connect(m_socket.get(), &QTcpSocket::errorOccurred, this, &AgentSession::onError);
@@ -55,8 +61,6 @@ AgentSession::~AgentSession()
 {
     m_socket->disconnect(this);
     m_socket->abort();
-    if (m_loop)
-        m_loop->quit();
 }
 
 void AgentSession::setLogGrid(GridModel* grid)
@@ -229,7 +233,11 @@ bool AgentSession::ConnectTCP()
     setLamp(Lamp::Wait);
     emit captionChanged(m_corpName + QLatin1Char('-') + m_custName);
     emit modeTextChanged(QStringLiteral("Login.."));
-    m_socket->connectToHost(m_host, quint16(port));
+    // Unbuffered: a frame goes to the connection in the write call itself
+    // (a buffered socket parks it and switches its write notifier on and
+    // off, two wake-ups of the event loop per request), and replies are
+    // read straight from the connection.
+    m_socket->connectToHost(m_host, quint16(port), QIODevice::ReadWrite | QIODevice::Unbuffered);
     return true;
 }
 
@@ -320,6 +328,9 @@ bool AgentSession::writeFrame(const QByteArray& bytes, QString* why)
     }
     if (m_socket->write(bytes) != bytes.size()) {
         *why = m_socket->errorString();
+        // The connection is broken: it goes as a broken connection goes,
+        // rather than a wait for a reply that cannot come.
+        onError(m_socket->error());
         return false;
     }
     // Out now, not when the event loop next turns: the store starts on it
@@ -354,34 +365,33 @@ void AgentSession::notSent(const QString& why)
 AgentSession::WaitEnd AgentSession::waitForReply()
 {
     if (!m_waitEnded) {
-        QEventLoop loop;
-        QTimer limit;
-        limit.setSingleShot(true);
-        connect(&limit, &QTimer::timeout, this, &AgentSession::onTimeLimit);
-        limit.start(replyTimeLimitMs());
+        // One request is in flight at a time, so one timer serves every wait.
+        m_limit->start(replyTimeLimitMs());
         // A command sent while an earlier frame is being handled (from the
         // operator's click during the message panel's flash) must still
         // have its reply read here.
         const bool reading = m_reading;
         m_reading = false;
-        QEventLoop* const outer = m_loop;
-        for (;;) {
+        const bool outer = m_waiting;
+        m_waiting = true;
+        // The event loop turns one round at a time until the wait has
+        // ended: a round returns once it has handled something (the reply's
+        // bytes, a click, the time limit), so the reply needs no signal to
+        // end a loop of its own, which would cost the event loop a further
+        // wake-up for every reply.
+        while (!m_waitEnded) {
             if (!m_framesWaiting) {
-                m_loop = &loop;
-                loop.exec();
-                m_loop = outer;
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                continue;
             }
-            // Ended by the wait's end, not by frames to read.
-            if (!m_framesWaiting)
-                break;
-            // The frames that ended the loop, read here, past the socket's
-            // signal; frames that are not the reply keep the wait going.
+            // The frames that came, read here, past the socket's signal;
+            // frames that are not the reply keep the wait going.
             m_framesWaiting = false;
             readFrames();
-            if (m_waitEnded)
-                break;
         }
+        m_waiting = outer;
         m_reading = reading;
+        m_limit->stop();
     }
     m_inFlight = false;
     m_inFlightWord.clear();
@@ -395,8 +405,6 @@ void AgentSession::endWait(WaitEnd end)
         return;
     m_waitEnded = true;
     m_waitEnd = end;
-    if (m_loop)
-        m_loop->quit();
 }
 
 void AgentSession::onTimeLimit()
@@ -420,7 +428,7 @@ bool AgentSession::answersRequest(const Reply& reply) const
     if (w == m_inFlightWord.toUpper())
         return true;
     // Replies that come without a request, or to requests nobody waits for.
-    return !isOneOf(w, {"TCPCNT", "LTABLE", "LFIELD", "ECHOSV"});
+    return !isOneOf(w, {u"TCPCNT", u"LTABLE", u"LFIELD", u"ECHOSV"});
 }
 
 bool AgentSession::ExecSQL(QString& sql, const QString& dbCodeIn)
@@ -666,7 +674,17 @@ void AgentSession::releasePartialFrame()
 
 void AgentSession::onReadyRead()
 {
-    takeBytes(m_socket->readAll());
+    // What has arrived, so the size limit is checked per arrival as it was
+    // with a buffered socket; with nothing counted, a read that finds the
+    // connection's end.
+    const qint64 available = m_socket->bytesAvailable();
+    if (!takeBytes(available > 0 ? m_socket->read(available) : m_socket->readAll()))
+        return;
+    // An unbuffered socket finds the connection closed or broken only when
+    // it is read, and then says nothing: it is reported as the buffered
+    // socket reports it.
+    if (m_socket->state() == QAbstractSocket::UnconnectedState && !m_closing)
+        onError(m_socket->error());
 }
 
 bool AgentSession::takeBytes(const QByteArray& bytes)
@@ -677,11 +695,10 @@ bool AgentSession::takeBytes(const QByteArray& bytes)
     // may turn the event loop (the message panel's flash, a box), and the
     // socket does not signal again while its own signal is still running, so
     // a command started meanwhile would never see its reply. A sender that
-    // waits reads them itself once its loop has returned; anything else has
-    // them read from the event loop.
-    if (m_loop && !m_reading && bytes.contains(kETX)) {
+    // waits reads them itself once the event loop's round has returned;
+    // anything else has them read from the event loop.
+    if (m_waiting && !m_reading && bytes.contains(kETX)) {
         m_framesWaiting = true;
-        m_loop->quit();
         return true;
     }
     if (!m_readQueued) {
@@ -714,11 +731,13 @@ void AgentSession::readFrames()
         emit buttonsShown(false);
         Reply reply;
         qsizetype payloadAt = 0;
-        if (!ReadReplyHead(frame, &reply, &payloadAt))
+        if (!ReadReplyHead(frame, &reply, &payloadAt)) {
             reply = ReadReply(DecodeFrame(frame));
+            payloadAt = -1;
+        }
         const bool answering = m_inFlight && !m_waitEnded && answersRequest(reply);
         m_answering = answering;
-        if (!ProcessFrame(frame))
+        if (!processFrame(frame, reply, payloadAt))
             showMessage(MessageKind::Panel, QStringLiteral("指令執行錯誤"));
         m_answering = false;
         if (answering) {
@@ -735,14 +754,25 @@ bool AgentSession::ProcessFrame(const QByteArray& frame)
 {
     Reply head;
     qsizetype payloadAt = 0;
-    if (ReadReplyHead(frame, &head, &payloadAt) && !head.incomplete && head.ok() && isRecordSetWord(head.wordUpper())) {
+    if (!ReadReplyHead(frame, &head, &payloadAt))
+        payloadAt = -1;
+    return processFrame(frame, head, payloadAt);
+}
+
+bool AgentSession::processFrame(const QByteArray& frame, Reply head, qsizetype payloadAt)
+{
+    if (payloadAt < 0 || head.incomplete)
+        return ProcessMsg(DecodeFrame(frame));
+    if (head.ok() && isRecordSetWord(head.wordUpper())) {
         bool refused = false;
         const Agent::RecordSet rs
             = DecodeRecordSetBytes(QByteArrayView(frame).sliced(payloadAt), m_recSep, recordSetCellLimit(), &refused);
         if (!refused)
             return processReply(head, QString(), &rs);
+        return ProcessMsg(DecodeFrame(frame));
     }
-    return ProcessMsg(DecodeFrame(frame));
+    ReadPayload(frame, payloadAt, &head);
+    return processReply(head, QString(), nullptr);
 }
 
 bool AgentSession::ProcessMsg(const QString& frame)
@@ -807,11 +837,11 @@ bool AgentSession::processReply(const Reply& r, const QString& frame, const Agen
             m_result->setRows(0);
         tell(PlainReplyMessage(w, r, m_showCount));
         autoSave = true;
-    } else if (isOneOf(w, {"RENAME", "DELRFL", "EXECFL", "UPDPWD", "SHUTTM"})) {
+    } else if (isOneOf(w, {u"RENAME", u"DELRFL", u"EXECFL", u"UPDPWD", u"SHUTTM"})) {
         if (m_result)
             EmptyGrid(*m_result);
         tell(PlainReplyMessage(w, r, m_showCount));
-    } else if (isOneOf(w, {"FTPGET", "FTPPUT", "DDMENU", "UPDDAT"})) {
+    } else if (isOneOf(w, {u"FTPGET", u"FTPPUT", u"DDMENU", u"UPDDAT"})) {
         tell(PlainReplyMessage(w, r, m_showCount));
     } else if (w == QLatin1String("LTABLE")) {
         emit tableListReceived(DecodeTableList(r.payload, m_recSep));

@@ -25,7 +25,6 @@
 #include <QString>
 #include <memory>
 
-class QEventLoop;
 class QTcpSocket;
 class QTimer;
 class GridModel;
@@ -266,12 +265,16 @@ private:
     void endWait(WaitEnd end);
     bool answersRequest(const Agent::Reply& reply) const;
     void handleLogin(const Agent::Reply& reply);
+    // ProcessFrame with the frame's head read: payloadAt where its payload's
+    // bytes start, or -1 when the head was not plain text.
+    bool processFrame(const QByteArray& frame, Agent::Reply head, qsizetype payloadAt);
     bool processReply(const Agent::Reply& reply, const QString& frame, const Agent::RecordSet* recordSet);
     bool handleRecordSet(const QString& w, const Agent::RecordSet& rs);
     void handleFileList(const Agent::Reply& reply);
 
     std::unique_ptr<QTcpSocket> m_socket;
     std::unique_ptr<CommandLog> m_log;
+    std::unique_ptr<QTimer> m_limit; // the wait's time limit
     GridModel* m_result = nullptr;      // the window owns the grids
     GridModel* m_sqlGrid = nullptr;
 
@@ -284,12 +287,12 @@ private:
     bool m_inFlight = false;
     QString m_inFlightWord;
     QString m_inFlightText;
-    QEventLoop* m_loop = nullptr;
+    bool m_waiting = false; // a sender waits for its reply
     WaitEnd m_waitEnd = WaitEnd::Reply;
     bool m_waitEnded = false;
     int m_limitOverrideMs = 0;
     mutable Limits m_limits;
-    bool m_framesWaiting = false; // the wait's loop ended for frames the waiter reads
+    bool m_framesWaiting = false; // frames came that the waiter reads
     bool m_closing = false;
 
     Lamp m_lamp = Lamp::None;

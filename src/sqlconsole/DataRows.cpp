@@ -3,7 +3,6 @@
 #include "app/Cp950.h"
 #include "core/SqlText.h"
 
-#include <QRegularExpression>
 
 namespace DataRows {
 
@@ -126,7 +125,7 @@ bool isTextLiteral(const QString& s)
     return true;
 }
 
-bool isDateLiteral(const QString& s)
+bool isDateLiteral(QStringView s)
 {
     if (s.size() < 2 || !s.startsWith(QLatin1Char('#')) || !s.endsWith(QLatin1Char('#')))
         return false;
@@ -141,10 +140,36 @@ bool isDateLiteral(const QString& s)
     return true;
 }
 
+// The whole (trimmed) text is [+-]?(\d+(\.\d*)?|\.\d+)([eE][+-]?\d+)? with
+// ASCII digits: read by hand, as every cell of an upload is asked.
 bool isNumberLiteral(const QString& s)
 {
-    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d+)?$"));
-    return number.match(s).hasMatch();
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    const auto digits = [&] {
+        const qsizetype from = i;
+        while (i < n && s.at(i) >= QLatin1Char('0') && s.at(i) <= QLatin1Char('9'))
+            ++i;
+        return i - from;
+    };
+    if (i < n && (s.at(i) == QLatin1Char('+') || s.at(i) == QLatin1Char('-')))
+        ++i;
+    const qsizetype whole = digits();
+    qsizetype fraction = 0;
+    if (i < n && s.at(i) == QLatin1Char('.')) {
+        ++i;
+        fraction = digits();
+    }
+    if (whole == 0 && fraction == 0)
+        return false;
+    if (i < n && (s.at(i) == QLatin1Char('e') || s.at(i) == QLatin1Char('E'))) {
+        ++i;
+        if (i < n && (s.at(i) == QLatin1Char('+') || s.at(i) == QLatin1Char('-')))
+            ++i;
+        if (digits() == 0)
+            return false;
+    }
+    return i == n;
 }
 
 } // namespace
@@ -207,10 +232,17 @@ bool QuotesDatesAsText(const QString& loginTag)
 
 QString DateAsText(const QString& cell)
 {
-    const QString s = cell.trimmed();
+    // Every cell of an upload comes here: looked at in place, and a date
+    // laid out in one string.
+    const QStringView s = QStringView(cell).trimmed();
     if (!isDateLiteral(s))
         return cell;
-    return QLatin1Char('\'') + s.mid(1, s.size() - 2) + QLatin1Char('\'');
+    QString text;
+    text.reserve(s.size());
+    text += u'\'';
+    text += s.sliced(1, s.size() - 2);
+    text += u'\'';
+    return text;
 }
 
 QString DeleteStatement(const QString& table)
@@ -220,8 +252,24 @@ QString DeleteStatement(const QString& table)
 
 QString InsertStatement(const QString& table, const QString& headerLine, const QStringList& cells)
 {
-    return QStringLiteral("insert into ") + table + QStringLiteral(" (") + headerLine + QStringLiteral(" ) values ( ")
-        + cells.join(QStringLiteral(" ,")) + QStringLiteral(" ") + QStringLiteral(" )");
+    // Laid out in one string: an upload makes one per row.
+    qsizetype size = 32 + table.size() + headerLine.size();
+    for (const QString& c : cells)
+        size += c.size() + 2;
+    QString s;
+    s.reserve(size);
+    s += u"insert into ";
+    s += table;
+    s += u" (";
+    s += headerLine;
+    s += u" ) values ( ";
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        if (i > 0)
+            s += u" ,";
+        s += cells.at(i);
+    }
+    s += u"  )";
+    return s;
 }
 
 QString UpdateStatement(const QString& table, const QStringList& names, const QStringList& cells)

@@ -12,6 +12,9 @@ private slots:
     void longTextAsTheCodec_data();
     void longTextAsTheCodec();
     void decodeIntoReusesItsString();
+    void everyUnitEncodesAsTheCodec();
+    void textEncodesAsTheCodec_data();
+    void textEncodesAsTheCodec();
 };
 
 namespace {
@@ -51,7 +54,8 @@ void TstCp950::longTextAsTheCodec_data()
 
     // Real text with a stray byte now and then: a lone lead, a byte that
     // starts no character, a trail on its own.
-    const QByteArray text = Cp950::encode(QStringLiteral("門市\t台北市中山區\t2024/01/02\t許功蓋;備註|四弋\\")) + '\x1e';
+    const QByteArray text
+        = Cp950::encode(QStringLiteral("門市\t台北市中山區\t2024/01/02\t許功蓋;備註|四弋\\")) + '\x1e';
     QByteArray broken;
     const char strays[] = {'\xA4', '\x80', '\xFF', '\x7C', '\xF9'};
     for (int i = 0; i < 8000; ++i) {
@@ -80,6 +84,57 @@ void TstCp950::decodeIntoReusesItsString()
     QCOMPARE(out, QStringLiteral("中文"));
     Cp950::decodeInto(QByteArray(), out);
     QVERIFY(out.isEmpty());
+}
+
+namespace {
+// The encoder's bytes against the codec's, and its ok against whether the
+// codec's bytes decode back to the text.
+QString encodeMismatch(const QString& text)
+{
+    bool ok = false;
+    const QByteArray fast = Cp950::encode(text, &ok);
+    const QByteArray codec = Cp950::encodeWithCodec(text);
+    const bool codecOk = Cp950::decode(codec) == text;
+    if (fast == codec && ok == codecOk)
+        return QString();
+    return QStringLiteral("%1: %2 (%3) against the codec's %4 (%5)")
+        .arg(hex(text.toUtf8()), hex(fast), QString::number(ok), hex(codec), QString::number(codecOk));
+}
+}
+
+void TstCp950::everyUnitEncodesAsTheCodec()
+{
+    // Each UTF-16 unit alone and between others, so a unit the table holds
+    // next to one it leaves to the codec is seen too.
+    for (int u = 0; u < 0x10000; ++u) {
+        const QChar c{char16_t(u)};
+        for (const QString& text : {QString(c), QStringLiteral("A") + c + QStringLiteral("中\t")}) {
+            const QString why = encodeMismatch(text);
+            if (!why.isEmpty())
+                QFAIL(qPrintable(why));
+        }
+    }
+}
+
+void TstCp950::textEncodesAsTheCodec_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("ascii") << QStringLiteral("QJ62SERVER00insert into T (A,B,C) values (1,'a',#2023/05/30#)");
+    QTest::newRow("chinese") << QStringLiteral("門市\t台北市中山區\t2024/01/02");
+    QTest::newRow("trails that look like ascii") << QStringLiteral("許功蓋;備註|四弋\\");
+    QTest::newRow("euro sign") << QStringLiteral("€100");
+    QTest::newRow("outside the code page") << QStringLiteral("価格 Ω ü");
+    QTest::newRow("surrogate pair") << QStringLiteral("a") + QString::fromUcs4(U"\U0001F600") + QStringLiteral("b");
+    QTest::newRow("lone surrogate") << QString(QChar(0xD800)) + QStringLiteral("中");
+    QTest::newRow("nul and controls") << QString(QChar(0)) + QStringLiteral("\x01\x1e\x7f") + QStringLiteral("中");
+    QTest::newRow("empty") << QString();
+}
+
+void TstCp950::textEncodesAsTheCodec()
+{
+    QFETCH(QString, text);
+    const QString why = encodeMismatch(text);
+    QVERIFY2(why.isEmpty(), qPrintable(why));
 }
 
 QTEST_APPLESS_MAIN(TstCp950)

@@ -9,6 +9,7 @@
 #include "core/GridModel.h"
 
 #include <QTest>
+#include <cmath>
 
 using namespace Agent;
 
@@ -21,6 +22,10 @@ private slots:
     void apidPadding();
     void replyFields_data();
     void replyFields();
+    void numbers_data();
+    void numbers();
+    void replyFromBytesAsFromText_data();
+    void replyFromBytesAsFromText();
     void cutFramesKeepsRestAndCharacters();
     void recordSeparator_data();
     void recordSeparator();
@@ -156,6 +161,70 @@ void TestProtocol::replyFields()
     QTEST(r.payload, "payload");
     QTEST(r.incomplete, "incomplete");
     QCOMPARE(r.ok(), r.status == "00");
+}
+
+void TestProtocol::numbers_data()
+{
+    // Whole numbers of up to 15 digits are read apart from the rest; both
+    // sides of that line, and what stops a number.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("value");
+    QTest::newRow("count") << "00000012" << 12.0;
+    QTest::newRow("blanks first") << " \t 42" << 42.0;
+    QTest::newRow("signs") << "-17" << -17.0;
+    QTest::newRow("plus") << "+5" << 5.0;
+    QTest::newRow("letters after") << "7ab" << 7.0;
+    QTest::newRow("fraction") << "2.6x" << 2.6;
+    QTest::newRow("exponent") << "0042E+2" << 4200.0;
+    QTest::newRow("exponent without digits") << "12e" << 12.0;
+    QTest::newRow("negative exponent") << "425e-2" << 4.25;
+    QTest::newRow("15 digits") << "123456789012345" << 123456789012345.0;
+    QTest::newRow("16 digits") << "1234567890123456" << 1234567890123456.0;
+    QTest::newRow("20 digits") << "98765432109876543210" << 98765432109876543210.0;
+    QTest::newRow("other digits") << QString::fromUtf8("٣") << 0.0;
+    QTest::newRow("sign only") << "-" << 0.0;
+    QTest::newRow("empty") << "" << 0.0;
+}
+
+void TestProtocol::numbers()
+{
+    QFETCH(QString, text);
+    QFETCH(double, value);
+    QCOMPARE(ReadNumber(text), value);
+    const double whole = std::fabs(value) > 2147483647.0 ? 0 : std::round(value);
+    QCOMPARE(double(ReadWholeNumber(text)), whole);
+}
+
+void TestProtocol::replyFromBytesAsFromText_data()
+{
+    QTest::addColumn<QByteArray>("frame");
+    const auto big5 = [](const char* utf8) { return Cp950::encode(QString::fromUtf8(utf8)); };
+    QTest::newRow("count only") << QByteArray("    SERVER00000001");
+    QTest::newRow("short of the count") << QByteArray("    SERVER000000");
+    QTest::newRow("incomplete") << QByteArray("    SERVER0");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("chinese payload") << QByteArray("    Select00000001") + big5("名稱\x1e許功蓋");
+    QTest::newRow("failure text") << QByteArray("    SERVER99000000") + big5("資料表不存在");
+    QTest::newRow("fraction in the count") << QByteArray("    SERVER00  2.6x") + big5("中");
+    QTest::newRow("stray byte") << QByteArray("    SERVER00000000\xA4");
+}
+
+void TestProtocol::replyFromBytesAsFromText()
+{
+    // The session reads the fixed fields from the bytes and decodes only
+    // the payload: the reply it gets is the one from the whole text.
+    QFETCH(QByteArray, frame);
+    Reply head;
+    qsizetype payloadAt = 0;
+    QVERIFY(ReadReplyHead(frame, &head, &payloadAt));
+    ReadPayload(frame, payloadAt, &head);
+    const Reply whole = ReadReply(DecodeFrame(frame));
+    QCOMPARE(head.word, whole.word);
+    QCOMPARE(head.status, whole.status);
+    QCOMPARE(head.count, whole.count);
+    QCOMPARE(head.payload, whole.payload);
+    QCOMPARE(head.payload.isNull(), whole.payload.isNull());
+    QCOMPARE(head.incomplete, whole.incomplete);
 }
 
 void TestProtocol::cutFramesKeepsRestAndCharacters()

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <memory>
 
@@ -43,6 +44,7 @@ private slots:
     void splitFrames();
     void twoFramesInOneWrite();
     void disconnectDuringWait();
+    void writeToADroppedConnection();
     void timeLimit();
     void agentStops();
     void shortFrame();
@@ -274,6 +276,23 @@ void TestSession::disconnectDuringWait()
     QVERIFY(!m_log->textMatrix(1, CommandLog::ColMessage).isEmpty());
     QVERIFY(logFileText().contains("WinsockERROR"));
     QVERIFY(!m_s->busy());
+}
+
+void TestSession::writeToADroppedConnection()
+{
+    // The store has dropped the connection and the session has not read
+    // that yet: the first request written draws a reset, the next one
+    // fails in the write. It is not sent, and the connection goes as a
+    // dropped one goes.
+    QVERIFY(connectSession());
+    m_agent->closeClient();
+    m_s->sendNoWait("LTable", "00", QString());
+    QThread::msleep(100);
+    const AgentStatus second = m_s->sendNoWait("LTable", "00", QString());
+    QVERIFY(!second.sent);
+    QCOMPARE(m_s->lamp(), Lamp::Error);
+    QVERIFY(!m_s->connected());
+    QVERIFY(logFileText().contains("WinsockERROR"));
 }
 
 void TestSession::timeLimit()

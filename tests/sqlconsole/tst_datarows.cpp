@@ -176,6 +176,17 @@ void TestDataRows::literals_data()
     QTest::newRow("integer") << "12" << true;
     QTest::newRow("negative decimal") << "-1.50" << true;
     QTest::newRow("exponent") << "1e5" << true;
+    QTest::newRow("signed fraction and exponent") << "-1.5E-3" << true;
+    QTest::newRow("fraction only") << "+.5" << true;
+    QTest::newRow("point last") << "5." << true;
+    QTest::newRow("point alone") << "." << false;
+    QTest::newRow("sign alone") << "+" << false;
+    QTest::newRow("exponent without digits") << "1e+" << false;
+    QTest::newRow("exponent alone") << "e5" << false;
+    QTest::newRow("two points") << "1.2.3" << false;
+    QTest::newRow("fullwidth digits") << u("１２") << false;
+    QTest::newRow("arabic-indic digits") << u("١٢") << false;
+    QTest::newRow("fullwidth after ascii") << u("1２") << false;
     QTest::newRow("text") << "'a''b'" << true;
     QTest::newRow("empty text") << "''" << true;
     QTest::newRow("text with hash") << "'A#1'" << true;
@@ -246,6 +257,11 @@ void TestDataRows::statements_data()
     QTest::newRow("hash inside text") << "SQL" << QStringList{"'K#1'", "'A#1'", "Null"}
                                       << "insert into T (A,B,C ) values ( 'K#1' ,'A#1' ,Null  )"
                                       << "Update T Set B = 'A#1' ,C = Null  Where A = 'K#1'";
+    QTest::newRow("blanks around a date") << "SQL" << QStringList{"1", " #2023/05/30 14:05# ", " 'x' "}
+                                          << "insert into T (A,B,C ) values ( 1 ,'2023/05/30 14:05' , 'x'   )"
+                                          << "Update T Set B = '2023/05/30 14:05' ,C =  'x'   Where A = 1";
+    QTest::newRow("empty date") << "SQL" << QStringList{"1", "##", "2"} << "insert into T (A,B,C ) values ( 1 ,'' ,2  )"
+                                << "Update T Set B = '' ,C = 2  Where A = 1";
     QTest::newRow("date key stays") << "SQL" << QStringList{"#2023/01/01#", "#2023/05/30#", "2"}
                                     << "insert into T (A,B,C ) values ( '2023/01/01' ,'2023/05/30' ,2  )"
                                     << "Update T Set B = '2023/05/30' ,C = 2  Where A = #2023/01/01#";
