@@ -12,6 +12,7 @@
 #include "remote/CommandLog.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QEventLoop>
 #include <QTcpSocket>
 #include <QTimer>
@@ -44,7 +45,29 @@ bool isRecordSetWord(const QString& w)
     return false;
 }
 
+bool quitting = false;
+
 } // namespace
+
+bool AgentSession::quitRequested()
+{
+    return quitting;
+}
+void AgentSession::setQuitRequested(bool requested)
+{
+    quitting = requested;
+}
+
+bool AgentSession::eventFilter(QObject* watched, QEvent* event)
+{
+    // Closing the last window or the exit button asks the application to
+    // quit with an event to it; the wait must end for the program to end.
+    if (event->type() == QEvent::Quit && watched == QCoreApplication::instance()) {
+        quitting = true;
+        endWait(WaitEnd::Lost);
+    }
+    return false;
+}
 
 AgentSession::AgentSession(QObject* parent)
     : QObject(parent), m_socket(std::make_unique<QTcpSocket>()), m_limit(std::make_unique<QTimer>())
@@ -374,6 +397,11 @@ AgentSession::WaitEnd AgentSession::waitForReply()
         m_reading = false;
         const bool outer = m_waiting;
         m_waiting = true;
+        if (quitting)
+            endWait(WaitEnd::Lost);
+        QCoreApplication* const app = QCoreApplication::instance();
+        if (app)
+            app->installEventFilter(this);
         // The event loop turns one round at a time until the wait has
         // ended: a round returns once it has handled something (the reply's
         // bytes, a click, the time limit), so the reply needs no signal to
@@ -389,6 +417,8 @@ AgentSession::WaitEnd AgentSession::waitForReply()
             m_framesWaiting = false;
             readFrames();
         }
+        if (app)
+            app->removeEventFilter(this);
         m_waiting = outer;
         m_reading = reading;
         m_limit->stop();

@@ -31,7 +31,9 @@ class GridModel;
 class CommandLog;
 class DbConnection;
 
-namespace UserSettings { struct Key; }
+namespace UserSettings {
+struct Key;
+}
 
 class AgentSession : public QObject, public AgentSender {
     Q_OBJECT
@@ -40,10 +42,10 @@ public:
     enum class Lamp { None, Go, Wait, Error };
     // How the window shows a message.
     enum class MessageKind {
-        Panel,        // the message panel with flash and beeps (DispElaMsg)
-        PanelText,    // the message panel's caption set directly ("" empties it)
-        CriticalBox,  // a box with the critical icon
-        WarningBox,   // a box with the warning icon
+        Panel, // the message panel with flash and beeps (DispElaMsg)
+        PanelText, // the message panel's caption set directly ("" empties it)
+        CriticalBox, // a box with the critical icon
+        WarningBox, // a box with the warning icon
     };
     // How a wait for a reply ended.
     enum class WaitEnd { Reply, Lost, TimedOut, AgentStopped };
@@ -69,7 +71,12 @@ public:
     void setResultGrid(GridModel* grid) { m_result = grid; }
     GridModel* resultGrid() const { return m_result; }
     // fgSQL: the grid whose tag the sender writes.
-    void setSqlGrid(GridModel* grid) { m_sqlGrid = grid; if (!m_result) m_result = grid; }
+    void setSqlGrid(GridModel* grid)
+    {
+        m_sqlGrid = grid;
+        if (!m_result)
+            m_result = grid;
+    }
     GridModel* sqlGrid() const { return m_sqlGrid; }
 
     // ---- system codes ---------------------------------------------------------
@@ -81,13 +88,13 @@ public:
     // ---- connecting ---------------------------------------------------------
     // What the connect button reads of the window.
     struct ConnectRequest {
-        int gridRows = 0;         // rows of the store grid, header included
-        int currentRow = -1;      // its current row
-        QString ipAddr;           // column 3 of the current row
-        QString agentPassword;    // column 13 of the current row
-        QString systemCode;       // the system-code list's text ("" = none selected)
-        int systemPort = 0;       // the selected item's port
-        bool customPort = false;  // "自訂連接埠" ticked: ask for the port
+        int gridRows = 0; // rows of the store grid, header included
+        int currentRow = -1; // its current row
+        QString ipAddr; // column 3 of the current row
+        QString agentPassword; // column 13 of the current row
+        QString systemCode; // the system-code list's text ("" = none selected)
+        int systemPort = 0; // the selected item's port
+        bool customPort = false; // "自訂連接埠" ticked: ask for the port
     };
     // The connect button. Returns true when a connection was started.
     bool cmdConnect_Click(const ConnectRequest& request);
@@ -133,8 +140,8 @@ public:
 
     // The command log of the main window: isNew adds a row for the current
     // store; otherwise the row of the last command sent is completed.
-    void WriteLog(const QString& word, const QString& status, bool isNew,
-                  const QString& sql = QString(), const QString& msg = QString());
+    void WriteLog(const QString& word, const QString& status, bool isNew, const QString& sql = QString(),
+                  const QString& msg = QString());
 
     // ---- the reply reader (public for tests) -------------------------------
     // Handles one frame (without its Chr(3)); false only when handling failed.
@@ -174,7 +181,7 @@ public:
     QString lastSQL() const { return m_lastSQL; }
     bool showCount() const { return m_showCount; }
     bool batch() const { return m_batch; }
-    QString dbCode() const { return m_dbCode; }          // mvDBCode, "01"
+    QString dbCode() const { return m_dbCode; } // mvDBCode, "01"
     QString tableName() const { return m_tableName; }
     QString storeDB() const { return m_storeDB; }
     QString agentVersion() const { return m_tcpSrvVer; }
@@ -195,10 +202,16 @@ public:
     // Bytes received and not yet handled (a frame whose end has not come).
     qsizetype pendingBytes() const { return m_recvBuf.size(); }
 
+    // Whether the application was asked to quit while a sender waited: every
+    // wait from then on ends at once, without its reply, so the program can
+    // end instead of waiting on stores behind a closed window.
+    static bool quitRequested();
+    static void setQuitRequested(bool requested);
+
 signals:
     void lampChanged(AgentSession::Lamp lamp);
-    void modeTextChanged(const QString& text);         // lblMode
-    void captionChanged(const QString& text);          // the window's caption
+    void modeTextChanged(const QString& text); // lblMode
+    void captionChanged(const QString& text); // the window's caption
     void message(AgentSession::MessageKind kind, const QString& text);
     void statusLabelChanged(const QString& caption, const QString& tag); // lblStatus
     // "主選單資料庫維護": unticked, enabled when the agent reaches a main-menu database.
@@ -220,6 +233,10 @@ signals:
     // A record set or a file list was loaded into grid: the window sizes its
     // columns to their contents.
     void resultFilled(GridModel* grid);
+
+protected:
+    // During a wait: sees the application's request to quit.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void onConnected();
@@ -275,13 +292,13 @@ private:
     std::unique_ptr<QTcpSocket> m_socket;
     std::unique_ptr<CommandLog> m_log;
     std::unique_ptr<QTimer> m_limit; // the wait's time limit
-    GridModel* m_result = nullptr;      // the window owns the grids
+    GridModel* m_result = nullptr; // the window owns the grids
     GridModel* m_sqlGrid = nullptr;
 
-    QByteArray m_recvBuf;        // msRecvBuf: bytes of a frame whose end has not come
-    bool m_reading = false;      // a frame is being handled (a nested data event only collects)
-    bool m_readQueued = false;   // readFrames is already due
-    bool m_answering = false;    // the frame being handled answers the request in flight
+    QByteArray m_recvBuf; // msRecvBuf: bytes of a frame whose end has not come
+    bool m_reading = false; // a frame is being handled (a nested data event only collects)
+    bool m_readQueued = false; // readFrames is already due
+    bool m_answering = false; // the frame being handled answers the request in flight
 
     // The request in flight and its wait.
     bool m_inFlight = false;

@@ -11,6 +11,8 @@
 #include "remote/CommandLog.h"
 
 #include <QElapsedTimer>
+#include <QEvent>
+#include <QScopeGuard>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
@@ -46,6 +48,7 @@ private slots:
     void disconnectDuringWait();
     void writeToADroppedConnection();
     void timeLimit();
+    void quitDuringWait();
     void agentStops();
     void shortFrame();
     void oneRequestInFlight();
@@ -316,6 +319,41 @@ void TestSession::timeLimit()
     QCOMPARE(m_s->replyTimeLimitMs(), 300000);
     QVERIFY(UserSettings::setText(AgentSession::kReplyTimeLimit, "12"));
     QCOMPARE(m_s->replyTimeLimitMs(), 12000);
+}
+
+namespace {
+// Keeps the application's quit request from ending the test program: what
+// is tested is that a waiting sender saw it.
+struct SwallowQuit : QObject {
+    bool eventFilter(QObject*, QEvent* e) override { return e->type() == QEvent::Quit; }
+};
+}
+
+void TestSession::quitDuringWait()
+{
+    // The operator closes the window while a store keeps silent: the wait
+    // ends then, not at its time limit, and so does every wait after it.
+    QVERIFY(connectSession());
+    m_s->setReplyTimeLimitMs(20000);
+    m_agent->script("Select", TestAgent::silent());
+    SwallowQuit swallow;
+    qApp->installEventFilter(&swallow);
+    const auto restore = qScopeGuard([&swallow] {
+        qApp->removeEventFilter(&swallow);
+        AgentSession::setQuitRequested(false);
+    });
+    QTimer::singleShot(50, qApp, [] { QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit)); });
+    QElapsedTimer t;
+    t.start();
+    QString sql = "select * from Cust";
+    QVERIFY(!m_s->ExecSQL(sql));
+    QVERIFY(t.elapsed() < 3000);
+    QVERIFY(AgentSession::quitRequested());
+    QCOMPARE(m_log->textMatrix(1, CommandLog::ColStatus), QString("Failure"));
+    t.restart();
+    const AgentStatus next = m_s->execWithStatus("Select * from Cust", "00");
+    QVERIFY(!next.ok());
+    QVERIFY(t.elapsed() < 3000);
 }
 
 void TestSession::agentStops()
