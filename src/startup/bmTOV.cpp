@@ -50,8 +50,7 @@ void fatal(const QString& text)
 {
     waitForFontConfiguration();
     gMsg = text;
-    SureMsg(gMsg, QStringLiteral("訊息視窗"), QStringLiteral("N"), QStringLiteral("確定"), QStringLiteral("取消"),
-            false);
+    SureMsg(gMsg, QStringLiteral("訊息視窗"), QStringLiteral("N"), QStringLiteral("確定"), QStringLiteral("取消"), false);
 }
 
 // Reading the font configuration, listing the installed fonts and looking

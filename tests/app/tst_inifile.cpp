@@ -36,58 +36,34 @@ private Q_SLOTS:
                                 "Eq=a=b=c\r\n"
                                 "[Other]\r\n"
                                 "Only=here\r\n";
-        QTest::newRow("commas and semicolons kept") << base << "PARAM"
-                                                    << "GCNT"
+        QTest::newRow("commas and semicolons kept") << base << "PARAM" << "GCNT"
                                                     << "Provider=SQLOLEDB.1;Password=a,b;c;Data Source=srv\\x";
-        QTest::newRow("key without case") << base << "PARAM"
-                                          << "gcnt"
+        QTest::newRow("key without case") << base << "PARAM" << "gcnt"
                                           << "Provider=SQLOLEDB.1;Password=a,b;c;Data Source=srv\\x";
-        QTest::newRow("section without case") << base << "param"
-                                              << "CALENDAR"
-                                              << "CC/MM/DD";
-        QTest::newRow("empty value") << base << "PARAM"
-                                     << "Empty"
-                                     << "";
-        QTest::newRow("comment line") << base << "PARAM"
-                                      << "Commented"
-                                      << "";
-        QTest::newRow("enclosing quotes") << base << "PARAM"
-                                          << "Quoted"
-                                          << "a;b";
-        QTest::newRow("first = splits") << base << "PARAM"
-                                        << "Eq"
-                                        << "a=b=c";
-        QTest::newRow("missing key") << base << "PARAM"
-                                     << "Nope"
-                                     << "";
-        QTest::newRow("key of another section") << base << "PARAM"
-                                                << "Only"
-                                                << "";
-        QTest::newRow("missing section") << base << "NOPE"
-                                         << "GCNT"
-                                         << "";
-        QTest::newRow("LF line ends") << QByteArray("[PARAM]\nA=1\nB=2\n") << "PARAM"
-                                      << "B"
-                                      << "2";
-        QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBF[PARAM]\r\nCustName=")
-                + QStringLiteral("登曼公司").toUtf8()
-                                        << "PARAM"
-                                        << "CustName" << QStringLiteral("登曼公司");
+        QTest::newRow("section without case") << base << "param" << "CALENDAR" << "CC/MM/DD";
+        QTest::newRow("empty value") << base << "PARAM" << "Empty" << "";
+        QTest::newRow("comment line") << base << "PARAM" << "Commented" << "";
+        QTest::newRow("enclosing quotes") << base << "PARAM" << "Quoted" << "a;b";
+        QTest::newRow("first = splits") << base << "PARAM" << "Eq" << "a=b=c";
+        QTest::newRow("missing key") << base << "PARAM" << "Nope" << "";
+        QTest::newRow("key of another section") << base << "PARAM" << "Only" << "";
+        QTest::newRow("missing section") << base << "NOPE" << "GCNT" << "";
+        QTest::newRow("LF line ends") << QByteArray("[PARAM]\nA=1\nB=2\n") << "PARAM" << "B" << "2";
+        QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBF[PARAM]\r\nCustName=") + QStringLiteral("登曼公司").toUtf8()
+                                        << "PARAM" << "CustName" << QStringLiteral("登曼公司");
         QTest::newRow("code page 950") << QByteArray("[PARAM]\r\nCustName=") + Cp950::encode(QStringLiteral("登曼公司"))
-                                       << "PARAM"
-                                       << "CustName" << QStringLiteral("登曼公司");
+                                       << "PARAM" << "CustName" << QStringLiteral("登曼公司");
         QTest::newRow("code page 950 that is valid UTF-8")
-            << QByteArray("[PARAM]\r\nCustName=") + Cp950::encode(QStringLiteral("禮功許")) << "PARAM"
-            << "CustName" << QStringLiteral("禮功許");
-        QTest::newRow("UTF-8 without BOM")
-            << QByteArray("[PARAM]\r\nCustName=") + QStringLiteral("禮功許").toUtf8() << "PARAM"
-            << "CustName" << QStringLiteral("禮功許");
-        QTest::newRow("cut to 255 bytes") << QByteArray("[PARAM]\r\nK=") + QByteArray(300, 'a') << "PARAM"
-                                          << "K" << QString(255, QLatin1Char('a'));
+            << QByteArray("[PARAM]\r\nCustName=") + Cp950::encode(QStringLiteral("禮功許")) << "PARAM" << "CustName"
+            << QStringLiteral("禮功許");
+        QTest::newRow("UTF-8 without BOM") << QByteArray("[PARAM]\r\nCustName=") + QStringLiteral("禮功許").toUtf8()
+                                           << "PARAM" << "CustName" << QStringLiteral("禮功許");
+        QTest::newRow("cut to 255 bytes") << QByteArray("[PARAM]\r\nK=") + QByteArray(300, 'a') << "PARAM" << "K"
+                                          << QString(255, QLatin1Char('a'));
         // 200 double-byte characters: 127 of them fit in 255 bytes.
         QTest::newRow("cut never splits a character")
-            << QByteArray("[PARAM]\r\nK=") + QString(200, QChar(0x4E2D)).toUtf8() << "PARAM"
-            << "K" << QString(127, QChar(0x4E2D));
+            << QByteArray("[PARAM]\r\nK=") + QString(200, QChar(0x4E2D)).toUtf8() << "PARAM" << "K"
+            << QString(127, QChar(0x4E2D));
     }
     void lookup()
     {
@@ -149,9 +125,8 @@ private Q_SLOTS:
 
     void missingFile()
     {
-        QCOMPARE(
-            GetIniString(m_dir.filePath(QStringLiteral("none.INI")), QStringLiteral("PARAM"), QStringLiteral("GCNT")),
-            QString());
+        QCOMPARE(GetIniString(m_dir.filePath(QStringLiteral("none.INI")), QStringLiteral("PARAM"), QStringLiteral("GCNT")),
+                 QString());
         QCOMPARE(GetIniString(m_dir.path(), QStringLiteral("PARAM"), QStringLiteral("GCNT")), QString());
     }
 };
