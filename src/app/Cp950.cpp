@@ -1,7 +1,6 @@
 #include "app/Cp950.h"
 
 #include <QStringDecoder>
-#include <QStringList>
 #include <QStringEncoder>
 #include <array>
 #include <atomic>
@@ -54,25 +53,40 @@ Table makeTable()
         }
     }
     // Every pair from a high byte, each followed by a line feed, decoded in
-    // one go and cut at the line feeds; trail bytes below 0x40 are never
-    // trails, so those pairs are left to the codec.
-    QByteArray all;
-    all.reserve(128 * 192 * 3);
+    // one go and walked piece by piece between the line feeds in place (the
+    // table is made at the program's first log line: cut into a list of
+    // texts it cost five times the decoding); trail bytes below 0x40 are
+    // never trails, so those pairs are left to the codec.
+    constexpr int kPairs = 128 * 192;
+    QByteArray all(kPairs * 3, Qt::Uninitialized);
+    char* w = all.data();
     for (int lead = 0x80; lead <= 0xFF; ++lead)
         for (int trail = kBelowTrail; trail <= 0xFF; ++trail) {
-            all += char(lead);
-            all += char(trail);
-            all += '\n';
+            *w++ = char(lead);
+            *w++ = char(trail);
+            *w++ = '\n';
         }
     const QString out = decodeWithCodec(all);
-    const QStringList pieces = out.split(QLatin1Char('\n'));
-    const bool together = pieces.size() == 128 * 192 + 1;
+    const bool together = out.count(QLatin1Char('\n')) == kPairs;
+    const char16_t* piece = reinterpret_cast<const char16_t*>(out.utf16());
     int i = 0;
     for (int lead = 0x80; lead <= 0xFF; ++lead)
         for (int trail = kBelowTrail; trail <= 0xFF; ++trail, ++i) {
-            const QString piece = together ? pieces.at(i) : decodeWithCodec(all.mid(i * 3, 2));
-            if (piece.size() == 1 && piece.at(0).unicode() != 0)
-                t.pair[(lead - 0x80) * 256 + trail] = piece.at(0).unicode();
+            char16_t unit = 0;
+            if (together) {
+                const char16_t* end = piece;
+                while (*end != u'\n')
+                    ++end;
+                if (end - piece == 1)
+                    unit = *piece;
+                piece = end + 1;
+            } else {
+                const QString alone = decodeWithCodec(all.mid(i * 3, 2));
+                if (alone.size() == 1)
+                    unit = alone.at(0).unicode();
+            }
+            if (unit != 0)
+                t.pair[(lead - 0x80) * 256 + trail] = unit;
         }
     return t;
 }

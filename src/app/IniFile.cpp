@@ -12,8 +12,12 @@ QString cutToBytes(const QString& text, int maxBytes)
     int used = 0;
     int i = 0;
     while (i < text.size()) {
-        const int len = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        const int bytes = int(Cp950::encode(text.mid(i, len)).size());
+        // ASCII is one byte in code page 950; asking the encoder would build
+        // its tables, which costs more than the rest of the start-up's
+        // settings reading.
+        const bool ascii = text.at(i).unicode() < 0x80;
+        const int len = !ascii && text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const int bytes = ascii ? 1 : int(Cp950::encode(text.mid(i, len)).size());
         if (used + bytes > maxBytes)
             break;
         used += bytes;

@@ -44,8 +44,11 @@ QString iniValue(const char* key)
     return GetIniString(gIniFile, QStringLiteral("PARAM"), QLatin1String(key));
 }
 
+void waitForFontConfiguration();
+
 void fatal(const QString& text)
 {
+    waitForFontConfiguration();
     gMsg = text;
     SureMsg(gMsg, QStringLiteral("訊息視窗"), QStringLiteral("N"), QStringLiteral("確定"), QStringLiteral("取消"), false);
 }
@@ -117,6 +120,19 @@ private:
     bool m_released = false;
     std::thread m_thread; // last: it starts once the rest is made
 };
+
+// The program's reader while Main runs; none when the start procedure runs
+// on its own (tests).
+FontReader* startFonts = nullptr;
+
+// Before the first window of the start (the main window or the fatal
+// message): the start procedure's other steps need no fonts and run while
+// the configuration is read.
+void waitForFontConfiguration()
+{
+    if (startFonts)
+        startFonts->waitForConfiguration();
+}
 }
 
 void InitGlobal(const QString& iniFileName, const QString& folder)
@@ -205,6 +221,7 @@ bool StartTOV(const QString& programFile)
         return false;
     }
 
+    waitForFontConfiguration();
     mainForm = std::make_unique<fmTOV>();
     gMainForm = mainForm.get();
     mainForm->show();
@@ -227,7 +244,11 @@ int Main(int argc, char** argv)
 {
     FontReader fonts;
     QApplication app(argc, argv);
-    const auto endFonts = qScopeGuard([&fonts] { fonts.finish(); });
+    startFonts = &fonts;
+    const auto endFonts = qScopeGuard([&fonts] {
+        startFonts = nullptr;
+        fonts.finish();
+    });
     // The Windows font names the forms and reports ask for map to the
     // installed CJK fonts before the first window is built.
     InstallFontSubstitutions();
@@ -255,7 +276,6 @@ int Main(int argc, char** argv)
     Billing::registerOpeners();
     Contracts::registerOpeners();
     Maintenance::registerOpeners();
-    fonts.waitForConfiguration();
     int rc = 1;
     if (StartTOV(program))
         rc = app.exec();

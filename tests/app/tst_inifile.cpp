@@ -74,6 +74,55 @@ private Q_SLOTS:
         QCOMPARE(GetIniString(write(file), section, key), expected);
     }
 
+    // The cut counts each character's bytes as the code page 950 codec
+    // writes them; ASCII is counted without asking the encoder.
+    void cutToBytes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("maxBytes");
+        QTest::addColumn<QString>("expected");
+        const QString cjk = QStringLiteral("登曼公司");
+        QTest::newRow("ASCII within") << QStringLiteral("Provider=SQLite3") << 255
+                                      << QStringLiteral("Provider=SQLite3");
+        QTest::newRow("ASCII at the limit") << QStringLiteral("abcdef") << 6 << QStringLiteral("abcdef");
+        QTest::newRow("ASCII over the limit") << QStringLiteral("abcdefg") << 6 << QStringLiteral("abcdef");
+        QTest::newRow("control characters and DEL")
+            << QStringLiteral("a\tb\x7F") + QChar(1) + QLatin1Char('c') << 4 << QStringLiteral("a\tb\x7F");
+        QTest::newRow("double-byte after ASCII fits")
+            << QStringLiteral("ab") + cjk << 6 << QStringLiteral("ab") + cjk.left(2);
+        QTest::newRow("double-byte straddling the limit")
+            << QStringLiteral("abc") + cjk << 6 << QStringLiteral("abc") + cjk.left(1);
+        QTest::newRow("ASCII after double-byte")
+            << cjk.left(2) + QStringLiteral("xyz") << 6 << cjk.left(2) + QStringLiteral("xy");
+        QTest::newRow("Latin-1 beside ASCII") << QStringLiteral("a\u00E9b\u00A7c") << 4 << QString();
+        QTest::newRow("a pair of surrogates") << QStringLiteral("a\U0001F600b") << 3 << QString();
+    }
+    void cutToBytes()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, maxBytes);
+        QFETCH(QString, expected);
+        // Rows without an expected text are cut by the codec's own counts.
+        if (expected.isNull()) {
+            int used = 0;
+            for (int i = 0; i < text.size();) {
+                const int len = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+                const int bytes = int(Cp950::encodeWithCodec(text.mid(i, len)).size());
+                if (used + bytes > maxBytes)
+                    break;
+                used += bytes;
+                expected += text.mid(i, len);
+                i += len;
+            }
+        }
+        QCOMPARE(IniFile::cutToBytes(text, maxBytes), expected);
+    }
+    void asciiIsOneByte()
+    {
+        for (char16_t u = 0; u < 0x80; ++u)
+            QCOMPARE(Cp950::encodeWithCodec(QString(QChar(u))), QByteArray(1, char(u)));
+    }
+
     void missingFile()
     {
         QCOMPARE(GetIniString(m_dir.filePath(QStringLiteral("none.INI")), QStringLiteral("PARAM"), QStringLiteral("GCNT")),
