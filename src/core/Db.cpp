@@ -239,7 +239,7 @@ qsizetype decodeUtf8(const char* text, qsizetype length, char16_t* out)
         } else if (c >= 0xC2 && c < 0xE0 && cont(1)) {
             *o++ = char16_t(((c & 0x1F) << 6) | (s[1] & 0x3F));
             s += 2;
-        } else if (c >= 0xE0 && c < 0xF0 && cont(1) && cont(2)) {
+        } else if (c >= 0xE0 && c < 0xF0 && end - s >= 3 && ((s[1] & 0xC0) << 8 | (s[2] & 0xC0)) == 0x8080) {
             const unsigned u = ((c & 0x0F) << 12) | ((s[1] & 0x3F) << 6) | (s[2] & 0x3F);
             if (u < 0x800 || (u >= 0xD800 && u < 0xE000) || (u == 0xFEFF && o == out))
                 return -1;
@@ -491,7 +491,9 @@ void RecordSet::appendTexts(const int* fields, int n, QString& out, qsizetype ro
         appendTexts(fields, kPart, out, rowStart, col, ends);
     if (n <= 0)
         return;
-    if (!isOpen() || d->atEnd || !d->pg || d->pgRow < 0) {
+    // A row of the driver's result read in place is a current row of an
+    // open record set (closing or passing the last row clears them).
+    if (!d || !d->pg || d->pgRow < 0) {
         appendTextsOneByOne(*this, fields, n, out, rowStart, col, ends);
         return;
     }
@@ -527,7 +529,7 @@ void RecordSet::appendTexts(const int* fields, int n, QString& out, qsizetype ro
 bool RecordSet::integer(int i, qint64* value) const
 {
     // Null's text is empty, which reads as no number.
-    if (eof() || d->how(i) != PgRead::Integer)
+    if (!d || d->how(i) != PgRead::Integer)
         return false;
     const char* t = PQgetvalue(d->pg, d->pgRow, i);
     const int length = PQgetlength(d->pg, d->pgRow, i);
@@ -578,7 +580,7 @@ int writeStoredDate(const char* t, int length, bool stamp, RecordSet::DateLayout
 
 bool RecordSet::appendStoredDate(int i, QString& out, DateLayout layout, QDate* day) const
 {
-    if (eof())
+    if (!d)
         return false;
     const PgRead how = d->how(i);
     if (how != PgRead::Date && how != PgRead::Timestamp)
