@@ -14,6 +14,9 @@
 #include <QVarLengthArray>
 #include <libpq-fe.h>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <limits>
 
 namespace {
@@ -165,51 +168,57 @@ struct RecordSet::Impl {
 };
 
 namespace {
-// "YYYY-MM-DD" (a date) or "YYYY-MM-DD HH:MM:SS" (a time stamp) exactly,
-// the ISO style the driver sets, naming a day and time that exist; anything
-// else (fractions, zones, BC, infinity) is left to the driver.
-template <int N>
-int digits(const char* p)
-{
-    int v = 0;
-    for (int k = 0; k < N; ++k) {
-        if (p[k] < '0' || p[k] > '9')
-            return -1;
-        v = v * 10 + (p[k] - '0');
-    }
-    return v;
-}
-
 struct IsoStamp {
     QDate day;
     int h = 0, mi = 0, s = 0;
     bool midnight() const { return h == 0 && mi == 0 && s == 0; }
 };
 
+// The digits of a fixed-width field, and whether all of them were digits,
+// without a branch per character (loads read two dates per row).
+struct DigitReader {
+    const char* t;
+    unsigned bad = 0;
+    int at(int k)
+    {
+        const unsigned v = unsigned(static_cast<unsigned char>(t[k])) - unsigned('0');
+        bad |= v > 9 ? 1u : 0u;
+        return int(v);
+    }
+    int two(int k) { return at(k) * 10 + at(k + 1); }
+};
+
+// "YYYY-MM-DD" (a date) or "YYYY-MM-DD HH:MM:SS" (a time stamp) exactly,
+// the ISO style the driver sets, naming a day and time that exist; anything
+// else (fractions, zones, BC, infinity) is left to the driver.
 bool readIsoStamp(const char* t, int length, bool stamp, IsoStamp* out)
 {
     if (length != (stamp ? 19 : 10) || t[4] != '-' || t[7] != '-')
         return false;
-    const int y = digits<4>(t), m = digits<2>(t + 5), d = digits<2>(t + 8);
-    if (y < 1 || m < 0 || d < 0)
-        return false;
+    DigitReader r{t};
+    const int y = r.two(0) * 100 + r.two(2), m = r.two(5), d = r.two(8);
     if (stamp) {
         if (t[10] != ' ' || t[13] != ':' || t[16] != ':')
             return false;
-        out->h = digits<2>(t + 11);
-        out->mi = digits<2>(t + 14);
-        out->s = digits<2>(t + 17);
-        if (out->h < 0 || out->h > 23 || out->mi < 0 || out->mi > 59 || out->s < 0 || out->s > 59)
+        out->h = r.two(11);
+        out->mi = r.two(14);
+        out->s = r.two(17);
+        if (out->h > 23 || out->mi > 59 || out->s > 59)
             return false;
     }
+    if (r.bad || y < 1)
+        return false;
     // The day as QDate counts it (proleptic Gregorian), without asking the
     // calendar: loads read two of them per row.
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    static constexpr int kBefore[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
     const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
     if (m < 1 || m > 12 || d < 1 || d > kDays[m - 1] + (m == 2 && leap ? 1 : 0))
         return false;
-    const int a = (14 - m) / 12, yy = y + 4800 - a, mm = m + 12 * a - 3;
-    out->day = QDate::fromJulianDay(d + (153 * mm + 2) / 5 + 365 * qint64(yy) + yy / 4 - yy / 100 + yy / 400 - 32045);
+    // Julian day of 1 January of year y is 1721426 + the days of the years before it.
+    const qint64 before = y - 1;
+    out->day = QDate::fromJulianDay(1721425 + 365 * before + before / 4 - before / 100 + before / 400 + kBefore[m - 1]
+                                    + (m > 2 && leap ? 1 : 0) + d);
     return true;
 }
 
@@ -230,7 +239,7 @@ qsizetype decodeUtf8(const char* text, qsizetype length, char16_t* out)
         } else if (c >= 0xC2 && c < 0xE0 && cont(1)) {
             *o++ = char16_t(((c & 0x1F) << 6) | (s[1] & 0x3F));
             s += 2;
-        } else if (c >= 0xE0 && c < 0xF0 && cont(1) && cont(2)) {
+        } else if (c >= 0xE0 && c < 0xF0 && end - s >= 3 && ((s[1] & 0xC0) << 8 | (s[2] & 0xC0)) == 0x8080) {
             const unsigned u = ((c & 0x0F) << 12) | ((s[1] & 0x3F) << 6) | (s[2] & 0x3F);
             if (u < 0x800 || (u >= 0xD800 && u < 0xE000) || (u == 0xFEFF && o == out))
                 return -1;
@@ -360,11 +369,38 @@ namespace {
 // units (UTF-8 never takes fewer bytes than UTF-16 units); the units written.
 qsizetype writeOtherText(const char* t, qsizetype length, char16_t* p, qsizetype k);
 
-inline qsizetype writeText(const char* t, qsizetype length, char16_t* p)
+Q_ALWAYS_INLINE qsizetype writeText(const char* t, qsizetype length, char16_t* p)
 {
     // Plain ASCII (most codes, numbers and names in Latin letters) is its
-    // own text, widened straight, eight or four bytes at a time where it can.
+    // own text, widened straight, sixteen, eight or four bytes at a time
+    // where it can; never a byte past the text is read.
     qsizetype k = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; k + 16 <= length; k += 16) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + k));
+        if (_mm_movemask_epi8(b))
+            break;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + k), _mm_unpacklo_epi8(b, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + k + 8), _mm_unpackhi_epi8(b, zero));
+    }
+    if (k + 8 <= length) {
+        const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(t + k));
+        if (!_mm_movemask_epi8(b)) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + k), _mm_unpacklo_epi8(b, zero));
+            k += 8;
+        }
+    }
+    if (k + 4 <= length) {
+        int w;
+        std::memcpy(&w, t + k, 4);
+        const __m128i b = _mm_cvtsi32_si128(w);
+        if (!_mm_movemask_epi8(b)) {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(p + k), _mm_unpacklo_epi8(b, zero));
+            k += 4;
+        }
+    }
+#else
     for (; k + 8 <= length; k += 8) {
         quint64 w;
         std::memcpy(&w, t + k, 8);
@@ -382,6 +418,7 @@ inline qsizetype writeText(const char* t, qsizetype length, char16_t* p)
             k += 4;
         }
     }
+#endif
     for (; k < length && static_cast<unsigned char>(t[k]) < 0x80; ++k)
         p[k] = static_cast<unsigned char>(t[k]);
     return k == length ? length : writeOtherText(t, length, p, k);
@@ -454,7 +491,9 @@ void RecordSet::appendTexts(const int* fields, int n, QString& out, qsizetype ro
         appendTexts(fields, kPart, out, rowStart, col, ends);
     if (n <= 0)
         return;
-    if (!isOpen() || d->atEnd || !d->pg || d->pgRow < 0) {
+    // A row of the driver's result read in place is a current row of an
+    // open record set (closing or passing the last row clears them).
+    if (!d || !d->pg || d->pgRow < 0) {
         appendTextsOneByOne(*this, fields, n, out, rowStart, col, ends);
         return;
     }
@@ -490,7 +529,7 @@ void RecordSet::appendTexts(const int* fields, int n, QString& out, qsizetype ro
 bool RecordSet::integer(int i, qint64* value) const
 {
     // Null's text is empty, which reads as no number.
-    if (eof() || d->how(i) != PgRead::Integer)
+    if (!d || d->how(i) != PgRead::Integer)
         return false;
     const char* t = PQgetvalue(d->pg, d->pgRow, i);
     const int length = PQgetlength(d->pg, d->pgRow, i);
@@ -541,18 +580,17 @@ int writeStoredDate(const char* t, int length, bool stamp, RecordSet::DateLayout
 
 bool RecordSet::appendStoredDate(int i, QString& out, DateLayout layout, QDate* day) const
 {
-    if (eof())
+    if (!d)
         return false;
     const PgRead how = d->how(i);
     if (how != PgRead::Date && how != PgRead::Timestamp)
         return false;
-    char16_t text[19];
+    const qsizetype at = out.size();
+    out.resize(at + 19);
     const int n = writeStoredDate(PQgetvalue(d->pg, d->pgRow, i), PQgetlength(d->pg, d->pgRow, i),
-                                  how == PgRead::Timestamp, layout, text, day);
-    if (n < 0)
-        return false;
-    out.append(reinterpret_cast<const QChar*>(text), n);
-    return true;
+                                  how == PgRead::Timestamp, layout, reinterpret_cast<char16_t*>(out.data() + at), day);
+    out.truncate(at + std::max(n, 0));
+    return n >= 0;
 }
 
 int RecordSet::appendStoredDates(int first, int count, const DateLayout* layouts, QString& out, char16_t gap,
@@ -599,7 +637,8 @@ bool RecordSet::dateTime(int i, QDate* date, QTime* time) const
         IsoStamp stamp;
         if (readIsoStamp(PQgetvalue(d->pg, d->pgRow, i), length, how == PgRead::Timestamp, &stamp)) {
             *date = stamp.day;
-            *time = QTime(stamp.h, stamp.mi, stamp.s);
+            // Checked already: no need for QTime's own checks.
+            *time = QTime::fromMSecsSinceStartOfDay(((stamp.h * 60 + stamp.mi) * 60 + stamp.s) * 1000);
             return true;
         }
         // Null is the one value the server sends as an empty text.

@@ -7,7 +7,7 @@ void appendEnds(QList<quint32>& list, const quint32* ends, int n)
 {
     const qsizetype at = list.size();
     list.resize(at + n);
-    std::copy(ends, ends + n, list.begin() + at);
+    std::copy(ends, ends + n, list.data() + at);
 }
 }
 
