@@ -707,6 +707,32 @@ void GridModel::setRowForeColor(int row, const QColor& c)
     setRowStyle(row, [&](RowStyle& s) { s.fore = c; });
 }
 
+void GridModel::setRowsForeColor(const QList<int>& rows, const QColor& c)
+{
+    const int count = this->rows();
+    int low = count, high = -1;
+    if (c.isValid())
+        m_rowStyles.reserve(m_rowStyles.size() + rows.size());
+    for (int row : rows) {
+        if (row < 0 || row >= count)
+            continue;
+        low = std::min(low, row);
+        high = std::max(high, row);
+        if (c.isValid()) {
+            m_rowStyles[row].fore = c;
+            continue;
+        }
+        auto it = m_rowStyles.find(row);
+        if (it == m_rowStyles.end())
+            continue;
+        it->fore = c;
+        if (!it->back.isValid())
+            m_rowStyles.erase(it);
+    }
+    if (high >= 0)
+        cellsChanged(low, high);
+}
+
 QFont GridModel::cellFont(int row, int col) const
 {
     auto it = m_styles.constFind(key(row, col));

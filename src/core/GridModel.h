@@ -150,6 +150,9 @@ public:
     // cells' own colours go over them. Invalid removes.
     void setRowBackColor(int row, const QColor& c);
     void setRowForeColor(int row, const QColor& c);
+    // The fore colour of each listed row, as setRowForeColor per row, with
+    // one signal and the table grown once.
+    void setRowsForeColor(const QList<int>& rows, const QColor& c);
     // Both colours of rows row .. row+n-1 from back[i] and fore[i] (n the
     // shorter list's size; invalid: none), as the two calls per row would
     // set them, with one signal (a loader colours every row it adds).

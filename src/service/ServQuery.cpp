@@ -301,17 +301,27 @@ bool completeRows(GridModel& list, DbConnection& central, DbConnection* backOffi
     QList<StoreKey> stores;
     QHash<StoreView, int> placeOf;
     QList<int> storeOfRow(rows - first);
+    QList<int> closedRows;
+    // Rows of one store often follow each other: such a row takes the
+    // previous row's place without a look-up.
+    StoreView previous;
+    int previousPlace = -1;
     for (int r = first; r < rows; ++r) {
         if (list.textLength(r, ColCloseDate) > 0)
-            list.setRowForeColor(r, closed);
+            closedRows << r;
         const StoreView k{blanksTrimmed(list.cellView(r, ColCorpName)), blanksTrimmed(list.cellView(r, ColCustName))};
-        auto it = placeOf.constFind(k);
-        if (it == placeOf.cend()) {
-            it = placeOf.insert(k, int(stores.size()));
-            stores << StoreKey{k.corpName.toString(), k.custName.toString()};
+        if (previousPlace < 0 || !(k == previous)) {
+            auto it = placeOf.constFind(k);
+            if (it == placeOf.cend()) {
+                it = placeOf.insert(k, int(stores.size()));
+                stores << StoreKey{k.corpName.toString(), k.custName.toString()};
+            }
+            previous = k;
+            previousPlace = *it;
         }
-        storeOfRow[r - first] = *it;
+        storeOfRow[r - first] = previousPlace;
     }
+    list.setRowsForeColor(closedRows, closed);
     // Each store's two cells side by side in its place (salesperson,
     // installation date), so a row's are written together.
     static_assert(ColInstallDate == ColSales + 1);

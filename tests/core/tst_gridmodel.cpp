@@ -491,6 +491,26 @@ void TstGridModel::rowColoursInBulk()
     g.setRowColors(5, {Qt::red}, {Qt::red});
     QCOMPARE(changed.count(), 1);
     QVERIFY(!g.rowBackColor(0).isValid());
+
+    // One fore colour for listed rows keeps each row's back colour, as
+    // setRowForeColor per row does; one signal spans the rows it reached.
+    changed.clear();
+    g.setRowsForeColor({3, 1, -1, 9}, Qt::magenta);
+    QCOMPARE(g.rowForeColor(1), QColor(Qt::magenta));
+    QCOMPARE(g.rowForeColor(3), QColor(Qt::magenta));
+    QCOMPARE(g.rowBackColor(3), QColor(Qt::red));
+    QVERIFY(!g.rowForeColor(2).isValid());
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.first().at(0).value<QModelIndex>().row(), 1 - g.fixedRows());
+    QCOMPARE(changed.first().at(1).value<QModelIndex>().row(), 3 - g.fixedRows());
+    g.setRowsForeColor({1, 3, 2}, QColor());
+    QVERIFY(!g.rowForeColor(1).isValid());
+    QVERIFY(!g.cellBackColor(1, 0).isValid());
+    QCOMPARE(g.rowBackColor(3), QColor(Qt::red)); // the back colour stays
+    QVERIFY(!g.rowForeColor(3).isValid());
+    QVERIFY(!g.rowBackColor(2).isValid());
+    g.setRowsForeColor({-1, 5}, Qt::red);
+    QCOMPARE(changed.count(), 2);
 }
 
 QTEST_GUILESS_MAIN(TstGridModel)
