@@ -53,12 +53,7 @@ struct Fixture {
                  .arg(fee)
                  .arg(firstFee.isEmpty() ? QStringLiteral("NULL") : firstFee, date(end), Quot(custNo)));
     }
-    QString one(const QString& sql)
-    {
-        RecordSet rs = conn().query(sql);
-        return rs.isOpen() && !rs.eof() ? (rs.isNull(0) ? QStringLiteral("<null>") : rs.text(0))
-                                        : QStringLiteral("<none>");
-    }
+    QString one(const QString& sql) { return TestDb::firstText(conn(), sql, QStringLiteral("<null>")); }
     QString day(const QString& sql)
     {
         RecordSet rs = conn().query(sql);

@@ -48,11 +48,7 @@ struct Fixture {
         exec(QStringLiteral("INSERT INTO cust VALUES (%1, '新北市', '中正路9號', '220')").arg(Quot(custNo)));
         UserSettings::setText(UserSettings::kGAVODB, env.centralConnText());
     }
-    QString one(const QString& sql)
-    {
-        RecordSet rs = conn().query(sql);
-        return rs.isOpen() && !rs.eof() ? rs.text(0) : QStringLiteral("<none>");
-    }
+    QString one(const QString& sql) { return TestDb::firstText(conn(), sql); }
 };
 
 void fill(fmPrintBill& f, const QString& amount)

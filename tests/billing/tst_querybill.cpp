@@ -64,12 +64,7 @@ struct Fixture {
             return 0;
         return r.RNo;
     }
-    QString one(const QString& sql)
-    {
-        RecordSet rs = conn().query(sql);
-        return rs.isOpen() && !rs.eof() ? (rs.isNull(0) ? QStringLiteral("<null>") : rs.text(0))
-                                        : QStringLiteral("<none>");
-    }
+    QString one(const QString& sql) { return TestDb::firstText(conn(), sql, QStringLiteral("<null>")); }
     GridModel& grid() { return form->list(); }
     int rowOf(qint64 rno)
     {

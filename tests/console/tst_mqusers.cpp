@@ -15,8 +15,7 @@
 namespace {
 QString one(DbConnection& c, const QString& sql)
 {
-    RecordSet rs = c.query(sql);
-    return rs.isOpen() && !rs.eof() ? rs.text(0) : QStringLiteral("<none>");
+    return TestDb::firstText(c, sql);
 }
 }
 

@@ -32,8 +32,7 @@ bool exec(DbConnection& c, const QString& sql)
 
 QString one(DbConnection& c, const QString& sql)
 {
-    RecordSet rs = c.query(sql);
-    return rs.isOpen() && !rs.eof() ? rs.text(0) : QStringLiteral("<none>");
+    return TestDb::firstText(c, sql);
 }
 
 int count(DbConnection& c, const QString& sql)
@@ -128,8 +127,9 @@ bool TestStoreEdits::open()
         m_db = std::make_unique<ScratchDb>(ScratchDb::SQLite, QStringList{"db/sqlite/central.sql"});
         m_bo = std::make_unique<ScratchDb>(ScratchDb::SQLite);
         auto bo = m_bo->connect();
-        if (!exec(*bo, "CREATE TABLE cust (RNo INTEGER PRIMARY KEY AUTOINCREMENT, custno VARCHAR(20) NOT NULL, "
-                       "csales VARCHAR(30) DEFAULT '', bno1 VARCHAR(20) DEFAULT '', BNO2 VARCHAR(20) DEFAULT '')"))
+        if (!exec(*bo,
+                  "CREATE TABLE cust (RNo INTEGER PRIMARY KEY AUTOINCREMENT, custno VARCHAR(20) NOT NULL, "
+                  "csales VARCHAR(30) DEFAULT '', bno1 VARCHAR(20) DEFAULT '', BNO2 VARCHAR(20) DEFAULT '')"))
             return false;
         m_boText = m_bo->connText();
     }
@@ -144,16 +144,17 @@ bool TestStoreEdits::open()
     return true;
 }
 
-#define OPEN_OR_SKIP()                                                                                        \
-    do {                                                                                                      \
-        QFETCH(int, kind);                                                                                    \
-        TOV_SKIP_WITHOUT_PG(kind);                                                                            \
-        QVERIFY(open());                                                                                      \
+#define OPEN_OR_SKIP()                                                                                                 \
+    do {                                                                                                               \
+        QFETCH(int, kind);                                                                                             \
+        TOV_SKIP_WITHOUT_PG(kind);                                                                                     \
+        QVERIFY(open());                                                                                               \
     } while (false)
 
 int TestStoreEdits::storeRow(const QString& corp, const QString& store)
 {
-    return count(*m_conn, QStringLiteral("SELECT RNo FROM CustData WHERE CorpName = '%1' AND CustName = '%2'").arg(corp, store));
+    return count(*m_conn,
+                 QStringLiteral("SELECT RNo FROM CustData WHERE CorpName = '%1' AND CustName = '%2'").arg(corp, store));
 }
 
 void TestStoreEdits::search()
@@ -168,8 +169,9 @@ void TestStoreEdits::search()
         "('丁', 'O''NEIL', '', '', '', '')",
     };
     for (const char* r : rows)
-        QVERIFY(exec(*m_conn, QStringLiteral("INSERT INTO CustData (CorpName, CustName, IPAddr, Remark, TEL1, TEL2) VALUES ")
-                                  + QString::fromUtf8(r)));
+        QVERIFY(exec(*m_conn,
+                     QStringLiteral("INSERT INTO CustData (CorpName, CustName, IPAddr, Remark, TEL1, TEL2) VALUES ")
+                         + QString::fromUtf8(r)));
     const auto listed = [this](const QString& box) {
         const QString filter = RegisterEdits::QryCustFilter(box);
         const StoreRegister::LoadResult r = m_reg->GetCustList(*m_conn, QString(), filter, QString(), kToday);
@@ -218,8 +220,9 @@ void TestStoreEdits::findByBNo()
 void TestStoreEdits::storeGridEdits()
 {
     OPEN_OR_SKIP();
-    QVERIFY(exec(*m_conn, "INSERT INTO CustData (CorpName, CustName, ListNo, Contact, Remark, MCDateE) "
-                          "VALUES ('甲', '店', 3, 'x', 'old remark', '2020/01/01 00:00:00')"));
+    QVERIFY(exec(*m_conn,
+                 "INSERT INTO CustData (CorpName, CustName, ListNo, Contact, Remark, MCDateE) "
+                 "VALUES ('甲', '店', 3, 'x', 'old remark', '2020/01/01 00:00:00')"));
     QVERIFY(m_reg->GetCustList(*m_conn, "甲", QString(), QString(), kToday).ok);
     const QString key = m_ip->textMatrix(1, ColRNo);
     const auto value = [&](const QString& col) {
@@ -352,17 +355,24 @@ void TestStoreEdits::renamesAcrossTables()
     OPEN_OR_SKIP();
     for (const QString& t : kTables)
         for (const char* store : {"S1", "S2"})
-            QVERIFY(exec(*m_conn, QStringLiteral("INSERT INTO %1 (CorpName, CustName) VALUES ('A', '%2')").arg(t, store)));
+            QVERIFY(
+                exec(*m_conn, QStringLiteral("INSERT INTO %1 (CorpName, CustName) VALUES ('A', '%2')").arg(t, store)));
     QVERIFY(StoreEdits::UpdateCorpName(*m_conn, "A", "B", "S1"));
     for (const QString& t : kTables) {
-        QCOMPARE(one(*m_conn, QStringLiteral("SELECT CorpName FROM %1 WHERE CustName = 'S1'").arg(t)), QStringLiteral("B"));
-        QCOMPARE(one(*m_conn, QStringLiteral("SELECT CorpName FROM %1 WHERE CustName = 'S2'").arg(t)), QStringLiteral("A"));
+        QCOMPARE(one(*m_conn, QStringLiteral("SELECT CorpName FROM %1 WHERE CustName = 'S1'").arg(t)),
+                 QStringLiteral("B"));
+        QCOMPARE(one(*m_conn, QStringLiteral("SELECT CorpName FROM %1 WHERE CustName = 'S2'").arg(t)),
+                 QStringLiteral("A"));
     }
-    QCOMPARE(one(*m_conn, "SELECT LogMsg FROM xxAPLOG WHERE ActionID = 'UpdateCorpName'"), QStringLiteral("A改為->B, 店別:S1"));
+    QCOMPARE(one(*m_conn, "SELECT LogMsg FROM xxAPLOG WHERE ActionID = 'UpdateCorpName'"),
+             QStringLiteral("A改為->B, 店別:S1"));
     QVERIFY(StoreEdits::UpdateCustName("S2", "S3", "A", gIniFile));
     for (const QString& t : kTables)
-        QCOMPARE(count(*m_conn, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CorpName = 'A' AND CustName = 'S3'").arg(t)), 1);
-    QCOMPARE(one(*m_conn, "SELECT LogMsg FROM xxAPLOG WHERE ActionID = 'UpdateCustName'"), QStringLiteral("A.S2改為->S3"));
+        QCOMPARE(
+            count(*m_conn, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CorpName = 'A' AND CustName = 'S3'").arg(t)),
+            1);
+    QCOMPARE(one(*m_conn, "SELECT LogMsg FROM xxAPLOG WHERE ActionID = 'UpdateCustName'"),
+             QStringLiteral("A.S2改為->S3"));
     // A company with stores in CustData only.
     QVERIFY(exec(*m_conn, "INSERT INTO CustData (CorpName, CustName) VALUES ('Solo', 'x')"));
     QVERIFY(StoreEdits::UpdateCorpName(*m_conn, "Solo", "Solo2", QString()));
@@ -384,7 +394,8 @@ void TestStoreEdits::renameFailureChangesNothing()
     for (const QString& t : kTables) {
         if (t == "ServiceLog")
             continue;
-        QCOMPARE(one(*m_conn, QStringLiteral("SELECT CorpName || '.' || CustName FROM %1").arg(t)), QStringLiteral("A.S1"));
+        QCOMPARE(one(*m_conn, QStringLiteral("SELECT CorpName || '.' || CustName FROM %1").arg(t)),
+                 QStringLiteral("A.S1"));
     }
     // Rolled back, neither leaves a log row.
     QCOMPARE(count(*m_conn, "SELECT COUNT(*) FROM xxAPLOG"), 0);

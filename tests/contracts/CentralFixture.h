@@ -16,11 +16,7 @@ struct CentralFixture {
     DbConnection* conn = nullptr;
     CentralFixture(TestEnv& e, int kind) : env(e), ok(e.openCentral(ScratchDb::Kind(kind))), conn(e.central()) { }
     // The first field of the first row, "<none>" when there is none.
-    QString one(const QString& sql) const
-    {
-        RecordSet rs = conn->query(sql);
-        return rs.isOpen() && !rs.eof() ? rs.text(0) : QStringLiteral("<none>");
-    }
+    QString one(const QString& sql) const { return TestDb::firstText(*conn, sql); }
     // The same as a date and time; invalid for NULL or no row.
     QDateTime when(const QString& sql) const
     {

@@ -67,11 +67,7 @@ struct Fixture {
     DbConnection& db() { return *env.central(); }
     ScriptedUi& ui() { return env.ui(); }
     void exec(const QString& sql) { QVERIFY2(db().execute(sql), qPrintable(sql)); }
-    QString one(const QString& sql)
-    {
-        RecordSet rs = db().query(sql);
-        return rs.isOpen() && !rs.eof() ? rs.text(0) : QStringLiteral("<none>");
-    }
+    QString one(const QString& sql) { return TestDb::firstText(db(), sql); }
     void params(int n)
     {
         for (int i = 1; i <= n; ++i)

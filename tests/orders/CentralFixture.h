@@ -25,11 +25,7 @@ struct CentralFixture {
             conn->execute(QStringLiteral("INSERT INTO xxCODE (CodeType, Code, Dscp, Remark) VALUES (%1, %2, %3, %4)")
                               .arg(Quot(type), Quot(code), Quot(dscp), r)));
     }
-    QString one(const QString& sql)
-    {
-        RecordSet rs = conn->query(sql);
-        return rs.isOpen() && !rs.eof() ? rs.text(0) : QStringLiteral("<none>");
-    }
+    QString one(const QString& sql) { return TestDb::firstText(*conn, sql); }
     QDate date(const QString& sql)
     {
         RecordSet rs = conn->query(sql);

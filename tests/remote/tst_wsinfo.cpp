@@ -26,17 +26,14 @@ struct Fixture {
     bool ok = false;
     DbConnection* conn = nullptr;
     explicit Fixture(int kind) : ok(env.openCentral(ScratchDb::Kind(kind))), conn(env.central()) { }
-    void ws(const QString& corp, const QString& store, const QString& computer, const QString& ftp = QStringLiteral("N"))
+    void ws(const QString& corp, const QString& store, const QString& computer,
+            const QString& ftp = QStringLiteral("N"))
     {
         QVERIFY(conn->execute(QStringLiteral("INSERT INTO WSINFO (CorpName, CustName, ComputerName, QJTCPSrv, "
                                              "FTPServer, DBServer) VALUES (%1, %2, %3, 'pw', %4, 'N')")
                                   .arg(Quot(corp), Quot(store), Quot(computer), Quot(ftp))));
     }
-    QString one(const QString& sql)
-    {
-        RecordSet rs = conn->query(sql);
-        return rs.isOpen() && !rs.eof() ? rs.text(0) : QStringLiteral("<none>");
-    }
+    QString one(const QString& sql) { return TestDb::firstText(*conn, sql); }
 };
 } // namespace
 
@@ -50,15 +47,17 @@ private Q_SLOTS:
                  QStringLiteral("Select RNo , CorpName , CustName , ComputerName , POSID , WSIP , VNCPort , VNCPWD , "
                                 "QJTCPSrv , QMATCPSrv , RJPTCPSrv , GAVOTCPSrv , WNETCPSrv , Remark , FTPServer , "
                                 "DBServer  From WSINFO Where CorpName = 'A''B' order by CorpName , CustName "));
-        QVERIFY(WsInfo::qryDataSql(QStringLiteral("A"), QStringLiteral("S"))
-                    .endsWith(QStringLiteral(" Where CorpName = 'A'   And CustName = 'S' order by CorpName , CustName ")));
+        QVERIFY(
+            WsInfo::qryDataSql(QStringLiteral("A"), QStringLiteral("S"))
+                .endsWith(QStringLiteral(" Where CorpName = 'A'   And CustName = 'S' order by CorpName , CustName ")));
         QVERIFY(WsInfo::refreshSql(12).endsWith(QStringLiteral("From WSINFO Where RNo = 12")));
         QCOMPARE(WsInfo::addressSql(QStringLiteral("A"), QStringLiteral("S")),
                  QStringLiteral("Select ipaddr from CustData  Where CorpName = 'A'   And CustName = 'S'"));
         QCOMPARE(WsInfo::storePickSql(QStringLiteral("A")),
                  QStringLiteral("Select Distinct CustName From CustData  Where CorpName = 'A'"));
         QCOMPARE(WsInfo::headCaption(QStringLiteral("ABC"), QStringLiteral("ABC")), QStringLiteral("ABC-工作站資訊"));
-        QCOMPARE(WsInfo::headCaption(QStringLiteral("ABC"), QStringLiteral("北店")), QStringLiteral("ABC北店-工作站資訊"));
+        QCOMPARE(WsInfo::headCaption(QStringLiteral("ABC"), QStringLiteral("北店")),
+                 QStringLiteral("ABC北店-工作站資訊"));
         QCOMPARE(WsInfo::headCaption(QStringLiteral("ABC"), QString()), QStringLiteral("ABC-工作站資訊"));
     }
 
@@ -85,10 +84,14 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("boxes");
         QTest::addColumn<QString>("port");
         QTest::addColumn<QString>("password");
-        QTest::newRow("0 and 4: last wins") << QStringList{"a", "", "", "", "e"} << "3504" << "e";
-        QTest::newRow("only 3") << QStringList{"", "", "", "d", ""} << "3505" << "d";
-        QTest::newRow("only 2") << QStringList{"", "", "c", "", ""} << "3503" << "c";
-        QTest::newRow("none") << QStringList{"", "", "", "", ""} << "" << "";
+        QTest::newRow("0 and 4: last wins") << QStringList{"a", "", "", "", "e"} << "3504"
+                                            << "e";
+        QTest::newRow("only 3") << QStringList{"", "", "", "d", ""} << "3505"
+                                << "d";
+        QTest::newRow("only 2") << QStringList{"", "", "c", "", ""} << "3503"
+                                << "c";
+        QTest::newRow("none") << QStringList{"", "", "", "", ""} << ""
+                              << "";
     }
     void chooseService()
     {
@@ -169,7 +172,8 @@ private Q_SLOTS:
         // The update now changes the new row, never the one shown before.
         form.txtRemark->setText(QStringLiteral("O'Neil"));
         form.cmdUpdate_Click();
-        QCOMPARE(f.one(QStringLiteral("SELECT Remark FROM WSINFO WHERE ComputerName = 'NEW'")), QStringLiteral("O'Neil"));
+        QCOMPARE(f.one(QStringLiteral("SELECT Remark FROM WSINFO WHERE ComputerName = 'NEW'")),
+                 QStringLiteral("O'Neil"));
         QCOMPARE(f.one(QStringLiteral("SELECT Remark FROM WSINFO WHERE ComputerName = 'OLD'")), QString());
         QCOMPARE(form.list().textMatrix(2, WsInfo::ColRemark), QStringLiteral("O'Neil"));
         QCOMPARE(ui.count(QStringLiteral("frmMsg")), 0);
@@ -216,7 +220,8 @@ private Q_SLOTS:
         TOV_SKIP_WITHOUT_PG(kind);
         Fixture f(kind);
         QVERIFY2(f.ok, qPrintable(f.env.error()));
-        QVERIFY(f.conn->execute(QStringLiteral("INSERT INTO CustData (CorpName, CustName, IPAddr) VALUES ('ABC', 'S1', '10.1.2.3')")));
+        QVERIFY(f.conn->execute(
+            QStringLiteral("INSERT INTO CustData (CorpName, CustName, IPAddr) VALUES ('ABC', 'S1', '10.1.2.3')")));
         f.ws(QStringLiteral("ABC"), QStringLiteral("S1"), QStringLiteral("PC1"));
 
         QString corp = QStringLiteral("ABC"), store = QStringLiteral("S1"), port, vncPort, vncPwd, ip, pwd;

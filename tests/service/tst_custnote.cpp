@@ -33,18 +33,18 @@ struct Fixture {
               const QString& date = QStringLiteral("2024/01/02"))
     {
         const QString t = type == QLatin1String("NULL") ? type : Quot(type);
-        QVERIFY(conn->execute(QStringLiteral("INSERT INTO CustNote (CorpName, CustName, RecDate, Note, UserID, NoteType) "
-                                             "VALUES (%1, %2, %3, %4, 'amy', %5)")
-                                  .arg(Quot(corp), Quot(store), Quot(date), Quot(text), t)));
+        QVERIFY(
+            conn->execute(QStringLiteral("INSERT INTO CustNote (CorpName, CustName, RecDate, Note, UserID, NoteType) "
+                                         "VALUES (%1, %2, %3, %4, 'amy', %5)")
+                              .arg(Quot(corp), Quot(store), Quot(date), Quot(text), t)));
     }
-    QString one(const QString& sql)
-    {
-        RecordSet rs = conn->query(sql);
-        return rs.isOpen() && !rs.eof() ? rs.text(0) : QStringLiteral("<none>");
-    }
+    QString one(const QString& sql) { return TestDb::firstText(*conn, sql); }
 };
 
-QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")); }
+QString today()
+{
+    return QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"));
+}
 } // namespace
 
 class TestCustNote : public QObject {
@@ -59,14 +59,16 @@ private Q_SLOTS:
     void texts()
     {
         QCOMPARE(CustNoteSql::loadSql(QStringLiteral("A"), QStringLiteral("B"), 0),
-                 QStringLiteral("Select RNo , RecDate , UserID , Note From CustNote  Where CorpName = 'A'   And "
-                                "CustName = 'B'   And ( NoteType = ''or notetype is null )   Order by RecDate , UserID ,RNo "));
+                 QStringLiteral(
+                     "Select RNo , RecDate , UserID , Note From CustNote  Where CorpName = 'A'   And "
+                     "CustName = 'B'   And ( NoteType = ''or notetype is null )   Order by RecDate , UserID ,RNo "));
         QCOMPARE(CustNoteSql::typeClause(2), QStringLiteral("   And NoteType = 'PARAM' "));
         QCOMPARE(CustNoteSql::updateSql(QStringLiteral("O'Neil"), 5),
                  QStringLiteral("Update CustNote set Note = 'O''Neil' Where RNo = 5"));
         QCOMPARE(CustNoteSql::deleteSql(5), QStringLiteral("Delete from CustNote  Where RNo = 5"));
         QCOMPARE(CustNoteSql::moveSql(QString(), 5), QStringLiteral("update CustNote set notetype = '' Where RNo = 5"));
-        QCOMPARE(CustNoteSql::recorderSql(), QStringLiteral("Select  dscp From xxcode  Where codetype = 'UserID'    Order by Code "));
+        QCOMPARE(CustNoteSql::recorderSql(),
+                 QStringLiteral("Select  dscp From xxcode  Where codetype = 'UserID'    Order by Code "));
     }
 
     void check_data()
@@ -77,11 +79,14 @@ private Q_SLOTS:
         const QString fifty(50, QLatin1Char('x'));
         QTest::newRow("50 stored") << "amy" << fifty << int(CustNoteSql::Check::Ok);
         QTest::newRow("51 refused") << "amy" << fifty + "x" << int(CustNoteSql::Check::TooLong);
-        QTest::newRow("non-BMP counts one") << "amy" << QString(49, QLatin1Char('x')) + QStringLiteral("😀")
-                                            << int(CustNoteSql::Check::Ok);
-        QTest::newRow("empty") << "amy" << "" << int(CustNoteSql::Check::Empty);
-        QTest::newRow("no recorder") << "  " << "abc" << int(CustNoteSql::Check::NoRecorder);
-        QTest::newRow("no recorder wins over empty") << "" << "" << int(CustNoteSql::Check::NoRecorder);
+        QTest::newRow("non-BMP counts one")
+            << "amy" << QString(49, QLatin1Char('x')) + QStringLiteral("😀") << int(CustNoteSql::Check::Ok);
+        QTest::newRow("empty") << "amy"
+                               << "" << int(CustNoteSql::Check::Empty);
+        QTest::newRow("no recorder") << "  "
+                                     << "abc" << int(CustNoteSql::Check::NoRecorder);
+        QTest::newRow("no recorder wins over empty") << ""
+                                                     << "" << int(CustNoteSql::Check::NoRecorder);
     }
     void check()
     {
@@ -100,7 +105,8 @@ private Q_SLOTS:
         QVERIFY2(f.ok, qPrintable(m_env->error()));
         f.note(QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("head"), QString());
         f.note(QStringLiteral("A"), QStringLiteral("S1"), QStringLiteral("empty type"), QString());
-        f.note(QStringLiteral("A"), QStringLiteral("S1"), QStringLiteral("null type"), QStringLiteral("NULL"), QStringLiteral("2024/01/01"));
+        f.note(QStringLiteral("A"), QStringLiteral("S1"), QStringLiteral("null type"), QStringLiteral("NULL"),
+               QStringLiteral("2024/01/01"));
         f.note(QStringLiteral("A"), QStringLiteral("S1"), QStringLiteral("it's ZEV"), QStringLiteral("ZEV"));
         f.note(QStringLiteral("A"), QStringLiteral("S1"), QStringLiteral("equipment"), QStringLiteral("EQUIT"));
 
@@ -178,8 +184,9 @@ private Q_SLOTS:
         // A correction keeps date and recorder; emptied text reverts; 51 refused.
         text = QStringLiteral("fixed");
         form.fgNote_ValidateEdit(1, 1, 3, text, cancel);
-        QCOMPARE(f.one(QStringLiteral("SELECT Note || '/' || UserID || '/' || RecDate FROM CustNote WHERE Note = 'fixed'")),
-                 QStringLiteral("fixed/amy/2024/01/02"));
+        QCOMPARE(
+            f.one(QStringLiteral("SELECT Note || '/' || UserID || '/' || RecDate FROM CustNote WHERE Note = 'fixed'")),
+            QStringLiteral("fixed/amy/2024/01/02"));
         text = QStringLiteral("   ");
         form.fgNote_ValidateEdit(1, 1, 3, text, cancel);
         QVERIFY(cancel);
@@ -249,7 +256,8 @@ private Q_SLOTS:
     {
         ScriptedUi& ui = m_env->ui();
         // The order form's operator is another value.
-        UserSettings::setValue(QStringLiteral("DUnMere"), QStringLiteral("TOV"), QStringLiteral("UserName"), QStringLiteral("order"));
+        UserSettings::setValue(QStringLiteral("DUnMere"), QStringLiteral("TOV"), QStringLiteral("UserName"),
+                               QStringLiteral("order"));
         {
             fmCustNote form;
             form.load(QStringLiteral("A"), QStringLiteral("S1"));
@@ -260,7 +268,8 @@ private Q_SLOTS:
             form.cmdUserID_Click();
             form.chkMerge->setChecked(true);
         }
-        QCOMPARE(UserSettings::text(QStringLiteral("TOV"), QStringLiteral("TOV"), QStringLiteral("UserName")), QStringLiteral("kept"));
+        QCOMPARE(UserSettings::text(QStringLiteral("TOV"), QStringLiteral("TOV"), QStringLiteral("UserName")),
+                 QStringLiteral("kept"));
         fmCustNote again;
         again.load(QStringLiteral("A"), QStringLiteral("S1"));
         QCOMPARE(again.txtUserID->text(), QStringLiteral("kept"));

@@ -95,12 +95,7 @@ struct Fixture {
             return 0;
         return r.RNo;
     }
-    QString one(const QString& sql)
-    {
-        RecordSet rs = conn().query(sql);
-        return rs.isOpen() && !rs.eof() ? (rs.isNull(0) ? QStringLiteral("<null>") : rs.text(0))
-                                        : QStringLiteral("<none>");
-    }
+    QString one(const QString& sql) { return TestDb::firstText(conn(), sql, QStringLiteral("<null>")); }
     int count(const QString& sql) { return one(sql).toInt(); }
     QString reservation() { return UserSettings::text(QStringLiteral("TOV"), QStringLiteral("TOV"), todayKey()); }
 };

@@ -41,8 +41,7 @@ void addLog(const QString& corp, const QString& cust, const QString& type, const
 
 QString one(const QString& sql)
 {
-    RecordSet rs = gConn->query(sql);
-    return rs.isOpen() && !rs.eof() ? rs.text(0) : QStringLiteral("<none>");
+    return TestDb::firstText(*gConn, sql);
 }
 
 void setUpHistoryList(GridModel& g)

@@ -75,11 +75,7 @@ struct Fixture {
                                   .arg(Quot(no), QString::number(listNo), Quot(code), Quot(name), QString::number(qty),
                                        QString::number(price), QString::number(qty * price))));
     }
-    QString one(DbConnection& c, const QString& sql)
-    {
-        RecordSet rs = c.query(sql);
-        return rs.isOpen() && !rs.eof() ? rs.text(0) : QStringLiteral("<none>");
-    }
+    QString one(DbConnection& c, const QString& sql) { return TestDb::firstText(c, sql); }
     QString one(const QString& sql) { return one(*conn, sql); }
     QStringList column(DbConnection& c, const QString& sql)
     {

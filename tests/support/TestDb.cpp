@@ -17,9 +17,15 @@ QString sourceDir()
     return s.isEmpty() ? QStringLiteral(".") : s;
 }
 
-QString binaryDir() { return qEnvironmentVariable("TOV_BINARY_DIR"); }
+QString binaryDir()
+{
+    return qEnvironmentVariable("TOV_BINARY_DIR");
+}
 
-bool pgAvailable() { return !qEnvironmentVariable("TOV_PG_PORT").isEmpty(); }
+bool pgAvailable()
+{
+    return !qEnvironmentVariable("TOV_PG_PORT").isEmpty();
+}
 
 QString sqliteConnText(const QString& file)
 {
@@ -56,6 +62,14 @@ void addDatabaseRows()
     QTest::newRow("postgresql") << int(ScratchDb::PostgreSQL);
 }
 
+QString firstText(DbConnection& c, const QString& sql, const QString& nullMark)
+{
+    RecordSet rs = c.query(sql);
+    if (!rs.isOpen() || rs.eof())
+        return QStringLiteral("<none>");
+    return !nullMark.isNull() && rs.isNull(0) ? nullMark : rs.text(0);
+}
+
 QStringList centralSchema(int kind)
 {
     return {kind == ScratchDb::SQLite ? QStringLiteral("db/sqlite/central.sql")
@@ -76,7 +90,8 @@ ScratchDb::ScratchDb(Kind kind, const QStringList& schemaFiles) : m_kind(kind)
         m_pgName = QStringLiteral("tovtest_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(16));
         DbConnection admin;
         admin.setConnectionString(TestDb::pgConnText(QStringLiteral("postgres")));
-        if (!admin.open() || !admin.execute(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(m_pgName))) {
+        if (!admin.open()
+            || !admin.execute(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(m_pgName))) {
             m_error = Err().description;
             m_pgName.clear();
             return;

@@ -13,8 +13,8 @@
 class DbConnection;
 
 namespace TestDb {
-QString sourceDir();              // the source tree (TOV_SOURCE_DIR)
-QString binaryDir();              // the build tree (TOV_BINARY_DIR)
+QString sourceDir(); // the source tree (TOV_SOURCE_DIR)
+QString binaryDir(); // the build tree (TOV_BINARY_DIR)
 bool pgAvailable();
 QString sqliteConnText(const QString& file);
 QString pgConnText(const QString& database); // "Provider=PostgreSQL;SERVER=...;..."
@@ -26,13 +26,16 @@ QStringList centralSchema(int kind);
 // A data table over both databases: the int column "kind" (a ScratchDb::Kind)
 // with the rows "sqlite" and "postgresql".
 void addDatabaseRows();
+// The first value of a statement's first row as its text: "<none>" when the
+// statement fails or gives no row; Null reads as "" or, given, as nullMark.
+QString firstText(DbConnection& c, const QString& sql, const QString& nullMark = QString());
 }
 
 // Skips the current (PostgreSQL) row when no cluster was started.
-#define TOV_SKIP_WITHOUT_PG(kind) \
-    do { \
-        if ((kind) == ScratchDb::PostgreSQL && !TestDb::pgAvailable()) \
-            QSKIP("no PostgreSQL cluster"); \
+#define TOV_SKIP_WITHOUT_PG(kind)                                                                                      \
+    do {                                                                                                               \
+        if ((kind) == ScratchDb::PostgreSQL && !TestDb::pgAvailable())                                                 \
+            QSKIP("no PostgreSQL cluster");                                                                            \
     } while (false)
 #define TOV_REQUIRE_PG() TOV_SKIP_WITHOUT_PG(ScratchDb::PostgreSQL)
 
