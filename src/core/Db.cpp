@@ -124,25 +124,22 @@ struct RecordSet::Impl {
         return *q;
     }
 
-    // The field's text on the current row; nullptr when it is Null or is
-    // not read in place.
-    const char* pgText(int i, PgRead want, int* length) const
-    {
-        if (!pg || i < 0 || i >= pgRead.size() || pgRead.at(i) != want)
-            return nullptr;
-        const int row = pgRow;
-        if (row < 0 || PQgetisnull(pg, row, i))
-            return nullptr;
-        if (length)
-            *length = PQgetlength(pg, row, i);
-        return PQgetvalue(pg, row, i);
-    }
-    bool pgIsNull(int i) const { return pg && i >= 0 && i < pgRead.size() && pgRow >= 0 && PQgetisnull(pg, pgRow, i); }
     // How the field reads on the current row; Converted when not in place.
     PgRead how(int i) const
     {
         return pg && pgRow >= 0 && i >= 0 && i < pgRead.size() ? pgRead.at(i) : PgRead::Converted;
     }
+    // The field's text on the current row; nullptr when it is Null or is
+    // not read in place.
+    const char* pgText(int i, PgRead want, int* length) const
+    {
+        if (how(i) != want || PQgetisnull(pg, pgRow, i))
+            return nullptr;
+        if (length)
+            *length = PQgetlength(pg, pgRow, i);
+        return PQgetvalue(pg, pgRow, i);
+    }
+    bool pgIsNull(int i) const { return pg && i >= 0 && i < pgRead.size() && pgRow >= 0 && PQgetisnull(pg, pgRow, i); }
     void readInPlace()
     {
         if (q->isForwardOnly() || !(pg = pgResultOf(*q)))
@@ -444,12 +441,10 @@ void RecordSet::appendText(int i, QString& out, char16_t before) const
     // without asking the result twice.
     const char* t = nullptr;
     qsizetype length = 0;
-    if (d->pg && d->pgRow >= 0 && i >= 0 && i < d->pgRead.size()) {
-        const PgRead how = d->pgRead.at(i);
-        if (how == PgRead::Text || how == PgRead::Integer) {
-            t = PQgetvalue(d->pg, d->pgRow, i);
-            length = PQgetlength(d->pg, d->pgRow, i);
-        }
+    const PgRead how = d->how(i);
+    if (how == PgRead::Text || how == PgRead::Integer) {
+        t = PQgetvalue(d->pg, d->pgRow, i);
+        length = PQgetlength(d->pg, d->pgRow, i);
     }
     if (!t) {
         if (before)
