@@ -27,8 +27,6 @@ namespace {
 
 // The words as UTF-16, so each reply's word is compared without a
 // conversion per word.
-const char16_t* const kRecordSetWords[] = {u"SELECT", u"SCHEMA", u"LSTIDX", u"DLMENU", u"GETREG", u"LSINFO"};
-
 bool isOneOf(const QString& w, std::initializer_list<const char16_t*> words)
 {
     for (const char16_t* x : words)
@@ -39,10 +37,7 @@ bool isOneOf(const QString& w, std::initializer_list<const char16_t*> words)
 
 bool isRecordSetWord(const QString& w)
 {
-    for (const char16_t* x : kRecordSetWords)
-        if (w == QStringView(x))
-            return true;
-    return false;
+    return isOneOf(w, {u"SELECT", u"SCHEMA", u"LSTIDX", u"DLMENU", u"GETREG", u"LSINFO"});
 }
 
 bool quitting = false;
