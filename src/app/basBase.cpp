@@ -1,10 +1,13 @@
 #include "app/basBase.h"
 
 #include <QDir>
-#include <QLockFile>
+#include <QFile>
 #include <QSysInfo>
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 QString GetWinUser()
@@ -30,18 +33,39 @@ QString lockFileFor(const QString& name)
 }
 }
 
-SingleInstance::SingleInstance(const QString& name)
-    : m_lock(std::make_unique<QLockFile>(lockFileFor(name)))
+// The lock is the kernel's lock on an open file: it goes with the process,
+// so a copy that died leaves nothing to clear, and nothing is written or
+// flushed to disk on the way to the main window. The holder removes the file
+// when it ends; a guard that opened the file just before it was removed
+// finds its lock on a file no longer in the folder, and tries again.
+SingleInstance::SingleInstance(const QString& name) : m_path(lockFileFor(name))
 {
-    // A live holder keeps the lock for good; only a dead holder's lock is stale.
-    m_lock->setStaleLockTime(0);
-    m_first = m_lock->tryLock(0);
+    const QByteArray path = QFile::encodeName(m_path);
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0) // another user's file: reading is enough to lock it
+            fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            return; // a live copy holds it
+        }
+        struct stat held {}, named {};
+        if (::fstat(fd, &held) == 0 && ::stat(path.constData(), &named) == 0 && held.st_dev == named.st_dev
+            && held.st_ino == named.st_ino) {
+            m_fd = fd;
+            return;
+        }
+        ::close(fd);
+    }
 }
 
 SingleInstance::~SingleInstance()
 {
-    if (m_first)
-        m_lock->unlock();
+    if (m_fd < 0)
+        return;
+    // Removed while still locked, so no other copy can take the old file.
+    ::unlink(QFile::encodeName(m_path).constData());
+    ::close(m_fd);
 }
-
-QString SingleInstance::lockPath() const { return m_lock->fileName(); }

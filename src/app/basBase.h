@@ -2,9 +2,6 @@
 // Program-wide helpers of the start-up: who and where we run, and the guard
 // that keeps one copy of the program per computer.
 #include <QString>
-#include <memory>
-
-class QLockFile;
 
 // The login name of the user running the program ("" when unknown).
 QString GetWinUser();
@@ -20,10 +17,10 @@ public:
     ~SingleInstance();
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
-    bool isFirst() const { return m_first; }
-    QString lockPath() const;
+    bool isFirst() const { return m_fd >= 0; }
+    QString lockPath() const { return m_path; }
 
 private:
-    std::unique_ptr<QLockFile> m_lock;
-    bool m_first = false;
+    QString m_path;
+    int m_fd = -1; // the locked file while this guard holds it
 };

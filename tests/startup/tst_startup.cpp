@@ -164,8 +164,19 @@ private Q_SLOTS:
             SingleInstance second(name);
             QVERIFY(!second.isFirst());
         }
-        SingleInstance again(name); // the first copy ended: the next one runs
-        QVERIFY(again.isFirst());
+        {
+            SingleInstance again(name); // the first copy ended: the next one runs
+            QVERIFY(again.isFirst());
+            QVERIFY(QFile::exists(again.lockPath()));
+        }
+        // A copy that died left its file behind: nobody holds it, so the
+        // next copy runs.
+        const QString lock = SingleInstance(name + QStringLiteral("-probe")).lockPath();
+        const QString left = QFileInfo(lock).dir().filePath(name + QStringLiteral(".instance.lock"));
+        writeText(left, "4242\nTOV\n");
+        SingleInstance afterCrash(name);
+        QVERIFY(afterCrash.isFirst());
+        QCOMPARE(afterCrash.lockPath(), left);
     }
 
     // The program as a process, through to its main window (the helper
