@@ -99,17 +99,16 @@ const Table& table()
 
 // What the codec makes of each UTF-16 unit of one block of 256, for the
 // units that come back as themselves and whose bytes cannot join a
-// neighbour's: a byte below 0x80 the decoding table reads alone (stored as
-// 0x100 + the byte), or a lead byte and its trail the decoding table reads
-// as the unit (lead * 256 + trail). 0 leaves a unit to the codec (one it
-// cannot carry, a surrogate, one it writes as a lone high byte).
+// neighbour's: a byte below 0x80 that decodes alone (stored as 0x100 + the
+// byte), or a lead byte and its trail that decode as the unit (lead * 256 +
+// trail). 0 leaves a unit to the codec (one it cannot carry, a surrogate,
+// one it writes as a lone high byte).
 struct EncodeBlock {
     std::array<quint16, 256> code{};
 };
 
 EncodeBlock makeEncodeBlock(int block)
 {
-    const Table& dec = table();
     EncodeBlock t;
     const auto wanted = [](int u) { return u != '\n' && !QChar::isSurrogate(char32_t(u)); };
     // Every unit followed by a line feed, encoded in one go and cut at the
@@ -123,10 +122,17 @@ EncodeBlock makeEncodeBlock(int block)
         }
     }
     all.truncate(a - reinterpret_cast<const char16_t*>(all.constData()));
+    const qsizetype units = all.size() / 2;
     const QByteArray bytes = encodeWithCodec(all);
-    if (bytes.count('\n') != all.size() / 2)
+    if (bytes.count('\n') != units)
         return t; // not one piece per unit: the block stays with the codec
+    // The same bytes decoded in one go, piece by piece, say which pieces
+    // come back as their unit.
+    const QString back = decodeWithCodec(bytes);
+    if (back.count(QLatin1Char('\n')) != units)
+        return t;
     const uchar* b = reinterpret_cast<const uchar*>(bytes.constData());
+    const char16_t* d = reinterpret_cast<const char16_t*>(back.utf16());
     for (int u = block * 256; u < block * 256 + 256; ++u) {
         if (!wanted(u))
             continue;
@@ -135,14 +141,21 @@ EncodeBlock makeEncodeBlock(int block)
             ++b;
         const qsizetype size = b - piece;
         ++b;
-        if (size == 1 && piece[0] == u && u < 0x80 && dec.singleKnown[u] && dec.single[u] == u)
+        const char16_t* const decoded = d;
+        while (*d != u'\n')
+            ++d;
+        const bool itself = d - decoded == 1 && *decoded == u;
+        ++d;
+        if (!itself)
+            continue;
+        if (size == 1 && piece[0] == u && u < 0x80)
             t.code[u & 0xFF] = quint16(0x100 + u);
-        else if (size == 2 && piece[0] >= 0x80 && dec.pair[(piece[0] - 0x80) * 256 + piece[1]] == u)
+        else if (size == 2 && piece[0] >= 0x80 && piece[1] >= kBelowTrail)
             t.code[u & 0xFF] = quint16(piece[0] << 8 | piece[1]);
     }
     // The line feed by itself.
-    if (block == 0 && encodeWithCodec(QStringLiteral("\n")) == "\n" && dec.singleKnown['\n']
-        && dec.single['\n'] == u'\n')
+    if (block == 0 && encodeWithCodec(QStringLiteral("\n")) == "\n"
+        && decodeWithCodec(QByteArrayView("\n", 1)) == QStringLiteral("\n"))
         t.code['\n'] = 0x100 + '\n';
     return t;
 }
