@@ -71,7 +71,7 @@ int main(int argc, char** argv)
     ini.close();
     QFile::copy(QDir(TestDb::binaryDir()).filePath(QStringLiteral("bin/IDMSG.db")), dir.filePath(QStringLiteral("IDMSG.db")));
 
-    constexpr int kRuns = 7;
+    constexpr int kRuns = 15; // a start varies by a few milliseconds: enough runs for a steady median
     QList<double> tov, bare, text;
     startOnce(program, {}); // the first start warms the caches
     for (int i = 0; i < kRuns; ++i) {
