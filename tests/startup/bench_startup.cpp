@@ -9,9 +9,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 namespace {
@@ -74,10 +76,20 @@ int main(int argc, char** argv)
     constexpr int kRuns = 15; // a start varies by a few milliseconds: enough runs for a steady median
     QList<double> tov, bare, text;
     startOnce(program, {}); // the first start warms the caches
+    // Each round starts the three in an order of its own: a start runs a
+    // little faster or slower by what ran just before it.
+    QRandomGenerator order(35);
     for (int i = 0; i < kRuns; ++i) {
-        bare << startOnce(program, {QStringLiteral("--bare")});
-        text << startOnce(program, {QStringLiteral("--bare-text")});
-        tov << startOnce(program, {});
+        std::array<int, 3> kinds{0, 1, 2};
+        std::shuffle(kinds.begin(), kinds.end(), order);
+        for (int kind : kinds) {
+            if (kind == 0)
+                bare << startOnce(program, {QStringLiteral("--bare")});
+            else if (kind == 1)
+                text << startOnce(program, {QStringLiteral("--bare-text")});
+            else
+                tov << startOnce(program, {});
+        }
     }
     const double t = median(tov), b = median(bare), x = median(text);
     if (t < 0 || b < 0 || x < 0) {

@@ -244,6 +244,7 @@ private Q_SLOTS:
 
         first.kill();
         first.waitForFinished(5000);
+        QFile::remove(lock); // a killed copy leaves its file
     }
 };
 
