@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QSysInfo>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
@@ -42,9 +43,10 @@ SingleInstance::SingleInstance(const QString& name) : m_path(lockFileFor(name))
 {
     const QByteArray path = QFile::encodeName(m_path);
     for (int attempt = 0; attempt < 10; ++attempt) {
-        int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (fd < 0) // another user's file: reading is enough to lock it
-            fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+        // The folder is shared: a link put in the file's place is not followed.
+        int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd < 0 && errno != ELOOP) // another user's file: reading is enough to lock it
+            fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
         if (fd < 0)
             return;
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -174,9 +174,22 @@ private Q_SLOTS:
         const QString lock = SingleInstance(name + QStringLiteral("-probe")).lockPath();
         const QString left = QFileInfo(lock).dir().filePath(name + QStringLiteral(".instance.lock"));
         writeText(left, "4242\nTOV\n");
-        SingleInstance afterCrash(name);
-        QVERIFY(afterCrash.isFirst());
-        QCOMPARE(afterCrash.lockPath(), left);
+        {
+            SingleInstance afterCrash(name);
+            QVERIFY(afterCrash.isFirst());
+            QCOMPARE(afterCrash.lockPath(), left);
+        }
+        // A link put in the file's place in the shared folder is not
+        // followed: nothing is made where it points.
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.filePath(QStringLiteral("target"));
+        QVERIFY(QFile::link(target, left));
+        {
+            SingleInstance linked(name);
+            QVERIFY(!linked.isFirst());
+        }
+        QVERIFY(!QFile::exists(target));
+        QVERIFY(QFile::remove(left));
     }
 
     // The program as a process, through to its main window (the helper
