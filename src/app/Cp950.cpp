@@ -180,8 +180,8 @@ const EncodeBlock& encodeBlock(int block)
 
 QByteArray encode(const QString& text)
 {
-    bool ok = false;
-    return encode(text, &ok);
+    // Nobody asks whether the text came through: no decode to find out.
+    return encode(text, nullptr);
 }
 
 QByteArray encode(const QString& text, bool* ok)
