@@ -10,23 +10,16 @@
 #include "remote/AgentSession.h"
 #include "remote/fmSetAuthority.h"
 
-#include <QApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 using namespace StoreUsers;
 
 IdMenuHost::~IdMenuHost() = default;
-
-namespace {
-
-
-} // namespace
 
 IdMenuPage::IdMenuPage(AgentSession& session, IdMenuHost& host, QWidget* parent)
     : QWidget(parent), m_session(session), m_host(host)
