@@ -83,7 +83,6 @@ QCheckBox* SqlConsole::chkAutoSaveSQL()
 {
     if (!m_chkAutoSaveSQL) {
         m_chkAutoSaveSQL = NamedCheck(m_owner, "chkAutoSaveSQL", QStringLiteral("自動記錄指令"));
-        m_chkAutoSaveSQL->setChecked(m_autoSave);
         connect(m_chkAutoSaveSQL, &QCheckBox::clicked, this, &SqlConsole::chkAutoSaveSQL_Click);
     }
     return m_chkAutoSaveSQL;
@@ -93,7 +92,6 @@ QCheckBox* SqlConsole::chkSaveCustName()
 {
     if (!m_chkSaveCustName) {
         m_chkSaveCustName = NamedCheck(m_owner, "chkSaveCustName", QStringLiteral("自動記錄指令時，存入客戶名稱"));
-        m_chkSaveCustName->setChecked(m_saveCustName);
         m_chkSaveCustName->setEnabled(autoSaveOn());
     }
     return m_chkSaveCustName;
@@ -101,12 +99,13 @@ QCheckBox* SqlConsole::chkSaveCustName()
 
 bool SqlConsole::autoSaveOn() const
 {
-    return m_chkAutoSaveSQL ? m_chkAutoSaveSQL->isChecked() : m_autoSave;
+    // A switch not made yet is off, as the console starts.
+    return m_chkAutoSaveSQL && m_chkAutoSaveSQL->isChecked();
 }
 
 bool SqlConsole::saveCustNameOn() const
 {
-    return m_chkSaveCustName ? m_chkSaveCustName->isChecked() : m_saveCustName;
+    return m_chkSaveCustName && m_chkSaveCustName->isChecked();
 }
 
 QLineEdit* SqlConsole::folderBoxOnce(QLineEdit*& box, const char* name, const QString& folder)
@@ -196,7 +195,6 @@ void SqlConsole::InitConsole()
     QString csvPath = ConsoleFolderSetting(QStringLiteral("CSVPath"));
     m_sqlPath = sqlPath.isEmpty() ? gAppPath : sqlPath;
     m_csvPath = csvPath.isEmpty() ? gAppPath : csvPath;
-    m_autoSave = m_saveCustName = false;
     if (m_txtSQLPath)
         m_txtSQLPath->setText(m_sqlPath);
     if (m_txtCSVPath)

@@ -145,8 +145,6 @@ private:
     // What the controls not made yet hold.
     QString m_sqlPath;
     QString m_csvPath;
-    bool m_autoSave = false;
-    bool m_saveCustName = false;
     bool m_queryShown = true;
     bool m_batchShown = true;
     AgentSender* m_sender = nullptr;
