@@ -259,13 +259,14 @@ int Main(int argc, char** argv)
     QFont text = QApplication::font();
     text.setHintingPreference(QFont::PreferNoHinting);
     QApplication::setFont(text);
-    // After the fonts are set up: the reader's thread only reads them.
-    fonts.lookUp(fmTOV::FontsAtStart());
 
     const QString program = QCoreApplication::applicationFilePath();
     const SingleInstance guard(QFileInfo(program).completeBaseName());
     if (!guard.isFirst())
         return 0;
+    // After the fonts are set up (the reader's thread only reads them), and
+    // only for the copy that goes on to its window.
+    fonts.lookUp(fmTOV::FontsAtStart());
 
     RealUi::install();
     // Each feature folder's forms, for the main window's buttons.
