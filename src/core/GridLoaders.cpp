@@ -181,11 +181,10 @@ struct ResultReader {
 
     // The current record laid out as the grid keeps its rows: cols cells
     // (fields beyond cut, missing ones empty), each followed by its end.
-    // The row is written in the scratch text, whose room stays from row to
-    // row, and stored as a text of its own length.
-    void appendRow(GridRows& rows, int cols, QString& scratch, QList<quint32>& ends) const
+    // The row is written in text, a scratch text whose room stays from row
+    // to row, and stored as a text of its own length.
+    void appendRow(GridRows& rows, int cols, QString& text, QList<quint32>& ends) const
     {
-        QString& text = scratch;
         text.resize(0);
         const int n = std::min<int>(cols, int(how.size()));
         for (int i = 0; i < cols;) {
