@@ -65,7 +65,7 @@ CustomerPage::CustomerPage(CustomerPageHost& host, GridModel& fgCustList, QWidge
     cboAPID = new QComboBox(this);
     cboAPID->setObjectName(QStringLiteral("cboAPID"));
     cboAPID->setEditable(false);
-    cboAPID->setStyleSheet(QStringLiteral("QComboBox { background: %1; }").arg(VbColor(kEditBackColor).name()));
+    SetBackColor(cboAPID, kEditBackColor);
     shpGo = new LampWidget(VbColor(0x0000FF00), this);
     shpGo->setObjectName(QStringLiteral("shpGo"));
     shpWait = new LampWidget(VbColor(0x0000FFFF), this);

@@ -12,6 +12,7 @@
 #include "core/VbColor.h"
 #include "dialogs/ElasticPanel.h"
 #include "dialogs/FlexGrid.h"
+#include "dialogs/FormConventions.h"
 #include "dialogs/NamedWidgets.h"
 #include "dialogs/Twips.h"
 #include "remote/AgentSession.h"
@@ -93,10 +94,13 @@ void fmTOV::buildHead()
     }
     for (int i = 0; i < 3; ++i)
         lblHead[i]->setFont(headFont(i));
-    lblHead[0]->setStyleSheet(QStringLiteral("color: blue; background: %1;").arg(VbColor(kEditBackColor).name()));
+    SetBackColor(lblHead[0], kEditBackColor);
+    QPalette blue = lblHead[0]->palette();
+    blue.setColor(QPalette::WindowText, Qt::blue);
+    lblHead[0]->setPalette(blue);
     lblHead[1]->setFrameShape(QFrame::Box);
-    lblHead[1]->setStyleSheet(QStringLiteral("background: %1;").arg(VbColor(0x0080FFFF).name()));
-    lblHead[2]->setStyleSheet(QStringLiteral("background: %1;").arg(VbColor(0x0080FFFF).name()));
+    SetBackColor(lblHead[1], 0x0080FFFF);
+    SetBackColor(lblHead[2], 0x0080FFFF);
     h->addWidget(lblHead[0]);
     h->addWidget(lblHead[1], 1);
     h->addWidget(lblHead[2]);
@@ -135,8 +139,7 @@ void fmTOV::buildStatusBand()
     lblMode = new QLabel(QStringLiteral("作業模式"), elaSBar);
     lblMode->setObjectName(QStringLiteral("lblMode"));
     lblMode->setFrameShape(QFrame::Box);
-    lblMode->setAutoFillBackground(true);
-    lblMode->setStyleSheet(QStringLiteral("background: %1;").arg(VbColor(0x00FFC0C0).name()));
+    SetBackColor(lblMode, 0x00FFC0C0);
     lblMode->setMinimumWidth(140);
     elaMsg = new ElasticPanel(elaSBar);
     elaMsg->setObjectName(QStringLiteral("elaMsg"));
@@ -154,7 +157,7 @@ void fmTOV::buildStatusBand()
     cmdTestKDU = NamedButton(elaSBar, "cmdTestKDU", QStringLiteral("KX測試"));
     cmdExit = NamedButton(elaSBar, "cmdExit", QStringLiteral("&Z結束"));
     for (QPushButton* b : {cmdWarranty, cmdTestKDU, cmdExit}) {
-        b->setStyleSheet(QStringLiteral("QPushButton { background: %1; }").arg(VbColor(0x00C0C0C0).name()));
+        SetBackColor(b, 0x00C0C0C0);
         // Leaving a field for these buttons does not check the field.
         b->setProperty("CausesValidation", false);
     }

@@ -211,6 +211,18 @@ void InstallKeyToTab(QWidget* controlOrForm)
             w->installEventFilter(keyFilter());
 }
 
+void SetBackColor(QWidget* control, quint32 vbColor)
+{
+    const QColor color = VbColor(vbColor);
+    QPalette p = control->palette();
+    p.setColor(QPalette::Window, color);
+    if (qobject_cast<QLabel*>(control))
+        control->setAutoFillBackground(true);
+    else
+        p.setColor(QPalette::Button, color);
+    control->setPalette(p);
+}
+
 void SetEditMode(QWidget* form)
 {
     if (!form)

@@ -35,6 +35,13 @@ bool KeyToTab(int keyCode);
 // control of a form).
 void InstallKeyToTab(QWidget* controlOrForm);
 
+// A control's back colour as a form gives it (a value of the VbColor kind):
+// a label is filled with it; a button's or a list-only combo box's face is
+// shaded from it, and so is its frame. Through the control's palette, which
+// draws the same as a style sheet would without a style of its own to
+// polish and measure the control again.
+void SetBackColor(QWidget* control, quint32 vbColor);
+
 void SetEditMode(QWidget* form);
 void SetViewMode(QWidget* form);
 // Empties the form's "txt" and "cbo" boxes; a box that cannot take an

@@ -60,6 +60,7 @@ private slots:
     void cleanup();
     void startUp();
     void startUpFrozenColumns();
+    void colouredControls();
     void noSystemCodes();
     void pickCompanyAndMarkStores();
     void storeClick();
@@ -181,6 +182,51 @@ void TestMainWindow::startUp()
     QCOMPARE(QDir(m_w->console->txtSQLPath()->text()), QDir(gAppPath));
     QCOMPARE(m_ui->count("warning"), 0);
     QCOMPARE(m_ui->count("critical"), 0);
+}
+
+namespace {
+bool near(const QColor& a, const QColor& b, int tolerance)
+{
+    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance
+        && qAbs(a.blue() - b.blue()) <= tolerance;
+}
+}
+
+// The window's coloured controls show their colours as drawn: the head's
+// and the mode's labels filled edge to edge (inside the title's box), the
+// version in blue, the system combo box and the band's buttons on their
+// faces (the style shades a face a little, hence the tolerance).
+void TestMainWindow::colouredControls()
+{
+    makeWindow();
+    struct Filled {
+        QWidget* w;
+        quint32 vb;
+        int tolerance;
+    };
+    const QList<Filled> cases = {
+        {m_w->lblHead[0], kEditBackColor, 0},      {m_w->lblHead[1], 0x0080FFFF, 0},
+        {m_w->lblHead[2], 0x0080FFFF, 0},          {m_w->lblMode, 0x00FFC0C0, 0},
+        {m_w->page0->cboAPID, kEditBackColor, 24}, {m_w->cmdWarranty, 0x00C0C0C0, 24},
+        {m_w->cmdTestKDU, 0x00C0C0C0, 24},         {m_w->cmdExit, 0x00C0C0C0, 24},
+    };
+    for (const Filled& c : cases) {
+        const QImage image = c.w->grab().toImage();
+        // A label's corner inside its box; a face low in its middle, below
+        // the caption and away from the frame.
+        const QPoint at = qobject_cast<QLabel*>(c.w) ? QPoint(2, 2) : QPoint(image.width() / 2, image.height() - 3);
+        const QColor seen = image.pixelColor(at);
+        QVERIFY2(near(seen, VbColor(c.vb), c.tolerance),
+                 qPrintable(c.w->objectName() + QLatin1String(": ") + seen.name()));
+    }
+    const QImage version = m_w->lblHead[0]->grab().toImage();
+    bool blue = false;
+    for (int y = 0; y < version.height() && !blue; ++y)
+        for (int x = 0; x < version.width() && !blue; ++x) {
+            const QColor c = version.pixelColor(x, y);
+            blue = c.blue() > 200 && c.red() < 80 && c.green() < 80;
+        }
+    QVERIFY(blue);
 }
 
 // The first company's stores, loaded at start-up before the window shows:
