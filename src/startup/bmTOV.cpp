@@ -1,5 +1,6 @@
 #include "startup/bmTOV.h"
 
+#include "app/Cp950.h"
 #include "app/Globals.h"
 #include "app/IniFile.h"
 #include "app/basBase.h"
@@ -60,13 +61,17 @@ void fatal(const QString& text)
 // (it needs no application), the rest once the application and its fonts
 // are set up. The window's text waits inside Qt's font database where it
 // needs what the thread is doing; the database and its fall-back lists are
-// the same for every thread.
+// the same for every thread. Between the two, while the application
+// connects to its display, the thread also opens the code page 950
+// converter the start's first log line needs (its tables, too, are the
+// same for every thread).
 class FontReader {
 public:
     FontReader()
         : m_thread([this] {
               FcInit();
               m_read.set_value();
+              Cp950::encode(QStringLiteral(" "));
               if (!m_lookUp.get())
                   return;
               QFontDatabase::families();
