@@ -3,7 +3,6 @@
 #include "app/Cp950.h"
 #include "core/SqlText.h"
 
-
 namespace DataRows {
 
 QStringList ReadLines(const QByteArray& bytes)
