@@ -2,7 +2,9 @@
 // through the agent session to the stand-in agent (on a thread of its own,
 // answering every statement at once): the time of the upload, next to a raw
 // client in the same run that sends the same frames over its own connection
-// and waits for each reply before the next, and the ratio of the two.
+// and waits for each reply before the next, and the ratio of the two. Each
+// side runs three times, the two taking turns, and keeps its best: a single
+// upload moves by a tenth with what else the machine does at that moment.
 #include "ScriptedUi.h"
 #include "TestAgent.h"
 #include "TestEnv.h"
@@ -22,6 +24,7 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <QThread>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -131,10 +134,21 @@ int main(int argc, char** argv)
             for (int r = 1; r <= kRows; ++r)
                 f.write(QStringLiteral("%1,'台北總店%1',#2023/05/30#\r\n").arg(r).toUtf8());
         }
-        if (!session.loggedIn() || !page.LoadDataFile(path)) {
-            std::printf("bench_upload: no login or no data\n");
-            rc = 1;
-        } else {
+        // One upload by the data page on a new login; the frames the store
+        // got are kept from the first.
+        QList<QByteArray> frames;
+        auto upload = [&]() -> double {
+            if (!session.loggedIn()) {
+                session.ConnectTCP();
+                QElapsedTimer login;
+                login.start();
+                while (!session.loggedIn() && login.elapsed() < 5000)
+                    QTest::qWait(5);
+            }
+            if (!session.loggedIn() || !page.LoadDataFile(path)) {
+                std::printf("bench_upload: no login or no data\n");
+                return -1;
+            }
             qsizetype before = 0;
             QMetaObject::invokeMethod(
                 &inThread, [&] { before = agent->requests.size(); }, Qt::BlockingQueuedConnection);
@@ -142,35 +156,57 @@ int main(int argc, char** argv)
             t.start();
             page.cmdUpLoadData_Click();
             const double ms = t.nsecsElapsed() / 1e6;
-            // The frames the store got, sent again by the raw client.
-            QList<QByteArray> frames;
+            QList<QByteArray> got;
             QMetaObject::invokeMethod(
                 &inThread,
                 [&] {
                     for (qsizetype i = before; i < agent->requests.size(); ++i)
-                        frames << agent->requests.at(i).raw;
+                        got << agent->requests.at(i).raw;
                 },
                 Qt::BlockingQueuedConnection);
-            if (frames.size() != kRows) {
-                std::printf("bench_upload: the store got %lld statements of %d\n",
-                            static_cast<long long>(frames.size()), kRows);
-                rc = 1;
-            } else {
-                session.cmdClose_Click();
-                t.restart();
-                const bool raw = rawUpload(agent->port(), frames);
-                const double rawMs = t.nsecsElapsed() / 1e6;
-                if (!raw) {
-                    std::printf("bench_upload: the raw client failed\n");
-                    rc = 1;
-                } else {
-                    std::printf("bench_upload: %d rows uploaded one at a time: %.0f ms (%.0f rows/s)\n", kRows, ms,
-                                kRows * 1000.0 / ms);
-                    std::printf("  a raw client sending the same frames, waiting for each reply: %.0f ms; ratio "
-                                "%.2fx\n",
-                                rawMs, ms / rawMs);
-                }
+            session.cmdClose_Click();
+            if (got.size() != kRows) {
+                std::printf("bench_upload: the store got %lld statements of %d\n", static_cast<long long>(got.size()),
+                            kRows);
+                return -1;
             }
+            if (frames.isEmpty())
+                frames = got;
+            return ms;
+        };
+        // The same frames, sent again by the raw client.
+        auto raw = [&]() -> double {
+            QElapsedTimer t;
+            t.start();
+            if (!rawUpload(agent->port(), frames)) {
+                std::printf("bench_upload: the raw client failed\n");
+                return -1;
+            }
+            return t.nsecsElapsed() / 1e6;
+        };
+        constexpr int kRounds = 3;
+        double best = -1, bestRaw = -1;
+        for (int round = 0; round < kRounds && rc == 0; ++round) {
+            // The page's upload comes first in the first round: the raw
+            // client sends what it sent.
+            const bool pageFirst = round % 2 == 0;
+            for (int side = 0; side < 2 && rc == 0; ++side) {
+                const bool pageNow = (side == 0) == pageFirst;
+                const double ms = pageNow ? upload() : raw();
+                if (ms < 0) {
+                    rc = 1;
+                    break;
+                }
+                double& keep = pageNow ? best : bestRaw;
+                keep = keep < 0 ? ms : std::min(keep, ms);
+            }
+        }
+        if (rc == 0) {
+            std::printf("bench_upload: %d rows uploaded one at a time: %.0f ms (%.0f rows/s; best of %d)\n", kRows,
+                        best, kRows * 1000.0 / best, kRounds);
+            std::printf("  a raw client sending the same frames, waiting for each reply: %.0f ms (best of %d); "
+                        "ratio %.2fx\n",
+                        bestRaw, kRounds, best / bestRaw);
         }
     }
     stopAgent();
