@@ -72,7 +72,8 @@ function(tov_add_tests folder)
     set(props "QT_QPA_PLATFORM=offscreen;TOV_SOURCE_DIR=${PROJECT_SOURCE_DIR};TOV_BINARY_DIR=${CMAKE_BINARY_DIR}")
     set_tests_properties(${exe} PROPERTIES ENVIRONMENT "${props}" TIMEOUT 600)
     if(base MATCHES "^bench_")
-      set_tests_properties(${exe} PROPERTIES LABELS bench)
+      # A benchmark runs alone, so what it prints is not the other tests' load.
+      set_tests_properties(${exe} PROPERTIES LABELS bench RUN_SERIAL TRUE)
     endif()
   endforeach()
   # helper_*.cpp: small stand-in programs that tests start as processes.
