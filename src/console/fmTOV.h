@@ -51,12 +51,6 @@ public:
     explicit fmTOV(QWidget* parent = nullptr);
     ~fmTOV() override;
 
-    // The fonts the window measures and draws in before it first shows, one
-    // per family, each with a text it shows in it, in the order the window
-    // first asks for them: the start procedure looks them up ahead on a
-    // thread of its own.
-    static QList<QPair<QFont, QString>> FontsAtStart();
-
     // ---- public operations --------------------------------------------------
     Q_INVOKABLE void JumpToCust(const QString& company, const QString& store);
     bool LoadText(const QString& fileName, QString& text);

@@ -22,7 +22,6 @@
 #include "sqlconsole/SqlCommandBox.h"
 #include "sqlconsole/TableListWidget.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QGridLayout>
@@ -58,18 +57,6 @@ QFont fmTOV::headFont(int label)
     QFont font(label == 1 ? QStringLiteral("細明體") : QStringLiteral("Times New Roman"));
     font.setPointSizeF(label == 2 ? 18 : 15.75);
     return font;
-}
-
-QList<QPair<QFont, QString>> fmTOV::FontsAtStart()
-{
-    // A new line edit lays out its empty text in the application's font
-    // before it takes the window's (a font of its own, not a copy sharing the
-    // application's, since another thread measures these). The head's date
-    // label shares the first label's family.
-    return {{windowFont(), MainWindow::TabCaptions().section(QLatin1Char('|'), 0, 0)},
-            {QFont(QApplication::font().families()), QString()},
-            {headFont(1), headCaption(1)},
-            {headFont(0), headCaption(0)}};
 }
 
 QString fmTOV::headCaption(int label)

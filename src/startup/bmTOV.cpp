@@ -25,8 +25,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFont>
-#include <QFontDatabase>
-#include <QFontMetrics>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QScopeGuard>
@@ -54,17 +52,15 @@ void fatal(const QString& text)
     SureMsg(gMsg, QStringLiteral("訊息視窗"), QStringLiteral("N"), QStringLiteral("確定"), QStringLiteral("取消"), false);
 }
 
-// Reading the font configuration, listing the installed fonts and looking
-// up the fall-back faces of the main window's fonts take longer than
-// everything else the start procedure does before the window's first text.
-// A thread of its own does them meanwhile: the configuration from the start
-// (it needs no application), the rest once the application and its fonts
-// are set up. The window's text waits inside Qt's font database where it
-// needs what the thread is doing; the database and its fall-back lists are
-// the same for every thread. Between the two, while the application
-// connects to its display, the thread also opens the code page 950
-// converter the start's first log line needs (its tables, too, are the
-// same for every thread).
+// Reading the font configuration takes longer than everything else the
+// start procedure does before the window's first text, and needs no
+// application: a thread of its own reads it from the start, while the
+// application connects to its display. Qt's font database then finds it
+// read (it is the same for every thread). The thread also opens the code
+// page 950 converter the start's first log line needs (its tables, too,
+// are the same for every thread). Looking up the window's own fonts there
+// as well gained nothing: Qt keeps the faces, glyphs and shaping a thread
+// loads for that thread alone, so the window loads them again.
 class FontReader {
 public:
     FontReader()
@@ -72,15 +68,6 @@ public:
               FcInit();
               m_read.set_value();
               Cp950::encode(QStringLiteral(" "));
-              if (!m_lookUp.get())
-                  return;
-              QFontDatabase::families();
-              for (const auto& [font, text] : std::as_const(m_fonts)) {
-                  const QFontMetrics metrics(font);
-                  metrics.height();
-                  if (!text.isEmpty())
-                      metrics.horizontalAdvance(text);
-              }
           })
     {
     }
@@ -88,41 +75,19 @@ public:
     FontReader(const FontReader&) = delete;
     FontReader& operator=(const FontReader&) = delete;
 
-    // The application and its fonts are set up: the thread lists the
-    // installed fonts and looks up these, each in its text.
-    void lookUp(const QList<QPair<QFont, QString>>& fonts)
-    {
-        if (m_released)
-            return;
-        m_fonts = fonts;
-        release(true);
-    }
     // Qt reads the configuration itself when it finds none; read twice at
     // once it would cost the time twice, so the first window waits for it.
     void waitForConfiguration() const { m_configurationRead.wait(); }
     // Before the application ends.
     void finish()
     {
-        release(false);
         if (m_thread.joinable())
             m_thread.join();
     }
 
 private:
-    void release(bool lookUp)
-    {
-        if (m_released)
-            return;
-        m_released = true;
-        m_go.set_value(lookUp);
-    }
-
-    QList<QPair<QFont, QString>> m_fonts;
     std::promise<void> m_read;
     std::future<void> m_configurationRead = m_read.get_future();
-    std::promise<bool> m_go;
-    std::future<bool> m_lookUp = m_go.get_future();
-    bool m_released = false;
     std::thread m_thread; // last: it starts once the rest is made
 };
 
@@ -269,9 +234,6 @@ int Main(int argc, char** argv)
     const SingleInstance guard(QFileInfo(program).completeBaseName());
     if (!guard.isFirst())
         return 0;
-    // After the fonts are set up (the reader's thread only reads them), and
-    // only for the copy that goes on to its window.
-    fonts.lookUp(fmTOV::FontsAtStart());
 
     RealUi::install();
     // Each feature folder's forms, for the main window's buttons.
