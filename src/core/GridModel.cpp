@@ -665,14 +665,24 @@ QColor GridModel::rowForeColor(int row) const
     return it == m_rowStyles.cend() ? QColor() : it->fore;
 }
 
+namespace {
+// A row's colours changed by change; the row leaves the table when it has
+// neither colour left.
+template <class Styles, class Change>
+void restyleRow(Styles& styles, int row, const Change& change)
+{
+    auto& s = styles[row];
+    change(s);
+    if (!s.back.isValid() && !s.fore.isValid())
+        styles.remove(row);
+}
+}
+
 void GridModel::setRowStyle(int row, const std::function<void(RowStyle&)>& f)
 {
     if (row < 0 || row >= rows())
         return;
-    RowStyle& s = m_rowStyles[row];
-    f(s);
-    if (!s.back.isValid() && !s.fore.isValid())
-        m_rowStyles.remove(row);
+    restyleRow(m_rowStyles, row, f);
     cellsChanged(row, row);
 }
 
@@ -718,16 +728,7 @@ void GridModel::setRowsForeColor(const QList<int>& rows, const QColor& c)
             continue;
         low = std::min(low, row);
         high = std::max(high, row);
-        if (c.isValid()) {
-            m_rowStyles[row].fore = c;
-            continue;
-        }
-        auto it = m_rowStyles.find(row);
-        if (it == m_rowStyles.end())
-            continue;
-        it->fore = c;
-        if (!it->back.isValid())
-            m_rowStyles.erase(it);
+        restyleRow(m_rowStyles, row, [&c](RowStyle& s) { s.fore = c; });
     }
     if (high >= 0)
         cellsChanged(low, high);
