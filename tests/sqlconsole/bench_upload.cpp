@@ -107,11 +107,6 @@ int main(int argc, char** argv)
                          QStringLiteral("7249"));
         session.setSystemCode(QStringLiteral("QJ62"));
         session.setPort(QString::number(agent->port()));
-        session.ConnectTCP();
-        QElapsedTimer wait;
-        wait.start();
-        while (!session.loggedIn() && wait.elapsed() < 5000)
-            QTest::qWait(5);
 
         QWidget owner;
         DataPage::Controls c;
@@ -134,8 +129,8 @@ int main(int argc, char** argv)
             for (int r = 1; r <= kRows; ++r)
                 f.write(QStringLiteral("%1,'台北總店%1',#2023/05/30#\r\n").arg(r).toUtf8());
         }
-        // One upload by the data page on a new login; the frames the store
-        // got are kept from the first.
+        // One upload by the data page, logged in for it; the frames the
+        // store got are kept from the first.
         QList<QByteArray> frames;
         auto upload = [&]() -> double {
             if (!session.loggedIn()) {
