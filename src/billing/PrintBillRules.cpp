@@ -44,12 +44,24 @@ QString checkPayAmt(const QString& text)
         return {};
     if (!isNumber(text))
         return QStringLiteral("繳費金額必需為數字");
-    const Money m = amountOf(text);
-    if (m <= Money(0))
+    // Judged on the digits as typed: hundredths would take 12.001 for a whole
+    // 12, and an amount too long for them would read as 0.
+    QString t = text.trimmed();
+    t.remove(QLatin1Char(','));
+    const bool negative = t.startsWith(QLatin1Char('-'));
+    if (negative || t.startsWith(QLatin1Char('+')))
+        t.remove(0, 1);
+    const qsizetype point = t.indexOf(QLatin1Char('.'));
+    QString whole = point < 0 ? t : t.left(point);
+    const QString fraction = point < 0 ? QString() : t.mid(point + 1);
+    while (whole.startsWith(QLatin1Char('0')))
+        whole.remove(0, 1);
+    const bool fractional = fraction.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    if (negative || (whole.isEmpty() && !fractional))
         return QStringLiteral("繳費金額必需大於零");
-    if (m.cents() % 100 != 0)
+    if (fractional)
         return QStringLiteral("繳費金額不有含有小數");
-    if (m > Money(20000))
+    if (whole.size() > 5 || (whole.size() == 5 && whole > QLatin1String("20000")))
         return QStringLiteral("繳費金額不可超過2萬元");
     return {};
 }

@@ -79,6 +79,24 @@ private Q_SLOTS:
         QTest::newRow("amount 20001") << "amount"
                                       << "20001"
                                       << "繳費金額不可超過2萬元";
+        QTest::newRow("amount 12.001") << "amount"
+                                       << "12.001"
+                                       << "繳費金額不有含有小數";
+        QTest::newRow("amount 20000.004") << "amount"
+                                          << "20000.004"
+                                          << "繳費金額不有含有小數";
+        QTest::newRow("amount 20000.000") << "amount"
+                                          << "20000.000"
+                                          << "";
+        QTest::newRow("amount eighteen digits") << "amount"
+                                                << "123456789012345678"
+                                                << "繳費金額不可超過2萬元";
+        QTest::newRow("amount 0.5") << "amount"
+                                    << "0.5"
+                                    << "繳費金額不有含有小數";
+        QTest::newRow("amount -0") << "amount"
+                                   << "-0"
+                                   << "繳費金額必需大於零";
         QTest::newRow("amount 12.5") << "amount"
                                      << "12.5"
                                      << "繳費金額不有含有小數";
