@@ -165,8 +165,9 @@ ListRow collectionRow(const QString& billDate, const QString& remark, Money amou
             row.amount = Money(0);
             row.note = QStringLiteral("已停用");
         } else if (s <= end) {
-            const qint64 d1 = b.daysTo(s), d2 = b.daysTo(end);
-            row.amount = Money(qint64(std::floor(amount.toDouble() * double(d1) / double(d2) + 0.5)));
+            // The amount is the one billed: the billing run prorates a stop
+            // inside the period itself, and a second share of it would list
+            // less than the store owes.
             end = s;
             row.note = QStringLiteral("停用");
         }

@@ -77,8 +77,10 @@ struct ListRow {
     QString note;
 };
 // A collection list row: the stop rule over the period ending the day
-// before the next billing date. A remark without a date gives an empty
-// period end and no stop rule.
+// before the next billing date (a stop on or before the bill date lists 0
+// as "已停用", a stop inside the period ends it there as "停用" with the
+// amount billed). A remark without a date gives an empty period end and no
+// stop rule.
 ListRow collectionRow(const QString& billDate, const QString& remark, Money amount, const QString& stopDate);
 // The regional list's period: bill date " - " period end.
 QString regionPeriod(const QString& billDate, const QString& remark);

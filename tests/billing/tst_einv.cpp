@@ -126,8 +126,9 @@ private Q_SLOTS:
         QTest::addColumn<int>("amount");
         QTest::addColumn<QString>("note");
         const QString r = QStringLiteral("2024/04/01(下次收款日)");
+        // The amount stays the one billed: the run prorated a stop it knew of.
         QTest::newRow("stop mid period") << r << "2024/02/15"
-                                         << "2024/01/01 - 2024/02/15" << 1500 << "停用";
+                                         << "2024/01/01 - 2024/02/15" << 3000 << "停用";
         QTest::newRow("stop at period end") << r << "2024/03/31"
                                             << "2024/01/01 - 2024/03/31" << 3000 << "停用";
         QTest::newRow("stop at next date") << r << "2024/04/01"
@@ -292,11 +293,12 @@ private Q_SLOTS:
                  QStringLiteral("儲存帳單發生錯誤"));
         QCOMPARE(fx.one("select count(*) from bill"), QStringLiteral("2"));
         QCOMPARE(fx.day("select eibilldate from custdata where custname = 'A店'"), QStringLiteral("2024/08/01"));
-        // The list run ends with the collection list of the range; B店's
-        // stop rule applies again over the period to 2024/07/31 (1467 x 45 / 91).
+        // The list run ends with the collection list of the range: B店's
+        // period ends at its stop date, its amount is the one billed.
         QVERIFY(second);
-        QVERIFY(second->vsp->findText(1, QStringLiteral("725")));
-        QVERIFY(second->vsp->findText(1, QStringLiteral("總收費金額:2,725")));
+        QVERIFY(second->vsp->findText(1, QStringLiteral("2024/05/01 - 2024/06/15")));
+        QVERIFY(second->vsp->findText(1, QStringLiteral("1,467")));
+        QVERIFY(second->vsp->findText(1, QStringLiteral("總收費金額:3,467")));
         delete second;
 
         // A grid whose rows are all billed stores nothing.
@@ -337,9 +339,9 @@ private Q_SLOTS:
         QVERIFY(vsp.findText(1, QStringLiteral("電子發票維護費-收款清單")));
         QVERIFY(vsp.findText(1, QStringLiteral("收費日期:2024/01/01 - 2024/01/31")));
         QVERIFY(vsp.findText(1, QStringLiteral("2024/01/01 - 2024/02/15")));
-        QVERIFY(vsp.findText(1, QStringLiteral("1,500")));
+        QVERIFY(vsp.findText(1, QStringLiteral("3,000")));
         QVERIFY(vsp.findText(1, QStringLiteral("停用")));
-        QVERIFY(vsp.findText(1, QStringLiteral("總收費金額:3,500")));
+        QVERIFY(vsp.findText(1, QStringLiteral("總收費金額:5,000")));
         QVERIFY(!vsp.findText(1, QStringLiteral("客戶名稱:大同")));
         delete list;
 
