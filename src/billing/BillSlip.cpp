@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QImage>
 
+#include <algorithm>
+
 namespace BillSlip {
 namespace {
 
@@ -28,6 +30,8 @@ constexpr int kMaxDraws = 100;
 // longest barcode inside the page from the middle.
 constexpr double kBarFontPoints = 30;
 constexpr double kBarModule = 20;
+// Between the payer's stamp box and the payment notes below it.
+constexpr double kBelowStamp = 100;
 
 const QString kTextFont = QStringLiteral("新細明體");
 
@@ -292,13 +296,13 @@ void DrawBox(ReportPrinter& vsp, double x1, double y1, double x2, double y2)
 namespace {
 
 // Bars where "*" + code + "*" would print in the barcode font; the current
-// position then moves as that text would have moved it. False when the code
-// has no bars.
+// position then moves as that text would have moved it. An empty code
+// draws nothing and keeps its line. False when the code has no bars.
 bool printBars(ReportPrinter& vsp, const QString& code, bool endLine)
 {
     vsp.setFontSize(kBarFontPoints);
     const double x = vsp.CurrentX(), y = vsp.CurrentY(), h = vsp.lineHeight();
-    const double w = vsp.DrawCode39(code, x, y, kBarModule, h);
+    const double w = code.isEmpty() ? 0 : vsp.DrawCode39(code, x, y, kBarModule, h);
     if (w < 0)
         return false;
     if (endLine) {
@@ -328,6 +332,12 @@ void PrintBill(ReportPrinter& vsp, const BillRec& r)
     const double W = vsp.PageWidth(), H = vsp.PageHeight();
     const int halfW = int(W / 2);
     const QString amount = MoneyRules::shown(r.PayAmt);
+    // A void bill is collected nowhere: its slip carries no barcodes, whatever
+    // the row still stores from when it was issued.
+    const bool payable = r.BillFlag != QStringLiteral("作廢");
+    const QString barCode1 = payable ? r.BarCode1 : QString();
+    const QString barCode2 = payable ? r.BarCode2 : QString();
+    const QString barCode3 = payable ? r.BarCode3 : QString();
 
     vsp.setMarginLeft(750);
     vsp.setMarginRight(750);
@@ -380,7 +390,8 @@ void PrintBill(ReportPrinter& vsp, const BillRec& r)
     vsp.setLineSpacing(100);
     vsp.setFontSize(12);
     vsp.setCurrentY(6688);
-    DrawBox(vsp, W - 3000, 6688, W - 750, 6688 + 2000);
+    const double stampBottom = 6688 + 2000;
+    DrawBox(vsp, W - 3000, 6688, W - 750, stampBottom);
     at(vsp, W - 2600, 6688 + 800);
     vsp.Text(QStringLiteral("超商蓋章處"));
 
@@ -405,6 +416,9 @@ void PrintBill(ReportPrinter& vsp, const BillRec& r)
             vsp.setFontBold(false);
     }
 
+    // The notes run across the page, so they start below the stamp box that
+    // stands beside the shorter data table.
+    vsp.setCurrentY(std::max(vsp.CurrentY(), stampBottom + kBelowStamp));
     vsp.setFontSize(11);
     vsp.setTextAlign(6);
     const QString notes = QStringList{
@@ -449,29 +463,29 @@ void PrintBill(ReportPrinter& vsp, const BillRec& r)
     };
     below(vsp, 50);
     vsp.setCurrentX(1000);
-    if (!printBars(vsp, r.BarCode1, false))
-        return barsFailed(r.BarCode1);
+    if (!printBars(vsp, barCode1, false))
+        return barsFailed(barCode1);
     vsp.setCurrentX(halfW);
-    if (!printBars(vsp, r.BarCode3, true))
-        return barsFailed(r.BarCode3);
+    if (!printBars(vsp, barCode3, true))
+        return barsFailed(barCode3);
 
     below(vsp, 50);
     vsp.setFontName(kTextFont);
     vsp.setFontSize(12);
     vsp.setCurrentX(1000);
-    vsp.Text(r.BarCode1 + QStringLiteral("(條碼一)"));
+    vsp.Text(barCode1 + QStringLiteral("(條碼一)"));
     vsp.setCurrentX(halfW);
-    vsp.Paragraph(r.BarCode3 + QStringLiteral("(條碼三)"));
+    vsp.Paragraph(barCode3 + QStringLiteral("(條碼三)"));
 
     below(vsp, 400);
     vsp.setCurrentX(1000);
-    if (!printBars(vsp, r.BarCode2, true))
-        return barsFailed(r.BarCode2);
+    if (!printBars(vsp, barCode2, true))
+        return barsFailed(barCode2);
 
     below(vsp, 50);
     vsp.setFontSize(12);
     vsp.setCurrentX(1000);
-    vsp.Paragraph(r.BarCode2 + QStringLiteral("(條碼二)"));
+    vsp.Paragraph(barCode2 + QStringLiteral("(條碼二)"));
 
     at(vsp, W - 2600, H - 2000);
     vsp.Text(QStringLiteral("超商蓋章處"));

@@ -376,6 +376,73 @@ private Q_SLOTS:
             QVERIFY(b.rect.left() >= 750 && b.rect.right() <= W - 750);
     }
 
+    // A slip whose row carries no barcodes, or whose bill is void, prints
+    // its whole page with the barcode texts empty and no bars.
+    void slipWithoutBars_data()
+    {
+        QTest::addColumn<bool>("stored"); // barcodes stored with the bill
+        QTest::addColumn<QString>("flag");
+        QTest::newRow("stored without barcodes") << false << "未收";
+        QTest::newRow("void") << true << "作廢";
+    }
+    void slipWithoutBars()
+    {
+        QFETCH(bool, stored);
+        QFETCH(QString, flag);
+        TestEnv env;
+        BillRec r = example();
+        if (stored)
+            QVERIFY(BillSlip::GetBarCode(r));
+        r.BillFlag = flag;
+        ReportPrinter p;
+        BillSlip::StartSlipDoc(p);
+        BillSlip::PrintBill(p, r);
+        p.EndDoc();
+        QCOMPARE(env.ui().count("warning"), 0);
+        for (const char* text : {"(條碼一)", "(條碼三)", "(條碼二)", "超商蓋章處", "第二聯：超商收執聯  "})
+            QVERIFY2(p.findText(1, QString::fromUtf8(text)), text);
+        for (const PrintItem& b : itemsOf(p, PrintItem::Box))
+            QVERIFY(b.frame);
+        const double W = p.PageWidth(), H = p.PageHeight();
+        QVERIFY(hasLine(p, W - 3000, H - 2800, W - 750, H - 2800));
+    }
+
+    // The payer's part: nothing but its own caption lies inside the stamp
+    // box, and everything ends above the part's label.
+    void payerPartLayout()
+    {
+        TestEnv env;
+        BillRec r = example();
+        QVERIFY(BillSlip::GetBarCode(r));
+        r.Remark = QStringLiteral("備註");
+        ReportPrinter p;
+        BillSlip::StartSlipDoc(p);
+        BillSlip::PrintBill(p, r);
+        p.EndDoc();
+        const double W = p.PageWidth();
+        const QRectF stamp(QPointF(W - 3000, 6688), QPointF(W - 750, 6688 + 2000));
+        const PrintItem* label = p.findText(1, QStringLiteral("第一聯：繳款人收執聯"));
+        QVERIFY(label);
+        QCOMPARE(label->rect.top(), 11200.0);
+        bool notes = false;
+        for (const PrintItem& it : p.page(1).items) {
+            notes = notes || it.text.contains(QStringLiteral("手績費"));
+            const QRectF a = it.rect.normalized();
+            const bool inside = a.left() < stamp.right() && a.right() > stamp.left() && a.top() < stamp.bottom()
+                && a.bottom() > stamp.top();
+            if (inside && !(it.kind == PrintItem::Text && it.text == QStringLiteral("超商蓋章處")))
+                QFAIL(qPrintable(QStringLiteral("%1 crosses the stamp box at %2,%3 - %4,%5")
+                                     .arg(it.text)
+                                     .arg(a.left())
+                                     .arg(a.top())
+                                     .arg(a.right())
+                                     .arg(a.bottom())));
+            if (a.top() < label->rect.top() && &it != label)
+                QVERIFY2(a.bottom() <= label->rect.top() + 0.5, qPrintable(it.text));
+        }
+        QVERIFY(notes);
+    }
+
     void slipPageVariants()
     {
         TestEnv env;
