@@ -118,6 +118,15 @@ QStringList rowCells(const RecordSet& rs, const BillFields& f)
             return d.toString(QStringLiteral("yyyy/MM/dd"));
         return DBDateDisp(rs.value(i), QStringLiteral("YYYY/MM/DD"));
     };
+    // The bill date in the program's date display, as every date of the lists
+    // (each database hands it back in its own form); a text that is no date
+    // stays as stored.
+    auto shownDate = [&rs, &t](int i) {
+        if (i < 0 || rs.isNull(i))
+            return QString();
+        const QString shown = DBDateDisp(rs.value(i));
+        return shown.isEmpty() ? t(i) : shown;
+    };
     QString month = t(f.monthB);
     const QString monthE = t(f.monthE);
     if (!monthE.isEmpty())
@@ -126,8 +135,8 @@ QStringList rowCells(const RecordSet& rs, const BillFields& f)
     cells.reserve(ColCount);
     cells << t(f.rno) << t(f.billNo) << t(f.userID) << t(f.corpName) << t(f.custName) << month
           << MoneyRules::shown(Money::fromText(t(f.payAmt))) << day(f.dueDate) << t(f.billType) << t(f.flag)
-          << t(f.invFlag) << day(f.invDate) << t(f.invNo) << t(f.wsid) << t(f.remark) << day(f.payDate) << t(f.billDate)
-          << t(f.saleNo);
+          << t(f.invFlag) << day(f.invDate) << t(f.invNo) << t(f.wsid) << t(f.remark) << day(f.payDate)
+          << shownDate(f.billDate) << t(f.saleNo);
     return cells;
 }
 

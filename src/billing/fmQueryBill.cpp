@@ -172,16 +172,9 @@ void fmQueryBill::buildListPage(QWidget* page)
         p.setColor(QPalette::Window, VbColor(kCyan));
         o->setPalette(p);
         o->setAutoFillBackground(true);
-        o->setAutoExclusive(false); // neither is set at load
     }
-    connect(optBillType[0], &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            optBillType[1]->setChecked(false);
-    });
-    connect(optBillType[1], &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            optBillType[0]->setChecked(false);
-    });
+    // Neither is set at load; once one is, a click on it keeps it set (the two
+    // are exclusive as the page's only option buttons).
     cmdExportSale = NamedButton(page, "cmdExportSale", QStringLiteral("轉入銷售單"));
     cmdPrintRpt = NamedButton(page, "cmdPrintRpt", QStringLiteral("列印"));
     cmdQuery = NamedButton(page, "cmdQuery", QStringLiteral("查詢"));

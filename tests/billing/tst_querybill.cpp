@@ -18,10 +18,16 @@
 #include "printing/ReportPrinter.h"
 #include "printing/frmVSPBlank.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTest>
+#include <QTimer>
 
 using namespace QueryBillRules;
 
@@ -85,6 +91,66 @@ struct Fixture {
     {
         env.ui().answer(QStringLiteral("frmFgDate"), true,
                         {{"date", d}, {"text", d.toString(QStringLiteral("yyyy/MM/dd"))}});
+    }
+    int rowOfStore(const QString& cust)
+    {
+        for (int r = 1; r < grid().rows(); ++r)
+            if (grid().textMatrix(r, ColCustName) == cust)
+                return r;
+        return -1;
+    }
+    // The window shown on its bill list page, listed with a click on "查詢".
+    bool showListed()
+    {
+        form->show();
+        if (!QTest::qWaitForWindowExposed(form.get()))
+            return false;
+        auto* tabs = form->tagPage->findChild<QTabBar*>();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+        if (form->tagPage->currentIndex() != 0)
+            return false;
+        QTest::mouseClick(form->cmdQuery, Qt::LeftButton);
+        return form->elaMsg->caption() == QStringLiteral("查詢完成");
+    }
+    // A click on a row's store cell, with the keys held.
+    void clickRow(int row, Qt::KeyboardModifiers keys = {}) { clickCell(row, ColCustName, keys); }
+    void clickCell(int row, int col, Qt::KeyboardModifiers keys = {})
+    {
+        QTableView* g = form->fgList;
+        const QModelIndex i = g->model()->index(grid().qtRow(row), col);
+        g->scrollTo(i);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, keys, g->visualRect(i).center());
+    }
+    // An amount typed over a cell as the operator does: the first key opens
+    // the editor, the rest go into it, Enter commits.
+    void typeAmount(int row, const QString& text)
+    {
+        clickCell(row, ColPayAmt);
+        FlexGrid* g = form->fgList;
+        QTest::keyClick(g, text.at(0).toLatin1());
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor && g->isAncestorOf(editor));
+        QTest::keyClicks(editor, text.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    QStringList selectedStores()
+    {
+        QStringList out;
+        for (int r : form->selectedRows())
+            out << grid().textMatrix(r, ColCustName);
+        return out;
+    }
+    // The stores of the rows the last "轉入銷售單" asked to export.
+    QStringList exported()
+    {
+        QStringList out;
+        const QList<UiRequest> asked = env.ui().requestsOf(QStringLiteral("openForm"));
+        if (asked.isEmpty())
+            return {QStringLiteral("<none>")};
+        for (const QVariant& v : asked.last().args.value(QStringLiteral("rows")).toList())
+            out << v.toMap().value(QStringLiteral("custName")).toString();
+        return out;
     }
 };
 
@@ -504,6 +570,54 @@ private Q_SLOTS:
         QCOMPARE(fx.one("select invno from bill"), QStringLiteral("CD9'"));
         QCOMPARE(fx.grid().textMatrix(row, ColInvNo), QStringLiteral("CD9'"));
         QCOMPARE(fx.one("select billflag from bill"), QStringLiteral("未收"));
+    }
+
+    // The two bill-type options: neither at load, then always one.
+    void billTypeOptions()
+    {
+        Fixture fx(ScratchDb::SQLite);
+        QVERIFY2(fx.ok, qPrintable(fx.env.error()));
+        fmQueryBill& f = *fx.form;
+        QVERIFY(fx.showListed());
+        QRadioButton* all = f.optBillType[0];
+        QRadioButton* ev = f.optBillType[1];
+        QVERIFY(!all->isChecked() && !ev->isChecked());
+        QTest::mouseClick(ev, Qt::LeftButton);
+        QTest::mouseClick(ev, Qt::LeftButton);
+        QVERIFY(ev->isChecked() && !all->isChecked());
+        QTest::mouseClick(all, Qt::LeftButton);
+        QVERIFY(all->isChecked() && !ev->isChecked());
+        QTest::mouseClick(all, Qt::LeftButton);
+        QVERIFY(all->isChecked() && !ev->isChecked());
+    }
+
+    // "列帳日期" in the program's date display, whatever the database hands back.
+    void billDateShown_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("calendar");
+        QTest::addColumn<QString>("shown");
+        for (const auto& [name, kind] :
+             {std::pair{"sqlite", ScratchDb::SQLite}, {"postgresql", ScratchDb::PostgreSQL}}) {
+            QTest::addRow("%s western", name) << int(kind) << "YYYY/MM/DD"
+                                              << "2024/01/05";
+            QTest::addRow("%s republic", name) << int(kind) << "CC/MM/DD"
+                                               << "113/01/05";
+        }
+    }
+    void billDateShown()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, calendar);
+        QFETCH(QString, shown);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture fx(kind);
+        QVERIFY2(fx.ok, qPrintable(fx.env.error()));
+        fx.bill("大同", "一店", 1000);
+        gCalendar = calendar;
+        fx.form->cmdQuery_Click();
+        gCalendar = QStringLiteral("YYYY/MM/DD");
+        QCOMPARE(fx.grid().textMatrix(1, ColBillDate), shown);
     }
 
     void report()
