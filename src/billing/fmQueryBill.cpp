@@ -207,7 +207,9 @@ void fmQueryBill::buildListPage(QWidget* page)
     QueryBillData::layoutGrid(m_list);
     fgList = NamedGrid(page, "fgList", &m_list);
     fgList->setWholeRowSelection(true);
-    fgList->setSelectionMode(QAbstractItemView::MultiSelection);
+    // A multi-select list box: a click selects that row alone and makes it
+    // current, Ctrl adds or drops a row, Shift a run of rows.
+    fgList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     fgList->setEditable(true);
     fgList->setKeepRefusedEdit(true);
     fgList->horizontalHeader()->setSectionsClickable(true);
@@ -359,6 +361,14 @@ Filters fmQueryBill::filters() const
     return f;
 }
 
+void fmQueryBill::clearSelection()
+{
+    // Filling the grid makes its first row current; nothing is picked until
+    // the operator picks it.
+    m_list.setRow(-1);
+    fgList->selectionModel()->clear();
+}
+
 void fmQueryBill::syncHiddenRows()
 {
     for (int r = m_list.fixedRows(); r < m_list.rows(); ++r)
@@ -371,6 +381,7 @@ void fmQueryBill::cmdQuery_Click()
     const bool ok = QueryBillData::query(m_conn, m_list, filters(), chkPaid->isChecked(), chkVoid->isChecked());
     m_sortCol = -1;
     syncHiddenRows();
+    clearSelection();
     fitColumns();
     if (ok)
         showMessage(QStringLiteral("查詢完成"));
@@ -427,6 +438,7 @@ void fmQueryBill::sortBy(int col)
     }
     m_list.setRedraw(redraw);
     syncHiddenRows();
+    clearSelection();
 }
 
 QString fmQueryBill::cell(int row, int col) const
@@ -449,15 +461,24 @@ int fmQueryBill::currentBillRow() const
     if (m_list.rows() <= m_list.fixedRows())
         return -1;
     const int r = m_list.row();
-    return r >= m_list.fixedRows() && r < m_list.rows() ? r : -1;
+    if (r < m_list.fixedRows() || r >= m_list.rows())
+        return -1;
+    // Only the row the operator sees highlighted: not one a Ctrl+click
+    // dropped from the selection, nor one a view switch hid.
+    if (!fgList->selectionModel()->isRowSelected(m_list.qtRow(r)) || fgList->gridRowHidden(r))
+        return -1;
+    return r;
 }
 
 QList<int> fmQueryBill::selectedRows() const
 {
     QList<int> out;
-    for (const QModelIndex& i : fgList->selectionModel()->selectedIndexes())
-        if (!out.contains(m_list.gridRow(i.row())))
-            out << m_list.gridRow(i.row());
+    for (const QModelIndex& i : fgList->selectionModel()->selectedRows()) {
+        const int r = m_list.gridRow(i.row());
+        // Ctrl+A also takes the rows the view switches hide.
+        if (r >= m_list.fixedRows() && !fgList->gridRowHidden(r))
+            out << r;
+    }
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -677,7 +698,10 @@ void fmQueryBill::cmdExportSale_Click()
     // The sales slips are the shipping folder's; it gets the selected bills
     // and writes each new slip number into the grid's 銷貨單號.
     QVariantList rows;
-    for (int r : selectedRows())
+    for (int r : selectedRows()) {
+        // A void bill is never sold.
+        if (isVoid(m_list.textMatrix(r, ColFlag)))
+            continue;
         rows << QVariantMap{{QStringLiteral("gridRow"), r},
                             {QStringLiteral("rno"), m_list.textMatrix(r, ColRNo)},
                             {QStringLiteral("corpName"), m_list.textMatrix(r, ColCorpName)},
@@ -687,6 +711,7 @@ void fmQueryBill::cmdExportSale_Click()
                             {QStringLiteral("billType"), m_list.textMatrix(r, ColBillType)},
                             {QStringLiteral("billDate"), m_list.textMatrix(r, ColBillDate)},
                             {QStringLiteral("saleNo"), m_list.textMatrix(r, ColSaleNo)}};
+    }
     Disabled off(this);
     const QVariantMap extra{{QStringLiteral("rows"), rows},
                             {QStringLiteral("fgList"), QVariant::fromValue<QObject*>(&m_list)},

@@ -41,9 +41,10 @@ public:
 
     QueryBillRules::Filters filters() const;
     void showMessage(const QString& text);
-    // The grid row the settlement buttons act on, or -1.
+    // The grid row the settlement buttons act on: the current row while it
+    // is shown and highlighted, else -1.
     int currentBillRow() const;
-    // The data rows the operator selected, in grid order.
+    // The shown data rows the operator selected, in grid order.
     QList<int> selectedRows() const;
     // Hidden grid rows follow the model's flags.
     void syncHiddenRows();
@@ -136,6 +137,8 @@ private:
     void pickList(QLineEdit* box, const QString& sql);
     void pickDate(QLineEdit* box);
     void fitColumns();
+    // No current and no selected row.
+    void clearSelection();
     // The row's cell and key.
     QString cell(int row, int col) const;
     qint64 keyOf(int row) const;

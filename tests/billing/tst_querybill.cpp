@@ -335,6 +335,107 @@ private Q_SLOTS:
         QCOMPARE(fx.grid().rows(), 2);
     }
 
+    // The bill a button acts on is the one the operator sees highlighted:
+    // nothing after a query or a sort, a click picks one row alone, Ctrl and
+    // Shift extend.
+    void pickingRows_data() { TestDb::addDatabaseRows(); }
+    void pickingRows()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture fx(kind);
+        QVERIFY2(fx.ok, qPrintable(fx.env.error()));
+        fmQueryBill& f = *fx.form;
+        for (const char* store : {"店0", "店1", "店2"})
+            QVERIFY(fx.bill("大同", QString::fromUtf8(store), 1000));
+        QVERIFY(fx.showListed());
+        ScriptedUi& ui = fx.env.ui();
+        const int r0 = fx.rowOfStore("店0"), r1 = fx.rowOfStore("店1"), r2 = fx.rowOfStore("店2");
+
+        QVERIFY(!f.fgList->selectionModel()->hasSelection());
+        QCOMPARE(f.currentBillRow(), -1);
+        QTest::mouseClick(f.cmdPaid, Qt::LeftButton);
+        QCOMPARE(ui.count("frmFgDate"), 0);
+
+        fx.clickRow(r1);
+        fx.clickRow(r2);
+        QCOMPARE(fx.selectedStores(), QStringList{"店2"});
+        QCOMPARE(f.currentBillRow(), r2);
+        QTest::mouseClick(f.cmdExportSale, Qt::LeftButton);
+        QCOMPARE(fx.exported(), QStringList{"店2"});
+
+        fx.clickRow(r0);
+        fx.clickRow(r2, Qt::ShiftModifier);
+        QCOMPARE(fx.selectedStores(), QStringList({"店0", "店1", "店2"}));
+        QTest::mouseClick(f.cmdExportSale, Qt::LeftButton);
+        QCOMPARE(fx.exported(), QStringList({"店0", "店1", "店2"}));
+        // Ctrl+click drops the clicked row: it is current but not highlighted,
+        // so there is no bill to void.
+        fx.clickRow(r1, Qt::ControlModifier);
+        QCOMPARE(fx.selectedStores(), QStringList({"店0", "店2"}));
+        QCOMPARE(f.currentBillRow(), -1);
+        QTest::mouseClick(f.cmdVoid, Qt::LeftButton);
+        QCOMPARE(ui.count("frmFgDate"), 0);
+        fx.clickRow(r1, Qt::ControlModifier);
+        QCOMPARE(fx.selectedStores(), QStringList({"店0", "店1", "店2"}));
+        QCOMPARE(f.currentBillRow(), r1);
+
+        // 店2, then 店0: the invoice goes to 店0, the one highlighted, and the
+        // payment question names that bill.
+        fx.clickRow(r2);
+        fx.clickRow(r0);
+        QCOMPARE(fx.selectedStores(), QStringList{"店0"});
+        ui.answer("frmANumKey", true, {{"text", "AB123"}});
+        QTest::mouseClick(f.cmdInvoice, Qt::LeftButton);
+        QCOMPARE(fx.one("select count(*) from bill where invno = 'AB123'"), QStringLiteral("1"));
+        QCOMPARE(fx.one("select custname from bill where invno = 'AB123'"), QStringLiteral("店0"));
+        QCOMPARE(fx.grid().textMatrix(r0, ColInvNo), QStringLiteral("AB123"));
+        fx.pickDay(QDate(2024, 3, 1));
+        ui.answer("frmSure", false);
+        QTest::mouseClick(f.cmdPaid, Qt::LeftButton);
+        QCOMPARE(
+            ui.requestsOf("frmSure").last().args.value("msg").toString(),
+            settleQuestion(fx.one("select billno from bill where custname = '店0'"), "大同", "店0", "1,000", false));
+
+        // A click on a column heading sorts and leaves nothing picked.
+        QHeaderView* header = f.fgList->horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(ColCustName) + 5, header->height() / 2));
+        QCOMPARE(fx.grid().textMatrix(1, ColCustName), QStringLiteral("店0"));
+        QVERIFY(!f.fgList->selectionModel()->hasSelection());
+        QCOMPARE(f.currentBillRow(), -1);
+    }
+
+    // "轉入銷售單" takes the selected rows the operator can see, and never a
+    // void bill.
+    void exportTakesShownRows()
+    {
+        Fixture fx(ScratchDb::SQLite);
+        QVERIFY2(fx.ok, qPrintable(fx.env.error()));
+        fmQueryBill& f = *fx.form;
+        fx.bill("大同", "一店", 1000, "未收", "EV");
+        fx.bill("大同", "二店", 2000, "OK", "EV");
+        fx.bill("大同", "三店", 3000, "作廢", "EV");
+        fx.bill("大同", "四店", 4000, "未收", "EV");
+        QVERIFY(fx.showListed());
+        QCOMPARE(fx.visibleNames(), QStringList({"一店", "四店"}));
+        fx.clickRow(fx.rowOfStore("一店"));
+        QTest::keyClick(f.fgList, Qt::Key_A, Qt::ControlModifier);
+        QTest::mouseClick(f.cmdExportSale, Qt::LeftButton);
+        QCOMPARE(fx.exported(), QStringList({"一店", "四店"}));
+
+        QTest::mouseClick(f.chkPaid, Qt::LeftButton);
+        QTest::mouseClick(f.chkVoid, Qt::LeftButton);
+        QCOMPARE(fx.visibleNames().size(), 4);
+        QTest::keyClick(f.fgList, Qt::Key_A, Qt::ControlModifier);
+        QTest::mouseClick(f.cmdExportSale, Qt::LeftButton);
+        QCOMPARE(fx.exported(), QStringList({"一店", "二店", "四店"}));
+        // Rows hidden after they were selected are left out again.
+        QTest::mouseClick(f.chkPaid, Qt::LeftButton);
+        QTest::mouseClick(f.cmdExportSale, Qt::LeftButton);
+        QCOMPARE(fx.exported(), QStringList({"一店", "四店"}));
+    }
+
     void dateBoxes_data()
     {
         QTest::addColumn<bool>("dueBox");
@@ -661,9 +762,15 @@ private Q_SLOTS:
         fmQueryBill* shown = fmQueryBill::instance();
         QVERIFY(shown->isVisible());
         QCOMPARE(shown->list().rows(), 3);
-        // "轉入銷售單" asks for the export with the selected rows: the
-        // current one and one more.
-        shown->fgList->selectRow(1);
+        // "轉入銷售單" asks for the export with the selected rows: one
+        // clicked, one more with Ctrl.
+        shown->tagPage->setCurrentIndex(0);
+        QVERIFY(QTest::qWaitForWindowExposed(shown));
+        for (int row : {1, 2}) {
+            const QModelIndex i = shown->fgList->model()->index(shown->list().qtRow(row), ColCustName);
+            QTest::mouseClick(shown->fgList->viewport(), Qt::LeftButton,
+                              row == 1 ? Qt::NoModifier : Qt::ControlModifier, shown->fgList->visualRect(i).center());
+        }
         QCOMPARE(shown->selectedRows(), QList<int>({1, 2}));
         shown->cmdExportSale_Click();
         const UiRequest asked = fx.env.ui().requestsOf("openForm").last();
