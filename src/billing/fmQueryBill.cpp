@@ -94,7 +94,6 @@ fmQueryBill::fmQueryBill(DbConnection& conn, QWidget* parent)
 {
     setObjectName(QStringLiteral("fmQueryBill"));
     setWindowTitle(QStringLiteral("fmQueryBill"));
-    setAttribute(Qt::WA_DeleteOnClose);
     QFont f = font();
     f.setFamily(QStringLiteral("新細明體"));
     f.setPointSize(12);
@@ -723,4 +722,12 @@ void fmQueryBill::cmdExportSale_Click()
 void fmQueryBill::cmdCancel_Click()
 {
     hide();
+}
+
+void fmQueryBill::closeEvent(QCloseEvent* e)
+{
+    // The close box unloads the window (the next opening makes it afresh);
+    // "離開" only hides it, also from a modal show.
+    setAttribute(Qt::WA_DeleteOnClose);
+    QDialog::closeEvent(e);
 }

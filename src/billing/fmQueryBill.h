@@ -129,6 +129,7 @@ public Q_SLOTS:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     void buildListPage(QWidget* page);

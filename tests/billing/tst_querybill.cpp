@@ -747,6 +747,40 @@ private Q_SLOTS:
         delete preview;
     }
 
+    // Opened without a store the window is modal; "離開" hides it, and the
+    // next opening finds it as it was left. Its close box unloads it.
+    void leaveKeepsWindow()
+    {
+        Fixture fx(ScratchDb::SQLite);
+        QVERIFY2(fx.ok, qPrintable(fx.env.error()));
+        FormOpeners::clear();
+        Billing::registerOpeners();
+        QPointer<fmQueryBill> f = fmQueryBill::instance();
+        QVERIFY(f);
+        f->txtEICorpName->setText(QStringLiteral("大同"));
+        QTimer::singleShot(0, f.data(), [f] { QTest::mouseClick(f->cmdCancel, Qt::LeftButton); });
+        // A modal show still up after 5 s ends: no test waits on a window.
+        QTimer::singleShot(5000, f.data(), [f] {
+            if (f->isVisible())
+                f->done(0);
+        });
+        const UiRequest req{QStringLiteral("openForm"), {{"form", "fmQueryBill.ShowByCust"}}};
+        QVERIFY(FormOpeners::serve(req).ok);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(f);
+        QVERIFY(!f->isVisible());
+        QCOMPARE(fmQueryBill::instance(), f.data());
+        QCOMPARE(f->txtEICorpName->text(), QStringLiteral("大同"));
+
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.data()));
+        QVERIFY(f->close());
+        QTRY_VERIFY(!f);
+        QVERIFY(fmQueryBill::instance()->txtEICorpName->text().isEmpty());
+        delete fmQueryBill::instance();
+        FormOpeners::clear();
+    }
+
     void openerAndExport()
     {
         Fixture fx(ScratchDb::SQLite);
