@@ -629,6 +629,33 @@ private Q_SLOTS:
         QCOMPARE(flag(), QStringLiteral("作廢"));
     }
 
+    // A void bill's slip is reprinted without barcodes: nothing on it can be
+    // collected.
+    void voidReprint()
+    {
+        Fixture fx(ScratchDb::SQLite);
+        QVERIFY2(fx.ok, qPrintable(fx.env.error()));
+        fmQueryBill& f = *fx.form;
+        fx.bill("大同", "一店", 1200);
+        fx.exec("update bill set billflag = '作廢', payamt = 0, remark = '原金額:1,200'");
+        QVERIFY(fx.showListed());
+        QTest::mouseClick(f.chkVoid, Qt::LeftButton);
+        fx.clickRow(1);
+        QTest::mouseClick(f.cmdPrint, Qt::LeftButton);
+        QCOMPARE(fx.env.ui().count("frmVSPBlank"), 1);
+        auto* preview = qobject_cast<frmVSPBlank*>(
+            fx.env.ui().requestsOf("frmVSPBlank").last().args.value("form").value<QObject*>());
+        QVERIFY(preview);
+        const ReportPrinter& vsp = *preview->vsp;
+        QVERIFY(vsp.findText(1, QStringLiteral("應繳金額:0元整")));
+        QVERIFY(vsp.findText(1, QStringLiteral("(條碼三)")));
+        QVERIFY(vsp.findText(1, QStringLiteral("第二聯：超商收執聯  ")));
+        for (const PrintItem& it : vsp.page(1).items)
+            QVERIFY(!(it.kind == PrintItem::Box && !it.frame));
+        QVERIFY(f.isEnabled());
+        delete preview;
+    }
+
     void invoice_data() { TestDb::addDatabaseRows(); }
     void invoice()
     {
