@@ -7,6 +7,9 @@
 
 #include <QRegularExpression>
 
+#include <charconv>
+#include <cmath>
+
 namespace QueryBillRules {
 
 QStringList captions()
@@ -148,15 +151,30 @@ bool isAmountText(const QString& text)
     return re.match(t).hasMatch() && t.contains(QRegularExpression(QStringLiteral("\\d")));
 }
 
-Money amountValue(const QString& text)
+std::optional<Money> readAmount(const QString& text)
 {
+    if (!isAmountText(text))
+        return std::nullopt;
     QString t = text.trimmed();
     t.remove(QLatin1Char(','));
-    bool ok = false;
-    const double d = t.toDouble(&ok);
-    if (ok && t.contains(QRegularExpression(QStringLiteral("[eE]"))))
+    QByteArray digits = t.toLatin1();
+    if (digits.startsWith('+'))
+        digits.remove(0, 1);
+    double d = 0;
+    const char* end = digits.constData() + digits.size();
+    const auto [stop, error] = std::from_chars(digits.constData(), end, d);
+    if (error != std::errc() || stop != end || !std::isfinite(d) || std::fabs(d) > double(kMaxAmount))
+        return std::nullopt;
+    // Within the range a double carries the exponent form exactly enough; the
+    // plain form is read to the hundredth.
+    if (t.contains(QLatin1Char('e'), Qt::CaseInsensitive))
         return Money::fromDouble(d);
     return Money::fromText(t);
+}
+
+Money amountValue(const QString& text)
+{
+    return readAmount(text).value_or(Money());
 }
 
 QString settleQuestion(const QString& billNo, const QString& corp, const QString& cust, const QString& amount,
@@ -186,12 +204,9 @@ QString keptAmountText(const QString& remark)
 
 std::optional<Money> keptAmount(const QString& remark)
 {
-    QString t = keptAmountText(remark).trimmed();
-    t.remove(QLatin1Char(','));
-    static const QRegularExpression number(QStringLiteral("^[+-]?\\d+(\\.\\d+)?$"));
-    if (!number.match(t).hasMatch())
-        return std::nullopt;
-    return Money::fromText(t);
+    // Whatever the amount edit let into the cell, "1050.", ".5" and "1e3"
+    // included, is what a void keeps.
+    return readAmount(keptAmountText(remark));
 }
 
 QStringList reportFilterLines(const ReportFilters& f)

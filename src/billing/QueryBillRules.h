@@ -67,6 +67,13 @@ QStringList rowCells(const RecordSet& rs, const BillFields& f);
 // The amount edit: digits with an optional sign, decimals, exponent and
 // thousands separators; its value with the separators dropped.
 bool isAmountText(const QString& text);
+// The largest amount a bill holds (its column is a 32-bit integer on the
+// server databases).
+constexpr qint64 kMaxAmount = 2147483647;
+// The value of an amount text, none when it is no amount text or lies
+// beyond kMaxAmount either way.
+std::optional<Money> readAmount(const QString& text);
+// readAmount's value, 0 for none.
 Money amountValue(const QString& text);
 
 // The questions of "收款" and "作廢" on an open bill.
@@ -74,8 +81,8 @@ QString settleQuestion(const QString& billNo, const QString& corp, const QString
                        bool voiding);
 // The invoice question; "" when none is asked.
 QString invoiceQuestion(const QString& former, const QString& entered);
-// The amount a void bill keeps in its remark ("原金額:1,050" gives 1050);
-// none when the remark holds no number.
+// The amount a void bill keeps in its remark ("原金額:1,050" gives 1050),
+// read as the amount edit reads it; none when the remark holds no amount.
 std::optional<Money> keptAmount(const QString& remark);
 // The text of the kept amount as the remark holds it ("1,050").
 QString keptAmountText(const QString& remark);

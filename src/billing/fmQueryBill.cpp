@@ -38,6 +38,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -499,7 +500,15 @@ void fmQueryBill::fgList_ValidateEdit(int row, int col, QString& text, bool& can
         cancel = true;
         return;
     }
-    QueryBillData::setAmount(m_conn, keyOf(row), amountValue(text));
+    const std::optional<Money> amount = readAmount(text);
+    if (!amount)
+        showMessage(QStringLiteral("金額超出範圍"));
+    if (!amount || !QueryBillData::setAmount(m_conn, keyOf(row), *amount)) {
+        // Nothing stored: the cell shows the bill's amount again, not the text.
+        cancel = true;
+        fgList->setKeepRefusedEdit(false);
+        QTimer::singleShot(0, fgList, [grid = fgList] { grid->setKeepRefusedEdit(true); });
+    }
 }
 
 void fmQueryBill::cmdInvoice_Click()

@@ -208,6 +208,41 @@ private Q_SLOTS:
             QCOMPARE(amountValue(text).cents(), cents);
     }
 
+    // What the amount edit stores, and what undoing a void reads back from
+    // the remark that kept the cell's text.
+    void amountsInRange_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<qint64>("cents");
+        QTest::newRow("grouped") << "1,600" << true << qint64(160000);
+        QTest::newRow("trailing point") << "1050." << true << qint64(105000);
+        QTest::newRow("leading point") << ".5" << true << qint64(50);
+        QTest::newRow("exponent") << "1e3" << true << qint64(100000);
+        QTest::newRow("signed") << "+20" << true << qint64(2000);
+        QTest::newRow("negative") << "-50" << true << qint64(-5000);
+        QTest::newRow("largest") << "2147483647" << true << qint64(214748364700);
+        QTest::newRow("one beyond") << "2147483648" << false << qint64(0);
+        QTest::newRow("huge exponent") << "1e17" << false << qint64(0);
+        QTest::newRow("eighteen digits") << "123456789012345678" << false << qint64(0);
+        QTest::newRow("infinite") << "1e999" << false << qint64(0);
+        QTest::newRow("exponent without digits") << ".e5" << false << qint64(0);
+        QTest::newRow("letters") << "abc" << false << qint64(0);
+    }
+    void amountsInRange()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, taken);
+        QFETCH(qint64, cents);
+        const std::optional<Money> read = readAmount(text);
+        QCOMPARE(read.has_value(), taken);
+        QCOMPARE(amountValue(text).cents(), cents);
+        const std::optional<Money> kept = keptAmount(QStringLiteral("原金額:") + text);
+        QCOMPARE(kept.has_value(), taken);
+        if (taken)
+            QCOMPARE(kept->cents(), cents);
+    }
+
     void questionsAndRemarks()
     {
         QCOMPARE(settleQuestion("B1", "大同", "一店", "1,050", false),
@@ -528,6 +563,86 @@ private Q_SLOTS:
         QVERIFY(!f.reprint());
         QCOMPARE(fx.env.ui().requestsOf("frmSure").last().args.value("msg").toString(),
                  QStringLiteral("找不到你要補印的繳費單"));
+    }
+
+    // Amounts typed over the grid's cell. Beyond what a bill holds they are
+    // refused and the cell shows the bill's amount again; what is taken, a
+    // void keeps in a form its undo reads.
+    void amountTyped_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("undone"); // the amount after a void and its undo; "" refused
+        for (const auto& [name, kind] :
+             {std::pair{"sqlite", ScratchDb::SQLite}, {"postgresql", ScratchDb::PostgreSQL}}) {
+            QTest::addRow("%s exponent beyond", name) << int(kind) << "1e17"
+                                                      << "";
+            QTest::addRow("%s eighteen digits", name) << int(kind) << "123456789012345678"
+                                                      << "";
+            QTest::addRow("%s trailing point", name) << int(kind) << "1050."
+                                                     << "1050";
+            QTest::addRow("%s leading point", name) << int(kind) << ".5"
+                                                    << "1";
+            QTest::addRow("%s exponent", name) << int(kind) << "1e3"
+                                               << "1000";
+        }
+    }
+    void amountTyped()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, typed);
+        QFETCH(QString, undone);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture fx(kind);
+        QVERIFY2(fx.ok, qPrintable(fx.env.error()));
+        fmQueryBill& f = *fx.form;
+        fx.bill("大同", "一店", 1200);
+        QVERIFY(fx.showListed());
+        fx.typeAmount(1, typed);
+        QVERIFY(!f.fgList->isEditing());
+        QCOMPARE(fx.env.ui().count("warning"), 0);
+        if (undone.isEmpty()) {
+            QCOMPARE(f.elaMsg->caption(), QStringLiteral("金額超出範圍"));
+            QCOMPARE(fx.grid().textMatrix(1, ColPayAmt), QStringLiteral("1,200"));
+            QCOMPARE(fx.one("select payamt from bill"), QStringLiteral("1200"));
+            return;
+        }
+        QCOMPARE(fx.grid().textMatrix(1, ColPayAmt), typed);
+        QCOMPARE(f.currentBillRow(), 1);
+        ScriptedUi& ui = fx.env.ui();
+        fx.pickDay(QDate(2024, 3, 2));
+        ui.answer("frmSure", true);
+        QTest::mouseClick(f.cmdVoid, Qt::LeftButton);
+        QCOMPARE(fx.one("select billflag from bill"), QStringLiteral("作廢"));
+        QCOMPARE(fx.one("select payamt from bill"), QStringLiteral("0"));
+        ui.answer("frmSure", true);
+        QTest::mouseClick(f.cmdVoid, Qt::LeftButton);
+        QCOMPARE(ui.requestsOf("frmSure").last().args.value("msg").toString(),
+                 QStringLiteral("交費單已作廢,是否要取消作廢狀態?"));
+        QVERIFY(f.elaMsg->caption() != QStringLiteral("作業失敗"));
+        QCOMPARE(fx.one("select billflag from bill"), QString());
+        QCOMPARE(fx.one("select payamt from bill"), undone);
+        QCOMPARE(fx.one("select remark from bill"), QString());
+    }
+
+    // An amount the database does not take: its error is reported and the
+    // cell shows the bill's amount again.
+    void amountNotStored_data() { TestDb::addDatabaseRows(); }
+    void amountNotStored()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture fx(kind);
+        QVERIFY2(fx.ok, qPrintable(fx.env.error()));
+        fx.bill("大同", "一店", 1200);
+        QVERIFY(fx.showListed());
+        fx.exec("ALTER TABLE bill RENAME TO bill_gone");
+        fx.typeAmount(1, "1500");
+        QVERIFY(!fx.form->fgList->isEditing());
+        QCOMPARE(fx.env.ui().count("warning"), 1);
+        QCOMPARE(fx.grid().textMatrix(1, ColPayAmt), QStringLiteral("1,200"));
+        fx.exec("ALTER TABLE bill_gone RENAME TO bill");
+        QCOMPARE(fx.one("select payamt from bill"), QStringLiteral("1200"));
     }
 
     void moves_data() { TestDb::addDatabaseRows(); }
