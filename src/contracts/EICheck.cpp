@@ -304,6 +304,8 @@ QList<Page> Reconciler::takePages(bool stopUse)
     // The rows are moved from list to list, never copied: a month with a
     // great many receipts holds them once.
     QList<Row> left;
+    left.reserve(std::count_if(m_rows.cbegin(), m_rows.cend(),
+                               [](const Row& r) { return !(r.code.isEmpty() && r.cells[9].isEmpty()); }));
     for (Row& r : m_rows) {
         if (!(r.code.isEmpty() && r.cells[9].isEmpty()))
             left.append(std::move(r));

@@ -134,3 +134,7 @@ private:
 };
 
 } // namespace EICheck
+
+// A row is moved in memory as it stands (its texts and date are), so a
+// growing list of a great many rows is reallocated, not copied row by row.
+Q_DECLARE_TYPEINFO(EICheck::Row, Q_RELOCATABLE_TYPE);
