@@ -311,7 +311,14 @@ void CustomerPage::fgIP_KeyDown(int keyCode)
     // F4: the store's back-office customer data (its form opens the back
     // office itself); F5: a one-off payment slip.
     const char* opener = keyCode == Key::F4 ? "fmGAVOInput.ShowForm" : keyCode == Key::F5 ? "fmPrintBill.ShowByCust" : nullptr;
-    if (opener && !OpenForm(QLatin1String(opener), selectedStore()))
+    // The back-office link writes a saved customer number back into this
+    // row's cell, which the order button reads.
+    QVariantMap extra;
+    if (keyCode == Key::F4)
+        extra = {{QStringLiteral("fgIP"), QVariant::fromValue<QObject*>(fgIP->grid())},
+                 {QStringLiteral("row"), fgIP->row()},
+                 {QStringLiteral("custNoCol"), int(StoreList::ColCustNo)}};
+    if (opener && !OpenForm(QLatin1String(opener), selectedStore(), extra))
         m_host.NotAvailable();
 }
 

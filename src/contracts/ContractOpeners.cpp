@@ -10,6 +10,7 @@
 #include "core/BackOffice.h"
 #include "core/Db.h"
 #include "core/FormOpeners.h"
+#include "core/GridModel.h"
 #include "dialogs/ElasticPanel.h"
 #include "dialogs/MainForm.h"
 #include "printing/frmPrint.h"
@@ -65,7 +66,7 @@ void registerOpeners()
 
     // F4 on a store row: the store's back-office link, with a back-office
     // connection of its own when one can be opened, closed afterwards.
-    FormOpeners::add(QStringLiteral("fmGAVOInput.ShowForm"), [](const CurrentStore& s, const QVariantMap&) {
+    FormOpeners::add(QStringLiteral("fmGAVOInput.ShowForm"), [](const CurrentStore& s, const QVariantMap& extra) {
         if (!fmGAVOInput::instance())
             return false;
         std::unique_ptr<DbConnection> backOffice;
@@ -74,6 +75,14 @@ void registerOpeners()
         fmGAVOInput::ShowForm(s.corpName, s.custName, backOffice.get());
         if (backOffice)
             backOffice->close();
+        // The caller's store grid shows the customer number just saved.
+        auto* grid = qobject_cast<GridModel*>(extra.value(QStringLiteral("fgIP")).value<QObject*>());
+        const int row = extra.value(QStringLiteral("row"), -1).toInt();
+        const int col = extra.value(QStringLiteral("custNoCol"), -1).toInt();
+        QString custNo;
+        if (grid && fmGAVOInput::instance()->saved(&custNo) && row >= grid->fixedRows() && row < grid->rows()
+            && col >= 0 && col < grid->cols())
+            grid->setTextMatrix(row, col, custNo);
         return true;
     });
 

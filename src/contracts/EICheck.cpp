@@ -3,8 +3,10 @@
 #include "app/Cp950.h"
 #include "core/FileUtil.h"
 
+#include <QBuffer>
+#include <QIODevice>
 #include <QRegularExpression>
-#include <cmath>
+#include <algorithm>
 
 namespace EICheck {
 
@@ -21,36 +23,145 @@ bool periodOf(const QString& path, Period* period)
     return true;
 }
 
+namespace {
+
+// The digits of a non-negative decimal number given as its digits and a
+// power of ten (digits x 10^shift), rounded half up to a whole number; ""
+// for zero. Longer results than maxDigits are not made.
+QString roundedDigits(QString digits, qint64 shift, int maxDigits, bool* tooLong)
+{
+    *tooLong = false;
+    qsizetype zeros = 0;
+    while (zeros < digits.size() && digits.at(zeros) == QLatin1Char('0'))
+        ++zeros;
+    digits.remove(0, zeros);
+    if (digits.isEmpty())
+        return QString();
+    if (shift >= 0) {
+        if (digits.size() + shift > maxDigits) {
+            *tooLong = true;
+            return QString();
+        }
+        return digits + QString(qsizetype(shift), QLatin1Char('0'));
+    }
+    const qint64 cut = digits.size() + shift; // digits before the point
+    if (cut < 0)
+        return QString(); // below 0.1: rounds to 0
+    QString whole = digits.left(qsizetype(cut));
+    const bool up = digits.at(qsizetype(cut)) >= QLatin1Char('5');
+    if (up) {
+        // Add one to the whole part, carrying as far as it goes.
+        qsizetype i = whole.size() - 1;
+        for (; i >= 0 && whole.at(i) == QLatin1Char('9'); --i)
+            whole[i] = QLatin1Char('0');
+        if (i < 0)
+            whole.prepend(QLatin1Char('1'));
+        else
+            whole[i] = QChar(whole.at(i).unicode() + 1);
+    }
+    zeros = 0;
+    while (zeros < whole.size() && whole.at(zeros) == QLatin1Char('0'))
+        ++zeros;
+    return whole.mid(zeros);
+}
+
+} // namespace
+
 QString businessNo(const QString& item)
 {
-    // The leading number of the item, as the partner writes it.
-    static const QRegularExpression lead(QStringLiteral("^\\s*([+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?)"));
+    // The leading number of the item, as the partner writes it, worked on
+    // its digits: a number of any length is written out in full.
+    static const QRegularExpression lead(QStringLiteral("^\\s*([+-]?)(\\d*)(?:\\.(\\d*))?(?:[eE]([+-]?\\d+))?"));
     const QRegularExpressionMatch m = lead.match(item);
-    const double v = m.hasMatch() ? m.captured(1).toDouble() : 0.0;
-    const qint64 n = std::llround(v);
-    const QString digits = QStringLiteral("%1").arg(n < 0 ? -n : n, 8, 10, QLatin1Char('0'));
-    return n < 0 ? QStringLiteral("-") + digits : digits;
+    const QString intPart = m.captured(2);
+    const QString fracPart = m.captured(3);
+    QString digits;
+    if (!intPart.isEmpty() || !fracPart.isEmpty()) {
+        qint64 shift = -qint64(fracPart.size());
+        const QString exponent = m.captured(4);
+        if (!exponent.isEmpty()) {
+            // Far beyond any length the result is allowed anyway.
+            bool ok = false;
+            const qint64 e = exponent.toLongLong(&ok);
+            const qint64 far = exponent.startsWith(QLatin1Char('-')) ? -1000000 : 1000000;
+            shift += ok ? std::clamp<qint64>(e, -1000000, 1000000) : far;
+        }
+        bool tooLong = false;
+        digits = roundedDigits(intPart + fracPart, shift, kMaxBusinessNoDigits, &tooLong);
+        if (tooLong)
+            return m.captured(0).trimmed();
+    }
+    const QString padded = digits.rightJustified(8, QLatin1Char('0'));
+    return m.captured(1) == QLatin1String("-") && !digits.isEmpty() ? QStringLiteral("-") + padded : padded;
+}
+
+namespace {
+
+// One line, its line end dropped. A line longer than maxBytes is read to
+// its end a piece at a time and dropped, giving *tooLong. False at the end
+// of the file.
+bool readLine(QIODevice& file, qint64 maxBytes, QByteArray* line, bool* tooLong)
+{
+    *tooLong = false;
+    line->clear();
+    if (file.atEnd())
+        return false;
+    *line = file.readLine(maxBytes + 2);
+    while (!line->endsWith('\n') && !file.atEnd()) {
+        // Cut by the limit: the line goes on.
+        *tooLong = true;
+        *line = file.readLine(maxBytes + 2);
+        if (line->isEmpty())
+            break;
+    }
+    if (*tooLong) {
+        line->clear();
+        return true;
+    }
+    if (line->endsWith('\n'))
+        line->chop(1);
+    if (line->endsWith('\r'))
+        line->chop(1);
+    return true;
+}
+
+} // namespace
+
+ReadStop readReceipts(QIODevice& file, const std::function<bool(const Receipt&)>& take, int* lineNo)
+{
+    *lineNo = 0;
+    QByteArray bytes;
+    bool tooLong = false;
+    while (readLine(file, kMaxLineBytes, &bytes, &tooLong)) {
+        ++*lineNo;
+        if (*lineNo <= 3)
+            continue; // the headings, whatever they hold
+        if (tooLong)
+            return ReadStop::LongLine;
+        const QStringList items = Cp950::decode(bytes).split(QLatin1Char(','));
+        if (items.size() < 6)
+            return ReadStop::ShortLine;
+        if (!take({items[1], businessNo(items[2]), items[5]}))
+            return ReadStop::Refused;
+    }
+    *lineNo = 0;
+    return ReadStop::Done;
 }
 
 bool readReceipts(const QByteArray& bytes, QList<Receipt>* receipts, int* badLine)
 {
     receipts->clear();
-    *badLine = 0;
-    QStringList lines = Cp950::decode(bytes).split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast(); // the final line end
-    for (int i = 3; i < lines.size(); ++i) {
-        QString line = lines[i];
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        const QStringList items = line.split(QLatin1Char(','));
-        if (items.size() < 6) {
-            *badLine = i + 1;
-            return false;
-        }
-        receipts->append({items[1], businessNo(items[2]), items[5]});
-    }
-    return true;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const ReadStop stop = readReceipts(
+        buffer,
+        [receipts](const Receipt& r) {
+            receipts->append(r);
+            return true;
+        },
+        badLine);
+    return stop == ReadStop::Done;
 }
 
 QString statusText(const Row& row)
@@ -184,11 +295,25 @@ bool Reconciler::addReceipt(const Receipt& receipt)
 
 QList<Page> Reconciler::pages(bool stopUse) const
 {
+    Reconciler copy = *this;
+    return copy.takePages(stopUse);
+}
+
+QList<Page> Reconciler::takePages(bool stopUse)
+{
+    // The rows are moved from list to list, never copied: a month with a
+    // great many receipts holds them once.
     QList<Row> left;
-    for (const Row& r : m_rows) {
+    left.reserve(std::count_if(m_rows.cbegin(), m_rows.cend(),
+                               [](const Row& r) { return !(r.code.isEmpty() && r.cells[9].isEmpty()); }));
+    for (Row& r : m_rows) {
         if (!(r.code.isEmpty() && r.cells[9].isEmpty()))
-            left << r;
+            left.append(std::move(r));
     }
+    m_rows.clear();
+    m_rows.squeeze();
+    m_firstRow.clear();
+    m_firstRow.squeeze();
     QList<Page> out;
     for (const QString& sales : m_sales) {
         if (sales.isEmpty())
@@ -196,20 +321,20 @@ QList<Page> Reconciler::pages(bool stopUse) const
         Page p;
         p.sales = sales;
         QList<Row> rest;
-        for (const Row& r : left)
-            (r.cells[8] == sales ? p.rows : rest) << r;
+        for (Row& r : left)
+            (r.cells[8] == sales ? p.rows : rest).append(std::move(r));
+        left = std::move(rest);
         if (p.rows.isEmpty())
             continue;
         out << p;
-        left = rest;
     }
     if (!left.isEmpty()) {
         Page p;
         p.unassigned = true;
         const QDateTime first(m_period.first, QTime(0, 0));
-        for (const Row& r : left) {
+        for (Row& r : left) {
             if (stopUse || r.cells[5].isEmpty() || r.endAt > first)
-                p.rows << r;
+                p.rows.append(std::move(r));
         }
         out << p;
     }

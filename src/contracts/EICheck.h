@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <functional>
 
+class QIODevice;
+
 namespace EICheck {
 
 struct Period {
@@ -25,8 +27,11 @@ struct Period {
 // other name (the run must not go on with a made-up month).
 bool periodOf(const QString& path, Period* period);
 
-// A receipt line's business number: the number it begins with, in eight
-// digits with leading zeros ("1234567" is "01234567").
+// A receipt line's business number: the number it begins with, rounded
+// to a whole number and written in at least eight digits with leading zeros
+// ("1234567" is "01234567"), however many digits it has. A number longer
+// than kMaxBusinessNoDigits digits is kept as written.
+constexpr int kMaxBusinessNoDigits = 1024;
 QString businessNo(const QString& item);
 
 struct Receipt {
@@ -35,9 +40,18 @@ struct Receipt {
     QString amount; // item 5, as written
 };
 // The partner's file: code page 950, CR LF, three heading lines, then items
-// cut at every ",". False with *badLine (counted from 1) at the first line
-// of fewer than six items, an empty one included; a final line end makes
-// no line.
+// cut at every ",". It is read a line at a time and each receipt handed to
+// take as soon as its line is read, so no more than one line (at most
+// kMaxLineBytes) is held. The reading stops at the first line of fewer
+// than six items, an empty one included (ShortLine), at a receipt line
+// longer than kMaxLineBytes (LongLine), or when take answers false
+// (Refused), with *lineNo the line counted from 1; at the end of the file
+// *lineNo is 0. A final line end makes no line.
+constexpr qint64 kMaxLineBytes = 64 * 1024;
+enum class ReadStop { Done, ShortLine, LongLine, Refused };
+ReadStop readReceipts(QIODevice& file, const std::function<bool(const Receipt&)>& take, int* lineNo);
+// The same over bytes in hand, collecting the receipts. False with *badLine
+// at a short or over-long line.
 bool readReceipts(const QByteArray& bytes, QList<Receipt>* receipts, int* badLine);
 
 // A store's e-invoice terms as the report shows them.
@@ -97,6 +111,8 @@ public:
     bool addReceipt(const Receipt& receipt);
     // The pages, with stopUse governing the last page only.
     QList<Page> pages(bool stopUse) const;
+    // The same, the rows moved into the pages: the reconciler is left empty.
+    QList<Page> takePages(bool stopUse);
 
     const QList<Row>& rows() const { return m_rows; }
     const QStringList& salespersons() const { return m_sales; }
@@ -118,3 +134,7 @@ private:
 };
 
 } // namespace EICheck
+
+// A row is moved in memory as it stands (its texts and date are), so a
+// growing list of a great many rows is reallocated, not copied row by row.
+Q_DECLARE_TYPEINFO(EICheck::Row, Q_RELOCATABLE_TYPE);

@@ -6,6 +6,7 @@
 #include "core/GridLoaders.h"
 #include "core/Money.h"
 #include "core/SqlText.h"
+#include "core/UserSettings.h"
 
 #include <QFile>
 
@@ -20,7 +21,11 @@ const QString kTag = QStringLiteral("fmTOV_cmdPrintEICheck_Click");
 Found firstRow(DbConnection* conn, const QString& sql, RecordSet* rs)
 {
     if (!conn) {
-        Err().raise(3704, QStringLiteral("the back-office database is not connected"));
+        // Said as the out-of-warranty reports say it.
+        Err().raise(3704,
+                    UserSettings::text(UserSettings::kGAVODB).isEmpty()
+                        ? QStringLiteral("未設定GAVO連線字串,無法作業")
+                        : QStringLiteral("不能連上GAVO資料庫,無法作業"));
         return Found::Failed;
     }
     *rs = conn->query(sql);
@@ -76,7 +81,7 @@ bool readTerms(const RecordSet& rs, Terms* t)
     if (t->endDate.isEmpty())
         return true;
     if (!ReadsAsDate(t->endDate, &t->endAt)) {
-        Err().raise(13, QStringLiteral("Type mismatch: EIEndDate ") + t->endDate);
+        Err().raise(13, QStringLiteral("停用日期格式錯誤:") + t->endDate);
         return false;
     }
     return true;
@@ -130,23 +135,28 @@ bool run(DbConnection& central, DbConnection* backOffice, const Period& period, 
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        ErrMsg(kTag, 53, file.errorString() + QStringLiteral(": ") + path);
+        ErrMsg(kTag, 53, QStringLiteral("無法開啟收款檔:") + path);
         return false;
     }
-    QList<Receipt> receipts;
-    int badLine = 0;
-    if (!readReceipts(file.readAll(), &receipts, &badLine)) {
-        ErrMsg(kTag, 9,
-               QStringLiteral("Subscript out of range: line %1 of %2 has fewer than six items").arg(badLine).arg(path));
+    // Each receipt is reconciled as its line is read: the file is never
+    // held whole.
+    int lineNo = 0;
+    const ReadStop stop = readReceipts(
+        file, [&rec](const Receipt& r) { return rec.addReceipt(r); }, &lineNo);
+    switch (stop) {
+    case ReadStop::Done:
+        break;
+    case ReadStop::ShortLine:
+        ErrMsg(kTag, 9, QStringLiteral("收款檔第%1行不足6個欄位:%2").arg(lineNo).arg(path));
+        return false;
+    case ReadStop::LongLine:
+        ErrMsg(kTag, 9, QStringLiteral("收款檔第%1行過長:%2").arg(lineNo).arg(path));
+        return false;
+    case ReadStop::Refused:
+        ErrMsg(kTag);
         return false;
     }
-    for (const Receipt& r : receipts) {
-        if (!rec.addReceipt(r)) {
-            ErrMsg(kTag);
-            return false;
-        }
-    }
-    *pages = rec.pages(stopUse);
+    *pages = rec.takePages(stopUse);
     return true;
 }
 

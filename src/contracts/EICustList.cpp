@@ -65,7 +65,7 @@ bool collect(DbConnection& central, DbConnection* backOffice, bool stopUse, QLis
         if (!end.isNull() && !end.toString().isEmpty()) {
             QDateTime at;
             if (!ReadsAsDate(end, &at)) {
-                Err().raise(13, QStringLiteral("Type mismatch: EIEndDate ") + end.toString());
+                Err().raise(13, QStringLiteral("停用日期格式錯誤:") + end.toString());
                 ErrMsg(tag);
                 return false;
             }

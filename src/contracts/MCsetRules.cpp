@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <limits>
 
 namespace MCsetRules {
 
@@ -92,7 +93,9 @@ QString checkDate(const QString& text, QString* shown)
     if (t.isEmpty())
         return QString();
     const QString withSep = dateAddSep(t);
-    if (withSep.isEmpty() || !ParseDateText(withSep))
+    // The display calendar's own form (a Republic-of-China year, as the
+    // calendar picker writes it) counts as a date too.
+    if (withSep.isEmpty() || (!ParseDateText(withSep) && DBDateSave(withSep).isEmpty()))
         return QStringLiteral("日期格式錯誤");
     *shown = withSep;
     return QString();
@@ -113,17 +116,22 @@ QString checkWhole(const QString& text, QString* shown)
     return QString();
 }
 
+QString storedDate(const QString& text)
+{
+    return CriteriaDateText(text.trimmed());
+}
+
 QString dayText(const QString& text)
 {
     QDateTime dt;
-    if (!ReadsAsDate(text, &dt))
+    if (!ReadsAsDate(storedDate(text), &dt))
         return QString();
     return dt.date().toString(QStringLiteral("yyyy/MM/dd"));
 }
 
 bool firstFee(const QDate& open, qint64 months, Money fee, Money* amount)
 {
-    if (!open.isValid() || months <= 0 || months > 12 * 10000)
+    if (!open.isValid() || months <= 0 || months > kMaxMonths || fee.cents() < 0)
         return false;
     const QDate monthStart(open.year(), open.month(), 1);
     const QDate next = monthStart.addMonths(int(months));
@@ -135,6 +143,9 @@ bool firstFee(const QDate& open, qint64 months, Money fee, Money* amount)
         return false;
     // Whole units of fee x d1 / d2 + 0.5, worked on hundredths so no double
     // rounding creeps in: floor((2 x cents x d1 + 100 x d2) / (200 x d2)).
+    // A fee too large for that product in 64 bits is refused.
+    if (d1 > 0 && fee.cents() > (std::numeric_limits<qint64>::max() - 100 * d2) / (2 * d1))
+        return false;
     const qint64 num = 2 * fee.cents() * d1 + 100 * d2;
     const qint64 den = 200 * d2;
     qint64 units = num / den;
@@ -152,6 +163,25 @@ Refusal checkFirstFee(const EITerms& t)
         return {QStringLiteral("收款月數必需是大於零的整數"), Box::Period};
     if (Val(t.fee) <= 0)
         return {QStringLiteral("收款金額必需是大於零的整數"), Box::Fee};
+    return {};
+}
+
+Refusal firstFeeTerms(const EITerms& t, qint64* months, Money* fee)
+{
+    // The period and fee as whole numbers the calculation can hold; a
+    // number beyond them is refused like one that is no whole number.
+    const double period = std::floor(Val(t.period));
+    if (!(period > 0) || period > double(kMaxMonths))
+        return {QStringLiteral("收款月數必需是大於零的整數"), Box::Period};
+    // The fee is worked as an exact amount; a text the amount reader cannot
+    // take as the number it says (beyond its range) is refused rather than
+    // worked as some other fee.
+    const double feeValue = Val(t.fee);
+    const Money amount = Money::fromText(t.fee);
+    if (!(feeValue > 0) || !(amount > Money(0)) || std::fabs(amount.toDouble() - feeValue) >= 0.01)
+        return {QStringLiteral("收款金額必需是大於零的整數"), Box::Fee};
+    *months = qint64(period);
+    *fee = amount;
     return {};
 }
 
@@ -193,8 +223,8 @@ bool saveTerms(const EITerms& boxes, EITerms* out, QString* badDate)
             *badDate = *date;
             return false;
         }
-        if (date != &t.openDate)
-            *date = day;
+        // The open date keeps its text, in the stored calendar.
+        *date = date != &t.openDate ? day : storedDate(*date);
     }
     *out = t;
     return true;

@@ -56,6 +56,9 @@ QString checkDate(const QString& text, QString* shown);
 // value rounded down, or the text unchanged when empty), else the message.
 QString checkWhole(const QString& text, QString* shown);
 
+// A date box's text in the stored calendar: a date in the display calendar
+// (a Republic-of-China year) as its Gregorian text, any other text as it is.
+QString storedDate(const QString& text);
 // A date text turned into its stored day "YYYY/MM/DD"; "" when no date.
 QString dayText(const QString& text);
 
@@ -65,6 +68,8 @@ QString dayText(const QString& text);
 // (worked in integers: floor((2 x fee x D1 + D2) / (2 x D2))). False when
 // the period reaches beyond the calendar.
 bool firstFee(const QDate& open, qint64 months, Money fee, Money* amount);
+// The longest period the first-period amount is worked for (10,000 years).
+constexpr qint64 kMaxMonths = 12 * 10000;
 
 // The e-invoice terms as the boxes hold them.
 struct EITerms {
@@ -86,6 +91,10 @@ struct Refusal {
 };
 // The first-period action's checks, in order.
 Refusal checkFirstFee(const EITerms& t);
+// The period (whole months) and fee the calculation takes from the boxes;
+// a period beyond kMaxMonths or a fee beyond what an amount holds is
+// refused with the box's message.
+Refusal firstFeeTerms(const EITerms& t, qint64* months, Money* fee);
 // The save's checks, in order, on terms whose dates were already turned into
 // days (saveTerms).
 Refusal checkSave(const EITerms& t);

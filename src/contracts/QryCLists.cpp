@@ -137,7 +137,9 @@ bool checkDate(const QString& typed, QString* shown)
         return true;
     }
     const QString withSep = dateAddSep(typed);
-    if (withSep.isEmpty() || !ReadsAsDate(withSep))
+    // A date in the display calendar (a Republic-of-China year as the
+    // calendar picker writes it) reads back through DBDateSave.
+    if (withSep.isEmpty() || (!ReadsAsDate(withSep) && DBDateSave(withSep).isEmpty()))
         return false;
     *shown = withSep;
     return true;

@@ -11,6 +11,7 @@
 #include "printing/ReportPrinter.h"
 #include "printing/frmVSPBlank.h"
 
+#include <QRegularExpression>
 #include <memory>
 
 namespace QryCSlips {
@@ -19,8 +20,11 @@ namespace QryCSlips {
 
 bool billMonth(const QString& year, const QString& month, QString* out)
 {
+    // The year goes into the bill month and the barcodes as typed, so it
+    // must be the four digits the bill month holds.
+    static const QRegularExpression fourDigits(QStringLiteral("^[0-9]{4}$"));
     int m = 0;
-    if (!QryCLists::monthOf(month, &m))
+    if (!fourDigits.match(year).hasMatch() || !QryCLists::monthOf(month, &m))
         return false;
     *out = year + QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0'));
     return true;
@@ -37,7 +41,8 @@ bool amountOf(const QString& mcAmt, Money* amount)
     // the list may hold other rows, whose amount must not be cut to its tail.
     if (!mcAmt.startsWith(QLatin1String("AM"), Qt::CaseInsensitive))
         return false;
-    *amount = Money::fromText(mcAmt.mid(2));
+    // Written as the slips show amounts: "AM2,000" is 2000.
+    *amount = MoneyRules::parseShown(mcAmt.mid(2));
     return true;
 }
 

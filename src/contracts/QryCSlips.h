@@ -18,12 +18,13 @@ namespace QryCSlips {
 // ---- values ----------------------------------------------------------------------
 
 // The bill month: the year as typed and the month in two digits; false for a
-// month that is not a whole number from 1 to 12.
+// year that is not four digits (no blanks) or a month that is not a whole
+// number from 1 to 12.
 bool billMonth(const QString& year, const QString& month, QString* out);
 // The 25th of the month before the chosen one.
 QDate dueDate(int year, int month);
 // The monthly amount of a monthly payer's contract amount ("AM" and the
-// amount); false for any other text.
+// amount, thousands separators allowed); false for any other text.
 bool amountOf(const QString& mcAmt, Money* amount);
 // The slip's addressee: the mailing receiver, or "店長" when it is blank.
 QString contactOf(const QString& mailReceiver);

@@ -107,6 +107,8 @@ bool fmGAVOInput::prepare(const QString& corpName, const QString& custName, DbCo
     ClearForm(this);
     SetEditMode(this);
     m_backOffice = backOffice;
+    m_saved = false;
+    m_savedCustNo.clear();
     if (corpName.isEmpty() || custName.isEmpty())
         return false;
     Mailing m;
@@ -161,8 +163,17 @@ void fmGAVOInput::cmdSave_Click()
                 QStringLiteral("N"));
         return;
     }
+    m_saved = true;
+    m_savedCustNo = txtCustNo->text().trimmed();
     SureMsg(QStringLiteral("存檔完成"), QStringLiteral("訊息視窗"), QStringLiteral("N"));
     hide();
+}
+
+bool fmGAVOInput::saved(QString* custNo) const
+{
+    if (m_saved)
+        *custNo = m_savedCustNo;
+    return m_saved;
 }
 
 void fmGAVOInput::cmdExit_Click()

@@ -30,6 +30,8 @@ public:
     static bool ShowForm(const QString& pvCorpName, const QString& pvCustName, DbConnection* pCnt);
     // ShowForm's steps before the modal show; true when the window is to be shown.
     bool prepare(const QString& corpName, const QString& custName, DbConnection* backOffice);
+    // True when the last opening saved, with the customer number as stored.
+    bool saved(QString* custNo) const;
 
     QLineEdit* txtCorpName = nullptr;
     QLineEdit* txtCustName = nullptr;
@@ -54,4 +56,6 @@ private:
 
     DbConnection& m_central;
     DbConnection* m_backOffice = nullptr;
+    bool m_saved = false;
+    QString m_savedCustNo;
 };

@@ -28,7 +28,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include <cmath>
 
 using namespace MCsetRules;
 
@@ -351,14 +350,23 @@ void fmMCset::cmdCalcFirstFee_Click()
     const EITerms t = boxes();
     if (refused(checkFirstFee(t)))
         return;
+    qint64 months = 0;
+    Money fee;
+    if (refused(firstFeeTerms(t, &months, &fee)))
+        return;
     const QString open = t.openDate.trimmed();
     if (t.billDate.trimmed().isEmpty())
         txtEIBillDate->setText(open);
     QDateTime openDate;
-    Money amount;
-    if (!ReadsAsDate(open, &openDate)
-        || !firstFee(openDate.date(), qint64(std::floor(Val(t.period))), Money::fromText(t.fee), &amount)) {
+    if (!ReadsAsDate(storedDate(open), &openDate)) {
         ErrMsg(QStringLiteral("fmMCset_cmdCalcFirstFee_Click"), 13, QStringLiteral("Type mismatch: ") + open);
+        return;
+    }
+    Money amount;
+    // The period is within the calendar by now: what the product cannot
+    // hold is the fee.
+    if (!firstFee(openDate.date(), months, fee, &amount)) {
+        refused({QStringLiteral("收款金額必需是大於零的整數"), Box::Fee});
         return;
     }
     txtFirstAmt->setText(amount.plainText());

@@ -6,6 +6,7 @@
 #include "core/Dialect.h"
 #include "core/ErrorLog.h"
 #include "core/GridModel.h"
+#include "core/SqlText.h"
 #include "core/Ui.h"
 #include "core/UserSettings.h"
 #include "core/VbColor.h"
@@ -340,8 +341,10 @@ void fmQryC::runList(List list)
     QryCLists::Input in;
     in.year = txtYear->text();
     in.month = txtMonth->text();
-    in.dateB = txtDateB->text();
-    in.dateE = txtDateE->text();
+    // A range typed or picked in the display calendar is compared as the
+    // day it names.
+    in.dateB = CriteriaDateText(txtDateB->text());
+    in.dateE = CriteriaDateText(txtDateE->text());
     in.today = QDate::currentDate();
 
     // The month list names each store's back-office company; without a
@@ -354,19 +357,22 @@ void fmQryC::runList(List list)
     }
     GridModel& g = *fgList->grid();
     const QryCLists::Outcome out = QryCLists::load(list, in, g, backOffice.get());
-    if (out == QryCLists::Outcome::Empty) {
+    if (out == QryCLists::Outcome::Listed) {
+        fgList->autoSize(0, g.cols() - 1);
+        if (list == List::AM) {
+            if (g.rows() > g.fixedRows())
+                cmdPrintAM->show();
+            fgList->setSelectionBehavior(QAbstractItemView::SelectRows);
+            fgList->setSelectionMode(QAbstractItemView::MultiSelection);
+        }
+    }
+    // The loader makes row 1 current, and under the row marking that marks
+    // it: a list starts with no store marked, whatever the operator marks
+    // is all that is billed.
+    if (fgList->selectionMode() == QAbstractItemView::MultiSelection && fgList->selectionModel())
+        fgList->selectionModel()->clearSelection();
+    if (out == QryCLists::Outcome::Empty)
         DispElaMsg(*elaMsg, QStringLiteral("查不到資料"));
-        return;
-    }
-    if (out == QryCLists::Outcome::Failed)
-        return;
-    fgList->autoSize(0, g.cols() - 1);
-    if (list == List::AM) {
-        if (g.rows() > g.fixedRows())
-            cmdPrintAM->show();
-        fgList->setSelectionBehavior(QAbstractItemView::SelectRows);
-        fgList->setSelectionMode(QAbstractItemView::MultiSelection);
-    }
 }
 
 void fmQryC::cmdAccountUse_Click()

@@ -11,6 +11,7 @@
 #include "core/Err.h"
 #include "core/ErrorLog.h"
 #include "core/GridModel.h"
+#include "core/SqlText.h"
 #include "core/Ui.h"
 #include "core/UserSettings.h"
 #include "dialogs/ElasticPanel.h"
@@ -51,8 +52,8 @@ void fmQryC::printWarranty(bool sheet)
         ErrMsg(tag, 91, QStringLiteral("Object variable not set"));
         return;
     }
-    const QString dateB = txtDateB->text();
-    const QString dateE = txtDateE->text();
+    const QString dateB = CriteriaDateText(txtDateB->text());
+    const QString dateE = CriteriaDateText(txtDateE->text());
     QList<QryCWarranty::WorkRow> rows;
     Err().clear();
     const bool collected = sheet ? QryCWarranty::collectSheet(*gConn, *backOffice, dateB, dateE, rows)

@@ -345,10 +345,13 @@ void MaintFrame::SetPrintCfgMode()
 {
     enterMode(Mode::PrintCfg);
     m_saved = snapshot();
-    QSaveFile file(layoutFilePath());
+    // The folder DAT is made on first use (a new installation has none).
+    const QString path = layoutFilePath();
+    QSaveFile file(path);
     const QByteArray bytes = layoutToBytes(m_saved);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        ErrMsg(QStringLiteral("SetPrintCfgMode"), 75, file.errorString() + QStringLiteral(": ") + layoutFilePath());
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !file.open(QIODevice::WriteOnly)
+        || file.write(bytes) != bytes.size() || !file.commit())
+        ErrMsg(QStringLiteral("SetPrintCfgMode"), 75, QStringLiteral("無法寫入格線版面檔:") + path);
     setPickingColumns(true);
     EnableEdit(false);
     cmdExec->setFocus();
@@ -442,9 +445,22 @@ void MaintFrame::sortBy(int col)
     DataDisp();
 }
 
+bool MaintFrame::recordKey(qint64* key) const
+{
+    const QLineEdit* box = field(m_table.fields.value(0));
+    return box && keyOf(box->text(), key);
+}
+
 void MaintFrame::RefreshFGListRow()
 {
-    gSQL = m_table.baseSql + QStringLiteral(" Where RNo = ") + field(m_table.fields.value(0))->text();
+    // Only a key of digits goes into the statement.
+    qint64 key = 0;
+    if (!recordKey(&key)) {
+        ErrLog(QStringLiteral("RefreshFGListRow"), 13,
+               QStringLiteral("記錄序號不是數字:") + field(m_table.fields.value(0))->text());
+        return;
+    }
+    gSQL = m_table.baseSql + QStringLiteral(" Where RNo = ") + QString::number(key);
     MaintData::reloadRow(list(), gSQL, m_mode == Mode::AddNew);
     // The fields keep what was typed; the grid row shows what is stored.
     m_lastRow = list().row();
@@ -530,7 +546,7 @@ void MaintFrame::cmdExec_Click()
     }
     case Mode::PrintCfg: {
         const bool printed = ExecPrint();
-        restoreLayout(QStringLiteral("cmdExec_Click"));
+        restoreLayout();
         setPickingColumns(false);
         SetBrowseMode();
         setStatus(LocalMsg(printed ? QStringLiteral("PrintOK") : QStringLiteral("ErrorPrint")));
@@ -558,7 +574,7 @@ void MaintFrame::cmdCancel_Click()
         SetBrowseMode();
         break;
     case Mode::PrintCfg:
-        restoreLayout(QStringLiteral("cmdCancel_Click"));
+        restoreLayout();
         setPickingColumns(false);
         SetBrowseMode();
         break;
@@ -628,6 +644,11 @@ bool MaintFrame::ExecPrint()
         fgList->setSelectionMode(QAbstractItemView::SingleSelection);
     }
     frmPrint* p = frmPrint::instance();
+    // The shared preview may still be open beside the main window (the
+    // customer list leaves it so); shown again it comes modal and in front
+    // of this form, which takes no clicks while it is open.
+    if (p->isVisible())
+        p->hide();
     p->ResetPage();
     p->fvHeader = QStringLiteral("基本資料列印");
     p->fvProgID = gAppName;
@@ -710,18 +731,8 @@ void MaintFrame::restore(const GridLayout& l)
         fgList->setRow(l.row);
 }
 
-void MaintFrame::restoreLayout(const QString& tag)
+void MaintFrame::restoreLayout()
 {
-    GridLayout fromFile;
-    QFile file(layoutFilePath());
-    if (!file.open(QIODevice::ReadOnly)) {
-        ErrMsg(tag, 53, file.errorString() + QStringLiteral(": ") + layoutFilePath());
-    } else if (!layoutFromBytes(file.readAll(), &fromFile)) {
-        ErrMsg(tag, 321, QStringLiteral("Invalid file format: ") + layoutFilePath());
-    } else {
-        restore(fromFile);
-        return;
-    }
     restore(m_saved);
 }
 

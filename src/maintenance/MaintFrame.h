@@ -103,6 +103,10 @@ public Q_SLOTS:
 protected:
     MaintFrame(DbConnection& conn, const MaintTable& table, QWidget* parent);
 
+    // The record key shown in the key field (column 0's field), when it is
+    // a key a statement may carry (Maint::keyOf).
+    bool recordKey(qint64* key) const;
+
     // The form's part.
     virtual bool DataCheck();
     virtual bool ExecAddNew() = 0;
@@ -138,9 +142,11 @@ private:
     void setPickingColumns(bool on);
     Maint::GridLayout snapshot() const;
     void restore(const Maint::GridLayout& layout);
-    // Back to the layout saved on entering the column pick: from the file,
-    // else (reported under tag) from the copy kept in memory.
-    void restoreLayout(const QString& tag);
+    // Back to the layout this form saved on entering the column pick, from
+    // its own copy in memory. The layout file is where the layout is stored
+    // for the site; it is never read back into a grid, so neither another
+    // form's save nor an edited file becomes this form's grid.
+    void restoreLayout();
 
     DbConnection& m_conn;
     MaintTable m_table;

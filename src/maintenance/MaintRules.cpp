@@ -210,6 +210,23 @@ bool layoutFromBytes(const QByteArray& bytes, GridLayout* layout)
     return true;
 }
 
+bool keyOf(const QString& text, qint64* key)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.size() > 19)
+        return false;
+    for (QChar c : t) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    bool ok = false;
+    const qint64 n = t.toLongLong(&ok);
+    if (!ok || n < 1)
+        return false;
+    *key = n;
+    return true;
+}
+
 QList<int> sortedOrder(const QStringList& cells, bool ascending)
 {
     QList<int> order(cells.size());

@@ -69,6 +69,11 @@ QByteArray layoutToBytes(const GridLayout& layout);
 // False when the bytes are not a layout this program wrote.
 bool layoutFromBytes(const QByteArray& bytes, GridLayout* layout);
 
+// A record key as a statement may carry it: the text, blanks around it
+// dropped, must be a whole number from 1 up written in digits only.
+// False for anything else ("1; UPDATE ...", "1e3", "").
+bool keyOf(const QString& text, qint64* key);
+
 // Row order of a sort by one column's texts: numbers by value before texts,
 // texts as they compare; stable, so equal cells keep their order.
 QList<int> sortedOrder(const QStringList& cells, bool ascending);

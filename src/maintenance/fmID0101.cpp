@@ -76,7 +76,9 @@ void fmID0101::cmdSetDefault_Click()
 xxPARAMRec fmID0101::record() const
 {
     xxPARAMRec r;
-    r.RNo = qint64(Val(txtRNo->text()));
+    // A key that is no plain number is 0, which names no row.
+    qint64 key = 0;
+    r.RNo = recordKey(&key) ? key : 0;
     r.ParamID = txtParamID->text();
     r.ParamName = txtParamName->text();
     r.ParamValue = txtParamValue->text();
@@ -98,6 +100,10 @@ bool fmID0101::ExecAddNew()
 bool fmID0101::ExecUpdate()
 {
     if (!DataCheck())
+        return false;
+    // The row to rewrite must be named by a key of digits.
+    qint64 key = 0;
+    if (!recordKey(&key))
         return false;
     xxPARAMRec r = record();
     return UPD_xxPARAM(r, conn());

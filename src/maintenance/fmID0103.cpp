@@ -107,7 +107,9 @@ bool fmID0103::DataCheck()
 xxCODERec fmID0103::record() const
 {
     xxCODERec r;
-    r.RNo = qint64(Val(txtRNo->text()));
+    // A key that is no plain number is 0, which names no row.
+    qint64 key = 0;
+    r.RNo = recordKey(&key) ? key : 0;
     r.CodeType = txtCodeType->text();
     r.Code = txtCode->text();
     r.Dscp = txtDscp->text();
@@ -131,6 +133,10 @@ bool fmID0103::ExecAddNew()
 bool fmID0103::ExecUpdate()
 {
     if (!DataCheck())
+        return false;
+    // The row to rewrite must be named by a key of digits.
+    qint64 key = 0;
+    if (!recordKey(&key))
         return false;
     xxCODERec r = record();
     return CodeTableData::update(conn(), r);

@@ -471,6 +471,10 @@ void TestMainWindow::formShownOrNot()
     QCOMPARE(asked[2].args.value("form").toString(), QStringLiteral("fmCustNote.ShowForm"));
     for (const UiRequest& r : asked)
         QCOMPARE(CurrentStore::fromArgs(r.args).custName, QStringLiteral("台北店"));
+    // F4 names the row and its customer-number cell, which the link's save refreshes.
+    QCOMPARE(asked[0].args.value("fgIP").value<QObject*>(), static_cast<QObject*>(ip->grid()));
+    QCOMPARE(asked[0].args.value("row").toInt(), ip->row());
+    QCOMPARE(asked[0].args.value("custNoCol").toInt(), int(StoreList::ColCustNo));
     // The address export's two boxes ask for their pickers on a double click.
     m_w->page4();
     m_ui->clear();

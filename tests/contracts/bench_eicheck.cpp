@@ -1,10 +1,14 @@
 // Reconciles 5,000 selected stores against 5,000 receipt lines with
 // in-memory look-ups and prints the time: half the lines match a store,
-// a quarter repeat an earlier number, the rest are unknown.
+// a quarter repeat an earlier number, the rest are unknown. Then reads
+// 20 MB receipt files from disk and prints how far the peak memory grew.
 #include "contracts/EICheck.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace EICheck;
@@ -68,6 +72,67 @@ private Q_SLOTS:
                                  .arg(ms)
                                  .arg(printed)
                                  .arg(pages.size());
+    }
+
+    // A 20 MB receipt file read and reconciled from disk, every line a
+    // business number nobody knows (each one becomes a printed row), and one
+    // of empty lines (the run stops at line 4): the growth of the process's
+    // peak resident memory, against the file's size.
+    void receiptFilePeak_data()
+    {
+        QTest::addColumn<QByteArray>("pattern");
+        QTest::newRow("empty lines") << QByteArray("\r\n");
+        QTest::newRow("distinct numbers") << QByteArray("1,a,%1,x,y,100\r\n");
+    }
+    void receiptFilePeak()
+    {
+        QFETCH(QByteArray, pattern);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("11302.csv"));
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("head\r\nhead\r\nhead\r\n");
+            for (qint64 k = 0; f.size() < 20 * 1024 * 1024; ++k)
+                f.write(QByteArray(pattern).replace("%1", QByteArray::number(10000000 + k)));
+        }
+        const qint64 fileSize = QFileInfo(path).size();
+        const qint64 before = peakKiB();
+        Reconciler rec(
+            Period{QDate(2024, 2, 1), QDate(2024, 2, 29)}, [](const QString&, Customer*) { return Found::No; },
+            [](const QString&, Customer*) { return Found::No; }, [](const QString&, Terms*) { return Found::No; });
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        int lineNo = 0;
+        readReceipts(
+            file, [&rec](const Receipt& r) { return rec.addReceipt(r); }, &lineNo);
+        const QList<Page> pages = rec.takePages(true);
+        const qint64 grown = peakKiB() - before;
+        qsizetype rows = 0;
+        for (const Page& p : pages)
+            rows += p.rows.size();
+        qInfo().noquote() << QStringLiteral(
+                                 "receipt file of %1 MB, %2: %3 rows, peak memory grew %4 MB (%5 x the file)")
+                                 .arg(fileSize / (1024 * 1024))
+                                 .arg(QString::fromLatin1(QTest::currentDataTag()))
+                                 .arg(rows)
+                                 .arg(grown / 1024)
+                                 .arg(double(grown) * 1024 / double(fileSize), 0, 'f', 1);
+    }
+
+private:
+    // The process's peak resident memory so far (VmHWM), in KiB.
+    static qint64 peakKiB()
+    {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            return 0;
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+        }
+        return 0;
     }
 };
 

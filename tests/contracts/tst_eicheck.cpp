@@ -7,11 +7,65 @@
 #include "contracts/EIReports.h"
 #include "printing/ReportPrinter.h"
 
+#include <QIODevice>
 #include <QTest>
+#include <algorithm>
+#include <functional>
 
 using namespace EICheck;
 
 namespace {
+
+// A receipt file made as it is read: three headings, then `lines` lines from
+// a pattern, never held whole. It counts the bytes it handed out, so a
+// test sees how far ahead of the receipt in hand the reader has read.
+class GeneratedFile : public QIODevice {
+public:
+    GeneratedFile(qint64 lines, std::function<QByteArray(qint64)> line) : m_lines(lines), m_line(std::move(line))
+    {
+        m_head = QByteArray("head\r\nhead\r\nhead\r\n");
+        m_lineSize = m_line(0).size();
+    }
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return m_head.size() + m_lines * m_lineSize; }
+    qint64 handedOut() const { return m_handedOut; }
+    // The end of receipt line n (counted from 0) in the file.
+    qint64 endOfLine(qint64 n) const { return m_head.size() + (n + 1) * m_lineSize; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        qint64 at = pos();
+        qint64 n = 0;
+        while (n < maxSize && at < size()) {
+            char c;
+            if (at < m_head.size()) {
+                c = m_head.at(at);
+            } else {
+                const qint64 k = (at - m_head.size()) / m_lineSize;
+                if (k != m_lineNo) {
+                    m_lineNo = k;
+                    m_text = m_line(k);
+                }
+                c = m_text.at((at - m_head.size()) % m_lineSize);
+            }
+            data[n++] = c;
+            ++at;
+        }
+        m_handedOut = std::max(m_handedOut, at);
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    qint64 m_lines;
+    std::function<QByteArray(qint64)> m_line;
+    QByteArray m_head;
+    qint64 m_lineSize = 0;
+    qint64 m_handedOut = 0;
+    qint64 m_lineNo = -1;
+    QByteArray m_text;
+};
 
 Terms terms(const QString& end = QString(), const QString& fee = QStringLiteral("100"))
 {
@@ -131,6 +185,108 @@ private Q_SLOTS:
         QCOMPARE(bad, 6);
         QVERIFY(!readReceipts(Cp950::encode(text + QStringLiteral("\r\n4,a,1,2,3,4\r\n")), &r, &bad));
         QCOMPARE(bad, 6);
+    }
+
+    void businessNumbers_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("bno");
+        QTest::newRow("seven digits") << "1234567"
+                                      << "01234567";
+        QTest::newRow("decimal point") << "87654321.0"
+                                       << "87654321";
+        QTest::newRow("half rounds up") << "12345678.5"
+                                        << "12345679";
+        QTest::newRow("below half") << "12345678.49"
+                                    << "12345678";
+        QTest::newRow("exponent") << "1.5e1"
+                                  << "00000015";
+        QTest::newRow("small") << "0.4"
+                               << "00000000";
+        QTest::newRow("negative") << "-5"
+                                  << "-00000005";
+        QTest::newRow("text after") << " 12ab"
+                                    << "00000012";
+        QTest::newRow("none") << ""
+                              << "00000000";
+        // Beyond 64 bits: the digits as written, no wrapped value.
+        QTest::newRow("twenty nines") << "99999999999999999999"
+                                      << "99999999999999999999";
+        QTest::newRow("2^63") << "9223372036854775808"
+                              << "9223372036854775808";
+        QTest::newRow("negative beyond 64 bits") << "-9223372036854775809"
+                                                 << "-9223372036854775809";
+        QTest::newRow("carry through nines") << "99999999999999999999.5"
+                                             << "100000000000000000000";
+        QTest::newRow("exponent beyond 64 bits") << "1e20"
+                                                 << "100000000000000000000";
+        QTest::newRow("exponent beyond any length") << "1e999999999999"
+                                                    << "1e999999999999";
+    }
+    void businessNumbers()
+    {
+        QFETCH(QString, item);
+        QTEST(businessNo(item), "bno");
+    }
+
+    // The file is read a line at a time: the reader stops at the first short
+    // line having read no more than a buffer past it, and hands each receipt
+    // over before it reads much further, whatever the size of the file.
+    void boundedReading_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<int>("stop");
+        QTest::addColumn<int>("receipts");
+        // 20 MB of empty lines, and of distinct business numbers.
+        QTest::newRow("empty lines") << QByteArray("\r\n") << int(ReadStop::ShortLine) << 0;
+        QTest::newRow("distinct numbers") << QByteArray("1,a,%1,x,y,100\r\n") << int(ReadStop::Done) << -1;
+    }
+    void boundedReading()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(int, stop);
+        QFETCH(int, receipts);
+        const qint64 lineSize = line.contains("%1") ? line.size() - 2 + 8 : line.size();
+        const qint64 lines = 20 * 1024 * 1024 / lineSize;
+        GeneratedFile file(lines, [line](qint64 k) {
+            return line.contains("%1") ? QByteArray(line).replace("%1", QByteArray::number(10000000 + k)) : line;
+        });
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        qint64 taken = 0;
+        qint64 ahead = 0;
+        int lineNo = -1;
+        const ReadStop got = readReceipts(
+            file,
+            [&](const Receipt& r) {
+                if (r.bno != QString::number(10000000 + taken))
+                    return false;
+                ahead = std::max(ahead, file.handedOut() - file.endOfLine(taken));
+                ++taken;
+                return true;
+            },
+            &lineNo);
+        QCOMPARE(int(got), stop);
+        QCOMPARE(taken, receipts < 0 ? lines : qint64(receipts));
+        // Never more than a read buffer and one longest line ahead.
+        QVERIFY2(ahead <= 2 * kMaxLineBytes, qPrintable(QString::number(ahead)));
+        if (got == ReadStop::ShortLine) {
+            QCOMPARE(lineNo, 4);
+            QVERIFY2(file.handedOut() <= 2 * kMaxLineBytes, qPrintable(QString::number(file.handedOut())));
+        }
+    }
+
+    // A line longer than any receipt line stops the reading at that line,
+    // read to its end a piece at a time; long headings are skipped.
+    void longLines()
+    {
+        const QByteArray longLine(3 * kMaxLineBytes, 'x');
+        QList<Receipt> r;
+        int bad = -1;
+        QVERIFY(readReceipts(longLine + "\r\nb\r\nc\r\n1,a,2,x,y,3\r\n", &r, &bad));
+        QCOMPARE(r.size(), 1);
+        QVERIFY(!readReceipts("a\r\nb\r\nc\r\n1,a,2,x,y,3\r\n" + longLine + "\r\n1,a,2,x,y,3\r\n", &r, &bad));
+        QCOMPARE(bad, 5);
+        QCOMPARE(r.size(), 1);
     }
 
     void reconcile_data()

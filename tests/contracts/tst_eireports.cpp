@@ -152,6 +152,52 @@ private Q_SLOTS:
                     .contains(QStringLiteral("fmTOV_cmdPrintEICheck_Click")));
     }
 
+    // The failures the operator meets are told in Chinese: no back office
+    // (set up or reachable), a receipt file that cannot be opened, a short
+    // line, an end date that is no date.
+    void failureTexts()
+    {
+        Fixture fx(ScratchDb::SQLite);
+        QVERIFY(fx.ok);
+        ScriptedUi& ui = fx.env.ui();
+        auto lastWarning = [&ui] {
+            return ui.requestsOf(QStringLiteral("warning")).last().args.value(QStringLiteral("text")).toString();
+        };
+        fx.store("Corp", "known", "C1", "2023/05/01", "2024/02/10", "");
+        const QString path = fx.receiptFile(QStringLiteral("11302.csv"), QString());
+        EICheck::Period period;
+        QVERIFY(EICheck::periodOf(path, &period));
+        QList<EICheck::Page> pages;
+
+        QVERIFY(!EICheckData::run(fx.central(), nullptr, period, path, false, &pages));
+        QVERIFY2(lastWarning().contains(QStringLiteral("不能連上GAVO資料庫,無法作業")), qPrintable(lastWarning()));
+        UserSettings::setText(UserSettings::kGAVODB, QString());
+        QVERIFY(!EICheckData::run(fx.central(), nullptr, period, path, false, &pages));
+        QVERIFY2(lastWarning().contains(QStringLiteral("未設定GAVO連線字串,無法作業")), qPrintable(lastWarning()));
+
+        std::unique_ptr<DbConnection> back = fx.back->connect();
+        QVERIFY(!EICheckData::run(fx.central(), back.get(), period, fx.env.filePath(QStringLiteral("none/11302.csv")),
+                                  false, &pages));
+        QVERIFY2(lastWarning().contains(QStringLiteral("無法開啟收款檔:")), qPrintable(lastWarning()));
+
+        const QString shortLine = fx.receiptFile(QStringLiteral("x11302.csv"), QStringLiteral("1,a,1,2,3\r\n"));
+        QVERIFY(!EICheckData::run(fx.central(), back.get(), period, shortLine, false, &pages));
+        QVERIFY2(lastWarning().contains(QStringLiteral("收款檔第4行不足6個欄位")), qPrintable(lastWarning()));
+
+        fx.exec(fx.central(), QStringLiteral("UPDATE CustData SET EIEndDate = 'soon'"));
+        QVERIFY(!EICheckData::run(fx.central(), back.get(), period, path, true, &pages));
+        QVERIFY2(lastWarning().contains(QStringLiteral("停用日期格式錯誤:soon")), qPrintable(lastWarning()));
+        QList<QStringList> rows;
+        QVERIFY(!EICustList::collect(fx.central(), back.get(), true, &rows));
+        QVERIFY2(lastWarning().contains(QStringLiteral("停用日期格式錯誤:soon")), qPrintable(lastWarning()));
+
+        for (const UiRequest& r : ui.requestsOf(QStringLiteral("warning"))) {
+            const QString text = r.args.value(QStringLiteral("text")).toString();
+            for (const char* english : {"not connected", "Subscript", "Type mismatch", "No such file"})
+                QVERIFY2(!text.contains(QLatin1String(english)), qPrintable(text));
+        }
+    }
+
     // The button's run: no file, a name without a month, a short line; then
     // a whole run with its preview and "列印完成".
     void checkButton()

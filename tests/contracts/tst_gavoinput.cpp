@@ -1,10 +1,13 @@
 // The back-office customer link on SQLite and PostgreSQL: the store's
 // mailing data shown, filled from the back office by number, and saved.
 #include "app/Globals.h"
+#include "contracts/ContractOpeners.h"
 #include "contracts/GavoLink.h"
 #include "contracts/fmGAVOInput.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
+#include "core/FormOpeners.h"
+#include "core/GridModel.h"
 #include "core/SqlText.h"
 #include "dialogs/FormConventions.h"
 #include "CentralFixture.h"
@@ -16,6 +19,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 
 namespace {
 struct Fixture : CentralFixture {
@@ -163,6 +168,63 @@ private Q_SLOTS:
         form.cmdSave_Click();
         QCOMPARE(f.one("SELECT CustNo FROM CustData WHERE CorpName = '乙'"), QStringLiteral("C01"));
         QCOMPARE(ui.count(QStringLiteral("warning")), 0);
+    }
+
+    // F4's opener: after "存檔" the store grid's customer-number cell of the
+    // row F4 was pressed on shows the number saved; "離開" leaves it.
+    void gridFollowsSave_data() { TestDb::addDatabaseRows(); }
+    void gridFollowsSave()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(*m_env, kind);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        QVERIFY(f.store("甲", "一店", "C00", "林"));
+        FormOpeners::clear();
+        Contracts::registerOpeners();
+        GridModel grid;
+        grid.setCols(3);
+        grid.setRows(3);
+        grid.setFixedRows(1);
+        grid.setTextMatrix(2, 1, QStringLiteral("C00"));
+        const QVariantMap extra{{QStringLiteral("fgIP"), QVariant::fromValue<QObject*>(&grid)},
+                                {QStringLiteral("row"), 2},
+                                {QStringLiteral("custNoCol"), 1}};
+        auto openF4 = [&](const std::function<void(fmGAVOInput*)>& clerk) {
+            QTimer::singleShot(0, [clerk] {
+                auto* form = qobject_cast<fmGAVOInput*>(QApplication::activeModalWidget());
+                QVERIFY(form);
+                clerk(form);
+                if (form->isVisible())
+                    form->hide();
+            });
+            CurrentStore store;
+            store.corpName = QStringLiteral("甲");
+            store.custName = QStringLiteral("一店");
+            QVariantMap args = extra;
+            args.insert(store.toArgs());
+            args.insert(QStringLiteral("form"), QStringLiteral("fmGAVOInput.ShowForm"));
+            QVERIFY(FormOpeners::serve({QStringLiteral("openForm"), args}).ok);
+        };
+        // Left without saving: the cell keeps its number.
+        openF4([](fmGAVOInput* form) {
+            form->txtCustNo->setFocus();
+            QTest::keyClicks(form->txtCustNo, QStringLiteral("X"));
+            QTest::mouseClick(form->cmdExit, Qt::LeftButton);
+        });
+        QCOMPARE(grid.textMatrix(2, 1), QStringLiteral("C00"));
+        // Saved: the cell shows the number as stored.
+        openF4([](fmGAVOInput* form) {
+            form->txtCustNo->setFocus();
+            form->txtCustNo->selectAll();
+            QTest::keyClicks(form->txtCustNo, QStringLiteral(" C77 "));
+            QTest::mouseClick(form->cmdSave, Qt::LeftButton);
+        });
+        QCOMPARE(f.one(QStringLiteral("SELECT CustNo FROM CustData WHERE CustName = '一店'")), QStringLiteral("C77"));
+        QCOMPARE(grid.textMatrix(2, 1), QStringLiteral("C77"));
+        QCOMPARE(grid.textMatrix(1, 1), QString());
+        FormOpeners::clear();
+        delete fmGAVOInput::instance();
     }
 };
 

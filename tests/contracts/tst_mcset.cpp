@@ -232,6 +232,69 @@ private Q_SLOTS:
         QCOMPARE(checkFirstFee(t).message, message);
     }
 
+    // The period and fee the first-period amount can be worked for: beyond
+    // them the box's own message, never a cast or a product out of range.
+    void firstPeriodLimits_data()
+    {
+        QTest::addColumn<QString>("period");
+        QTest::addColumn<QString>("fee");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<qint64>("months");
+        QTest::newRow("ordinary") << "3"
+                                  << "3000"
+                                  << "" << qint64(3);
+        QTest::newRow("fraction of a month") << "2.7"
+                                             << "3000"
+                                             << "" << qint64(2);
+        QTest::newRow("longest period") << "120000"
+                                        << "3000"
+                                        << "" << qint64(120000);
+        QTest::newRow("a month too long") << "120001"
+                                          << "3000"
+                                          << "收款月數必需是大於零的整數" << qint64(0);
+        QTest::newRow("period 1e30") << "1e30"
+                                     << "3000"
+                                     << "收款月數必需是大於零的整數" << qint64(0);
+        QTest::newRow("period beyond 64 bits") << "99999999999999999999"
+                                               << "3000"
+                                               << "收款月數必需是大於零的整數" << qint64(0);
+        QTest::newRow("fee beyond an amount") << "3"
+                                              << "1000000000000000000000000000000"
+                                              << "收款金額必需是大於零的整數" << qint64(0);
+        QTest::newRow("fee 1e30") << "3"
+                                  << "1e30"
+                                  << "收款金額必需是大於零的整數" << qint64(0);
+        QTest::newRow("fee with an exponent") << "3"
+                                              << "3e3"
+                                              << "" << qint64(3);
+    }
+    void firstPeriodLimits()
+    {
+        QFETCH(QString, period);
+        QFETCH(QString, fee);
+        QFETCH(QString, message);
+        EITerms t;
+        t.openDate = QStringLiteral("2023/05/15");
+        t.period = period;
+        t.fee = fee;
+        qint64 months = 0;
+        Money amount;
+        QCOMPARE(firstFeeTerms(t, &months, &amount).message, message);
+        QTEST(months, "months");
+    }
+
+    void firstPeriodOverflow()
+    {
+        Money out;
+        // 30,000,000,000 over 120,000 months: more than 64 bits hold in hundredths.
+        QVERIFY(!firstFee(QDate(2023, 5, 15), 120000, Money(qint64(30000000000)), &out));
+        // The same fee over a year, and a small fee over the longest period, are worked.
+        QVERIFY(firstFee(QDate(2023, 5, 1), 12, Money(qint64(30000000000)), &out));
+        QCOMPARE(out, Money(qint64(30000000000)));
+        QVERIFY(firstFee(QDate(2023, 5, 1), 120000, Money(3000), &out));
+        QCOMPARE(out, Money(3000));
+    }
+
     void saveText()
     {
         EITerms boxes{QStringLiteral("2023/05/15"),
@@ -448,6 +511,93 @@ private Q_SLOTS:
         QVERIFY(!form.isVisible());
         QCOMPARE(m_env->ui().count(QStringLiteral("beep")), beeps);
         QCOMPARE(form.tabPage->tabText(1), QStringLiteral(" 電子發票"));
+    }
+
+    // The first-period button refuses what its arithmetic cannot hold with
+    // the box's message, as the clerk types it.
+    void firstPeriodRefusals()
+    {
+        Fixture f(*m_env, ScratchDb::SQLite);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        const QString rno = f.store(QStringLiteral("甲"), QStringLiteral("一店"));
+        fmMCset form(*f.conn);
+        form.setLines({line(rno, QStringLiteral("甲"), QStringLiteral("一店"))});
+        form.prepareShow();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.activateWindow();
+        form.tabPage->setCurrentIndex(1);
+        auto type = [](QLineEdit* box, const QString& text) {
+            box->setFocus();
+            QTRY_COMPARE(QApplication::focusWidget(), box);
+            box->selectAll();
+            QTest::keyClicks(box, text);
+        };
+        struct Case {
+            QString period, fee, message;
+            QLineEdit* focus;
+        };
+        for (const Case& c : {Case{"1e30", "3000", "收款月數必需是大於零的整數", form.txtEIPeriod},
+                              Case{"120000", "30000000000", "收款金額必需是大於零的整數", form.txtEIFee}}) {
+            type(form.txtEIOpenDate, QStringLiteral("2023/05/15"));
+            type(form.txtEIPeriod, c.period);
+            type(form.txtEIFee, c.fee);
+            type(form.txtFirstAmt, QStringLiteral("7"));
+            QTest::mouseClick(form.cmdCalcFirstFee, Qt::LeftButton);
+            QCOMPARE(form.elaMsg->caption(), c.message);
+            QCOMPARE(form.txtFirstAmt->text(), QStringLiteral("7"));
+            QTRY_COMPARE(QApplication::focusWidget(), c.focus);
+        }
+        QCOMPARE(m_env->ui().count(QStringLiteral("warning")), 0);
+        form.hide();
+    }
+
+    // Under a Republic-of-China calendar a picked date is taken as shown and
+    // stored as the day it names.
+    void rocCalendar_data() { TestDb::addDatabaseRows(); }
+    void rocCalendar()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(*m_env, kind);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        const QString saved = gCalendar;
+        gCalendar = QStringLiteral("CC/MM/DD");
+        const QString rno = f.store(QStringLiteral("甲"), QStringLiteral("一店"));
+        fmMCset form(*f.conn);
+        form.setLines({line(rno, QStringLiteral("甲"), QStringLiteral("一店"))});
+        form.prepareShow();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.activateWindow();
+        form.tabPage->setCurrentIndex(1);
+        for (QLineEdit* box : {form.txtEIPeriod, form.txtEIFee})
+            box->setText(QStringLiteral("3"));
+        m_env->ui().answer(QStringLiteral("frmFgDate"), true, {{"date", QDate(2024, 5, 1)}});
+        m_env->ui().answer(QStringLiteral("frmFgDate"), true, {{"date", QDate(2025, 1, 31)}});
+        auto pick = [](QLineEdit* box) {
+            box->setFocus();
+            QTRY_COMPARE(QApplication::focusWidget(), box);
+            QTest::mouseDClick(box, Qt::LeftButton);
+            QTest::keyClick(box, Qt::Key_Tab);
+            QVERIFY(QApplication::focusWidget() != box);
+        };
+        pick(form.txtEIOpenDate);
+        QCOMPARE(form.txtEIOpenDate->text(), QStringLiteral("113/05/01"));
+        QCOMPARE(form.txtEIBillDate->text(), QStringLiteral("113/05/01"));
+        pick(form.txtEIEndDate);
+        QCOMPARE(form.txtEIEndDate->text(), QStringLiteral("114/01/31"));
+        QCOMPARE(form.elaMsg->caption(), QString());
+        QTest::mouseClick(form.cmdCalcFirstFee, Qt::LeftButton);
+        QCOMPARE(form.txtFirstAmt->text(), QStringLiteral("3"));
+        QTest::mouseClick(form.cmdSave, Qt::LeftButton);
+        QCOMPARE(form.elaMsg->caption(), QStringLiteral("存檔完成"));
+        const QString where = QStringLiteral(" FROM CustData WHERE RNo = ") + rno;
+        QCOMPARE(f.when(QStringLiteral("SELECT EIOpenDate") + where), QDateTime(QDate(2024, 5, 1), QTime(0, 0)));
+        QCOMPARE(f.when(QStringLiteral("SELECT EIBillDate") + where), QDateTime(QDate(2024, 5, 1), QTime(0, 0)));
+        QCOMPARE(f.when(QStringLiteral("SELECT EIEndDate") + where), QDateTime(QDate(2025, 1, 31), QTime(0, 0)));
+        form.hide();
+        gCalendar = saved;
     }
 
     void opener()

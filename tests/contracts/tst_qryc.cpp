@@ -14,6 +14,7 @@
 #include "printing/ReportPrinter.h"
 #include "printing/frmPrint.h"
 #include "ActingUi.h"
+#include "TestDb.h"
 #include "QryCFixture.h"
 
 #include <QApplication>
@@ -175,6 +176,48 @@ private Q_SLOTS:
         QTest::mouseClick(f->cmdAMList, Qt::LeftButton);
         QCOMPARE(f->listKind(), QStringLiteral("L"));
         QCOMPARE(g.rows(), 1);
+    }
+
+    // Under a Republic-of-China calendar the picked days are taken as they
+    // are shown, and the range list compares the days they name.
+    void rocCalendar_data() { TestDb::addDatabaseRows(); }
+    void rocCalendar()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        QryCFixture fx(kind);
+        QVERIFY2(fx.ok(), qPrintable(fx.error()));
+        StoreRow in;
+        in.cust = QStringLiteral("in May");
+        in.dateE = QStringLiteral("2024/05/20");
+        StoreRow out;
+        out.cust = QStringLiteral("in July");
+        out.dateE = QStringLiteral("2024/07/01");
+        QVERIFY(fx.store(in));
+        QVERIFY(fx.store(out));
+        gCalendar = QStringLiteral("CC/MM/DD");
+        fx.env.ui().answer(QStringLiteral("frmFgDate"), true, {{"date", QDate(2024, 5, 1)}});
+        fx.env.ui().answer(QStringLiteral("frmFgDate"), true, {{"date", QDate(2024, 5, 31)}});
+        auto f = open();
+        for (QLineEdit* box : {f->txtDateB, f->txtDateE}) {
+            focusOn(box);
+            QTest::mouseDClick(box, Qt::LeftButton);
+            QTest::keyClick(box, Qt::Key_Tab);
+            QVERIFY(QApplication::focusWidget() != box);
+        }
+        QCOMPARE(f->txtDateB->text(), QStringLiteral("113/05/01"));
+        QCOMPARE(f->txtDateE->text(), QStringLiteral("113/05/31"));
+        QCOMPARE(f->elaMsg->caption(), QString());
+        QTest::mouseClick(f->cmdCustQry, Qt::LeftButton);
+        const GridModel& g = *f->fgList->grid();
+        QCOMPARE(g.rows(), 2);
+        QCOMPARE(g.textMatrix(1, 1), QStringLiteral("in May"));
+        // Typed back in the shown form, with and without separators.
+        QVERIFY(typeAndLeave(f->txtDateE, QStringLiteral("1130630")));
+        QCOMPARE(f->txtDateE->text(), QStringLiteral("113/06/30"));
+        QVERIFY(!typeAndLeave(f->txtDateE, QStringLiteral("113/13/01")));
+        QCOMPARE(f->elaMsg->caption(), QStringLiteral("日期格式錯誤"));
+        f->hide();
     }
 
     // The calendar's pick goes into the date field.

@@ -15,11 +15,14 @@
 #include "printing/ReportPrinter.h"
 #include "printing/frmVSPBlank.h"
 #include "ActingUi.h"
+#include "GridClicks.h"
 #include "QryCFixture.h"
 
 #include <QDateTime>
 #include <QItemSelectionModel>
+#include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 using QryCSlips::SlipRow;
@@ -93,6 +96,21 @@ private Q_SLOTS:
                             << "13" << false << "";
         QTest::newRow("0") << "2024"
                            << "0" << false << "";
+        // The year is four digits as typed, nothing else.
+        QTest::newRow("three-digit year") << "202"
+                                          << "1" << false << "";
+        QTest::newRow("five-digit year") << "02025"
+                                         << "1" << false << "";
+        QTest::newRow("blank before the year") << " 2025"
+                                               << "1" << false << "";
+        QTest::newRow("blank after the year") << "2025 "
+                                              << "1" << false << "";
+        QTest::newRow("blank inside the year") << "20 25"
+                                               << "1" << false << "";
+        QTest::newRow("full-width digits") << "２０２５"
+                                           << "1" << false << "";
+        QTest::newRow("empty year") << ""
+                                    << "1" << false << "";
     }
     void values()
     {
@@ -117,6 +135,8 @@ private Q_SLOTS:
         QTest::newRow("AM2000") << "AM2000" << true << qint64(2000);
         QTest::newRow("AM alone") << "AM" << true << qint64(0);
         QTest::newRow("lower case") << "am150" << true << qint64(150);
+        QTest::newRow("thousands separator") << "AM2,000" << true << qint64(2000);
+        QTest::newRow("separators and cents") << "AM1,234,567.5" << true << qint64(1234568);
         QTest::newRow("yearly amount") << "3650" << false << qint64(0);
         QTest::newRow("empty") << "" << false << qint64(0);
     }
@@ -242,6 +262,63 @@ private Q_SLOTS:
         QCOMPARE(b.size(), 2);
         QCOMPARE(b.at(0).month, QStringLiteral("202701"));
         QVERIFY(f.isEnabled());
+    }
+
+    // The window as the clerk uses it: a list run leaves nothing marked, so
+    // only the row marked with the mouse is billed, however often lists
+    // ran before; a year the bill month cannot hold bills nothing.
+    void marking_data() { TestDb::addDatabaseRows(); }
+    void marking()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        QryCFixture fx(kind);
+        QVERIFY2(fx.ok(), qPrintable(fx.error()));
+        for (const StoreRow& s : {payer("S1", "AM2000"), payer("S2", "AM1,500"), payer("S3", "AM900")})
+            QVERIFY(fx.store(s));
+        ActingUi ui;
+        int pages = -1;
+        ui.actions["frmVSPBlank"] = [&](const UiRequest& r) {
+            auto* f = qobject_cast<frmVSPBlank*>(r.args.value("form").value<QObject*>());
+            pages = f ? f->vsp->PageCount() : -1;
+            return UiAnswer{true, {}};
+        };
+        fmQryC f;
+        f.Form_Load();
+        f.applyDefaults(QDate(2026, 12, 13));
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        f.activateWindow();
+
+        // The AM list twice, another list, and the AM list again: no row marked.
+        QTest::mouseClick(f.cmdAMList, Qt::LeftButton);
+        QCOMPARE(f.markedRows(), QList<int>());
+        QTest::mouseClick(f.cmdAMList, Qt::LeftButton);
+        QCOMPARE(f.markedRows(), QList<int>());
+        QTest::mouseClick(f.cmdAllCustQry, Qt::LeftButton);
+        QCOMPARE(f.markedRows(), QList<int>());
+        QTest::mouseClick(f.cmdAMList, Qt::LeftButton);
+        QCOMPARE(f.fgList->grid()->rows(), 4);
+        QCOMPARE(f.markedRows(), QList<int>());
+
+        // One store marked with the mouse: one bill, its amount read with the separator.
+        ClickGridCell(f.fgList, 2, 0);
+        QCOMPARE(f.markedRows(), QList<int>({2}));
+        QTest::mouseClick(f.cmdPrintAM, Qt::LeftButton);
+        QCOMPARE(pages, 1);
+        QList<Stored> b = bills(fx.conn());
+        QCOMPARE(b.size(), 1);
+        QCOMPARE(b.at(0).custNo, QStringLiteral("N-S2"));
+        QCOMPARE(b.at(0).amount, QStringLiteral("1500"));
+
+        // A year of three digits: refused before any bill, whatever is marked.
+        pages = -1;
+        f.txtYear->setText(QStringLiteral("202"));
+        QTest::mouseClick(f.cmdPrintAM, Qt::LeftButton);
+        QCOMPARE(f.elaMsg->caption(), QStringLiteral("帳單年月(起)格式錯誤"));
+        QCOMPARE(pages, -1);
+        QCOMPARE(bills(fx.conn()).size(), 1);
+        f.hide();
     }
 };
 

@@ -17,6 +17,8 @@
 #include "maintenance/fmID0103.h"
 #include "printing/ReportPrinter.h"
 #include "printing/frmPrint.h"
+#include "ActingUi.h"
+#include "GridClicks.h"
 #include "ScriptedUi.h"
 #include "TestDb.h"
 #include "TestEnv.h"
@@ -28,11 +30,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QApplication>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
 namespace {
+
+enum Layout { LayoutFolder, NoLayoutFolder, FileInItsPlace };
 
 // The environment of one test: the central database as gConn, the program
 // folder "bin" with DAT beside it (unless told not to), and a message
@@ -421,23 +427,31 @@ private Q_SLOTS:
     }
 
     // The column pick: Exec prints the picked columns in their shown order;
-    // Exec and Cancel both give the grid back exactly, with or without the
-    // layout folder.
+    // Exec and Cancel both give the grid back exactly, with the layout folder,
+    // without it (it is made), and where it cannot be made (said once).
     void printColumns_data()
     {
         QTest::addColumn<bool>("exec");
-        QTest::addColumn<bool>("folder");
-        QTest::newRow("exec") << true << true;
-        QTest::newRow("cancel") << false << true;
-        QTest::newRow("exec, no layout folder") << true << false;
-        QTest::newRow("cancel, no layout folder") << false << false;
+        QTest::addColumn<int>("layout");
+        QTest::newRow("exec") << true << int(LayoutFolder);
+        QTest::newRow("cancel") << false << int(LayoutFolder);
+        QTest::newRow("exec, no layout folder") << true << int(NoLayoutFolder);
+        QTest::newRow("cancel, no layout folder") << false << int(NoLayoutFolder);
+        QTest::newRow("exec, a file in the folder's place") << true << int(FileInItsPlace);
+        QTest::newRow("cancel, a file in the folder's place") << false << int(FileInItsPlace);
     }
     void printColumns()
     {
         QFETCH(bool, exec);
-        QFETCH(bool, folder);
+        QFETCH(int, layout);
+        const bool folder = layout == LayoutFolder;
+        const bool blocked = layout == FileInItsPlace;
         Fixture fx(ScratchDb::SQLite, folder);
         QVERIFY(fx.ok);
+        if (blocked) {
+            QFile dat(QDir(fx.env.path()).filePath(QStringLiteral("DAT")));
+            QVERIFY(dat.open(QIODevice::WriteOnly));
+        }
         fx.params(3);
         fmID0101 f(fx.db());
         f.Form_Load();
@@ -448,8 +462,9 @@ private Q_SLOTS:
         QCOMPARE(f.mode(), Maint::Mode::PrintCfg);
         QCOMPARE(enabledButtons(f), kEdit);
         QCOMPARE(status(f), QStringLiteral("請點選標題區選擇要列印的欄位"));
-        QCOMPARE(QFile::exists(MaintFrame::layoutFilePath()), folder);
-        QCOMPARE(fx.ui().count(QStringLiteral("warning")), folder ? 0 : 1);
+        // A new installation gets its layout folder; no box is shown.
+        QCOMPARE(QFile::exists(MaintFrame::layoutFilePath()), !blocked);
+        QCOMPARE(fx.ui().count(QStringLiteral("warning")), blocked ? 1 : 0);
         // The operator moves 參數名稱 before 參數代號, widens a column, picks two.
         QHeaderView* h = f.fgList->horizontalHeader();
         QVERIFY(h->sectionsMovable());
@@ -476,13 +491,158 @@ private Q_SLOTS:
         QCOMPARE(f.fgList->row(), 2);
         QVERIFY(!h->sectionsMovable());
         QCOMPARE(f.fgList->selectionBehavior(), QAbstractItemView::SelectItems);
-        // Without the folder the read back is reported too, and the copy in
-        // memory served.
-        const QString tag = exec ? QStringLiteral("cmdExec_Click") : QStringLiteral("cmdCancel_Click");
+        // Only a layout file that cannot be written is reported, once, in
+        // Chinese; the grid comes back from the form's own copy all the same.
         const auto warnings = fx.ui().requestsOf(QStringLiteral("warning"));
-        QCOMPARE(warnings.size(), folder ? 0 : 2);
-        if (!folder)
-            QVERIFY(warnings.last().args.value(QStringLiteral("text")).toString().contains(tag));
+        QCOMPARE(warnings.size(), blocked ? 1 : 0);
+        if (blocked) {
+            const QString text = warnings.last().args.value(QStringLiteral("text")).toString();
+            QVERIFY2(text.contains(QStringLiteral("SetPrintCfgMode")), qPrintable(text));
+            QVERIFY2(text.contains(QStringLiteral("無法寫入格線版面檔")), qPrintable(text));
+        }
+    }
+
+    // The key that goes into the statements comes from the grid; a key cell
+    // that is no plain number (a tampered source) changes nothing, on either
+    // database: the update is refused and no statement carries the text.
+    void craftedKey_data() { TestDb::addDatabaseRows(); }
+    void craftedKey()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture fx(kind);
+        QVERIFY(fx.ok);
+        fx.params(3);
+        const QString key1 = fx.one(QStringLiteral("SELECT RNo FROM xxPARAM WHERE ParamID = 'P01'"));
+        fmID0101 f(fx.db());
+        f.Form_Load();
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        f.activateWindow();
+        const QString crafted = key1 + QStringLiteral("; UPDATE xxPARAM SET ParamValue = 'hacked'");
+        f.fgList->grid()->setTextMatrix(1, 0, crafted);
+        ClickGridCell(f.fgList, 2, 1);
+        ClickGridCell(f.fgList, 1, 1);
+        QCOMPARE(f.txtRNo->text(), crafted);
+        QTest::mouseClick(f.cmdUpdate, Qt::LeftButton);
+        QCOMPARE(f.mode(), Maint::Mode::Update);
+        f.txtParamValue->selectAll();
+        QTest::keyClicks(f.txtParamValue, QStringLiteral("typed"));
+        QTest::mouseClick(f.cmdExec, Qt::LeftButton);
+        QCOMPARE(status(f), QStringLiteral("ErrorIO"));
+        QCOMPARE(f.mode(), Maint::Mode::Update);
+        QCOMPARE(fx.one(QStringLiteral("SELECT COUNT(*) FROM xxPARAM WHERE ParamValue IN ('hacked', 'typed')")),
+                 QStringLiteral("0"));
+        QCOMPARE(fx.one(QStringLiteral("SELECT ParamValue FROM xxPARAM WHERE RNo = ") + key1), QStringLiteral("v1"));
+        QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+        // A plain key still updates its row.
+        ClickGridCell(f.fgList, 2, 1);
+        QTest::mouseClick(f.cmdUpdate, Qt::LeftButton);
+        f.txtParamValue->selectAll();
+        QTest::keyClicks(f.txtParamValue, QStringLiteral("typed"));
+        QTest::mouseClick(f.cmdExec, Qt::LeftButton);
+        QCOMPARE(status(f), QStringLiteral("UPDATED"));
+        QCOMPARE(fx.one(QStringLiteral("SELECT ParamID FROM xxPARAM WHERE ParamValue = 'typed'")),
+                 QStringLiteral("P02"));
+        QCOMPARE(fx.one(QStringLiteral("SELECT COUNT(*) FROM xxPARAM WHERE ParamValue = 'hacked'")),
+                 QStringLiteral("0"));
+        f.hide();
+    }
+
+    // Both forms picking print columns at once share the layout file; each
+    // gets its own grid back, and an edited file becomes nobody's grid.
+    void twoFormsPicking_data() { TestDb::addDatabaseRows(); }
+    void twoFormsPicking()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture fx(kind);
+        QVERIFY(fx.ok);
+        fx.params(3);
+        fx.exec(QStringLiteral("INSERT INTO xxCODE (CodeType, Code, Dscp, ProgCode, DscpE, Remark) VALUES "
+                               "('ServType', 'S1', 'one', '', '', '')"));
+        fmID0101 params(fx.db());
+        params.Form_Load();
+        fmID0103 codes(fx.db());
+        codes.Form_Load();
+        for (MaintFrame* f : {static_cast<MaintFrame*>(&params), static_cast<MaintFrame*>(&codes)}) {
+            f->show();
+            QVERIFY(QTest::qWaitForWindowExposed(f));
+        }
+        const Seen paramsBefore = seen(params);
+        const Seen codesBefore = seen(codes);
+        fx.ui().setDefault(QStringLiteral("question"), true);
+        QTest::mouseClick(params.cmdPrint, Qt::LeftButton);
+        QTest::mouseClick(codes.cmdPrint, Qt::LeftButton);
+        QCOMPARE(params.mode(), Maint::Mode::PrintCfg);
+        QCOMPARE(codes.mode(), Maint::Mode::PrintCfg);
+        // The file now holds the code grid; Cancel on the parameter form gives
+        // the parameter grid back.
+        QTest::mouseClick(params.cmdCancel, Qt::LeftButton);
+        QVERIFY(seen(params) == paramsBefore);
+        // A layout file edited meanwhile, with a crafted key, is not read.
+        Maint::GridLayout edited;
+        edited.rows = {{"序號"}, {"1; UPDATE xxPARAM SET ParamValue = 'hacked'"}};
+        edited.order = {0};
+        edited.widths = {-1};
+        edited.hidden = {false};
+        QFile file(MaintFrame::layoutFilePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(Maint::layoutToBytes(edited));
+        file.close();
+        QTest::mouseClick(codes.cmdExec, Qt::LeftButton);
+        QVERIFY(seen(codes) == codesBefore);
+        // An update on the parameter form writes the parameter row shown.
+        QTest::mouseClick(params.cmdUpdate, Qt::LeftButton);
+        params.txtRemark->selectAll();
+        QTest::keyClicks(params.txtRemark, QStringLiteral("after"));
+        QTest::mouseClick(params.cmdExec, Qt::LeftButton);
+        QCOMPARE(status(params), QStringLiteral("UPDATED"));
+        QCOMPARE(fx.one(QStringLiteral("SELECT ParamID FROM xxPARAM WHERE Remark = 'after'")), QStringLiteral("P01"));
+        QCOMPARE(fx.one(QStringLiteral("SELECT COUNT(*) FROM xxPARAM")), QStringLiteral("3"));
+        QCOMPARE(fx.ui().count(QStringLiteral("warning")), 0);
+        params.hide();
+        codes.hide();
+    }
+
+    // The print preview comes modal and in front of the form even when the
+    // shared report preview is already open beside the main window (the
+    // customer list leaves it so).
+    void previewInFront()
+    {
+        Fixture fx(ScratchDb::SQLite);
+        QVERIFY(fx.ok);
+        fx.params(3);
+        frmPrint* preview = frmPrint::instance();
+        preview->show();
+        QVERIFY(QTest::qWaitForWindowExposed(preview));
+        fmID0101 f(fx.db());
+        f.Form_Load();
+        f.setWindowModality(Qt::ApplicationModal);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        ActingUi ui;
+        ui.actions["question"] = [](const UiRequest&) { return UiAnswer{false, {}}; };
+        QWidget* inFront = nullptr;
+        bool modal = false;
+        ui.actions["frmPrint"] = [&](const UiRequest& r) {
+            auto* p = qobject_cast<frmPrint*>(r.args.value(QStringLiteral("form")).value<QObject*>());
+            if (!p)
+                return UiAnswer{};
+            QTimer::singleShot(0, p, [&, p] {
+                inFront = QApplication::activeModalWidget();
+                modal = p->isModal();
+                p->reject();
+            });
+            p->ShowModal();
+            return UiAnswer{true, {}};
+        };
+        QTest::mouseClick(f.cmdPrint, Qt::LeftButton);
+        QCOMPARE(ui.count(QStringLiteral("frmPrint")), 1);
+        QCOMPARE(inFront, static_cast<QWidget*>(preview));
+        QVERIFY(modal);
+        QVERIFY(printed().contains(QStringLiteral("P03")));
+        f.hide();
     }
 
     // The code form: the check before a save, the rename of the service logs

@@ -101,6 +101,34 @@ private Q_SLOTS:
         QCOMPARE(untouched, l);
     }
 
+    // Only a key of digits may go into a statement.
+    void keys_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<qint64>("key");
+        QTest::newRow("digits") << "12" << true << qint64(12);
+        QTest::newRow("blanks around") << " 12 " << true << qint64(12);
+        QTest::newRow("largest") << "9223372036854775807" << true << qint64(9223372036854775807LL);
+        QTest::newRow("statement after it") << "1; UPDATE xxPARAM SET ParamValue = 'x'" << false << qint64(0);
+        QTest::newRow("condition after it") << "1 OR 1=1" << false << qint64(0);
+        QTest::newRow("exponent") << "1e3" << false << qint64(0);
+        QTest::newRow("decimal") << "1.0" << false << qint64(0);
+        QTest::newRow("sign") << "+5" << false << qint64(0);
+        QTest::newRow("negative") << "-5" << false << qint64(0);
+        QTest::newRow("zero") << "0" << false << qint64(0);
+        QTest::newRow("beyond 64 bits") << "9223372036854775808" << false << qint64(0);
+        QTest::newRow("full-width digits") << "１２" << false << qint64(0);
+        QTest::newRow("empty") << "" << false << qint64(0);
+    }
+    void keys()
+    {
+        QFETCH(QString, text);
+        qint64 key = 0;
+        QTEST(Maint::keyOf(text, &key), "ok");
+        QTEST(key, "key");
+    }
+
     void sortOrder()
     {
         const QStringList cells = {"10", "9", "b", "a", "9"};
