@@ -4,6 +4,7 @@
 #include "core/SqlText.h"
 
 #include <QDate>
+#include <limits>
 
 namespace OrderRules {
 
@@ -79,6 +80,27 @@ QString orderLinesSql(const QString& orderNo)
     return QStringLiteral("Select * from PM_I ") + QStringLiteral(" Where OrderNo = ") + QuotVar(orderNo).toString();
 }
 
+QString orderStateSql(qint64 headerRNo)
+{
+    return QStringLiteral("Select SendDate , UPDUserID From PM_H Where RNo = ") + QString::number(headerRNo);
+}
+
+QString orderLineStateSql(const QString& orderNo)
+{
+    return QStringLiteral("Select RNo , STKNo , Qty , Amt From PM_I Where OrderNo = ") + Quot(orderNo)
+        + QStringLiteral(" Order by RNo ");
+}
+
+QString lockHeaderSql(qint64 headerRNo)
+{
+    return QStringLiteral("Update PM_H set CloseFlag = CloseFlag Where RNo = ") + QString::number(headerRNo);
+}
+
+QString orderNumberTakenSql(const QString& orderNo)
+{
+    return QStringLiteral("Select OrderNo From PM_H Where OrderNo = ") + Quot(orderNo);
+}
+
 QStringList deleteOrderSql(const QString& orderNo)
 {
     const QString no = QuotVar(orderNo).toString();
@@ -95,6 +117,15 @@ qint64 packRounded(qint64 quantity, qint64 packSize)
     return packSize * (quantity / packSize + 1);
 }
 
+bool packRoundedChecked(qint64 quantity, qint64 packSize, qint64* next)
+{
+    if (packSize <= 0 || quantity <= 0) {
+        *next = packRounded(quantity, packSize);
+        return true;
+    }
+    return !__builtin_mul_overflow(packSize, quantity / packSize + 1, next);
+}
+
 qint64 wholeNumber(const QString& cell)
 {
     return Money::fromText(cell).cents() / 100;
@@ -103,6 +134,27 @@ qint64 wholeNumber(const QString& cell)
 QString lineAmountText(Money price, qint64 quantity)
 {
     return MoneyRules::shown(price * quantity);
+}
+
+bool lineAmount(Money price, qint64 quantity, Money* amount)
+{
+    Money a;
+    if (!price.timesChecked(quantity, &a) || !netOf({a}, &a))
+        return false;
+    *amount = a;
+    return true;
+}
+
+bool netOf(const QList<Money>& amounts, Money* net)
+{
+    // Half the 64-bit range leaves room for the tax and the gross.
+    constexpr qint64 kBound = std::numeric_limits<qint64>::max() / 2;
+    Money sum;
+    for (const Money& m : amounts)
+        if (!sum.plusChecked(m, &sum) || sum.cents() > kBound || sum.cents() < -kBound)
+            return false;
+    *net = sum;
+    return true;
 }
 
 Money amountLimit(bool found, const QString& value)
