@@ -90,7 +90,7 @@ bool OrderData::loadCatalogue()
     }
     for (; !rs.eof(); rs.moveNext()) {
         const QString code = rs.text(0);
-        const QString price = Money::fromText(rs.text(2)).plainText();
+        const QString price = priceText(rs.text(2));
         const int row = m_grid.addRow({QString(), code, rs.text(1), QString(), price, QString(), QString()});
         m_listPrices << price;
         if (!m_rowOfCode.contains(code))
@@ -151,18 +151,18 @@ bool OrderData::applySpecialPrices(const QString& corpName, const QString& custN
     }
     // Company-wide rows first, the store's own after them, so the store's
     // price wins however the server sorted a NULL remark.
-    QList<std::pair<int, Money>> companyWide, storeOwn;
+    QList<std::pair<int, QString>> companyWide, storeOwn;
     for (; !rs.eof(); rs.moveNext()) {
         const int row = m_rowOfCode.value(rs.text(0), -1);
-        const Money price = Money::fromText(rs.text(1));
-        if (row <= 0 || price <= Money(0))
+        const QString price = priceText(rs.text(1));
+        if (row <= 0 || Money::fromText(price) <= Money(0))
             continue;
         (rs.text(2).isEmpty() ? companyWide : storeOwn).append({row, price});
     }
     const QColor red = VbColor(kSpecialPriceColor);
     for (const auto& list : {companyWide, storeOwn}) {
         for (const auto& [row, price] : list) {
-            m_grid.setTextMatrix(row, ColPrice, price.plainText());
+            m_grid.setTextMatrix(row, ColPrice, price);
             m_grid.setCellForeColor(row, ColRNo, row, ColAmt, red);
         }
     }
@@ -182,8 +182,15 @@ void OrderData::recomputeAmounts()
     }
 }
 
+bool OrderData::priceTooFine(int row) const
+{
+    return finerThanHundredth(m_grid.textMatrix(row, ColPrice));
+}
+
 bool OrderData::setQuantity(int row, qint64 quantity)
 {
+    if (quantity != 0 && priceTooFine(row))
+        return false;
     const Money price = MoneyRules::parseShown(m_grid.textMatrix(row, ColPrice));
     Money amount;
     if (!lineAmount(price, quantity, &amount))

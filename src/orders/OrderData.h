@@ -39,8 +39,12 @@ public:
     // Each row with a quantity gets price x quantity again.
     void recomputeAmounts();
     // The row's quantity and its amount; false, with the row unchanged,
-    // when the amount or the order's totals would leave the range of amounts.
+    // when the amount or the order's totals would leave the range of amounts
+    // or the row's price is finer than the hundredth (and the quantity not 0).
     bool setQuantity(int row, qint64 quantity);
+    // The row's price has more decimals than hundredths: no line is priced
+    // from it.
+    bool priceTooFine(int row) const;
     // A double click on the quantity: rounded up to the next pack; false
     // when the row has no pack size.
     bool packClick(int row);

@@ -126,6 +126,53 @@ bool packRoundedChecked(qint64 quantity, qint64 packSize, qint64* next)
     return !__builtin_mul_overflow(packSize, quantity / packSize + 1, next);
 }
 
+namespace {
+// The leading number of a text: blanks skipped, a sign, digits with one
+// point; the fraction without its trailing zeros.
+QString leadingNumber(const QString& text, QString* fraction)
+{
+    const QString t = text.trimmed();
+    int i = 0;
+    if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')))
+        ++i;
+    int point = -1;
+    for (; i < t.size(); ++i) {
+        if (t[i] == QLatin1Char('.') && point < 0)
+            point = i;
+        else if (!t[i].isDigit() || t[i].unicode() > 127)
+            break;
+    }
+    QString f = point < 0 ? QString() : t.mid(point + 1, i - point - 1);
+    while (f.endsWith(QLatin1Char('0')))
+        f.chop(1);
+    *fraction = f;
+    return t.left(i);
+}
+} // namespace
+
+QString priceText(const QString& text)
+{
+    QString fraction;
+    const QString number = leadingNumber(text, &fraction);
+    if (fraction.size() <= 2)
+        return Money::fromText(number).plainText();
+    // Kept as written, without the fraction's trailing zeros.
+    const int point = number.indexOf(QLatin1Char('.'));
+    QString whole = number.left(point);
+    if (whole.isEmpty() || whole == QLatin1String("+") || whole == QLatin1String("-"))
+        whole += QLatin1Char('0');
+    if (whole.startsWith(QLatin1Char('+')))
+        whole.remove(0, 1);
+    return whole + QLatin1Char('.') + fraction;
+}
+
+bool finerThanHundredth(const QString& priceText)
+{
+    QString fraction;
+    leadingNumber(priceText, &fraction);
+    return fraction.size() > 2;
+}
+
 qint64 wholeNumber(const QString& cell)
 {
     return Money::fromText(cell).cents() / 100;

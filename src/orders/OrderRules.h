@@ -49,6 +49,13 @@ bool packRoundedChecked(qint64 quantity, qint64 packSize, qint64* next);
 // A pack size or quantity cell as a whole number ("" is 0).
 qint64 wholeNumber(const QString& cell);
 
+// A price as the grid keeps it: the leading number of the text, exactly
+// ("12.50" is "12.5", "0.125" stays "0.125"; "" and "abc" are "0").
+QString priceText(const QString& text);
+// A price with more decimals than hundredths: amounts are kept in
+// hundredths, so no line is priced from it (it would be rounded).
+bool finerThanHundredth(const QString& priceText);
+
 // price x quantity as the grid shows it ("#,##0"); the saved amount is
 // this shown figure read back.
 QString lineAmountText(Money price, qint64 quantity);

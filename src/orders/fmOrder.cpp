@@ -331,6 +331,12 @@ void fmOrder::fgList_ValidateEdit(int row, int col, QString& text, bool& cancel)
         showMessage(QStringLiteral("數量只可以為數字"));
         return;
     }
+    if (qty != 0 && m_data->priceTooFine(row)) {
+        // Amounts are kept in hundredths: this price would be rounded.
+        cancel = true;
+        showMessage(QStringLiteral("單價超過兩位小數,請先修正耗材價格"));
+        return;
+    }
     if (!m_data->setQuantity(row, qty)) {
         // The amount or the order's total would leave the range of amounts.
         cancel = true;
@@ -347,6 +353,10 @@ void fmOrder::fgList_DblClick()
     const int row = g.row();
     if (row < g.fixedRows() || row >= g.rows() || g.col() != ColQty)
         return;
+    if (m_data->priceTooFine(row)) {
+        showMessage(QStringLiteral("單價超過兩位小數,請先修正耗材價格"));
+        return;
+    }
     if (m_data->packClick(row))
         CalTotalAmt();
 }

@@ -484,6 +484,55 @@ private Q_SLOTS:
         QCOMPARE(edit.txtTotalAmt->text(), QStringLiteral("322"));
     }
 
+    // A price finer than the hundredth is shown as written and prices no
+    // line (it would be rounded to 0.13); its quantity is refused.
+    void finePrices_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("fine");
+        QTest::newRow("0.125") << "0.125"
+                               << "0.125" << true;
+        QTest::newRow("trailing zeros") << "12.500"
+                                        << "12.5" << false;
+        QTest::newRow("text after the number") << "0.125abc"
+                                               << "0.125" << true;
+        QTest::newRow("leading point") << ".125"
+                                       << "0.125" << true;
+        QTest::newRow("whole") << "40"
+                               << "40" << false;
+    }
+    void finePrices()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        QFETCH(bool, fine);
+        QCOMPARE(priceText(stored), shown);
+        QCOMPARE(finerThanHundredth(shown), fine);
+        Fixture f(*m_env, ScratchDb::SQLite);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        f.code(QStringLiteral("ProdList"), QStringLiteral("A"), QStringLiteral("Label"), stored);
+        f.code(QStringLiteral("ProdList"), QStringLiteral("B"), QStringLiteral("Paper"), QStringLiteral("10"));
+        f.code(QStringLiteral("OrderUnit"), QStringLiteral("A"), QStringLiteral("6"), QString());
+        // The same as a special price of B.
+        f.code(QStringLiteral("甲"), QStringLiteral("B"), stored, QString());
+        fmOrder form(*f.conn);
+        form.loadNew(QStringLiteral("甲"), QString(), QString(), QString());
+        for (int row : {1, 2}) {
+            QCOMPARE(form.grid().textMatrix(row, ColPrice), shown);
+            QString typed = QStringLiteral("8");
+            bool cancel = false;
+            form.elaMsg->setCaption(QString());
+            form.fgList_ValidateEdit(row, ColQty, typed, cancel);
+            QCOMPARE(cancel, fine);
+            QCOMPARE(form.elaMsg->caption(), fine ? QStringLiteral("單價超過兩位小數,請先修正耗材價格") : QString());
+            QCOMPARE(form.grid().textMatrix(row, ColQty), fine ? QString() : QStringLiteral("8"));
+        }
+        form.grid().setCurrentCell(1, ColQty);
+        form.fgList_DblClick();
+        QCOMPARE(form.grid().textMatrix(1, ColQty), fine ? QString() : QStringLiteral("12"));
+    }
+
     // The upgrade statement of an existing database: a whole-number price
     // column takes decimals afterwards, and the product index is there; it
     // may run twice.
