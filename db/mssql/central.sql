@@ -233,7 +233,7 @@ CREATE TABLE PM_I (
     STKName nvarchar(100) DEFAULT '',
     Qty int DEFAULT 0,
     OrderQty int DEFAULT 0,
-    Price int DEFAULT 0,
+    Price decimal(12,2) DEFAULT 0,
     Amt int DEFAULT 0,
     Remark nvarchar(255) DEFAULT '',
     FileDate datetime,
@@ -241,6 +241,8 @@ CREATE TABLE PM_I (
 );
 GO
 CREATE INDEX IX_PM_I_No ON PM_I (OrderNo);
+GO
+CREATE INDEX IX_PM_I_STKNo ON PM_I (STKNo);
 GO
 
 -- Bill: payment slips (bills)

@@ -214,13 +214,14 @@ CREATE TABLE PM_I (
     STKName varchar(100) DEFAULT '',
     Qty integer DEFAULT 0,
     OrderQty integer DEFAULT 0,
-    Price integer DEFAULT 0,
+    Price numeric(12,2) DEFAULT 0,
     Amt integer DEFAULT 0,
     Remark varchar(255) DEFAULT '',
     FileDate timestamp(0),
     UpdDate timestamp(0)
 );
 CREATE INDEX IX_PM_I_No ON PM_I (OrderNo);
+CREATE INDEX IX_PM_I_STKNo ON PM_I (STKNo);
 
 -- Bill: payment slips (bills)
 CREATE TABLE Bill (

@@ -218,13 +218,14 @@ CREATE TABLE PM_I (
     STKName VARCHAR(100) DEFAULT '',
     Qty INTEGER DEFAULT 0,
     OrderQty INTEGER DEFAULT 0,
-    Price INTEGER DEFAULT 0,
+    Price NUMERIC(12,2) DEFAULT 0,
     Amt INTEGER DEFAULT 0,
     Remark VARCHAR(255) DEFAULT '',
     FileDate DATETIME,
     UpdDate DATETIME
 );
 CREATE INDEX IX_PM_I_No ON PM_I (OrderNo);
+CREATE INDEX IX_PM_I_STKNo ON PM_I (STKNo);
 
 -- Bill: payment slips (bills)
 CREATE TABLE Bill (

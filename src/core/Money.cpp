@@ -147,6 +147,24 @@ qint64 Money::roundedUnitsHalfEven() const
     return (down % 2 == 0) ? down : down + 1;
 }
 
+bool Money::timesChecked(qint64 qty, Money* out) const
+{
+    qint64 cents = 0;
+    if (__builtin_mul_overflow(m_cents, qty, &cents))
+        return false;
+    *out = fromCents(cents);
+    return true;
+}
+
+bool Money::plusChecked(Money o, Money* out) const
+{
+    qint64 cents = 0;
+    if (__builtin_add_overflow(m_cents, o.m_cents, &cents))
+        return false;
+    *out = fromCents(cents);
+    return true;
+}
+
 QString Money::plainText() const
 {
     return plainHundredths(m_cents);

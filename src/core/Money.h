@@ -55,6 +55,10 @@ public:
         m_cents -= o.m_cents;
         return *this;
     }
+    // Checked forms: false, with *out untouched, when the result leaves the
+    // range of hundredths that 64 bits hold.
+    bool timesChecked(qint64 qty, Money* out) const;
+    bool plusChecked(Money o, Money* out) const;
     constexpr bool operator==(const Money&) const = default;
     constexpr auto operator<=>(const Money&) const = default;
 

@@ -12,6 +12,7 @@
 #include "records/fdPM_H.h"
 #include "records/fdPM_I.h"
 
+#include <QDateTime>
 #include <QList>
 #include <utility>
 
@@ -89,7 +90,7 @@ bool OrderData::loadCatalogue()
     }
     for (; !rs.eof(); rs.moveNext()) {
         const QString code = rs.text(0);
-        const QString price = Money::fromText(rs.text(2)).plainText();
+        const QString price = priceText(rs.text(2));
         const int row = m_grid.addRow({QString(), code, rs.text(1), QString(), price, QString(), QString()});
         m_listPrices << price;
         if (!m_rowOfCode.contains(code))
@@ -150,18 +151,18 @@ bool OrderData::applySpecialPrices(const QString& corpName, const QString& custN
     }
     // Company-wide rows first, the store's own after them, so the store's
     // price wins however the server sorted a NULL remark.
-    QList<std::pair<int, Money>> companyWide, storeOwn;
+    QList<std::pair<int, QString>> companyWide, storeOwn;
     for (; !rs.eof(); rs.moveNext()) {
         const int row = m_rowOfCode.value(rs.text(0), -1);
-        const Money price = Money::fromText(rs.text(1));
-        if (row <= 0 || price <= Money(0))
+        const QString price = priceText(rs.text(1));
+        if (row <= 0 || Money::fromText(price) <= Money(0))
             continue;
         (rs.text(2).isEmpty() ? companyWide : storeOwn).append({row, price});
     }
     const QColor red = VbColor(kSpecialPriceColor);
     for (const auto& list : {companyWide, storeOwn}) {
         for (const auto& [row, price] : list) {
-            m_grid.setTextMatrix(row, ColPrice, price.plainText());
+            m_grid.setTextMatrix(row, ColPrice, price);
             m_grid.setCellForeColor(row, ColRNo, row, ColAmt, red);
         }
     }
@@ -173,15 +174,41 @@ void OrderData::recomputeAmounts()
     for (int r = m_grid.fixedRows(); r < m_grid.rows(); ++r) {
         if (m_grid.textMatrix(r, ColQty).trimmed().isEmpty())
             continue;
-        setQuantity(r, wholeNumber(m_grid.textMatrix(r, ColQty)));
+        if (!setQuantity(r, wholeNumber(m_grid.textMatrix(r, ColQty)))) {
+            // Past the range at the new price: the line cannot stand.
+            m_grid.setTextMatrix(r, ColQty, QString());
+            m_grid.setTextMatrix(r, ColAmt, QString());
+        }
     }
 }
 
-void OrderData::setQuantity(int row, qint64 quantity)
+bool OrderData::priceTooFine(int row) const
 {
+    return finerThanHundredth(m_grid.textMatrix(row, ColPrice));
+}
+
+bool OrderData::setQuantity(int row, qint64 quantity)
+{
+    if (quantity != 0 && priceTooFine(row))
+        return false;
     const Money price = MoneyRules::parseShown(m_grid.textMatrix(row, ColPrice));
+    Money amount;
+    if (!lineAmount(price, quantity, &amount))
+        return false;
+    // The shown (rounded) amount is what is saved and summed.
+    const QString shown = MoneyRules::shown(amount);
+    if (quantity > 0) {
+        QList<Money> saved{MoneyRules::parseShown(shown)};
+        for (int r = m_grid.fixedRows(); r < m_grid.rows(); ++r)
+            if (r != row && wholeNumber(m_grid.textMatrix(r, ColQty)) > 0)
+                saved << MoneyRules::parseShown(m_grid.textMatrix(r, ColAmt));
+        Money total;
+        if (!netOf(saved, &total))
+            return false;
+    }
     m_grid.setTextMatrix(row, ColQty, QString::number(quantity));
-    m_grid.setTextMatrix(row, ColAmt, lineAmountText(price, quantity));
+    m_grid.setTextMatrix(row, ColAmt, shown);
+    return true;
 }
 
 bool OrderData::packClick(int row)
@@ -191,15 +218,20 @@ bool OrderData::packClick(int row)
     const qint64 pack = wholeNumber(m_grid.textMatrix(row, ColUnit));
     if (pack <= 0)
         return false;
-    setQuantity(row, packRounded(wholeNumber(m_grid.textMatrix(row, ColQty)), pack));
-    return true;
+    qint64 next = 0;
+    if (!packRoundedChecked(wholeNumber(m_grid.textMatrix(row, ColQty)), pack, &next))
+        return false;
+    return setQuantity(row, next);
 }
 
 Money OrderData::net() const
 {
-    Money sum;
+    QList<Money> saved;
     for (int r = m_grid.fixedRows(); r < m_grid.rows(); ++r)
-        sum += MoneyRules::parseShown(m_grid.textMatrix(r, ColAmt));
+        if (wholeNumber(m_grid.textMatrix(r, ColQty)) > 0)
+            saved << MoneyRules::parseShown(m_grid.textMatrix(r, ColAmt));
+    Money sum;
+    netOf(saved, &sum); // every quantity was taken only with its net in range
     return sum;
 }
 
@@ -258,6 +290,33 @@ bool OrderData::readOrder(const QString& orderNo, PM_HRec* h)
         m_grid.setTextMatrix(row, ColRNo, lines.text(QStringLiteral("RNo")));
     }
     m_grid.setRedraw(true);
+    lines.close();
+    if (!snapshot(h->RNo, orderNo, &m_readState)) {
+        ErrMsg(QStringLiteral("fmOrder_DispOrder"));
+        return false;
+    }
+    return true;
+}
+
+bool OrderData::snapshot(qint64 headerRNo, const QString& orderNo, QString* state)
+{
+    state->clear();
+    RecordSet head = m_conn.query(orderStateSql(headerRNo));
+    if (!head.isOpen())
+        return false;
+    if (head.eof())
+        return true; // gone: an empty state
+    QDateTime shipped;
+    const QString sendDate = ReadsAsDate(head.value(0), &shipped) ? shipped.toString(Qt::ISODate) : QString();
+    *state = sendDate + QLatin1Char('|') + head.text(1) + QLatin1Char('|');
+    head.close();
+    RecordSet lines = m_conn.query(orderLineStateSql(orderNo));
+    if (!lines.isOpen())
+        return false;
+    for (; !lines.eof(); lines.moveNext())
+        *state += lines.text(0) + QLatin1Char(':') + lines.text(1) + QLatin1Char(':')
+            + Money::fromText(lines.text(2)).plainText() + QLatin1Char(':') + Money::fromText(lines.text(3)).plainText()
+            + QLatin1Char(';');
     return true;
 }
 
@@ -312,15 +371,31 @@ bool OrderData::insertOrder(PM_HRec& h)
     return true;
 }
 
-bool OrderData::updateOrder(PM_HRec& h)
+OrderData::Update OrderData::updateOrder(PM_HRec& h)
 {
     Transaction t(m_conn);
     if (!t.began()) {
         ErrMsg(QStringLiteral("fmOrder_cmdUPD_Click"));
-        return false;
+        return Update::Failed;
+    }
+    // The header row is taken first (a posting that comes after waits for
+    // this transaction), then the order is compared with what was read.
+    int taken = 0;
+    if (!m_conn.execute(lockHeaderSql(h.RNo), &taken)) {
+        ErrMsg(QStringLiteral("fmOrder_cmdUPD_Click"));
+        return Update::Failed;
+    }
+    if (taken == 1) {
+        QString now;
+        if (!snapshot(h.RNo, h.OrderNo, &now)) {
+            ErrMsg(QStringLiteral("fmOrder_cmdUPD_Click"));
+            return Update::Failed;
+        }
+        if (now != m_readState)
+            return Update::Changed;
     }
     if (!UPD_PM_H(h, m_conn))
-        return false;
+        return Update::Failed;
     QList<std::pair<int, qint64>> keys; // 0: the line went
     int listNo = 0;
     for (int r = m_grid.fixedRows(); r < m_grid.rows(); ++r) {
@@ -333,7 +408,7 @@ bool OrderData::updateOrder(PM_HRec& h)
             if (!m_conn.execute(QStringLiteral("DELETE FROM PM_I WHERE RNo = ") + QString::number(l.rno), &affected)
                 || affected != 1) {
                 ErrMsg(QStringLiteral("DelByRNo"));
-                return false;
+                return Update::Failed;
             }
             keys.append({r, 0});
             continue;
@@ -341,20 +416,20 @@ bool OrderData::updateOrder(PM_HRec& h)
         PM_IRec i = lineRecord(h, ++listNo, l.code, l.name, l.qty, l.price, l.amount, l.rno);
         if (l.rno > 0) {
             if (!UPD_PM_I(i, m_conn))
-                return false;
+                return Update::Failed;
         } else {
             if (!ADD_PM_I(i, m_conn))
-                return false;
+                return Update::Failed;
             keys.append({r, i.RNo});
         }
     }
     if (!t.commit()) {
         ErrMsg(QStringLiteral("fmOrder_cmdUPD_Click"));
-        return false;
+        return Update::Failed;
     }
     for (const auto& [row, key] : keys)
         m_grid.setTextMatrix(row, ColRNo, key > 0 ? QString::number(key) : QString());
-    return true;
+    return Update::Written;
 }
 
 bool OrderData::deleteOrder(const QString& orderNo)
@@ -378,13 +453,24 @@ QString OrderData::reservation(const QString& dayKey)
     return UserSettings::text(kOrderApp, kOrderSection, dayKey);
 }
 
-bool OrderData::reserveNumber(const QString& dayKey, QString* number)
+bool OrderData::reserveNumber(DbConnection& conn, const QString& dayKey, QString* number)
 {
     QString no = reservation(dayKey);
-    if (no.isEmpty()) {
-        long n = 0;
-        if (!getXXNo(QStringLiteral("O"), dayKey, n, no) || no.isEmpty())
+    // Each pass draws a fresh number, so the search ends while the series
+    // gives numbers.
+    for (bool first = true;; first = false) {
+        if (!first || no.isEmpty()) {
+            long n = 0;
+            if (!getXXNo(QStringLiteral("O"), dayKey, n, no) || no.isEmpty())
+                return false;
+        }
+        RecordSet rs = conn.query(orderNumberTakenSql(no));
+        if (!rs.isOpen()) {
+            ErrMsg(QStringLiteral("fmOrder_cmdAddNew_Click"));
             return false;
+        }
+        if (rs.eof())
+            break;
     }
     UserSettings::setValue(kOrderApp, kOrderSection, dayKey, no);
     *number = no;

@@ -38,17 +38,24 @@ public:
     bool applySpecialPrices(const QString& corpName, const QString& custName);
     // Each row with a quantity gets price x quantity again.
     void recomputeAmounts();
-    // The row's quantity and its amount.
-    void setQuantity(int row, qint64 quantity);
+    // The row's quantity and its amount; false, with the row unchanged,
+    // when the amount or the order's totals would leave the range of amounts
+    // or the row's price is finer than the hundredth (and the quantity not 0).
+    bool setQuantity(int row, qint64 quantity);
+    // The row's price has more decimals than hundredths: no line is priced
+    // from it.
+    bool priceTooFine(int row) const;
     // A double click on the quantity: rounded up to the next pack; false
     // when the row has no pack size.
     bool packClick(int row);
-    // The sum of the shown amounts.
+    // The sum of the shown amounts of the lines that are saved (quantity
+    // above 0), so the header never disagrees with its lines.
     Money net() const;
 
     // The order's header into h and its lines into the grid (keys, amounts,
     // quantities and stored prices); false when there is no such order or
-    // the query failed (reported under "fmOrder_DispOrder").
+    // the query failed (reported under "fmOrder_DispOrder"). What was read
+    // of the ship date, the handler and the lines is kept for updateOrder.
     bool readOrder(const QString& orderNo, PM_HRec* h);
 
     // A new order: the header (its key into h.RNo) and one line per row with
@@ -56,24 +63,34 @@ public:
     bool insertOrder(PM_HRec& h);
     // A loaded order: header, then the rows in grid order (a line at 0 or
     // below deleted, the others updated or inserted), each line shipped
-    // with the header.
-    bool updateOrder(PM_HRec& h);
+    // with the header. Changed, with nothing written, when the order's ship
+    // date, handler or lines are no longer what readOrder read (another
+    // operator shipped or changed it meanwhile).
+    enum class Update { Written, Failed, Changed };
+    Update updateOrder(PM_HRec& h);
     // Header and lines under the number; false after a report under
     // "fmOrder_cmdDelete_Click".
     bool deleteOrder(const QString& orderNo);
 
     // The day's reserved order number (per-user TOV / Order / day key): the
-    // one kept, else a new one from the series, kept again either way. False
-    // when the series gave none (its failure text is in gMsg).
-    static bool reserveNumber(const QString& dayKey, QString* number);
+    // one kept, else a new one from the series, kept again either way. A
+    // number some order already carries (a save that ended before it let
+    // the reservation go, or another console of the same operator) is
+    // passed over for the next one of the series. False when the series
+    // gave none (its failure text is in gMsg) or the look-up failed
+    // (reported under "fmOrder_cmdAddNew_Click").
+    static bool reserveNumber(DbConnection& conn, const QString& dayKey, QString* number);
     static QString reservation(const QString& dayKey);
     static void releaseReservation(const QString& dayKey);
 
 private:
     struct Line;
     Line lineOf(int row) const;
+    // The ship date, handler and lines of the order as they stand.
+    bool snapshot(qint64 headerRNo, const QString& orderNo, QString* state);
     DbConnection& m_conn;
     GridModel& m_grid;
     QStringList m_listPrices; // per data row, as loaded
     QHash<QString, int> m_rowOfCode; // first row of each product code
+    QString m_readState; // snapshot() of the order readOrder read
 };

@@ -4,6 +4,7 @@
 #include "core/SqlText.h"
 
 #include <QDate>
+#include <limits>
 
 namespace OrderRules {
 
@@ -79,6 +80,27 @@ QString orderLinesSql(const QString& orderNo)
     return QStringLiteral("Select * from PM_I ") + QStringLiteral(" Where OrderNo = ") + QuotVar(orderNo).toString();
 }
 
+QString orderStateSql(qint64 headerRNo)
+{
+    return QStringLiteral("Select SendDate , UPDUserID From PM_H Where RNo = ") + QString::number(headerRNo);
+}
+
+QString orderLineStateSql(const QString& orderNo)
+{
+    return QStringLiteral("Select RNo , STKNo , Qty , Amt From PM_I Where OrderNo = ") + Quot(orderNo)
+        + QStringLiteral(" Order by RNo ");
+}
+
+QString lockHeaderSql(qint64 headerRNo)
+{
+    return QStringLiteral("Update PM_H set CloseFlag = CloseFlag Where RNo = ") + QString::number(headerRNo);
+}
+
+QString orderNumberTakenSql(const QString& orderNo)
+{
+    return QStringLiteral("Select OrderNo From PM_H Where OrderNo = ") + Quot(orderNo);
+}
+
 QStringList deleteOrderSql(const QString& orderNo)
 {
     const QString no = QuotVar(orderNo).toString();
@@ -95,6 +117,62 @@ qint64 packRounded(qint64 quantity, qint64 packSize)
     return packSize * (quantity / packSize + 1);
 }
 
+bool packRoundedChecked(qint64 quantity, qint64 packSize, qint64* next)
+{
+    if (packSize <= 0 || quantity <= 0) {
+        *next = packRounded(quantity, packSize);
+        return true;
+    }
+    return !__builtin_mul_overflow(packSize, quantity / packSize + 1, next);
+}
+
+namespace {
+// The leading number of a text: blanks skipped, a sign, digits with one
+// point; the fraction without its trailing zeros.
+QString leadingNumber(const QString& text, QString* fraction)
+{
+    const QString t = text.trimmed();
+    int i = 0;
+    if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')))
+        ++i;
+    int point = -1;
+    for (; i < t.size(); ++i) {
+        if (t[i] == QLatin1Char('.') && point < 0)
+            point = i;
+        else if (!t[i].isDigit() || t[i].unicode() > 127)
+            break;
+    }
+    QString f = point < 0 ? QString() : t.mid(point + 1, i - point - 1);
+    while (f.endsWith(QLatin1Char('0')))
+        f.chop(1);
+    *fraction = f;
+    return t.left(i);
+}
+} // namespace
+
+QString priceText(const QString& text)
+{
+    QString fraction;
+    const QString number = leadingNumber(text, &fraction);
+    if (fraction.size() <= 2)
+        return Money::fromText(number).plainText();
+    // Kept as written, without the fraction's trailing zeros.
+    const int point = number.indexOf(QLatin1Char('.'));
+    QString whole = number.left(point);
+    if (whole.isEmpty() || whole == QLatin1String("+") || whole == QLatin1String("-"))
+        whole += QLatin1Char('0');
+    if (whole.startsWith(QLatin1Char('+')))
+        whole.remove(0, 1);
+    return whole + QLatin1Char('.') + fraction;
+}
+
+bool finerThanHundredth(const QString& priceText)
+{
+    QString fraction;
+    leadingNumber(priceText, &fraction);
+    return fraction.size() > 2;
+}
+
 qint64 wholeNumber(const QString& cell)
 {
     return Money::fromText(cell).cents() / 100;
@@ -103,6 +181,27 @@ qint64 wholeNumber(const QString& cell)
 QString lineAmountText(Money price, qint64 quantity)
 {
     return MoneyRules::shown(price * quantity);
+}
+
+bool lineAmount(Money price, qint64 quantity, Money* amount)
+{
+    Money a;
+    if (!price.timesChecked(quantity, &a) || !netOf({a}, &a))
+        return false;
+    *amount = a;
+    return true;
+}
+
+bool netOf(const QList<Money>& amounts, Money* net)
+{
+    // Half the 64-bit range leaves room for the tax and the gross.
+    constexpr qint64 kBound = std::numeric_limits<qint64>::max() / 2;
+    Money sum;
+    for (const Money& m : amounts)
+        if (!sum.plusChecked(m, &sum) || sum.cents() > kBound || sum.cents() < -kBound)
+            return false;
+    *net = sum;
+    return true;
 }
 
 Money amountLimit(bool found, const QString& value)

@@ -4,6 +4,7 @@
 // checks and the day key of the order-number reservation.
 #include "core/Money.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -29,18 +30,40 @@ QString staffPickSql();
 
 QString orderHeaderSql(const QString& orderNo);
 QString orderLinesSql(const QString& orderNo);
+// What an update compares with what it read: the header's ship date and
+// handler, and the lines' keys, products, quantities and amounts.
+QString orderStateSql(qint64 headerRNo);
+QString orderLineStateSql(const QString& orderNo);
+// A no-op update that takes the header row for the update's transaction.
+QString lockHeaderSql(qint64 headerRNo);
+// Some order already carries the number.
+QString orderNumberTakenSql(const QString& orderNo);
 // The two statements of a deletion: header, then lines.
 QStringList deleteOrderSql(const QString& orderNo);
 
 // The next quantity of a double click: the pack size from nothing, else
 // one pack above the last full one. A pack size of 0 or less changes nothing.
 qint64 packRounded(qint64 quantity, qint64 packSize);
+// The same, false past the range of 64 bits.
+bool packRoundedChecked(qint64 quantity, qint64 packSize, qint64* next);
 // A pack size or quantity cell as a whole number ("" is 0).
 qint64 wholeNumber(const QString& cell);
+
+// A price as the grid keeps it: the leading number of the text, exactly
+// ("12.50" is "12.5", "0.125" stays "0.125"; "" and "abc" are "0").
+QString priceText(const QString& text);
+// A price with more decimals than hundredths: amounts are kept in
+// hundredths, so no line is priced from it (it would be rounded).
+bool finerThanHundredth(const QString& priceText);
 
 // price x quantity as the grid shows it ("#,##0"); the saved amount is
 // this shown figure read back.
 QString lineAmountText(Money price, qint64 quantity);
+// price x quantity; false past the range of amounts.
+bool lineAmount(Money price, qint64 quantity, Money* amount);
+// The net of the line amounts; false when it, or its tax and gross, would
+// leave the range of amounts.
+bool netOf(const QList<Money>& amounts, Money* net);
 
 // The order-amount limit: the parameter's value, 1000 when there is none.
 Money amountLimit(bool found, const QString& value);

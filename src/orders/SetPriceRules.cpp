@@ -22,8 +22,13 @@ QString companiesSql()
 
 QString storesSql()
 {
-    return QStringLiteral("Select CorpName , CustName from custdata ")
-        + QStringLiteral(" order by CorpName , CustName desc ");
+    // Each store under its company as the companies' distinct read gives
+    // it: the server pairs them by its own comparison of names, so on a
+    // server that ignores case a store of "ACME" comes under "Acme".
+    return QStringLiteral(
+               "Select c.CorpName , s.CustName from ( Select distinct CorpName From custdata ) c , custdata s ")
+        + QStringLiteral(" Where s.CorpName = c.CorpName Or ( s.CorpName is null And c.CorpName is null ) ")
+        + QStringLiteral(" order by c.CorpName , s.CustName desc ");
 }
 
 QString storeRowText(const QString& custName)
@@ -57,6 +62,14 @@ PriceCheck checkPrice(const QString& typed)
         return PriceCheck::NotNumber;
     if (Money::fromText(t) <= Money(0))
         return PriceCheck::NotPositive;
+    const int point = t.indexOf(QLatin1Char('.'));
+    if (point >= 0) {
+        QString fraction = t.mid(point + 1);
+        while (fraction.endsWith(QLatin1Char('0')))
+            fraction.chop(1);
+        if (fraction.size() > 2)
+            return PriceCheck::TooFine;
+    }
     return PriceCheck::Ok;
 }
 
@@ -67,6 +80,8 @@ QString checkMessage(PriceCheck check)
         return QStringLiteral("必需為數字");
     case PriceCheck::NotPositive:
         return QStringLiteral("耗材價格不可小於或等於零");
+    case PriceCheck::TooFine:
+        return QStringLiteral("耗材價格最多只能有兩位小數");
     default:
         return QString();
     }

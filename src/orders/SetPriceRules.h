@@ -14,7 +14,8 @@ enum Col { ColName = 0, ColPrice, ColKey, ColCompany, ColCount };
 QString gridFormat();
 
 // The companies, and every store with its company in one read (stores of a
-// company in descending name order).
+// company in descending name order), the company as the companies' read
+// gives it.
 QString companiesSql();
 QString storesSql();
 // Four blanks and the store's name.
@@ -25,8 +26,9 @@ QString rowKey(const QString& corpName, const QString& custName);
 QString productPickSql();
 QString productPricesSql(const QString& stkNo);
 
-enum class PriceCheck { Ok, NotNumber, NotPositive };
-// An empty text is accepted.
+enum class PriceCheck { Ok, NotNumber, NotPositive, TooFine };
+// An empty text is accepted. Prices are kept to the hundredth, so a price
+// finer than that (0.125) is refused rather than rounded.
 PriceCheck checkPrice(const QString& typed);
 QString checkMessage(PriceCheck check);
 

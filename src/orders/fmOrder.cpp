@@ -37,6 +37,7 @@ using namespace OrderRules;
 
 namespace {
 constexpr quint32 kLockedBackColor = 0x00FFC0C0; // light blue
+const QString kChangedMeanwhile = QStringLiteral("此訂單已被其他人員出貨或修改,未更新,請重新查詢");
 
 void setBack(QLineEdit* box, quint32 vbColor)
 {
@@ -330,7 +331,18 @@ void fmOrder::fgList_ValidateEdit(int row, int col, QString& text, bool& cancel)
         showMessage(QStringLiteral("數量只可以為數字"));
         return;
     }
-    m_data->setQuantity(row, qty);
+    if (qty != 0 && m_data->priceTooFine(row)) {
+        // Amounts are kept in hundredths: this price would be rounded.
+        cancel = true;
+        showMessage(QStringLiteral("單價超過兩位小數,請先修正耗材價格"));
+        return;
+    }
+    if (!m_data->setQuantity(row, qty)) {
+        // The amount or the order's total would leave the range of amounts.
+        cancel = true;
+        showMessage(QStringLiteral("數量只可以為數字"));
+        return;
+    }
     text = QString::number(qty);
     CalTotalAmt();
 }
@@ -341,6 +353,10 @@ void fmOrder::fgList_DblClick()
     const int row = g.row();
     if (row < g.fixedRows() || row >= g.rows() || g.col() != ColQty)
         return;
+    if (m_data->priceTooFine(row)) {
+        showMessage(QStringLiteral("單價超過兩位小數,請先修正耗材價格"));
+        return;
+    }
     if (m_data->packClick(row))
         CalTotalAmt();
 }
@@ -414,7 +430,7 @@ void fmOrder::cmdAddNew_Click()
 {
     const QString day = dayKey(QDate::currentDate());
     QString number;
-    if (!OrderData::reserveNumber(day, &number)) {
+    if (!OrderData::reserveNumber(m_conn, day, &number)) {
         showMessage(gMsg);
         return;
     }
@@ -460,7 +476,13 @@ void fmOrder::cmdUPD_Click()
     h.TotalAmt = MoneyRules::parseShown(txtTotalAmt->text());
     if (!passesChecks())
         return;
-    if (!m_data->updateOrder(h)) {
+    switch (m_data->updateOrder(h)) {
+    case OrderData::Update::Written:
+        break;
+    case OrderData::Update::Changed:
+        showMessage(kChangedMeanwhile);
+        return;
+    case OrderData::Update::Failed:
         showMessage(QStringLiteral("資料寫入失敗"));
         return;
     }

@@ -201,6 +201,11 @@ void fmSetPrice::cmdUPD_Click()
         showMessage(QStringLiteral("請選擇一種耗材"));
         return;
     }
+    // A price finer than the hundredth would be stored rounded.
+    if (checkPrice(txtPrice->text()) == PriceCheck::TooFine) {
+        showMessage(SetPriceRules::checkMessage(PriceCheck::TooFine));
+        return;
+    }
     const PriceOutline::Updated u = m_outline->update(m_conn, txtSTKNo->text(), txtPrice->text());
     if (u.insertFailed)
         showMessage(QStringLiteral("存檔失敗"));

@@ -10,6 +10,12 @@ QString headerSql(const QString& orderNo)
     return QStringLiteral("select * from pm_h") + QStringLiteral(" where OrderNo = ") + Quot(orderNo);
 }
 
+QString shippedLinesSql(const QString& orderNo)
+{
+    return QStringLiteral("Select STKName , Price , Qty , Amt From PM_I Where OrderNo = ") + Quot(orderNo)
+        + QStringLiteral(" Order by ListNo ");
+}
+
 QString custMarkSql(const QString& custNo)
 {
     return QStringLiteral("select custmark from cust where custNO =  ") + Quot(custNo);
@@ -44,9 +50,22 @@ Outcome page(DbConnection& central, DbConnection* backOffice, const Selected& s,
         remark = DeliverySlip::reprintRemark(mark, rs.text(QStringLiteral("Remark")));
     }
     QList<DeliverySlip::Item> items;
-    for (const DeliverySlip::Item& it : s.items)
-        if (Money::fromText(it.qty) != Money())
-            items << it;
+    if (rs.eof()) {
+        for (const DeliverySlip::Item& it : s.items)
+            if (Money::fromText(it.qty) != Money())
+                items << it;
+    } else {
+        rs.close();
+        RecordSet lines = central.query(shippedLinesSql(s.orderNo));
+        if (!lines.isOpen())
+            return Outcome::Failed;
+        for (; !lines.eof(); lines.moveNext()) {
+            const qint64 qty = Money::fromText(lines.text(2)).roundedUnits();
+            if (qty != 0)
+                items << DeliverySlip::Item{lines.text(0), Money::fromText(lines.text(1)).plainText(),
+                                            QString::number(qty), Money::fromText(lines.text(3))};
+        }
+    }
     *page = DeliverySlip::reprintPage(s.company, s.store, number, s.shipDate, remark, s.total, s.tax, s.gross, items);
     return Outcome::Ready;
 }

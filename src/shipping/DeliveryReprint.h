@@ -22,12 +22,17 @@ struct Selected {
 };
 
 QString headerSql(const QString& orderNo);
+// The order's lines as the posting left them: Qty is the shipped quantity.
+QString shippedLinesSql(const QString& orderNo);
 QString custMarkSql(const QString& custNo);
 
 enum class Outcome { Ready, NotShipped, Failed };
 // The page of the selected order; NotShipped ("未做過出貨登錄,無法印出貨單")
 // for an order without a ship date, Failed (Err() set) when the order could
-// not be read. backOffice may be null (no back office reachable).
+// not be read. backOffice may be null (no back office reachable). The items
+// are the order's stored lines with their shipped quantities (the query
+// shows the ordered quantity of a line shipped at 0); lines at 0 are left
+// out. An order no longer stored keeps the items as selected.
 Outcome page(DbConnection& central, DbConnection* backOffice, const Selected& s, DeliverySlip::Page* page);
 // The order's back-office customer number, "" when none or unknown.
 QString gavoNo(DbConnection& central, const QString& orderNo);

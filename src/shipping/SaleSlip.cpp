@@ -82,16 +82,18 @@ Slip consumablesSlip(const QDate& shipDate, const QString& corpName, const QStri
     s.custName = custName;
     s.remark = orderNo;
     s.userID = handler;
-    Money sum;
+    QList<Money> amounts;
     for (const Line& l : lines) {
         Line w = l;
         // Whole numbers, as the slip's "#0" pattern writes them.
         w.price = Money(l.price.roundedUnits());
         w.amount = Money(l.amount.roundedUnits());
-        sum += w.amount;
+        amounts << w.amount;
         s.lines << w;
     }
-    s.tax = MoneyRules::tax(sum);
+    Money sum;
+    s.inRange = ShipmentRules::sumOf(amounts, &sum);
+    s.tax = s.inRange ? MoneyRules::tax(sum) : Money();
     return s;
 }
 
@@ -122,6 +124,10 @@ Result write(const Slip& slip, DbConnection& central, DbConnection& backOffice)
     h.Remark = slip.remark;
     h.UserID = slip.userID;
 
+    if (!slip.inRange) {
+        result.error = QStringLiteral("銷貨單金額超出範圍");
+        return result;
+    }
     if (!backOffice.beginTransaction()) {
         result.error = QStringLiteral("無法開始銷貨單的寫入");
         return result;
@@ -146,7 +152,8 @@ Result write(const Slip& slip, DbConnection& central, DbConnection& backOffice)
         s.InPrice = l.price;
         s.InAmt = l.amount;
         fillStock(s, backOffice);
-        s.COSTAMT = s.COST * l.qty;
+        if (!s.COST.timesChecked(l.qty, &s.COSTAMT))
+            return fail(QStringLiteral("成本金額超出範圍:") + s.STKNo);
         if (!ADD_SALE(s, backOffice))
             return fail(QString());
     }

@@ -29,6 +29,7 @@ struct Slip {
     QString userID;
     QList<Line> lines; // the article lines, numbered from 1
     Money tax; // the tax line's price and amount
+    bool inRange = true; // false: the lines' sum leaves the range of amounts (write refuses it)
 };
 
 // A consumables order's slip: its shipped lines and the 5 % tax of their sum.

@@ -138,28 +138,43 @@ bool ShipmentPosting::setShipQuantity(int row, const QString& text)
     qint64 qty = 0;
     if (!mayEdit(row, ColShipQty) || !ReadQuantity(text, &qty))
         return false;
+    Money amount, total;
+    if (!lineAmount(cellMoney(m_grid.textMatrix(row, ColPrice)), qty, &amount)
+        || !orderTotal(rowMark(row), row, cellMoney(MoneyRules::shown(amount)), &total))
+        return false;
     m_grid.setTextMatrix(row, ColShipQty, QString::number(qty));
-    m_grid.setTextMatrix(row, ColAmount, MoneyRules::shown(cellMoney(m_grid.textMatrix(row, ColPrice)) * qty));
+    m_grid.setTextMatrix(row, ColAmount, MoneyRules::shown(amount));
     CalTotalAmt(rowMark(row));
     return true;
+}
+
+int ShipmentPosting::headerRowOf(const QString& orderNo) const
+{
+    for (int r = 1; r < m_grid.rows(); ++r)
+        if (isHeader(r) && m_grid.textMatrix(r, ColOrderNo) == orderNo)
+            return r;
+    return -1;
+}
+
+bool ShipmentPosting::orderTotal(const QString& orderNo, int row, Money amount, Money* total) const
+{
+    QList<Money> amounts;
+    for (int r = 1; r < m_grid.rows(); ++r)
+        if (rowMark(r) == orderNo)
+            amounts << (r == row ? amount : cellMoney(m_grid.textMatrix(r, ColAmount)));
+    return sumOf(amounts, total);
 }
 
 bool ShipmentPosting::CalTotalAmt(const QString& orderNo)
 {
     if (!hasDataRows() || orderNo.isEmpty())
         return false;
-    int headerRow = -1;
-    for (int r = 1; r < m_grid.rows(); ++r)
-        if (isHeader(r) && m_grid.textMatrix(r, ColOrderNo) == orderNo) {
-            headerRow = r;
-            break;
-        }
+    const int headerRow = headerRowOf(orderNo);
     if (headerRow < 0)
         return false;
     Money sum;
-    for (int r = 1; r < m_grid.rows(); ++r)
-        if (rowMark(r) == orderNo)
-            sum += cellMoney(m_grid.textMatrix(r, ColAmount));
+    if (!orderTotal(orderNo, -1, Money(), &sum))
+        return false;
     m_grid.setTextMatrix(headerRow, ColAmount, MoneyRules::shown(sum));
     return true;
 }
@@ -210,19 +225,45 @@ ShipmentPosting::Posting ShipmentPosting::post(DbConnection& central, const QStr
             return result;
         }
         if (changed != 1) {
+            // Shipped by another press or console, or deleted.
+            RecordSet still = central.query(pmhNamesSql(cellWhole(m_grid.textMatrix(h, ColRNo))));
+            const bool open = still.isOpen();
+            const bool gone = open && still.eof();
+            still.close();
             central.rollback();
-            result.alreadyShipped << orderNo;
+            if (!open) {
+                result.ok = false;
+                return result;
+            }
+            (gone ? result.deleted : result.alreadyShipped) << orderNo;
             continue;
         }
-        for (int r : itemRows(h)) {
+        // The header is held now: the order's lines must be the listed ones.
+        const QList<int> items = itemRows(h);
+        const LineCheck lines = linesAsListed(central, orderNo, items);
+        if (lines == LineCheck::Failed) {
+            central.rollback();
+            result.ok = false;
+            return result;
+        }
+        bool listed = lines == LineCheck::Same;
+        for (int i = 0; listed && i < items.size(); ++i) {
+            const int r = items.at(i);
             const QString sql = postItemSql(
                 shipDate, cellWhole(m_grid.textMatrix(r, ColShipQty)), cellMoney(m_grid.textMatrix(r, ColAmount)),
                 cellWhole(m_grid.textMatrix(r, ColOrderedQty)), cellWhole(m_grid.textMatrix(r, ColRNo)), d);
-            if (!central.execute(sql)) {
+            int lineChanged = 0;
+            if (!central.execute(sql, &lineChanged)) {
                 central.rollback();
                 result.ok = false;
                 return result;
             }
+            listed = lineChanged == 1;
+        }
+        if (!listed) {
+            central.rollback();
+            result.changed << orderNo;
+            continue;
         }
         if (!central.commit()) {
             central.rollback();
@@ -232,6 +273,25 @@ ShipmentPosting::Posting ShipmentPosting::post(DbConnection& central, const QStr
         result.posted << h;
     }
     return result;
+}
+
+ShipmentPosting::LineCheck ShipmentPosting::linesAsListed(DbConnection& central, const QString& orderNo,
+                                                          const QList<int>& items) const
+{
+    QStringList listed, stored;
+    for (int r : items)
+        listed << QString::number(cellWhole(m_grid.textMatrix(r, ColRNo))) + QLatin1Char(':')
+                + m_grid.textMatrix(r, ColStkNo) + QLatin1Char(':')
+                + QString::number(cellWhole(m_grid.textMatrix(r, ColOrderedQty)));
+    RecordSet rs = central.query(orderItemsSql(orderNo));
+    if (!rs.isOpen())
+        return LineCheck::Failed;
+    for (; !rs.eof(); rs.moveNext())
+        stored << QString::number(cellWhole(rs.text(0))) + QLatin1Char(':') + rs.text(1) + QLatin1Char(':')
+                + QString::number(cellWhole(rs.text(3)));
+    listed.sort();
+    stored.sort();
+    return listed == stored ? LineCheck::Same : LineCheck::Changed;
 }
 
 ShipmentPosting::Slips ShipmentPosting::writeSlips(DbConnection& central, DbConnection& backOffice,

@@ -53,7 +53,8 @@ public:
     // "本欄位不能修改編輯.." for any cell but an item row's quantity to ship.
     bool mayEdit(int row, int col) const;
     // An accepted quantity sets the row's amount and its order's total; a
-    // text that is no number is refused and changes nothing.
+    // text that is no number, or a quantity whose amount or order total
+    // would leave the range of amounts, is refused and changes nothing.
     bool setShipQuantity(int row, const QString& text);
     // The order's header amount from its item rows; false without the order.
     bool CalTotalAmt(const QString& orderNo);
@@ -65,9 +66,12 @@ public:
         bool ok = true; // false: a statement failed (Err() set), the run stopped
         QList<int> posted; // header rows posted
         QStringList alreadyShipped; // orders another press or console posted first
+        QStringList changed; // orders whose lines differ from the listing
+        QStringList deleted; // orders deleted since the listing
     };
     // Posts every order whose header amount is not 0, each in one central
-    // transaction that requires the order to be still open.
+    // transaction that requires the order to be still open and its lines
+    // to be the listed ones; an order that is not is rolled back and named.
     Posting post(DbConnection& central, const QString& shipDate, const QString& handler);
 
     struct Slips {
@@ -89,6 +93,12 @@ private:
     // The item rows of a header row, down to the next header row.
     QList<int> itemRows(int headerRow) const;
     void setMark(int row, const QString& mark);
+    int headerRowOf(const QString& orderNo) const;
+    // The sum of the order's item amounts, row's amount taken as amount
+    // (row -1: as shown); false past the range of amounts.
+    bool orderTotal(const QString& orderNo, int row, Money amount, Money* total) const;
+    enum class LineCheck { Same, Changed, Failed };
+    LineCheck linesAsListed(DbConnection& central, const QString& orderNo, const QList<int>& items) const;
 
     GridModel& m_grid;
     QStringList m_marks; // per grid row; row 0 is the caption row

@@ -4,6 +4,8 @@
 #include "core/Dialect.h"
 #include "core/SqlText.h"
 
+#include <limits>
+
 
 namespace ShipmentRules {
 
@@ -50,6 +52,27 @@ qint64 cellWhole(const QString& text)
     // fraction typed into a figure is cut as the posting's statements would.
     const Money m = MoneyRules::parseShown(text);
     return m.cents() / 100;
+}
+
+bool lineAmount(Money price, qint64 quantity, Money* amount)
+{
+    Money a;
+    if (!price.timesChecked(quantity, &a) || !sumOf({a}, &a))
+        return false;
+    *amount = a;
+    return true;
+}
+
+bool sumOf(const QList<Money>& amounts, Money* sum)
+{
+    // Half the 64-bit range leaves room for the tax and the gross.
+    constexpr qint64 kBound = std::numeric_limits<qint64>::max() / 2;
+    Money s;
+    for (const Money& m : amounts)
+        if (!s.plusChecked(m, &s) || s.cents() > kBound || s.cents() < -kBound)
+            return false;
+    *sum = s;
+    return true;
 }
 
 QString customerText(const QString& corpName, const QString& custName)
@@ -101,11 +124,11 @@ NetAndTax splitGross(Money gross)
     // Int(A / 1.05 + 0.5) on the whole amount, worked in integers:
     // floor((200 A + 105) / 210).
     const qint64 a = gross.roundedUnits();
-    const qint64 num = 200 * a + 105;
-    qint64 net = num / 210;
+    const __int128 num = __int128(200) * a + 105; // 200 A cannot wrap in 128 bits
+    __int128 net = num / 210;
     if (num % 210 != 0 && num < 0)
         --net;
-    return {Money(net), Money(a - net)};
+    return {Money(qint64(net)), Money(a - qint64(net))};
 }
 
 bool wantsFaxBack(const QString& remark)

@@ -25,7 +25,9 @@
 #include "shipping/ShipmentRules.h"
 
 #include <QCheckBox>
+#include <QAbstractItemDelegate>
 #include <QDate>
+#include <QDateTime>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -110,9 +112,15 @@ fmPMOut::fmPMOut(DbConnection& central, QWidget* parent) : QDialog(parent), m_ce
     connect(cmdClear, &QPushButton::clicked, this, &fmPMOut::cmdClear_Click);
     connect(cmdExit, &QPushButton::clicked, this, &fmPMOut::cmdExit_Click);
     connect(chkAutoGAVO, &QCheckBox::toggled, this, &fmPMOut::chkAutoGAVO_Click);
+    // "取消出貨" takes the rows selected in any column, the frozen ones too.
+    fgList->frozenView()->setSelectionMode(QAbstractItemView::ExtendedSelection);
     connect(fgList, &FlexGrid::beforeEdit, this, [this](int row, int col, bool& cancel) {
         if (m_posting->mayEdit(row, col)) {
-            elaMsg->setCaption(QString());
+            // The editor a refusal opens again keeps the refusal's message.
+            if (row == m_refusedRow && col == m_refusedCol)
+                m_refusedRow = m_refusedCol = -1;
+            else
+                elaMsg->setCaption(QString());
             return;
         }
         cancel = true;
@@ -123,10 +131,34 @@ fmPMOut::fmPMOut(DbConnection& central, QWidget* parent) : QDialog(parent), m_ce
             return;
         if (!m_posting->setShipQuantity(row, text)) {
             showMessage(QStringLiteral("數量只可以為數字"));
+            m_refusedRow = row;
+            m_refusedCol = col;
+            m_entryRefused = true;
             cancel = true;
             return;
         }
+        m_entryRefused = false;
         text = fgList->textMatrix(row, col);
+    });
+    // Esc in the refused editor puts the cell back as it was: nothing stands refused.
+    connect(fgList->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+                if (hint == QAbstractItemDelegate::RevertModelCache)
+                    m_entryRefused = false;
+            });
+    connect(fgList, &FlexGrid::keyDown, this, [this](int& keyCode, int) {
+        if (keyCode == Key::Return) {
+            keyCode = 0;
+            if (!fgList->isEditing())
+                moveToNextCell();
+        } else if (keyCode == Key::F1) {
+            // F1 opens a cell's list; no cell of this grid has one.
+            keyCode = 0;
+        }
+    });
+    connect(fgList, &FlexGrid::keyPress, this, [](int& charCode) {
+        if (charCode == Key::Return)
+            charCode = 0;
     });
 
     for (QLineEdit* box : {txtOrderDate, txtSendDate}) {
@@ -142,7 +174,11 @@ fmPMOut::fmPMOut(DbConnection& central, QWidget* parent) : QDialog(parent), m_ce
     InitForm();
 }
 
-fmPMOut::~fmPMOut() = default;
+fmPMOut::~fmPMOut()
+{
+    // An editor still open commits while the window goes; the posting is gone by then.
+    fgList->disconnect(this);
+}
 
 void fmPMOut::InitForm()
 {
@@ -162,6 +198,8 @@ void fmPMOut::prepare()
     ClearForm(this);
     txtSendDate->setText(DBDateDisp(QDate::currentDate()));
     m_posting->clearRows();
+    m_entryRefused = false;
+    m_refusedRow = m_refusedCol = -1;
     const bool on
         = qRound(UserSettings::text(kApp, ProgramSection(), QStringLiteral("chkAutoGAVO"), QStringLiteral("0"))
                      .trimmed()
@@ -190,6 +228,8 @@ void fmPMOut::cmdQry_Click()
 {
     const QString planned = txtOrderDate->text().trimmed().isEmpty() ? QString() : DBDateSave(txtOrderDate->text());
     bool failed = false;
+    m_entryRefused = false;
+    m_refusedRow = m_refusedCol = -1;
     const bool listed = m_posting->query(m_central, planned, &failed);
     if (failed) {
         ErrMsg(QStringLiteral("fmPMOut_cmdQry_Click"));
@@ -216,6 +256,26 @@ QList<int> fmPMOut::selectedRows() const
     return rows;
 }
 
+void fmPMOut::moveToNextCell()
+{
+    const GridModel& g = *fgList->grid();
+    auto takesInput = [&](int c) { return c >= g.fixedCols() && !g.colHidden(c); };
+    int row = fgList->row();
+    int col = fgList->col();
+    for (int c = col + 1; c < g.cols(); ++c)
+        if (takesInput(c)) {
+            fgList->setCurrentCell(row, c);
+            return;
+        }
+    if (row + 1 >= g.rows())
+        return;
+    for (int c = 0; c < g.cols(); ++c)
+        if (takesInput(c)) {
+            fgList->setCurrentCell(row + 1, c);
+            return;
+        }
+}
+
 void fmPMOut::cmdClear_Click()
 {
     m_posting->clearShipment(selectedRows());
@@ -232,11 +292,20 @@ void fmPMOut::cmdOK_Click()
         showMessage(QStringLiteral("請輸入出貨日期"));
         return;
     }
-    const QString shipDate = DBDateSave(txtSendDate->text());
-    if (shipDate.isEmpty()) {
+    if (m_entryRefused) {
+        // A quantity still refused in its editor: nothing is posted.
+        showMessage(QStringLiteral("數量只可以為數字"));
+        return;
+    }
+    // The ship date as every date box reads it (calendar and separator
+    // settings), then as the day the statements and the slips take.
+    const QString typedDate = DBDateSave(txtSendDate->text());
+    QDateTime shipDay;
+    if (typedDate.isEmpty() || !ParseDateText(typedDate, &shipDay)) {
         showMessage(QStringLiteral("日期格式錯誤"));
         return;
     }
+    const QString shipDate = StoredDateText(shipDay.date(), QTime(), false);
     std::unique_ptr<DbConnection> backOffice;
     if (chkAutoGAVO->isChecked()) {
         const QString connText = UserSettings::text(UserSettings::kGAVODB);
@@ -266,8 +335,8 @@ void fmPMOut::cmdOK_Click()
     }
     bool slipsDone = true;
     if (posted.ok && backOffice && chkAutoGAVO->isChecked() && !posted.posted.isEmpty()) {
-        const ShipmentPosting::Slips slips = m_posting->writeSlips(
-            m_central, *backOffice, posted.posted, QDate::fromString(shipDate, QStringLiteral("yyyy/MM/dd")), handler);
+        const ShipmentPosting::Slips slips
+            = m_posting->writeSlips(m_central, *backOffice, posted.posted, shipDay.date(), handler);
         if (!slips.ok) {
             slipsDone = false;
             if (!slips.error.isEmpty())
@@ -280,8 +349,15 @@ void fmPMOut::cmdOK_Click()
     // The posted orders leave the grid, so a second press cannot post them again.
     m_posting->clearRows();
     cmdOK->setVisible(false);
+    QStringList notPosted;
     if (!posted.alreadyShipped.isEmpty())
-        frmMsg::SHOWMSG(QStringLiteral("下列訂單已出貨,未再處理:") + posted.alreadyShipped.join(QStringLiteral(", ")));
+        notPosted << QStringLiteral("下列訂單已出貨,未再處理:") + posted.alreadyShipped.join(QStringLiteral(", "));
+    if (!posted.changed.isEmpty())
+        notPosted << QStringLiteral("下列訂單已被其他人員修改,未出貨:") + posted.changed.join(QStringLiteral(", "));
+    if (!posted.deleted.isEmpty())
+        notPosted << QStringLiteral("下列訂單已被刪除,未出貨:") + posted.deleted.join(QStringLiteral(", "));
+    if (!notPosted.isEmpty())
+        frmMsg::SHOWMSG(notPosted.join(QLatin1Char('\n')));
     if (posted.ok && slipsDone)
         showMessage(QStringLiteral("出貨登錄完成"));
 }

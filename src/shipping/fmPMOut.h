@@ -64,6 +64,14 @@ private:
     // The grid rows the operator selected (whole rows or cells).
     QList<int> selectedRows() const;
     void PrintPM(const QList<int>& headerRows, const QString& shipDateText);
+    // Enter: the next cell that takes input (to the right, else the next row).
+    void moveToNextCell();
+
+    // A refused quantity: the cell whose reopened editor keeps the message
+    // (row, column; -1 when none), and whether the refusal still stands.
+    int m_refusedRow = -1;
+    int m_refusedCol = -1;
+    bool m_entryRefused = false;
 
     DbConnection& m_central;
     std::unique_ptr<ShipmentPosting> m_posting;

@@ -189,18 +189,26 @@ void fmQryPM2::showMessage(const QString& text)
 
 void fmQryPM2::print(ShipmentReports::Kind kind)
 {
-    const ShipmentReports::Report r = ShipmentReports::build(m_conn, kind, criteria(), chosenProducts());
-    if (!r.show)
-        return;
-    PreviewForm* preview = r.blankPreview ? static_cast<PreviewForm*>(frmVSPBlank::instance())
-                                          : static_cast<PreviewForm*>(frmPrint::instance());
-    if (!r.blankPreview)
-        preview->fvHeader = r.header;
-    preview->vsp->setOrientation(0);
-    preview->vsp->StartDoc();
-    r.script.play(*preview->vsp);
-    preview->vsp->EndDoc();
-    ShowReportPreview(r.blankPreview ? QStringLiteral("frmVSPBlank") : QStringLiteral("frmPrint"));
+    PreviewForm* preview = nullptr;
+    bool blank = false;
+    {
+        // A report over many products and lines takes a while: the
+        // hourglass, and no clicks on the window until it is laid out.
+        BusyWindow busy(this);
+        const ShipmentReports::Report r = ShipmentReports::build(m_conn, kind, criteria(), chosenProducts());
+        if (!r.show)
+            return;
+        blank = r.blankPreview;
+        preview = blank ? static_cast<PreviewForm*>(frmVSPBlank::instance())
+                        : static_cast<PreviewForm*>(frmPrint::instance());
+        if (!blank)
+            preview->fvHeader = r.header;
+        preview->vsp->setOrientation(0);
+        preview->vsp->StartDoc();
+        r.script.play(*preview->vsp);
+        preview->vsp->EndDoc();
+    }
+    ShowReportPreview(blank ? QStringLiteral("frmVSPBlank") : QStringLiteral("frmPrint"));
 }
 
 void fmQryPM2::cmdPrint_Click()

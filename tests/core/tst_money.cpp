@@ -1,6 +1,7 @@
 #include "core/Money.h"
 
 #include <QTest>
+#include <limits>
 
 Q_DECLARE_METATYPE(Money)
 
@@ -155,6 +156,37 @@ private Q_SLOTS:
         QFETCH(double, value);
         QFETCH(Money, amount);
         QCOMPARE(Money::fromDouble(value), amount);
+    }
+
+    // Products and sums past 64 bits of hundredths are refused, not wrapped.
+    void checked_data()
+    {
+        QTest::addColumn<Money>("a");
+        QTest::addColumn<qlonglong>("qty");
+        QTest::addColumn<Money>("b");
+        QTest::addColumn<bool>("productFits");
+        QTest::addColumn<bool>("sumFits");
+        const Money top = Money::fromCents(std::numeric_limits<qint64>::max());
+        QTest::newRow("ordinary") << cents(1250) << 7LL << Money(100) << true << true;
+        QTest::newRow("50,000,000 x 2,000,000,000") << Money(50000000) << 2000000000LL << Money(0) << false << true;
+        QTest::newRow("negative quantity past the bottom")
+            << Money(50000000) << -2000000000LL << Money(0) << false << true;
+        QTest::newRow("the top plus one hundredth") << top << 1LL << cents(1) << true << false;
+        QTest::newRow("the top minus one") << top << -1LL << cents(-1) << true << true;
+    }
+    void checked()
+    {
+        QFETCH(Money, a);
+        QFETCH(qlonglong, qty);
+        QFETCH(Money, b);
+        QFETCH(bool, productFits);
+        QFETCH(bool, sumFits);
+        Money out = cents(-7);
+        QCOMPARE(a.timesChecked(qty, &out), productFits);
+        QCOMPARE(out, productFits ? a * qty : cents(-7));
+        out = cents(-7);
+        QCOMPARE(a.plusChecked(b, &out), sumFits);
+        QCOMPARE(out, sumFits ? a + b : cents(-7));
     }
 };
 

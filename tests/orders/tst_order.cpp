@@ -16,11 +16,15 @@
 #include "orders/OrderRules.h"
 #include "orders/fmOrder.h"
 #include "CentralFixture.h"
+#include "GridClicks.h"
 #include "ScriptedUi.h"
 #include "TestDb.h"
 #include "TestEnv.h"
 
+#include <QApplication>
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -48,6 +52,14 @@ void typeQty(fmOrder& form, int row, const QString& text)
     bool cancel = false;
     form.fgList_ValidateEdit(row, ColQty, t, cancel);
     QVERIFY(!cancel);
+}
+
+// Typing into the current cell as the operator does: the first key opens
+// the editor, the others go to it.
+void typeInCell(FlexGrid* g, const QString& text)
+{
+    QTest::keyClicks(g, text.left(1));
+    QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
 }
 
 QString dayKeyToday()
@@ -282,8 +294,8 @@ private Q_SLOTS:
         typeQty(form, 3, QStringLiteral("4")); // 30 x 4 = 120
         typeQty(form, 7, QStringLiteral("10")); // 70 x 10 = 700
         typeQty(form, 12, QStringLiteral("3.9")); // 120 x 3 = 360
-        typeQty(form, 5, QStringLiteral("-2")); // never saved
-        QCOMPARE(form.txtTotalAmt->text(), QStringLiteral("1,080"));
+        typeQty(form, 5, QStringLiteral("-2")); // never saved, so never counted
+        QCOMPARE(form.txtTotalAmt->text(), QStringLiteral("1,180"));
         // A line that cannot be written leaves nothing, and the retry one header.
         f.refuseInserts(QStringLiteral("PM_I"), QStringLiteral("STKNo"), QStringLiteral("P12"));
         form.cmdAddNew_Click();
@@ -300,7 +312,7 @@ private Q_SLOTS:
         QVERIFY(OrderData::reservation(day).isEmpty());
         const QString no = day + QStringLiteral("-001");
         QCOMPARE(f.one(QStringLiteral("SELECT OrderNo FROM PM_H")), no);
-        QCOMPARE(f.one(QStringLiteral("SELECT TotalAmt FROM PM_H")), QStringLiteral("1080"));
+        QCOMPARE(f.one(QStringLiteral("SELECT TotalAmt FROM PM_H")), QStringLiteral("1180"));
         QCOMPARE(f.one(QStringLiteral("SELECT GAVOMark FROM PM_H")), QStringLiteral("[]"));
         QCOMPARE(f.one(QStringLiteral("SELECT GAVONo FROM PM_H")), QStringLiteral("C01"));
         QCOMPARE(f.one(QStringLiteral("SELECT Remark FROM PM_H")), QString());
@@ -433,6 +445,333 @@ private Q_SLOTS:
         form.loadOrder(QStringLiteral("nope"));
         QCOMPARE(form.elaMsg->caption(), QStringLiteral("無法查詢到該訂單"));
         QVERIFY(!form.cmdUPD->isVisibleTo(&form) && !form.cmdDelete->isVisibleTo(&form));
+    }
+
+    // Unit prices keep their decimals: a line at 12.5 and a special price of
+    // 35.5 come back as typed, and the reopened order prices 8 at 35.5 (284).
+    void decimalPrices_data() { TestDb::addDatabaseRows(); }
+    void decimalPrices()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        ScriptedUi& ui = m_env->ui();
+        ui.setDefault(QStringLiteral("question"), true);
+        Fixture f(*m_env, kind);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        f.code(QStringLiteral("ProdList"), QStringLiteral("A"), QStringLiteral("Paper"), QStringLiteral("12.5"));
+        f.code(QStringLiteral("ProdList"), QStringLiteral("B"), QStringLiteral("Ribbon"), QStringLiteral("40"));
+        f.code(QStringLiteral("甲"), QStringLiteral("B"), QStringLiteral("35.5"), QString());
+        {
+            fmOrder form(*f.conn);
+            form.loadNew(QStringLiteral("甲"), QString(), QString(), QString());
+            typeQty(form, 1, QStringLiteral("3")); // 37.5, shown 38
+            typeQty(form, 2, QStringLiteral("8")); // 284
+            QCOMPARE(form.txtTotalAmt->text(), QStringLiteral("322"));
+            form.cmdAddNew_Click();
+            QVERIFY(form.isHidden());
+        }
+        QCOMPARE(Money::fromText(f.one(QStringLiteral("SELECT Price FROM PM_I WHERE STKNo = 'A'"))),
+                 Money::fromCents(1250));
+        QCOMPARE(Money::fromText(f.one(QStringLiteral("SELECT Price FROM PM_I WHERE STKNo = 'B'"))),
+                 Money::fromCents(3550));
+        QCOMPARE(f.one(QStringLiteral("SELECT Amt FROM PM_I WHERE STKNo = 'B'")), QStringLiteral("284"));
+        fmOrder edit(*f.conn);
+        edit.loadOrder(dayKeyToday() + QStringLiteral("-001"));
+        QCOMPARE(edit.grid().textMatrix(1, ColPrice), QStringLiteral("12.5"));
+        QCOMPARE(edit.grid().textMatrix(2, ColPrice), QStringLiteral("35.5"));
+        typeQty(edit, 2, QStringLiteral("8"));
+        QCOMPARE(edit.grid().textMatrix(2, ColAmt), QStringLiteral("284"));
+        QCOMPARE(edit.txtTotalAmt->text(), QStringLiteral("322"));
+    }
+
+    // A price finer than the hundredth is shown as written and prices no
+    // line (it would be rounded to 0.13); its quantity is refused.
+    void finePrices_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("fine");
+        QTest::newRow("0.125") << "0.125"
+                               << "0.125" << true;
+        QTest::newRow("trailing zeros") << "12.500"
+                                        << "12.5" << false;
+        QTest::newRow("text after the number") << "0.125abc"
+                                               << "0.125" << true;
+        QTest::newRow("leading point") << ".125"
+                                       << "0.125" << true;
+        QTest::newRow("whole") << "40"
+                               << "40" << false;
+    }
+    void finePrices()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        QFETCH(bool, fine);
+        QCOMPARE(priceText(stored), shown);
+        QCOMPARE(finerThanHundredth(shown), fine);
+        Fixture f(*m_env, ScratchDb::SQLite);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        f.code(QStringLiteral("ProdList"), QStringLiteral("A"), QStringLiteral("Label"), stored);
+        f.code(QStringLiteral("ProdList"), QStringLiteral("B"), QStringLiteral("Paper"), QStringLiteral("10"));
+        f.code(QStringLiteral("OrderUnit"), QStringLiteral("A"), QStringLiteral("6"), QString());
+        // The same as a special price of B.
+        f.code(QStringLiteral("甲"), QStringLiteral("B"), stored, QString());
+        fmOrder form(*f.conn);
+        form.loadNew(QStringLiteral("甲"), QString(), QString(), QString());
+        for (int row : {1, 2}) {
+            QCOMPARE(form.grid().textMatrix(row, ColPrice), shown);
+            QString typed = QStringLiteral("8");
+            bool cancel = false;
+            form.elaMsg->setCaption(QString());
+            form.fgList_ValidateEdit(row, ColQty, typed, cancel);
+            QCOMPARE(cancel, fine);
+            QCOMPARE(form.elaMsg->caption(), fine ? QStringLiteral("單價超過兩位小數,請先修正耗材價格") : QString());
+            QCOMPARE(form.grid().textMatrix(row, ColQty), fine ? QString() : QStringLiteral("8"));
+        }
+        form.grid().setCurrentCell(1, ColQty);
+        form.fgList_DblClick();
+        QCOMPARE(form.grid().textMatrix(1, ColQty), fine ? QString() : QStringLiteral("12"));
+    }
+
+    // The upgrade statement of an existing database: a whole-number price
+    // column takes decimals afterwards, and the product index is there; it
+    // may run twice.
+    void upgradeStatement_data() { TestDb::addDatabaseRows(); }
+    void upgradeStatement()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        const bool pg = kind == ScratchDb::PostgreSQL;
+        ScratchDb db(ScratchDb::Kind(kind),
+                     {pg ? QStringLiteral("db/postgresql/central.sql") : QStringLiteral("db/sqlite/central.sql")});
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        auto c = db.connect();
+        QVERIFY(c);
+        if (pg) {
+            // The column as databases made before held it.
+            QVERIFY(c->execute(QStringLiteral("DROP INDEX IX_PM_I_STKNo")));
+            QVERIFY(c->execute(QStringLiteral("ALTER TABLE PM_I ALTER COLUMN Price TYPE integer")));
+            QVERIFY(c->execute(QStringLiteral("INSERT INTO PM_I (STKNo, Price) VALUES ('A', 12.5)")));
+            QCOMPARE(TestDb::firstText(*c, QStringLiteral("SELECT Price FROM PM_I")), QStringLiteral("13"));
+            QVERIFY(c->execute(QStringLiteral("DELETE FROM PM_I")));
+        } else {
+            QVERIFY(c->execute(QStringLiteral("DROP INDEX IX_PM_I_STKNo")));
+        }
+        const QString script
+            = pg ? QStringLiteral("db/postgresql/upgrade.sql") : QStringLiteral("db/sqlite/upgrade.sql");
+        const QString path = QDir(TestDb::sourceDir()).filePath(script);
+        QVERIFY2(db.runScript(path), qPrintable(db.error()));
+        QVERIFY2(db.runScript(path), qPrintable(db.error()));
+        QVERIFY(c->execute(QStringLiteral("INSERT INTO PM_I (STKNo, Price) VALUES ('A', 12.5)")));
+        QCOMPARE(Money::fromText(TestDb::firstText(*c, QStringLiteral("SELECT Price FROM PM_I"))),
+                 Money::fromCents(1250));
+        const QString indexSql = pg
+            ? QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname = 'ix_pm_i_stkno'")
+            : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'IX_PM_I_STKNo'");
+        QCOMPARE(TestDb::firstText(*c, indexSql), QStringLiteral("1"));
+        // The SQL Server statement is there beside the others.
+        QVERIFY(QFile::exists(QDir(TestDb::sourceDir()).filePath(QStringLiteral("db/mssql/upgrade.sql"))));
+    }
+
+    // An update sees what changed since the order was read: a shipment, a
+    // handler or lines written meanwhile refuse it with nothing written; a
+    // remark changed meanwhile does not.
+    void updateSeesChanges_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<bool>("refused");
+        for (int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
+            const char* db = kind == ScratchDb::SQLite ? "sqlite" : "pg";
+            auto row = [&](const char* name, const char* sql, bool refused) {
+                QTest::addRow("%s: %s", db, name) << kind << QString::fromUtf8(sql) << refused;
+            };
+            row("shipped",
+                "UPDATE PM_H SET SendDate = {date}, UPDUserID = 'bob';"
+                "UPDATE PM_I SET SendDate = {date}, Qty = 0, Amt = 0 WHERE STKNo = 'P03'",
+                true);
+            row("handler", "UPDATE PM_H SET UPDUserID = 'bob'", true);
+            row("line quantity", "UPDATE PM_I SET Qty = 9, Amt = 630 WHERE STKNo = 'P07'", true);
+            row("line added", "INSERT INTO PM_I (OrderNo, STKNo, Qty, Price, Amt) VALUES ({no}, 'P05', 1, 50, 50)",
+                true);
+            row("line deleted", "DELETE FROM PM_I WHERE STKNo = 'P03'", true);
+            row("remark", "UPDATE PM_H SET Remark = 'other'", false);
+        }
+    }
+    void updateSeesChanges()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, meanwhile);
+        QFETCH(bool, refused);
+        TOV_SKIP_WITHOUT_PG(kind);
+        m_env->ui().setDefault(QStringLiteral("question"), true);
+        Fixture f(*m_env, kind);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        f.catalogue();
+        const QString no = dayKeyToday() + QStringLiteral("-001");
+        {
+            fmOrder form(*f.conn);
+            form.loadNew(QStringLiteral("A"), QStringLiteral("S1"), QString(), QString());
+            typeQty(form, 3, QStringLiteral("4"));
+            typeQty(form, 7, QStringLiteral("10"));
+            form.cmdAddNew_Click();
+        }
+        fmOrder form(*f.conn);
+        form.loadOrder(no);
+        for (QString sql : meanwhile.split(QLatin1Char(';'))) {
+            sql.replace(QStringLiteral("{date}"), QuotDate(QStringLiteral("2024/05/06")));
+            sql.replace(QStringLiteral("{no}"), Quot(no));
+            QVERIFY2(f.conn->execute(sql), qPrintable(sql));
+        }
+        const QString before = f.one(QStringLiteral("SELECT COUNT(*) FROM PM_I"));
+        const QString qtyBefore = f.one(QStringLiteral("SELECT SUM(Qty) FROM PM_I"));
+        form.txtRemark->setText(QStringLiteral("mine"));
+        typeQty(form, 11, QStringLiteral("1"));
+        form.cmdUPD_Click();
+        if (refused) {
+            QCOMPARE(form.elaMsg->caption(), QStringLiteral("此訂單已被其他人員出貨或修改,未更新,請重新查詢"));
+            QVERIFY(!form.isHidden() || !form.result());
+            QVERIFY(f.one(QStringLiteral("SELECT Remark FROM PM_H")) != QStringLiteral("mine"));
+            QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM PM_I")), before);
+            QCOMPARE(f.one(QStringLiteral("SELECT SUM(Qty) FROM PM_I")), qtyBefore);
+            QVERIFY(form.grid().textMatrix(11, ColRNo).isEmpty());
+            if (meanwhile.contains(QStringLiteral("SendDate"))) {
+                QCOMPARE(f.date(QStringLiteral("SELECT SendDate FROM PM_H")), QDate(2024, 5, 6));
+                QCOMPARE(f.one(QStringLiteral("SELECT UPDUserID FROM PM_H")), QStringLiteral("bob"));
+                QCOMPARE(f.one(QStringLiteral("SELECT Qty FROM PM_I WHERE STKNo = 'P03'")), QStringLiteral("0"));
+            }
+        } else {
+            QCOMPARE(f.one(QStringLiteral("SELECT Remark FROM PM_H")), QStringLiteral("mine"));
+            QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM PM_I WHERE STKNo = 'P11'")), QStringLiteral("1"));
+        }
+    }
+
+    // The header's total is the sum of the lines that are saved: a line
+    // below 0 is never saved and never counted.
+    void totalOfSavedLines_data() { TestDb::addDatabaseRows(); }
+    void totalOfSavedLines()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        m_env->ui().setDefault(QStringLiteral("question"), true);
+        Fixture f(*m_env, kind);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        f.catalogue();
+        fmOrder form(*f.conn);
+        form.loadNew(QStringLiteral("A"), QStringLiteral("S1"), QString(), QString());
+        typeQty(form, 10, QStringLiteral("20")); // 100 x 20
+        typeQty(form, 5, QStringLiteral("-10")); // 50 x -10, not saved
+        QCOMPARE(form.grid().textMatrix(5, ColAmt), QStringLiteral("-500"));
+        QCOMPARE(form.txtTotalAmt->text(), QStringLiteral("2,000"));
+        form.cmdAddNew_Click();
+        QCOMPARE(f.one(QStringLiteral("SELECT TotalAmt FROM PM_H")), QStringLiteral("2000"));
+        QCOMPARE(f.one(QStringLiteral("SELECT SUM(Amt) FROM PM_I")), QStringLiteral("2000"));
+        QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM PM_I")), QStringLiteral("1"));
+    }
+
+    // A reserved number some order already carries (a save that ended before
+    // it let the reservation go, or a second console of the same operator)
+    // is passed over.
+    void reservedNumberChecked_data() { TestDb::addDatabaseRows(); }
+    void reservedNumberChecked()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        m_env->ui().setDefault(QStringLiteral("question"), true);
+        Fixture f(*m_env, kind);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        f.catalogue();
+        const QString day = dayKeyToday();
+        {
+            fmOrder form(*f.conn);
+            form.loadNew(QStringLiteral("A"), QString(), QString(), QString());
+            typeQty(form, 12, QStringLiteral("10"));
+            form.cmdAddNew_Click();
+        }
+        QCOMPARE(f.one(QStringLiteral("SELECT OrderNo FROM PM_H")), day + QStringLiteral("-001"));
+        // The reservation of the committed order still stands.
+        UserSettings::setValue(QStringLiteral("TOV"), QStringLiteral("Order"), day, day + QStringLiteral("-001"));
+        fmOrder next(*f.conn);
+        next.loadNew(QStringLiteral("B"), QString(), QString(), QString());
+        typeQty(next, 12, QStringLiteral("10"));
+        next.cmdAddNew_Click();
+        QVERIFY(next.isHidden());
+        QCOMPARE(f.one(QStringLiteral("SELECT OrderNo FROM PM_H WHERE CorpName = 'B'")), day + QStringLiteral("-002"));
+        QCOMPARE(f.one(QStringLiteral("SELECT COUNT(DISTINCT OrderNo) FROM PM_H")), QStringLiteral("2"));
+        QVERIFY(OrderData::reservation(day).isEmpty());
+    }
+
+    // Amounts never wrap: a quantity whose line amount, or whose order
+    // total, leaves the range of amounts is refused with the number message
+    // and changes nothing.
+    void amountsInRange_data()
+    {
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("50,000,000 x 2,000,000,000") << "50000000"
+                                                    << "2000000000" << false;
+        QTest::newRow("product fits 64 bits, net does not leave room for tax") << "40000000"
+                                                                               << "2000000000" << false;
+        QTest::newRow("negative past the bottom") << "50000000"
+                                                  << "-2000000000" << false;
+        QTest::newRow("large but in range") << "50000000"
+                                            << "1000" << true;
+    }
+    void amountsInRange()
+    {
+        QFETCH(QString, price);
+        QFETCH(QString, typed);
+        QFETCH(bool, taken);
+        Fixture f(*m_env, ScratchDb::SQLite);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        f.code(QStringLiteral("ProdList"), QStringLiteral("A"), QStringLiteral("Big"), price);
+        f.code(QStringLiteral("ProdList"), QStringLiteral("B"), QStringLiteral("Small"), QStringLiteral("10"));
+        fmOrder form(*f.conn);
+        form.loadNew(QStringLiteral("甲"), QString(), QString(), QString());
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        typeQty(form, 2, QStringLiteral("3"));
+        ClickGridCell(form.fgList, 1, ColQty);
+        typeInCell(form.fgList, typed);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        if (taken) {
+            QCOMPARE(form.grid().textMatrix(1, ColQty), typed);
+            QVERIFY(form.txtTotalAmt->text() != QStringLiteral("30"));
+            return;
+        }
+        QCOMPARE(form.elaMsg->caption(), QStringLiteral("數量只可以為數字"));
+        QVERIFY(form.grid().textMatrix(1, ColQty).isEmpty());
+        QVERIFY(form.grid().textMatrix(1, ColAmt).isEmpty());
+        QCOMPARE(form.txtTotalAmt->text(), QStringLiteral("30"));
+        QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM PM_H")), QStringLiteral("0"));
+    }
+
+    // Two lines each in range whose sum is not: the second is refused.
+    void netInRange()
+    {
+        Fixture f(*m_env, ScratchDb::SQLite);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        f.code(QStringLiteral("ProdList"), QStringLiteral("A"), QStringLiteral("Big"), QStringLiteral("20000000"));
+        f.code(QStringLiteral("ProdList"), QStringLiteral("B"), QStringLiteral("Big"), QStringLiteral("20000000"));
+        f.code(QStringLiteral("ProdList"), QStringLiteral("C"), QStringLiteral("Big"), QStringLiteral("20000000"));
+        GridModel g;
+        OrderData data(*f.conn, g);
+        data.layoutGrid();
+        QVERIFY(data.loadCatalogue());
+        data.setQuantity(1, 1000000000);
+        data.setQuantity(2, 1000000000);
+        data.setQuantity(3, 1000000000);
+        QCOMPARE(g.textMatrix(2, ColQty), QStringLiteral("1000000000"));
+        QVERIFY(g.textMatrix(3, ColQty).isEmpty());
+        QCOMPARE(data.net(), Money(40000000000000000LL));
+        // Taking one back makes room again.
+        data.setQuantity(2, 0);
+        data.setQuantity(3, 1000000000);
+        QCOMPARE(g.textMatrix(3, ColQty), QStringLiteral("1000000000"));
+        QVERIFY(!data.packClick(3)); // no pack size
     }
 
     // The main window's "耗材" reaches the new-order window through these.

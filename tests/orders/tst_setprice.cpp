@@ -100,6 +100,11 @@ private Q_SLOTS:
         QCOMPARE(int(checkPrice(QStringLiteral("0"))), int(PriceCheck::NotPositive));
         QCOMPARE(int(checkPrice(QStringLiteral("-1"))), int(PriceCheck::NotPositive));
         QCOMPARE(int(checkPrice(QStringLiteral(" 35.50 "))), int(PriceCheck::Ok));
+        // Finer than the hundredth: refused, not rounded.
+        QCOMPARE(int(checkPrice(QStringLiteral("0.125"))), int(PriceCheck::TooFine));
+        QCOMPARE(int(checkPrice(QStringLiteral("35.501"))), int(PriceCheck::TooFine));
+        QCOMPARE(int(checkPrice(QStringLiteral("35.5000"))), int(PriceCheck::Ok));
+        QCOMPARE(checkMessage(PriceCheck::TooFine), QStringLiteral("耗材價格最多只能有兩位小數"));
         QCOMPARE(OrderHistoryRules::yearBound(QDate(2024, 2, 29)), QDateTime(QDate(2023, 2, 28), QTime(0, 0)));
         QCOMPARE(OrderHistoryRules::yearBound(QDate(2024, 3, 1)), QDateTime(QDate(2023, 3, 1), QTime(0, 0)));
         QCOMPARE(
@@ -141,6 +146,45 @@ private Q_SLOTS:
         QCOMPARE(shown(form.outline(), g), QStringList({"Acme", "Best", "O'Neil"}));
         // Collapsed rows keep their selection.
         QCOMPARE(form.outline().selectedRows(), QList<int>({3}));
+    }
+
+    // A server that compares names without case gives one company for
+    // "ACME" and "Acme"; every store comes under it, none is lost.
+    void outlineWithoutCase_data() { TestDb::addDatabaseRows(); }
+    void outlineWithoutCase()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(*m_env, kind);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        if (f.pg()) {
+            if (!f.conn->execute(QStringLiteral("CREATE COLLATION nocase_names (provider = icu, "
+                                                "locale = 'und-u-ks-level2', deterministic = false)")))
+                QSKIP("this server has no ICU collations");
+            QVERIFY(f.conn->execute(
+                QStringLiteral("ALTER TABLE CustData ALTER COLUMN CorpName TYPE varchar(50) COLLATE nocase_names")));
+        } else {
+            // The register's table again, with its company compared without case.
+            QVERIFY(f.conn->execute(QStringLiteral("DROP TABLE CustData")));
+            QVERIFY(f.conn->execute(QStringLiteral("CREATE TABLE CustData (RNo INTEGER PRIMARY KEY AUTOINCREMENT, "
+                                                   "CorpName VARCHAR(50) COLLATE NOCASE, CustName VARCHAR(50))")));
+        }
+        f.store(QStringLiteral("Acme"), QStringLiteral("North"));
+        f.store(QStringLiteral("ACME"), QStringLiteral("South"));
+        f.store(QStringLiteral("Best"), QStringLiteral("Mall"));
+        GridModel g;
+        PriceOutline o(g);
+        o.layoutGrid();
+        QVERIFY(o.load(*f.conn));
+        QCOMPARE(o.dataRows(), 5);
+        const QString company = g.textMatrix(1, ColName);
+        QCOMPARE(company.toLower(), QStringLiteral("acme"));
+        QCOMPARE(g.rowTexts(2).mid(0, 1), QStringList{"    South"});
+        QCOMPARE(g.rowTexts(3).mid(0, 1), QStringList{"    North"});
+        QCOMPARE(o.companyOf(2), company);
+        QCOMPARE(o.companyOf(3), company);
+        QCOMPARE(g.textMatrix(4, ColName), QStringLiteral("Best"));
+        QCOMPARE(o.storeOf(5), QStringLiteral("Mall"));
     }
 
     void search_data()
@@ -213,6 +257,12 @@ private Q_SLOTS:
         form.txtPrice->setText(QStringLiteral("35.50"));
         form.cmdUPD_Click();
         QCOMPARE(form.elaMsg->caption(), QStringLiteral("更新客戶數量：0"));
+        // A price finer than the hundredth is refused.
+        form.txtPrice->setText(QStringLiteral("0.125"));
+        form.cmdUPD_Click();
+        QCOMPARE(form.elaMsg->caption(), QStringLiteral("耗材價格最多只能有兩位小數"));
+        QCOMPARE(f.prices(), QStringList({"Acme/=30", "Acme/North=25", "Best/NULL=50"}));
+        form.txtPrice->setText(QStringLiteral("35.50"));
 
         // A company row and a store collapsed under its company.
         form.fgList_Click(acme); // selected, opened

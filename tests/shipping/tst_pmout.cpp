@@ -19,10 +19,12 @@
 #include "shipping/ShipmentPosting.h"
 #include "shipping/ShippingOpeners.h"
 #include "shipping/fmPMOut.h"
+#include "GridClicks.h"
 #include "ScriptedUi.h"
 #include "TestDb.h"
 #include "TestEnv.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDate>
 #include <QLineEdit>
@@ -118,6 +120,36 @@ QStringList orderNos(const GridModel& g, const P& p)
     return out;
 }
 
+// A click on a cell as the operator meets it: on the frozen overlay for the
+// fixed columns, else on the grid itself.
+void clickCell(FlexGrid* g, int row, int col, Qt::KeyboardModifiers modifiers = {})
+{
+    const QModelIndex i = g->model()->index(g->grid()->qtRow(row), col);
+    QTableView* view = g;
+    if (col < g->grid()->fixedCols() + g->frozenCols() && g->frozenView()->isVisible())
+        view = g->frozenView();
+    view->scrollTo(i);
+    const QRect cell = view->visualRect(i);
+    QVERIFY(cell.isValid());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, cell.center());
+}
+
+// The queued steps of an edit (the commit after Enter, the editor a
+// refusal opens again) run.
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+// Typing into the current cell as the operator does: the first key opens
+// the editor, the others go to it.
+void typeInCell(FlexGrid* g, const QString& text)
+{
+    QTest::keyClicks(g, text.left(1));
+    QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
+}
+
 int rowOf(const GridModel& g, const P& p, const QString& order, int line)
 {
     int seen = 0;
@@ -138,7 +170,11 @@ private Q_SLOTS:
         m_env = std::make_unique<TestEnv>();
         FormOpeners::clear();
     }
-    void cleanup() { m_env.reset(); }
+    void cleanup()
+    {
+        m_env.reset();
+        gDateSep = QStringLiteral("/");
+    }
 
     void query_data() { TestDb::addDatabaseRows(); }
     void query()
@@ -455,6 +491,10 @@ private Q_SLOTS:
         f.order(QStringLiteral("O8"), QStringLiteral("乙"), QStringLiteral("丙"), QString(), 100, QStringLiteral("急"),
                 QString(), QString(), QStringLiteral("2024/03/05"));
         QVERIFY(f.boConn->execute("INSERT INTO cust (custno, CustMark) VALUES ('G7', '月結')"));
+        // O7's stored lines as its posting left them.
+        f.item(QStringLiteral("O7"), 1, QStringLiteral("X01"), QStringLiteral("紙捲"), 2, 100);
+        f.item(QStringLiteral("O7"), 2, QStringLiteral("X02"), QStringLiteral("色帶"), 0, 50);
+        f.item(QStringLiteral("O7"), 3, QStringLiteral("X03"), QStringLiteral("標籤"), 10, 80);
         ScriptedUi& ui = m_env->ui();
         ui.setDefault(QStringLiteral("frmPrint"), true);
         ElasticPanel panel;
@@ -484,6 +524,294 @@ private Q_SLOTS:
         QVERIFY(Shipping::reprintDeliverySlip(extra));
         QCOMPARE(panel.caption(), QStringLiteral("未做過出貨登錄,無法印出貨單"));
         QCOMPARE(ui.count(QStringLiteral("frmPrint")), 2);
+    }
+
+    // The reprint lists what was shipped: the query shows the ordered
+    // quantity of a line shipped at 0, the slip leaves that line out and
+    // takes the shipped quantities of the others.
+    void reprintShipped_data() { TestDb::addDatabaseRows(); }
+    void reprintShipped()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(*m_env, kind);
+        QVERIFY(f.ok);
+        f.order(QStringLiteral("O9"), QStringLiteral("甲"), QString(), QString(), 240, QString(), QString(), QString(),
+                QStringLiteral("2024/03/05"));
+        f.item(QStringLiteral("O9"), 1, QStringLiteral("X01"), QStringLiteral("紙捲"), 0, 100);
+        f.item(QStringLiteral("O9"), 2, QStringLiteral("X03"), QStringLiteral("標籤"), 3, 80);
+        QVERIFY(f.conn->execute("UPDATE PM_I SET OrderQty = 7 WHERE STKNo = 'X01'"));
+        QVERIFY(f.conn->execute("UPDATE PM_I SET OrderQty = 4 WHERE STKNo = 'X03'"));
+        ScriptedUi& ui = m_env->ui();
+        ui.setDefault(QStringLiteral("frmPrint"), true);
+        ElasticPanel panel;
+        // The rows as the order query shows them.
+        const QVariantList items{QStringList{"紙捲", "100", "7", "0"}, QStringList{"標籤", "80", "3", "240"}};
+        const QVariantMap extra{{"orderNo", "O9"}, {"company", "甲"},
+                                {"store", ""},     {"shipDate", "2024/03/05"},
+                                {"total", "240"},  {"tax", "12"},
+                                {"gross", "252"},  {"mark", ""},
+                                {"items", items},  {"elaMsg", QVariant::fromValue<QObject*>(&panel)}};
+        QVERIFY(Shipping::reprintDeliverySlip(extra));
+        QCOMPARE(ui.count(QStringLiteral("frmPrint")), 1);
+        const QStringList texts = frmPrint::instance()->vsp->pageTexts(1);
+        QVERIFY(!texts.contains(QStringLiteral("紙捲")));
+        QVERIFY(!texts.contains(QStringLiteral("7")));
+        QVERIFY(texts.contains(QStringLiteral("標籤")));
+        QVERIFY(texts.contains(QStringLiteral("3")));
+    }
+
+    // Lines changed after the listing: the order is rolled back whole and
+    // named; an order deleted meanwhile is named as deleted.
+    void postingChangedLines_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QString>("outcome");
+        for (int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
+            const char* db = kind == ScratchDb::SQLite ? "sqlite" : "pg";
+            auto row = [&](const char* name, const char* sql, const char* outcome) {
+                QTest::addRow("%s: %s", db, name) << kind << QString::fromUtf8(sql) << QString::fromUtf8(outcome);
+            };
+            row("a line deleted, another added",
+                "DELETE FROM PM_I WHERE OrderNo = 'O1' AND ListNo = 2;"
+                "INSERT INTO PM_I (OrderNo, ListNo, STKNo, STKName, Qty, Price, Amt) "
+                "VALUES ('O1', 4, 'X09', 'new', 1, 10, 10)",
+                "changed");
+            row("a line added",
+                "INSERT INTO PM_I (OrderNo, ListNo, STKNo, Qty, Price, Amt) "
+                "VALUES ('O1', 4, 'X09', 1, 10, 10)",
+                "changed");
+            row("a quantity changed", "UPDATE PM_I SET Qty = 9, Amt = 900 WHERE OrderNo = 'O1' AND ListNo = 1",
+                "changed");
+            row("the order deleted", "DELETE FROM PM_H WHERE OrderNo = 'O1';DELETE FROM PM_I WHERE OrderNo = 'O1'",
+                "deleted");
+        }
+    }
+    void postingChangedLines()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, outcome);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(*m_env, kind);
+        QVERIFY(f.ok);
+        f.standard();
+        GridModel g;
+        P p(g);
+        bool failed = false;
+        QVERIFY(p.query(*f.conn, QString(), &failed));
+        for (const QString& sql : meanwhile.split(QLatin1Char(';')))
+            QVERIFY2(f.conn->execute(sql), qPrintable(sql));
+        const QStringList linesBefore
+            = f.column(*f.conn, "SELECT RNo, Qty, Amt, SendDate FROM PM_I WHERE OrderNo = 'O1' ORDER BY RNo");
+        const P::Posting done = p.post(*f.conn, QStringLiteral("2024/03/05"), QStringLiteral("amy"));
+        QVERIFY(done.ok);
+        QCOMPARE(done.changed, outcome == QLatin1String("changed") ? QStringList{"O1"} : QStringList());
+        QCOMPARE(done.deleted, outcome == QLatin1String("deleted") ? QStringList{"O1"} : QStringList());
+        QVERIFY(done.alreadyShipped.isEmpty());
+        QCOMPARE(f.one("SELECT COUNT(*) FROM PM_H WHERE OrderNo = 'O1' AND SendDate IS NOT NULL"), QStringLiteral("0"));
+        QCOMPARE(f.column(*f.conn, "SELECT RNo, Qty, Amt, SendDate FROM PM_I WHERE OrderNo = 'O1' ORDER BY RNo"),
+                 linesBefore);
+        // The other orders go on.
+        QCOMPARE(f.one("SELECT UpdUserID FROM PM_H WHERE OrderNo = 'O2'"), QStringLiteral("amy"));
+        QVERIFY(!done.posted.contains(1));
+    }
+
+    // The closing message names the orders that were not posted, by why.
+    void postingNamesSkipped()
+    {
+        Fixture f(*m_env, ScratchDb::SQLite);
+        QVERIFY(f.ok);
+        f.standard();
+        ScriptedUi& ui = m_env->ui();
+        ui.setDefault(QStringLiteral("frmPrint"), true);
+        fmPMOut form(*f.conn);
+        form.prepare();
+        form.txtUser->setText(QStringLiteral("amy"));
+        form.txtSendDate->setText(QStringLiteral("2024/03/05"));
+        form.cmdQry_Click();
+        QVERIFY(f.conn->execute("DELETE FROM PM_I WHERE OrderNo = 'O1' AND ListNo = 2"));
+        QVERIFY(f.conn->execute("DELETE FROM PM_H WHERE OrderNo = 'O2'"));
+        QVERIFY(f.conn->execute("UPDATE PM_H SET SendDate = '2024/03/04' WHERE OrderNo = 'O3'"));
+        form.cmdOK_Click();
+        QCOMPARE(ui.requestsOf(QStringLiteral("frmMsg")).last().args.value("msg").toString(),
+                 QStringLiteral("下列訂單已出貨,未再處理:O3\n下列訂單已被其他人員修改,未出貨:O1\n"
+                                "下列訂單已被刪除,未出貨:O2"));
+        QCOMPARE(f.one("SELECT COUNT(*) FROM PM_H WHERE SendDate = '2024/03/05'"), QStringLiteral("0"));
+    }
+
+    // The ship date is read as the date boxes read it: under the separator
+    // "-" the orders and the sales slip get the day, and the slip's number
+    // the day's period.
+    void shipDateSeparator_data() { TestDb::addDatabaseRows(); }
+    void shipDateSeparator()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(*m_env, kind);
+        QVERIFY(f.ok);
+        f.standard();
+        gDateSep = QStringLiteral("-");
+        ScriptedUi& ui = m_env->ui();
+        ui.setDefault(QStringLiteral("frmPrint"), true);
+        fmPMOut form(*f.conn);
+        form.prepare();
+        QCOMPARE(form.txtSendDate->text(), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+        form.chkAutoGAVO->setChecked(true);
+        form.txtOrderDate->setText(QStringLiteral("2024-03-05"));
+        form.txtSendDate->setText(QStringLiteral("2024-03-07"));
+        form.txtUser->setText(QStringLiteral("amy"));
+        form.cmdQry_Click();
+        form.cmdOK_Click();
+        QCOMPARE(form.elaMsg->caption(), QStringLiteral("出貨登錄完成"));
+        QCOMPARE(f.column(*f.boConn, "SELECT SINNO FROM SALE_H ORDER BY SINNO"),
+                 (QStringList{"001R240307-001", "001R240307-002"}));
+        RecordSet rs = f.boConn->query(QStringLiteral("SELECT SinDate FROM SALE_H"));
+        QDateTime day;
+        QVERIFY(rs.isOpen() && !rs.eof() && ReadsAsDate(rs.value(0), &day));
+        QCOMPARE(day.date(), QDate(2024, 3, 7));
+        rs.close();
+        RecordSet sent = f.conn->query(QStringLiteral("SELECT SendDate FROM PM_H WHERE OrderNo = 'O1'"));
+        QVERIFY(sent.isOpen() && !sent.eof() && ReadsAsDate(sent.value(0), &day));
+        QCOMPARE(day.date(), QDate(2024, 3, 7));
+    }
+
+    // Amounts never wrap: a quantity whose amount or order total leaves the
+    // range is refused and changes nothing.
+    void postingAmountsInRange()
+    {
+        Fixture f(*m_env, ScratchDb::SQLite);
+        QVERIFY(f.ok);
+        f.order(QStringLiteral("O1"), QStringLiteral("甲"), QString(), QString(), 100);
+        f.item(QStringLiteral("O1"), 1, QStringLiteral("X01"), QStringLiteral("紙捲"), 1, 50000000);
+        f.item(QStringLiteral("O1"), 2, QStringLiteral("X02"), QStringLiteral("色帶"), 1, 20000000);
+        GridModel g;
+        P p(g);
+        bool failed = false;
+        QVERIFY(p.query(*f.conn, QString(), &failed));
+        const int big = rowOf(g, p, "O1", 1), other = rowOf(g, p, "O1", 2);
+        QVERIFY(!p.setShipQuantity(big, QStringLiteral("2000000000")));
+        QCOMPARE(g.textMatrix(big, P::ColShipQty), QStringLiteral("1"));
+        QCOMPARE(g.textMatrix(big, P::ColAmount), QStringLiteral("50,000,000"));
+        QCOMPARE(g.textMatrix(1, P::ColAmount), QStringLiteral("100"));
+        // Each line in range, their sum not.
+        QVERIFY(p.setShipQuantity(big, QStringLiteral("80000000"))); // 4e15
+        QVERIFY(!p.setShipQuantity(other, QStringLiteral("2147483647"))); // 4.29e16 more
+        QCOMPARE(g.textMatrix(other, P::ColShipQty), QStringLiteral("1"));
+        QCOMPARE(g.textMatrix(1, P::ColAmount), QStringLiteral("4,000,000,020,000,000"));
+    }
+
+    // The posting grid as the operator meets it: Enter moves to the next
+    // quantity; F1 opens no list (there is none) and moves nothing.
+    void gridKeys()
+    {
+        Fixture f(*m_env, ScratchDb::SQLite);
+        QVERIFY(f.ok);
+        f.standard();
+        fmPMOut form(*f.conn);
+        form.prepare();
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.cmdQry_Click();
+        const P& p = form.posting();
+        const GridModel& g = *form.fgList->grid();
+        const int l1 = rowOf(g, p, "O1", 1), l2 = rowOf(g, p, "O1", 2), o2 = rowOf(g, p, "O2", 1);
+        clickCell(form.fgList, l1, P::ColShipQty);
+        QCOMPARE(form.fgList->row(), l1);
+        QTest::keyClick(form.fgList, Qt::Key_F1);
+        QCOMPARE(form.fgList->row(), l1);
+        QVERIFY(!form.fgList->isEditing());
+        QTest::keyClick(form.fgList, Qt::Key_Return);
+        QCOMPARE(form.fgList->row(), l2);
+        QCOMPARE(form.fgList->col(), int(P::ColShipQty));
+        QVERIFY(!form.fgList->isEditing());
+        // From the last line of an order to the next row (the next order's header).
+        clickCell(form.fgList, rowOf(g, p, "O1", 3), P::ColShipQty);
+        QTest::keyClick(form.fgList, Qt::Key_Return);
+        QCOMPARE(form.fgList->row(), o2 - 1);
+        // Enter on an edit takes the quantity.
+        clickCell(form.fgList, l2, P::ColShipQty);
+        typeInCell(form.fgList, QStringLiteral("1"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(g.textMatrix(l2, P::ColShipQty), QStringLiteral("1"));
+    }
+
+    // A refused quantity: its message stays while the editor is open again,
+    // and "確認" posts nothing while it stands.
+    void refusedQuantity()
+    {
+        Fixture f(*m_env, ScratchDb::SQLite);
+        QVERIFY(f.ok);
+        f.standard();
+        ScriptedUi& ui = m_env->ui();
+        ui.setDefault(QStringLiteral("frmPrint"), true);
+        fmPMOut form(*f.conn);
+        form.prepare();
+        form.txtUser->setText(QStringLiteral("amy"));
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.cmdQry_Click();
+        const P& p = form.posting();
+        const GridModel& g = *form.fgList->grid();
+        const int l1 = rowOf(g, p, "O1", 1);
+        clickCell(form.fgList, l1, P::ColShipQty);
+        typeInCell(form.fgList, QStringLiteral("abc"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        settle();
+        QVERIFY(form.fgList->isEditing());
+        QCOMPARE(form.elaMsg->caption(), QStringLiteral("數量只可以為數字"));
+        QTest::mouseClick(form.cmdOK, Qt::LeftButton);
+        settle();
+        QCOMPARE(form.elaMsg->caption(), QStringLiteral("數量只可以為數字"));
+        QCOMPARE(f.one("SELECT COUNT(*) FROM PM_H WHERE SendDate IS NOT NULL"), QStringLiteral("1")); // O4 only
+        QCOMPARE(ui.count(QStringLiteral("frmPrint")), 0);
+        // Mended in the editor that stayed open, the posting goes.
+        QVERIFY(form.fgList->isEditing());
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* e : form.fgList->viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible())
+                editor = e;
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), QStringLiteral("abc"));
+        editor->setFocus();
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("1"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        settle();
+        QCOMPARE(g.textMatrix(l1, P::ColShipQty), QStringLiteral("1"));
+        QTest::mouseClick(form.cmdOK, Qt::LeftButton);
+        QCOMPARE(form.elaMsg->caption(), QStringLiteral("出貨登錄完成"));
+        QCOMPARE(f.one("SELECT Qty FROM PM_I WHERE OrderNo = 'O1' AND ListNo = 1"), QStringLiteral("1"));
+    }
+
+    // "取消出貨" over lines picked with Ctrl+click in the name column.
+    void clearPickedLines()
+    {
+        Fixture f(*m_env, ScratchDb::SQLite);
+        QVERIFY(f.ok);
+        f.standard();
+        fmPMOut form(*f.conn);
+        form.prepare();
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.cmdQry_Click();
+        const P& p = form.posting();
+        const GridModel& g = *form.fgList->grid();
+        const int l1 = rowOf(g, p, "O1", 1), l3 = rowOf(g, p, "O1", 3), o2 = rowOf(g, p, "O2", 1);
+        clickCell(form.fgList, l1, P::ColStkName);
+        clickCell(form.fgList, l3, P::ColStkName, Qt::ControlModifier);
+        clickCell(form.fgList, o2, P::ColStkName, Qt::ControlModifier);
+        QTest::mouseClick(form.cmdClear, Qt::LeftButton);
+        QCOMPARE(g.textMatrix(l1, P::ColShipQty), QStringLiteral("0"));
+        QCOMPARE(g.textMatrix(l3, P::ColShipQty), QStringLiteral("0"));
+        QCOMPARE(g.textMatrix(o2, P::ColShipQty), QStringLiteral("0"));
+        QCOMPARE(g.textMatrix(rowOf(g, p, "O1", 2), P::ColShipQty), QStringLiteral("3"));
+        QCOMPARE(g.textMatrix(1, P::ColAmount), QStringLiteral("150"));
     }
 
     void openers()

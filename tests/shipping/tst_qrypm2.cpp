@@ -19,6 +19,8 @@
 #include "TestEnv.h"
 
 #include <QCheckBox>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QTest>
@@ -62,6 +64,24 @@ struct Fixture {
         product("P1", "Paper");
         product("P2", "Ink");
         product("P3", "Tape");
+    }
+};
+
+// A seam that notes, at each warning box, whether the window took clicks
+// and whether the hourglass showed.
+class WatchingUi : public ScriptedUi {
+public:
+    QWidget* window = nullptr;
+    QList<bool> enabledAtBox;
+    QList<bool> hourglassAtBox;
+    UiAnswer run(const UiRequest& r) override
+    {
+        if (r.dialog == QLatin1String("warning")) {
+            enabledAtBox << (window && window->isEnabled());
+            const QCursor* c = QGuiApplication::overrideCursor();
+            hourglassAtBox << (c && c->shape() == Qt::WaitCursor);
+        }
+        return ScriptedUi::run(r);
     }
 };
 
@@ -279,6 +299,32 @@ private Q_SLOTS:
         form.fgProd->selectionModel()->clearSelection();
         form.cmdPrintSum2_Click();
         QCOMPARE(ui.count(QStringLiteral("frmPrint")), 1);
+    }
+
+    // A report takes its time with the hourglass up and the window closed to
+    // clicks (seen at the box of a statement that fails on the way); both
+    // come back after.
+    void busyWhileBuilding()
+    {
+        Fixture f(*m_env, ScratchDb::SQLite);
+        QVERIFY(f.ok);
+        f.shipments();
+        fmQryPM2 form(*f.conn);
+        form.load();
+        const GridModel& g = *form.fgProd->grid();
+        form.fgProd->selectionModel()->select(g.index(g.qtRow(1), 0),
+                                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QVERIFY(f.conn->execute(QStringLiteral("DROP TABLE PM_I")));
+        WatchingUi ui;
+        ui.window = &form;
+        for (auto print : {&fmQryPM2::cmdPrint_Click, &fmQryPM2::cmdPrintSum_Click, &fmQryPM2::cmdPrintSum2_Click,
+                           &fmQryPM2::cmdPrintSum3_Click}) {
+            (form.*print)();
+            QVERIFY(form.isEnabled());
+            QVERIFY(!QGuiApplication::overrideCursor());
+        }
+        QCOMPARE(ui.enabledAtBox, QList<bool>(4, false));
+        QCOMPARE(ui.hourglassAtBox, QList<bool>(4, true));
     }
 
     void openers()

@@ -104,6 +104,50 @@ private Q_SLOTS:
         QCOMPARE(s.tax, Money(tax));
     }
 
+    // Amounts near the top of the range split without wrapping.
+    void grossSplitLarge_data()
+    {
+        QTest::addColumn<qlonglong>("gross");
+        QTest::addColumn<qlonglong>("net");
+        QTest::addColumn<qlonglong>("tax");
+        QTest::newRow("9e16") << 90000000000000000LL << 85714285714285714LL << 4285714285714286LL;
+        QTest::newRow("-9e16") << -90000000000000000LL << -85714285714285714LL << -4285714285714286LL;
+    }
+    void grossSplitLarge()
+    {
+        QFETCH(qlonglong, gross);
+        QFETCH(qlonglong, net);
+        QFETCH(qlonglong, tax);
+        const NetAndTax s = splitGross(Money(qint64(gross)));
+        QCOMPARE(s.net, Money(qint64(net)));
+        QCOMPARE(s.tax, Money(qint64(tax)));
+    }
+
+    // Line amounts and sums past the range are refused, not wrapped.
+    void amountRange_data()
+    {
+        QTest::addColumn<qlonglong>("price");
+        QTest::addColumn<qlonglong>("qty");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("ordinary") << 120LL << 5LL << true;
+        QTest::newRow("50,000,000 x 2,000,000,000") << 50000000LL << 2000000000LL << false;
+        QTest::newRow("no room left for the tax") << 40000000LL << 2000000000LL << false;
+        QTest::newRow("negative past the bottom") << 50000000LL << -2000000000LL << false;
+    }
+    void amountRange()
+    {
+        QFETCH(qlonglong, price);
+        QFETCH(qlonglong, qty);
+        QFETCH(bool, fits);
+        Money amount = Money(7);
+        QCOMPARE(lineAmount(Money(qint64(price)), qty, &amount), fits);
+        QCOMPARE(amount, fits ? Money(qint64(price * qty)) : Money(7));
+        Money sum;
+        QVERIFY(sumOf({Money(2000000000000000LL), Money(2000000000000000LL)}, &sum));
+        QCOMPARE(sum, Money(4000000000000000LL));
+        QVERIFY(!sumOf({Money(30000000000000000LL), Money(20000000000000000LL)}, &sum));
+    }
+
     void postingPage_data()
     {
         QTest::addColumn<QString>("amount");
