@@ -40,6 +40,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -66,6 +67,7 @@ private slots:
     void typedPort();
     void agentStopsAndOperatorCloses();
     void connectionLostDuringWait();
+    void pageSwitchWhileTheReplyIsShown();
     void operatorSeesTheConnection_data();
     void operatorSeesTheConnection();
     void connectRefused();
@@ -450,6 +452,33 @@ void TestAgentWindow::connectionLostDuringWait()
     QVERIFY(m_w->page0->shpGo->isHidden());
     QVERIFY(m_w->console->cmdQryDB()->isVisible());
     QVERIFY(logFileText().contains("WinsockERROR"));
+}
+
+// The operator turns to another page while the reply's rows are being
+// shown: the command has ended, so the page switch empties the status line
+// and nothing says "執行中...." afterwards.
+void TestAgentWindow::pageSwitchWhileTheReplyIsShown()
+{
+    makeWindow();
+    QVERIFY(pickStoreAndConnect());
+    QVERIFY(m_w->tabPage->switchTo(MainWindow::PageSQL));
+    QTabBar* bar = m_w->tabPage->findChild<QTabBar*>();
+    QVERIFY(bar);
+    bool clicked = false;
+    connect(m_w->session, &AgentSession::message, m_w, [&](AgentSession::MessageKind, const QString& text) {
+        if (clicked || !text.startsWith(u("資料筆數")))
+            return;
+        clicked = true;
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(MainWindow::PageLog).center());
+    });
+    m_w->console->txtSQL()->setText("select name from Cust");
+    QTest::mouseClick(m_w->console->cmdQryDB(), Qt::LeftButton);
+    QVERIFY(clicked);
+    QCOMPARE(m_w->tabPage->currentPage(), int(MainWindow::PageLog));
+    GridModel& log = *m_w->page6()->fgLog->grid();
+    QCOMPARE(log.textMatrix(1, CommandLog::ColStatus), QString("Success"));
+    QCOMPARE(m_w->elaMsg->caption(), QString());
+    QCOMPARE(m_w->fgSQL->rows(), 3);
 }
 
 // What the operator sees when a command does not end with its reply:
