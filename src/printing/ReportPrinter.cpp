@@ -20,6 +20,7 @@
 #include <QTableView>
 #include <QTextLayout>
 #include <QWidget>
+#include <QtMath>
 
 #include <memory>
 
@@ -28,6 +29,34 @@ constexpr double kCellPadX = 60;     // twips between a cell's frame and its tex
 constexpr double kCellPadY = 30;
 constexpr double kColumnGap = 360;   // between text columns of a page
 std::optional<QStringList> gPrinterOverride;
+
+// A date, a time or an amount: digits with their separators ("2026/12/28",
+// "115/01/05", "12:30", "-1,234.50", "15%"). Such a text is read whole, so a
+// table prints it on one line.
+bool isFigure(const QString& text)
+{
+    if (text.isEmpty() || text.size() > 32)
+        return false;
+    qsizetype i = 0;
+    if (text.at(0) == QLatin1Char('-') || text.at(0) == QLatin1Char('+'))
+        ++i;
+    if (i >= text.size() || !text.at(i).isDigit())
+        return false;
+    for (; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isDigit() || c == QLatin1Char('/') || c == QLatin1Char('-') || c == QLatin1Char('.')
+            || c == QLatin1Char(',') || c == QLatin1Char(':'))
+            continue;
+        if (c == QLatin1Char('%') && i == text.size() - 1)
+            continue;
+        return false;
+    }
+    return true;
+}
+
+// The smallest share of the table's font a figure is set in to stay on one
+// line; below it the figure wraps (or is cut, in a column that does not wrap).
+constexpr double kFigureFitFloor = 0.5;
 
 Qt::Alignment horizontalOf(int code)
 {
@@ -521,26 +550,56 @@ void ReportPrinter::layoutTable(const TableFormat& cols, const TableRows& header
         return l;
     };
 
-    struct Laid { QList<QStringList> lines; double height; };
+    // A cell's lines; a figure too wide for its cell is one line in a font
+    // made smaller to fit (fitted: its pixel size, 0 for the table's font).
+    struct Laid {
+        QList<QStringList> lines;
+        QList<int> fitted;
+        double height;
+    };
+    auto fitFigure = [&](const QString& text, double width) {
+        if (!isFigure(text) || width <= 0)
+            return 0;
+        const double w = advance(text);
+        if (w <= width)
+            return 0;
+        int px = int(m_font.pixelSize() * width / w);
+        QFont f = m_font;
+        while (px >= qCeil(m_font.pixelSize() * kFigureFitFloor)) {
+            f.setPixelSize(px);
+            if (QFontMetricsF(f).horizontalAdvance(text) <= width)
+                return px;
+            --px;
+        }
+        return 0;
+    };
     auto layRow = [&](const QStringList& cells) {
         Laid out;
         int maxLines = 1;
         out.lines.reserve(cols.size());
+        out.fitted.reserve(cols.size());
         for (qsizetype c = 0; c < cols.size(); ++c) {
             const TableColumn& col = cols.at(c);
             QStringList lines;
+            int fitted = 0;
             const QString text = c < cells.size() ? cells.at(c) : QString();
             if (!col.hidden && !text.isEmpty()) {
                 const double w = col.width - 2 * kCellPadX;
-                for (const QString& l : splitLines(text)) {
-                    if (col.noWrap)
-                        lines.append(l);
-                    else
-                        lines.append(wrapped(l, w));
+                fitted = fitFigure(text, w);
+                if (fitted > 0) {
+                    lines.append(text);
+                } else {
+                    for (const QString& l : splitLines(text)) {
+                        if (col.noWrap)
+                            lines.append(l);
+                        else
+                            lines.append(wrapped(l, w));
+                    }
                 }
             }
             maxLines = qMax(maxLines, int(lines.size()));
             out.lines.append(lines);
+            out.fitted.append(fitted);
         }
         out.height = (maxLines - 1) * lh + fontH + 2 * kCellPadY;
         return out;
@@ -561,10 +620,16 @@ void ReportPrinter::layoutTable(const TableFormat& cols, const TableRows& header
                 addItem(std::move(box));
             }
             double y = m_y + kCellPadY;
+            const int fitted = row.fitted.at(c);
+            QFont fittedFont;
+            if (fitted > 0) {
+                fittedFont = m_font;
+                fittedFont.setPixelSize(fitted);
+            }
             for (const QString& l : row.lines.at(c)) {
                 if (!l.isEmpty()) {
                     const double inner = col.width - 2 * kCellPadX;
-                    const double w = advance(l);
+                    const double w = fitted > 0 ? QFontMetricsF(fittedFont).horizontalAdvance(l) : advance(l);
                     double tx = x + kCellPadX;
                     if (col.align == Qt::AlignHCenter)
                         tx += (inner - w) / 2;
@@ -575,9 +640,10 @@ void ReportPrinter::layoutTable(const TableFormat& cols, const TableRows& header
                     // A text that does not wrap is cut at its cell's edge.
                     it.clip = col.noWrap && w > inner;
                     it.rect = it.clip ? QRectF(x + kCellPadX, y, inner, fontH) : QRectF(tx, y, w, fontH);
+                    // A fitted figure keeps the row's baseline.
                     it.ascent = float(m_metrics->ascent());
                     it.text = l;
-                    it.font = m_font;
+                    it.font = fitted > 0 ? fittedFont : m_font;
                     it.color = m_textColor;
                     addItem(std::move(it));
                 }
