@@ -979,8 +979,12 @@ bool ReportPrinter::writePdf(const QString& path, int fromPage, int toPage, QStr
 
 bool ReportPrinter::PrintDoc(int fromPage, int toPage)
 {
-    if (PageCount() == 0)
+    m_printError.clear();
+    m_noPrinter = false;
+    if (PageCount() == 0) {
+        m_printError = QStringLiteral("沒有可列印的頁面");
         return false;
+    }
     // A PDF file goes through the printer's own PDF output, so that it comes
     // out as the printer would print it.
     // It is written to a temporary file beside the target, which replaces
@@ -989,36 +993,61 @@ bool ReportPrinter::PrintDoc(int fromPage, int toPage)
     std::unique_ptr<QTemporaryFile> partial;
     if (!m_outputFile.isEmpty()) {
         partial = std::make_unique<QTemporaryFile>(m_outputFile + QStringLiteral(".XXXXXX"));
-        if (!partial->open())
+        if (!partial->open()) {
+            m_printError = QStringLiteral("無法寫入檔案「%1」：%2").arg(m_outputFile, partial->errorString());
             return false;
+        }
         partial->close();
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(partial->fileName());
-    } else if (!m_device.isEmpty()) {
-        printer.setPrinterName(m_device);
+    } else {
+        if (!m_device.isEmpty())
+            printer.setPrinterName(m_device);
+        // Without a printer of the system by that name (or any printer at
+        // all) the printer would write a PDF file that nobody named.
+        if (printer.outputFormat() != QPrinter::NativeFormat) {
+            m_noPrinter = true;
+            m_printError = m_device.isEmpty() ? QStringLiteral("本機沒有安裝印表機")
+                                              : QStringLiteral("找不到印表機「%1」").arg(m_device);
+            return false;
+        }
     }
     printer.setFullPage(true);
     // Every page prints on the paper it was laid out on.
     printer.setPageLayout(layoutOf(page(qBound(1, fromPage, PageCount()))));
     printer.setDocName(QStringLiteral("TOV"));
-    if (!printer.isValid())
+    if (!printer.isValid()) {
+        m_noPrinter = partial == nullptr;
+        m_printError = QStringLiteral("印表機「%1」無法使用").arg(printer.printerName());
         return false;
-    if (!renderTo(&printer, fromPage, toPage, printer.resolution(), nullptr))
+    }
+    QString why;
+    if (!renderTo(&printer, fromPage, toPage, printer.resolution(), &why)) {
+        m_printError = partial ? QStringLiteral("無法寫入檔案「%1」").arg(m_outputFile)
+                               : QStringLiteral("印表機「%1」無法列印").arg(printer.printerName());
         return false;
+    }
     if (!partial)
         return true;
     QFile done(partial->fileName());
     QSaveFile target(m_outputFile);
     if (!done.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly)) {
+        m_printError = QStringLiteral("無法寫入檔案「%1」：%2")
+                           .arg(m_outputFile, done.isOpen() ? target.errorString() : done.errorString());
         target.cancelWriting();
         return false;
     }
     const QByteArray bytes = done.readAll();
     if (target.write(bytes) != bytes.size()) {
+        m_printError = QStringLiteral("無法寫入檔案「%1」：%2").arg(m_outputFile, target.errorString());
         target.cancelWriting();
         return false;
     }
-    return target.commit();
+    if (!target.commit()) {
+        m_printError = QStringLiteral("無法寫入檔案「%1」：%2").arg(m_outputFile, target.errorString());
+        return false;
+    }
+    return true;
 }
 
 bool ReportPrinter::PrintDialog(int kind)
