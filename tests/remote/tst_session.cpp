@@ -320,15 +320,19 @@ void TestSession::replyDuringABox_data()
 {
     QTest::addColumn<QString>("box"); // what opens it
     QTest::addColumn<bool>("succeeds");
-    QTest::newRow("a dialog opened by a timer") << "timer" << true;
-    QTest::newRow("the store's error box of the failing statement") << "error" << false;
-    QTest::newRow("the box of a frame before the reply") << "earlier" << true;
+    QTest::addColumn<bool>("ownRequest"); // the console's own request (script batch, upload), not ExecSQL
+    QTest::newRow("a dialog opened by a timer") << "timer" << true << false;
+    QTest::newRow("the store's error box of the failing statement") << "error" << false << false;
+    QTest::newRow("the box of a frame before the reply") << "earlier" << true << false;
+    QTest::newRow("a dialog during the console's own request") << "timer" << true << true;
+    QTest::newRow("the store's error box, the console's own request") << "error" << false << true;
 }
 
 void TestSession::replyDuringABox()
 {
     QFETCH(QString, box);
     QFETCH(bool, succeeds);
+    QFETCH(bool, ownRequest);
     QVERIFY(connectSession());
     m_s->setReplyTimeLimitMs(500);
     const QByteArray reply = succeeds
@@ -380,7 +384,14 @@ void TestSession::replyDuringABox()
         });
     }
     QString sql = "select name from T";
-    QCOMPARE(m_s->ExecSQL(sql), succeeds);
+    AgentStatus own;
+    if (ownRequest) {
+        own = m_s->sendAndWait("Select", "01", sql);
+        QCOMPARE(own.ok(), succeeds);
+        QCOMPARE(own.code, QString(succeeds ? "00" : "01"));
+    } else {
+        QCOMPARE(m_s->ExecSQL(sql), succeeds);
+    }
     QVERIFY(opened);
     QVERIFY(repliedInBox);
     QVERIFY(connectedAtClose);
@@ -388,13 +399,21 @@ void TestSession::replyDuringABox()
         QCOMPARE(rowsAtClose, 3); // the rows were shown while the box was open
     QVERIFY(m_s->connected());
     QCOMPARE(m_s->lamp(), Lamp::Go);
-    QCOMPARE(m_log->textMatrix(1, CommandLog::ColStatus), QString(succeeds ? "Success" : "Failure"));
-    QCOMPARE(m_log->textMatrix(1, CommandLog::ColMessage), succeeds ? u("資料筆數：2") : u("語法錯誤"));
+    const QString message = succeeds ? u("資料筆數：2") : u("語法錯誤");
+    QString replyTime;
+    if (ownRequest) {
+        QCOMPARE(own.message, message);
+        replyTime = own.replyTime; // what the console's log row is completed with
+    } else {
+        QCOMPARE(m_log->textMatrix(1, CommandLog::ColStatus), QString(succeeds ? "Success" : "Failure"));
+        QCOMPARE(m_log->textMatrix(1, CommandLog::ColMessage), message);
+        replyTime = m_log->textMatrix(1, CommandLog::ColReplyTime);
+    }
     QVERIFY(!logFileText().contains(u("逾時")));
-    // The log's reply time is when the reply came, not when the box closed.
-    const QTime replied = QTime::fromString(m_log->textMatrix(1, CommandLog::ColReplyTime), "HH:mm:ss");
+    // The reply time is when the reply came, not when the box closed.
+    const QTime replied = QTime::fromString(replyTime, "HH:mm:ss");
     const QTime seen = QTime::fromString(readAt, "HH:mm:ss");
-    QVERIFY(replied.isValid() && seen.isValid());
+    QVERIFY2(replied.isValid() && seen.isValid(), qPrintable(replyTime));
     QVERIFY2(qAbs(replied.secsTo(seen)) <= 1, qPrintable(readAt));
     // The connection serves the next command.
     QVERIFY(m_s->execWithStatus("select name from Cust order by amt", "01").ok());
