@@ -287,8 +287,9 @@ void fmTOV::tabPage_Switch(int, int newPage, bool& cancel)
 QString fmTOV::BusyCaption() const
 {
     // A command in flight stays in sight on every page, until its reply,
-    // the time limit or 斷線 ends it.
-    return session->busy() ? QStringLiteral("執行中....") : QString();
+    // the time limit or 斷線 ends it; once its reply has come (its rows
+    // still being shown), the command has ended.
+    return session->awaitingReply() ? QStringLiteral("執行中....") : QString();
 }
 
 // ---- exit -----------------------------------------------------------------------

@@ -251,7 +251,13 @@ void PreviewForm::cmdLast_Click() { vsp->setPreviewPage(vsp->PageCount()); }
 
 static void raisePrintFailure(ReportPrinter* vsp)
 {
-    Err().raise(482, QStringLiteral("列印失敗: ") + (vsp->OutputFileName().isEmpty() ? vsp->Device() : vsp->OutputFileName()));
+    QString why = vsp->PrintError();
+    if (why.isEmpty())
+        why = vsp->OutputFileName().isEmpty() ? vsp->Device() : vsp->OutputFileName();
+    // Without a printer the printer choice still offers a PDF file.
+    if (vsp->PrinterMissing())
+        why += QStringLiteral("。請按「指定印表機」，選擇印表機或「列印到檔案（PDF）」存成PDF檔");
+    Err().raise(482, QStringLiteral("列印失敗: ") + why);
 }
 
 void PreviewForm::cmdPrint_Click()

@@ -20,6 +20,7 @@
 #include <QTableView>
 #include <QTextLayout>
 #include <QWidget>
+#include <QtMath>
 
 #include <memory>
 
@@ -28,6 +29,34 @@ constexpr double kCellPadX = 60;     // twips between a cell's frame and its tex
 constexpr double kCellPadY = 30;
 constexpr double kColumnGap = 360;   // between text columns of a page
 std::optional<QStringList> gPrinterOverride;
+
+// A date, a time or an amount: digits with their separators ("2026/12/28",
+// "115/01/05", "12:30", "-1,234.50", "15%"). Such a text is read whole, so a
+// table prints it on one line.
+bool isFigure(const QString& text)
+{
+    if (text.isEmpty() || text.size() > 32)
+        return false;
+    qsizetype i = 0;
+    if (text.at(0) == QLatin1Char('-') || text.at(0) == QLatin1Char('+'))
+        ++i;
+    if (i >= text.size() || !text.at(i).isDigit())
+        return false;
+    for (; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isDigit() || c == QLatin1Char('/') || c == QLatin1Char('-') || c == QLatin1Char('.')
+            || c == QLatin1Char(',') || c == QLatin1Char(':'))
+            continue;
+        if (c == QLatin1Char('%') && i == text.size() - 1)
+            continue;
+        return false;
+    }
+    return true;
+}
+
+// The smallest share of the table's font a figure is set in to stay on one
+// line; below it the figure wraps (or is cut, in a column that does not wrap).
+constexpr double kFigureFitFloor = 0.5;
 
 Qt::Alignment horizontalOf(int code)
 {
@@ -521,26 +550,56 @@ void ReportPrinter::layoutTable(const TableFormat& cols, const TableRows& header
         return l;
     };
 
-    struct Laid { QList<QStringList> lines; double height; };
+    // A cell's lines; a figure too wide for its cell is one line in a font
+    // made smaller to fit (fitted: its pixel size, 0 for the table's font).
+    struct Laid {
+        QList<QStringList> lines;
+        QList<int> fitted;
+        double height;
+    };
+    auto fitFigure = [&](const QString& text, double width) {
+        if (!isFigure(text) || width <= 0)
+            return 0;
+        const double w = advance(text);
+        if (w <= width)
+            return 0;
+        int px = int(m_font.pixelSize() * width / w);
+        QFont f = m_font;
+        while (px >= qCeil(m_font.pixelSize() * kFigureFitFloor)) {
+            f.setPixelSize(px);
+            if (QFontMetricsF(f).horizontalAdvance(text) <= width)
+                return px;
+            --px;
+        }
+        return 0;
+    };
     auto layRow = [&](const QStringList& cells) {
         Laid out;
         int maxLines = 1;
         out.lines.reserve(cols.size());
+        out.fitted.reserve(cols.size());
         for (qsizetype c = 0; c < cols.size(); ++c) {
             const TableColumn& col = cols.at(c);
             QStringList lines;
+            int fitted = 0;
             const QString text = c < cells.size() ? cells.at(c) : QString();
             if (!col.hidden && !text.isEmpty()) {
                 const double w = col.width - 2 * kCellPadX;
-                for (const QString& l : splitLines(text)) {
-                    if (col.noWrap)
-                        lines.append(l);
-                    else
-                        lines.append(wrapped(l, w));
+                fitted = fitFigure(text, w);
+                if (fitted > 0) {
+                    lines.append(text);
+                } else {
+                    for (const QString& l : splitLines(text)) {
+                        if (col.noWrap)
+                            lines.append(l);
+                        else
+                            lines.append(wrapped(l, w));
+                    }
                 }
             }
             maxLines = qMax(maxLines, int(lines.size()));
             out.lines.append(lines);
+            out.fitted.append(fitted);
         }
         out.height = (maxLines - 1) * lh + fontH + 2 * kCellPadY;
         return out;
@@ -561,10 +620,16 @@ void ReportPrinter::layoutTable(const TableFormat& cols, const TableRows& header
                 addItem(std::move(box));
             }
             double y = m_y + kCellPadY;
+            const int fitted = row.fitted.at(c);
+            QFont fittedFont;
+            if (fitted > 0) {
+                fittedFont = m_font;
+                fittedFont.setPixelSize(fitted);
+            }
             for (const QString& l : row.lines.at(c)) {
                 if (!l.isEmpty()) {
                     const double inner = col.width - 2 * kCellPadX;
-                    const double w = advance(l);
+                    const double w = fitted > 0 ? QFontMetricsF(fittedFont).horizontalAdvance(l) : advance(l);
                     double tx = x + kCellPadX;
                     if (col.align == Qt::AlignHCenter)
                         tx += (inner - w) / 2;
@@ -575,9 +640,10 @@ void ReportPrinter::layoutTable(const TableFormat& cols, const TableRows& header
                     // A text that does not wrap is cut at its cell's edge.
                     it.clip = col.noWrap && w > inner;
                     it.rect = it.clip ? QRectF(x + kCellPadX, y, inner, fontH) : QRectF(tx, y, w, fontH);
+                    // A fitted figure keeps the row's baseline.
                     it.ascent = float(m_metrics->ascent());
                     it.text = l;
-                    it.font = m_font;
+                    it.font = fitted > 0 ? fittedFont : m_font;
                     it.color = m_textColor;
                     addItem(std::move(it));
                 }
@@ -913,8 +979,12 @@ bool ReportPrinter::writePdf(const QString& path, int fromPage, int toPage, QStr
 
 bool ReportPrinter::PrintDoc(int fromPage, int toPage)
 {
-    if (PageCount() == 0)
+    m_printError.clear();
+    m_noPrinter = false;
+    if (PageCount() == 0) {
+        m_printError = QStringLiteral("沒有可列印的頁面");
         return false;
+    }
     // A PDF file goes through the printer's own PDF output, so that it comes
     // out as the printer would print it.
     // It is written to a temporary file beside the target, which replaces
@@ -923,36 +993,61 @@ bool ReportPrinter::PrintDoc(int fromPage, int toPage)
     std::unique_ptr<QTemporaryFile> partial;
     if (!m_outputFile.isEmpty()) {
         partial = std::make_unique<QTemporaryFile>(m_outputFile + QStringLiteral(".XXXXXX"));
-        if (!partial->open())
+        if (!partial->open()) {
+            m_printError = QStringLiteral("無法寫入檔案「%1」：%2").arg(m_outputFile, partial->errorString());
             return false;
+        }
         partial->close();
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(partial->fileName());
-    } else if (!m_device.isEmpty()) {
-        printer.setPrinterName(m_device);
+    } else {
+        if (!m_device.isEmpty())
+            printer.setPrinterName(m_device);
+        // Without a printer of the system by that name (or any printer at
+        // all) the printer would write a PDF file that nobody named.
+        if (printer.outputFormat() != QPrinter::NativeFormat) {
+            m_noPrinter = true;
+            m_printError = m_device.isEmpty() ? QStringLiteral("本機沒有安裝印表機")
+                                              : QStringLiteral("找不到印表機「%1」").arg(m_device);
+            return false;
+        }
     }
     printer.setFullPage(true);
     // Every page prints on the paper it was laid out on.
     printer.setPageLayout(layoutOf(page(qBound(1, fromPage, PageCount()))));
     printer.setDocName(QStringLiteral("TOV"));
-    if (!printer.isValid())
+    if (!printer.isValid()) {
+        m_noPrinter = partial == nullptr;
+        m_printError = QStringLiteral("印表機「%1」無法使用").arg(printer.printerName());
         return false;
-    if (!renderTo(&printer, fromPage, toPage, printer.resolution(), nullptr))
+    }
+    QString why;
+    if (!renderTo(&printer, fromPage, toPage, printer.resolution(), &why)) {
+        m_printError = partial ? QStringLiteral("無法寫入檔案「%1」").arg(m_outputFile)
+                               : QStringLiteral("印表機「%1」無法列印").arg(printer.printerName());
         return false;
+    }
     if (!partial)
         return true;
     QFile done(partial->fileName());
     QSaveFile target(m_outputFile);
     if (!done.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly)) {
+        m_printError = QStringLiteral("無法寫入檔案「%1」：%2")
+                           .arg(m_outputFile, done.isOpen() ? target.errorString() : done.errorString());
         target.cancelWriting();
         return false;
     }
     const QByteArray bytes = done.readAll();
     if (target.write(bytes) != bytes.size()) {
+        m_printError = QStringLiteral("無法寫入檔案「%1」：%2").arg(m_outputFile, target.errorString());
         target.cancelWriting();
         return false;
     }
-    return target.commit();
+    if (!target.commit()) {
+        m_printError = QStringLiteral("無法寫入檔案「%1」：%2").arg(m_outputFile, target.errorString());
+        return false;
+    }
+    return true;
 }
 
 bool ReportPrinter::PrintDialog(int kind)

@@ -158,7 +158,13 @@ public:
     QString OutputFileName() const { return m_outputFile; }
     void setOutputFileName(const QString& path) { m_outputFile = path; }
     // Prints pages from..to (1-based; 0 for the first and last page).
+    // False with PrintError() saying why.
     bool PrintDoc(int fromPage = 0, int toPage = 0);
+    // Why the last PrintDoc failed ("" after a print that succeeded).
+    QString PrintError() const { return m_printError; }
+    // The last PrintDoc failed for want of a usable printer (none at all,
+    // or the chosen one missing), not of a file.
+    bool PrinterMissing() const { return m_noPrinter; }
     bool writePdf(const QString& path, int fromPage = 0, int toPage = 0, QString* error = nullptr);
     // Kind 1: page set-up; kind 2: printer choice. True when confirmed.
     bool PrintDialog(int kind);
@@ -229,4 +235,6 @@ private:
 
     QString m_device;
     QString m_outputFile;
+    QString m_printError;
+    bool m_noPrinter = false;
 };

@@ -16,6 +16,7 @@ struct AgentStatus {
     bool sent = false; // false: the request never left (no connection, one in flight, bad text)
     QString code; // reply status, "00" = success; empty when no reply came
     QString message; // the reply's message or error text, or why it was not sent/answered
+    QString replyTime; // when the reply came, as the command log shows it; empty when none came
     bool ok() const { return sent && code == QLatin1String("00"); }
     // It left and a status came back (success or a refusal by the store).
     bool answered() const { return sent && !code.isEmpty(); }
@@ -68,5 +69,8 @@ public:
     virtual int addLogRow(const QString& word, const QString& statement, const QString& status = QStringLiteral("Send"),
                           const QString& message = QString())
         = 0;
-    virtual void completeLogRow(int row, const QString& status, const QString& message) = 0;
+    // The reply time is the clock now when none is given.
+    virtual void completeLogRow(int row, const QString& status, const QString& message,
+                                const QString& replyTime = QString())
+        = 0;
 };

@@ -390,33 +390,31 @@ AgentSession::WaitEnd AgentSession::waitForReply()
         // have its reply read here.
         const bool reading = m_reading;
         m_reading = false;
-        const bool outer = m_waiting;
-        m_waiting = true;
         if (quitting)
             endWait(WaitEnd::Lost);
         QCoreApplication* const app = QCoreApplication::instance();
         if (app)
             app->installEventFilter(this);
-        // The event loop turns one round at a time until the wait has
-        // ended: a round returns once it has handled something (the reply's
-        // bytes, a click, the time limit), so the reply needs no signal to
-        // end a loop of its own, which would cost the event loop a further
-        // wake-up for every reply.
-        while (!m_waitEnded) {
-            if (!m_framesWaiting) {
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-                continue;
-            }
-            // The frames that came, read here, past the socket's signal;
-            // frames that are not the reply keep the wait going.
-            m_framesWaiting = false;
-            readFrames();
-        }
+        // The reply is read from whichever event loop turns when it comes:
+        // this one, or the loop of a box or dialog opened meanwhile (a
+        // store's error box, a file dialog, another page's message), which
+        // keeps this loop from turning until it closes. So the loop here
+        // only turns until the wait has ended.
+        while (!m_waitEnded)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         if (app)
             app->removeEventFilter(this);
-        m_waiting = outer;
         m_reading = reading;
         m_limit->stop();
+    }
+    // Frames that came after the reply (an echo, the agent stopping) have
+    // been read by now; the sender sees its own reply's outcome.
+    if (m_waitEnd == WaitEnd::Reply) {
+        m_retCode = m_answerCode;
+        m_retMsg = m_answerMsg;
+        m_replyTime = m_answerTime;
+    } else {
+        m_replyTime.clear(); // the log takes the moment the wait ended
     }
     m_inFlight = false;
     m_inFlightWord.clear();
@@ -598,6 +596,7 @@ AgentStatus AgentSession::sendAndWait(const QString& word, const QString& dbCode
     r.sent = true;
     const WaitEnd end = waitForReply();
     r.code = end == WaitEnd::Reply ? m_retCode : QString();
+    r.replyTime = end == WaitEnd::Reply ? m_replyTime : QString();
     r.message = m_retMsg;
     if (r.code.isEmpty() && r.message.isEmpty())
         r.message = QStringLiteral("分店沒有回應");
@@ -637,10 +636,10 @@ int AgentSession::addLogRow(const QString& word, const QString& statement, const
     return m_log->add(CommandLog::StoreName(m_corpName, m_custName), word, status, statement, message);
 }
 
-void AgentSession::completeLogRow(int row, const QString& status, const QString& message)
+void AgentSession::completeLogRow(int row, const QString& status, const QString& message, const QString& replyTime)
 {
     if (m_log)
-        m_log->complete(row, status, message);
+        m_log->complete(row, status, message, replyTime);
 }
 
 void AgentSession::WriteLog(const QString& word, const QString& status, bool isNew, const QString& sql,
@@ -719,13 +718,9 @@ bool AgentSession::takeBytes(const QByteArray& bytes)
     // Frames are read after the socket's signal has returned: handling one
     // may turn the event loop (the message panel's flash, a box), and the
     // socket does not signal again while its own signal is still running, so
-    // a command started meanwhile would never see its reply. A sender that
-    // waits reads them itself once the event loop's round has returned;
-    // anything else has them read from the event loop.
-    if (m_waiting && !m_reading && bytes.contains(kETX)) {
-        m_framesWaiting = true;
-        return true;
-    }
+    // a command started meanwhile would never see its reply. The read is
+    // queued, so whichever event loop turns next reads them: a waiting
+    // sender's, or that of a box opened during the wait.
     if (!m_readQueued) {
         m_readQueued = true;
         QMetaObject::invokeMethod(this, &AgentSession::readFrames, Qt::QueuedConnection);
@@ -748,6 +743,8 @@ void AgentSession::readFrames()
     if (m_reading)
         return; // the frame loop below is running further up the stack
     m_reading = true;
+    if (m_readDepth++ == 0)
+        m_answeredInPass = false;
     // One frame at a time off the front of the buffer, so a wait started
     // while a frame is handled reads the following frames in their order.
     QByteArray frame;
@@ -761,17 +758,35 @@ void AgentSession::readFrames()
             payloadAt = -1;
         }
         const bool answering = m_inFlight && !m_waitEnded && answersRequest(reply);
+        if (answering) {
+            // The reply has come: the time limit covers only a reply that
+            // has not, so neither a box its handling opens (the store's
+            // error) nor the connection's loss meanwhile undoes it.
+            m_limit->stop();
+            const QString w = reply.wordUpper();
+            endWait(w == QLatin1String("TCPCLS") && w != m_inFlightWord.toUpper() ? WaitEnd::AgentStopped
+                                                                                  : WaitEnd::Reply);
+        }
+        // A frame that is not the awaited reply may open a box of its own
+        // while the sender still waits: the frames that come meanwhile are
+        // read from the box's loop (one level deep, so a flood of frames
+        // does not nest without end).
+        const bool readsMeanwhile = !answering && m_inFlight && !m_waitEnded && m_readDepth == 1;
+        m_reading = !readsMeanwhile;
+        const bool outerAnswering = m_answering;
         m_answering = answering;
         if (!processFrame(frame, reply, payloadAt))
             showMessage(MessageKind::Panel, QStringLiteral("指令執行錯誤"));
-        m_answering = false;
+        m_answering = outerAnswering;
+        m_reading = true;
         if (answering) {
-            if (reply.wordUpper() == QLatin1String("TCPCLS") && reply.wordUpper() != m_inFlightWord.toUpper())
-                endWait(WaitEnd::AgentStopped);
-            else
-                endWait(WaitEnd::Reply);
+            m_answerCode = m_retCode;
+            m_answerMsg = m_retMsg;
+            m_answerTime = m_replyTime;
+            m_answeredInPass = true;
         }
     }
+    --m_readDepth;
     m_reading = false;
 }
 
@@ -878,7 +893,10 @@ bool AgentSession::processReply(const Reply& r, const QString& frame, const Agen
         m_retMsg = QStringLiteral("遠端TCP通訊服務程式已關閉");
         showMessage(MessageKind::WarningBox, m_retMsg);
     } else if (w == QLatin1String("ECHOSV")) {
-        showMessage(MessageKind::Panel, QStringLiteral("連線正常"));
+        // An echo that came with a command's reply leaves the reply's
+        // outcome on the status line.
+        if (!m_answeredInPass)
+            showMessage(MessageKind::Panel, QStringLiteral("連線正常"));
     } else {
         emit customerPageRequested();
     }

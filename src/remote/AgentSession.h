@@ -7,7 +7,9 @@
 //
 // One request is in flight at a time. The wait for its reply runs the event
 // loop and ends on the reply, on the connection's loss or error, or after
-// the time limit (per-user setting, 300 s by default).
+// the time limit (per-user setting, 300 s by default). Replies are read
+// from whichever event loop turns when they come, a box's opened during the
+// wait included, and the time limit covers only a reply that has not come.
 //
 // What a store sends is bounded: a reply in flight may grow to the reply
 // size limit (per-user setting, 256 MB by default), bytes that come while
@@ -130,9 +132,13 @@ public:
     // A row of the command log for the current store; 0 without a log.
     int addLogRow(const QString& word, const QString& statement, const QString& status = QStringLiteral("Send"),
                   const QString& message = QString()) override;
-    void completeLogRow(int row, const QString& status, const QString& message) override;
+    void completeLogRow(int row, const QString& status, const QString& message,
+                        const QString& replyTime = QString()) override;
 
     bool busy() const { return m_inFlight; }
+    // A request waits for a reply that has not come yet (its handling
+    // under way counts as come).
+    bool awaitingReply() const { return m_inFlight && !m_waitEnded; }
     // The operator's message when a second request is refused.
     static QString BusyText();
     // The operator's message when nothing is connected.
@@ -297,6 +303,8 @@ private:
 
     QByteArray m_recvBuf; // msRecvBuf: bytes of a frame whose end has not come
     bool m_reading = false; // a frame is being handled (a nested data event only collects)
+    int m_readDepth = 0; // read passes under way, one inside the other's box
+    bool m_answeredInPass = false; // the read pass handled the awaited reply
     bool m_readQueued = false; // readFrames is already due
     bool m_answering = false; // the frame being handled answers the request in flight
 
@@ -304,12 +312,13 @@ private:
     bool m_inFlight = false;
     QString m_inFlightWord;
     QString m_inFlightText;
-    bool m_waiting = false; // a sender waits for its reply
     WaitEnd m_waitEnd = WaitEnd::Reply;
+    // The awaited reply's outcome, as it was when it had been handled:
+    // frames read after it (an echo, the agent stopping) change the fields.
+    QString m_answerCode, m_answerMsg, m_answerTime;
     bool m_waitEnded = false;
     int m_limitOverrideMs = 0;
     mutable Limits m_limits;
-    bool m_framesWaiting = false; // frames came that the waiter reads
     bool m_closing = false;
 
     Lamp m_lamp = Lamp::None;

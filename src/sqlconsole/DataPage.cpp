@@ -300,10 +300,10 @@ void DataPage::sendRows(bool fix)
         const int logRow = m_agent->addLogRow(QStringLiteral("UPLOAD"), del);
         const AgentStatus reply = send(QStringLiteral("SERVER"), del);
         if (!reply.ok()) {
-            m_agent->completeLogRow(logRow, QStringLiteral("Failure"), reply.message);
+            m_agent->completeLogRow(logRow, QStringLiteral("Failure"), reply.message, reply.replyTime);
             return;
         }
-        m_agent->completeLogRow(logRow, QStringLiteral("Success"), QStringLiteral("清除資料完成"));
+        m_agent->completeLogRow(logRow, QStringLiteral("Success"), QStringLiteral("清除資料完成"), reply.replyTime);
     }
 
     int refused = 0;

@@ -67,10 +67,10 @@ ScriptBatchResult RunScriptBatch(const QString& text, const SqlMacros& macros, A
             break;
         }
         if (reply.ok()) {
-            sender.completeLogRow(row, QStringLiteral("Success"), reply.message);
+            sender.completeLogRow(row, QStringLiteral("Success"), reply.message, reply.replyTime);
             ++result.succeeded;
         } else {
-            sender.completeLogRow(row, QStringLiteral("Failure"), reply.message);
+            sender.completeLogRow(row, QStringLiteral("Failure"), reply.message, reply.replyTime);
             ++result.failed;
         }
     }

@@ -33,6 +33,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -40,6 +41,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -66,6 +68,8 @@ private slots:
     void typedPort();
     void agentStopsAndOperatorCloses();
     void connectionLostDuringWait();
+    void pageSwitchWhileTheReplyIsShown();
+    void replyWhileABoxIsOpen();
     void operatorSeesTheConnection_data();
     void operatorSeesTheConnection();
     void connectRefused();
@@ -450,6 +454,73 @@ void TestAgentWindow::connectionLostDuringWait()
     QVERIFY(m_w->page0->shpGo->isHidden());
     QVERIFY(m_w->console->cmdQryDB()->isVisible());
     QVERIFY(logFileText().contains("WinsockERROR"));
+}
+
+// The operator turns to another page while the reply's rows are being
+// shown: the command has ended, so the page switch empties the status line
+// and nothing says "執行中...." afterwards.
+void TestAgentWindow::pageSwitchWhileTheReplyIsShown()
+{
+    makeWindow();
+    QVERIFY(pickStoreAndConnect());
+    QVERIFY(m_w->tabPage->switchTo(MainWindow::PageSQL));
+    QTabBar* bar = m_w->tabPage->findChild<QTabBar*>();
+    QVERIFY(bar);
+    bool clicked = false;
+    connect(m_w->session, &AgentSession::message, m_w, [&](AgentSession::MessageKind, const QString& text) {
+        if (clicked || !text.startsWith(u("資料筆數")))
+            return;
+        clicked = true;
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(MainWindow::PageLog).center());
+    });
+    m_w->console->txtSQL()->setText("select name from Cust");
+    QTest::mouseClick(m_w->console->cmdQryDB(), Qt::LeftButton);
+    QVERIFY(clicked);
+    QCOMPARE(m_w->tabPage->currentPage(), int(MainWindow::PageLog));
+    GridModel& log = *m_w->page6()->fgLog->grid();
+    QCOMPARE(log.textMatrix(1, CommandLog::ColStatus), QString("Success"));
+    QCOMPARE(m_w->elaMsg->caption(), QString());
+    QCOMPARE(m_w->fgSQL->rows(), 3);
+}
+
+// A box opens while a command waits (another page's message, a file
+// dialog: its own event loop, as a modal box's exec runs it) and stays open
+// past the time limit: the rows show as soon as the reply comes, the log
+// row is completed with the reply, and the connection stays.
+void TestAgentWindow::replyWhileABoxIsOpen()
+{
+    makeWindow();
+    QVERIFY(pickStoreAndConnect());
+    QVERIFY(m_w->tabPage->switchTo(MainWindow::PageSQL));
+    m_w->session->setReplyTimeLimitMs(400);
+    m_agent->script(
+        "Select",
+        TestAgent::reply(
+            TestAgent::frame("Select", "00", 2, TestAgent::recordSet({"name"}, {{u("甲")}, {u("乙")}}, kSep)), 200));
+    int rowsInBox = -1;
+    QString captionInBox;
+    // The box opens once the command has gone out.
+    connect(m_agent, &TestAgent::requestReceived, m_w, [&](const TestAgent::Request& r) {
+        if (r.word != QLatin1String("Select"))
+            return;
+        QTimer::singleShot(0, m_w, [&] {
+            QEventLoop box;
+            QTimer::singleShot(1200, &box, &QEventLoop::quit);
+            box.exec();
+            rowsInBox = m_w->fgSQL->rows();
+            captionInBox = m_w->elaMsg->caption();
+        });
+    });
+    m_w->console->txtSQL()->setText("select name from T");
+    QTest::mouseClick(m_w->console->cmdQryDB(), Qt::LeftButton);
+    QCOMPARE(rowsInBox, 3);
+    QCOMPARE(captionInBox, u("資料筆數：2"));
+    GridModel& log = *m_w->page6()->fgLog->grid();
+    QCOMPARE(log.textMatrix(1, CommandLog::ColStatus), QString("Success"));
+    QCOMPARE(log.textMatrix(1, CommandLog::ColMessage), u("資料筆數：2"));
+    QVERIFY(!m_w->page0->shpGo->isHidden());
+    QVERIFY(m_w->session->connected());
+    QVERIFY(m_w->console->cmdQryDB()->isVisible());
 }
 
 // What the operator sees when a command does not end with its reply:

@@ -6,12 +6,14 @@
 #include "core/GridModel.h"
 #include "printing/Fonts.h"
 #include "printing/ReportPrinter.h"
+#include "printing/TableString.h"
 #include "printing/frmPrint.h"
 #include "printing/frmVSPBlank.h"
 #include "printing/frmVSPTOV.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -44,6 +46,9 @@ private slots:
     void windowsFontsMapToInstalledOnes();
     void gridPrintsEveryRow();
     void unwrappedLineIsCutAtTheColumn();
+    void figuresStayOnOneLine_data();
+    void figuresStayOnOneLine();
+    void gridDatesStayOnOneLine();
     void code39BarsOrNothing();
 
 private:
@@ -582,6 +587,102 @@ void TstEngine::unwrappedLineIsCutAtTheColumn()
     QCOMPARE(it.rect.left(), 750.0);
     QCOMPARE(it.rect.right(), p.PageWidth() - 750);
     QCOMPARE(p.CurrentY(), y + p.lineHeight());
+}
+
+// Dates and amounts are read whole: a table keeps each on one line inside
+// its cell, in a smaller font when the column is too narrow for it at the
+// table's font (down to half of it), while other texts wrap as before. The
+// cases are the reports' own fonts and column widths.
+void TstEngine::figuresStayOnOneLine_data()
+{
+    QTest::addColumn<double>("size");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("whole");
+    // The out-of-warranty list: 12 pt, the contract's end in 1200 twips,
+    // the amount right-aligned in 1200.
+    const QString warranty = QStringLiteral("<1500|<2600|<2000|<1700|<^1200|>1200;");
+    QTest::newRow("contract end") << 12.0 << warranty << 4 << "2026/12/28" << true;
+    QTest::newRow("Republic-of-China date") << 12.0 << warranty << 4 << "115/12/28" << true;
+    QTest::newRow("amount") << 12.0 << warranty << 5 << "1234567890" << true;
+    QTest::newRow("grouped amount with a sign") << 12.0 << warranty << 5 << "-1,234,567.50" << true;
+    QTest::newRow("telephone") << 12.0 << warranty << 3 << "02-2345-678901" << true;
+    QTest::newRow("a name wraps") << 12.0 << warranty << 4 << QString::fromUtf8("台北信義分店") << false;
+    QTest::newRow("a date with a time wraps at its blank") << 12.0 << warranty << 4 << "2026/12/28 10:15" << false;
+    QTest::newRow("past half the size a figure wraps")
+        << 12.0 << QStringLiteral("<500|<500;") << 0 << "2026/12/28" << false;
+    QTest::newRow("column that does not wrap: shrunk, not cut")
+        << 12.0 << QStringLiteral("<1200|<1100~;") << 1 << "2026/12/28" << true;
+    QTest::newRow("10 pt in 1200 twips fits as it is") << 10.0 << warranty << 4 << "2026/12/28" << true;
+}
+
+void TstEngine::figuresStayOnOneLine()
+{
+    QFETCH(double, size);
+    QFETCH(QString, format);
+    QFETCH(int, column);
+    QFETCH(QString, text);
+    QFETCH(bool, whole);
+    ReportPrinter p;
+    p.setFontName(QStringLiteral("標楷體"));
+    p.setFontSize(size);
+    p.setMarginLeft(1000);
+    p.StartDoc();
+    p.setTableSep(QStringLiteral("|;"));
+    const TableFormat cols = TableString::parseFormat(format, QLatin1Char('|'), QLatin1Char(';'));
+    QStringList cells(cols.size(), QStringLiteral("x"));
+    cells[column] = text;
+    p.AddTable(format, QString(), cells.join(QLatin1Char('|')) + QLatin1Char(';'));
+    p.EndDoc();
+    double left = p.MarginLeft();
+    for (int c = 0; c < column; ++c)
+        left += cols.at(c).width;
+    const double right = left + cols.at(column).width;
+    const PrintItem* it = p.findText(1, text);
+    if (!whole) {
+        QVERIFY(!it);
+        return;
+    }
+    QVERIFY2(it, qPrintable(p.pageTexts(1).join(QLatin1Char('/'))));
+    QVERIFY(!it->clip);
+    QVERIFY(it->font.pixelSize() <= qRound(size * 20));
+    // Inside its cell's frame, as the font prints it.
+    const double printed = QFontMetricsF(it->font).horizontalAdvance(text);
+    QVERIFY2(it->rect.left() > left && it->rect.left() + printed < right,
+             qPrintable(QStringLiteral("%1..%2 in %3..%4")
+                            .arg(it->rect.left())
+                            .arg(it->rect.left() + printed)
+                            .arg(left)
+                            .arg(right)));
+    // On the row's line: its baseline is that of the other cells.
+    const PrintItem* other = p.findText(1, QStringLiteral("x"));
+    QVERIFY(other);
+    QCOMPARE(it->rect.top() + it->ascent, other->rect.top() + other->ascent);
+}
+
+// The code table prints its grid with the widths the screen shows: a date
+// column sized to its dates in the grid's font (新細明體 9 pt, narrower than
+// the report's 標楷體 10 pt) keeps each date on one line in the report.
+void TstEngine::gridDatesStayOnOneLine()
+{
+    FlexGrid grid;
+    grid.setFont(QFont(MapFontFamily(QStringLiteral("新細明體")), 9));
+    GridModel* g = grid.grid();
+    g->setFormatString(QStringLiteral("<代碼|<代碼說明|<建檔日期|<修改日期"));
+    g->addRow(
+        {QStringLiteral("A1"), QStringLiteral("測試"), QStringLiteral("2026/12/28"), QStringLiteral("2026/01/05")});
+    g->addRow({QStringLiteral("A2"), QStringLiteral("測試二"), QStringLiteral("2025/11/30"), QString()});
+    grid.resize(800, 300);
+    grid.autoSize(0, g->cols() - 1);
+    frmPrint f;
+    f.ResetPage();
+    ReportPrinter& p = *f.vsp;
+    p.StartDoc();
+    p.RenderControl(&grid);
+    p.EndDoc();
+    for (const char* date : {"2026/12/28", "2026/01/05", "2025/11/30"})
+        QVERIFY2(p.findText(1, QString::fromLatin1(date)), qPrintable(p.pageTexts(1).join(QLatin1Char('/'))));
 }
 
 void TstEngine::code39BarsOrNothing()

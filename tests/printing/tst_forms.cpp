@@ -10,6 +10,7 @@
 #include "printing/frmVSPTOV.h"
 
 #include <QPlainTextEdit>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,6 +30,8 @@ private slots:
     void setupPrinterOnEmptyDocumentDoesNothing();
     void setupPrinterConfirmedPrintsAll();
     void printFailureIsReported();
+    void printFailureSaysWhy_data();
+    void printFailureSaysWhy();
     void checkSysPrinter_data();
     void checkSysPrinter();
     void isPrinterInstalledIsExact();
@@ -237,6 +240,53 @@ void TstForms::printFailureIsReported()
     f.cmdPrint->click();
     QVERIFY(f.cmdPrint->isEnabled());
     QCOMPARE(ui.count(QStringLiteral("warning")), 1);
+}
+
+// A print that fails says why, on each button that prints; without a
+// printer it points to the PDF file the printer choice offers.
+void TstForms::printFailureSaysWhy_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<QString>("file"); // "" prints to the printer
+    QTest::addColumn<QString>("why");
+    QTest::addColumn<bool>("pointsToPdf");
+    const QString missing = QStringLiteral("不存在的印表機");
+    QTest::newRow("列印, no printer at all")
+        << "cmdPrint" << QString() << QString() << QStringLiteral("本機沒有安裝印表機") << true;
+    QTest::newRow("列印本頁, no printer at all")
+        << "cmdPrintPage" << QString() << QString() << QStringLiteral("本機沒有安裝印表機") << true;
+    QTest::newRow("列印, a printer that is not there")
+        << "cmdPrint" << missing << QString() << QStringLiteral("找不到印表機「不存在的印表機」") << true;
+    QTest::newRow("指定印表機, a printer that is not there")
+        << "cmdSetupPrinter" << missing << QString() << QStringLiteral("找不到印表機「不存在的印表機」") << true;
+    QTest::newRow("列印, a file in a missing folder")
+        << "cmdPrint" << QString() << "no/such/folder/x.pdf" << QStringLiteral("無法寫入檔案「") << false;
+}
+
+void TstForms::printFailureSaysWhy()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, device);
+    QFETCH(QString, file);
+    QFETCH(QString, why);
+    QFETCH(bool, pointsToPdf);
+    if (file.isEmpty() && !QPrinterInfo::availablePrinterNames().isEmpty())
+        QSKIP("this machine has printers");
+    ScriptedUi ui;
+    frmPrint f;
+    pages(f, 2);
+    f.vsp->setDevice(device);
+    f.vsp->setOutputFileName(file.isEmpty() ? QString() : m_dir.filePath(file));
+    if (button == "cmdSetupPrinter")
+        ui.answer(QStringLiteral("printDialog"), true, {{QStringLiteral("printer"), device}});
+    f.findChild<QPushButton*>(button)->click();
+    const QList<UiRequest> boxes = ui.requestsOf(QStringLiteral("warning"));
+    QCOMPARE(boxes.size(), 1);
+    const QString text = boxes.first().args.value(QStringLiteral("text")).toString();
+    QVERIFY2(text.contains(QStringLiteral("列印失敗: ") + why), qPrintable(text));
+    QCOMPARE(text.contains(QStringLiteral("指定印表機")) && text.contains(QStringLiteral("列印到檔案（PDF）")),
+             pointsToPdf);
 }
 
 void TstForms::checkSysPrinter_data()

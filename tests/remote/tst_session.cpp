@@ -12,11 +12,13 @@
 
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QEventLoop>
 #include <QScopeGuard>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
+#include <QTime>
 #include <QTimer>
 #include <memory>
 
@@ -45,6 +47,10 @@ private slots:
     void splitFrames_data();
     void splitFrames();
     void twoFramesInOneWrite();
+    void mergedFramesKeepTheReply_data();
+    void mergedFramesKeepTheReply();
+    void replyDuringABox_data();
+    void replyDuringABox();
     void disconnectDuringWait();
     void writeToADroppedConnection();
     void timeLimit();
@@ -257,12 +263,161 @@ void TestSession::twoFramesInOneWrite()
     m_agent->script("SERVER", TestAgent::reply(both));
     QString sql = "delete from Cust";
     QVERIFY(m_s->ExecSQL(sql));
-    QCOMPARE(m_s->retMsg(), u("遠端TCP通訊服務程式已關閉")); // the later frames were read too
-    bool echo = false;
-    for (const auto& m : messages())
-        echo = echo || m.second == u("連線正常");
-    QVERIFY(echo);
+    // The later frames were read too (the agent stopped), and the command
+    // keeps its own reply's outcome.
+    QCOMPARE(m_s->retMsg(), u("執行完成，共有3筆記錄被變更"));
+    QCOMPARE(messages().last(), qMakePair(Kind::WarningBox, u("遠端TCP通訊服務程式已關閉")));
     QCOMPARE(m_s->lamp(), Lamp::Wait);
+}
+
+// Frames that come in the same write as a command's reply are read after
+// it; the command, its log row and the status line keep the reply's outcome.
+void TestSession::mergedFramesKeepTheReply_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<bool>("succeeds");
+    QTest::addColumn<QString>("logged");
+    const QString rows = TestAgent::recordSet({"name"}, {{"a"}, {"b"}, {"c"}, {"d"}}, kSep);
+    const QByteArray select = TestAgent::frame("Select", "00", 4, rows);
+    const QByteArray refused = TestAgent::frame("Select", "01", 0, u("無效的資料表名稱"));
+    QTest::newRow("rows, then an echo") << select << TestAgent::frame("ECHOSV") << true << u("資料筆數：4");
+    QTest::newRow("a refusal, then an echo") << refused << TestAgent::frame("ECHOSV") << false << u("無效的資料表名稱");
+    QTest::newRow("rows, then the agent stops") << select << TestAgent::frame("TCPCLS") << true << u("資料筆數：4");
+}
+
+void TestSession::mergedFramesKeepTheReply()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(QByteArray, after);
+    QFETCH(bool, succeeds);
+    QFETCH(QString, logged);
+    QVERIFY(connectSession());
+    m_agent->script("Select", TestAgent::reply(reply + after));
+    const int shown = int(messages().size());
+    QString sql = "select name from T";
+    QCOMPARE(m_s->ExecSQL(sql), succeeds);
+    QCOMPARE(m_log->textMatrix(1, CommandLog::ColStatus), QString(succeeds ? "Success" : "Failure"));
+    QCOMPARE(m_log->textMatrix(1, CommandLog::ColMessage), logged);
+    // The status line: the reply's outcome, not the echo's "連線正常".
+    QString statusLine;
+    for (qsizetype i = shown; i < messages().size(); ++i)
+        if (messages().at(i).first == Kind::Panel)
+            statusLine = messages().at(i).second;
+    if (succeeds)
+        QCOMPARE(statusLine, logged);
+    else
+        QVERIFY(statusLine.isEmpty());
+    QTRY_COMPARE(m_s->pendingBytes(), qsizetype(0)); // every frame was read
+    if (after.contains("TCPCLS"))
+        QCOMPARE(m_s->lamp(), Lamp::Wait);
+}
+
+// A box or dialog runs an event loop of its own (a modal box's exec) while
+// a command waits: the reply is read in that loop as soon as it comes, and
+// the time limit, shorter than the box stays open, does not undo it.
+void TestSession::replyDuringABox_data()
+{
+    QTest::addColumn<QString>("box"); // what opens it
+    QTest::addColumn<bool>("succeeds");
+    QTest::addColumn<bool>("ownRequest"); // the console's own request (script batch, upload), not ExecSQL
+    QTest::newRow("a dialog opened by a timer") << "timer" << true << false;
+    QTest::newRow("the store's error box of the failing statement") << "error" << false << false;
+    QTest::newRow("the box of a frame before the reply") << "earlier" << true << false;
+    QTest::newRow("a dialog during the console's own request") << "timer" << true << true;
+    QTest::newRow("the store's error box, the console's own request") << "error" << false << true;
+}
+
+void TestSession::replyDuringABox()
+{
+    QFETCH(QString, box);
+    QFETCH(bool, succeeds);
+    QFETCH(bool, ownRequest);
+    QVERIFY(connectSession());
+    m_s->setReplyTimeLimitMs(500);
+    const QByteArray reply = succeeds
+        ? TestAgent::frame("Select", "00", 2, TestAgent::recordSet({"name"}, {{u("甲")}, {u("乙")}}, kSep))
+        : TestAgent::frame("Select", "01", 0, u("語法錯誤"));
+    TestAgent::Action action;
+    if (box == "earlier") {
+        // A failing table list ahead of the reply opens its box first.
+        action.writes = {TestAgent::frame("LTABLE", "01", 0, u("無法取得表格")), reply};
+        action.delayMs = 50;
+        action.gapMs = 200;
+    } else {
+        action.writes = {reply};
+        action.delayMs = 200;
+    }
+    m_agent->script("Select", action);
+
+    // The box: its own loop for 2.5 s, five times the limit; it notes
+    // when the reply had been read and what the session showed then.
+    bool opened = false;
+    bool repliedInBox = false, connectedAtClose = false;
+    int rowsAtClose = -1;
+    QString readAt;
+    auto openBox = [&] {
+        if (opened)
+            return;
+        opened = true;
+        QEventLoop loop;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, &loop, [&] {
+            if (!repliedInBox && !m_s->awaitingReply()) {
+                repliedInBox = true;
+                readAt = CommandLog::TimeText();
+            }
+        });
+        watch.start(10);
+        QTimer::singleShot(2500, &loop, &QEventLoop::quit);
+        loop.exec();
+        rowsAtClose = m_sql->rows();
+        connectedAtClose = m_s->connected();
+    };
+    if (box == "timer") {
+        QTimer::singleShot(50, this, openBox);
+    } else {
+        const QString text = box == "error" ? u("語法錯誤") : u("無法取得表格");
+        connect(m_s, &AgentSession::message, this, [&, text](AgentSession::MessageKind kind, const QString& shown) {
+            if (kind == Kind::CriticalBox && shown == text)
+                openBox();
+        });
+    }
+    QString sql = "select name from T";
+    AgentStatus own;
+    if (ownRequest) {
+        own = m_s->sendAndWait("Select", "01", sql);
+        QCOMPARE(own.ok(), succeeds);
+        QCOMPARE(own.code, QString(succeeds ? "00" : "01"));
+    } else {
+        QCOMPARE(m_s->ExecSQL(sql), succeeds);
+    }
+    QVERIFY(opened);
+    QVERIFY(repliedInBox);
+    QVERIFY(connectedAtClose);
+    if (succeeds)
+        QCOMPARE(rowsAtClose, 3); // the rows were shown while the box was open
+    QVERIFY(m_s->connected());
+    QCOMPARE(m_s->lamp(), Lamp::Go);
+    const QString message = succeeds ? u("資料筆數：2") : u("語法錯誤");
+    QString replyTime;
+    if (ownRequest) {
+        QCOMPARE(own.message, message);
+        replyTime = own.replyTime; // what the console's log row is completed with
+    } else {
+        QCOMPARE(m_log->textMatrix(1, CommandLog::ColStatus), QString(succeeds ? "Success" : "Failure"));
+        QCOMPARE(m_log->textMatrix(1, CommandLog::ColMessage), message);
+        replyTime = m_log->textMatrix(1, CommandLog::ColReplyTime);
+    }
+    QVERIFY(!logFileText().contains(u("逾時")));
+    // The reply time is when the reply came, not when the box closed.
+    const QTime replied = QTime::fromString(replyTime, "HH:mm:ss");
+    const QTime seen = QTime::fromString(readAt, "HH:mm:ss");
+    QVERIFY2(replied.isValid() && seen.isValid(), qPrintable(replyTime));
+    QVERIFY2(qAbs(replied.secsTo(seen)) <= 1, qPrintable(readAt));
+    // The connection serves the next command.
+    QVERIFY(m_s->execWithStatus("select name from Cust order by amt", "01").ok());
+    QCOMPARE(m_sql->textMatrix(1, 0), u("測試店"));
 }
 
 void TestSession::disconnectDuringWait()

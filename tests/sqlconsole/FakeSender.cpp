@@ -51,7 +51,7 @@ int FakeSender::addLogRow(const QString& word, const QString& statement, const Q
     return int(log.size()) - 1;
 }
 
-void FakeSender::completeLogRow(int row, const QString& status, const QString& message)
+void FakeSender::completeLogRow(int row, const QString& status, const QString& message, const QString&)
 {
     if (row < 0 || row >= log.size())
         return;

@@ -51,7 +51,8 @@ public:
     QString loginTag() const override { return QString(); }
     int addLogRow(const QString& word, const QString& statement, const QString& status = QStringLiteral("Send"),
                   const QString& message = QString()) override;
-    void completeLogRow(int row, const QString& status, const QString& message) override;
+    void completeLogRow(int row, const QString& status, const QString& message,
+                        const QString& replyTime = QString()) override;
 
     static AgentStatus ok(const QString& message = QString());
     static AgentStatus failed(const QString& message);

@@ -88,7 +88,7 @@ public:
         log.append({word, status, true, statement, message, int(log.size())});
         return int(log.size()) - 1;
     }
-    void completeLogRow(int row, const QString& status, const QString& message) override
+    void completeLogRow(int row, const QString& status, const QString& message, const QString& = QString()) override
     {
         const QString word = row >= 0 && row < log.size() ? log.at(row).word : QString();
         log.append({word, status, false, QString(), message, row});
