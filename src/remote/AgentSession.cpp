@@ -400,8 +400,13 @@ AgentSession::WaitEnd AgentSession::waitForReply()
         // store's error box, a file dialog, another page's message), which
         // keeps this loop from turning until it closes. So the loop here
         // only turns until the wait has ended.
-        while (!m_waitEnded)
+        while (!m_waitEnded) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            // Frames that came in this round are read now, not in a round
+            // of their own.
+            if (m_readQueued)
+                QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+        }
         if (app)
             app->removeEventFilter(this);
         m_reading = reading;
