@@ -5,6 +5,7 @@
 #include "core/ErrorLog.h"
 #include "core/Ui.h"
 #include "core/VbColor.h"
+#include "dialogs/FormWindows.h"
 #include "dialogs/Twips.h"
 
 #include <QApplication>
@@ -74,6 +75,7 @@ void frmMsg::SHOWMSG(const QVariant& pvMsg, const QVariant& pvSeconds)
 frmMsg::frmMsg(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
+    KeepOwnKeys(this);
     setObjectName(QStringLiteral("frmMsg"));
     setModal(true);
     setAttribute(Qt::WA_DeleteOnClose); // each close unloads the notice
