@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -245,6 +246,17 @@ private:
     bool m_swallowing = false;
 };
 
+// Draws a button's caption broken into lines where it needs more than one.
+class WrappingCaption : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& pal, bool enabled,
+                      const QString& text, QPalette::ColorRole textRole) const override
+    {
+        QProxyStyle::drawItemText(painter, rect, flags | Qt::TextWordWrap, pal, enabled, text, textRole);
+    }
+};
+
 void installConventions()
 {
     qApp->installEventFilter(new ConventionFilter(qApp));
@@ -264,6 +276,19 @@ void KeepOwnKeys(QWidget* window)
 {
     if (window)
         window->setProperty(kOwnKeys, true);
+}
+
+void WrapCaption(QAbstractButton* button)
+{
+    if (!button)
+        return;
+    static QPointer<WrappingCaption> style;
+    if (!style) {
+        style = new WrappingCaption(QApplication::style()->name());
+        style->setParent(qApp);
+    }
+    button->setStyle(style);
+    button->setProperty("WrapCaption", true);
 }
 
 QWidget* AskingWindow(const QWidget* except)

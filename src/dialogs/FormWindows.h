@@ -4,6 +4,7 @@
 // window, and the window a box, picker or preview belongs to.
 #include <QPointer>
 
+class QAbstractButton;
 class QDialog;
 class QWidget;
 
@@ -21,6 +22,10 @@ class QWidget;
 // come.
 void GiveEscapeRole(QWidget* window);
 void KeepOwnKeys(QWidget* window);
+
+// A button whose caption does not fit on one line at its size breaks it
+// into lines at the word breaks, as the forms' buttons always did.
+void WrapCaption(QAbstractButton* button);
 
 // The window that asks for a box, a picker or a preview: the modal window in
 // front, else the active window, else the main window (never except).
