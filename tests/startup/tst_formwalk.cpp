@@ -42,6 +42,8 @@
 #include "printing/frmPrint.h"
 #include "printing/frmVSPBlank.h"
 #include "remote/RemoteOpeners.h"
+#include "remote/fmSetAuthority.h"
+#include "sqlconsole/fmSampleConn.h"
 #include "service/ServiceOpeners.h"
 #include "shipping/ShippingOpeners.h"
 #include "billing/BillingOpeners.h"
@@ -87,11 +89,12 @@ public:
 
 private:
     inline static const QSet<QString> kReal
-        = {QStringLiteral("frmSure"),     QStringLiteral("frmInput"),        QStringLiteral("frmCode"),
-           QStringLiteral("frmPickF1"),   QStringLiteral("frmPickF2"),       QStringLiteral("frmCombo"),
-           QStringLiteral("frmSelect"),   QStringLiteral("frmPickServType"), QStringLiteral("frmFgDate"),
-           QStringLiteral("frmANumKey"),  QStringLiteral("frmMsg"),          QStringLiteral("frmPrint"),
-           QStringLiteral("frmVSPBlank"), QStringLiteral("frmVSPTOV"),       QStringLiteral("fmAddCust")};
+        = {QStringLiteral("frmSure"),      QStringLiteral("frmInput"),        QStringLiteral("frmCode"),
+           QStringLiteral("frmPickF1"),    QStringLiteral("frmPickF2"),       QStringLiteral("frmCombo"),
+           QStringLiteral("frmSelect"),    QStringLiteral("frmPickServType"), QStringLiteral("frmFgDate"),
+           QStringLiteral("frmANumKey"),   QStringLiteral("frmMsg"),          QStringLiteral("frmPrint"),
+           QStringLiteral("frmVSPBlank"),  QStringLiteral("frmVSPTOV"),       QStringLiteral("fmAddCust"),
+           QStringLiteral("fmSampleConn"), QStringLiteral("fmSetAuthority")};
     RealUi m_real;
 };
 
@@ -510,6 +513,18 @@ void TestFormWalk::everyWindow()
     // The shared pickers, boxes and previews with sample arguments.
     QLineEdit code, dscp;
     const QString sql = QStringLiteral("SELECT CorpName, CustName FROM CustData");
+    // The register's add-store dialog, the operators' rights and the SQL
+    // console's sample connection.
+    walker.open(QStringLiteral("cmdAddStore"), [main] { main->page0->cmdAddStore->click(); });
+    walker.open(QStringLiteral("fmSetAuthority"), [] {
+        StoreUsers::RightFlags flags;
+        RegisterSetAuthorityUi();
+        AskRightFlags(flags);
+    });
+    walker.open(QStringLiteral("fmSampleConn"), [] {
+        QString text;
+        fmSampleConn::Ask(&text);
+    });
     walker.open(QStringLiteral("frmSure"), [] { SureMsg(QStringLiteral("是否確定?")); });
     walker.open(QStringLiteral("frmInput"), [] {
         Ui::instance().run({QStringLiteral("frmInput"), {{QStringLiteral("prompt"), QStringLiteral("請輸入")}}});
