@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -136,6 +137,11 @@ frmMsg::frmMsg(QWidget* parent)
     const QString description = QGuiApplication::applicationDisplayName();
     m_lblMsg->setText(description.isEmpty() ? gAppTitle : description);
     m_lblMsg->adjustSize();
+    // A description longer than the room right of its place grows to the
+    // left, so it shows whole inside the frame.
+    const int room = m_frame->width() - TwipsToPx(60);
+    if (m_lblMsg->geometry().right() >= room)
+        m_lblMsg->move(std::max(0, room - m_lblMsg->width()), m_lblMsg->y());
     m_txt->clear();
 
     m_timer = new QTimer(this);

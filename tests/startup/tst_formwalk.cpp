@@ -233,7 +233,8 @@ public:
         walkNew();
         // Buttons that show no window here: the notification link without its
         // host, the address export writing its file.
-        static const QSet<QString> windowless = {QStringLiteral("cmdSMS2"), QStringLiteral("cmdExportIP")};
+        static const QSet<QString> windowless
+            = {QStringLiteral("cmdSMS2"), QStringLiteral("cmdExportIP"), QStringLiteral("fmCustRecQry.FormShow")};
         if (walked.size() == before && !windowless.contains(what))
             faults << what + QStringLiteral(": no window shown");
     }
@@ -516,6 +517,11 @@ void TestFormWalk::everyWindow()
     // The register's add-store dialog, the operators' rights and the SQL
     // console's sample connection.
     walker.open(QStringLiteral("cmdAddStore"), [main] { main->page0->cmdAddStore->click(); });
+    // The forms opened from a store row and from other forms.
+    const CurrentStore store = main->page0->selectedStore();
+    for (const char* form : {"fmGAVOInput.ShowForm", "fmCustRecQry.FormShow"})
+        walker.open(QLatin1String(form), [&store, form] { OpenForm(QLatin1String(form), store); });
+    walker.open(QStringLiteral("frmMsg"), [] { frmMsg::SHOWMSG(QStringLiteral("存檔完成"), 1); });
     walker.open(QStringLiteral("fmSetAuthority"), [] {
         StoreUsers::RightFlags flags;
         RegisterSetAuthorityUi();
