@@ -54,6 +54,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -64,6 +65,7 @@
 #include <QScrollArea>
 #include <QSet>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -157,22 +159,8 @@ QString nameOf(const QWidget* w)
     return n.isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : n;
 }
 
-// Controls squeezed by rows whose layout is wider than their window; each
-// must still be cut, so the list shrinks as they are mended.
-const QSet<QString> kStillCut = {QStringLiteral("fmTOV.cmdECHO"),
-                                 QStringLiteral("fmTOV.chkCustPort"),
-                                 QStringLiteral("fmTOV.cmdQryServLog"),
-                                 QStringLiteral("fmQueryBill.cmdPrintEI"),
-                                 QStringLiteral("fmQueryBill.cmdPrintList"),
-                                 QStringLiteral("fmQueryBill.cmdPrintEIList"),
-                                 QStringLiteral("fmQueryBill.cmdPrintEIList2"),
-                                 QStringLiteral("fmQueryBill.optSales_1"),
-                                 QStringLiteral("fmQueryBill.optSales_2"),
-                                 QStringLiteral("fmQueryBill.optSales_3")};
-
 class Walker {
 public:
-    QSet<QString> stillCut;
     QStringList faults;
     QStringList walked;
     int fitFaults = 0;
@@ -434,10 +422,6 @@ public:
 private:
     void fit(const QString& control, const QString& why)
     {
-        if (kStillCut.contains(control)) {
-            stillCut.insert(control);
-            return;
-        }
         ++fitFaults;
         faults << control + QStringLiteral(": ") + why;
     }
@@ -563,11 +547,25 @@ void TestFormWalk::everyWindow()
     for (const QString& f : std::as_const(walker.faults))
         qInfo().noquote() << f;
     gMainForm = nullptr;
-    for (const QString& c : kStillCut)
-        if (!walker.stillCut.contains(c))
-            walker.faults << c + QStringLiteral(": now whole, off the list of the cut ones");
     QVERIFY2(walker.faults.isEmpty(), qPrintable(QString::number(walker.faults.size()) + QStringLiteral(" faults")));
 }
 
-QTEST_MAIN(TestFormWalk)
+// The windows at their own sizes on a desktop screen: the offscreen
+// platform's default screen of 800 x 600 would squeeze the main window.
+int main(int argc, char** argv)
+{
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("screen.json"));
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly))
+        return 1;
+    file.write(R"({"screens": [{"name": "desk", "x": 0, "y": 0, "width": 1280, "height": 1024,)"
+               R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    file.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
+    QApplication app(argc, argv);
+    TestFormWalk test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_formwalk.moc"
