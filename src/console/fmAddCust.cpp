@@ -9,6 +9,7 @@
 #include "dialogs/NamedWidgets.h"
 #include "dialogs/ElasticPanel.h"
 #include "dialogs/FormConventions.h"
+#include "dialogs/FormWindows.h"
 #include "dialogs/KeyCodes.h"
 #include "dialogs/MainForm.h"
 #include "dialogs/RealUi.h"
@@ -43,6 +44,7 @@ QPlainTextEdit* multiBox(QWidget* parent, const char* name)
 fmAddCust::fmAddCust(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
+    GiveEscapeRole(this);
     setObjectName(QStringLiteral("fmAddCust"));
     setModal(true);
     setWindowTitle(QStringLiteral("新增客戶"));

@@ -13,6 +13,7 @@
 #include "dialogs/ElasticPanel.h"
 #include "dialogs/FlexGrid.h"
 #include "dialogs/FormConventions.h"
+#include "dialogs/FormWindows.h"
 #include "dialogs/KeyCodes.h"
 #include "dialogs/MainForm.h"
 #include "dialogs/NamedWidgets.h"
@@ -144,6 +145,7 @@ fmQryC::fmQryC(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWind
     for (QLineEdit* e : {txtYear, txtMonth})
         e->setAlignment(Qt::AlignRight);
     Label2 = label(QStringLiteral("(年/月)"), twipsRect(3210, 405, 705, 255));
+    Label2->resize(Label2->size().expandedTo(Label2->sizeHint())); // whole at the form's font
     paint(Label2, QPalette::Window, 0x009EE7BA);
     cmdAMList = button("cmdAMList", QStringLiteral("AM客戶查詢"), twipsRect(4560, 210, 1815, 765));
     cmdPrintAM = button("cmdPrintAM", QStringLiteral("月繳費單列印"), twipsRect(6570, 210, 1845, 735));
@@ -152,6 +154,7 @@ fmQryC::fmQryC(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWind
     cmdPrintAM->hide();
     cmdAccountUse = button("cmdAccountUse", QStringLiteral("會計用客戶表"), twipsRect(9930, 270, 1845, 855));
     cmdAllCustQry = button("cmdAllCustQry", QStringLiteral("所有客戶合約 一覽表"), twipsRect(11910, 270, 1845, 855));
+    WrapCaption(cmdAllCustQry);
     cmdCustQry = button("cmdCustQry", QStringLiteral("客戶合約到期查詢"), twipsRect(120, 1170, 2205, 855));
     txtDateB = box("txtDateB", twipsRect(2385, 1395, 1935, 450));
     Label9 = label(QStringLiteral("～"), twipsRect(4335, 1425, 375, 375));
@@ -164,6 +167,7 @@ fmQryC::fmQryC(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWind
     }
     cmdNewCustQry = button("cmdNewCustQry", QStringLiteral("合約過期客戶查詢"), twipsRect(8160, 1290, 2265, 855));
     cmdMonthQry = button("cmdMonthQry", QStringLiteral("當月應收客戶資料"), twipsRect(10620, 1290, 1275, 855));
+    WrapCaption(cmdMonthQry);
     cmdPrint = button("cmdPrint", QStringLiteral("列印"), twipsRect(12000, 1380, 1845, 735));
     cmdPrintA = button("cmdPrintA", QStringLiteral("保外客戶表"), twipsRect(120, 2100, 2205, 855));
     cmdPrintB = button("cmdPrintB", QStringLiteral("保外客戶服務記錄表"), twipsRect(2430, 2100, 2625, 855));

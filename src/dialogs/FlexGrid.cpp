@@ -962,8 +962,13 @@ void FlexGrid::mouseDoubleClickEvent(QMouseEvent* e)
     trackMouse(e->position().toPoint());
     m_inDoubleClick = true;
     QTableView::mouseDoubleClickEvent(e);
-    if (e->button() == Qt::LeftButton)
-        emit dblClick();
+    // A double click acts on the cell under the pointer: none below the
+    // rows, and the cell it lands on is the current one when it acts.
+    if (e->button() != Qt::LeftButton || m_mouseRow < 0)
+        return;
+    if (m_mouseRow != row() || m_mouseCol != col())
+        setCurrentCell(m_mouseRow, m_mouseCol);
+    emit dblClick();
 }
 
 bool FlexGrid::eventFilter(QObject* o, QEvent* e)

@@ -5,7 +5,9 @@
 #include "core/VbColor.h"
 #include "dialogs/ElasticPanel.h"
 #include "dialogs/FlexGrid.h"
+#include "dialogs/FormWindows.h"
 #include "dialogs/KeyCodes.h"
+#include "dialogs/MainForm.h"
 #include "dialogs/Twips.h"
 #include "records/RecordSql.h"
 
@@ -15,6 +17,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -22,9 +26,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyleHints>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -125,7 +131,195 @@ KeyToTabFilter* keyFilter()
 
 bool s_refusing = false;
 
+const char* const kEscapeRole = "EscapeRole";
+const char* const kOwnKeys = "OwnKeys";
+
+bool windowFlag(const QWidget* window, const char* name)
+{
+    return window && window->property(name).toBool();
+}
+
+// Qt's own boxes (message, file, font, input and print dialogs) keep their keys.
+bool isQtOwnDialog(const QWidget* w)
+{
+    for (const char* box :
+         {"QMessageBox", "QFileDialog", "QFontDialog", "QColorDialog", "QInputDialog", "QProgressDialog",
+          "QErrorMessage", "QWizard", "QAbstractPrintDialog", "QPageSetupDialog", "QPrintPreviewDialog"})
+        if (w->inherits(box))
+            return true;
+    return false;
+}
+
+class ConventionFilter : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+            return o->isWidgetType() && key(static_cast<QWidget*>(o), static_cast<QKeyEvent*>(e));
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease:
+            return o->isWidgetType() && mouse(static_cast<QWidget*>(o), static_cast<QMouseEvent*>(e));
+        case QEvent::Hide:
+            if (o->isWidgetType())
+                hidden(static_cast<QWidget*>(o));
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    static bool key(QWidget* w, QKeyEvent* e)
+    {
+        const int k = e->key();
+        const bool enter = k == Qt::Key_Return || k == Qt::Key_Enter;
+        if (!enter && k != Qt::Key_Escape)
+            return false;
+        QWidget* window = w->window();
+        if (windowFlag(window, kOwnKeys) || isQtOwnDialog(window))
+            return false;
+        if (enter) {
+            // Enter no control kept would press the dialog's default button.
+            if (w == window)
+                return qobject_cast<QDialog*>(w) != nullptr;
+            auto* b = qobject_cast<QPushButton*>(w);
+            if (!b || !b->hasFocus() || !b->isEnabled() || e->isAutoRepeat()
+                || (e->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+                return false;
+            b->click();
+            return true;
+        }
+        // Escape reaching a dialog itself (no control kept it) would close it.
+        return w == window && qobject_cast<QDialog*>(w) && !windowFlag(w, kEscapeRole);
+    }
+
+    bool mouse(QWidget* w, QMouseEvent* e)
+    {
+        QWidget* window = w->window();
+        if (e->type() == QEvent::MouseButtonPress && window != m_guardFor) {
+            m_lastPress.start();
+            m_pressWindow = window;
+            m_pressAt = e->globalPosition().toPoint();
+        }
+        if (!m_guardFor && !m_swallowing)
+            return false;
+        if (m_guard.isValid() && m_guard.elapsed() > QGuiApplication::styleHints()->mouseDoubleClickInterval()) {
+            m_guardFor = nullptr;
+            m_guard.invalidate();
+        }
+        if (e->type() == QEvent::MouseButtonRelease && m_swallowing) {
+            m_swallowing = false;
+            return true;
+        }
+        if (!m_guardFor || window == m_guardFor)
+            return false;
+        const QPoint d = e->globalPosition().toPoint() - m_guardAt;
+        if (d.manhattanLength() > QGuiApplication::styleHints()->startDragDistance())
+            return false;
+        // The rest of the double click that closed the dialog.
+        m_swallowing = true;
+        if (e->type() == QEvent::MouseButtonDblClick)
+            m_guardFor = nullptr;
+        return true;
+    }
+
+    void hidden(QWidget* w)
+    {
+        if (!w->isWindow() || !qobject_cast<QDialog*>(w) || w != m_pressWindow || !m_lastPress.isValid()
+            || m_lastPress.elapsed() > QGuiApplication::styleHints()->mouseDoubleClickInterval())
+            return;
+        m_guardFor = w;
+        m_guardAt = m_pressAt;
+        m_guard = m_lastPress;
+    }
+
+    QElapsedTimer m_lastPress;
+    QPointer<QWidget> m_pressWindow;
+    QPoint m_pressAt;
+    QPointer<QWidget> m_guardFor; // the dialog a click just closed
+    QPoint m_guardAt;
+    QElapsedTimer m_guard;
+    bool m_swallowing = false;
+};
+
+// Draws a button's caption broken into lines where it needs more than one.
+class WrappingCaption : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& pal, bool enabled,
+                      const QString& text, QPalette::ColorRole textRole) const override
+    {
+        QProxyStyle::drawItemText(painter, rect, flags | Qt::TextWordWrap, pal, enabled, text, textRole);
+    }
+};
+
+void installConventions()
+{
+    qApp->installEventFilter(new ConventionFilter(qApp));
+}
+
 } // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(installConventions)
+
+void GiveEscapeRole(QWidget* window)
+{
+    if (window)
+        window->setProperty(kEscapeRole, true);
+}
+
+void KeepOwnKeys(QWidget* window)
+{
+    if (window)
+        window->setProperty(kOwnKeys, true);
+}
+
+void WrapCaption(QAbstractButton* button)
+{
+    if (!button)
+        return;
+    static QPointer<WrappingCaption> style;
+    if (!style) {
+        style = new WrappingCaption(QApplication::style()->name());
+        style->setParent(qApp);
+    }
+    button->setStyle(style);
+    button->setProperty("WrapCaption", true);
+}
+
+QWidget* AskingWindow(const QWidget* except)
+{
+    if (QWidget* w = QApplication::activeModalWidget(); w && w != except)
+        return w;
+    if (QWidget* w = QApplication::activeWindow(); w && w != except && !(w->windowType() == Qt::Popup))
+        return w;
+    return gMainForm;
+}
+
+ShownOverAsker::ShownOverAsker(QDialog* dialog) : m_dialog(dialog), m_owner(dialog ? dialog->parentWidget() : nullptr)
+{
+    if (!dialog || dialog->isVisible())
+        return;
+    QWidget* asker = AskingWindow(dialog);
+    if (asker && asker != dialog->parentWidget()) {
+        dialog->setParent(asker, dialog->windowFlags());
+        m_moved = true;
+    }
+    // A window busy with the operation that asks stays disabled; its box
+    // must still take the answer.
+    dialog->setEnabled(true);
+}
+
+ShownOverAsker::~ShownOverAsker()
+{
+    if (!m_moved || !m_dialog || m_dialog->isVisible())
+        return;
+    m_dialog->setParent(m_owner ? m_owner.data() : gMainForm, m_dialog->windowFlags());
+}
 
 void CenterForm(QWidget* form)
 {

@@ -2,11 +2,12 @@
 
 #include "app/Globals.h"
 #include "core/FormOpeners.h"
+#include "dialogs/FormWindows.h"
 #include "dialogs/SharedDialogs.h"
 #include "dialogs/frmSure.h"
-#include "dialogs/MainForm.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFileDialog>
 #include <QHash>
 #include <QMessageBox>
@@ -31,11 +32,7 @@ QString arg(const UiRequest& r, const char* name, const QString& fallback = QStr
 
 QWidget* parentWindow()
 {
-    if (QWidget* w = QApplication::activeModalWidget())
-        return w;
-    if (QWidget* w = QApplication::activeWindow())
-        return w;
-    return gMainForm;
+    return AskingWindow();
 }
 
 UiAnswer pathAnswer(const QString& path)
@@ -54,6 +51,7 @@ UiAnswer okBox(QMessageBox::Icon icon, const UiRequest& r)
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     const QString title = arg(r, "title", gAppTitle);
     QMessageBox box(icon, title.isEmpty() ? gAppTitle : title, text, QMessageBox::Ok, parentWindow());
+    box.setEnabled(true); // over a window disabled while it works
     box.exec();
     return UiAnswer{true, {{QStringLiteral("answer"), 1}}};
 }
@@ -69,16 +67,18 @@ void addBuiltIns(QHash<QString, RealUi::Handler>& h)
     h.insert(QStringLiteral("information"), [](const UiRequest& r) {
         const QString title = arg(r, "title", gAppTitle);
         QMessageBox box(QMessageBox::Information, title, arg(r, "text"), QMessageBox::Ok, parentWindow());
+        box.setEnabled(true);
         box.exec();
         return UiAnswer{true, {{QStringLiteral("answer"), 1}}};
     });
-    // Yes and No with the information icon; ok when Yes was pressed. "default"
+    // Yes and No with the question icon; ok when Yes was pressed. "default"
     // "no" makes No the button Enter presses.
     h.insert(QStringLiteral("question"), [](const UiRequest& r) {
         const QString title = arg(r, "title", gAppTitle);
-        QMessageBox box(QMessageBox::Information, title, arg(r, "text"), QMessageBox::Yes | QMessageBox::No,
+        QMessageBox box(QMessageBox::Question, title, arg(r, "text"), QMessageBox::Yes | QMessageBox::No,
                         parentWindow());
         box.setDefaultButton(arg(r, "default") == QLatin1String("no") ? QMessageBox::No : QMessageBox::Yes);
+        box.setEnabled(true);
         return UiAnswer{box.exec() == QMessageBox::Yes, {}};
     });
     h.insert(QStringLiteral("openFile"), [](const UiRequest& r) {
@@ -95,6 +95,7 @@ void addBuiltIns(QHash<QString, RealUi::Handler>& h)
     // Feature forms, through the openers their folders registered.
     h.insert(QStringLiteral("openForm"), [](const UiRequest& r) { return FormOpeners::serve(r); });
     h.insert(QStringLiteral("frmSure"), [](const UiRequest& r) {
+        const ShownOverAsker over(frmSure::instance());
         const bool ok = frmSure::instance()->SHOWMSG(
             arg(r, "msg"), arg(r, "title", QStringLiteral("訊息視窗")), arg(r, "return", QStringLiteral("Y")), nullptr,
             arg(r, "okTitle", QStringLiteral("確定")), arg(r, "cancelTitle", QStringLiteral("取消")),
@@ -109,7 +110,19 @@ UiAnswer RealUi::run(const UiRequest& request)
     const auto it = handlers().constFind(request.dialog);
     if (it == handlers().constEnd() || !*it)
         return {};
-    return (*it)(request);
+    if (request.dialog == QLatin1String("beep"))
+        return (*it)(request);
+    // The hourglass never sits over a box: the pointers set over a running
+    // operation come off while the box shows and go back after it.
+    QList<QCursor> pointers;
+    while (const QCursor* c = QApplication::overrideCursor()) {
+        pointers.prepend(*c);
+        QApplication::restoreOverrideCursor();
+    }
+    const UiAnswer answer = (*it)(request);
+    for (const QCursor& c : std::as_const(pointers))
+        QApplication::setOverrideCursor(c);
+    return answer;
 }
 
 void RealUi::registerHandler(const QString& dialog, Handler handler)

@@ -1,6 +1,7 @@
 #include "dialogs/SharedDialogs.h"
 
 #include "app/Globals.h"
+#include "dialogs/FormWindows.h"
 #include "dialogs/RealUi.h"
 #include "dialogs/frmANumKey.h"
 #include "dialogs/frmCode.h"
@@ -12,7 +13,6 @@
 #include "dialogs/frmPickF2.h"
 #include "dialogs/frmPickServType.h"
 #include "dialogs/frmSelect.h"
-#include "dialogs/MainForm.h"
 
 #include <QFontDialog>
 
@@ -26,7 +26,7 @@ void registerSharedDialogs()
         if (size > 0)
             start.setPointSizeF(size);
         bool ok = false;
-        const QFont picked = QFontDialog::getFont(&ok, start, gMainForm);
+        const QFont picked = QFontDialog::getFont(&ok, start, AskingWindow());
         UiAnswer a;
         a.ok = ok;
         if (ok)
@@ -35,7 +35,7 @@ void registerSharedDialogs()
     });
     RealUi::registerHandler(QStringLiteral("frmMsg"), [](const UiRequest& r) {
         // A new notice each time: it unloads itself when it closes.
-        auto* notice = new frmMsg(gMainForm);
+        auto* notice = new frmMsg(AskingWindow());
         notice->run(r.args.value(QStringLiteral("msg")).toString(),
                     r.args.value(QStringLiteral("seconds"), 3).toInt());
         return UiAnswer{true, {}};
@@ -43,23 +43,38 @@ void registerSharedDialogs()
     RealUi::registerHandler(QStringLiteral("frmANumKey"), [](const UiRequest& r) {
         QString text;
         UiAnswer a;
+        const ShownOverAsker over(frmANumKey::instance());
         a.ok = frmANumKey::instance()->run(r.args, &text);
         if (a.ok)
             a.values.insert(QStringLiteral("text"), text);
         return a;
     });
-    RealUi::registerHandler(QStringLiteral("frmCode"),
-                            [](const UiRequest& r) { return frmCode::instance()->run(r.args); });
-    RealUi::registerHandler(QStringLiteral("frmPickF2"),
-                            [](const UiRequest& r) { return frmPickF2::instance()->run(r.args); });
-    RealUi::registerHandler(QStringLiteral("frmPickF1"),
-                            [](const UiRequest& r) { return frmPickF1::instance()->run(r.args); });
-    RealUi::registerHandler(QStringLiteral("frmCombo"),
-                            [](const UiRequest& r) { return frmCombo::instance()->run(r.args); });
-    RealUi::registerHandler(QStringLiteral("frmSelect"),
-                            [](const UiRequest& r) { return frmSelect::instance()->run(r.args); });
-    RealUi::registerHandler(QStringLiteral("frmPickServType"),
-                            [](const UiRequest& r) { return frmPickServType::instance()->run(r.args); });
-    RealUi::registerHandler(QStringLiteral("frmFgDate"),
-                            [](const UiRequest& r) { return frmFgDate::instance()->run(r.args); });
+    RealUi::registerHandler(QStringLiteral("frmCode"), [](const UiRequest& r) {
+        const ShownOverAsker over(frmCode::instance());
+        return frmCode::instance()->run(r.args);
+    });
+    RealUi::registerHandler(QStringLiteral("frmPickF2"), [](const UiRequest& r) {
+        const ShownOverAsker over(frmPickF2::instance());
+        return frmPickF2::instance()->run(r.args);
+    });
+    RealUi::registerHandler(QStringLiteral("frmPickF1"), [](const UiRequest& r) {
+        const ShownOverAsker over(frmPickF1::instance());
+        return frmPickF1::instance()->run(r.args);
+    });
+    RealUi::registerHandler(QStringLiteral("frmCombo"), [](const UiRequest& r) {
+        const ShownOverAsker over(frmCombo::instance());
+        return frmCombo::instance()->run(r.args);
+    });
+    RealUi::registerHandler(QStringLiteral("frmSelect"), [](const UiRequest& r) {
+        const ShownOverAsker over(frmSelect::instance());
+        return frmSelect::instance()->run(r.args);
+    });
+    RealUi::registerHandler(QStringLiteral("frmPickServType"), [](const UiRequest& r) {
+        const ShownOverAsker over(frmPickServType::instance());
+        return frmPickServType::instance()->run(r.args);
+    });
+    RealUi::registerHandler(QStringLiteral("frmFgDate"), [](const UiRequest& r) {
+        const ShownOverAsker over(frmFgDate::instance());
+        return frmFgDate::instance()->run(r.args);
+    });
 }

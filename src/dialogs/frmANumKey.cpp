@@ -6,6 +6,7 @@
 #include "core/VbColor.h"
 #include "dialogs/ElasticPanel.h"
 #include "dialogs/FormConventions.h"
+#include "dialogs/FormWindows.h"
 #include "dialogs/Twips.h"
 #include "dialogs/MainForm.h"
 
@@ -95,6 +96,7 @@ frmANumKey::frmANumKey(QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
                           | Qt::WindowCloseButtonHint)
 {
+    KeepOwnKeys(this);
     setObjectName(QStringLiteral("frmANumKey"));
     setModal(true);
     resize(TwipsToPx(kWidth), TwipsToPx(kHeight - 510));

@@ -7,6 +7,7 @@
 #include "core/VbColor.h"
 #include "dialogs/FlexGrid.h"
 #include "dialogs/FormConventions.h"
+#include "dialogs/FormWindows.h"
 #include "dialogs/KeyCodes.h"
 #include "dialogs/PickerSupport.h"
 #include "dialogs/Twips.h"
@@ -109,6 +110,7 @@ frmCombo* frmCombo::instance()
 frmCombo::frmCombo(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint) // no control box
 {
+    GiveEscapeRole(this);
     setObjectName(QStringLiteral("frmCombo"));
     setModal(true);
     setWindowTitle(QStringLiteral("選取項目輔助視窗"));
@@ -139,6 +141,8 @@ frmCombo::frmCombo(QWidget* parent)
     m_cancel->setObjectName(QStringLiteral("cmdCancel"));
     m_cancel->setGeometry(TwipsToPx(2600), top, TwipsToPx(1155), TwipsToPx(660));
     m_cancel->setAutoDefault(false);
+    // The window holds its buttons whole below the list.
+    setFixedSize(width(), m_cancel->geometry().bottom() + 1 + TwipsToPx(60));
 
     connect(m_bottom, &QPushButton::clicked, this, &frmCombo::pageDown);
     connect(m_cancel, &QPushButton::clicked, this, [this] {

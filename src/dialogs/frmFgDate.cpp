@@ -5,6 +5,7 @@
 #include "core/SqlText.h"
 #include "core/VbColor.h"
 #include "dialogs/FlexGrid.h"
+#include "dialogs/FormWindows.h"
 #include "dialogs/KeyCodes.h"
 #include "dialogs/Twips.h"
 #include "dialogs/MainForm.h"
@@ -138,6 +139,7 @@ frmFgDate* frmFgDate::instance()
 frmFgDate::frmFgDate(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
+    GiveEscapeRole(this);
     setObjectName(QStringLiteral("frmFgDate"));
     setModal(true);
     setWindowTitle(QStringLiteral("選取日期"));
@@ -194,6 +196,8 @@ frmFgDate::frmFgDate(QWidget* parent)
     m_grid = new FlexGrid(m_model, this);
     m_grid->setObjectName(QStringLiteral("fgCal"));
     m_grid->setGeometry(twips(30, 570, kGridWidth, kGridHeight));
+    // The window holds the month grid whole, its last week row included.
+    setFixedSize(width(), m_grid->geometry().bottom() + 1 + TwipsToPx(30));
     m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_grid->setFontName(QStringLiteral("Times New Roman"));

@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "dialogs/FormConventions.h"
+#include "dialogs/FormWindows.h"
 #include "dialogs/RealUi.h"
 #include "dialogs/Twips.h"
 #include "dialogs/MainForm.h"
@@ -141,6 +142,7 @@ void RegisterInputUi()
 {
     RealUi::registerHandler(QStringLiteral("frmInput"), [](const UiRequest& r) {
         QString text;
+        const ShownOverAsker over(frmInput::instance());
         const bool ok = frmInput::instance()->ShowInput(text, r.args.value(QStringLiteral("prompt")),
                                                         r.args.value(QStringLiteral("default")),
                                                         r.args.value(QStringLiteral("title")));

@@ -5,6 +5,7 @@
 #include "core/ErrorLog.h"
 #include "core/Ui.h"
 #include "core/VbColor.h"
+#include "dialogs/FormWindows.h"
 #include "dialogs/Twips.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -74,6 +76,7 @@ void frmMsg::SHOWMSG(const QVariant& pvMsg, const QVariant& pvSeconds)
 frmMsg::frmMsg(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
+    KeepOwnKeys(this);
     setObjectName(QStringLiteral("frmMsg"));
     setModal(true);
     setAttribute(Qt::WA_DeleteOnClose); // each close unloads the notice
@@ -134,6 +137,11 @@ frmMsg::frmMsg(QWidget* parent)
     const QString description = QGuiApplication::applicationDisplayName();
     m_lblMsg->setText(description.isEmpty() ? gAppTitle : description);
     m_lblMsg->adjustSize();
+    // A description longer than the room right of its place grows to the
+    // left, so it shows whole inside the frame.
+    const int room = m_frame->width() - TwipsToPx(60);
+    if (m_lblMsg->geometry().right() >= room)
+        m_lblMsg->move(std::max(0, room - m_lblMsg->width()), m_lblMsg->y());
     m_txt->clear();
 
     m_timer = new QTimer(this);

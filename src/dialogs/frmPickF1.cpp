@@ -5,6 +5,7 @@
 #include "core/GridModel.h"
 #include "dialogs/FlexGrid.h"
 #include "dialogs/FormConventions.h"
+#include "dialogs/FormWindows.h"
 #include "dialogs/PickerSupport.h"
 #include "dialogs/Twips.h"
 #include "dialogs/MainForm.h"
@@ -71,6 +72,7 @@ frmPickF1* frmPickF1::instance()
 frmPickF1::frmPickF1(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
+    GiveEscapeRole(this);
     setObjectName(QStringLiteral("frmPickF1"));
     setModal(true);
     setWindowTitle(QStringLiteral("選取項目輔助視窗"));

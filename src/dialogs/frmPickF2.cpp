@@ -5,6 +5,7 @@
 #include "core/GridModel.h"
 #include "dialogs/FlexGrid.h"
 #include "dialogs/FormConventions.h"
+#include "dialogs/FormWindows.h"
 #include "dialogs/KeyCodes.h"
 #include "dialogs/PickerSupport.h"
 #include "dialogs/Twips.h"
@@ -99,6 +100,7 @@ frmPickF2* frmPickF2::instance()
 frmPickF2::frmPickF2(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
+    GiveEscapeRole(this);
     setObjectName(QStringLiteral("frmPickF2"));
     setModal(true);
     setWindowTitle(QStringLiteral("代碼輸入輔助視窗"));

@@ -8,6 +8,7 @@
 #include "core/VbColor.h"
 #include "dialogs/ElasticPanel.h"
 #include "dialogs/FormConventions.h"
+#include "dialogs/FormWindows.h"
 #include "dialogs/PickerSupport.h"
 #include "dialogs/Twips.h"
 #include "dialogs/MainForm.h"
@@ -159,6 +160,7 @@ frmPickServType* frmPickServType::instance()
 frmPickServType::frmPickServType(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
+    GiveEscapeRole(this);
     setObjectName(QStringLiteral("frmPickServType"));
     setModal(true);
     setWindowTitle(QStringLiteral("frmPickButton"));

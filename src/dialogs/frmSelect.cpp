@@ -8,6 +8,7 @@
 #include "dialogs/ElasticPanel.h"
 #include "dialogs/FlexGrid.h"
 #include "dialogs/FormConventions.h"
+#include "dialogs/FormWindows.h"
 #include "dialogs/KeyCodes.h"
 #include "dialogs/PickerSupport.h"
 #include "dialogs/Twips.h"
@@ -99,6 +100,7 @@ frmSelect* frmSelect::instance()
 frmSelect::frmSelect(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
+    GiveEscapeRole(this);
     setObjectName(QStringLiteral("frmSelect"));
     setModal(true);
     setSizeGripEnabled(true);

@@ -225,6 +225,18 @@ QPushButton* MaintFrame::button(Button b) const
     return m_buttons.value(b);
 }
 
+namespace {
+// The field page is never narrower than the form's fields and buttons at
+// their places, whatever room the command bar beside it takes.
+void keepOnPage(QWidget* control)
+{
+    QWidget* page = control->parentWidget();
+    const int right = control->geometry().right() + 1 + TwipsToPx(60);
+    if (page->minimumWidth() < right)
+        page->setMinimumWidth(right);
+}
+} // namespace
+
 QLineEdit* MaintFrame::addField(const char* name, const QString& label, bool tabStop, int left, int top, int width)
 {
     auto* lbl = new QLabel(label, elapage[0]);
@@ -233,6 +245,7 @@ QLineEdit* MaintFrame::addField(const char* name, const QString& label, bool tab
     QLineEdit* box = NamedBox(elapage[0], name);
     box->setGeometry(TwipsToPx(left), TwipsToPx(top), TwipsToPx(width), TwipsToPx(330));
     box->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+    keepOnPage(box);
     return box;
 }
 
@@ -240,8 +253,10 @@ QPushButton* MaintFrame::addButton(const char* name, const QString& caption, int
 {
     QPushButton* b = NamedButton(elapage[0], name, caption);
     b->setGeometry(TwipsToPx(left), TwipsToPx(top), TwipsToPx(width), TwipsToPx(height));
+    keepOnPage(b);
     return b;
 }
+
 
 void MaintFrame::setFieldPageHeight(int twips)
 {

@@ -8,6 +8,7 @@
 #include "core/GridModel.h"
 #include "core/Ui.h"
 #include "dialogs/FlexGrid.h"
+#include "dialogs/FormWindows.h"
 #include "dialogs/RealUi.h"
 #include "printing/Fonts.h"
 #include "printing/ReportPrinter.h"
@@ -119,6 +120,7 @@ void PagePreview::paintEvent(QPaintEvent*)
 PreviewForm::PreviewForm(const QString& formName, int features, QWidget* parent)
     : QDialog(parent), m_formName(formName)
 {
+    GiveEscapeRole(this);
     RegisterPrintDialogs();
     static const bool fontsMapped = (InstallFontSubstitutions(), true);
     Q_UNUSED(fontsMapped);
@@ -446,8 +448,10 @@ void ShowPreview(PreviewForm& form)
         for (const char* name : {"frmPrint", "frmVSPBlank", "frmVSPTOV"})
             RealUi::registerHandler(QString::fromLatin1(name), [](const UiRequest& r) {
                 auto* f = qobject_cast<PreviewForm*>(r.args.value(QStringLiteral("form")).value<QObject*>());
-                if (f)
+                if (f) {
+                    const ShownOverAsker over(f);
                     f->ShowModal();
+                }
                 return UiAnswer{f != nullptr, {}};
             });
         return true;

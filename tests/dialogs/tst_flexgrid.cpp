@@ -173,6 +173,25 @@ void TstFlexGrid::clickAndDoubleClick()
     QCOMPARE(clicks.count(), 2);
     QCOMPARE(g.mouseRow(), 0);
     QCOMPARE(g.row(), 4);
+
+    // A double click acts on the cell under the pointer: the handler finds
+    // that cell current, even when no press made it so; below the rows it
+    // acts on nothing.
+    int rowSeen = -1, colSeen = -1;
+    connect(&g, &FlexGrid::dblClick, &g, [&] {
+        rowSeen = g.row();
+        colSeen = g.col();
+    });
+    const QRect other = g.visualRect(g.model()->index(6, 2));
+    QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, other.center());
+    QCOMPARE(dbl.count(), 2);
+    QCOMPARE(rowSeen, 7);
+    QCOMPARE(colSeen, 2);
+    g.resize(400, 600);
+    const QRect last = g.visualRect(g.model()->index(9, 0));
+    QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, QPoint(last.center().x(), last.bottom() + 40));
+    QCOMPARE(dbl.count(), 2);
+    QCOMPARE(g.row(), 7);
 }
 
 void TstFlexGrid::frozenColumnsStayInStep()

@@ -4,7 +4,10 @@
 #include "dialogs/ElasticPanel.h"
 #include "dialogs/FlexGrid.h"
 #include "dialogs/FormConventions.h"
+#include "dialogs/FormWindows.h"
 #include "dialogs/KeyCodes.h"
+#include "dialogs/MainForm.h"
+#include "dialogs/NamedWidgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,6 +15,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QStyleHints>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -76,6 +82,12 @@ private slots:
     void selectOnEntry();
     void fieldCheckKeepsFocus();
     void hiddenButtonsKeepTheirPlaces();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
+    void escape_data();
+    void escape();
+    void restOfADoubleClickStaysInItsDialog();
+    void sharedDialogShowsOverTheAskingWindow();
 
 private:
     QTemporaryDir m_settings;
@@ -330,6 +342,183 @@ void TstFormConventions::hiddenButtonsKeepTheirPlaces()
     QCoreApplication::processEvents();
     for (int i = 1; i < buttons.size(); ++i)
         QCOMPARE(buttons[i]->geometry(), before[i]);
+}
+
+// Enter on a focused button presses it, in a dialog and in a plain window
+// (the main window), whether the button was made as a named button or with
+// Qt's own auto-default; Enter in a box presses no button.
+void TstFormConventions::enterPressesTheFocusedButton_data()
+{
+    QTest::addColumn<bool>("dialog");
+    QTest::addColumn<bool>("autoDefault");
+    QTest::newRow("dialog, named button") << true << false;
+    QTest::newRow("dialog, auto-default button") << true << true;
+    QTest::newRow("plain window, named button") << false << false;
+}
+
+void TstFormConventions::enterPressesTheFocusedButton()
+{
+    QFETCH(bool, dialog);
+    QFETCH(bool, autoDefault);
+    std::unique_ptr<QWidget> w(dialog ? new QDialog : new QWidget);
+    auto* l = new QVBoxLayout(w.get());
+    auto* txt = NamedBox(w.get(), "txtA");
+    auto* first = NamedButton(w.get(), "cmdFirst", QStringLiteral("存檔"));
+    auto* second = NamedButton(w.get(), "cmdSecond", QStringLiteral("離開"));
+    first->setAutoDefault(autoDefault);
+    second->setAutoDefault(autoDefault);
+    for (QWidget* c : {static_cast<QWidget*>(txt), static_cast<QWidget*>(first), static_cast<QWidget*>(second)})
+        l->addWidget(c);
+    InstallKeyToTab(w.get());
+    QSignalSpy firstSpy(first, &QPushButton::clicked), secondSpy(second, &QPushButton::clicked);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+
+    second->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(second, Qt::Key_Return);
+    QCOMPARE(secondSpy.count(), 1);
+    QTest::keyClick(second, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(secondSpy.count(), 2);
+    QTest::keyClick(second, Qt::Key_Space);
+    QCOMPARE(secondSpy.count(), 3);
+    QCOMPARE(firstSpy.count(), 0);
+    QVERIFY(w->isVisible());
+
+    // Enter in the box moves on to the next field and presses nothing.
+    txt->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(txt, Qt::Key_Return);
+    QTRY_COMPARE(QApplication::focusWidget(), first);
+    QCOMPARE(firstSpy.count(), 0);
+    QCOMPARE(secondSpy.count(), 3);
+    // A disabled button takes nothing.
+    first->setEnabled(false);
+    QTest::keyClick(first, Qt::Key_Return);
+    QCOMPARE(firstSpy.count(), 0);
+}
+
+// Escape closes a form's dialog only where the window gives it a role; Qt's
+// own boxes keep theirs; a control that takes Escape itself keeps it.
+void TstFormConventions::escape_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("form") << "form" << false;
+    QTest::newRow("form with an Escape role") << "role" << true;
+    QTest::newRow("Qt's message box") << "box" << true;
+}
+
+void TstFormConventions::escape()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, closes);
+    Form f;
+    std::unique_ptr<QMessageBox> box;
+    QDialog* d = &f.w;
+    if (kind == QLatin1String("role"))
+        GiveEscapeRole(d);
+    if (kind == QLatin1String("box")) {
+        box = std::make_unique<QMessageBox>(QMessageBox::Question, QStringLiteral("t"), QStringLiteral("?"),
+                                            QMessageBox::Yes | QMessageBox::No);
+        d = box.get();
+    }
+    QSignalSpy rejected(d, &QDialog::rejected);
+    d->show();
+    QVERIFY(QTest::qWaitForWindowActive(d));
+    QWidget* focus = d->focusWidget() ? d->focusWidget() : d;
+    QTest::keyClick(focus, Qt::Key_Escape);
+    QCOMPARE(!d->isVisible(), closes);
+    QCOMPARE(rejected.count(), closes ? 1 : 0);
+    if (kind != QLatin1String("form"))
+        return;
+    // Typed text stays, on every kind of field.
+    f.txtA->setText(QStringLiteral("typed"));
+    for (QWidget* c : {static_cast<QWidget*>(f.txtA), static_cast<QWidget*>(f.cboType), static_cast<QWidget*>(f.cmdOK),
+                       static_cast<QWidget*>(f.fgList)}) {
+        c->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(c, Qt::Key_Escape);
+        QVERIFY2(f.w.isVisible(), qPrintable(c->objectName()));
+    }
+    QCOMPARE(f.txtA->text(), QStringLiteral("typed"));
+}
+
+// A dialog that closes on the first click of a double click: the second
+// press, the double click and the release at that place never reach the
+// window below; a click elsewhere, or later, does.
+void TstFormConventions::restOfADoubleClickStaysInItsDialog()
+{
+    QWidget below;
+    below.resize(300, 300);
+    auto* target = new QPushButton(QStringLiteral("below"), &below);
+    target->setGeometry(0, 0, 300, 300);
+    int presses = 0;
+    struct Counter : QObject {
+        int* n;
+        explicit Counter(int* c) : n(c) { }
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick)
+                ++*n;
+            return false;
+        }
+    } counter(&presses);
+    target->installEventFilter(&counter);
+    below.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&below));
+
+    QDialog picker(&below);
+    auto* pick = new QPushButton(QStringLiteral("pick"), &picker);
+    pick->setGeometry(0, 0, 100, 40);
+    QObject::connect(pick, &QPushButton::clicked, &picker, &QDialog::hide);
+    auto pickThenLand = [&](QPoint offset) {
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        const QPoint at(50, 20);
+        QTest::mouseClick(pick, Qt::LeftButton, {}, at);
+        QVERIFY(!picker.isVisible());
+        const QPoint there = target->mapFromGlobal(pick->mapToGlobal(at)) + offset;
+        QTest::mousePress(target, Qt::LeftButton, {}, there);
+        QTest::mouseDClick(target, Qt::LeftButton, {}, there);
+        QTest::mouseRelease(target, Qt::LeftButton, {}, there);
+    };
+    pickThenLand(QPoint());
+    QCOMPARE(presses, 0);
+    // Far from where the dialog was clicked: a click of its own.
+    pickThenLand(QPoint(60, 60));
+    QCOMPARE(presses, 2);
+    // Once the double-click time is over, the window below takes clicks again.
+    presses = 0;
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFromGlobal(pick->mapToGlobal(QPoint(50, 20))));
+    QCOMPARE(presses, 1);
+}
+
+// A shared dialog shows over the window that asks for it (the active one),
+// not over the main window, and is the main window's again afterwards; a
+// disabled asking window does not disable it.
+void TstFormConventions::sharedDialogShowsOverTheAskingWindow()
+{
+    QWidget main;
+    gMainForm = &main;
+    main.show();
+    QPointer<QDialog> shared = new QDialog(&main);
+    {
+        QDialog form; // modeless beside the main window
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QCOMPARE(AskingWindow(), &form);
+        QCOMPARE(AskingWindow(&form), &main);
+        form.setEnabled(false);
+        {
+            const ShownOverAsker over(shared);
+            QCOMPARE(shared->parentWidget(), &form);
+            QVERIFY(shared->isWindow());
+            QVERIFY(shared->isEnabled());
+        }
+        QCOMPARE(shared->parentWidget(), &main);
+    }
+    QVERIFY(shared); // not taken away with the form
+    gMainForm = nullptr;
 }
 
 QTEST_MAIN(TstFormConventions)

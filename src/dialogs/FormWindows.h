@@ -1,0 +1,50 @@
+#pragma once
+// What every window of the program does alike beyond its fields (the rest
+// is in FormConventions.h): the keys and clicks the program takes in any
+// window, and the window a box, picker or preview belongs to.
+#include <QPointer>
+
+class QAbstractButton;
+class QDialog;
+class QWidget;
+
+// The keys and clicks every window of the program takes alike, in force
+// from the moment the application object exists:
+// - Enter on a push button that has the focus presses it, as Space does;
+//   Enter anywhere else presses no button (in a text box it stays
+//   KeyToTab's), so no dialog has a default button;
+// - Escape does nothing in a form's dialog unless the window gives it a
+//   role of its own (GiveEscapeRole); Qt's own boxes keep theirs;
+// - when a dialog closes on a click, the rest of that double click (the
+//   second press, the double click and its release at the same place) is
+//   not passed to the window that shows under it.
+// A window with keys of its own (KeepOwnKeys) gets Enter and Escape as they
+// come.
+void GiveEscapeRole(QWidget* window);
+void KeepOwnKeys(QWidget* window);
+
+// A button whose caption does not fit on one line at its size breaks it
+// into lines at the word breaks, as the forms' buttons always did.
+void WrapCaption(QAbstractButton* button);
+
+// The window that asks for a box, a picker or a preview: the modal window in
+// front, else the active window, else the main window (never except).
+QWidget* AskingWindow(const QWidget* except = nullptr);
+
+// For the length of a scope, a dialog the whole program shares (a picker,
+// the calendar) belongs to the window that asks for it, so that window stays
+// in front of the main window while the dialog shows; afterwards it belongs
+// to its owner again (a form that deletes itself on closing does not take
+// the shared dialog with it).
+class ShownOverAsker {
+public:
+    explicit ShownOverAsker(QDialog* dialog);
+    ~ShownOverAsker();
+    ShownOverAsker(const ShownOverAsker&) = delete;
+    ShownOverAsker& operator=(const ShownOverAsker&) = delete;
+
+private:
+    QPointer<QDialog> m_dialog;
+    QPointer<QWidget> m_owner;
+    bool m_moved = false;
+};

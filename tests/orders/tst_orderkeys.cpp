@@ -1,0 +1,130 @@
+// The order window under the operator's keys and clicks: Escape keeps the
+// typed order, and the rest of a double click that picked a name in a
+// picker over the window never reaches the order grid below.
+#include "app/Globals.h"
+#include "core/GridModel.h"
+#include "dialogs/FlexGrid.h"
+#include "dialogs/frmCombo.h"
+#include "orders/OrderRules.h"
+#include "orders/fmOrder.h"
+#include "CentralFixture.h"
+#include "ScriptedUi.h"
+#include "TestDb.h"
+#include "TestEnv.h"
+
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QStyleHints>
+#include <QTest>
+
+using namespace OrderRules;
+
+namespace {
+
+QPoint cellCentre(FlexGrid* g, int gridRow, int col)
+{
+    const QModelIndex i = g->model()->index(gridRow - g->fixedRows(), col);
+    return g->visualRect(i).center();
+}
+
+} // namespace
+
+class TestOrderKeys : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { m_env = std::make_unique<TestEnv>(); }
+    void cleanup() { m_env.reset(); }
+
+    // Escape on the grid, in 備註 or on the window: the window stays with
+    // the typed quantity and remark.
+    void escapeKeepsTheOrder_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("grid") << "fgList";
+        QTest::newRow("remark") << "txtRemark";
+        QTest::newRow("customer") << "txtCorpName";
+    }
+    void escapeKeepsTheOrder()
+    {
+        QFETCH(QString, where);
+        CentralFixture f(*m_env, ScratchDb::SQLite);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        f.code(QStringLiteral("ProdList"), QStringLiteral("P01"), QStringLiteral("item 1"), QStringLiteral("10"));
+        fmOrder form(*f.conn);
+        form.loadNew(QStringLiteral("A"), QStringLiteral("S1"), QString(), QString());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QString typed = QStringLiteral("6");
+        bool cancel = false;
+        form.fgList_ValidateEdit(1, ColQty, typed, cancel);
+        QVERIFY(!cancel);
+        form.grid().setTextMatrix(1, ColQty, typed);
+        form.txtRemark->setText(QStringLiteral("急件"));
+        QWidget* target = form.findChild<QWidget*>(where);
+        QVERIFY(target);
+        target->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(target, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        QVERIFY(form.isVisible());
+        QCOMPARE(form.grid().textMatrix(1, ColQty), QStringLiteral("6"));
+        QCOMPARE(form.txtRemark->text(), QStringLiteral("急件"));
+    }
+
+    // A double click on a name in the picker: the first click picks and
+    // closes the picker, the rest lands where the picker was, on the
+    // quantity of the current line; that line keeps its 6.
+    void pickerDoubleClickStaysInThePicker()
+    {
+        CentralFixture f(*m_env, ScratchDb::SQLite);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        f.code(QStringLiteral("ProdList"), QStringLiteral("P01"), QStringLiteral("item 1"), QStringLiteral("10"));
+        f.code(QStringLiteral("OrderUnit"), QStringLiteral("P01"), QStringLiteral("6"), QString());
+        fmOrder form(*f.conn);
+        form.loadNew(QStringLiteral("A"), QStringLiteral("S1"), QString(), QString());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.grid().setTextMatrix(1, ColQty, QStringLiteral("6"));
+        form.grid().setCurrentCell(1, ColQty);
+
+        frmCombo picker(&form);
+        GridModel& list = frmCombo::list();
+        list.setRows(1);
+        list.addRow({QStringLiteral("amy")});
+        list.addRow({QStringLiteral("ben")});
+        picker.prepare({});
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        FlexGrid* names = picker.fgCode();
+        QPoint at = cellCentre(names, 1, 0);
+        // The picker over the window, its first name over the line's quantity.
+        const QPoint qty = cellCentre(form.fgList, 1, ColQty);
+        picker.move(picker.pos() + form.fgList->viewport()->mapToGlobal(qty) - names->viewport()->mapToGlobal(at));
+        QCoreApplication::processEvents();
+        at = names->viewport()->mapFromGlobal(form.fgList->viewport()->mapToGlobal(qty));
+        QTest::mouseClick(names->viewport(), Qt::LeftButton, {}, at);
+        QVERIFY(!picker.isVisible());
+        QVERIFY(picker.answer().ok);
+
+        // The second press of the double click, at the same place on the screen.
+        QWidget* below = form.fgList->viewport();
+        QTest::mousePress(below, Qt::LeftButton, {}, qty);
+        QTest::mouseDClick(below, Qt::LeftButton, {}, qty);
+        QTest::mouseRelease(below, Qt::LeftButton, {}, qty);
+        QCOMPARE(form.grid().textMatrix(1, ColQty), QStringLiteral("6"));
+
+        // A double click of its own on the grid still adds a pack.
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+        QTest::mousePress(below, Qt::LeftButton, {}, qty);
+        QTest::mouseRelease(below, Qt::LeftButton, {}, qty);
+        QTest::mouseDClick(below, Qt::LeftButton, {}, qty);
+        QTest::mouseRelease(below, Qt::LeftButton, {}, qty);
+        QCOMPARE(form.grid().textMatrix(1, ColQty), QStringLiteral("12"));
+    }
+
+private:
+    std::unique_ptr<TestEnv> m_env;
+};
+
+QTEST_MAIN(TestOrderKeys)
+#include "tst_orderkeys.moc"
