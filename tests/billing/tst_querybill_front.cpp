@@ -10,6 +10,7 @@
 #include "billing/QueryBillRules.h"
 #include "billing/fmQueryBill.h"
 #include "core/Db.h"
+#include "dialogs/FlexGrid.h"
 #include "dialogs/MainForm.h"
 #include "dialogs/RealUi.h"
 #include "dialogs/SharedDialogs.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -131,7 +133,16 @@ private Q_SLOTS:
             bills.show();
             bills.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&bills));
-            bills.list().setRow(1);
+            // Paid and void bills shown, and the bill picked with a click on
+            // its row, as the operator does.
+            for (QCheckBox* show : {bills.chkPaid, bills.chkVoid}) {
+                if (!show->isChecked())
+                    QTest::mouseClick(show, Qt::LeftButton);
+            }
+            QTableView* g = bills.fgList;
+            const QModelIndex cell = g->model()->index(bills.list().qtRow(1), ColCustName);
+            g->scrollTo(cell);
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(cell).center());
 
             BoxWatch watch;
             QTest::mouseClick(bills.findChild<QPushButton*>(button), Qt::LeftButton);
