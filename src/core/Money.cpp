@@ -221,4 +221,23 @@ Money netTotal(const QList<Money>& amounts)
     return Money(sum.roundedUnitsHalfEven());
 }
 
+bool lineAmount(Money price, qint64 quantity, Money* amount)
+{
+    Money a;
+    if (!price.timesChecked(quantity, &a) || !sumInRange({a}, &a))
+        return false;
+    *amount = a;
+    return true;
+}
+
+bool sumInRange(const QList<Money>& amounts, Money* sum)
+{
+    constexpr qint64 kBound = std::numeric_limits<qint64>::max() / 2;
+    Money s;
+    for (const Money& m : amounts)
+        if (!s.plusChecked(m, &s) || s.cents() > kBound || s.cents() < -kBound)
+            return false;
+    *sum = s;
+    return true;
+}
 }

@@ -81,4 +81,10 @@ Money gross(Money net);
 QString share(Money part, Money total);
 // A list's net total in whole units, halves to even.
 Money netTotal(const QList<Money>& amounts);
+// Sums of amounts stay within half the 64-bit range of hundredths, so their
+// tax and gross fit too.
+// price x quantity; false past that range.
+bool lineAmount(Money price, qint64 quantity, Money* amount);
+// The sum of amounts; false past that range.
+bool sumInRange(const QList<Money>& amounts, Money* sum);
 }

@@ -193,7 +193,7 @@ bool OrderData::setQuantity(int row, qint64 quantity)
         return false;
     const Money price = MoneyRules::parseShown(m_grid.textMatrix(row, ColPrice));
     Money amount;
-    if (!lineAmount(price, quantity, &amount))
+    if (!MoneyRules::lineAmount(price, quantity, &amount))
         return false;
     // The shown (rounded) amount is what is saved and summed.
     const QString shown = MoneyRules::shown(amount);
@@ -203,7 +203,7 @@ bool OrderData::setQuantity(int row, qint64 quantity)
             if (r != row && wholeNumber(m_grid.textMatrix(r, ColQty)) > 0)
                 saved << MoneyRules::parseShown(m_grid.textMatrix(r, ColAmt));
         Money total;
-        if (!netOf(saved, &total))
+        if (!MoneyRules::sumInRange(saved, &total))
             return false;
     }
     m_grid.setTextMatrix(row, ColQty, QString::number(quantity));
@@ -231,7 +231,7 @@ Money OrderData::net() const
         if (wholeNumber(m_grid.textMatrix(r, ColQty)) > 0)
             saved << MoneyRules::parseShown(m_grid.textMatrix(r, ColAmt));
     Money sum;
-    netOf(saved, &sum); // every quantity was taken only with its net in range
+    MoneyRules::sumInRange(saved, &sum); // every quantity was taken only with its net in range
     return sum;
 }
 

@@ -183,26 +183,6 @@ QString lineAmountText(Money price, qint64 quantity)
     return MoneyRules::shown(price * quantity);
 }
 
-bool lineAmount(Money price, qint64 quantity, Money* amount)
-{
-    Money a;
-    if (!price.timesChecked(quantity, &a) || !netOf({a}, &a))
-        return false;
-    *amount = a;
-    return true;
-}
-
-bool netOf(const QList<Money>& amounts, Money* net)
-{
-    // Half the 64-bit range leaves room for the tax and the gross.
-    constexpr qint64 kBound = std::numeric_limits<qint64>::max() / 2;
-    Money sum;
-    for (const Money& m : amounts)
-        if (!sum.plusChecked(m, &sum) || sum.cents() > kBound || sum.cents() < -kBound)
-            return false;
-    *net = sum;
-    return true;
-}
 
 Money amountLimit(bool found, const QString& value)
 {

@@ -59,11 +59,6 @@ bool finerThanHundredth(const QString& priceText);
 // price x quantity as the grid shows it ("#,##0"); the saved amount is
 // this shown figure read back.
 QString lineAmountText(Money price, qint64 quantity);
-// price x quantity; false past the range of amounts.
-bool lineAmount(Money price, qint64 quantity, Money* amount);
-// The net of the line amounts; false when it, or its tax and gross, would
-// leave the range of amounts.
-bool netOf(const QList<Money>& amounts, Money* net);
 
 // The order-amount limit: the parameter's value, 1000 when there is none.
 Money amountLimit(bool found, const QString& value);

@@ -92,7 +92,7 @@ Slip consumablesSlip(const QDate& shipDate, const QString& corpName, const QStri
         s.lines << w;
     }
     Money sum;
-    s.inRange = ShipmentRules::sumOf(amounts, &sum);
+    s.inRange = MoneyRules::sumInRange(amounts, &sum);
     s.tax = s.inRange ? MoneyRules::tax(sum) : Money();
     return s;
 }

@@ -139,7 +139,7 @@ bool ShipmentPosting::setShipQuantity(int row, const QString& text)
     if (!mayEdit(row, ColShipQty) || !ReadQuantity(text, &qty))
         return false;
     Money amount, total;
-    if (!lineAmount(cellMoney(m_grid.textMatrix(row, ColPrice)), qty, &amount)
+    if (!MoneyRules::lineAmount(cellMoney(m_grid.textMatrix(row, ColPrice)), qty, &amount)
         || !orderTotal(rowMark(row), row, cellMoney(MoneyRules::shown(amount)), &total))
         return false;
     m_grid.setTextMatrix(row, ColShipQty, QString::number(qty));
@@ -162,7 +162,7 @@ bool ShipmentPosting::orderTotal(const QString& orderNo, int row, Money amount, 
     for (int r = 1; r < m_grid.rows(); ++r)
         if (rowMark(r) == orderNo)
             amounts << (r == row ? amount : cellMoney(m_grid.textMatrix(r, ColAmount)));
-    return sumOf(amounts, total);
+    return MoneyRules::sumInRange(amounts, total);
 }
 
 bool ShipmentPosting::CalTotalAmt(const QString& orderNo)

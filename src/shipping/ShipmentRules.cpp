@@ -54,26 +54,6 @@ qint64 cellWhole(const QString& text)
     return m.cents() / 100;
 }
 
-bool lineAmount(Money price, qint64 quantity, Money* amount)
-{
-    Money a;
-    if (!price.timesChecked(quantity, &a) || !sumOf({a}, &a))
-        return false;
-    *amount = a;
-    return true;
-}
-
-bool sumOf(const QList<Money>& amounts, Money* sum)
-{
-    // Half the 64-bit range leaves room for the tax and the gross.
-    constexpr qint64 kBound = std::numeric_limits<qint64>::max() / 2;
-    Money s;
-    for (const Money& m : amounts)
-        if (!s.plusChecked(m, &s) || s.cents() > kBound || s.cents() < -kBound)
-            return false;
-    *sum = s;
-    return true;
-}
 
 QString customerText(const QString& corpName, const QString& custName)
 {

@@ -30,11 +30,6 @@ QString postItemSql(const QString& shipDate, qint64 qty, Money amount, qint64 or
 // A number read from a grid cell: separators dropped, the leading number.
 Money cellMoney(const QString& text);
 qint64 cellWhole(const QString& text);
-// price x quantity; false past the range of amounts.
-bool lineAmount(Money price, qint64 quantity, Money* amount);
-// A sum of amounts; false past the range of amounts (a sum whose tax and
-// gross still fit).
-bool sumOf(const QList<Money>& amounts, Money* sum);
 // A company, or company "-" store when there is a store.
 QString customerText(const QString& corpName, const QString& custName);
 

@@ -140,12 +140,12 @@ private Q_SLOTS:
         QFETCH(qlonglong, qty);
         QFETCH(bool, fits);
         Money amount = Money(7);
-        QCOMPARE(lineAmount(Money(qint64(price)), qty, &amount), fits);
+        QCOMPARE(MoneyRules::lineAmount(Money(qint64(price)), qty, &amount), fits);
         QCOMPARE(amount, fits ? Money(qint64(price * qty)) : Money(7));
         Money sum;
-        QVERIFY(sumOf({Money(2000000000000000LL), Money(2000000000000000LL)}, &sum));
+        QVERIFY(MoneyRules::sumInRange({Money(2000000000000000LL), Money(2000000000000000LL)}, &sum));
         QCOMPARE(sum, Money(4000000000000000LL));
-        QVERIFY(!sumOf({Money(30000000000000000LL), Money(20000000000000000LL)}, &sum));
+        QVERIFY(!MoneyRules::sumInRange({Money(30000000000000000LL), Money(20000000000000000LL)}, &sum));
     }
 
     void postingPage_data()
