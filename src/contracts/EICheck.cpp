@@ -301,42 +301,46 @@ QList<Page> Reconciler::pages(bool stopUse) const
 
 QList<Page> Reconciler::takePages(bool stopUse)
 {
-    // The rows are moved from list to list, never copied: a month with a
-    // great many receipts holds them once.
-    QList<Row> left;
-    left.reserve(std::count_if(m_rows.cbegin(), m_rows.cend(),
-                               [](const Row& r) { return !(r.code.isEmpty() && r.cells[9].isEmpty()); }));
-    for (Row& r : m_rows) {
-        if (!(r.code.isEmpty() && r.cells[9].isEmpty()))
-            left.append(std::move(r));
-    }
-    m_rows.clear();
-    m_rows.squeeze();
+    // The rows are moved from list to list, never copied, and the lists
+    // are thinned in place: a month with a great many receipts holds them
+    // about once. The index of business numbers goes first.
     m_firstRow.clear();
     m_firstRow.squeeze();
+    QList<Row> left = std::move(m_rows);
+    m_rows = QList<Row>();
+    left.removeIf([](const Row& r) { return r.code.isEmpty() && r.cells[9].isEmpty(); });
     QList<Page> out;
     for (const QString& sales : m_sales) {
         if (sales.isEmpty())
             continue;
+        const auto ofSales = [&sales](const Row& r) { return r.cells[8] == sales; };
+        const qsizetype count = std::count_if(left.cbegin(), left.cend(), ofSales);
+        if (count == 0)
+            continue;
         Page p;
         p.sales = sales;
-        QList<Row> rest;
-        for (Row& r : left)
-            (r.cells[8] == sales ? p.rows : rest).append(std::move(r));
-        left = std::move(rest);
-        if (p.rows.isEmpty())
-            continue;
-        out << p;
+        p.rows.reserve(count);
+        Row* const rows = left.data();
+        qsizetype kept = 0;
+        for (qsizetype i = 0; i < left.size(); ++i) {
+            if (ofSales(rows[i]))
+                p.rows.append(std::move(rows[i]));
+            else if (kept++ != i)
+                rows[kept - 1] = std::move(rows[i]);
+        }
+        left.resize(kept);
+        if (left.size() <= left.capacity() / 2)
+            left.squeeze();
+        out << std::move(p);
     }
     if (!left.isEmpty()) {
+        const QDateTime first(m_period.first, QTime(0, 0));
+        if (!stopUse)
+            left.removeIf([&first](const Row& r) { return !(r.cells[5].isEmpty() || r.endAt > first); });
         Page p;
         p.unassigned = true;
-        const QDateTime first(m_period.first, QTime(0, 0));
-        for (Row& r : left) {
-            if (stopUse || r.cells[5].isEmpty() || r.endAt > first)
-                p.rows.append(std::move(r));
-        }
-        out << p;
+        p.rows = std::move(left);
+        out << std::move(p);
     }
     return out;
 }
