@@ -358,6 +358,36 @@ private Q_SLOTS:
         QCOMPARE(reportLine(pages[2].rows[0]), QStringLiteral("||A-B|2023/01/01|2024/02/01||100/|雲帆未收。;"));
     }
 
+    // A row's texts read back as they were last set, in any order and of
+    // any length, long ones and emptied ones included, the others untouched.
+    void rowTexts_data()
+    {
+        QTest::addColumn<int>("length");
+        for (int n : {0, 1, 0x7fff, 0x8000, 0x10000, 0x12345})
+            QTest::addRow("length %d", n) << n;
+    }
+    void rowTexts()
+    {
+        QFETCH(int, length);
+        const auto text
+            = [length](int c, int round) { return QString(length, QChar(u'a' + c)) + QString::number(round); };
+        const QList<std::pair<int, QString>> sets = {
+            {9, text(9, 1)}, {0, text(0, 1)}, {5, text(5, 1)}, {2, "x"},        {7, text(7, 1)},
+            {5, "short"},    {0, QString()},  {3, text(3, 2)}, {9, text(9, 2)}, {2, text(2, 2)},
+            {5, text(5, 3)}, {0, text(0, 3)}, {7, ""},
+        };
+        Row row;
+        QString want[RowCells::kCount];
+        for (const auto& [c, t] : sets) {
+            row.cells[c] = t;
+            want[c] = t;
+            const Row& shown = row;
+            for (int i = 0; i < RowCells::kCount; ++i)
+                QVERIFY2(shown.cells[i] == want[i],
+                         qPrintable(QStringLiteral("cell %1 after setting %2").arg(i).arg(c)));
+        }
+    }
+
     void drawn()
     {
         const Period period{QDate(2024, 2, 1), QDate(2024, 2, 29)};
