@@ -408,6 +408,44 @@ private Q_SLOTS:
             QVERIFY2(first.contains(QString::fromUtf8(t)), t);
         QVERIFY(vsp.pageTexts(2).contains(QStringLiteral("業務:異常")));
     }
+
+    // A salesperson's page of many rows runs on over printed pages: every
+    // row comes once, in order, and each printed page opens with the
+    // column titles.
+    void drawnLong_data()
+    {
+        QTest::addColumn<int>("rows");
+        for (int n : {511, 512, 513, 1100})
+            QTest::addRow("%d rows", n) << n;
+    }
+    void drawnLong()
+    {
+        QFETCH(int, rows);
+        Page amy{QStringLiteral("amy"), false, {}};
+        for (int i = 0; i < rows; ++i) {
+            Row r;
+            r.cells[2] = QStringLiteral("row%1").arg(i, 4, 10, QLatin1Char('0'));
+            r.code = QStringLiteral("CX");
+            amy.rows << r;
+        }
+        ReportPrinter vsp;
+        vsp.StartDoc();
+        EIReports::printCheck(vsp, Period{QDate(2024, 2, 1), QDate(2024, 2, 29)}, {amy}, QDate(2024, 3, 5));
+        vsp.EndDoc();
+        QVERIFY(vsp.PageCount() > 1);
+        QStringList names;
+        for (int page = 1; page <= vsp.PageCount(); ++page) {
+            const QStringList texts = vsp.pageTexts(page);
+            QVERIFY2(texts.contains(QStringLiteral("統編")), qPrintable(QString::number(page)));
+            for (const QString& t : texts) {
+                if (t.startsWith(QLatin1String("row")))
+                    names << t;
+            }
+        }
+        QCOMPARE(names.size(), rows);
+        for (int i = 0; i < rows; ++i)
+            QCOMPARE(names.at(i), QStringLiteral("row%1").arg(i, 4, 10, QLatin1Char('0')));
+    }
 };
 
 QTEST_MAIN(TestEICheck)
