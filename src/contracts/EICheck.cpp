@@ -164,6 +164,68 @@ bool readReceipts(const QByteArray& bytes, QList<Receipt>* receipts, int* badLin
     return stop == ReadStop::Done;
 }
 
+// A text's length comes first: one character below 0x8000, else two, the
+// first with its top bit set.
+qsizetype RowCells::lengthAt(qsizetype pos, qsizetype* length) const
+{
+    const char16_t first = m_text.at(pos).unicode();
+    if (first < 0x8000) {
+        *length = first;
+        return 1;
+    }
+    *length = (qsizetype(first & 0x7fff) << 16) | m_text.at(pos + 1).unicode();
+    return 2;
+}
+
+qsizetype RowCells::cellAt(int i) const
+{
+    Q_ASSERT(i >= 0 && i < kCount);
+    qsizetype pos = 0;
+    for (int c = 0; c < i; ++c) {
+        qsizetype length = 0;
+        pos += lengthAt(pos, &length);
+        pos += length;
+    }
+    return pos;
+}
+
+QStringView RowCells::view(int i) const
+{
+    if (m_text.isEmpty())
+        return {};
+    qsizetype length = 0;
+    qsizetype pos = cellAt(i);
+    pos += lengthAt(pos, &length);
+    return QStringView(m_text).mid(pos, length);
+}
+
+void RowCells::set(int i, const QString& text)
+{
+    if (m_text.isEmpty()) {
+        if (text.isEmpty())
+            return;
+        m_text = QString(kCount, QChar(0));
+    }
+    const qsizetype size = text.size();
+    Q_ASSERT(size <= 0x7fffffff);
+    const qsizetype pos = cellAt(i);
+    qsizetype oldLength = 0;
+    const qsizetype oldEnd = pos + lengthAt(pos, &oldLength) + oldLength;
+    // Made afresh at its exact size: the row keeps no room to spare.
+    QString next;
+    next.reserve(m_text.size() - (oldEnd - pos) + 2 + size);
+    next.append(QStringView(m_text).left(pos));
+    if (size < 0x8000) {
+        next.append(QChar(char16_t(size)));
+    } else {
+        next.append(QChar(char16_t(0x8000 | (size >> 16))));
+        next.append(QChar(char16_t(size & 0xffff)));
+    }
+    next.append(text);
+    next.append(QStringView(m_text).mid(oldEnd));
+    m_text = std::move(next);
+}
+
 QString statusText(const Row& row)
 {
     QString s;
@@ -175,7 +237,7 @@ QString statusText(const Row& row)
         s = QStringLiteral("澄岳未收,TOV未登錄。");
     else if (row.code == QLatin1String("XX"))
         s = QStringLiteral("澄岳未收。");
-    if (row.cells[9] == QLatin1String("E"))
+    if (row.cells.view(9) == QLatin1String("E"))
         s += QStringLiteral("已停用");
     return s;
 }
@@ -224,6 +286,7 @@ bool Reconciler::addStore(const Store& store)
     r.cells[1] = store.custNo;
     r.endAt = store.terms.endAt;
     r.code = QStringLiteral("CX");
+    QString bno;
     if (store.custNo.isEmpty()) {
         r.cells[2] = store.corpName + QLatin1Char('-') + store.custName;
     } else {
@@ -233,13 +296,14 @@ bool Reconciler::addStore(const Store& store)
             return false;
         if (f == Found::Yes) {
             r.cells[2] = c.shortName;
-            r.cells[0] = c.bno2;
+            bno = c.bno2;
+            r.cells[0] = bno;
             r.cells[8] = c.sales;
             addSales(c.sales);
         }
     }
-    if (!m_firstRow.contains(r.cells[0]))
-        m_firstRow.insert(r.cells[0], int(m_rows.size()));
+    if (!m_firstRow.contains(bno))
+        m_firstRow.insert(bno, int(m_rows.size()));
     m_rows.append(r);
     return true;
 }
@@ -259,7 +323,8 @@ bool Reconciler::addReceipt(const Receipt& receipt)
     r.code = QStringLiteral("XX");
     r.cells[7] = receipt.amount;
     r.cells[2] = receipt.name;
-    r.cells[0] = receipt.bno;
+    const QString& bno = receipt.bno;
+    r.cells[0] = bno;
     Customer c;
     const Found f = m_customerOfNumber(receipt.bno, &c);
     if (f == Found::Failed)
@@ -287,8 +352,8 @@ bool Reconciler::addReceipt(const Receipt& receipt)
                 r.cells[9] = QStringLiteral("E");
         }
     }
-    if (!m_firstRow.contains(r.cells[0]))
-        m_firstRow.insert(r.cells[0], int(m_rows.size()));
+    if (!m_firstRow.contains(bno))
+        m_firstRow.insert(bno, int(m_rows.size()));
     m_rows.append(r);
     return true;
 }
@@ -301,42 +366,46 @@ QList<Page> Reconciler::pages(bool stopUse) const
 
 QList<Page> Reconciler::takePages(bool stopUse)
 {
-    // The rows are moved from list to list, never copied: a month with a
-    // great many receipts holds them once.
-    QList<Row> left;
-    left.reserve(std::count_if(m_rows.cbegin(), m_rows.cend(),
-                               [](const Row& r) { return !(r.code.isEmpty() && r.cells[9].isEmpty()); }));
-    for (Row& r : m_rows) {
-        if (!(r.code.isEmpty() && r.cells[9].isEmpty()))
-            left.append(std::move(r));
-    }
-    m_rows.clear();
-    m_rows.squeeze();
+    // The rows are moved from list to list, never copied, and the lists
+    // are thinned in place: a month with a great many receipts holds them
+    // about once. The index of business numbers goes first.
     m_firstRow.clear();
     m_firstRow.squeeze();
+    QList<Row> left = std::move(m_rows);
+    m_rows = QList<Row>();
+    left.removeIf([](const Row& r) { return r.code.isEmpty() && r.cells.view(9).isEmpty(); });
     QList<Page> out;
     for (const QString& sales : m_sales) {
         if (sales.isEmpty())
             continue;
+        const auto ofSales = [&sales](const Row& r) { return r.cells.view(8) == sales; };
+        const qsizetype count = std::count_if(left.cbegin(), left.cend(), ofSales);
+        if (count == 0)
+            continue;
         Page p;
         p.sales = sales;
-        QList<Row> rest;
-        for (Row& r : left)
-            (r.cells[8] == sales ? p.rows : rest).append(std::move(r));
-        left = std::move(rest);
-        if (p.rows.isEmpty())
-            continue;
-        out << p;
+        p.rows.reserve(count);
+        Row* const rows = left.data();
+        qsizetype kept = 0;
+        for (qsizetype i = 0; i < left.size(); ++i) {
+            if (ofSales(rows[i]))
+                p.rows.append(std::move(rows[i]));
+            else if (kept++ != i)
+                rows[kept - 1] = std::move(rows[i]);
+        }
+        left.resize(kept);
+        if (left.size() <= left.capacity() / 2)
+            left.squeeze();
+        out << std::move(p);
     }
     if (!left.isEmpty()) {
+        const QDateTime first(m_period.first, QTime(0, 0));
+        if (!stopUse)
+            left.removeIf([&first](const Row& r) { return !(r.cells.view(5).isEmpty() || r.endAt > first); });
         Page p;
         p.unassigned = true;
-        const QDateTime first(m_period.first, QTime(0, 0));
-        for (Row& r : left) {
-            if (stopUse || r.cells[5].isEmpty() || r.endAt > first)
-                p.rows.append(std::move(r));
-        }
-        out << p;
+        p.rows = std::move(left);
+        out << std::move(p);
     }
     return out;
 }

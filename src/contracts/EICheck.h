@@ -77,8 +77,44 @@ struct Customer {
 };
 enum class Found { Yes, No, Failed };
 
+// The ten texts of a row, kept in one string, each after its length, so
+// that a row holds a single small allocation however many texts it has:
+// a month may bring a great many rows. cells[i] reads a text; on a row
+// that may change, cells[i] = text sets one.
+class RowCells {
+public:
+    static constexpr int kCount = 10;
+    // One text of a row that may change.
+    class Cell {
+    public:
+        Cell& operator=(const QString& text)
+        {
+            m_cells->set(m_index, text);
+            return *this;
+        }
+        operator QString() const { return m_cells->at(m_index); }
+
+    private:
+        friend class RowCells;
+        Cell(RowCells* cells, int index) : m_cells(cells), m_index(index) { }
+        RowCells* m_cells;
+        int m_index;
+    };
+
+    QString operator[](int i) const { return at(i); }
+    Cell operator[](int i) { return Cell(this, i); }
+    QString at(int i) const { return view(i).toString(); }
+    QStringView view(int i) const;
+    void set(int i, const QString& text);
+
+private:
+    qsizetype lengthAt(qsizetype pos, qsizetype* length) const;
+    qsizetype cellAt(int i) const;
+    QString m_text; // empty while every text is
+};
+
 struct Row {
-    QString cells[10];
+    RowCells cells;
     QString code; // "CX", "XX", "FX", "RX" or "" (matched)
     QDateTime endAt;
 };
@@ -137,4 +173,5 @@ private:
 
 // A row is moved in memory as it stands (its texts and date are), so a
 // growing list of a great many rows is reallocated, not copied row by row.
+Q_DECLARE_TYPEINFO(EICheck::RowCells, Q_RELOCATABLE_TYPE);
 Q_DECLARE_TYPEINFO(EICheck::Row, Q_RELOCATABLE_TYPE);

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QWidget>
+#include <algorithm>
 #include <memory>
 
 namespace EIReports {
@@ -95,10 +96,18 @@ void printCheck(ReportPrinter& vsp, const EICheck::Period& period, const QList<E
                       + period.last.toString(kDay));
         vsp.Paragraph(QStringLiteral("業務:") + (p.unassigned ? QStringLiteral("異常") : p.sales));
         vsp.setCurrentY(vsp.CurrentY() + 400);
+        // The body goes on a part at a time (the rows of a table laid on
+        // after it are laid out alike), so its cells are never all held at
+        // once beside the drawn pages.
+        constexpr qsizetype kPart = 512;
+        titledTable(vsp, format, titles, TableRows());
         TableRows body;
-        for (const EICheck::Row& r : p.rows)
-            body.append(EICheck::reportCells(r));
-        titledTable(vsp, format, titles, body);
+        for (qsizetype from = 0; from < p.rows.size(); from += kPart) {
+            body.clear();
+            for (qsizetype i = from; i < std::min(from + kPart, p.rows.size()); ++i)
+                body.append(EICheck::reportCells(p.rows.at(i)));
+            vsp.AddTable(format, TableRows{titles}, body, 0, 0, true);
+        }
     }
 }
 

@@ -3,6 +3,8 @@
 // a quarter repeat an earlier number, the rest are unknown. Then reads
 // 20 MB receipt files from disk and prints how far the peak memory grew.
 #include "contracts/EICheck.h"
+#include "contracts/EIReports.h"
+#include "printing/ReportPrinter.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -77,16 +79,20 @@ private Q_SLOTS:
     // A 20 MB receipt file read and reconciled from disk, every line a
     // business number nobody knows (each one becomes a printed row), and one
     // of empty lines (the run stops at line 4): the growth of the process's
-    // peak resident memory, against the file's size.
+    // peak resident memory, against the file's size; the last case also
+    // draws the report's pages.
     void receiptFilePeak_data()
     {
         QTest::addColumn<QByteArray>("pattern");
-        QTest::newRow("empty lines") << QByteArray("\r\n");
-        QTest::newRow("distinct numbers") << QByteArray("1,a,%1,x,y,100\r\n");
+        QTest::addColumn<bool>("print");
+        QTest::newRow("empty lines") << QByteArray("\r\n") << false;
+        QTest::newRow("distinct numbers") << QByteArray("1,a,%1,x,y,100\r\n") << false;
+        QTest::newRow("distinct numbers printed") << QByteArray("1,a,%1,x,y,100\r\n") << true;
     }
     void receiptFilePeak()
     {
         QFETCH(QByteArray, pattern);
+        QFETCH(bool, print);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString path = dir.filePath(QStringLiteral("11302.csv"));
@@ -108,17 +114,27 @@ private Q_SLOTS:
         readReceipts(
             file, [&rec](const Receipt& r) { return rec.addReceipt(r); }, &lineNo);
         const QList<Page> pages = rec.takePages(true);
+        int drawn = 0;
+        if (print) {
+            ReportPrinter vsp;
+            vsp.StartDoc();
+            EIReports::printCheck(vsp, Period{QDate(2024, 2, 1), QDate(2024, 2, 29)}, pages, QDate(2024, 3, 5));
+            vsp.EndDoc();
+            drawn = vsp.PageCount();
+        }
         const qint64 grown = peakKiB() - before;
         qsizetype rows = 0;
         for (const Page& p : pages)
             rows += p.rows.size();
-        qInfo().noquote() << QStringLiteral(
-                                 "receipt file of %1 MB, %2: %3 rows, peak memory grew %4 MB (%5 x the file)")
-                                 .arg(fileSize / (1024 * 1024))
-                                 .arg(QString::fromLatin1(QTest::currentDataTag()))
-                                 .arg(rows)
-                                 .arg(grown / 1024)
-                                 .arg(double(grown) * 1024 / double(fileSize), 0, 'f', 1);
+        qInfo().noquote()
+            << QStringLiteral(
+                   "receipt file of %1 MB, %2: %3 rows, %6 pages drawn, peak memory grew %4 MB (%5 x the file)")
+                   .arg(fileSize / (1024 * 1024))
+                   .arg(QString::fromLatin1(QTest::currentDataTag()))
+                   .arg(rows)
+                   .arg(grown / 1024)
+                   .arg(double(grown) * 1024 / double(fileSize), 0, 'f', 1)
+                   .arg(drawn);
     }
 
 private:
@@ -136,5 +152,5 @@ private:
     }
 };
 
-QTEST_GUILESS_MAIN(BenchEICheck)
+QTEST_MAIN(BenchEICheck)
 #include "bench_eicheck.moc"

@@ -358,6 +358,36 @@ private Q_SLOTS:
         QCOMPARE(reportLine(pages[2].rows[0]), QStringLiteral("||A-B|2023/01/01|2024/02/01||100/|雲帆未收。;"));
     }
 
+    // A row's texts read back as they were last set, in any order and of
+    // any length, long ones and emptied ones included, the others untouched.
+    void rowTexts_data()
+    {
+        QTest::addColumn<int>("length");
+        for (int n : {0, 1, 0x7fff, 0x8000, 0x10000, 0x12345})
+            QTest::addRow("length %d", n) << n;
+    }
+    void rowTexts()
+    {
+        QFETCH(int, length);
+        const auto text
+            = [length](int c, int round) { return QString(length, QChar(u'a' + c)) + QString::number(round); };
+        const QList<std::pair<int, QString>> sets = {
+            {9, text(9, 1)}, {0, text(0, 1)}, {5, text(5, 1)}, {2, "x"},        {7, text(7, 1)},
+            {5, "short"},    {0, QString()},  {3, text(3, 2)}, {9, text(9, 2)}, {2, text(2, 2)},
+            {5, text(5, 3)}, {0, text(0, 3)}, {7, ""},
+        };
+        Row row;
+        QString want[RowCells::kCount];
+        for (const auto& [c, t] : sets) {
+            row.cells[c] = t;
+            want[c] = t;
+            const Row& shown = row;
+            for (int i = 0; i < RowCells::kCount; ++i)
+                QVERIFY2(shown.cells[i] == want[i],
+                         qPrintable(QStringLiteral("cell %1 after setting %2").arg(i).arg(c)));
+        }
+    }
+
     void drawn()
     {
         const Period period{QDate(2024, 2, 1), QDate(2024, 2, 29)};
@@ -377,6 +407,44 @@ private Q_SLOTS:
                               "業務:amy", "統編", "狀態", "unpaid; really|so", "雲帆未收。"})
             QVERIFY2(first.contains(QString::fromUtf8(t)), t);
         QVERIFY(vsp.pageTexts(2).contains(QStringLiteral("業務:異常")));
+    }
+
+    // A salesperson's page of many rows runs on over printed pages: every
+    // row comes once, in order, and each printed page opens with the
+    // column titles.
+    void drawnLong_data()
+    {
+        QTest::addColumn<int>("rows");
+        for (int n : {511, 512, 513, 1100})
+            QTest::addRow("%d rows", n) << n;
+    }
+    void drawnLong()
+    {
+        QFETCH(int, rows);
+        Page amy{QStringLiteral("amy"), false, {}};
+        for (int i = 0; i < rows; ++i) {
+            Row r;
+            r.cells[2] = QStringLiteral("row%1").arg(i, 4, 10, QLatin1Char('0'));
+            r.code = QStringLiteral("CX");
+            amy.rows << r;
+        }
+        ReportPrinter vsp;
+        vsp.StartDoc();
+        EIReports::printCheck(vsp, Period{QDate(2024, 2, 1), QDate(2024, 2, 29)}, {amy}, QDate(2024, 3, 5));
+        vsp.EndDoc();
+        QVERIFY(vsp.PageCount() > 1);
+        QStringList names;
+        for (int page = 1; page <= vsp.PageCount(); ++page) {
+            const QStringList texts = vsp.pageTexts(page);
+            QVERIFY2(texts.contains(QStringLiteral("統編")), qPrintable(QString::number(page)));
+            for (const QString& t : texts) {
+                if (t.startsWith(QLatin1String("row")))
+                    names << t;
+            }
+        }
+        QCOMPARE(names.size(), rows);
+        for (int i = 0; i < rows; ++i)
+            QCOMPARE(names.at(i), QStringLiteral("row%1").arg(i, 4, 10, QLatin1Char('0')));
     }
 };
 
