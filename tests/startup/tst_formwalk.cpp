@@ -5,8 +5,10 @@
 // and the calendar's "離開", the pickers, the add-store dialog's cancel).
 //
 // The forms are opened through the main window's buttons and the requests
-// the program sends; boxes a form asks for on the way are answered by the
-// scripted seam, the shared dialogs and the previews are the real ones.
+// the program sends, the windows a form opens through that form's own
+// buttons and double clicks, on sample records of the scratch database;
+// boxes a form asks for on the way are answered by the scripted seam, the
+// shared dialogs and the previews are the real ones.
 #include "ScriptedUi.h"
 #include "TestDb.h"
 #include "TestEnv.h"
@@ -21,6 +23,8 @@
 #include "core/Db.h"
 #include "core/FormOpeners.h"
 #include "core/GridModel.h"
+#include "core/SqlText.h"
+#include "core/UserSettings.h"
 #include "dialogs/ElasticPanel.h"
 #include "dialogs/FlexGrid.h"
 #include "dialogs/MainForm.h"
@@ -41,6 +45,15 @@
 #include "printing/PreviewForm.h"
 #include "printing/frmPrint.h"
 #include "printing/frmVSPBlank.h"
+#include "printing/ReportPrinter.h"
+#include "printing/frmVSPTOV.h"
+#include "orders/fmQryPM.h"
+#include "remote/StoreTools.h"
+#include "remote/fmWSINFO.h"
+#include "service/fmQryServ.h"
+#include "service/fmServLog.h"
+#include "sqlconsole/ResultGridMenu.h"
+#include "sqlconsole/SqlConsole.h"
 #include "remote/RemoteOpeners.h"
 #include "remote/fmSetAuthority.h"
 #include "sqlconsole/fmSampleConn.h"
@@ -65,6 +78,7 @@
 #include <QScrollArea>
 #include <QSet>
 #include <QTabBar>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -91,12 +105,13 @@ public:
 
 private:
     inline static const QSet<QString> kReal
-        = {QStringLiteral("frmSure"),      QStringLiteral("frmInput"),        QStringLiteral("frmCode"),
-           QStringLiteral("frmPickF1"),    QStringLiteral("frmPickF2"),       QStringLiteral("frmCombo"),
-           QStringLiteral("frmSelect"),    QStringLiteral("frmPickServType"), QStringLiteral("frmFgDate"),
-           QStringLiteral("frmANumKey"),   QStringLiteral("frmMsg"),          QStringLiteral("frmPrint"),
-           QStringLiteral("frmVSPBlank"),  QStringLiteral("frmVSPTOV"),       QStringLiteral("fmAddCust"),
-           QStringLiteral("fmSampleConn"), QStringLiteral("fmSetAuthority")};
+        = {QStringLiteral("frmSure"),       QStringLiteral("frmInput"),        QStringLiteral("frmCode"),
+           QStringLiteral("frmPickF1"),     QStringLiteral("frmPickF2"),       QStringLiteral("frmCombo"),
+           QStringLiteral("frmSelect"),     QStringLiteral("frmPickServType"), QStringLiteral("frmFgDate"),
+           QStringLiteral("frmANumKey"),    QStringLiteral("frmMsg"),          QStringLiteral("frmPrint"),
+           QStringLiteral("frmVSPBlank"),   QStringLiteral("frmVSPTOV"),       QStringLiteral("fmAddCust"),
+           QStringLiteral("fmSampleConn"),  QStringLiteral("fmSetAuthority"),  QStringLiteral("fmUpdateDB"),
+           QStringLiteral("fmUpdateField"), QStringLiteral("fmCompDB")};
     RealUi m_real;
 };
 
@@ -115,6 +130,16 @@ bool escapeMayClose(const QWidget* w)
 bool ownsEnter(const QWidget* w)
 {
     return w->objectName() == QLatin1String("frmANumKey") || w->objectName() == QLatin1String("frmMsg");
+}
+
+// A double click on a grid cell, as the operator makes it.
+void DoubleClickGridCell(FlexGrid* g, int row, int col)
+{
+    const QModelIndex i = g->model()->index(g->grid()->qtRow(row), col);
+    static_cast<QTableView*>(g)->scrollTo(i);
+    const QRect cell = g->visualRect(i);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cell.center());
 }
 
 QString plain(QString text)
@@ -172,7 +197,7 @@ public:
     {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible())
-                m_seen.insert(w);
+                see(w);
     }
 
     // Walks every window shown since the last call; closes the ones it
@@ -192,7 +217,7 @@ public:
             if (!w || !w->isVisible() || m_seen.contains(w) || w->windowType() == Qt::Popup
                 || w->windowType() == Qt::ToolTip)
                 continue;
-            m_seen.insert(w);
+            see(w);
             QPointer<QWidget> guard(w);
             walk(w);
             if (guard && !keep && guard->isVisible()) {
@@ -221,9 +246,56 @@ public:
         walkNew();
         // Buttons that show no window here: the notification link without its
         // host, the address export writing its file.
-        static const QSet<QString> windowless
-            = {QStringLiteral("cmdSMS2"), QStringLiteral("cmdExportIP"), QStringLiteral("fmCustRecQry.FormShow")};
+        static const QSet<QString> windowless = {QStringLiteral("cmdSMS2"), QStringLiteral("cmdExportIP")};
         if (walked.size() == before && !windowless.contains(what))
+            faults << what + QStringLiteral(": no window shown");
+    }
+
+    // Opens a form (parent) and, once it shows, acts in it as the operator
+    // would to open another window from it: that window is walked, the
+    // parent is not walked again and is closed afterwards.
+    template <class Open, class Act>
+    void openFrom(const QString& what, const QString& parent, Open openParent, Act act)
+    {
+        const int before = walked.size();
+        bool acted = false;
+        auto actIn = [&](QWidget* p) {
+            acted = true;
+            see(p);
+            QPointer<QWidget> guard(p);
+            act(p);
+            if (guard && guard->isVisible())
+                guard->close();
+        };
+        QTimer poll;
+        poll.setInterval(0);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (!m)
+                return;
+            if (m->objectName() == parent) {
+                // From a timer of its own: this one keeps walking what the act opens.
+                if (!acted) {
+                    acted = true;
+                    QTimer::singleShot(0, m, [&actIn, m] { actIn(m); });
+                }
+                return;
+            }
+            walkNew();
+        });
+        poll.start();
+        openParent();
+        if (!acted)
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->objectName() == parent) {
+                    actIn(w);
+                    break;
+                }
+        poll.stop();
+        walkNew();
+        if (!acted)
+            faults << what + QStringLiteral(": ") + parent + QStringLiteral(" not shown");
+        else if (walked.size() == before)
             faults << what + QStringLiteral(": no window shown");
     }
 
@@ -430,7 +502,16 @@ private:
         return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
     }
 
+    // A window deleted is forgotten: another may be made at its address.
+    void see(QWidget* w)
+    {
+        if (!m_seen.contains(w))
+            QObject::connect(w, &QObject::destroyed, &m_context, [this, w] { m_seen.remove(w); });
+        m_seen.insert(w);
+    }
+
     QSet<QWidget*> m_seen;
+    QObject m_context;
 };
 
 } // namespace
@@ -455,6 +536,22 @@ void TestFormWalk::everyWindow()
         "INSERT INTO CustData (CorpName, CustName, ListNo, IPAddr, PWD, TEL1, Contact, MCDateE, MCAmt, CustNo, "
         "FileDate) VALUES ('全家', '台北店', 1, '10.1.1.2', 'pw2', '02-222', '張三', '2026/01/01', '500', 'C1', "
         "'2024/01/01 00:00:00')")));
+    // A service log, an order and a workstation of that store, for the
+    // windows opened on an existing record.
+    const QString today = QuotDate(QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
+    for (const QString& insert :
+         {QStringLiteral("INSERT INTO ServiceLog (ServNo, RecDate, RecTime, CorpName, CustName, ServType, "
+                         "ProcessRmk, Contact, UserID, FileDate) VALUES ('S0001', %1, '10:00', '全家', '台北店', "
+                         "'當機', '重新開機', '張三', 'tester', %1)"),
+          QStringLiteral("INSERT INTO PM_H (OrderNo, CorpName, CustName, RecDate, OrderDate, SendDate, UserID, "
+                         "TotalAmt, FileDate) VALUES ('P0001', '全家', '台北店', %1, %1, %1, 'tester', 100, "
+                         "%1)"),
+          QStringLiteral("INSERT INTO PM_I (OrderNo, CorpName, CustName, SendDate, ListNo, STKNo, STKName, Qty, "
+                         "OrderQty, Price, Amt, FileDate) VALUES ('P0001', '全家', '台北店', %1, 1, 'S1', '紙捲', 2, "
+                         "2, 50, 100, %1)"),
+          QStringLiteral("INSERT INTO WSINFO (CorpName, CustName, ComputerName, POSID, WSIP, VNCPort, VNCPWD, "
+                         "FileDate) VALUES ('全家', '台北店', 'POS1', '01', '192.168.1.10', '5900', 'vnc', %1)")})
+        QVERIFY2(gConn->execute(insert.arg(today)), qPrintable(insert));
     Remote::registerOpeners();
     Service::registerOpeners();
     Orders::registerOpeners();
@@ -539,6 +636,87 @@ void TestFormWalk::everyWindow()
     walker.open(QStringLiteral("frmANumKey"), [] {
         QString text;
         frmANumKey::ShowInput(&text, QStringLiteral("1"));
+    });
+
+    // The windows opened from inside other forms: a listed log from the
+    // service-log query, an order from the order query and the customer's
+    // order record from there, the repair slip from a new log.
+    walker.openFrom(
+        QStringLiteral("fmQryServ.fgList"), QStringLiteral("fmQryServ"),
+        [main] { main->findChild<QPushButton*>(QStringLiteral("cmdQryServLog"))->click(); },
+        [](QWidget* w) {
+            auto* f = static_cast<fmQryServ*>(w);
+            QTest::mouseClick(f->cmdQry, Qt::LeftButton);
+            DoubleClickGridCell(f->fgList, 1, 2);
+        });
+    walker.openFrom(
+        QStringLiteral("fmQryPM.cmdUpdate"), QStringLiteral("fmQryPM"),
+        [main] { main->findChild<QPushButton*>(QStringLiteral("cmdUpdOrder"))->click(); },
+        [](QWidget* w) {
+            auto* f = static_cast<fmQryPM*>(w);
+            ClickGridCell(f->fgOrder, 1, 1);
+            QTest::mouseClick(f->cmdUpdate, Qt::LeftButton);
+        });
+    walker.openFrom(
+        QStringLiteral("fmQryPM.cmdQryCustOrder"), QStringLiteral("fmQryPM"),
+        [main] { main->findChild<QPushButton*>(QStringLiteral("cmdUpdOrder"))->click(); },
+        [](QWidget* w) {
+            auto* f = static_cast<fmQryPM*>(w);
+            ClickGridCell(f->fgOrder, 1, 1);
+            QTest::mouseClick(f->cmdQryCustOrder, Qt::LeftButton);
+        });
+    walker.openFrom(
+        QStringLiteral("fmServLog.cmdPrint1"), QStringLiteral("fmServLog"),
+        [main] { main->findChild<QPushButton*>(QStringLiteral("cmdServInput"))->click(); },
+        [](QWidget* w) { QTest::mouseClick(static_cast<fmServLog*>(w)->cmdPrint1, Qt::LeftButton); });
+
+    // The store tools' output window, with a command that ends at once.
+    UserSettings::setText(StoreTools::kPingCommand, QStringLiteral("echo {host}"));
+    walker.open(QStringLiteral("cmdECHO"), [main] { QTest::mouseClick(main->page0->cmdECHO, Qt::LeftButton); });
+
+    // The SQL console's tools on the result grid: the record and column
+    // generators and the schema comparison, from the grid's menu.
+    main->makePage(MainWindow::PageSQL);
+    main->tabPage->setCurrentPageDirect(MainWindow::PageSQL);
+    GridModel& result = *main->fgSQL->grid();
+    auto fillResult
+        = [&result](const QString& tag, const QStringList& captions, const QStringList& types, const QStringList& row) {
+              result.setCols(int(captions.size()));
+              result.setRows(1);
+              result.setFixedRows(1);
+              for (int c = 0; c < captions.size(); ++c) {
+                  result.setTextMatrix(0, c, captions[c]);
+                  result.setColData(c, types[c]);
+              }
+              result.addRow(row);
+              result.setTag(tag);
+              result.setCurrentCell(1, 1);
+          };
+    fillResult(QStringLiteral("HAVETYPE_CUSTDATA"), {"RNo", "CorpName", "MCAmt", "FileDate"}, {"N", "C", "N", "D"},
+               {"1", "全家", "500", "2024/01/01"});
+    walker.open(QStringLiteral("pupUpdateDB"), [main] { main->gridMenu->pupUpdateDB->trigger(); });
+    fillResult(QStringLiteral("SCHEMA_CUSTDATA"), {"TableName", "FieldName", "DataType", "Size"}, {"C", "C", "C", "C"},
+               {"CUSTDATA", "CorpName", "nvarchar", "50"});
+    walker.open(QStringLiteral("pupUPDField"), [main] { main->gridMenu->pupUPDField->trigger(); });
+    walker.open(QStringLiteral("pupCompDB"), [main] { main->gridMenu->pupCompDB->trigger(); });
+    walker.open(QStringLiteral("cmdSetMacro"), [main] { main->console->cmdSetMacro()->click(); });
+    result.setRows(1);
+    main->tabPage->setCurrentPageDirect(MainWindow::PageConnect);
+
+    // The workstation register, which no button opens, and the titled
+    // preview, which no report uses yet, through their own show.
+    walker.open(QStringLiteral("fmWSINFO"), [] {
+        QString corp = QStringLiteral("全家"), shop = QStringLiteral("台北店"), srv, port, pwd, ip, shopPwd;
+        fmWSINFO::instance().ShowForm(corp, shop, srv, port, pwd, ip, shopPwd);
+    });
+    walker.open(QStringLiteral("frmVSPTOV"), [] {
+        frmVSPTOV preview(gMainForm);
+        preview.fvTitle = QStringLiteral("客戶名單");
+        preview.fvHeadLine1 = QStringLiteral("列印日期: 2026/12/15");
+        preview.vsp->StartDoc();
+        preview.vsp->Text(QStringLiteral("全家 台北店"));
+        preview.vsp->EndDoc();
+        ShowPreview(preview);
     });
 
     qInfo().noquote() << "walked" << walker.walked.size() << "windows:" << walker.walked.join(QLatin1Char(' '));
