@@ -198,6 +198,17 @@ bool StartTOV(const QString& programFile)
     return mainForm->isVisible();
 }
 
+void RegisterFormOpeners()
+{
+    Remote::registerOpeners();
+    Service::registerOpeners();
+    Orders::registerOpeners();
+    Shipping::registerOpeners();
+    Billing::registerOpeners();
+    Contracts::registerOpeners();
+    Maintenance::registerOpeners();
+}
+
 void EndTOV()
 {
     gMainForm = nullptr;
@@ -236,14 +247,7 @@ int Main(int argc, char** argv)
         return 0;
 
     RealUi::install();
-    // Each feature folder's forms, for the main window's buttons.
-    Remote::registerOpeners();
-    Service::registerOpeners();
-    Orders::registerOpeners();
-    Shipping::registerOpeners();
-    Billing::registerOpeners();
-    Contracts::registerOpeners();
-    Maintenance::registerOpeners();
+    RegisterFormOpeners();
     int rc = 1;
     if (StartTOV(program))
         rc = app.exec();

@@ -14,6 +14,9 @@ int Main(int argc, char** argv);
 // end (the fatal message, if any, has been shown).
 bool StartTOV(const QString& programFile);
 
+// Each feature folder's forms, for the main window's buttons ("openForm").
+void RegisterFormOpeners();
+
 // Closes the main window and the central connection (end of the run, and
 // between start-ups in tests).
 void EndTOV();

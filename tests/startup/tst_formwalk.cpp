@@ -18,7 +18,6 @@
 #include "console/MainWindowRules.h"
 #include "console/PageTabs.h"
 #include "console/fmTOV.h"
-#include "contracts/ContractOpeners.h"
 #include "core/Ui.h"
 #include "core/Db.h"
 #include "core/FormOpeners.h"
@@ -39,8 +38,6 @@
 #include "dialogs/frmPickF2.h"
 #include "dialogs/frmPickServType.h"
 #include "dialogs/frmSelect.h"
-#include "maintenance/MaintenanceOpeners.h"
-#include "orders/OrderOpeners.h"
 #include "printing/Fonts.h"
 #include "printing/PreviewForm.h"
 #include "printing/frmPrint.h"
@@ -54,12 +51,9 @@
 #include "service/fmServLog.h"
 #include "sqlconsole/ResultGridMenu.h"
 #include "sqlconsole/SqlConsole.h"
-#include "remote/RemoteOpeners.h"
 #include "remote/fmSetAuthority.h"
 #include "sqlconsole/fmSampleConn.h"
-#include "service/ServiceOpeners.h"
-#include "shipping/ShippingOpeners.h"
-#include "billing/BillingOpeners.h"
+#include "startup/bmTOV.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -552,13 +546,7 @@ void TestFormWalk::everyWindow()
           QStringLiteral("INSERT INTO WSINFO (CorpName, CustName, ComputerName, POSID, WSIP, VNCPort, VNCPWD, "
                          "FileDate) VALUES ('全家', '台北店', 'POS1', '01', '192.168.1.10', '5900', 'vnc', %1)")})
         QVERIFY2(gConn->execute(insert.arg(today)), qPrintable(insert));
-    Remote::registerOpeners();
-    Service::registerOpeners();
-    Orders::registerOpeners();
-    Shipping::registerOpeners();
-    Billing::registerOpeners();
-    Contracts::registerOpeners();
-    Maintenance::registerOpeners();
+    RegisterFormOpeners();
     registerSharedDialogs();
 
     // The forms' font names map to the installed fonts, as at the program's start.
