@@ -302,8 +302,16 @@ QWidget* AskingWindow(const QWidget* except)
 
 ShownOverAsker::ShownOverAsker(QDialog* dialog) : m_dialog(dialog), m_owner(dialog ? dialog->parentWidget() : nullptr)
 {
-    if (!dialog || dialog->isVisible())
+    if (!dialog)
         return;
+    if (dialog->isVisible()) {
+        // Shown modally already, it stays as it is; left open beside the
+        // main window (the customer list's preview), it comes again modal
+        // and over the window that asks.
+        if (dialog->isModal())
+            return;
+        dialog->hide();
+    }
     QWidget* asker = AskingWindow(dialog);
     if (asker && asker != dialog->parentWidget()) {
         dialog->setParent(asker, dialog->windowFlags());

@@ -35,7 +35,8 @@ QWidget* AskingWindow(const QWidget* except = nullptr);
 // the calendar) belongs to the window that asks for it, so that window stays
 // in front of the main window while the dialog shows; afterwards it belongs
 // to its owner again (a form that deletes itself on closing does not take
-// the shared dialog with it).
+// the shared dialog with it). A shared dialog left open modeless is shown
+// again over the asking window.
 class ShownOverAsker {
 public:
     explicit ShownOverAsker(QDialog* dialog);

@@ -659,11 +659,6 @@ bool MaintFrame::ExecPrint()
         fgList->setSelectionMode(QAbstractItemView::SingleSelection);
     }
     frmPrint* p = frmPrint::instance();
-    // The shared preview may still be open beside the main window (the
-    // customer list leaves it so); shown again it comes modal and in front
-    // of this form, which takes no clicks while it is open.
-    if (p->isVisible())
-        p->hide();
     p->ResetPage();
     p->fvHeader = QStringLiteral("基本資料列印");
     p->fvProgID = gAppName;

@@ -11,6 +11,7 @@
 #include "core/SqlText.h"
 #include "dialogs/ElasticPanel.h"
 #include "dialogs/FlexGrid.h"
+#include "dialogs/RealUi.h"
 #include "maintenance/MaintenanceOpeners.h"
 #include "maintenance/ParamTableSql.h"
 #include "maintenance/fmID0101.h"
@@ -634,8 +635,8 @@ private Q_SLOTS:
                 modal = p->isModal();
                 p->reject();
             });
-            p->ShowModal();
-            return UiAnswer{true, {}};
+            // The program's own preview handler shows it.
+            return RealUi().run(r);
         };
         QTest::mouseClick(f.cmdPrint, Qt::LeftButton);
         QCOMPARE(ui.count(QStringLiteral("frmPrint")), 1);
