@@ -16,6 +16,20 @@
 
 #include <QFontDialog>
 
+namespace {
+
+// A shared picker answers its request, shown over the window that asks.
+template <class Picker>
+void registerPicker(const char* name)
+{
+    RealUi::registerHandler(QString::fromLatin1(name), [](const UiRequest& r) {
+        const ShownOverAsker over(Picker::instance());
+        return Picker::instance()->run(r.args);
+    });
+}
+
+} // namespace
+
 void registerSharedDialogs()
 {
     RegisterInputUi();
@@ -49,32 +63,11 @@ void registerSharedDialogs()
             a.values.insert(QStringLiteral("text"), text);
         return a;
     });
-    RealUi::registerHandler(QStringLiteral("frmCode"), [](const UiRequest& r) {
-        const ShownOverAsker over(frmCode::instance());
-        return frmCode::instance()->run(r.args);
-    });
-    RealUi::registerHandler(QStringLiteral("frmPickF2"), [](const UiRequest& r) {
-        const ShownOverAsker over(frmPickF2::instance());
-        return frmPickF2::instance()->run(r.args);
-    });
-    RealUi::registerHandler(QStringLiteral("frmPickF1"), [](const UiRequest& r) {
-        const ShownOverAsker over(frmPickF1::instance());
-        return frmPickF1::instance()->run(r.args);
-    });
-    RealUi::registerHandler(QStringLiteral("frmCombo"), [](const UiRequest& r) {
-        const ShownOverAsker over(frmCombo::instance());
-        return frmCombo::instance()->run(r.args);
-    });
-    RealUi::registerHandler(QStringLiteral("frmSelect"), [](const UiRequest& r) {
-        const ShownOverAsker over(frmSelect::instance());
-        return frmSelect::instance()->run(r.args);
-    });
-    RealUi::registerHandler(QStringLiteral("frmPickServType"), [](const UiRequest& r) {
-        const ShownOverAsker over(frmPickServType::instance());
-        return frmPickServType::instance()->run(r.args);
-    });
-    RealUi::registerHandler(QStringLiteral("frmFgDate"), [](const UiRequest& r) {
-        const ShownOverAsker over(frmFgDate::instance());
-        return frmFgDate::instance()->run(r.args);
-    });
+    registerPicker<frmCode>("frmCode");
+    registerPicker<frmPickF2>("frmPickF2");
+    registerPicker<frmPickF1>("frmPickF1");
+    registerPicker<frmCombo>("frmCombo");
+    registerPicker<frmSelect>("frmSelect");
+    registerPicker<frmPickServType>("frmPickServType");
+    registerPicker<frmFgDate>("frmFgDate");
 }
