@@ -4,7 +4,6 @@
 #include "core/SqlText.h"
 
 #include <QDate>
-#include <limits>
 
 namespace OrderRules {
 
@@ -182,7 +181,6 @@ QString lineAmountText(Money price, qint64 quantity)
 {
     return MoneyRules::shown(price * quantity);
 }
-
 
 Money amountLimit(bool found, const QString& value)
 {

@@ -4,7 +4,6 @@
 // checks and the day key of the order-number reservation.
 #include "core/Money.h"
 
-#include <QList>
 #include <QString>
 #include <QStringList>
 

@@ -4,8 +4,6 @@
 #include "core/Dialect.h"
 #include "core/SqlText.h"
 
-#include <limits>
-
 
 namespace ShipmentRules {
 
@@ -53,7 +51,6 @@ qint64 cellWhole(const QString& text)
     const Money m = MoneyRules::parseShown(text);
     return m.cents() / 100;
 }
-
 
 QString customerText(const QString& corpName, const QString& custName)
 {

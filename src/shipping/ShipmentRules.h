@@ -4,7 +4,6 @@
 // the delivery slip share.
 #include "core/Money.h"
 
-#include <QList>
 #include <QString>
 #include <QStringList>
 
