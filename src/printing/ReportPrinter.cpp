@@ -981,6 +981,9 @@ bool ReportPrinter::PrintDoc(int fromPage, int toPage)
 {
     m_printError.clear();
     m_noPrinter = false;
+    auto cannotWrite = [this](const QString& why) {
+        m_printError = QStringLiteral("無法寫入檔案「%1」：%2").arg(m_outputFile, why);
+    };
     if (PageCount() == 0) {
         m_printError = QStringLiteral("沒有可列印的頁面");
         return false;
@@ -994,7 +997,7 @@ bool ReportPrinter::PrintDoc(int fromPage, int toPage)
     if (!m_outputFile.isEmpty()) {
         partial = std::make_unique<QTemporaryFile>(m_outputFile + QStringLiteral(".XXXXXX"));
         if (!partial->open()) {
-            m_printError = QStringLiteral("無法寫入檔案「%1」：%2").arg(m_outputFile, partial->errorString());
+            cannotWrite(partial->errorString());
             return false;
         }
         partial->close();
@@ -1032,19 +1035,18 @@ bool ReportPrinter::PrintDoc(int fromPage, int toPage)
     QFile done(partial->fileName());
     QSaveFile target(m_outputFile);
     if (!done.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly)) {
-        m_printError = QStringLiteral("無法寫入檔案「%1」：%2")
-                           .arg(m_outputFile, done.isOpen() ? target.errorString() : done.errorString());
+        cannotWrite(done.isOpen() ? target.errorString() : done.errorString());
         target.cancelWriting();
         return false;
     }
     const QByteArray bytes = done.readAll();
     if (target.write(bytes) != bytes.size()) {
-        m_printError = QStringLiteral("無法寫入檔案「%1」：%2").arg(m_outputFile, target.errorString());
+        cannotWrite(target.errorString());
         target.cancelWriting();
         return false;
     }
     if (!target.commit()) {
-        m_printError = QStringLiteral("無法寫入檔案「%1」：%2").arg(m_outputFile, target.errorString());
+        cannotWrite(target.errorString());
         return false;
     }
     return true;
