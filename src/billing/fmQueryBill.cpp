@@ -38,7 +38,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -506,8 +505,7 @@ void fmQueryBill::fgList_ValidateEdit(int row, int col, QString& text, bool& can
     if (!amount || !QueryBillData::setAmount(m_conn, keyOf(row), *amount)) {
         // Nothing stored: the cell shows the bill's amount again, not the text.
         cancel = true;
-        fgList->setKeepRefusedEdit(false);
-        QTimer::singleShot(0, fgList, [grid = fgList] { grid->setKeepRefusedEdit(true); });
+        fgList->endRefusedEdit();
     }
 }
 

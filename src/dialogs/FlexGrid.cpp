@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -41,11 +42,13 @@ public:
         QString text = p.isValid() ? p.read(editor).toString() : QString();
         const int row = m_grid->m_model->gridRow(index.row());
         bool cancel = false;
+        m_grid->m_endRefusedEdit = false;
         emit m_grid->validateEdit(row, index.column(), text, cancel);
+        const bool endEdit = std::exchange(m_grid->m_endRefusedEdit, false);
         if (cancel || !model->setData(index, text, Qt::EditRole)) {
             // Refused: where the owner asks for it, the cell goes back into
             // edit with what was typed.
-            if (m_grid->m_keepRefusedEdit)
+            if (m_grid->m_keepRefusedEdit && !endEdit)
                 keepEditing(index, text);
             return;
         }

@@ -89,6 +89,9 @@ public:
     // answering false) opens the cell's editor again with the typed text,
     // so the operator stays in the cell; off by default (the edit ends).
     void setKeepRefusedEdit(bool on) { m_keepRefusedEdit = on; }
+    // Called from validateEdit: this refusal ends the edit, the cell showing
+    // its value again, even where refused edits are kept.
+    void endRefusedEdit() { m_endRefusedEdit = true; }
     // Hides a scrolling row (grid row) in every part of the view.
     void setGridRowHidden(int row, bool hidden);
     bool gridRowHidden(int row) const;
@@ -179,4 +182,5 @@ private:
     int m_rowHeightMinPx = 0;
     bool m_inDoubleClick = false;
     bool m_keepRefusedEdit = false;
+    bool m_endRefusedEdit = false; // for the refusal under way only
 };

@@ -602,6 +602,9 @@ private Q_SLOTS:
         QVERIFY(!f.fgList->isEditing());
         QCOMPARE(fx.env.ui().count("warning"), 0);
         if (undone.isEmpty()) {
+            // The refusal ends the edit: no editor opens again with the text.
+            QTest::qWait(20);
+            QVERIFY(!f.fgList->isEditing());
             QCOMPARE(f.elaMsg->caption(), QStringLiteral("金額超出範圍"));
             QCOMPARE(fx.grid().textMatrix(1, ColPayAmt), QStringLiteral("1,200"));
             QCOMPARE(fx.one("select payamt from bill"), QStringLiteral("1200"));
