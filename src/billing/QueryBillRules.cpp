@@ -12,6 +12,12 @@
 
 namespace QueryBillRules {
 
+namespace {
+// Further than any amount text has digits: an exponent beyond it moves the
+// point past every digit either way.
+constexpr qint64 kMaxDigitShift = qint64(1) << 20;
+} // namespace
+
 QStringList captions()
 {
     return {QStringLiteral("rno"),      QStringLiteral("帳單號碼"), QStringLiteral("作業人員"),
@@ -149,6 +155,36 @@ bool isAmountText(const QString& text)
         QStringLiteral("^\\s*[+-]?(?=[\\d.])(\\d[\\d,]*)?(\\.\\d*)?([eE][+-]?\\d+)?\\s*$"));
     const QString t = text;
     return re.match(t).hasMatch() && t.contains(QRegularExpression(QStringLiteral("\\d")));
+}
+
+bool isWholeAmount(const QString& text)
+{
+    if (!isAmountText(text))
+        return false;
+    QString t = text.trimmed();
+    t.remove(QLatin1Char(','));
+    if (t.startsWith(QLatin1Char('+')) || t.startsWith(QLatin1Char('-')))
+        t.remove(0, 1);
+    // Where the exponent puts the point among the digits.
+    qint64 shift = 0;
+    const qsizetype e = t.indexOf(QLatin1Char('e'), 0, Qt::CaseInsensitive);
+    if (e >= 0) {
+        const QString exponent = t.mid(e + 1);
+        bool ok = false;
+        shift = exponent.toLongLong(&ok);
+        if (!ok || qAbs(shift) > kMaxDigitShift)
+            shift = exponent.startsWith(QLatin1Char('-')) ? -kMaxDigitShift : kMaxDigitShift;
+        t.truncate(e);
+    }
+    const qsizetype point = t.indexOf(QLatin1Char('.'));
+    const qsizetype intDigits = point < 0 ? t.size() : point;
+    if (point >= 0)
+        t.remove(point, 1);
+    // Whole when no digit right of the point is other than 0.
+    for (qint64 i = qMax<qint64>(0, intDigits + shift); i < t.size(); ++i)
+        if (t.at(i) != QLatin1Char('0'))
+            return false;
+    return true;
 }
 
 std::optional<Money> readAmount(const QString& text)

@@ -67,6 +67,10 @@ QStringList rowCells(const RecordSet& rs, const BillFields& f);
 // The amount edit: digits with an optional sign, decimals, exponent and
 // thousands separators; its value with the separators dropped.
 bool isAmountText(const QString& text);
+// A bill's amount is whole currency units: true for an amount text whose
+// value has no fraction, however written ("1,200", "-5", "1200.00", "1.5e3");
+// false for "12.001", ".5" and for text that is no amount text.
+bool isWholeAmount(const QString& text);
 // The largest amount a bill holds (its column is a 32-bit integer on the
 // server databases).
 constexpr qint64 kMaxAmount = 2147483647;

@@ -499,6 +499,13 @@ void fmQueryBill::fgList_ValidateEdit(int row, int col, QString& text, bool& can
         cancel = true;
         return;
     }
+    // One database would round a fraction away and another keep it, while
+    // the slip collects whole units only.
+    if (!isWholeAmount(text)) {
+        showMessage(QStringLiteral("金額必須為整數"));
+        cancel = true;
+        return;
+    }
     const std::optional<Money> amount = readAmount(text);
     if (!amount)
         showMessage(QStringLiteral("金額超出範圍"));

@@ -81,7 +81,7 @@ fmMCset::fmMCset(DbConnection& conn, QWidget* parent)
     connect(fgList, &FlexGrid::beforeEdit, this, &fmMCset::fgList_BeforeEdit);
     connect(fgList, &FlexGrid::validateEdit, this, &fmMCset::fgList_ValidateEdit);
     wireTermBoxes();
-    resize(TwipsToPx(10500), TwipsToPx(6900));
+    resize(QSize(TwipsToPx(10500), TwipsToPx(6900)).expandedTo(minimumSizeHint()));
     Form_Load();
 }
 
@@ -131,6 +131,14 @@ void fmMCset::buildTermsPage()
     cmdSave->setGeometry(TwipsToPx(8415), TwipsToPx(4710), TwipsToPx(2340), TwipsToPx(645));
     for (QPushButton* b : {cmdCalcFirstFee, cmdSave})
         b->setFont(font);
+    // The page never gets smaller than its layout, with the margin the
+    // labels keep on the left and above also on the right and below, so the
+    // window grows to show "存檔" whole.
+    QRect used;
+    for (QWidget* w : p->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->isVisibleTo(p))
+            used |= w->geometry();
+    p->setMinimumSize(used.right() + 1 + used.left(), used.bottom() + 1 + used.top());
 
     const QList<QWidget*> order = {txtEIOpenDate, txtEIPeriod, txtEIFee, txtEIBillDate,  txtFirstAmt,
                                    txtEIEndDate,  txtEIRemark, cmdSave,  cmdCalcFirstFee};

@@ -99,7 +99,8 @@ frmANumKey::frmANumKey(QWidget* parent)
     KeepOwnKeys(this);
     setObjectName(QStringLiteral("frmANumKey"));
     setModal(true);
-    resize(TwipsToPx(kWidth), TwipsToPx(kHeight - 510));
+    // The inside holds the keys and, below them, the status bar whole.
+    resize(TwipsToPx(kWidth), TwipsToPx(kHeight));
     setAutoFillBackground(true);
     QPalette back = palette();
     back.setColor(QPalette::Window, VbColor(0x00C0C0C0));
@@ -173,7 +174,7 @@ frmANumKey::frmANumKey(QWidget* parent)
 
     m_elaSBar = new ElasticPanel(this);
     m_elaSBar->setObjectName(QStringLiteral("elaSBar"));
-    m_elaSBar->setGeometry(twips(0, 5370 - 510, 10530, 645));
+    m_elaSBar->setGeometry(twips(0, 5370, 10530, 645));
     m_elaMsg = new ElasticPanel(m_elaSBar);
     m_elaMsg->setObjectName(QStringLiteral("elaMsg"));
     m_elaMsg->setGeometry(twips(180, 120, 10155, 420));

@@ -21,7 +21,8 @@ class QPushButton;
 class frmANumKey : public QDialog {
     Q_OBJECT
 public:
-    // Designed size, in twips.
+    // The inside of the window, in twips: the keys with the status bar
+    // below them (the title bar and frame come on top).
     static constexpr int kWidth = 10530;
     static constexpr int kHeight = 6015;
     static const QString kLoadedStatus; // "英文/數字輸入視窗"

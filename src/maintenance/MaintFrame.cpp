@@ -476,8 +476,13 @@ void MaintFrame::RefreshFGListRow()
         return;
     }
     gSQL = m_table.baseSql + QStringLiteral(" Where RNo = ") + QString::number(key);
-    MaintData::reloadRow(list(), gSQL, m_mode == Mode::AddNew);
-    // The fields keep what was typed; the grid row shows what is stored.
+    if (MaintData::reloadRow(list(), gSQL, m_mode == Mode::AddNew)) {
+        // The fields show the row as stored, the stamps the database just
+        // wrote among them, as the grid row does.
+        DataDisp();
+        return;
+    }
+    // Nothing reloaded: the fields keep what was typed.
     m_lastRow = list().row();
     setStatus(rowPositionText(list().row(), list().rows() - 1));
 }

@@ -208,6 +208,41 @@ private Q_SLOTS:
             QCOMPARE(amountValue(text).cents(), cents);
     }
 
+    // A bill's amount has no fraction; the value decides, not how it is written.
+    void wholeAmounts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("grouped") << "1,600" << true;
+        QTest::newRow("negative") << "-50" << true;
+        QTest::newRow("signed") << "+20" << true;
+        QTest::newRow("zero") << "0" << true;
+        QTest::newRow("trailing point") << "1050." << true;
+        QTest::newRow("zero decimals") << "1200.00" << true;
+        QTest::newRow("zero fraction") << "0.0" << true;
+        QTest::newRow("exponent") << "1e3" << true;
+        QTest::newRow("point moved past the fraction") << "1.5e3" << true;
+        QTest::newRow("negative exponent, whole") << "150e-1" << true;
+        QTest::newRow("blanks around") << " 12 " << true;
+        QTest::newRow("huge exponent") << "1e99999999999999999999" << true;
+        QTest::newRow("zero, tiny exponent") << "0e-99999999999999999999" << true;
+        QTest::newRow("thousandths") << "12.001" << false;
+        QTest::newRow("half") << "1200.5" << false;
+        QTest::newRow("leading point") << ".5" << false;
+        QTest::newRow("negative fraction") << "-0.5" << false;
+        QTest::newRow("negative exponent, fraction") << "15e-1" << false;
+        QTest::newRow("fraction past the point") << "1.2345e3" << false;
+        QTest::newRow("tiny exponent") << "1e-99999999999999999999" << false;
+        QTest::newRow("letters") << "abc" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void wholeAmounts()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, whole);
+        QCOMPARE(isWholeAmount(text), whole);
+    }
+
     // What the amount edit stores, and what undoing a void reads back from
     // the remark that kept the cell's text.
     void amountsInRange_data()
@@ -581,8 +616,6 @@ private Q_SLOTS:
                                                       << "";
             QTest::addRow("%s trailing point", name) << int(kind) << "1050."
                                                      << "1050";
-            QTest::addRow("%s leading point", name) << int(kind) << ".5"
-                                                    << "1";
             QTest::addRow("%s exponent", name) << int(kind) << "1e3"
                                                << "1000";
         }
@@ -626,6 +659,76 @@ private Q_SLOTS:
         QCOMPARE(fx.one("select billflag from bill"), QString());
         QCOMPARE(fx.one("select payamt from bill"), undone);
         QCOMPARE(fx.one("select remark from bill"), QString());
+    }
+
+    // A bill's amount is whole currency units. Typed over the cell and
+    // committed with Enter, a fraction is refused as text that is no number
+    // is: the message on the status line, the cell still in edit with the
+    // text until Esc gives the bill's amount back, nothing stored; whole
+    // amounts, with separators, signs, zero decimals or an exponent, are
+    // stored and shown as typed.
+    void amountWhole_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored"); // "" when refused
+        QTest::addColumn<QString>("message");
+        const QString fraction = QStringLiteral("金額必須為整數");
+        for (const auto& [name, kind] :
+             {std::pair{"sqlite", ScratchDb::SQLite}, {"postgresql", ScratchDb::PostgreSQL}}) {
+            const char* const db = name;
+            const int k = int(kind);
+            auto add = [db, k](const char* row, const char* typed, const char* stored, const QString& message) {
+                QTest::addRow("%s %s", db, row)
+                    << k << QString::fromLatin1(typed) << QString::fromLatin1(stored) << message;
+            };
+            add("thousandths", "12.001", "", fraction);
+            add("half", "1200.5", "", fraction);
+            add("leading point", ".5", "", fraction);
+            add("negative fraction", "-0.5", "", fraction);
+            add("fraction by exponent", "1.2345e3", "", fraction);
+            add("letters", "abc", "", QStringLiteral("金額必須為數字"));
+            add("grouped", "1,200", "1200", QString());
+            add("negative", "-5", "-5", QString());
+            add("signed", "+20", "20", QString());
+            add("zero decimals", "1200.00", "1200", QString());
+            add("whole by exponent", "1.5e3", "1500", QString());
+        }
+    }
+    void amountWhole()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(QString, message);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture fx(kind);
+        QVERIFY2(fx.ok, qPrintable(fx.env.error()));
+        fmQueryBill& f = *fx.form;
+        fx.bill("大同", "一店", 1000);
+        QVERIFY(fx.showListed());
+        fx.typeAmount(1, typed);
+        QCOMPARE(fx.env.ui().count("warning"), 0);
+        if (stored.isEmpty()) {
+            QCOMPARE(f.elaMsg->caption(), message);
+            // The grid opens the cell again with the text once the refused
+            // editor has closed.
+            QTRY_VERIFY(f.fgList->isEditing());
+            auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            QVERIFY(editor && f.fgList->isAncestorOf(editor));
+            QCOMPARE(editor->text(), typed);
+            QCOMPARE(fx.one("select payamt from bill"), QStringLiteral("1000"));
+            QTest::keyClick(editor, Qt::Key_Escape);
+            QCoreApplication::processEvents();
+            QVERIFY(!f.fgList->isEditing());
+            QCOMPARE(fx.grid().textMatrix(1, ColPayAmt), QStringLiteral("1,000"));
+            QCOMPARE(fx.one("select payamt from bill"), QStringLiteral("1000"));
+            return;
+        }
+        QVERIFY(!f.fgList->isEditing());
+        QCOMPARE(f.elaMsg->caption(), QStringLiteral("查詢完成"));
+        QCOMPARE(fx.grid().textMatrix(1, ColPayAmt), typed);
+        QCOMPARE(fx.one("select payamt from bill"), stored);
     }
 
     // An amount the database does not take: its error is reported and the

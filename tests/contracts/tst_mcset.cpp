@@ -12,6 +12,7 @@
 #include "dialogs/ElasticPanel.h"
 #include "dialogs/FlexGrid.h"
 #include "dialogs/FormConventions.h"
+#include "dialogs/Twips.h"
 #include "CentralFixture.h"
 #include "ScriptedUi.h"
 #include "TestDb.h"
@@ -22,6 +23,7 @@
 #include <QDateTime>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -511,6 +513,45 @@ private Q_SLOTS:
         QVERIFY(!form.isVisible());
         QCOMPARE(m_env->ui().count(QStringLiteral("beep")), beeps);
         QCOMPARE(form.tabPage->tabText(1), QStringLiteral(" 電子發票"));
+    }
+
+    // The e-invoice page, turned to with a click on its tab, shows each of
+    // its controls whole, its two buttons where the layout puts them and big
+    // enough for their captions.
+    void termsPageFits()
+    {
+        Fixture f(*m_env, ScratchDb::SQLite);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        const QString rno = f.store(QStringLiteral("甲"), QStringLiteral("一店"));
+        fmMCset form(*f.conn);
+        form.setLines({line(rno, QStringLiteral("甲"), QStringLiteral("一店"))});
+        form.prepareShow();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto* tabs = form.tabPage->findChild<QTabBar*>();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        QCOMPARE(form.tabPage->currentIndex(), 1);
+        QWidget* page = form.tabPage->currentWidget();
+        QVERIFY(form.rect().contains(QRect(page->mapTo(&form, QPoint(0, 0)), page->size())));
+        for (QWidget* c : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (c->isVisibleTo(page))
+                QVERIFY2(page->rect().contains(c->geometry()), qPrintable(c->objectName()));
+        }
+        const struct {
+            QPushButton* button;
+            int left;
+        } buttons[] = {{form.cmdCalcFirstFee, 5985}, {form.cmdSave, 8415}};
+        for (const auto& b : buttons) {
+            const QString name = b.button->objectName();
+            QCOMPARE(b.button->geometry(), QRect(TwipsToPx(b.left), TwipsToPx(4710), TwipsToPx(2340), TwipsToPx(645)));
+            QVERIFY2(page->rect().contains(b.button->geometry()), qPrintable(name));
+            QVERIFY2(b.button->width() >= b.button->sizeHint().width(), qPrintable(name));
+            QVERIFY2(b.button->height() >= b.button->sizeHint().height(), qPrintable(name));
+            const QRect r = b.button->geometry();
+            for (const QPoint& p : {r.topRight() + QPoint(-2, 2), r.bottomRight() + QPoint(-2, -2)})
+                QCOMPARE(page->childAt(p), b.button);
+        }
+        form.hide();
     }
 
     // The first-period button refuses what its arithmetic cannot hold with

@@ -1,6 +1,7 @@
 #include "core/Ui.h"
 #include "core/UserSettings.h"
 #include "dialogs/ElasticPanel.h"
+#include "dialogs/Twips.h"
 #include "dialogs/frmANumKey.h"
 #include "ScriptedUi.h"
 
@@ -72,6 +73,55 @@ private Q_SLOTS:
         QKeyEvent bs(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
         QApplication::sendEvent(pad.cmdEnter(), &bs);
         QCOMPARE(pad.text(), QString());
+    }
+
+    // Every key stands where the layout puts it, whole inside the shown
+    // window and above the status bar, and is what a click on it reaches;
+    // the status bar lies whole inside the window too.
+    void everyKeyShown_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QRect>("placeTwips"); // relative to the keypad, empty when not checked
+        const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ-");
+        for (QChar c : letters)
+            QTest::addRow("%s", qPrintable(QString(c))) << QString(c) << QRect();
+        for (const char* d : {"7", "8", "9", "4", "5", "6", "1", "2", "3"})
+            QTest::addRow("%s", d) << QString::fromLatin1(d) << QRect();
+        QTest::newRow("0") << "0" << QRect(5970, 4230, 1000, 1000);
+        QTest::newRow("00") << "00" << QRect(7140, 4230, 1000, 1000);
+        QTest::newRow("清除") << "cmdDel" << QRect(8310, 4230, 1000, 1000);
+        QTest::newRow("back") << "cmdBack" << QRect(9450, 1080, 1000, 1000);
+        QTest::newRow("離開") << "cmdExit" << QRect(9450, 2130, 1000, 1000);
+        QTest::newRow("確定") << "cmdEnter" << QRect(9420, 3180, 1035, 2055);
+    }
+    void everyKeyShown()
+    {
+        QFETCH(QString, key);
+        QFETCH(QRect, placeTwips);
+        frmANumKey pad;
+        pad.prepare({{"mode", "ShowInput2"}, {"header", "請輸入發票號碼"}});
+        pad.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pad));
+        QPushButton* b = pad.findChild<QPushButton*>(key);
+        if (!b)
+            b = key.at(0).isDigit() ? pad.numKey(key) : pad.alphaKey(key.at(0));
+        QVERIFY(b);
+        auto* bar = pad.findChild<ElasticPanel*>(QStringLiteral("elaSBar"));
+        QVERIFY(bar);
+        const QRect barRect = bar->geometry();
+        QVERIFY(pad.rect().contains(barRect));
+        QVERIFY(bar->rect().contains(pad.elaMsg()->geometry()));
+        const QRect keyRect(b->mapTo(&pad, QPoint(0, 0)), b->size());
+        if (!placeTwips.isNull())
+            QCOMPARE(keyRect,
+                     QRect(TwipsToPx(placeTwips.x()), TwipsToPx(placeTwips.y()), TwipsToPx(placeTwips.width()),
+                           TwipsToPx(placeTwips.height())));
+        QVERIFY2(pad.rect().contains(keyRect), qPrintable(key));
+        QVERIFY2(keyRect.bottom() < barRect.top(), qPrintable(key));
+        // Nothing lies over any corner of the key.
+        for (const QPoint& p : {keyRect.center(), keyRect.topLeft() + QPoint(2, 2), keyRect.topRight() + QPoint(-2, 2),
+                                keyRect.bottomLeft() + QPoint(2, -2), keyRect.bottomRight() + QPoint(-2, -2)})
+            QCOMPARE(pad.childAt(p), b);
     }
 
     void deleteAndDecimalPointClear_data()

@@ -303,7 +303,7 @@ private Q_SLOTS:
         f.Form_Load();
 
         // An insert of empty fields stores empty texts; the new row is the
-        // grid's last, with its stored stamps, while the stamp boxes stay empty.
+        // grid's last, with its stored stamps, which its boxes show as well.
         f.cmdAddNew->click();
         QVERIFY(f.cmdClear->isEnabled() && f.cmdSetDefault->isEnabled());
         QVERIFY(f.txtParamID->text().isEmpty());
@@ -320,7 +320,7 @@ private Q_SLOTS:
         QCOMPARE(f.fgList->row(), 3);
         QCOMPARE(f.fgList->textMatrix(3, 0), key);
         QVERIFY(!f.fgList->textMatrix(3, 5).isEmpty());
-        QVERIFY(f.txtFileDate->text().isEmpty());
+        QCOMPARE(f.txtFileDate->text(), f.fgList->textMatrix(3, 5));
         f.cmdFirst->click();
         f.cmdLast->click();
         QCOMPARE(f.txtFileDate->text(), f.fgList->textMatrix(3, 5));
@@ -352,6 +352,64 @@ private Q_SLOTS:
         f.cmdCancel->click();
         QCOMPARE(f.mode(), Maint::Mode::Browse);
         QCOMPARE(f.txtRemark->text(), QString());
+    }
+
+    // Saving an edit with "Y確認" shows the row's new update time in "修改日期"
+    // at once, the time the grid row shows, on both forms.
+    void stampAfterSave_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("form");
+        for (const auto& [name, kind] :
+             {std::pair{"sqlite", ScratchDb::SQLite}, {"postgresql", ScratchDb::PostgreSQL}}) {
+            for (const char* form : {"fmID0101", "fmID0103"})
+                QTest::addRow("%s %s", name, form) << int(kind) << QString::fromLatin1(form);
+        }
+    }
+    void stampAfterSave()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, form);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture fx(kind);
+        QVERIFY(fx.ok);
+        fx.params(2);
+        for (const char* code : {"601", "602"})
+            fx.exec(QStringLiteral("INSERT INTO xxCODE (CodeType, Code, Dscp, ProgCode, DscpE, Remark) VALUES "
+                                   "('ServType', '%1', 'printer', '', '', '')")
+                        .arg(QLatin1String(code)));
+        std::unique_ptr<MaintFrame> f;
+        if (form == QLatin1String("fmID0101"))
+            f = std::make_unique<fmID0101>(fx.db());
+        else
+            f = std::make_unique<fmID0103>(fx.db());
+        f->Form_Load();
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.get()));
+        auto* upd = f->findChild<QLineEdit*>(QStringLiteral("txtUpdDate"));
+        auto* remark = f->findChild<QLineEdit*>(QStringLiteral("txtRemark"));
+        QVERIFY(upd && remark);
+
+        ClickGridCell(f->fgList, 2, 1);
+        QCOMPARE(f->fgList->row(), 2);
+        QCOMPARE(upd->text(), QString()); // never updated yet
+        QTest::mouseClick(f->cmdUpdate, Qt::LeftButton);
+        QCOMPARE(f->mode(), Maint::Mode::Update);
+        remark->setFocus();
+        QTRY_VERIFY(remark->hasFocus());
+        remark->selectAll();
+        QTest::keyClicks(remark, QStringLiteral("changed"));
+        QTest::mouseClick(f->cmdExec, Qt::LeftButton);
+        QCOMPARE(status(*f), QStringLiteral("UPDATED"));
+        QCOMPARE(f->mode(), Maint::Mode::Browse);
+        const QString stamp = f->fgList->textMatrix(2, 6);
+        QVERIFY(!stamp.isEmpty());
+        QCOMPARE(upd->text(), stamp);
+        QCOMPARE(remark->text(), QStringLiteral("changed"));
+        QCOMPARE(f->findChild<QLineEdit*>(QStringLiteral("txtFileDate"))->text(), f->fgList->textMatrix(2, 5));
+        f->hide();
     }
 
     void remove_data() { TestDb::addDatabaseRows(); }
