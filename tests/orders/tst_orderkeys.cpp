@@ -1,19 +1,27 @@
 // The order window under the operator's keys and clicks: Escape keeps the
-// typed order, and the rest of a double click that picked a name in a
-// picker over the window never reaches the order grid below.
+// typed order, the rest of a double click that picked a name in a picker
+// over the window never reaches the order grid below, and a refused
+// quantity keeps its message while its editor is open again.
 #include "app/Globals.h"
+#include "core/Db.h"
 #include "core/GridModel.h"
+#include "core/SqlText.h"
+#include "dialogs/ElasticPanel.h"
 #include "dialogs/FlexGrid.h"
 #include "dialogs/frmCombo.h"
 #include "orders/OrderRules.h"
 #include "orders/fmOrder.h"
 #include "CentralFixture.h"
+#include "GridClicks.h"
 #include "ScriptedUi.h"
 #include "TestDb.h"
 #include "TestEnv.h"
 
+#include <QApplication>
+#include <QDate>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStyleHints>
 #include <QTest>
 
@@ -25,6 +33,25 @@ QPoint cellCentre(FlexGrid* g, int gridRow, int col)
 {
     const QModelIndex i = g->model()->index(gridRow - g->fixedRows(), col);
     return g->visualRect(i).center();
+}
+
+// The queued steps of an edit (the commit after Enter, the editor a
+// refusal opens again) run.
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+// Typing into the quantity of a row as the operator does: a click on the
+// cell, the first key opens the editor, the others go to it, then Enter.
+void typeQuantity(fmOrder& form, int row, const QString& text)
+{
+    ClickGridCell(form.fgList, row, ColQty);
+    QTest::keyClicks(form.fgList, text.left(1));
+    QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
 }
 
 } // namespace
@@ -120,6 +147,53 @@ private Q_SLOTS:
         QTest::mouseDClick(below, Qt::LeftButton, {}, qty);
         QTest::mouseRelease(below, Qt::LeftButton, {}, qty);
         QCOMPARE(form.grid().textMatrix(1, ColQty), QStringLiteral("12"));
+    }
+
+    // A refused quantity: the editor opens again with what was typed, and
+    // the refusal's message stays on the status line beside it.
+    void refusedQuantityKeepsItsMessage_data()
+    {
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("letters") << "10"
+                                 << "abc"
+                                 << "數量只可以為數字";
+        QTest::newRow("price finer than the hundredth") << "0.125"
+                                                        << "8"
+                                                        << "單價超過兩位小數,請先修正耗材價格";
+    }
+    void refusedQuantityKeepsItsMessage()
+    {
+        QFETCH(QString, price);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        CentralFixture f(*m_env, ScratchDb::SQLite);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        f.code(QStringLiteral("ProdList"), QStringLiteral("P01"), QStringLiteral("item 1"), price);
+        f.code(QStringLiteral("ProdList"), QStringLiteral("P02"), QStringLiteral("item 2"), QStringLiteral("10"));
+        fmOrder form(*f.conn);
+        form.loadNew(QStringLiteral("A"), QStringLiteral("S1"), QString(), QString());
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        typeQuantity(form, 1, typed);
+        QVERIFY(form.fgList->isEditing());
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), typed);
+        QCOMPARE(form.elaMsg->caption(), message);
+        QVERIFY(form.grid().textMatrix(1, ColQty).isEmpty());
+        // Mended in the editor: taken, and the next edit starts with a clean line.
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("0"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        settle();
+        QVERIFY(!form.fgList->isEditing());
+        QCOMPARE(form.grid().textMatrix(1, ColQty), QStringLiteral("0"));
+        typeQuantity(form, 2, QStringLiteral("3"));
+        QCOMPARE(form.grid().textMatrix(2, ColQty), QStringLiteral("3"));
+        QVERIFY(form.elaMsg->caption().isEmpty());
     }
 
 private:
