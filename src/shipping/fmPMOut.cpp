@@ -134,11 +134,15 @@ fmPMOut::fmPMOut(DbConnection& central, QWidget* parent) : QDialog(parent), m_ce
         m_entryRefused = false;
         text = fgList->textMatrix(row, col);
     });
-    // Esc in the refused editor puts the cell back as it was: nothing stands refused.
+    // Esc in the refused editor puts the cell back as it was: nothing stands
+    // refused. Enter that took the quantity moves on as Enter on a cell does
+    // (the editor had the key, so the grid's key-down never saw it).
     connect(fgList->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
             [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
                 if (hint == QAbstractItemDelegate::RevertModelCache)
                     m_entryRefused = false;
+                else if (hint == QAbstractItemDelegate::SubmitModelCache && !m_entryRefused)
+                    moveToNextCell();
             });
     connect(fgList, &FlexGrid::keyDown, this, [this](int& keyCode, int) {
         if (keyCode == Key::Return) {
