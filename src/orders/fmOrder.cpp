@@ -246,6 +246,8 @@ void fmOrder::loadOrder(const QString& orderNo)
 {
     ClearForm(this);
     CenterForm(this);
+    // The shared window may still say what happened to the last order.
+    elaMsg->setCaption(QString());
     m_data->clearLines();
     // The shared window may hold another customer's prices.
     m_data->restoreListPrices();

@@ -1,7 +1,8 @@
 // The order window under the operator's keys and clicks: Escape keeps the
 // typed order, the rest of a double click that picked a name in a picker
-// over the window never reaches the order grid below, and a refused
-// quantity keeps its message while its editor is open again.
+// over the window never reaches the order grid below, a refused quantity
+// keeps its message while its editor is open again, and the shared window
+// opened for another order starts without the last one's message.
 #include "app/Globals.h"
 #include "core/Db.h"
 #include "core/GridModel.h"
@@ -194,6 +195,47 @@ private Q_SLOTS:
         typeQuantity(form, 2, QStringLiteral("3"));
         QCOMPARE(form.grid().textMatrix(2, ColQty), QStringLiteral("3"));
         QVERIFY(form.elaMsg->caption().isEmpty());
+    }
+
+    // The shared window: an update refused for one order, 離開, then another
+    // untouched order opened on the same window shows no old message.
+    void sharedWindowStartsClean()
+    {
+        m_env->ui().setDefault(QStringLiteral("question"), true);
+        CentralFixture f(*m_env, ScratchDb::SQLite);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        f.code(QStringLiteral("ProdList"), QStringLiteral("P01"), QStringLiteral("item 1"), QStringLiteral("10"));
+        f.code(QStringLiteral("ProdList"), QStringLiteral("P02"), QStringLiteral("item 2"), QStringLiteral("20"));
+        const QString day = dayKey(QDate::currentDate());
+        for (const QString& corp : {QStringLiteral("A"), QStringLiteral("B")}) {
+            fmOrder form(*f.conn);
+            form.loadNew(corp, QString(), QString(), QString());
+            QString typed = QStringLiteral("5");
+            bool cancel = false;
+            form.fgList_ValidateEdit(1, ColQty, typed, cancel);
+            form.cmdAddNew_Click();
+            QVERIFY(form.isHidden());
+        }
+        fmOrder shared(*f.conn);
+        shared.loadOrder(day + QStringLiteral("-001"));
+        shared.show();
+        shared.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&shared));
+        // Shipped meanwhile by another operator.
+        QVERIFY(f.conn->execute(QStringLiteral("UPDATE PM_H SET SendDate = %1 WHERE OrderNo = %2")
+                                    .arg(QuotDate(QStringLiteral("2024/05/06")), Quot(day + QStringLiteral("-001")))));
+        typeQuantity(shared, 2, QStringLiteral("4"));
+        QTest::mouseClick(shared.cmdUPD, Qt::LeftButton);
+        QCOMPARE(shared.elaMsg->caption(), QStringLiteral("此訂單已被其他人員出貨或修改,未更新,請重新查詢"));
+        QTest::mouseClick(shared.cmdCancel, Qt::LeftButton);
+        QVERIFY(shared.isHidden());
+        // 修改訂單 on the other order: the same window, loaded and shown again.
+        shared.loadOrder(day + QStringLiteral("-002"));
+        shared.show();
+        shared.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&shared));
+        QCOMPARE(shared.txtCorpName->text(), QStringLiteral("B"));
+        QVERIFY(shared.elaMsg->caption().isEmpty());
     }
 
 private:
