@@ -385,15 +385,15 @@ OrderData::Update OrderData::updateOrder(PM_HRec& h)
         ErrMsg(QStringLiteral("fmOrder_cmdUPD_Click"));
         return Update::Failed;
     }
-    if (taken == 1) {
-        QString now;
-        if (!snapshot(h.RNo, h.OrderNo, &now)) {
-            ErrMsg(QStringLiteral("fmOrder_cmdUPD_Click"));
-            return Update::Failed;
-        }
-        if (now != m_readState)
-            return Update::Changed;
+    if (taken == 0)
+        return Update::Deleted;
+    QString now;
+    if (!snapshot(h.RNo, h.OrderNo, &now)) {
+        ErrMsg(QStringLiteral("fmOrder_cmdUPD_Click"));
+        return Update::Failed;
     }
+    if (now != m_readState)
+        return Update::Changed;
     if (!UPD_PM_H(h, m_conn))
         return Update::Failed;
     QList<std::pair<int, qint64>> keys; // 0: the line went

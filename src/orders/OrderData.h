@@ -65,8 +65,9 @@ public:
     // below deleted, the others updated or inserted), each line shipped
     // with the header. Changed, with nothing written, when the order's ship
     // date, handler or lines are no longer what readOrder read (another
-    // operator shipped or changed it meanwhile).
-    enum class Update { Written, Failed, Changed };
+    // operator shipped or changed it meanwhile); Deleted, with nothing
+    // written, when its header is gone.
+    enum class Update { Written, Failed, Changed, Deleted };
     Update updateOrder(PM_HRec& h);
     // Header and lines under the number; false after a report under
     // "fmOrder_cmdDelete_Click".

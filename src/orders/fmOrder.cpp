@@ -38,6 +38,7 @@ using namespace OrderRules;
 namespace {
 constexpr quint32 kLockedBackColor = 0x00FFC0C0; // light blue
 const QString kChangedMeanwhile = QStringLiteral("此訂單已被其他人員出貨或修改,未更新,請重新查詢");
+const QString kDeletedMeanwhile = QStringLiteral("此訂單已被其他人員刪除,未更新,請重新查詢");
 
 void setBack(QLineEdit* box, quint32 vbColor)
 {
@@ -483,6 +484,9 @@ void fmOrder::cmdUPD_Click()
         break;
     case OrderData::Update::Changed:
         showMessage(kChangedMeanwhile);
+        return;
+    case OrderData::Update::Deleted:
+        showMessage(kDeletedMeanwhile);
         return;
     case OrderData::Update::Failed:
         showMessage(QStringLiteral("資料寫入失敗"));

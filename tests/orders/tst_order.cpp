@@ -403,14 +403,19 @@ private Q_SLOTS:
         QCOMPARE(f.one(QStringLiteral("SELECT GAVOTerm FROM PM_H")), QStringLiteral("T9"));
         QCOMPARE(f.one(QStringLiteral("SELECT TotalAmt FROM PM_H")), QStringLiteral("880"));
 
-        // An order deleted meanwhile: nothing is written.
+        // An order another operator deleted meanwhile: one plain message, no
+        // error box, nothing written.
         fmOrder again(*f.conn);
         again.loadOrder(no);
         typeQty(again, 11, QStringLiteral("1"));
-        QVERIFY(f.conn->execute(QStringLiteral("DELETE FROM PM_H")));
+        for (const QString& sql : deleteOrderSql(no))
+            QVERIFY(f.conn->execute(sql));
+        const int boxes = ui.count(QStringLiteral("warning"));
         again.cmdUPD_Click();
-        QCOMPARE(again.elaMsg->caption(), QStringLiteral("資料寫入失敗"));
-        QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM PM_I WHERE STKNo = 'P11'")), QStringLiteral("0"));
+        QCOMPARE(again.elaMsg->caption(), QStringLiteral("此訂單已被其他人員刪除,未更新,請重新查詢"));
+        QCOMPARE(ui.count(QStringLiteral("warning")), boxes);
+        QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM PM_H")), QStringLiteral("0"));
+        QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM PM_I")), QStringLiteral("0"));
         QVERIFY(again.grid().textMatrix(11, ColRNo).isEmpty());
     }
 
