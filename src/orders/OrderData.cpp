@@ -14,6 +14,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <algorithm>
 #include <utility>
 
 using namespace OrderRules;
@@ -48,6 +49,32 @@ private:
     DbConnection& m_conn;
     bool m_open;
 };
+
+// One line as an update compares it: key, product, quantity and amount.
+struct LineState {
+    qint64 rno = 0;
+    QString text;
+};
+
+LineState lineState(const QString& rno, const QString& code, const QString& qty, const QString& amount)
+{
+    return {rno.trimmed().toLongLong(),
+            rno + QLatin1Char(':') + code + QLatin1Char(':') + Money::fromText(qty).plainText() + QLatin1Char(':')
+                + Money::fromText(amount).plainText()};
+}
+
+// What an update compares with the order as it stands: the header's ship
+// date and handler, then the lines in key order.
+QString orderState(const QVariant& sendDate, const QString& handler, QList<LineState> lines)
+{
+    QDateTime shipped;
+    QString state = (ReadsAsDate(sendDate, &shipped) ? shipped.toString(Qt::ISODate) : QString()) + QLatin1Char('|')
+        + handler + QLatin1Char('|');
+    std::stable_sort(lines.begin(), lines.end(), [](const LineState& a, const LineState& b) { return a.rno < b.rno; });
+    for (const LineState& l : lines)
+        state += l.text + QLatin1Char(';');
+    return state;
+}
 } // namespace
 
 struct OrderData::Line {
@@ -254,6 +281,7 @@ bool OrderData::readOrder(const QString& orderNo, PM_HRec* h)
         ErrMsg(QStringLiteral("fmOrder_DispOrder"));
         return false;
     }
+    m_readState.clear();
     if (rs.eof())
         return false;
     h->RNo = rs.value(QStringLiteral("RNo")).toLongLong();
@@ -279,22 +307,28 @@ bool OrderData::readOrder(const QString& orderNo, PM_HRec* h)
         ErrMsg(QStringLiteral("fmOrder_DispOrder"));
         return false;
     }
+    // The state an update compares with comes from these very rows: one
+    // taken again afterwards could already hold a shipment the form never
+    // showed, and the update would write the unshipped order over it.
+    QList<LineState> states;
     m_grid.setRedraw(false);
     for (; !lines.eof(); lines.moveNext()) {
-        const int row = m_rowOfCode.value(lines.text(QStringLiteral("STKNo")), -1);
+        const QString code = lines.text(QStringLiteral("STKNo"));
+        const QString rno = lines.text(QStringLiteral("RNo"));
+        const QString qty = lines.text(QStringLiteral("Qty"));
+        const QString amount = lines.text(QStringLiteral("Amt"));
+        states.append(lineState(rno, code, qty, amount));
+        const int row = m_rowOfCode.value(code, -1);
         if (row <= 0)
             continue;
-        m_grid.setTextMatrix(row, ColQty, QString::number(wholeNumber(lines.text(QStringLiteral("Qty")))));
-        m_grid.setTextMatrix(row, ColAmt, MoneyRules::shown(Money::fromText(lines.text(QStringLiteral("Amt")))));
+        m_grid.setTextMatrix(row, ColQty, QString::number(wholeNumber(qty)));
+        m_grid.setTextMatrix(row, ColAmt, MoneyRules::shown(Money::fromText(amount)));
         m_grid.setTextMatrix(row, ColPrice, Money::fromText(lines.text(QStringLiteral("Price"))).plainText());
-        m_grid.setTextMatrix(row, ColRNo, lines.text(QStringLiteral("RNo")));
+        m_grid.setTextMatrix(row, ColRNo, rno);
     }
-    m_grid.setRedraw(true);
     lines.close();
-    if (!snapshot(h->RNo, orderNo, &m_readState)) {
-        ErrMsg(QStringLiteral("fmOrder_DispOrder"));
-        return false;
-    }
+    m_readState = orderState(h->SendDate, h->UPDUserID, states);
+    m_grid.setRedraw(true);
     return true;
 }
 
@@ -306,17 +340,16 @@ bool OrderData::snapshot(qint64 headerRNo, const QString& orderNo, QString* stat
         return false;
     if (head.eof())
         return true; // gone: an empty state
-    QDateTime shipped;
-    const QString sendDate = ReadsAsDate(head.value(0), &shipped) ? shipped.toString(Qt::ISODate) : QString();
-    *state = sendDate + QLatin1Char('|') + head.text(1) + QLatin1Char('|');
+    const QVariant sendDate = head.value(0);
+    const QString handler = head.text(1);
     head.close();
     RecordSet lines = m_conn.query(orderLineStateSql(orderNo));
     if (!lines.isOpen())
         return false;
+    QList<LineState> states;
     for (; !lines.eof(); lines.moveNext())
-        *state += lines.text(0) + QLatin1Char(':') + lines.text(1) + QLatin1Char(':')
-            + Money::fromText(lines.text(2)).plainText() + QLatin1Char(':') + Money::fromText(lines.text(3)).plainText()
-            + QLatin1Char(';');
+        states.append(lineState(lines.text(0), lines.text(1), lines.text(2), lines.text(3)));
+    *state = orderState(sendDate, handler, states);
     return true;
 }
 

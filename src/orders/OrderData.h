@@ -54,8 +54,9 @@ public:
 
     // The order's header into h and its lines into the grid (keys, amounts,
     // quantities and stored prices); false when there is no such order or
-    // the query failed (reported under "fmOrder_DispOrder"). What was read
-    // of the ship date, the handler and the lines is kept for updateOrder.
+    // the query failed (reported under "fmOrder_DispOrder"). The ship date
+    // and handler of the header read and the lines read are kept, as read,
+    // for updateOrder.
     bool readOrder(const QString& orderNo, PM_HRec* h);
 
     // A new order: the header (its key into h.RNo) and one line per row with

@@ -3,6 +3,7 @@
 // the window offscreen.
 #include "app/Globals.h"
 #include "core/Db.h"
+#include "core/Dialect.h"
 #include "core/GridModel.h"
 #include "core/SqlText.h"
 #include "core/TypedNumber.h"
@@ -704,6 +705,56 @@ private Q_SLOTS:
         QCOMPARE(f.one(QStringLiteral("SELECT OrderNo FROM PM_H WHERE CorpName = 'B'")), day + QStringLiteral("-002"));
         QCOMPARE(f.one(QStringLiteral("SELECT COUNT(DISTINCT OrderNo) FROM PM_H")), QStringLiteral("2"));
         QVERIFY(OrderData::reservation(day).isEmpty());
+    }
+
+    // The update compares with the rows the form shows: a posting committed
+    // while the order is being read (after its lines) refuses the update.
+    void updateComparesLoadedRows_data() { TestDb::addDatabaseRows(); }
+    void updateComparesLoadedRows()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        m_env->ui().setDefault(QStringLiteral("question"), true);
+        Fixture f(*m_env, kind);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        f.catalogue();
+        const QString no = dayKeyToday() + QStringLiteral("-001");
+        {
+            fmOrder form(*f.conn);
+            form.loadNew(QStringLiteral("A"), QStringLiteral("S1"), QString(), QString());
+            typeQty(form, 3, QStringLiteral("4"));
+            typeQty(form, 7, QStringLiteral("10"));
+            form.cmdAddNew_Click();
+        }
+        std::unique_ptr<DbConnection> poster = m_env->centralDb()->connect();
+        QVERIFY(poster);
+        SetDBType(poster.get());
+        fmOrder form(*f.conn);
+        // The lines shown come in as one change of the grid, after their query.
+        bool posted = false;
+        connect(&form.grid(), &GridModel::dataChanged, this, [&] {
+            if (posted)
+                return;
+            posted = true;
+            const QString date = QuotDate(QStringLiteral("2024/05/06"), poster->dialect());
+            QVERIFY(poster->execute(
+                QStringLiteral("UPDATE PM_H SET SendDate = %1, UPDUserID = 'bob', TotalAmt = 120").arg(date)));
+            QVERIFY(poster->execute(
+                QStringLiteral("UPDATE PM_I SET SendDate = %1, Qty = 0, Amt = 0 WHERE STKNo = 'P07'").arg(date)));
+            QVERIFY(poster->execute(QStringLiteral("UPDATE PM_I SET SendDate = %1 WHERE STKNo = 'P03'").arg(date)));
+        });
+        QVERIFY(form.DispOrder(no));
+        QVERIFY(posted);
+        QCOMPARE(form.grid().textMatrix(7, ColQty), QStringLiteral("10"));
+        form.txtRemark->setText(QStringLiteral("mine"));
+        form.cmdUPD_Click();
+        QCOMPARE(form.elaMsg->caption(), QStringLiteral("此訂單已被其他人員出貨或修改,未更新,請重新查詢"));
+        QCOMPARE(f.date(QStringLiteral("SELECT SendDate FROM PM_H")), QDate(2024, 5, 6));
+        QCOMPARE(f.one(QStringLiteral("SELECT UPDUserID FROM PM_H")), QStringLiteral("bob"));
+        QCOMPARE(f.one(QStringLiteral("SELECT TotalAmt FROM PM_H")), QStringLiteral("120"));
+        QVERIFY(f.one(QStringLiteral("SELECT Remark FROM PM_H")) != QStringLiteral("mine"));
+        QCOMPARE(f.one(QStringLiteral("SELECT Qty FROM PM_I WHERE STKNo = 'P07'")), QStringLiteral("0"));
+        QCOMPARE(f.date(QStringLiteral("SELECT SendDate FROM PM_I WHERE STKNo = 'P03'")), QDate(2024, 5, 6));
     }
 
     // Amounts never wrap: a quantity whose line amount, or whose order
