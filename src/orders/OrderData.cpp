@@ -37,6 +37,19 @@ public:
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
     bool began() const { return m_open; }
+    void rollback()
+    {
+        if (m_open)
+            m_conn.rollback();
+        m_open = false;
+    }
+    // A new transaction after a rollback.
+    bool begin()
+    {
+        if (!m_open)
+            m_open = m_conn.beginTransaction();
+        return m_open;
+    }
     bool commit()
     {
         if (!m_open || !m_conn.commit())
@@ -74,6 +87,30 @@ QString orderState(const QVariant& sendDate, const QString& handler, QList<LineS
     for (const LineState& l : lines)
         state += l.text + QLatin1Char(';');
     return state;
+}
+
+// From *no on (drawing first when it is empty), the first number of the
+// day's series that no order carries. Each pass draws a fresh number, so
+// the search ends while the series gives numbers. Numbers are drawn outside
+// any transaction of the caller's: the number table takes its own.
+bool firstFreeNumber(DbConnection& conn, const QString& dayKey, QString* no)
+{
+    for (bool draw = no->isEmpty();; draw = true) {
+        if (draw) {
+            long n = 0;
+            QString drawn;
+            if (!getXXNo(QStringLiteral("O"), dayKey, n, drawn) || drawn.isEmpty())
+                return false;
+            *no = drawn;
+        }
+        RecordSet rs = conn.query(orderNumberTakenSql(*no));
+        if (!rs.isOpen()) {
+            ErrMsg(QStringLiteral("fmOrder_cmdAddNew_Click"));
+            return false;
+        }
+        if (rs.eof())
+            return true;
+    }
 }
 } // namespace
 
@@ -373,14 +410,33 @@ PM_IRec lineRecord(const PM_HRec& h, int listNo, const QString& code, const QStr
 }
 } // namespace
 
-bool OrderData::insertOrder(PM_HRec& h)
+bool OrderData::insertOrder(PM_HRec& h, const QString& dayKey)
 {
-    Transaction t(m_conn);
-    if (!t.began()) {
-        ErrMsg(QStringLiteral("fmOrder_cmdAddNew_Click"));
-        return false;
-    }
     PM_HRec written = h;
+    Transaction t(m_conn);
+    // The reservation is per operator, so another console of the same
+    // operator may have saved this number since it was reserved: looked for
+    // in the save's own transaction and passed over for the next free one.
+    for (;;) {
+        if (!t.began()) {
+            ErrMsg(QStringLiteral("fmOrder_cmdAddNew_Click"));
+            return false;
+        }
+        RecordSet taken = m_conn.query(orderNumberTakenSql(written.OrderNo));
+        if (!taken.isOpen()) {
+            ErrMsg(QStringLiteral("fmOrder_cmdAddNew_Click"));
+            return false;
+        }
+        if (taken.eof())
+            break;
+        taken.close();
+        t.rollback();
+        written.OrderNo.clear();
+        if (!firstFreeNumber(m_conn, dayKey, &written.OrderNo))
+            return false;
+        UserSettings::setValue(kOrderApp, kOrderSection, dayKey, written.OrderNo);
+        t.begin();
+    }
     if (!ADD_PM_H(written, m_conn))
         return false;
     QList<std::pair<int, qint64>> keys;
@@ -399,6 +455,7 @@ bool OrderData::insertOrder(PM_HRec& h)
         return false;
     }
     h.RNo = written.RNo;
+    h.OrderNo = written.OrderNo;
     for (const auto& [row, key] : keys)
         m_grid.setTextMatrix(row, ColRNo, QString::number(key));
     return true;
@@ -489,22 +546,8 @@ QString OrderData::reservation(const QString& dayKey)
 bool OrderData::reserveNumber(DbConnection& conn, const QString& dayKey, QString* number)
 {
     QString no = reservation(dayKey);
-    // Each pass draws a fresh number, so the search ends while the series
-    // gives numbers.
-    for (bool first = true;; first = false) {
-        if (!first || no.isEmpty()) {
-            long n = 0;
-            if (!getXXNo(QStringLiteral("O"), dayKey, n, no) || no.isEmpty())
-                return false;
-        }
-        RecordSet rs = conn.query(orderNumberTakenSql(no));
-        if (!rs.isOpen()) {
-            ErrMsg(QStringLiteral("fmOrder_cmdAddNew_Click"));
-            return false;
-        }
-        if (rs.eof())
-            break;
-    }
+    if (!firstFreeNumber(conn, dayKey, &no))
+        return false;
     UserSettings::setValue(kOrderApp, kOrderSection, dayKey, no);
     *number = no;
     return true;

@@ -60,8 +60,11 @@ public:
     bool readOrder(const QString& orderNo, PM_HRec* h);
 
     // A new order: the header (its key into h.RNo) and one line per row with
-    // a quantity above 0, numbered 1.. in grid order.
-    bool insertOrder(PM_HRec& h);
+    // a quantity above 0, numbered 1.. in grid order. A number some order
+    // carries by the time of the save is passed over for the next free one
+    // of the day's series (dayKey), which becomes h.OrderNo and the
+    // reservation.
+    bool insertOrder(PM_HRec& h, const QString& dayKey);
     // A loaded order: header, then the rows in grid order (a line at 0 or
     // below deleted, the others updated or inserted), each line shipped
     // with the header. Changed, with nothing written, when the order's ship

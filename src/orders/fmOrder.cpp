@@ -453,7 +453,7 @@ void fmOrder::cmdAddNew_Click()
     h.GAVOMark = m_mark;
     if (!passesChecks())
         return;
-    if (!m_data->insertOrder(h)) {
+    if (!m_data->insertOrder(h, day)) {
         showMessage(QStringLiteral("資料寫入失敗"));
         return;
     }

@@ -16,6 +16,7 @@
 #include "orders/OrderOpeners.h"
 #include "orders/OrderRules.h"
 #include "orders/fmOrder.h"
+#include "ActingUi.h"
 #include "CentralFixture.h"
 #include "GridClicks.h"
 #include "ScriptedUi.h"
@@ -704,6 +705,47 @@ private Q_SLOTS:
         QVERIFY(next.isHidden());
         QCOMPARE(f.one(QStringLiteral("SELECT OrderNo FROM PM_H WHERE CorpName = 'B'")), day + QStringLiteral("-002"));
         QCOMPARE(f.one(QStringLiteral("SELECT COUNT(DISTINCT OrderNo) FROM PM_H")), QStringLiteral("2"));
+        QVERIFY(OrderData::reservation(day).isEmpty());
+    }
+
+    // Two consoles of one operator share the reservation: console 1 waits
+    // at the amount question while console 2 saves the reserved number;
+    // console 1 then saves under the next number.
+    void twoConsolesOneNumber_data() { TestDb::addDatabaseRows(); }
+    void twoConsolesOneNumber()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(*m_env, kind);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        f.catalogue();
+        std::unique_ptr<DbConnection> second = m_env->centralDb()->connect();
+        QVERIFY(second);
+        SetDBType(second.get());
+        const QString day = dayKeyToday();
+        fmOrder console1(*f.conn);
+        console1.loadNew(QStringLiteral("A"), QString(), QString(), QString());
+        typeQty(console1, 10, QStringLiteral("10")); // 1,000: asks
+        fmOrder console2(*second);
+        console2.loadNew(QStringLiteral("B"), QString(), QString(), QString());
+        typeQty(console2, 12, QStringLiteral("10")); // 1,200
+        ActingUi acting;
+        QString reservedAtQuestion;
+        acting.actions.insert(QStringLiteral("question"), [&](const UiRequest&) {
+            reservedAtQuestion = OrderData::reservation(day);
+            console2.cmdAddNew_Click();
+            return UiAnswer{true, {}};
+        });
+        console1.cmdAddNew_Click();
+        QCOMPARE(acting.count(QStringLiteral("question")), 1);
+        QCOMPARE(reservedAtQuestion, day + QStringLiteral("-001"));
+        QVERIFY(console2.isHidden());
+        QVERIFY(console1.isHidden());
+        QCOMPARE(f.one(QStringLiteral("SELECT OrderNo FROM PM_H WHERE CorpName = 'B'")), day + QStringLiteral("-001"));
+        QCOMPARE(f.one(QStringLiteral("SELECT OrderNo FROM PM_H WHERE CorpName = 'A'")), day + QStringLiteral("-002"));
+        for (const QString& no : {day + QStringLiteral("-001"), day + QStringLiteral("-002")})
+            QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM PM_I WHERE OrderNo = ") + Quot(no)),
+                     QStringLiteral("1"));
         QVERIFY(OrderData::reservation(day).isEmpty());
     }
 
