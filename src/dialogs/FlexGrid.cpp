@@ -79,7 +79,10 @@ private:
             if (!keep.isValid())
                 return;
             grid->m_model->setCurrentCell(grid->m_model->gridRow(keep.row()), keep.column());
+            // The same edit goes on: its before-edit step is not asked again.
+            grid->m_reopeningRefused = true;
             grid->edit(keep, QAbstractItemView::AllEditTriggers, nullptr);
+            grid->m_reopeningRefused = false;
         });
     }
 
@@ -808,6 +811,8 @@ bool FlexGrid::allowEdit(const QModelIndex& index, EditTrigger trigger)
     if (!index.isValid() || !(m_model->flags(index) & Qt::ItemIsEditable))
         return true; // nothing will be edited; the base decides
     if (trigger != AllEditTriggers && !(editTriggers() & trigger))
+        return true;
+    if (m_reopeningRefused)
         return true;
     bool cancel = false;
     emit beforeEdit(m_model->gridRow(index.row()), index.column(), cancel);

@@ -88,6 +88,8 @@ public:
     // A refused edit (validateEdit cancelled, or the model's setData
     // answering false) opens the cell's editor again with the typed text,
     // so the operator stays in the cell; off by default (the edit ends).
+    // The editor opened again is the same edit, not a new one: beforeEdit
+    // is not emitted for it, so what the owner shows of the refusal stays.
     void setKeepRefusedEdit(bool on) { m_keepRefusedEdit = on; }
     // Called from validateEdit: this refusal ends the edit, the cell showing
     // its value again, even where refused edits are kept.
@@ -183,4 +185,5 @@ private:
     bool m_inDoubleClick = false;
     bool m_keepRefusedEdit = false;
     bool m_endRefusedEdit = false; // for the refusal under way only
+    bool m_reopeningRefused = false; // the editor of a refused edit opens again
 };

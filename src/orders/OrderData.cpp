@@ -14,6 +14,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <algorithm>
 #include <utility>
 
 using namespace OrderRules;
@@ -36,6 +37,19 @@ public:
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
     bool began() const { return m_open; }
+    void rollback()
+    {
+        if (m_open)
+            m_conn.rollback();
+        m_open = false;
+    }
+    // A new transaction after a rollback.
+    bool begin()
+    {
+        if (!m_open)
+            m_open = m_conn.beginTransaction();
+        return m_open;
+    }
     bool commit()
     {
         if (!m_open || !m_conn.commit())
@@ -48,6 +62,56 @@ private:
     DbConnection& m_conn;
     bool m_open;
 };
+
+// One line as an update compares it: key, product, quantity and amount.
+struct LineState {
+    qint64 rno = 0;
+    QString text;
+};
+
+LineState lineState(const QString& rno, const QString& code, const QString& qty, const QString& amount)
+{
+    return {rno.trimmed().toLongLong(),
+            rno + QLatin1Char(':') + code + QLatin1Char(':') + Money::fromText(qty).plainText() + QLatin1Char(':')
+                + Money::fromText(amount).plainText()};
+}
+
+// What an update compares with the order as it stands: the header's ship
+// date and handler, then the lines in key order.
+QString orderState(const QVariant& sendDate, const QString& handler, QList<LineState> lines)
+{
+    QDateTime shipped;
+    QString state = (ReadsAsDate(sendDate, &shipped) ? shipped.toString(Qt::ISODate) : QString()) + QLatin1Char('|')
+        + handler + QLatin1Char('|');
+    std::stable_sort(lines.begin(), lines.end(), [](const LineState& a, const LineState& b) { return a.rno < b.rno; });
+    for (const LineState& l : lines)
+        state += l.text + QLatin1Char(';');
+    return state;
+}
+
+// From *no on (drawing first when it is empty), the first number of the
+// day's series that no order carries. Each pass draws a fresh number, so
+// the search ends while the series gives numbers. Numbers are drawn outside
+// any transaction of the caller's: the number table takes its own.
+bool firstFreeNumber(DbConnection& conn, const QString& dayKey, QString* no)
+{
+    for (bool draw = no->isEmpty();; draw = true) {
+        if (draw) {
+            long n = 0;
+            QString drawn;
+            if (!getXXNo(QStringLiteral("O"), dayKey, n, drawn) || drawn.isEmpty())
+                return false;
+            *no = drawn;
+        }
+        RecordSet rs = conn.query(orderNumberTakenSql(*no));
+        if (!rs.isOpen()) {
+            ErrMsg(QStringLiteral("fmOrder_cmdAddNew_Click"));
+            return false;
+        }
+        if (rs.eof())
+            return true;
+    }
+}
 } // namespace
 
 struct OrderData::Line {
@@ -254,6 +318,7 @@ bool OrderData::readOrder(const QString& orderNo, PM_HRec* h)
         ErrMsg(QStringLiteral("fmOrder_DispOrder"));
         return false;
     }
+    m_readState.clear();
     if (rs.eof())
         return false;
     h->RNo = rs.value(QStringLiteral("RNo")).toLongLong();
@@ -279,22 +344,28 @@ bool OrderData::readOrder(const QString& orderNo, PM_HRec* h)
         ErrMsg(QStringLiteral("fmOrder_DispOrder"));
         return false;
     }
+    // The state an update compares with comes from these very rows: one
+    // taken again afterwards could already hold a shipment the form never
+    // showed, and the update would write the unshipped order over it.
+    QList<LineState> states;
     m_grid.setRedraw(false);
     for (; !lines.eof(); lines.moveNext()) {
-        const int row = m_rowOfCode.value(lines.text(QStringLiteral("STKNo")), -1);
+        const QString code = lines.text(QStringLiteral("STKNo"));
+        const QString rno = lines.text(QStringLiteral("RNo"));
+        const QString qty = lines.text(QStringLiteral("Qty"));
+        const QString amount = lines.text(QStringLiteral("Amt"));
+        states.append(lineState(rno, code, qty, amount));
+        const int row = m_rowOfCode.value(code, -1);
         if (row <= 0)
             continue;
-        m_grid.setTextMatrix(row, ColQty, QString::number(wholeNumber(lines.text(QStringLiteral("Qty")))));
-        m_grid.setTextMatrix(row, ColAmt, MoneyRules::shown(Money::fromText(lines.text(QStringLiteral("Amt")))));
+        m_grid.setTextMatrix(row, ColQty, QString::number(wholeNumber(qty)));
+        m_grid.setTextMatrix(row, ColAmt, MoneyRules::shown(Money::fromText(amount)));
         m_grid.setTextMatrix(row, ColPrice, Money::fromText(lines.text(QStringLiteral("Price"))).plainText());
-        m_grid.setTextMatrix(row, ColRNo, lines.text(QStringLiteral("RNo")));
+        m_grid.setTextMatrix(row, ColRNo, rno);
     }
-    m_grid.setRedraw(true);
     lines.close();
-    if (!snapshot(h->RNo, orderNo, &m_readState)) {
-        ErrMsg(QStringLiteral("fmOrder_DispOrder"));
-        return false;
-    }
+    m_readState = orderState(h->SendDate, h->UPDUserID, states);
+    m_grid.setRedraw(true);
     return true;
 }
 
@@ -306,17 +377,16 @@ bool OrderData::snapshot(qint64 headerRNo, const QString& orderNo, QString* stat
         return false;
     if (head.eof())
         return true; // gone: an empty state
-    QDateTime shipped;
-    const QString sendDate = ReadsAsDate(head.value(0), &shipped) ? shipped.toString(Qt::ISODate) : QString();
-    *state = sendDate + QLatin1Char('|') + head.text(1) + QLatin1Char('|');
+    const QVariant sendDate = head.value(0);
+    const QString handler = head.text(1);
     head.close();
     RecordSet lines = m_conn.query(orderLineStateSql(orderNo));
     if (!lines.isOpen())
         return false;
+    QList<LineState> states;
     for (; !lines.eof(); lines.moveNext())
-        *state += lines.text(0) + QLatin1Char(':') + lines.text(1) + QLatin1Char(':')
-            + Money::fromText(lines.text(2)).plainText() + QLatin1Char(':') + Money::fromText(lines.text(3)).plainText()
-            + QLatin1Char(';');
+        states.append(lineState(lines.text(0), lines.text(1), lines.text(2), lines.text(3)));
+    *state = orderState(sendDate, handler, states);
     return true;
 }
 
@@ -340,14 +410,33 @@ PM_IRec lineRecord(const PM_HRec& h, int listNo, const QString& code, const QStr
 }
 } // namespace
 
-bool OrderData::insertOrder(PM_HRec& h)
+bool OrderData::insertOrder(PM_HRec& h, const QString& dayKey)
 {
-    Transaction t(m_conn);
-    if (!t.began()) {
-        ErrMsg(QStringLiteral("fmOrder_cmdAddNew_Click"));
-        return false;
-    }
     PM_HRec written = h;
+    Transaction t(m_conn);
+    // The reservation is per operator, so another console of the same
+    // operator may have saved this number since it was reserved: looked for
+    // in the save's own transaction and passed over for the next free one.
+    for (;;) {
+        if (!t.began()) {
+            ErrMsg(QStringLiteral("fmOrder_cmdAddNew_Click"));
+            return false;
+        }
+        RecordSet taken = m_conn.query(orderNumberTakenSql(written.OrderNo));
+        if (!taken.isOpen()) {
+            ErrMsg(QStringLiteral("fmOrder_cmdAddNew_Click"));
+            return false;
+        }
+        if (taken.eof())
+            break;
+        taken.close();
+        t.rollback();
+        written.OrderNo.clear();
+        if (!firstFreeNumber(m_conn, dayKey, &written.OrderNo))
+            return false;
+        UserSettings::setValue(kOrderApp, kOrderSection, dayKey, written.OrderNo);
+        t.begin();
+    }
     if (!ADD_PM_H(written, m_conn))
         return false;
     QList<std::pair<int, qint64>> keys;
@@ -366,6 +455,7 @@ bool OrderData::insertOrder(PM_HRec& h)
         return false;
     }
     h.RNo = written.RNo;
+    h.OrderNo = written.OrderNo;
     for (const auto& [row, key] : keys)
         m_grid.setTextMatrix(row, ColRNo, QString::number(key));
     return true;
@@ -385,15 +475,15 @@ OrderData::Update OrderData::updateOrder(PM_HRec& h)
         ErrMsg(QStringLiteral("fmOrder_cmdUPD_Click"));
         return Update::Failed;
     }
-    if (taken == 1) {
-        QString now;
-        if (!snapshot(h.RNo, h.OrderNo, &now)) {
-            ErrMsg(QStringLiteral("fmOrder_cmdUPD_Click"));
-            return Update::Failed;
-        }
-        if (now != m_readState)
-            return Update::Changed;
+    if (taken == 0)
+        return Update::Deleted;
+    QString now;
+    if (!snapshot(h.RNo, h.OrderNo, &now)) {
+        ErrMsg(QStringLiteral("fmOrder_cmdUPD_Click"));
+        return Update::Failed;
     }
+    if (now != m_readState)
+        return Update::Changed;
     if (!UPD_PM_H(h, m_conn))
         return Update::Failed;
     QList<std::pair<int, qint64>> keys; // 0: the line went
@@ -456,22 +546,8 @@ QString OrderData::reservation(const QString& dayKey)
 bool OrderData::reserveNumber(DbConnection& conn, const QString& dayKey, QString* number)
 {
     QString no = reservation(dayKey);
-    // Each pass draws a fresh number, so the search ends while the series
-    // gives numbers.
-    for (bool first = true;; first = false) {
-        if (!first || no.isEmpty()) {
-            long n = 0;
-            if (!getXXNo(QStringLiteral("O"), dayKey, n, no) || no.isEmpty())
-                return false;
-        }
-        RecordSet rs = conn.query(orderNumberTakenSql(no));
-        if (!rs.isOpen()) {
-            ErrMsg(QStringLiteral("fmOrder_cmdAddNew_Click"));
-            return false;
-        }
-        if (rs.eof())
-            break;
-    }
+    if (!firstFreeNumber(conn, dayKey, &no))
+        return false;
     UserSettings::setValue(kOrderApp, kOrderSection, dayKey, no);
     *number = no;
     return true;

@@ -54,19 +54,24 @@ public:
 
     // The order's header into h and its lines into the grid (keys, amounts,
     // quantities and stored prices); false when there is no such order or
-    // the query failed (reported under "fmOrder_DispOrder"). What was read
-    // of the ship date, the handler and the lines is kept for updateOrder.
+    // the query failed (reported under "fmOrder_DispOrder"). The ship date
+    // and handler of the header read and the lines read are kept, as read,
+    // for updateOrder.
     bool readOrder(const QString& orderNo, PM_HRec* h);
 
     // A new order: the header (its key into h.RNo) and one line per row with
-    // a quantity above 0, numbered 1.. in grid order.
-    bool insertOrder(PM_HRec& h);
+    // a quantity above 0, numbered 1.. in grid order. A number some order
+    // carries by the time of the save is passed over for the next free one
+    // of the day's series (dayKey), which becomes h.OrderNo and the
+    // reservation.
+    bool insertOrder(PM_HRec& h, const QString& dayKey);
     // A loaded order: header, then the rows in grid order (a line at 0 or
     // below deleted, the others updated or inserted), each line shipped
     // with the header. Changed, with nothing written, when the order's ship
     // date, handler or lines are no longer what readOrder read (another
-    // operator shipped or changed it meanwhile).
-    enum class Update { Written, Failed, Changed };
+    // operator shipped or changed it meanwhile); Deleted, with nothing
+    // written, when its header is gone.
+    enum class Update { Written, Failed, Changed, Deleted };
     Update updateOrder(PM_HRec& h);
     // Header and lines under the number; false after a report under
     // "fmOrder_cmdDelete_Click".

@@ -38,6 +38,7 @@ using namespace OrderRules;
 namespace {
 constexpr quint32 kLockedBackColor = 0x00FFC0C0; // light blue
 const QString kChangedMeanwhile = QStringLiteral("此訂單已被其他人員出貨或修改,未更新,請重新查詢");
+const QString kDeletedMeanwhile = QStringLiteral("此訂單已被其他人員刪除,未更新,請重新查詢");
 
 void setBack(QLineEdit* box, quint32 vbColor)
 {
@@ -246,6 +247,8 @@ void fmOrder::loadOrder(const QString& orderNo)
 {
     ClearForm(this);
     CenterForm(this);
+    // The shared window may still say what happened to the last order.
+    elaMsg->setCaption(QString());
     m_data->clearLines();
     // The shared window may hold another customer's prices.
     m_data->restoreListPrices();
@@ -450,7 +453,7 @@ void fmOrder::cmdAddNew_Click()
     h.GAVOMark = m_mark;
     if (!passesChecks())
         return;
-    if (!m_data->insertOrder(h)) {
+    if (!m_data->insertOrder(h, day)) {
         showMessage(QStringLiteral("資料寫入失敗"));
         return;
     }
@@ -481,6 +484,9 @@ void fmOrder::cmdUPD_Click()
         break;
     case OrderData::Update::Changed:
         showMessage(kChangedMeanwhile);
+        return;
+    case OrderData::Update::Deleted:
+        showMessage(kDeletedMeanwhile);
         return;
     case OrderData::Update::Failed:
         showMessage(QStringLiteral("資料寫入失敗"));

@@ -116,11 +116,7 @@ fmPMOut::fmPMOut(DbConnection& central, QWidget* parent) : QDialog(parent), m_ce
     fgList->frozenView()->setSelectionMode(QAbstractItemView::ExtendedSelection);
     connect(fgList, &FlexGrid::beforeEdit, this, [this](int row, int col, bool& cancel) {
         if (m_posting->mayEdit(row, col)) {
-            // The editor a refusal opens again keeps the refusal's message.
-            if (row == m_refusedRow && col == m_refusedCol)
-                m_refusedRow = m_refusedCol = -1;
-            else
-                elaMsg->setCaption(QString());
+            elaMsg->setCaption(QString());
             return;
         }
         cancel = true;
@@ -131,8 +127,6 @@ fmPMOut::fmPMOut(DbConnection& central, QWidget* parent) : QDialog(parent), m_ce
             return;
         if (!m_posting->setShipQuantity(row, text)) {
             showMessage(QStringLiteral("數量只可以為數字"));
-            m_refusedRow = row;
-            m_refusedCol = col;
             m_entryRefused = true;
             cancel = true;
             return;
@@ -140,11 +134,15 @@ fmPMOut::fmPMOut(DbConnection& central, QWidget* parent) : QDialog(parent), m_ce
         m_entryRefused = false;
         text = fgList->textMatrix(row, col);
     });
-    // Esc in the refused editor puts the cell back as it was: nothing stands refused.
+    // Esc in the refused editor puts the cell back as it was: nothing stands
+    // refused. Enter that took the quantity moves on as Enter on a cell does
+    // (the editor had the key, so the grid's key-down never saw it).
     connect(fgList->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
             [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
                 if (hint == QAbstractItemDelegate::RevertModelCache)
                     m_entryRefused = false;
+                else if (hint == QAbstractItemDelegate::SubmitModelCache && !m_entryRefused)
+                    moveToNextCell();
             });
     connect(fgList, &FlexGrid::keyDown, this, [this](int& keyCode, int) {
         if (keyCode == Key::Return) {
@@ -199,7 +197,6 @@ void fmPMOut::prepare()
     txtSendDate->setText(DBDateDisp(QDate::currentDate()));
     m_posting->clearRows();
     m_entryRefused = false;
-    m_refusedRow = m_refusedCol = -1;
     const bool on
         = qRound(UserSettings::text(kApp, ProgramSection(), QStringLiteral("chkAutoGAVO"), QStringLiteral("0"))
                      .trimmed()
@@ -229,7 +226,6 @@ void fmPMOut::cmdQry_Click()
     const QString planned = txtOrderDate->text().trimmed().isEmpty() ? QString() : DBDateSave(txtOrderDate->text());
     bool failed = false;
     m_entryRefused = false;
-    m_refusedRow = m_refusedCol = -1;
     const bool listed = m_posting->query(m_central, planned, &failed);
     if (failed) {
         ErrMsg(QStringLiteral("fmPMOut_cmdQry_Click"));

@@ -67,10 +67,7 @@ private:
     // Enter: the next cell that takes input (to the right, else the next row).
     void moveToNextCell();
 
-    // A refused quantity: the cell whose reopened editor keeps the message
-    // (row, column; -1 when none), and whether the refusal still stands.
-    int m_refusedRow = -1;
-    int m_refusedCol = -1;
+    // A refused quantity still stands in its editor.
     bool m_entryRefused = false;
 
     DbConnection& m_central;

@@ -5,6 +5,7 @@
 #include "dialogs/Twips.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyleFactory>
@@ -25,6 +26,7 @@ private slots:
     void widthsAndAutoSize();
     void autoSizeOverManyRows();
     void editChecks();
+    void refusedEditKept();
     void panelCaptionAndGauge();
     void headerHeightAsPlainHeader_data();
     void headerHeightAsPlainHeader();
@@ -438,6 +440,46 @@ void TstFlexGrid::editChecks()
     QTest::keyClick(editor, Qt::Key_Return);
     QTRY_COMPARE(g.textMatrix(3, 1), QString("good"));
     QCOMPARE(after.count(), 1);
+}
+
+// Where refused edits are kept, the editor opened again is the same edit:
+// the owner's before-edit step is not asked again (it would take the
+// refusal's message away), and the next edit of the cell is a fresh one.
+void TstFlexGrid::refusedEditKept()
+{
+    FlexGrid g;
+    g.resize(400, 300);
+    fill(g, 3);
+    g.setEditable(true);
+    g.setKeepRefusedEdit(true);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    int asked = 0;
+    connect(&g, &FlexGrid::beforeEdit, this, [&](int, int, bool&) { ++asked; });
+    connect(&g, &FlexGrid::validateEdit, this, [&](int, int, QString& text, bool& cancel) { cancel = text == "bad"; });
+    g.setFocus();
+    g.setCurrentCell(2, 1);
+    QTest::keyClick(&g, Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    QVERIFY(g.isEditing() && editor);
+    QCOMPARE(asked, 1);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, "bad");
+    QTest::keyClick(editor, Qt::Key_Return);
+    for (int i = 0; i < 5; ++i) // the commit, then the editor opened again
+        QCoreApplication::processEvents();
+    QVERIFY(g.isEditing());
+    editor = QApplication::focusWidget();
+    QCOMPARE(qobject_cast<QLineEdit*>(editor)->text(), QString("bad"));
+    QCOMPARE(asked, 1);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, "good");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(g.textMatrix(2, 1), QString("good"));
+    QTRY_VERIFY(!g.isEditing());
+    QTest::keyClick(&g, Qt::Key_F2);
+    QVERIFY(g.isEditing());
+    QCOMPARE(asked, 2);
 }
 
 void TstFlexGrid::panelCaptionAndGauge()

@@ -3,6 +3,7 @@
 // the window offscreen.
 #include "app/Globals.h"
 #include "core/Db.h"
+#include "core/Dialect.h"
 #include "core/GridModel.h"
 #include "core/SqlText.h"
 #include "core/TypedNumber.h"
@@ -15,6 +16,7 @@
 #include "orders/OrderOpeners.h"
 #include "orders/OrderRules.h"
 #include "orders/fmOrder.h"
+#include "ActingUi.h"
 #include "CentralFixture.h"
 #include "GridClicks.h"
 #include "ScriptedUi.h"
@@ -403,14 +405,19 @@ private Q_SLOTS:
         QCOMPARE(f.one(QStringLiteral("SELECT GAVOTerm FROM PM_H")), QStringLiteral("T9"));
         QCOMPARE(f.one(QStringLiteral("SELECT TotalAmt FROM PM_H")), QStringLiteral("880"));
 
-        // An order deleted meanwhile: nothing is written.
+        // An order another operator deleted meanwhile: one plain message, no
+        // error box, nothing written.
         fmOrder again(*f.conn);
         again.loadOrder(no);
         typeQty(again, 11, QStringLiteral("1"));
-        QVERIFY(f.conn->execute(QStringLiteral("DELETE FROM PM_H")));
+        for (const QString& sql : deleteOrderSql(no))
+            QVERIFY(f.conn->execute(sql));
+        const int boxes = ui.count(QStringLiteral("warning"));
         again.cmdUPD_Click();
-        QCOMPARE(again.elaMsg->caption(), QStringLiteral("資料寫入失敗"));
-        QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM PM_I WHERE STKNo = 'P11'")), QStringLiteral("0"));
+        QCOMPARE(again.elaMsg->caption(), QStringLiteral("此訂單已被其他人員刪除,未更新,請重新查詢"));
+        QCOMPARE(ui.count(QStringLiteral("warning")), boxes);
+        QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM PM_H")), QStringLiteral("0"));
+        QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM PM_I")), QStringLiteral("0"));
         QVERIFY(again.grid().textMatrix(11, ColRNo).isEmpty());
     }
 
@@ -699,6 +706,97 @@ private Q_SLOTS:
         QCOMPARE(f.one(QStringLiteral("SELECT OrderNo FROM PM_H WHERE CorpName = 'B'")), day + QStringLiteral("-002"));
         QCOMPARE(f.one(QStringLiteral("SELECT COUNT(DISTINCT OrderNo) FROM PM_H")), QStringLiteral("2"));
         QVERIFY(OrderData::reservation(day).isEmpty());
+    }
+
+    // Two consoles of one operator share the reservation: console 1 waits
+    // at the amount question while console 2 saves the reserved number;
+    // console 1 then saves under the next number.
+    void twoConsolesOneNumber_data() { TestDb::addDatabaseRows(); }
+    void twoConsolesOneNumber()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(*m_env, kind);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        f.catalogue();
+        std::unique_ptr<DbConnection> second = m_env->centralDb()->connect();
+        QVERIFY(second);
+        SetDBType(second.get());
+        const QString day = dayKeyToday();
+        fmOrder console1(*f.conn);
+        console1.loadNew(QStringLiteral("A"), QString(), QString(), QString());
+        typeQty(console1, 10, QStringLiteral("10")); // 1,000: asks
+        fmOrder console2(*second);
+        console2.loadNew(QStringLiteral("B"), QString(), QString(), QString());
+        typeQty(console2, 12, QStringLiteral("10")); // 1,200
+        ActingUi acting;
+        QString reservedAtQuestion;
+        acting.actions.insert(QStringLiteral("question"), [&](const UiRequest&) {
+            reservedAtQuestion = OrderData::reservation(day);
+            console2.cmdAddNew_Click();
+            return UiAnswer{true, {}};
+        });
+        console1.cmdAddNew_Click();
+        QCOMPARE(acting.count(QStringLiteral("question")), 1);
+        QCOMPARE(reservedAtQuestion, day + QStringLiteral("-001"));
+        QVERIFY(console2.isHidden());
+        QVERIFY(console1.isHidden());
+        QCOMPARE(f.one(QStringLiteral("SELECT OrderNo FROM PM_H WHERE CorpName = 'B'")), day + QStringLiteral("-001"));
+        QCOMPARE(f.one(QStringLiteral("SELECT OrderNo FROM PM_H WHERE CorpName = 'A'")), day + QStringLiteral("-002"));
+        for (const QString& no : {day + QStringLiteral("-001"), day + QStringLiteral("-002")})
+            QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM PM_I WHERE OrderNo = ") + Quot(no)),
+                     QStringLiteral("1"));
+        QVERIFY(OrderData::reservation(day).isEmpty());
+    }
+
+    // The update compares with the rows the form shows: a posting committed
+    // while the order is being read (after its lines) refuses the update.
+    void updateComparesLoadedRows_data() { TestDb::addDatabaseRows(); }
+    void updateComparesLoadedRows()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        m_env->ui().setDefault(QStringLiteral("question"), true);
+        Fixture f(*m_env, kind);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        f.catalogue();
+        const QString no = dayKeyToday() + QStringLiteral("-001");
+        {
+            fmOrder form(*f.conn);
+            form.loadNew(QStringLiteral("A"), QStringLiteral("S1"), QString(), QString());
+            typeQty(form, 3, QStringLiteral("4"));
+            typeQty(form, 7, QStringLiteral("10"));
+            form.cmdAddNew_Click();
+        }
+        std::unique_ptr<DbConnection> poster = m_env->centralDb()->connect();
+        QVERIFY(poster);
+        SetDBType(poster.get());
+        fmOrder form(*f.conn);
+        // The lines shown come in as one change of the grid, after their query.
+        bool posted = false;
+        connect(&form.grid(), &GridModel::dataChanged, this, [&] {
+            if (posted)
+                return;
+            posted = true;
+            const QString date = QuotDate(QStringLiteral("2024/05/06"), poster->dialect());
+            QVERIFY(poster->execute(
+                QStringLiteral("UPDATE PM_H SET SendDate = %1, UPDUserID = 'bob', TotalAmt = 120").arg(date)));
+            QVERIFY(poster->execute(
+                QStringLiteral("UPDATE PM_I SET SendDate = %1, Qty = 0, Amt = 0 WHERE STKNo = 'P07'").arg(date)));
+            QVERIFY(poster->execute(QStringLiteral("UPDATE PM_I SET SendDate = %1 WHERE STKNo = 'P03'").arg(date)));
+        });
+        QVERIFY(form.DispOrder(no));
+        QVERIFY(posted);
+        QCOMPARE(form.grid().textMatrix(7, ColQty), QStringLiteral("10"));
+        form.txtRemark->setText(QStringLiteral("mine"));
+        form.cmdUPD_Click();
+        QCOMPARE(form.elaMsg->caption(), QStringLiteral("此訂單已被其他人員出貨或修改,未更新,請重新查詢"));
+        QCOMPARE(f.date(QStringLiteral("SELECT SendDate FROM PM_H")), QDate(2024, 5, 6));
+        QCOMPARE(f.one(QStringLiteral("SELECT UPDUserID FROM PM_H")), QStringLiteral("bob"));
+        QCOMPARE(f.one(QStringLiteral("SELECT TotalAmt FROM PM_H")), QStringLiteral("120"));
+        QVERIFY(f.one(QStringLiteral("SELECT Remark FROM PM_H")) != QStringLiteral("mine"));
+        QCOMPARE(f.one(QStringLiteral("SELECT Qty FROM PM_I WHERE STKNo = 'P07'")), QStringLiteral("0"));
+        QCOMPARE(f.date(QStringLiteral("SELECT SendDate FROM PM_I WHERE STKNo = 'P03'")), QDate(2024, 5, 6));
     }
 
     // Amounts never wrap: a quantity whose line amount, or whose order

@@ -1,19 +1,28 @@
 // The order window under the operator's keys and clicks: Escape keeps the
-// typed order, and the rest of a double click that picked a name in a
-// picker over the window never reaches the order grid below.
+// typed order, the rest of a double click that picked a name in a picker
+// over the window never reaches the order grid below, a refused quantity
+// keeps its message while its editor is open again, and the shared window
+// opened for another order starts without the last one's message.
 #include "app/Globals.h"
+#include "core/Db.h"
 #include "core/GridModel.h"
+#include "core/SqlText.h"
+#include "dialogs/ElasticPanel.h"
 #include "dialogs/FlexGrid.h"
 #include "dialogs/frmCombo.h"
 #include "orders/OrderRules.h"
 #include "orders/fmOrder.h"
 #include "CentralFixture.h"
+#include "GridClicks.h"
 #include "ScriptedUi.h"
 #include "TestDb.h"
 #include "TestEnv.h"
 
+#include <QApplication>
+#include <QDate>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStyleHints>
 #include <QTest>
 
@@ -25,6 +34,25 @@ QPoint cellCentre(FlexGrid* g, int gridRow, int col)
 {
     const QModelIndex i = g->model()->index(gridRow - g->fixedRows(), col);
     return g->visualRect(i).center();
+}
+
+// The queued steps of an edit (the commit after Enter, the editor a
+// refusal opens again) run.
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+// Typing into the quantity of a row as the operator does: a click on the
+// cell, the first key opens the editor, the others go to it, then Enter.
+void typeQuantity(fmOrder& form, int row, const QString& text)
+{
+    ClickGridCell(form.fgList, row, ColQty);
+    QTest::keyClicks(form.fgList, text.left(1));
+    QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
 }
 
 } // namespace
@@ -120,6 +148,94 @@ private Q_SLOTS:
         QTest::mouseDClick(below, Qt::LeftButton, {}, qty);
         QTest::mouseRelease(below, Qt::LeftButton, {}, qty);
         QCOMPARE(form.grid().textMatrix(1, ColQty), QStringLiteral("12"));
+    }
+
+    // A refused quantity: the editor opens again with what was typed, and
+    // the refusal's message stays on the status line beside it.
+    void refusedQuantityKeepsItsMessage_data()
+    {
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("letters") << "10"
+                                 << "abc"
+                                 << "數量只可以為數字";
+        QTest::newRow("price finer than the hundredth") << "0.125"
+                                                        << "8"
+                                                        << "單價超過兩位小數,請先修正耗材價格";
+    }
+    void refusedQuantityKeepsItsMessage()
+    {
+        QFETCH(QString, price);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        CentralFixture f(*m_env, ScratchDb::SQLite);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        f.code(QStringLiteral("ProdList"), QStringLiteral("P01"), QStringLiteral("item 1"), price);
+        f.code(QStringLiteral("ProdList"), QStringLiteral("P02"), QStringLiteral("item 2"), QStringLiteral("10"));
+        fmOrder form(*f.conn);
+        form.loadNew(QStringLiteral("A"), QStringLiteral("S1"), QString(), QString());
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        typeQuantity(form, 1, typed);
+        QVERIFY(form.fgList->isEditing());
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), typed);
+        QCOMPARE(form.elaMsg->caption(), message);
+        QVERIFY(form.grid().textMatrix(1, ColQty).isEmpty());
+        // Mended in the editor: taken, and the next edit starts with a clean line.
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("0"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        settle();
+        QVERIFY(!form.fgList->isEditing());
+        QCOMPARE(form.grid().textMatrix(1, ColQty), QStringLiteral("0"));
+        typeQuantity(form, 2, QStringLiteral("3"));
+        QCOMPARE(form.grid().textMatrix(2, ColQty), QStringLiteral("3"));
+        QVERIFY(form.elaMsg->caption().isEmpty());
+    }
+
+    // The shared window: an update refused for one order, 離開, then another
+    // untouched order opened on the same window shows no old message.
+    void sharedWindowStartsClean()
+    {
+        m_env->ui().setDefault(QStringLiteral("question"), true);
+        CentralFixture f(*m_env, ScratchDb::SQLite);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        f.code(QStringLiteral("ProdList"), QStringLiteral("P01"), QStringLiteral("item 1"), QStringLiteral("10"));
+        f.code(QStringLiteral("ProdList"), QStringLiteral("P02"), QStringLiteral("item 2"), QStringLiteral("20"));
+        const QString day = dayKey(QDate::currentDate());
+        for (const QString& corp : {QStringLiteral("A"), QStringLiteral("B")}) {
+            fmOrder form(*f.conn);
+            form.loadNew(corp, QString(), QString(), QString());
+            QString typed = QStringLiteral("5");
+            bool cancel = false;
+            form.fgList_ValidateEdit(1, ColQty, typed, cancel);
+            form.cmdAddNew_Click();
+            QVERIFY(form.isHidden());
+        }
+        fmOrder shared(*f.conn);
+        shared.loadOrder(day + QStringLiteral("-001"));
+        shared.show();
+        shared.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&shared));
+        // Shipped meanwhile by another operator.
+        QVERIFY(f.conn->execute(QStringLiteral("UPDATE PM_H SET SendDate = %1 WHERE OrderNo = %2")
+                                    .arg(QuotDate(QStringLiteral("2024/05/06")), Quot(day + QStringLiteral("-001")))));
+        typeQuantity(shared, 2, QStringLiteral("4"));
+        QTest::mouseClick(shared.cmdUPD, Qt::LeftButton);
+        QCOMPARE(shared.elaMsg->caption(), QStringLiteral("此訂單已被其他人員出貨或修改,未更新,請重新查詢"));
+        QTest::mouseClick(shared.cmdCancel, Qt::LeftButton);
+        QVERIFY(shared.isHidden());
+        // 修改訂單 on the other order: the same window, loaded and shown again.
+        shared.loadOrder(day + QStringLiteral("-002"));
+        shared.show();
+        shared.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&shared));
+        QCOMPARE(shared.txtCorpName->text(), QStringLiteral("B"));
+        QVERIFY(shared.elaMsg->caption().isEmpty());
     }
 
 private:

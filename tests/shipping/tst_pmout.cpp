@@ -739,6 +739,44 @@ private Q_SLOTS:
         QCOMPARE(g.textMatrix(l2, P::ColShipQty), QStringLiteral("1"));
     }
 
+    // Enter that takes a typed quantity moves on to the next line's
+    // quantity, as Enter on a cell does: the next digits go there.
+    void enterAfterAnEditMovesOn()
+    {
+        Fixture f(*m_env, ScratchDb::SQLite);
+        QVERIFY(f.ok);
+        f.standard();
+        fmPMOut form(*f.conn);
+        form.prepare();
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.cmdQry_Click();
+        const P& p = form.posting();
+        const GridModel& g = *form.fgList->grid();
+        const int l1 = rowOf(g, p, "O1", 1), l2 = rowOf(g, p, "O1", 2), l3 = rowOf(g, p, "O1", 3);
+        clickCell(form.fgList, l1, P::ColShipQty);
+        typeInCell(form.fgList, QStringLiteral("1"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        settle();
+        QVERIFY(!form.fgList->isEditing());
+        QCOMPARE(form.fgList->row(), l2);
+        QCOMPARE(form.fgList->col(), int(P::ColShipQty));
+        typeInCell(form.fgList, QStringLiteral("2"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        settle();
+        QCOMPARE(g.textMatrix(l1, P::ColShipQty), QStringLiteral("1"));
+        QCOMPARE(g.textMatrix(l2, P::ColShipQty), QStringLiteral("2"));
+        QCOMPARE(form.fgList->row(), l3);
+        // A refused quantity stays where it was typed.
+        typeInCell(form.fgList, QStringLiteral("x"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        settle();
+        QVERIFY(form.fgList->isEditing());
+        QCOMPARE(form.fgList->row(), l3);
+        QCOMPARE(g.textMatrix(l3, P::ColShipQty), QStringLiteral("5"));
+    }
+
     // A refused quantity: its message stays while the editor is open again,
     // and "確認" posts nothing while it stands.
     void refusedQuantity()
