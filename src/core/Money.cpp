@@ -265,4 +265,48 @@ bool sumInRange(const QList<Money>& amounts, Money* sum)
     *sum = s;
     return true;
 }
+
+namespace {
+constexpr qint64 kIntColumnTop = std::numeric_limits<qint32>::max();
+constexpr qint64 kIntColumnBottom = std::numeric_limits<qint32>::min();
+}
+
+bool fitsIntColumn(qint64 whole)
+{
+    return whole >= kIntColumnBottom && whole <= kIntColumnTop;
+}
+
+bool fitsIntColumn(Money amount)
+{
+    return fitsIntColumn(amount.roundedUnits());
+}
+
+bool fitsDecimalColumn(Money amount, int precision)
+{
+    // Hundredths below 10^precision either way; past 18 digits every amount fits.
+    if (precision >= 19)
+        return true;
+    qint64 bound = 1;
+    for (int i = 0; i < precision; ++i)
+        bound *= 10;
+    return amount.cents() < bound && amount.cents() > -bound;
+}
+
+ColumnFit lineInColumns(Money price, qint64 quantity, const QList<Money>& otherAmounts, Money* amount)
+{
+    if (!fitsIntColumn(quantity))
+        return ColumnFit::Quantity;
+    Money a;
+    if (!price.timesChecked(quantity, &a) || !fitsIntColumn(a))
+        return ColumnFit::Amount;
+    // The total is made of the amounts as the columns keep them.
+    QList<Money> kept{Money(a.roundedUnits())};
+    for (const Money& m : otherAmounts)
+        kept << Money(m.roundedUnits());
+    Money total;
+    if (!sumInRange(kept, &total) || !fitsIntColumn(total))
+        return ColumnFit::Amount;
+    *amount = a;
+    return ColumnFit::Fits;
+}
 }

@@ -119,4 +119,20 @@ Money netTotal(const QList<Money>& amounts);
 bool lineAmount(Money price, qint64 quantity, Money* amount);
 // The sum of amounts; false past that range.
 bool sumInRange(const QList<Money>& amounts, Money* sum);
+
+// The whole-number columns that keep an order's quantities and amounts
+// (PM_H.TotalAmt, PM_I.Qty, PM_I.Amt) are 32-bit integers on the servers; a
+// figure past them ends a save in the server's error, so it is refused where
+// it is typed.
+bool fitsIntColumn(qint64 whole);
+// An amount as such a column keeps it: rounded to whole units.
+bool fitsIntColumn(Money amount);
+// A numeric(precision, 2) column: fewer than precision - 2 whole digits.
+bool fitsDecimalColumn(Money amount, int precision);
+// Which figure of an order line would leave its whole-number column.
+enum class ColumnFit { Fits, Quantity, Amount };
+// An order line of price x quantity among the order's other amounts: the
+// quantity, the line's amount and the order's total with it must fit.
+// *amount is price x quantity when they do.
+ColumnFit lineInColumns(Money price, qint64 quantity, const QList<Money>& otherAmounts, Money* amount);
 }

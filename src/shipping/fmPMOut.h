@@ -72,6 +72,7 @@ private:
     int m_refusedRow = -1;
     int m_refusedCol = -1;
     bool m_entryRefused = false;
+    QString m_refusal; // what the status line said of that entry
 
     DbConnection& m_central;
     std::unique_ptr<ShipmentPosting> m_posting;

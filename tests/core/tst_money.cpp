@@ -321,6 +321,67 @@ private Q_SLOTS:
         QCOMPARE(a.plusChecked(b, &out), sumFits);
         QCOMPARE(out, sumFits ? a + b : cents(-7));
     }
+
+    // An order line against the 32-bit whole-number columns of its
+    // quantity, its amount and its order's total (amounts as kept, rounded
+    // to whole units).
+    void lineInColumns_data()
+    {
+        QTest::addColumn<Money>("price");
+        QTest::addColumn<qlonglong>("qty");
+        QTest::addColumn<QList<Money>>("others");
+        QTest::addColumn<int>("fit");
+        using F = MoneyRules::ColumnFit;
+        const QList<Money> none;
+        QTest::newRow("ordinary") << cents(1250) << 7LL << QList<Money>{Money(100)} << int(F::Fits);
+        QTest::newRow("2,147,483,647 x 1") << Money(1) << 2147483647LL << none << int(F::Fits);
+        QTest::newRow("2,147,483,647 x 9") << Money(9) << 2147483647LL << none << int(F::Amount);
+        QTest::newRow("quantity past the column") << Money(0) << 2147483648LL << none << int(F::Quantity);
+        QTest::newRow("quantity at the bottom") << Money(0) << -2147483648LL << none << int(F::Fits);
+        QTest::newRow("quantity past the bottom") << Money(0) << -2147483649LL << none << int(F::Quantity);
+        QTest::newRow("amount below the bottom") << Money(2) << -1073741825LL << none << int(F::Amount);
+        QTest::newRow("amount kept as 2,147,483,647") << cents(214748364749) << 1LL << none << int(F::Fits);
+        QTest::newRow("amount rounded past the column") << cents(214748364750) << 1LL << none << int(F::Amount);
+        QTest::newRow("past 64 bits") << Money(50000000) << 2000000000LL << none << int(F::Amount);
+        QTest::newRow("total at the top") << Money(1) << 1LL << QList<Money>{Money(2147483646)} << int(F::Fits);
+        QTest::newRow("total past the top") << Money(1) << 1LL << QList<Money>{Money(2147483647)} << int(F::Amount);
+        QTest::newRow("total of the kept amounts")
+            << cents(50) << 1LL << QList<Money>{cents(214748364650)} << int(F::Amount);
+        QTest::newRow("others past the top, back within")
+            << Money(1) << 1LL << QList<Money>{Money(2147483647), Money(-5)} << int(F::Fits);
+    }
+    void lineInColumns()
+    {
+        QFETCH(Money, price);
+        QFETCH(qlonglong, qty);
+        QFETCH(QList<Money>, others);
+        QFETCH(int, fit);
+        Money amount = cents(-7);
+        QCOMPARE(int(MoneyRules::lineInColumns(price, qty, others, &amount)), fit);
+        QCOMPARE(amount, fit == int(MoneyRules::ColumnFit::Fits) ? price * qty : cents(-7));
+    }
+
+    // numeric(precision, 2) columns: fewer than precision - 2 whole digits.
+    void decimalColumn_data()
+    {
+        QTest::addColumn<Money>("amount");
+        QTest::addColumn<int>("precision");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("the largest of numeric(12,2)") << cents(999999999999) << 12 << true;
+        QTest::newRow("10,000,000,000") << Money(Q_INT64_C(10000000000)) << 12 << false;
+        QTest::newRow("negative") << cents(-999999999999) << 12 << true;
+        QTest::newRow("negative past") << cents(-1000000000000) << 12 << false;
+        QTest::newRow("numeric(14,2)") << Money(Q_INT64_C(999999999999)) << 14 << true;
+        QTest::newRow("numeric(14,2) past") << Money(Q_INT64_C(1000000000000)) << 14 << false;
+        QTest::newRow("wider than any amount") << cents(std::numeric_limits<qint64>::max()) << 19 << true;
+    }
+    void decimalColumn()
+    {
+        QFETCH(Money, amount);
+        QFETCH(int, precision);
+        QFETCH(bool, fits);
+        QCOMPARE(MoneyRules::fitsDecimalColumn(amount, precision), fits);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestMoney)
