@@ -593,8 +593,7 @@ private Q_SLOTS:
             ? QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname = 'ix_pm_i_stkno'")
             : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'IX_PM_I_STKNo'");
         QCOMPARE(TestDb::firstText(*c, indexSql), QStringLiteral("1"));
-        // The SQL Server statement is there beside the others.
-        QVERIFY(QFile::exists(QDir(TestDb::sourceDir()).filePath(QStringLiteral("db/mssql/upgrade.sql"))));
+        // The SQL Server statement is read in tests/core (tst_schema): no server runs here.
     }
 
     // An update sees what changed since the order was read: a shipment, a
