@@ -190,7 +190,11 @@ fmOrder::fmOrder(DbConnection& conn, QWidget* parent)
     InitForm();
 }
 
-fmOrder::~fmOrder() = default;
+fmOrder::~fmOrder()
+{
+    // An editor still open commits while the window goes; the grid's data is gone by then.
+    fgList->disconnect(this);
+}
 
 GridModel& fmOrder::grid() const
 {
