@@ -5,7 +5,10 @@
 #include <limits>
 
 namespace {
-// Floor division for a positive divisor.
+constexpr qint64 kTopCents = std::numeric_limits<qint64>::max();
+
+// Floor division and its remainder (0 .. b - 1) for a positive divisor,
+// for every a.
 qint64 floorDiv(qint64 a, qint64 b)
 {
     qint64 q = a / b;
@@ -14,12 +17,10 @@ qint64 floorDiv(qint64 a, qint64 b)
     return q;
 }
 
-// a / b rounded to the nearest integer, halves away from zero (b > 0).
-qint64 divHalfAway(qint64 a, qint64 b)
+qint64 floorMod(qint64 a, qint64 b)
 {
-    const qint64 q = (a < 0 ? -a : a);
-    const qint64 r = (q + b / 2) / b;
-    return a < 0 ? -r : r;
+    const qint64 r = a % b;
+    return r < 0 ? r + b : r;
 }
 
 bool isBlank(QChar c)
@@ -32,22 +33,35 @@ bool isDigit(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
+bool isExponentMark(QChar c)
+{
+    return c == QLatin1Char('e') || c == QLatin1Char('E') || c == QLatin1Char('d') || c == QLatin1Char('D');
+}
+
 // "1234" -> "1,234"
 QString grouped(qint64 units)
 {
-    QString digits = QString::number(units < 0 ? -units : units);
+    const quint64 a = units < 0 ? quint64(0) - quint64(units) : quint64(units);
+    QString digits = QString::number(a);
     for (int i = digits.size() - 3; i > 0; i -= 3)
         digits.insert(i, QLatin1Char(','));
     return units < 0 ? QLatin1Char('-') + digits : digits;
 }
 
-// A count of hundredths as the shortest decimal: 3550 -> "35.5".
-QString plainHundredths(qint64 h)
+// A count of hundredths as the shortest decimal: 3550 -> "35.5". Wide
+// enough for a share's hundredths of a percent, which can pass 64 bits.
+QString plainHundredths(__int128 h)
 {
     const bool negative = h < 0;
-    const quint64 a = negative ? quint64(0) - quint64(h) : quint64(h);
-    QString text = QString::number(a / 100);
-    const quint64 frac = a % 100;
+    unsigned __int128 a = negative ? -(unsigned __int128)(h) : (unsigned __int128)(h);
+    const unsigned frac = unsigned(a % 100);
+    a /= 100;
+    QString whole;
+    do {
+        whole.prepend(QLatin1Char(char('0' + int(a % 10))));
+        a /= 10;
+    } while (a != 0);
+    QString text = whole;
     if (frac != 0) {
         text += QLatin1Char('.') + QStringLiteral("%1").arg(frac, 2, 10, QLatin1Char('0'));
         if (text.endsWith(QLatin1Char('0')))
@@ -59,9 +73,11 @@ QString plainHundredths(qint64 h)
 
 Money Money::fromDouble(double value)
 {
-    if (!std::isfinite(value))
+    const double hundredths = value * 100.0;
+    // The range of amounts, as in fromText; beyond it llround has no answer.
+    if (!std::isfinite(hundredths) || std::fabs(hundredths) >= double(kTopCents))
         return Money();
-    return fromCents(qint64(std::llround(value * 100.0)));
+    return fromCents(qint64(std::llround(hundredths)));
 }
 
 Money Money::fromText(const QString& text)
@@ -76,70 +92,77 @@ Money Money::fromText(const QString& text)
     bool negative = false;
     if (i < n && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-')))
         negative = s[i++] == QLatin1Char('-');
-    const int start = i;
-    qint64 units = 0;
-    int fracDigits = 0;
-    qint64 frac = 0; // hundredths
-    int third = 0;   // the digit after the hundredths, for rounding
-    bool point = false, digits = false;
+    // The digits as written, and how many stand before the point.
+    QString digits;
+    qint64 wholeDigits = 0;
+    bool point = false;
     for (; i < n; ++i) {
         const QChar c = s[i];
         if (isDigit(c)) {
-            digits = true;
-            const int d = c.unicode() - '0';
-            if (!point) {
-                if (units > (std::numeric_limits<qint64>::max() / 100 - 9) / 10)
-                    return Money(); // far beyond any amount
-                units = units * 10 + d;
-            } else if (fracDigits < 2) {
-                frac = frac * 10 + d;
-                ++fracDigits;
-            } else if (fracDigits == 2) {
-                third = d;
-                ++fracDigits;
-            }
+            digits.append(c);
+            if (!point)
+                ++wholeDigits;
         } else if (c == QLatin1Char('.') && !point) {
             point = true;
         } else {
             break;
         }
     }
-    if (!digits)
+    if (digits.isEmpty())
         return Money();
-    // An exponent counts only when digits follow it; such texts go the long way.
-    if (i < n && (s[i] == QLatin1Char('e') || s[i] == QLatin1Char('E') || s[i] == QLatin1Char('d')
-                  || s[i] == QLatin1Char('D'))) {
+    // An exponent counts only when digits follow it. One of a million or
+    // more puts any digits far beyond or below the range either way.
+    qint64 exponent = 0;
+    if (i < n && isExponentMark(s[i])) {
         int j = i + 1;
+        bool down = false;
         if (j < n && (s[j] == QLatin1Char('+') || s[j] == QLatin1Char('-')))
-            ++j;
-        if (j < n && isDigit(s[j])) {
-            while (j < n && isDigit(s[j]))
-                ++j;
-            QString num = s.mid(start, j - start);
-            num[i - start] = QLatin1Char('e');
-            bool ok = false;
-            const double v = QLocale::c().toDouble(num, &ok);
-            const Money m = ok ? fromDouble(v) : Money();
-            return negative ? -m : m;
-        }
+            down = s[j++] == QLatin1Char('-');
+        for (; j < n && isDigit(s[j]); ++j)
+            if (exponent < 1000000)
+                exponent = exponent * 10 + (s[j].unicode() - '0');
+        if (down)
+            exponent = -exponent;
     }
-    while (fracDigits < 2) {
-        frac *= 10;
-        ++fracDigits;
+    // Worked on the digits, never through a double: the significant digits
+    // times ten to the power "shift" is the number in hundredths.
+    int first = 0;
+    while (first < digits.size() && digits[first] == QLatin1Char('0'))
+        ++first;
+    const int significant = digits.size() - first;
+    if (significant == 0)
+        return Money();
+    // How many digits stand for whole hundredths; the next one rounds.
+    const qint64 kept = wholeDigits - first + exponent + 2;
+    if (kept > 19) // more digits than the largest amount has
+        return Money();
+    qint64 cents = 0;
+    for (qint64 k = 0; k < kept; ++k) {
+        const int d = k < significant ? digits[first + int(k)].unicode() - '0' : 0;
+        if (cents > (kTopCents - d) / 10)
+            return Money();
+        cents = cents * 10 + d;
     }
-    qint64 cents = units * 100 + frac + (third >= 5 ? 1 : 0);
+    if (kept >= 0 && kept < significant && digits[first + int(kept)] >= QLatin1Char('5')) {
+        if (cents == kTopCents)
+            return Money();
+        ++cents;
+    }
     return fromCents(negative ? -cents : cents);
 }
 
 qint64 Money::roundedUnits() const
 {
-    return divHalfAway(m_cents, 100);
+    // Halves away from zero, on the magnitude so that no end of the range wraps.
+    const quint64 a = m_cents < 0 ? quint64(0) - quint64(m_cents) : quint64(m_cents);
+    const qint64 units = qint64(a / 100 + (a % 100 >= 50 ? 1 : 0));
+    return m_cents < 0 ? -units : units;
 }
 
 qint64 Money::roundedUnitsHalfEven() const
 {
     const qint64 down = floorDiv(m_cents, 100);
-    const qint64 rest = m_cents - down * 100; // 0..99
+    const qint64 rest = floorMod(m_cents, 100);
     if (rest < 50)
         return down;
     if (rest > 50)
@@ -186,8 +209,10 @@ Money parseShown(const QString& text)
 
 Money tax(Money net)
 {
-    // floor(net x 0.05 + 0.5) = floor((cents / 20 + 50) / 100) = floor((cents + 1000) / 2000)
-    return Money(floorDiv(net.cents() + 1000, 2000));
+    // floor(net x 0.05 + 0.5) = floor((cents / 20 + 50) / 100) = floor((cents + 1000) / 2000),
+    // taken apart so that no end of the range wraps.
+    const qint64 c = net.cents();
+    return Money(floorDiv(c, 2000) + (floorMod(c, 2000) >= 1000 ? 1 : 0));
 }
 
 Money gross(Money net)
@@ -210,7 +235,7 @@ QString share(Money part, Money total)
     __int128 q = num / den;
     if (num % den != 0 && num < 0)
         --q;
-    return plainHundredths(qint64(q)) + QLatin1Char('%');
+    return plainHundredths(q) + QLatin1Char('%');
 }
 
 Money netTotal(const QList<Money>& amounts)
@@ -239,5 +264,49 @@ bool sumInRange(const QList<Money>& amounts, Money* sum)
             return false;
     *sum = s;
     return true;
+}
+
+namespace {
+constexpr qint64 kIntColumnTop = std::numeric_limits<qint32>::max();
+constexpr qint64 kIntColumnBottom = std::numeric_limits<qint32>::min();
+}
+
+bool fitsIntColumn(qint64 whole)
+{
+    return whole >= kIntColumnBottom && whole <= kIntColumnTop;
+}
+
+bool fitsIntColumn(Money amount)
+{
+    return fitsIntColumn(amount.roundedUnits());
+}
+
+bool fitsDecimalColumn(Money amount, int precision)
+{
+    // Hundredths below 10^precision either way; past 18 digits every amount fits.
+    if (precision >= 19)
+        return true;
+    qint64 bound = 1;
+    for (int i = 0; i < precision; ++i)
+        bound *= 10;
+    return amount.cents() < bound && amount.cents() > -bound;
+}
+
+ColumnFit lineInColumns(Money price, qint64 quantity, const QList<Money>& otherAmounts, Money* amount)
+{
+    if (!fitsIntColumn(quantity))
+        return ColumnFit::Quantity;
+    Money a;
+    if (!price.timesChecked(quantity, &a) || !fitsIntColumn(a))
+        return ColumnFit::Amount;
+    // The total is made of the amounts as the columns keep them.
+    QList<Money> kept{Money(a.roundedUnits())};
+    for (const Money& m : otherAmounts)
+        kept << Money(m.roundedUnits());
+    Money total;
+    if (!sumInRange(kept, &total) || !fitsIntColumn(total))
+        return ColumnFit::Amount;
+    *amount = a;
+    return ColumnFit::Fits;
 }
 }

@@ -22,3 +22,13 @@ bool ReadQuantity(const QString& typed, qint64* quantity)
     *quantity = qint64(value);
     return true;
 }
+
+QString QuantityRefusal(const QString& typed, MoneyRules::ColumnFit fit)
+{
+    qint64 quantity = 0;
+    if (fit == MoneyRules::ColumnFit::Amount)
+        return QStringLiteral("金額超出範圍");
+    if (fit == MoneyRules::ColumnFit::Quantity || (IsPlainNumber(typed) && !ReadQuantity(typed, &quantity)))
+        return QStringLiteral("數量超出範圍");
+    return QStringLiteral("數量只可以為數字");
+}

@@ -251,31 +251,30 @@ bool OrderData::priceTooFine(int row) const
     return finerThanHundredth(m_grid.textMatrix(row, ColPrice));
 }
 
-bool OrderData::setQuantity(int row, qint64 quantity)
+bool OrderData::setQuantity(int row, qint64 quantity, MoneyRules::ColumnFit* why)
 {
     if (quantity != 0 && priceTooFine(row))
         return false;
     const Money price = MoneyRules::parseShown(m_grid.textMatrix(row, ColPrice));
-    Money amount;
-    if (!MoneyRules::lineAmount(price, quantity, &amount))
-        return false;
-    // The shown (rounded) amount is what is saved and summed.
-    const QString shown = MoneyRules::shown(amount);
-    if (quantity > 0) {
-        QList<Money> saved{MoneyRules::parseShown(shown)};
+    // Only a line above 0 is saved and counted in the net amount.
+    QList<Money> saved;
+    if (quantity > 0)
         for (int r = m_grid.fixedRows(); r < m_grid.rows(); ++r)
             if (r != row && wholeNumber(m_grid.textMatrix(r, ColQty)) > 0)
                 saved << MoneyRules::parseShown(m_grid.textMatrix(r, ColAmt));
-        Money total;
-        if (!MoneyRules::sumInRange(saved, &total))
-            return false;
-    }
+    Money amount;
+    const MoneyRules::ColumnFit fit = MoneyRules::lineInColumns(price, quantity, saved, &amount);
+    if (why)
+        *why = fit;
+    if (fit != MoneyRules::ColumnFit::Fits)
+        return false;
+    // The shown (rounded) amount is what is saved and summed.
     m_grid.setTextMatrix(row, ColQty, QString::number(quantity));
-    m_grid.setTextMatrix(row, ColAmt, shown);
+    m_grid.setTextMatrix(row, ColAmt, MoneyRules::shown(amount));
     return true;
 }
 
-bool OrderData::packClick(int row)
+bool OrderData::packClick(int row, MoneyRules::ColumnFit* why)
 {
     if (row < m_grid.fixedRows() || row >= m_grid.rows())
         return false;
@@ -283,9 +282,12 @@ bool OrderData::packClick(int row)
     if (pack <= 0)
         return false;
     qint64 next = 0;
-    if (!packRoundedChecked(wholeNumber(m_grid.textMatrix(row, ColQty)), pack, &next))
+    if (!packRoundedChecked(wholeNumber(m_grid.textMatrix(row, ColQty)), pack, &next)) {
+        if (why)
+            *why = MoneyRules::ColumnFit::Quantity;
         return false;
-    return setQuantity(row, next);
+    }
+    return setQuantity(row, next, why);
 }
 
 Money OrderData::net() const

@@ -39,15 +39,17 @@ public:
     // Each row with a quantity gets price x quantity again.
     void recomputeAmounts();
     // The row's quantity and its amount; false, with the row unchanged,
-    // when the amount or the order's totals would leave the range of amounts
-    // or the row's price is finer than the hundredth (and the quantity not 0).
-    bool setQuantity(int row, qint64 quantity);
+    // when the row's price is finer than the hundredth (and the quantity not
+    // 0) or when the quantity, the line's amount or the order's net amount
+    // would not fit its column (*why, when given, says which).
+    bool setQuantity(int row, qint64 quantity, MoneyRules::ColumnFit* why = nullptr);
     // The row's price has more decimals than hundredths: no line is priced
     // from it.
     bool priceTooFine(int row) const;
     // A double click on the quantity: rounded up to the next pack; false
-    // when the row has no pack size.
-    bool packClick(int row);
+    // when the row has no pack size or, as setQuantity, the next pack does
+    // not fit (*why says which figure).
+    bool packClick(int row, MoneyRules::ColumnFit* why = nullptr);
     // The sum of the shown amounts of the lines that are saved (quantity
     // above 0), so the header never disagrees with its lines.
     Money net() const;

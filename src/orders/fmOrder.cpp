@@ -191,7 +191,11 @@ fmOrder::fmOrder(DbConnection& conn, QWidget* parent)
     InitForm();
 }
 
-fmOrder::~fmOrder() = default;
+fmOrder::~fmOrder()
+{
+    // An editor still open commits while the window goes; the grid's data is gone by then.
+    fgList->disconnect(this);
+}
 
 GridModel& fmOrder::grid() const
 {
@@ -331,7 +335,7 @@ void fmOrder::fgList_ValidateEdit(int row, int col, QString& text, bool& cancel)
     qint64 qty = 0;
     if (!ReadQuantity(text, &qty)) {
         cancel = true;
-        showMessage(QStringLiteral("數量只可以為數字"));
+        showMessage(QuantityRefusal(text, MoneyRules::ColumnFit::Fits));
         return;
     }
     if (qty != 0 && m_data->priceTooFine(row)) {
@@ -340,10 +344,11 @@ void fmOrder::fgList_ValidateEdit(int row, int col, QString& text, bool& cancel)
         showMessage(QStringLiteral("單價超過兩位小數,請先修正耗材價格"));
         return;
     }
-    if (!m_data->setQuantity(row, qty)) {
-        // The amount or the order's total would leave the range of amounts.
+    MoneyRules::ColumnFit fit = MoneyRules::ColumnFit::Fits;
+    if (!m_data->setQuantity(row, qty, &fit)) {
+        // The amount or the order's total would not fit the columns that keep them.
         cancel = true;
-        showMessage(QStringLiteral("數量只可以為數字"));
+        showMessage(QuantityRefusal(text, fit));
         return;
     }
     text = QString::number(qty);
@@ -360,8 +365,11 @@ void fmOrder::fgList_DblClick()
         showMessage(QStringLiteral("單價超過兩位小數,請先修正耗材價格"));
         return;
     }
-    if (m_data->packClick(row))
+    MoneyRules::ColumnFit fit = MoneyRules::ColumnFit::Fits;
+    if (m_data->packClick(row, &fit))
         CalTotalAmt();
+    else if (fit != MoneyRules::ColumnFit::Fits)
+        showMessage(QuantityRefusal(QString(), fit));
 }
 
 // ---- header fields -----------------------------------------------------------

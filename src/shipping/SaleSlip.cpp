@@ -12,6 +12,10 @@ namespace {
 // A series that keeps handing out numbers the back office already holds is
 // broken; the draw gives up rather than loop for ever.
 constexpr int kMaxDraws = 100;
+// The back office's SALE columns: numeric(12,2) for the quantities, prices
+// and amounts, numeric(14,2) for the cost amount.
+constexpr int kLineDigits = 12;
+constexpr int kCostAmountDigits = 14;
 
 QString storeNumber(DbConnection& central, const QString& corpName, const QString& custName)
 {
@@ -112,6 +116,16 @@ Slip billingSlip(const QDate& billDate, const QString& corpName, const QString& 
     return s;
 }
 
+bool fitsColumns(const Slip& slip)
+{
+    for (const Line& l : slip.lines)
+        if (!MoneyRules::fitsDecimalColumn(Money(l.qty), kLineDigits)
+            || !MoneyRules::fitsDecimalColumn(l.price, kLineDigits)
+            || !MoneyRules::fitsDecimalColumn(l.amount, kLineDigits))
+            return false;
+    return MoneyRules::fitsDecimalColumn(slip.tax, kLineDigits);
+}
+
 Result write(const Slip& slip, DbConnection& central, DbConnection& backOffice)
 {
     Result result;
@@ -124,7 +138,7 @@ Result write(const Slip& slip, DbConnection& central, DbConnection& backOffice)
     h.Remark = slip.remark;
     h.UserID = slip.userID;
 
-    if (!slip.inRange) {
+    if (!slip.inRange || !fitsColumns(slip)) {
         result.error = QStringLiteral("銷貨單金額超出範圍");
         return result;
     }
@@ -152,7 +166,7 @@ Result write(const Slip& slip, DbConnection& central, DbConnection& backOffice)
         s.InPrice = l.price;
         s.InAmt = l.amount;
         fillStock(s, backOffice);
-        if (!s.COST.timesChecked(l.qty, &s.COSTAMT))
+        if (!s.COST.timesChecked(l.qty, &s.COSTAMT) || !MoneyRules::fitsDecimalColumn(s.COSTAMT, kCostAmountDigits))
             return fail(QStringLiteral("成本金額超出範圍:") + s.STKNo);
         if (!ADD_SALE(s, backOffice))
             return fail(QString());

@@ -40,6 +40,11 @@ Slip consumablesSlip(const QDate& shipDate, const QString& corpName, const QStri
 Slip billingSlip(const QDate& billDate, const QString& corpName, const QString& custName, const QString& billMonth,
                  Money amount);
 
+// Every line's quantity, price and amount and the tax fit the back office's
+// columns (SALE.InQty, InPrice, InAmt: numeric(12,2)); write refuses a slip
+// that does not.
+bool fitsColumns(const Slip& slip);
+
 struct Result {
     bool ok = false;
     QString sinNo; // the slip number written

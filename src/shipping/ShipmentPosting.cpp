@@ -133,14 +133,22 @@ bool ShipmentPosting::mayEdit(int row, int col) const
     return col == ColShipQty && row >= 1 && row < m_grid.rows() && !isHeader(row);
 }
 
-bool ShipmentPosting::setShipQuantity(int row, const QString& text)
+bool ShipmentPosting::setShipQuantity(int row, const QString& text, MoneyRules::ColumnFit* why)
 {
     qint64 qty = 0;
     if (!mayEdit(row, ColShipQty) || !ReadQuantity(text, &qty))
         return false;
-    Money amount, total;
-    if (!MoneyRules::lineAmount(cellMoney(m_grid.textMatrix(row, ColPrice)), qty, &amount)
-        || !orderTotal(rowMark(row), row, cellMoney(MoneyRules::shown(amount)), &total))
+    // The header's amount is the order's total as the posting writes it.
+    QList<Money> others;
+    for (int r = 1; r < m_grid.rows(); ++r)
+        if (r != row && rowMark(r) == rowMark(row))
+            others << cellMoney(m_grid.textMatrix(r, ColAmount));
+    Money amount;
+    const MoneyRules::ColumnFit fit
+        = MoneyRules::lineInColumns(cellMoney(m_grid.textMatrix(row, ColPrice)), qty, others, &amount);
+    if (why)
+        *why = fit;
+    if (fit != MoneyRules::ColumnFit::Fits)
         return false;
     m_grid.setTextMatrix(row, ColShipQty, QString::number(qty));
     m_grid.setTextMatrix(row, ColAmount, MoneyRules::shown(amount));
@@ -156,12 +164,12 @@ int ShipmentPosting::headerRowOf(const QString& orderNo) const
     return -1;
 }
 
-bool ShipmentPosting::orderTotal(const QString& orderNo, int row, Money amount, Money* total) const
+bool ShipmentPosting::orderTotal(const QString& orderNo, Money* total) const
 {
     QList<Money> amounts;
     for (int r = 1; r < m_grid.rows(); ++r)
         if (rowMark(r) == orderNo)
-            amounts << (r == row ? amount : cellMoney(m_grid.textMatrix(r, ColAmount)));
+            amounts << cellMoney(m_grid.textMatrix(r, ColAmount));
     return MoneyRules::sumInRange(amounts, total);
 }
 
@@ -173,7 +181,7 @@ bool ShipmentPosting::CalTotalAmt(const QString& orderNo)
     if (headerRow < 0)
         return false;
     Money sum;
-    if (!orderTotal(orderNo, -1, Money(), &sum))
+    if (!orderTotal(orderNo, &sum))
         return false;
     m_grid.setTextMatrix(headerRow, ColAmount, MoneyRules::shown(sum));
     return true;

@@ -53,9 +53,10 @@ public:
     // "本欄位不能修改編輯.." for any cell but an item row's quantity to ship.
     bool mayEdit(int row, int col) const;
     // An accepted quantity sets the row's amount and its order's total; a
-    // text that is no number, or a quantity whose amount or order total
-    // would leave the range of amounts, is refused and changes nothing.
-    bool setShipQuantity(int row, const QString& text);
+    // text that is no quantity, or a quantity whose amount or order total
+    // would not fit the columns that keep them (*why, when given, says
+    // which), is refused and changes nothing.
+    bool setShipQuantity(int row, const QString& text, MoneyRules::ColumnFit* why = nullptr);
     // The order's header amount from its item rows; false without the order.
     bool CalTotalAmt(const QString& orderNo);
     // "取消出貨" over the given grid rows: item rows ship nothing.
@@ -94,9 +95,8 @@ private:
     QList<int> itemRows(int headerRow) const;
     void setMark(int row, const QString& mark);
     int headerRowOf(const QString& orderNo) const;
-    // The sum of the order's item amounts, row's amount taken as amount
-    // (row -1: as shown); false past the range of amounts.
-    bool orderTotal(const QString& orderNo, int row, Money amount, Money* total) const;
+    // The sum of the order's item amounts as shown; false past the range of amounts.
+    bool orderTotal(const QString& orderNo, Money* total) const;
     enum class LineCheck { Same, Changed, Failed };
     LineCheck linesAsListed(DbConnection& central, const QString& orderNo, const QList<int>& items) const;
 

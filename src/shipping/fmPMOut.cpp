@@ -6,6 +6,7 @@
 #include "core/ErrorLog.h"
 #include "core/GridModel.h"
 #include "core/SqlText.h"
+#include "core/TypedNumber.h"
 #include "core/Ui.h"
 #include "core/UserSettings.h"
 #include "core/basADODB.h"
@@ -125,8 +126,10 @@ fmPMOut::fmPMOut(DbConnection& central, QWidget* parent) : QDialog(parent), m_ce
     connect(fgList, &FlexGrid::validateEdit, this, [this](int row, int col, QString& text, bool& cancel) {
         if (col != ShipmentPosting::ColShipQty)
             return;
-        if (!m_posting->setShipQuantity(row, text)) {
-            showMessage(QStringLiteral("數量只可以為數字"));
+        MoneyRules::ColumnFit fit = MoneyRules::ColumnFit::Fits;
+        if (!m_posting->setShipQuantity(row, text, &fit)) {
+            m_refusal = QuantityRefusal(text, fit);
+            showMessage(m_refusal);
             m_entryRefused = true;
             cancel = true;
             return;
@@ -290,7 +293,7 @@ void fmPMOut::cmdOK_Click()
     }
     if (m_entryRefused) {
         // A quantity still refused in its editor: nothing is posted.
-        showMessage(QStringLiteral("數量只可以為數字"));
+        showMessage(m_refusal);
         return;
     }
     // The ship date as every date box reads it (calendar and separator

@@ -69,6 +69,7 @@ private:
 
     // A refused quantity still stands in its editor.
     bool m_entryRefused = false;
+    QString m_refusal; // what the status line said of that entry
 
     DbConnection& m_central;
     std::unique_ptr<ShipmentPosting> m_posting;

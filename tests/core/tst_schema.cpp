@@ -39,6 +39,79 @@ class TestSchema : public QObject {
                    : QStringList{QStringLiteral("db/postgresql/central.sql")};
     }
 
+    static QString sourceText(const QString& relPath)
+    {
+        QFile f(QDir(TestDb::sourceDir()).filePath(relPath));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    // T-SQL as the server reads it: comments gone ("--" to the line end and
+    // /* */), string literals kept whole.
+    static QString withoutComments(const QString& text)
+    {
+        QString out;
+        for (int i = 0; i < text.size(); ++i) {
+            const QChar c = text[i];
+            if (c == QLatin1Char('\'')) {
+                int j = i + 1;
+                for (; j < text.size(); ++j)
+                    if (text[j] == QLatin1Char('\'') && !(j + 1 < text.size() && text[j + 1] == QLatin1Char('\'')))
+                        break;
+                    else if (text[j] == QLatin1Char('\''))
+                        ++j;
+                out += text.mid(i, j - i + 1);
+                i = j;
+            } else if (text.mid(i, 2) == QLatin1String("--")) {
+                while (i < text.size() && text[i] != QLatin1Char('\n'))
+                    ++i;
+                out += QLatin1Char('\n');
+            } else if (text.mid(i, 2) == QLatin1String("/*")) {
+                const int end = text.indexOf(QLatin1String("*/"), i + 2);
+                i = end < 0 ? text.size() : end + 1;
+                out += QLatin1Char(' ');
+            } else {
+                out += c;
+            }
+        }
+        return out;
+    }
+    // The batches sqlcmd sends one at a time: split at the lines that hold GO alone.
+    static QStringList batches(const QString& script)
+    {
+        static const QRegularExpression go(QStringLiteral("^\\s*GO\\s*$"),
+                                           QRegularExpression::MultilineOption
+                                               | QRegularExpression::CaseInsensitiveOption);
+        QStringList out;
+        for (const QString& b : withoutComments(script).split(go))
+            if (!b.trimmed().isEmpty())
+                out << b;
+        return out;
+    }
+    // String literals emptied, so that names inside them are not read as code.
+    static QString literalsEmptied(const QString& batch)
+    {
+        static const QRegularExpression literal(QStringLiteral("N?'(?:[^']|'')*'"));
+        QString out = batch;
+        return out.replace(literal, QStringLiteral("''"));
+    }
+    // CREATE TABLE t ( column definitions ) of a script: table -> column -> its definition, lower case.
+    static QMap<QString, QMap<QString, QString>> columnsOf(const QString& script)
+    {
+        QMap<QString, QMap<QString, QString>> out;
+        static const QRegularExpression table(QStringLiteral("CREATE TABLE (\\w+) \\((.*?)\\n\\);"),
+                                              QRegularExpression::DotMatchesEverythingOption);
+        for (auto it = table.globalMatch(script); it.hasNext();) {
+            const auto m = it.next();
+            for (QString line : m.captured(2).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+                line = line.trimmed().toLower();
+                if (line.endsWith(QLatin1Char(',')))
+                    line.chop(1);
+                out[m.captured(1).toLower()].insert(line.section(QLatin1Char(' '), 0, 0),
+                                                    line.section(QLatin1Char(' '), 1));
+            }
+        }
+        return out;
+    }
+
 private Q_SLOTS:
     // One table list for the three central scripts.
     void scriptsInStep()
@@ -62,6 +135,97 @@ private Q_SLOTS:
             QVERIFY2(lite["custdata"].contains(c), qPrintable(c));
         const QFile proc(QDir(TestDb::sourceDir()).filePath(QStringLiteral("db/mssql/central.sql")));
         QVERIFY(proc.exists());
+    }
+
+    // The SQL Server upgrade (no SQL Server runs here), read as the server
+    // reads it: a string EXEC() runs takes only literals and variables joined
+    // by +; a variable lives in its batch and is declared there once; and
+    // what the upgrade makes of a column, a default or an index is what
+    // central.sql makes of it.
+    void sqlServerUpgrade()
+    {
+        const QString script = sourceText(QStringLiteral("db/mssql/upgrade.sql"));
+        QVERIFY(!script.isEmpty());
+        const auto central = columnsOf(sourceText(QStringLiteral("db/mssql/central.sql")));
+        const QString centralText = withoutComments(sourceText(QStringLiteral("db/mssql/central.sql"))).toLower();
+        const QStringList parts = batches(script);
+        QVERIFY(parts.size() >= 2);
+        static const QRegularExpression exec(QStringLiteral("\\bEXEC(?:UTE)?\\s*\\("),
+                                             QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression piece(QStringLiteral("^(?:N?'(?:[^']|'')*'|@\\w+)$"));
+        static const QRegularExpression declare(QStringLiteral("\\bDECLARE\\s+(@\\w+)"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression variable(QStringLiteral("(?<![@\\w])@\\w+"));
+        static const QRegularExpression alter(
+            QStringLiteral("ALTER TABLE (\\w+) ALTER COLUMN (\\w+) ([\\w(),]+)( NOT NULL| NULL)?\\s*;"),
+            QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression addDefault(
+            QStringLiteral("ALTER TABLE (\\w+) ADD DEFAULT (\\S+) FOR (\\w+)\\s*;"),
+            QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression index(
+            QStringLiteral("IF NOT EXISTS \\(SELECT 1 FROM sys\\.indexes WHERE object_id = OBJECT_ID\\('(\\w+)'\\) AND "
+                           "name = '(\\w+)'\\)\\s*(CREATE INDEX (\\w+) ON (\\w+) \\([^)]*\\));"),
+            QRegularExpression::CaseInsensitiveOption);
+        int alters = 0, indexes = 0;
+        for (const QString& batch : parts) {
+            // EXEC( ... ): each piece between the +s a literal or a variable.
+            for (auto it = exec.globalMatch(batch); it.hasNext();) {
+                const auto m = it.next();
+                int depth = 1, i = m.capturedEnd();
+                QString inside;
+                for (; i < batch.size() && depth > 0; ++i) {
+                    const QChar c = batch[i];
+                    if (c == QLatin1Char('\'')) {
+                        const int end = batch.indexOf(QRegularExpression(QStringLiteral("'(?!')")), i + 1);
+                        inside += batch.mid(i, end - i + 1);
+                        i = end;
+                        continue;
+                    }
+                    depth += c == QLatin1Char('(') ? 1 : c == QLatin1Char(')') ? -1 : 0;
+                    if (depth > 0)
+                        inside += c;
+                }
+                for (const QString& p : literalsEmptied(inside).split(QLatin1Char('+')))
+                    QVERIFY2(piece.match(p.trimmed()).hasMatch(), qPrintable(QStringLiteral("EXEC(") + inside + ")"));
+            }
+            // Variables: declared in this batch, once.
+            const QString code = literalsEmptied(batch);
+            QStringList declared;
+            for (auto it = declare.globalMatch(code); it.hasNext();) {
+                const QString name = it.next().captured(1).toLower();
+                QVERIFY2(!declared.contains(name), qPrintable(name + " declared twice"));
+                declared << name;
+            }
+            for (auto it = variable.globalMatch(code); it.hasNext();) {
+                const QString name = it.next().captured(0).toLower();
+                QVERIFY2(declared.contains(name), qPrintable(name + " is not declared in its batch"));
+            }
+            // A column as central.sql makes it: its type, and its nullability (ALTER
+            // COLUMN without NULL or NOT NULL makes the column nullable).
+            for (auto it = alter.globalMatch(code); it.hasNext();) {
+                const auto m = it.next();
+                const QString def = central.value(m.captured(1).toLower()).value(m.captured(2).toLower());
+                QVERIFY2(def.startsWith(m.captured(3).toLower() + QLatin1Char(' ')), qPrintable(m.captured(0)));
+                QCOMPARE(m.captured(4).trimmed().toLower() == QLatin1String("not null"),
+                         def.contains(QLatin1String("not null")));
+                ++alters;
+            }
+            for (auto it = addDefault.globalMatch(code); it.hasNext();) {
+                const auto m = it.next();
+                const QString def = central.value(m.captured(1).toLower()).value(m.captured(3).toLower());
+                QVERIFY2(def.contains(QStringLiteral("default ") + m.captured(2).toLower()), qPrintable(m.captured(0)));
+            }
+            // An index made once, as central.sql makes it, under the name the guard looks for.
+            for (auto it = index.globalMatch(batch); it.hasNext();) {
+                const auto m = it.next();
+                QCOMPARE(m.captured(2), m.captured(4));
+                QCOMPARE(m.captured(1), m.captured(5));
+                QVERIFY2(centralText.contains(m.captured(3).toLower() + QLatin1Char(';')), qPrintable(m.captured(3)));
+                ++indexes;
+            }
+        }
+        QCOMPARE(alters, 1); // PM_I.Price
+        QCOMPARE(indexes, 1); // IX_PM_I_STKNo
     }
 
     // The schema loads, and a store row written the way the add-store dialog

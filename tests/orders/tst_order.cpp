@@ -27,8 +27,11 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyleHints>
+#include <QTableView>
 #include <QTest>
 
 using namespace OrderRules;
@@ -62,6 +65,27 @@ void typeInCell(FlexGrid* g, const QString& text)
 {
     QTest::keyClicks(g, text.left(1));
     QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
+}
+
+// The queued steps of an edit (the commit after Enter, the editor a
+// refusal opens again) run.
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+// A double click on a scrolling cell as the operator makes it.
+void doubleClickCell(FlexGrid* g, int gridRow, int col)
+{
+    const QModelIndex i = g->model()->index(gridRow - g->fixedRows(), col);
+    static_cast<QTableView*>(g)->scrollTo(i);
+    const QPoint at = g->visualRect(i).center();
+    QTest::mousePress(g->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(g->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(g->viewport(), Qt::LeftButton, {}, at);
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
 }
 
 QString dayKeyToday()
@@ -576,8 +600,7 @@ private Q_SLOTS:
             ? QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname = 'ix_pm_i_stkno'")
             : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'IX_PM_I_STKNo'");
         QCOMPARE(TestDb::firstText(*c, indexSql), QStringLiteral("1"));
-        // The SQL Server statement is there beside the others.
-        QVERIFY(QFile::exists(QDir(TestDb::sourceDir()).filePath(QStringLiteral("db/mssql/upgrade.sql"))));
+        // The SQL Server statement is read in tests/core (tst_schema): no server runs here.
     }
 
     // An update sees what changed since the order was read: a shipment, a
@@ -800,7 +823,7 @@ private Q_SLOTS:
     }
 
     // Amounts never wrap: a quantity whose line amount, or whose order
-    // total, leaves the range of amounts is refused with the number message
+    // total, leaves the range of amounts is refused with the amount message
     // and changes nothing.
     void amountsInRange_data()
     {
@@ -814,7 +837,7 @@ private Q_SLOTS:
         QTest::newRow("negative past the bottom") << "50000000"
                                                   << "-2000000000" << false;
         QTest::newRow("large but in range") << "50000000"
-                                            << "1000" << true;
+                                            << "40" << true;
     }
     void amountsInRange()
     {
@@ -840,21 +863,21 @@ private Q_SLOTS:
             QVERIFY(form.txtTotalAmt->text() != QStringLiteral("30"));
             return;
         }
-        QCOMPARE(form.elaMsg->caption(), QStringLiteral("數量只可以為數字"));
+        QCOMPARE(form.elaMsg->caption(), QStringLiteral("金額超出範圍"));
         QVERIFY(form.grid().textMatrix(1, ColQty).isEmpty());
         QVERIFY(form.grid().textMatrix(1, ColAmt).isEmpty());
         QCOMPARE(form.txtTotalAmt->text(), QStringLiteral("30"));
         QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM PM_H")), QStringLiteral("0"));
     }
 
-    // Two lines each in range whose sum is not: the second is refused.
+    // Lines each in range whose sum is not: the third is refused.
     void netInRange()
     {
         Fixture f(*m_env, ScratchDb::SQLite);
         QVERIFY2(f.ok, qPrintable(m_env->error()));
-        f.code(QStringLiteral("ProdList"), QStringLiteral("A"), QStringLiteral("Big"), QStringLiteral("20000000"));
-        f.code(QStringLiteral("ProdList"), QStringLiteral("B"), QStringLiteral("Big"), QStringLiteral("20000000"));
-        f.code(QStringLiteral("ProdList"), QStringLiteral("C"), QStringLiteral("Big"), QStringLiteral("20000000"));
+        f.code(QStringLiteral("ProdList"), QStringLiteral("A"), QStringLiteral("Big"), QStringLiteral("1"));
+        f.code(QStringLiteral("ProdList"), QStringLiteral("B"), QStringLiteral("Big"), QStringLiteral("1"));
+        f.code(QStringLiteral("ProdList"), QStringLiteral("C"), QStringLiteral("Big"), QStringLiteral("1"));
         GridModel g;
         OrderData data(*f.conn, g);
         data.layoutGrid();
@@ -864,12 +887,127 @@ private Q_SLOTS:
         data.setQuantity(3, 1000000000);
         QCOMPARE(g.textMatrix(2, ColQty), QStringLiteral("1000000000"));
         QVERIFY(g.textMatrix(3, ColQty).isEmpty());
-        QCOMPARE(data.net(), Money(40000000000000000LL));
+        QCOMPARE(data.net(), Money(2000000000LL));
         // Taking one back makes room again.
         data.setQuantity(2, 0);
         data.setQuantity(3, 1000000000);
         QCOMPARE(g.textMatrix(3, ColQty), QStringLiteral("1000000000"));
         QVERIFY(!data.packClick(3)); // no pack size
+    }
+
+    // What the clerk types into 數量 must fit the columns that keep it: the
+    // quantity and the line's amount are refused with their message as they
+    // are typed, and "新增" pressed then writes nothing.
+    void typedPastColumns_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        for (int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
+            const char* db = kind == ScratchDb::SQLite ? "sqlite" : "pg";
+            QTest::addRow("%s: 2,147,483,647 x 9", db) << kind << "9"
+                                                       << "2147483647"
+                                                       << "金額超出範圍";
+            QTest::addRow("%s: 2,147,483,648 x 1", db) << kind << "1"
+                                                       << "2147483648"
+                                                       << "數量超出範圍";
+            QTest::addRow("%s: 1,073,741,824 x 2.5", db) << kind << "2.5"
+                                                         << "1073741824"
+                                                         << "金額超出範圍";
+        }
+    }
+    void typedPastColumns()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, price);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        TOV_SKIP_WITHOUT_PG(kind);
+        ScriptedUi& ui = m_env->ui();
+        ui.setDefault(QStringLiteral("question"), true);
+        Fixture f(*m_env, kind);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        f.code(QStringLiteral("ProdList"), QStringLiteral("A"), QStringLiteral("Big"), price);
+        fmOrder form(*f.conn);
+        form.loadNew(QStringLiteral("甲"), QString(), QString(), QString());
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        ClickGridCell(form.fgList, 1, ColQty);
+        typeInCell(form.fgList, typed);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents(); // the refusal, before its editor opens again
+        QCOMPARE(form.elaMsg->caption(), message);
+        settle();
+        QVERIFY(form.grid().textMatrix(1, ColQty).isEmpty());
+        QVERIFY(form.txtTotalAmt->text().isEmpty());
+        QTest::mouseClick(form.cmdAddNew, Qt::LeftButton);
+        settle();
+        QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM PM_H")), QStringLiteral("0"));
+        QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM PM_I")), QStringLiteral("0"));
+        QCOMPARE(ui.count(QStringLiteral("warning")), 0);
+    }
+
+    // The order's total stays within its column: the line that would carry
+    // it past is refused; given up with Esc, the order saves without it. A
+    // pack that would carry the quantity past its column is not taken.
+    void totalWithinColumn_data() { TestDb::addDatabaseRows(); }
+    void totalWithinColumn()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        ScriptedUi& ui = m_env->ui();
+        ui.setDefault(QStringLiteral("question"), true);
+        Fixture f(*m_env, kind);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        f.code(QStringLiteral("ProdList"), QStringLiteral("A"), QStringLiteral("One"), QStringLiteral("1"));
+        f.code(QStringLiteral("ProdList"), QStringLiteral("B"), QStringLiteral("Two"), QStringLiteral("1"));
+        f.code(QStringLiteral("ProdList"), QStringLiteral("C"), QStringLiteral("Packs"), QStringLiteral("0.5"));
+        f.code(QStringLiteral("OrderUnit"), QStringLiteral("C"), QStringLiteral("1500000000"), QString());
+        fmOrder form(*f.conn);
+        form.loadNew(QStringLiteral("甲"), QString(), QString(), QString());
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        ClickGridCell(form.fgList, 1, ColQty);
+        typeInCell(form.fgList, QStringLiteral("1400000000"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        settle();
+        QCOMPARE(form.txtTotalAmt->text(), QStringLiteral("1,400,000,000"));
+        // 1,400,000,000 + 747,483,648 is one past the column.
+        ClickGridCell(form.fgList, 2, ColQty);
+        typeInCell(form.fgList, QStringLiteral("747483648"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(form.elaMsg->caption(), QStringLiteral("金額超出範圍"));
+        settle();
+        QVERIFY(form.grid().textMatrix(2, ColQty).isEmpty());
+        QVERIFY(form.fgList->isEditing());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        settle();
+        QVERIFY(!form.fgList->isEditing());
+        QVERIFY(form.isVisible());
+        // One pack of 1,500,000,000 at 0.5 fits (2,150,000,000 would not,
+        // so the first line goes back to 600,000,000); a second pack would
+        // carry the quantity past its column.
+        ClickGridCell(form.fgList, 1, ColQty);
+        typeInCell(form.fgList, QStringLiteral("600000000"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        settle();
+        doubleClickCell(form.fgList, 3, ColQty);
+        QCOMPARE(form.grid().textMatrix(3, ColQty), QStringLiteral("1500000000"));
+        doubleClickCell(form.fgList, 3, ColQty);
+        QCOMPARE(form.elaMsg->caption(), QStringLiteral("數量超出範圍"));
+        QCOMPARE(form.grid().textMatrix(3, ColQty), QStringLiteral("1500000000"));
+        QCOMPARE(form.txtTotalAmt->text(), QStringLiteral("1,350,000,000"));
+        QTest::mouseClick(form.cmdAddNew, Qt::LeftButton);
+        settle();
+        QCOMPARE(ui.count(QStringLiteral("warning")), 0);
+        QCOMPARE(f.one(QStringLiteral("SELECT TotalAmt FROM PM_H")), QStringLiteral("1350000000"));
+        QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM PM_I")), QStringLiteral("2"));
+        QCOMPARE(f.one(QStringLiteral("SELECT Qty FROM PM_I WHERE STKNo = 'C'")), QStringLiteral("1500000000"));
+        QCOMPARE(f.one(QStringLiteral("SELECT Amt FROM PM_I WHERE STKNo = 'C'")), QStringLiteral("750000000"));
     }
 
     // The main window's "耗材" reaches the new-order window through these.

@@ -678,28 +678,173 @@ private Q_SLOTS:
     }
 
     // Amounts never wrap: a quantity whose amount or order total leaves the
-    // range is refused and changes nothing.
+    // columns that keep them is refused and changes nothing.
     void postingAmountsInRange()
     {
         Fixture f(*m_env, ScratchDb::SQLite);
         QVERIFY(f.ok);
         f.order(QStringLiteral("O1"), QStringLiteral("甲"), QString(), QString(), 100);
-        f.item(QStringLiteral("O1"), 1, QStringLiteral("X01"), QStringLiteral("紙捲"), 1, 50000000);
-        f.item(QStringLiteral("O1"), 2, QStringLiteral("X02"), QStringLiteral("色帶"), 1, 20000000);
+        f.item(QStringLiteral("O1"), 1, QStringLiteral("X01"), QStringLiteral("紙捲"), 1, 50);
+        f.item(QStringLiteral("O1"), 2, QStringLiteral("X02"), QStringLiteral("色帶"), 1, 20);
         GridModel g;
         P p(g);
         bool failed = false;
         QVERIFY(p.query(*f.conn, QString(), &failed));
         const int big = rowOf(g, p, "O1", 1), other = rowOf(g, p, "O1", 2);
-        QVERIFY(!p.setShipQuantity(big, QStringLiteral("2000000000")));
+        MoneyRules::ColumnFit why = MoneyRules::ColumnFit::Fits;
+        QVERIFY(!p.setShipQuantity(big, QStringLiteral("2000000000"), &why));
+        QCOMPARE(int(why), int(MoneyRules::ColumnFit::Amount));
         QCOMPARE(g.textMatrix(big, P::ColShipQty), QStringLiteral("1"));
-        QCOMPARE(g.textMatrix(big, P::ColAmount), QStringLiteral("50,000,000"));
+        QCOMPARE(g.textMatrix(big, P::ColAmount), QStringLiteral("50"));
         QCOMPARE(g.textMatrix(1, P::ColAmount), QStringLiteral("100"));
         // Each line in range, their sum not.
-        QVERIFY(p.setShipQuantity(big, QStringLiteral("80000000"))); // 4e15
-        QVERIFY(!p.setShipQuantity(other, QStringLiteral("2147483647"))); // 4.29e16 more
-        QCOMPARE(g.textMatrix(other, P::ColShipQty), QStringLiteral("1"));
-        QCOMPARE(g.textMatrix(1, P::ColAmount), QStringLiteral("4,000,000,020,000,000"));
+        QVERIFY(p.setShipQuantity(big, QStringLiteral("42949672"))); // 2,147,483,600
+        QVERIFY(p.setShipQuantity(other, QStringLiteral("2"))); // 40
+        QVERIFY(!p.setShipQuantity(other, QStringLiteral("3"), &why)); // 60: one past the column
+        QCOMPARE(int(why), int(MoneyRules::ColumnFit::Amount));
+        QCOMPARE(g.textMatrix(other, P::ColShipQty), QStringLiteral("2"));
+        QCOMPARE(g.textMatrix(1, P::ColAmount), QStringLiteral("2,147,483,640"));
+    }
+
+    // What the clerk types into 出貨數量 must fit the columns that keep it:
+    // refused with its message as typed, and "確認" then posts nothing.
+    void typedPastColumns_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        for (int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
+            const char* db = kind == ScratchDb::SQLite ? "sqlite" : "pg";
+            // O1's first line is priced 100, its others come to 750.
+            QTest::addRow("%s: the line's amount", db) << kind << "2147483647"
+                                                       << "金額超出範圍";
+            QTest::addRow("%s: the quantity", db) << kind << "2147483648"
+                                                  << "數量超出範圍";
+            QTest::addRow("%s: the order's total", db) << kind << "21474836"
+                                                       << "金額超出範圍";
+        }
+    }
+    void typedPastColumns()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(*m_env, kind);
+        QVERIFY(f.ok);
+        f.standard();
+        ScriptedUi& ui = m_env->ui();
+        ui.setDefault(QStringLiteral("frmPrint"), true);
+        fmPMOut form(*f.conn);
+        form.prepare();
+        form.txtUser->setText(QStringLiteral("amy"));
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.cmdQry_Click();
+        const P& p = form.posting();
+        const GridModel& g = *form.fgList->grid();
+        const int l1 = rowOf(g, p, "O1", 1);
+        clickCell(form.fgList, l1, P::ColShipQty);
+        typeInCell(form.fgList, typed);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        settle();
+        QCOMPARE(form.elaMsg->caption(), message);
+        QCOMPARE(g.textMatrix(l1, P::ColShipQty), QStringLiteral("2"));
+        QCOMPARE(g.textMatrix(1, P::ColAmount), QStringLiteral("950"));
+        QTest::mouseClick(form.cmdOK, Qt::LeftButton);
+        settle();
+        QCOMPARE(form.elaMsg->caption(), message);
+        QCOMPARE(f.one("SELECT COUNT(*) FROM PM_H WHERE SendDate IS NOT NULL"), QStringLiteral("1")); // O4 only
+        QCOMPARE(f.one("SELECT Qty FROM PM_I WHERE OrderNo = 'O1' AND ListNo = 1"), QStringLiteral("2"));
+        QCOMPARE(ui.count(QStringLiteral("warning")), 0);
+        QCOMPARE(ui.count(QStringLiteral("frmPrint")), 0);
+    }
+
+    // The sales slip's figures must fit the back office's columns (SALE:
+    // numeric(12,2), the cost amount numeric(14,2)): a slip that does not
+    // is refused with its message and nothing of it is written.
+    void slipPastColumns_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<qlonglong>("qty");
+        QTest::addColumn<qlonglong>("price");
+        QTest::addColumn<QString>("error");
+        for (int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
+            const char* db = kind == ScratchDb::SQLite ? "sqlite" : "pg";
+            // X01 costs 1,000,000 in stk.
+            QTest::addRow("%s: cost amount 1,000,000,000,000", db)
+                << kind << 1000000LL << 1LL << "成本金額超出範圍:X01";
+            QTest::addRow("%s: price 10,000,000,000", db) << kind << 0LL << 10000000000LL << "銷貨單金額超出範圍";
+            QTest::addRow("%s: cost amount within", db) << kind << 999999LL << 1LL << "";
+        }
+    }
+    void slipPastColumns()
+    {
+        QFETCH(int, kind);
+        QFETCH(qlonglong, qty);
+        QFETCH(qlonglong, price);
+        QFETCH(QString, error);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(*m_env, kind);
+        QVERIFY(f.ok);
+        ScriptedUi& ui = m_env->ui();
+        QVERIFY(f.boConn->execute("INSERT INTO stk (stkno, Unit, BuyPrice) VALUES ('X01', '卷', 1000000)"));
+        const Money amount = Money(qint64(price)) * qty;
+        const SaleSlip::Slip slip = SaleSlip::consumablesSlip(QDate(2024, 3, 5), "甲", "乙", "O1", "amy",
+                                                              {{"X01", qty, Money(qint64(price)), amount}});
+        const SaleSlip::Result r = SaleSlip::write(slip, *f.conn, *f.boConn);
+        QCOMPARE(r.error, error);
+        QCOMPARE(r.ok, error.isEmpty());
+        QCOMPARE(ui.count(QStringLiteral("warning")), 0);
+        QCOMPARE(f.one(*f.boConn, "SELECT COUNT(*) FROM SALE_H"), error.isEmpty() ? QStringLiteral("1") : "0");
+        QCOMPARE(f.one(*f.boConn, "SELECT COUNT(*) FROM SALE"), error.isEmpty() ? QStringLiteral("2") : "0");
+        if (error.isEmpty())
+            QCOMPARE(f.one(*f.boConn, "SELECT CAST(COSTAMT AS BIGINT) FROM SALE WHERE ItemNo = 1"),
+                     QStringLiteral("999999000000"));
+    }
+
+    // Posted with the switch on, an order whose slip would not fit the back
+    // office is posted and its slip refused: the report names the article,
+    // and no slip row is written.
+    void postingSlipPastColumns_data() { TestDb::addDatabaseRows(); }
+    void postingSlipPastColumns()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(*m_env, kind);
+        QVERIFY(f.ok);
+        f.order(QStringLiteral("O1"), QStringLiteral("甲"), QString(), QString(), 100);
+        f.item(QStringLiteral("O1"), 1, QStringLiteral("X01"), QStringLiteral("紙捲"), 1, 100);
+        QVERIFY(f.boConn->execute("INSERT INTO stk (stkno, Unit, BuyPrice) VALUES ('X01', '卷', 1000000)"));
+        ScriptedUi& ui = m_env->ui();
+        ui.setDefault(QStringLiteral("frmPrint"), true);
+        fmPMOut form(*f.conn);
+        form.prepare();
+        form.chkAutoGAVO->setChecked(true);
+        form.txtSendDate->setText(QStringLiteral("2024/03/05"));
+        form.txtUser->setText(QStringLiteral("amy"));
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.cmdQry_Click();
+        const P& p = form.posting();
+        const GridModel& g = *form.fgList->grid();
+        const int l1 = rowOf(g, p, "O1", 1);
+        clickCell(form.fgList, l1, P::ColShipQty);
+        typeInCell(form.fgList, QStringLiteral("1000000")); // 100,000,000: within PM_I and PM_H
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        settle();
+        QCOMPARE(g.textMatrix(1, P::ColAmount), QStringLiteral("100,000,000"));
+        QTest::mouseClick(form.cmdOK, Qt::LeftButton);
+        settle();
+        QCOMPARE(f.one("SELECT TotalAmt FROM PM_H WHERE OrderNo = 'O1'"), QStringLiteral("100000000"));
+        const QList<UiRequest> boxes = ui.requestsOf(QStringLiteral("warning"));
+        QCOMPARE(boxes.size(), 1);
+        const QString report = boxes.first().args.value(QStringLiteral("text")).toString();
+        QVERIFY2(report.contains(QStringLiteral("成本金額超出範圍:X01")), qPrintable(report));
+        QCOMPARE(f.one(*f.boConn, "SELECT COUNT(*) FROM SALE_H"), QStringLiteral("0"));
+        QCOMPARE(f.one(*f.boConn, "SELECT COUNT(*) FROM SALE"), QStringLiteral("0"));
     }
 
     // The posting grid as the operator meets it: Enter moves to the next

@@ -7,6 +7,7 @@
 #include "shipping/ShipmentRules.h"
 
 #include <QTest>
+#include <limits>
 
 using namespace ShipmentRules;
 
@@ -119,6 +120,27 @@ private Q_SLOTS:
         QFETCH(qlonglong, net);
         QFETCH(qlonglong, tax);
         const NetAndTax s = splitGross(Money(qint64(gross)));
+        QCOMPARE(s.net, Money(qint64(net)));
+        QCOMPARE(s.tax, Money(qint64(tax)));
+    }
+
+    // At both ends of the range of amounts, hundredths and all: the amount
+    // is taken in whole units and split without wrapping.
+    void grossSplitEdges_data()
+    {
+        QTest::addColumn<qlonglong>("grossCents");
+        QTest::addColumn<qlonglong>("net");
+        QTest::addColumn<qlonglong>("tax");
+        QTest::newRow("the top") << std::numeric_limits<qint64>::max() << 87841638446235960LL << 4392081922311798LL;
+        QTest::newRow("the bottom") << std::numeric_limits<qint64>::min() << -87841638446235960LL
+                                    << -4392081922311798LL;
+    }
+    void grossSplitEdges()
+    {
+        QFETCH(qlonglong, grossCents);
+        QFETCH(qlonglong, net);
+        QFETCH(qlonglong, tax);
+        const NetAndTax s = splitGross(Money::fromCents(grossCents));
         QCOMPARE(s.net, Money(qint64(net)));
         QCOMPARE(s.tax, Money(qint64(tax)));
     }
