@@ -291,13 +291,56 @@ void WrapCaption(QAbstractButton* button)
     button->setProperty("WrapCaption", true);
 }
 
+namespace {
+
+// The window that asked the box just answered, until the event loop runs
+// again: the next box of the same operation is asked before any window is
+// active again.
+QPointer<QWidget> s_lastAsker;
+
+void rememberAsker(QWidget* asker)
+{
+    static QPointer<QTimer> forget;
+    if (!forget) {
+        forget = new QTimer(qApp);
+        forget->setSingleShot(true);
+        forget->setInterval(0);
+        QObject::connect(forget, &QTimer::timeout, [] { s_lastAsker = nullptr; });
+    }
+    s_lastAsker = asker;
+    forget->start();
+}
+
+// A box answered: the window that asked it is in front again, unless
+// another modal window is (a box that asked a box).
+void answered(QWidget* asker)
+{
+    if (!asker || !asker->isVisible())
+        return;
+    rememberAsker(asker);
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal == asker)
+        asker->activateWindow();
+}
+
+} // namespace
+
 QWidget* AskingWindow(const QWidget* except)
 {
     if (QWidget* w = QApplication::activeModalWidget(); w && w != except)
         return w;
     if (QWidget* w = QApplication::activeWindow(); w && w != except && !(w->windowType() == Qt::Popup))
         return w;
+    if (QWidget* w = s_lastAsker.data(); w && w != except && w->isVisible())
+        return w;
     return gMainForm;
+}
+
+AskedBy::AskedBy(const QWidget* box) : m_asker(AskingWindow(box)) { }
+
+AskedBy::~AskedBy()
+{
+    answered(m_asker);
 }
 
 ShownOverAsker::ShownOverAsker(QDialog* dialog) : m_dialog(dialog), m_owner(dialog ? dialog->parentWidget() : nullptr)
@@ -312,9 +355,9 @@ ShownOverAsker::ShownOverAsker(QDialog* dialog) : m_dialog(dialog), m_owner(dial
             return;
         dialog->hide();
     }
-    QWidget* asker = AskingWindow(dialog);
-    if (asker && asker != dialog->parentWidget()) {
-        dialog->setParent(asker, dialog->windowFlags());
+    m_asker = AskingWindow(dialog);
+    if (m_asker && m_asker != dialog->parentWidget()) {
+        dialog->setParent(m_asker, dialog->windowFlags());
         m_moved = true;
     }
     // A window busy with the operation that asks stays disabled; its box
@@ -324,9 +367,10 @@ ShownOverAsker::ShownOverAsker(QDialog* dialog) : m_dialog(dialog), m_owner(dial
 
 ShownOverAsker::~ShownOverAsker()
 {
-    if (!m_moved || !m_dialog || m_dialog->isVisible())
-        return;
-    m_dialog->setParent(m_owner ? m_owner.data() : gMainForm, m_dialog->windowFlags());
+    if (m_moved && m_dialog && !m_dialog->isVisible())
+        m_dialog->setParent(m_owner ? m_owner.data() : gMainForm, m_dialog->windowFlags());
+    if (!m_dialog || !m_dialog->isVisible())
+        answered(m_asker);
 }
 
 void CenterForm(QWidget* form)
