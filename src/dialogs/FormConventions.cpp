@@ -197,25 +197,34 @@ private:
         return w == window && qobject_cast<QDialog*>(w) && !windowFlag(w, kEscapeRole);
     }
 
+    // The dialog a click closed is known by the form it is, not by the
+    // object: the guard holds for the double-click time whether the dialog
+    // is only hidden or deleted as it closes (the timed notice unloads
+    // itself), and a form loaded again is that dialog shown again.
+    bool closedDialog(const QWidget* window) const
+    {
+        return window->metaObject() == m_guardClass && window->objectName() == m_guardName;
+    }
+
     bool mouse(QWidget* w, QMouseEvent* e)
     {
         QWidget* window = w->window();
-        if (e->type() == QEvent::MouseButtonPress && window != m_guardFor) {
+        if (e->type() == QEvent::MouseButtonPress && !(m_guarding && closedDialog(window))) {
             m_lastPress.start();
             m_pressWindow = window;
+            m_pressClass = window->metaObject();
+            m_pressName = window->objectName();
             m_pressAt = e->globalPosition().toPoint();
         }
-        if (!m_guardFor && !m_swallowing)
+        if (!m_guarding && !m_swallowing)
             return false;
-        if (m_guard.isValid() && m_guard.elapsed() > QGuiApplication::styleHints()->mouseDoubleClickInterval()) {
-            m_guardFor = nullptr;
-            m_guard.invalidate();
-        }
+        if (m_guarding && m_guard.elapsed() > QGuiApplication::styleHints()->mouseDoubleClickInterval())
+            m_guarding = false;
         if (e->type() == QEvent::MouseButtonRelease && m_swallowing) {
             m_swallowing = false;
             return true;
         }
-        if (!m_guardFor || window == m_guardFor)
+        if (!m_guarding || closedDialog(window))
             return false;
         const QPoint d = e->globalPosition().toPoint() - m_guardAt;
         if (d.manhattanLength() > QGuiApplication::styleHints()->startDragDistance())
@@ -223,7 +232,7 @@ private:
         // The rest of the double click that closed the dialog.
         m_swallowing = true;
         if (e->type() == QEvent::MouseButtonDblClick)
-            m_guardFor = nullptr;
+            m_guarding = false;
         return true;
     }
 
@@ -232,15 +241,23 @@ private:
         if (!w->isWindow() || !qobject_cast<QDialog*>(w) || w != m_pressWindow || !m_lastPress.isValid()
             || m_lastPress.elapsed() > QGuiApplication::styleHints()->mouseDoubleClickInterval())
             return;
-        m_guardFor = w;
+        // Known as it was pressed: a dialog hides also as it is destroyed,
+        // when it is no longer the form it was.
+        m_guarding = true;
+        m_guardClass = m_pressClass;
+        m_guardName = m_pressName;
         m_guardAt = m_pressAt;
         m_guard = m_lastPress;
     }
 
     QElapsedTimer m_lastPress;
     QPointer<QWidget> m_pressWindow;
+    const QMetaObject* m_pressClass = nullptr;
+    QString m_pressName;
     QPoint m_pressAt;
-    QPointer<QWidget> m_guardFor; // the dialog a click just closed
+    bool m_guarding = false;
+    const QMetaObject* m_guardClass = nullptr; // the dialog a click just closed
+    QString m_guardName;
     QPoint m_guardAt;
     QElapsedTimer m_guard;
     bool m_swallowing = false;
