@@ -139,15 +139,22 @@ bool windowFlag(const QWidget* window, const char* name)
     return window && window->property(name).toBool();
 }
 
-// Qt's own boxes (message, file, font, input and print dialogs) keep their keys.
+// Qt's own dialogs keep their keys: its boxes, its file, font, colour and
+// print dialogs and every dialog these open in turn (the printer's
+// properties behind the print dialog), those of later Qt versions too. They
+// are the dialogs whose class is one of Qt's, which Qt names, public or
+// internal, with "Q" and a capital letter (inside Qt's namespace, when it
+// has one); the program names none of its classes so. A plain QDialog is
+// one the program builds itself.
 bool isQtOwnDialog(const QWidget* w)
 {
-    for (const char* box :
-         {"QMessageBox", "QFileDialog", "QFontDialog", "QColorDialog", "QInputDialog", "QProgressDialog",
-          "QErrorMessage", "QWizard", "QAbstractPrintDialog", "QPageSetupDialog", "QPrintPreviewDialog"})
-        if (w->inherits(box))
-            return true;
-    return false;
+    const QMetaObject* mo = w->metaObject();
+    if (!qobject_cast<const QDialog*>(w) || mo == &QDialog::staticMetaObject)
+        return false;
+    const QByteArrayView full(mo->className());
+    const qsizetype scope = full.lastIndexOf("::");
+    const QByteArrayView name = scope < 0 ? full : full.sliced(scope + 2);
+    return name.size() > 1 && name[0] == 'Q' && name[1] >= 'A' && name[1] <= 'Z';
 }
 
 class ConventionFilter : public QObject {

@@ -14,7 +14,9 @@ class QWidget;
 //   Enter anywhere else presses no button (in a text box it stays
 //   KeyToTab's), so no dialog has a default button;
 // - Escape does nothing in a form's dialog unless the window gives it a
-//   role of its own (GiveEscapeRole); Qt's own boxes keep theirs;
+//   role of its own (GiveEscapeRole);
+// - Qt's own dialogs (its boxes, file, font and print dialogs and the
+//   dialogs these open) keep Qt's Enter and Escape;
 // - when a dialog closes on a click, the rest of that double click (the
 //   second press, the double click and its release at the same place) is
 //   not passed to the window that shows under it.

@@ -20,6 +20,8 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QStyleHints>
 #include <QPushButton>
 #include <QRadioButton>
@@ -90,6 +92,7 @@ private slots:
     void enterPressesTheFocusedButton();
     void escape_data();
     void escape();
+    void qtDialogsInsideQtDialogsKeepEscape();
     void restOfADoubleClickStaysInItsDialog();
     void restOfADoubleClickStaysInADeletedDialog_data();
     void restOfADoubleClickStaysInADeletedDialog();
@@ -445,6 +448,43 @@ void TstFormConventions::escape()
         QVERIFY2(f.w.isVisible(), qPrintable(c->objectName()));
     }
     QCOMPARE(f.txtA->text(), QStringLiteral("typed"));
+}
+
+// A dialog Qt builds inside one of its own (the printer's "Properties"
+// behind the print dialog's button) keeps Qt's keys: Escape closes it, and
+// then the print dialog.
+void TstFormConventions::qtDialogsInsideQtDialogsKeepEscape()
+{
+    QPrinter printer;
+    QPrintDialog print(&printer);
+    print.show();
+    QVERIFY(QTest::qWaitForWindowActive(&print));
+    QPushButton* properties = print.findChild<QPushButton*>(QStringLiteral("properties"));
+    QVERIFY(properties);
+    QVERIFY(properties->isEnabled());
+    QString shown;
+    bool closedByEscape = false;
+    QTimer poll;
+    poll.setInterval(0);
+    connect(&poll, &QTimer::timeout, [&] {
+        QWidget* d = QApplication::activeModalWidget();
+        if (!d || d == &print || !d->isVisible() || QApplication::activeWindow() != d)
+            return;
+        poll.stop();
+        shown = QString::fromLatin1(d->metaObject()->className());
+        QTest::keyClick(d->focusWidget() ? d->focusWidget() : d, Qt::Key_Escape);
+        closedByEscape = !d->isVisible();
+        d->close(); // never left waiting
+    });
+    poll.start();
+    QTest::mouseClick(properties, Qt::LeftButton);
+    QVERIFY(!shown.isEmpty());
+    QVERIFY2(closedByEscape, qPrintable(shown));
+    // Offscreen, no window system gives the print dialog back its turn.
+    print.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&print));
+    QTest::keyClick(print.focusWidget() ? print.focusWidget() : &print, Qt::Key_Escape);
+    QVERIFY(!print.isVisible());
 }
 
 // A dialog that closes on the first click of a double click: the second
