@@ -8,9 +8,12 @@
 #include "TestEnv.h"
 #include "app/Globals.h"
 #include "billing/BillSlip.h"
+#include "billing/BillingOpeners.h"
 #include "billing/QueryBillRules.h"
 #include "billing/fmQueryBill.h"
+#include "core/CurrentStore.h"
 #include "core/Db.h"
+#include "core/FormOpeners.h"
 #include "dialogs/FlexGrid.h"
 #include "dialogs/MainForm.h"
 #include "dialogs/RealUi.h"
@@ -32,12 +35,16 @@ using namespace QueryBillRules;
 
 namespace {
 
-// The real calendar, keypad and confirmation box; every other request
-// scripted.
+// The real calendar, keypad and confirmation box, and the forms through
+// their openers; every other request scripted.
 class FrontUi : public ScriptedUi {
 public:
     UiAnswer run(const UiRequest& r) override
     {
+        if (r.dialog == QLatin1String("openForm")) {
+            requests.append(r);
+            return FormOpeners::serve(r);
+        }
         if (r.dialog != QLatin1String("frmFgDate") && r.dialog != QLatin1String("frmSure")
             && r.dialog != QLatin1String("frmANumKey"))
             return ScriptedUi::run(r);
@@ -156,7 +163,8 @@ public:
         gMainForm = nullptr;
     }
 
-    QString open(const QString& flag, const QString& invNo)
+    // The bill and the main window alone.
+    QString openStore(const QString& flag, const QString& invNo)
     {
         if (!env.openCentral(ScratchDb::SQLite))
             return env.error();
@@ -182,6 +190,13 @@ public:
         main.show();
         if (!QTest::qWaitForWindowExposed(&main))
             return QStringLiteral("the main window did not show");
+        return QString();
+    }
+
+    QString open(const QString& flag, const QString& invNo)
+    {
+        if (const QString failed = openStore(flag, invNo); !failed.isEmpty())
+            return failed;
         bills = new fmQueryBill(*env.central());
         bills->setAttribute(Qt::WA_DeleteOnClose, false);
         if (!bills->loadByCust(QStringLiteral("大同"), QStringLiteral("一店")))
@@ -305,6 +320,41 @@ private Q_SLOTS:
         QCOMPARE(bills.list().textMatrix(1, col), after);
         QTRY_COMPARE(QApplication::activeWindow(), &bills);
         QVERIFY(bills.isEnabled());
+    }
+
+    // "繳費單查詢" pressed again while the store's bill window is open behind
+    // the main window: the bill window comes forward as the active window,
+    // and what the clerk types goes to it.
+    void billButtonActivatesTheOpenBillWindow()
+    {
+        FrontUi ui;
+        Desk desk(ui);
+        const QString failed = desk.openStore(QString(), QString());
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        Billing::registerOpeners();
+        auto* bill = new QPushButton(QStringLiteral("繳費單查詢"), &desk.main);
+        bill->setObjectName(QStringLiteral("cmdReprintBilll"));
+        connect(bill, &QPushButton::clicked, [] {
+            OpenForm(QStringLiteral("fmQueryBill.ShowByCust"),
+                     CurrentStore{QStringLiteral("大同"), QStringLiteral("一店"), {}, {}, {}});
+        });
+        bill->show();
+
+        QTest::mouseClick(bill, Qt::LeftButton);
+        QPointer<fmQueryBill> bills = fmQueryBill::instance();
+        QVERIFY(bills && bills->isVisible());
+        desk.main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&desk.main));
+
+        QTest::mouseClick(bill, Qt::LeftButton);
+        QTRY_COMPARE(QApplication::activeWindow(), bills.data());
+        QVERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == bills);
+        // The window opens on its second page, its tabs taking the keys: the
+        // clerk's Left arrow turns to the bill list.
+        QCOMPARE(bills->tagPage->currentIndex(), 1);
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Left);
+        QCOMPARE(bills->tagPage->currentIndex(), 0);
+        delete bills;
     }
 };
 
