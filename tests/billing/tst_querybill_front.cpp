@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -111,13 +112,20 @@ private:
         if (m_current && !m_current->isVisible())
             m_current = nullptr;
         QWidget* box = QApplication::activeModalWidget();
-        if (!box || !box->isVisible() || box == m_current)
+        if (!box || !box->isVisible())
             return;
+        if (box == m_current) {
+            // An answer that did not close its box: closed, so no test hangs.
+            if (m_since.elapsed() > 5000)
+                box->close();
+            return;
+        }
         // A box shown is made active by the window system a moment later.
         if (QApplication::activeWindow() != box && ++m_waits < 200)
             return;
         m_waits = 0;
         m_current = box;
+        m_since.start();
         Answered a{box->objectName(), box->parentWidget(), QApplication::activeWindow() == box, {}};
         if (auto* sure = qobject_cast<frmSure*>(box)) {
             a.text = sure->message();
@@ -125,14 +133,10 @@ private:
             QTest::mouseClick(sure->cmdOK(), Qt::LeftButton);
         } else if (auto* cal = qobject_cast<frmFgDate*>(box)) {
             answered.append(a);
+            // The second week of any month is whole: its Wednesday.
             FlexGrid* g = cal->fgCal();
-            for (int r = 1; r < g->grid()->rows(); ++r)
-                if (g->textMatrix(r, 3).trimmed() == QLatin1String("15")
-                    || g->textMatrix(r, 3).trimmed() == QLatin1String("16")) {
-                    const QModelIndex i = g->model()->index(r - 1, 3);
-                    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
-                    break;
-                }
+            const QModelIndex day = g->model()->index(1, 3);
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(day).center());
         } else if (qobject_cast<frmANumKey*>(box)) {
             answered.append(a);
             QTest::keyClicks(box, m_typed);
@@ -146,6 +150,7 @@ private:
     QString m_typed;
     QTimer m_poll;
     QPointer<QWidget> m_current; // the box being answered
+    QElapsedTimer m_since;
     int m_waits = 0;
 };
 
