@@ -84,7 +84,10 @@ bool fmQueryBill::ShowByCust(const QString& pvCorpName, const QString& pvCustNam
     if (!f || !f->loadByCust(pvCorpName, pvCustName))
         return false;
     f->showMaximized();
+    // Already open behind the main window, it comes forward to take the
+    // clerk's keys.
     f->raise();
+    f->activateWindow();
     return true;
 }
 

@@ -139,15 +139,22 @@ bool windowFlag(const QWidget* window, const char* name)
     return window && window->property(name).toBool();
 }
 
-// Qt's own boxes (message, file, font, input and print dialogs) keep their keys.
+// Qt's own dialogs keep their keys: its boxes, its file, font, colour and
+// print dialogs and every dialog these open in turn (the printer's
+// properties behind the print dialog), those of later Qt versions too. They
+// are the dialogs whose class is one of Qt's, which Qt names, public or
+// internal, with "Q" and a capital letter (inside Qt's namespace, when it
+// has one); the program names none of its classes so. A plain QDialog is
+// one the program builds itself.
 bool isQtOwnDialog(const QWidget* w)
 {
-    for (const char* box :
-         {"QMessageBox", "QFileDialog", "QFontDialog", "QColorDialog", "QInputDialog", "QProgressDialog",
-          "QErrorMessage", "QWizard", "QAbstractPrintDialog", "QPageSetupDialog", "QPrintPreviewDialog"})
-        if (w->inherits(box))
-            return true;
-    return false;
+    const QMetaObject* mo = w->metaObject();
+    if (!qobject_cast<const QDialog*>(w) || mo == &QDialog::staticMetaObject)
+        return false;
+    const QByteArrayView full(mo->className());
+    const qsizetype scope = full.lastIndexOf("::");
+    const QByteArrayView name = scope < 0 ? full : full.sliced(scope + 2);
+    return name.size() > 1 && name[0] == 'Q' && name[1] >= 'A' && name[1] <= 'Z';
 }
 
 class ConventionFilter : public QObject {
@@ -197,25 +204,34 @@ private:
         return w == window && qobject_cast<QDialog*>(w) && !windowFlag(w, kEscapeRole);
     }
 
+    // The dialog a click closed is known by the form it is, not by the
+    // object: the guard holds for the double-click time whether the dialog
+    // is only hidden or deleted as it closes (the timed notice unloads
+    // itself), and a form loaded again is that dialog shown again.
+    bool closedDialog(const QWidget* window) const
+    {
+        return window->metaObject() == m_guardClass && window->objectName() == m_guardName;
+    }
+
     bool mouse(QWidget* w, QMouseEvent* e)
     {
         QWidget* window = w->window();
-        if (e->type() == QEvent::MouseButtonPress && window != m_guardFor) {
+        if (e->type() == QEvent::MouseButtonPress && !(m_guarding && closedDialog(window))) {
             m_lastPress.start();
             m_pressWindow = window;
+            m_pressClass = window->metaObject();
+            m_pressName = window->objectName();
             m_pressAt = e->globalPosition().toPoint();
         }
-        if (!m_guardFor && !m_swallowing)
+        if (!m_guarding && !m_swallowing)
             return false;
-        if (m_guard.isValid() && m_guard.elapsed() > QGuiApplication::styleHints()->mouseDoubleClickInterval()) {
-            m_guardFor = nullptr;
-            m_guard.invalidate();
-        }
+        if (m_guarding && m_guard.elapsed() > QGuiApplication::styleHints()->mouseDoubleClickInterval())
+            m_guarding = false;
         if (e->type() == QEvent::MouseButtonRelease && m_swallowing) {
             m_swallowing = false;
             return true;
         }
-        if (!m_guardFor || window == m_guardFor)
+        if (!m_guarding || closedDialog(window))
             return false;
         const QPoint d = e->globalPosition().toPoint() - m_guardAt;
         if (d.manhattanLength() > QGuiApplication::styleHints()->startDragDistance())
@@ -223,7 +239,7 @@ private:
         // The rest of the double click that closed the dialog.
         m_swallowing = true;
         if (e->type() == QEvent::MouseButtonDblClick)
-            m_guardFor = nullptr;
+            m_guarding = false;
         return true;
     }
 
@@ -232,15 +248,23 @@ private:
         if (!w->isWindow() || !qobject_cast<QDialog*>(w) || w != m_pressWindow || !m_lastPress.isValid()
             || m_lastPress.elapsed() > QGuiApplication::styleHints()->mouseDoubleClickInterval())
             return;
-        m_guardFor = w;
+        // Known as it was pressed: a dialog hides also as it is destroyed,
+        // when it is no longer the form it was.
+        m_guarding = true;
+        m_guardClass = m_pressClass;
+        m_guardName = m_pressName;
         m_guardAt = m_pressAt;
         m_guard = m_lastPress;
     }
 
     QElapsedTimer m_lastPress;
     QPointer<QWidget> m_pressWindow;
+    const QMetaObject* m_pressClass = nullptr;
+    QString m_pressName;
     QPoint m_pressAt;
-    QPointer<QWidget> m_guardFor; // the dialog a click just closed
+    bool m_guarding = false;
+    const QMetaObject* m_guardClass = nullptr; // the dialog a click just closed
+    QString m_guardName;
     QPoint m_guardAt;
     QElapsedTimer m_guard;
     bool m_swallowing = false;
@@ -291,13 +315,56 @@ void WrapCaption(QAbstractButton* button)
     button->setProperty("WrapCaption", true);
 }
 
+namespace {
+
+// The window that asked the box just answered, until the event loop runs
+// again: the next box of the same operation is asked before any window is
+// active again.
+QPointer<QWidget> s_lastAsker;
+
+void rememberAsker(QWidget* asker)
+{
+    static QPointer<QTimer> forget;
+    if (!forget) {
+        forget = new QTimer(qApp);
+        forget->setSingleShot(true);
+        forget->setInterval(0);
+        QObject::connect(forget, &QTimer::timeout, [] { s_lastAsker = nullptr; });
+    }
+    s_lastAsker = asker;
+    forget->start();
+}
+
+// A box answered: the window that asked it is in front again, unless
+// another modal window is (a box that asked a box).
+void answered(QWidget* asker)
+{
+    if (!asker || !asker->isVisible())
+        return;
+    rememberAsker(asker);
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal == asker)
+        asker->activateWindow();
+}
+
+} // namespace
+
 QWidget* AskingWindow(const QWidget* except)
 {
     if (QWidget* w = QApplication::activeModalWidget(); w && w != except)
         return w;
     if (QWidget* w = QApplication::activeWindow(); w && w != except && !(w->windowType() == Qt::Popup))
         return w;
+    if (QWidget* w = s_lastAsker.data(); w && w != except && w->isVisible())
+        return w;
     return gMainForm;
+}
+
+AskedBy::AskedBy(const QWidget* box) : m_asker(AskingWindow(box)) { }
+
+AskedBy::~AskedBy()
+{
+    answered(m_asker);
 }
 
 ShownOverAsker::ShownOverAsker(QDialog* dialog) : m_dialog(dialog), m_owner(dialog ? dialog->parentWidget() : nullptr)
@@ -312,9 +379,9 @@ ShownOverAsker::ShownOverAsker(QDialog* dialog) : m_dialog(dialog), m_owner(dial
             return;
         dialog->hide();
     }
-    QWidget* asker = AskingWindow(dialog);
-    if (asker && asker != dialog->parentWidget()) {
-        dialog->setParent(asker, dialog->windowFlags());
+    m_asker = AskingWindow(dialog);
+    if (m_asker && m_asker != dialog->parentWidget()) {
+        dialog->setParent(m_asker, dialog->windowFlags());
         m_moved = true;
     }
     // A window busy with the operation that asks stays disabled; its box
@@ -324,9 +391,10 @@ ShownOverAsker::ShownOverAsker(QDialog* dialog) : m_dialog(dialog), m_owner(dial
 
 ShownOverAsker::~ShownOverAsker()
 {
-    if (!m_moved || !m_dialog || m_dialog->isVisible())
-        return;
-    m_dialog->setParent(m_owner ? m_owner.data() : gMainForm, m_dialog->windowFlags());
+    if (m_moved && m_dialog && !m_dialog->isVisible())
+        m_dialog->setParent(m_owner ? m_owner.data() : gMainForm, m_dialog->windowFlags());
+    if (!m_dialog || !m_dialog->isVisible())
+        answered(m_asker);
 }
 
 void CenterForm(QWidget* form)

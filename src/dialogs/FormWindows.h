@@ -14,7 +14,9 @@ class QWidget;
 //   Enter anywhere else presses no button (in a text box it stays
 //   KeyToTab's), so no dialog has a default button;
 // - Escape does nothing in a form's dialog unless the window gives it a
-//   role of its own (GiveEscapeRole); Qt's own boxes keep theirs;
+//   role of its own (GiveEscapeRole);
+// - Qt's own dialogs (its boxes, file, font and print dialogs and the
+//   dialogs these open) keep Qt's Enter and Escape;
 // - when a dialog closes on a click, the rest of that double click (the
 //   second press, the double click and its release at the same place) is
 //   not passed to the window that shows under it.
@@ -28,8 +30,28 @@ void KeepOwnKeys(QWidget* window);
 void WrapCaption(QAbstractButton* button);
 
 // The window that asks for a box, a picker or a preview: the modal window in
-// front, else the active window, else the main window (never except).
+// front, else the active window, else the window that asked the box just
+// answered (no window is active in the moment between two boxes of one
+// operation), else the main window (never except).
 QWidget* AskingWindow(const QWidget* except = nullptr);
+
+// For the length of one box, the window that asks for it (AskingWindow).
+// When the box is answered that window is the active one again, and it asks
+// the next box of the same operation: a side window's boxes all belong to
+// it and it stays in front, where the main window would otherwise take the
+// box that follows a calendar or a keypad.
+class AskedBy {
+public:
+    explicit AskedBy(const QWidget* box = nullptr);
+    ~AskedBy();
+    AskedBy(const AskedBy&) = delete;
+    AskedBy& operator=(const AskedBy&) = delete;
+
+    QWidget* window() const { return m_asker; }
+
+private:
+    QPointer<QWidget> m_asker;
+};
 
 // For the length of a scope, a dialog the whole program shares (a picker,
 // the calendar) belongs to the window that asks for it, so that window stays
@@ -47,5 +69,6 @@ public:
 private:
     QPointer<QDialog> m_dialog;
     QPointer<QWidget> m_owner;
+    QPointer<QWidget> m_asker; // none for a dialog already shown modally
     bool m_moved = false;
 };

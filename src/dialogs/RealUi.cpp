@@ -30,11 +30,6 @@ QString arg(const UiRequest& r, const char* name, const QString& fallback = QStr
     return r.args.value(QLatin1String(name), fallback).toString();
 }
 
-QWidget* parentWindow()
-{
-    return AskingWindow();
-}
-
 UiAnswer pathAnswer(const QString& path)
 {
     UiAnswer a;
@@ -50,7 +45,8 @@ UiAnswer okBox(QMessageBox::Icon icon, const UiRequest& r)
     QString text = arg(r, "text");
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     const QString title = arg(r, "title", gAppTitle);
-    QMessageBox box(icon, title.isEmpty() ? gAppTitle : title, text, QMessageBox::Ok, parentWindow());
+    const AskedBy asker;
+    QMessageBox box(icon, title.isEmpty() ? gAppTitle : title, text, QMessageBox::Ok, asker.window());
     box.setEnabled(true); // over a window disabled while it works
     box.exec();
     return UiAnswer{true, {{QStringLiteral("answer"), 1}}};
@@ -66,7 +62,8 @@ void addBuiltIns(QHash<QString, RealUi::Handler>& h)
     h.insert(QStringLiteral("critical"), [](const UiRequest& r) { return okBox(QMessageBox::Critical, r); });
     h.insert(QStringLiteral("information"), [](const UiRequest& r) {
         const QString title = arg(r, "title", gAppTitle);
-        QMessageBox box(QMessageBox::Information, title, arg(r, "text"), QMessageBox::Ok, parentWindow());
+        const AskedBy asker;
+        QMessageBox box(QMessageBox::Information, title, arg(r, "text"), QMessageBox::Ok, asker.window());
         box.setEnabled(true);
         box.exec();
         return UiAnswer{true, {{QStringLiteral("answer"), 1}}};
@@ -75,22 +72,26 @@ void addBuiltIns(QHash<QString, RealUi::Handler>& h)
     // "no" makes No the button Enter presses.
     h.insert(QStringLiteral("question"), [](const UiRequest& r) {
         const QString title = arg(r, "title", gAppTitle);
+        const AskedBy asker;
         QMessageBox box(QMessageBox::Question, title, arg(r, "text"), QMessageBox::Yes | QMessageBox::No,
-                        parentWindow());
+                        asker.window());
         box.setDefaultButton(arg(r, "default") == QLatin1String("no") ? QMessageBox::No : QMessageBox::Yes);
         box.setEnabled(true);
         return UiAnswer{box.exec() == QMessageBox::Yes, {}};
     });
     h.insert(QStringLiteral("openFile"), [](const UiRequest& r) {
-        return pathAnswer(QFileDialog::getOpenFileName(parentWindow(), arg(r, "title"), arg(r, "dir"),
+        const AskedBy asker;
+        return pathAnswer(QFileDialog::getOpenFileName(asker.window(), arg(r, "title"), arg(r, "dir"),
                                                        RealUi::fileDialogFilter(arg(r, "filter"))));
     });
     h.insert(QStringLiteral("saveFile"), [](const UiRequest& r) {
-        return pathAnswer(QFileDialog::getSaveFileName(parentWindow(), arg(r, "title"), arg(r, "dir"),
+        const AskedBy asker;
+        return pathAnswer(QFileDialog::getSaveFileName(asker.window(), arg(r, "title"), arg(r, "dir"),
                                                        RealUi::fileDialogFilter(arg(r, "filter"))));
     });
     h.insert(QStringLiteral("folder"), [](const UiRequest& r) {
-        return pathAnswer(QFileDialog::getExistingDirectory(parentWindow(), arg(r, "title"), arg(r, "dir")));
+        const AskedBy asker;
+        return pathAnswer(QFileDialog::getExistingDirectory(asker.window(), arg(r, "title"), arg(r, "dir")));
     });
     // Feature forms, through the openers their folders registered.
     h.insert(QStringLiteral("openForm"), [](const UiRequest& r) { return FormOpeners::serve(r); });

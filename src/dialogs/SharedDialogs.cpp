@@ -40,7 +40,8 @@ void registerSharedDialogs()
         if (size > 0)
             start.setPointSizeF(size);
         bool ok = false;
-        const QFont picked = QFontDialog::getFont(&ok, start, AskingWindow());
+        const AskedBy asker;
+        const QFont picked = QFontDialog::getFont(&ok, start, asker.window());
         UiAnswer a;
         a.ok = ok;
         if (ok)
@@ -49,7 +50,8 @@ void registerSharedDialogs()
     });
     RealUi::registerHandler(QStringLiteral("frmMsg"), [](const UiRequest& r) {
         // A new notice each time: it unloads itself when it closes.
-        auto* notice = new frmMsg(AskingWindow());
+        const AskedBy asker;
+        auto* notice = new frmMsg(asker.window());
         notice->run(r.args.value(QStringLiteral("msg")).toString(),
                     r.args.value(QStringLiteral("seconds"), 3).toInt());
         return UiAnswer{true, {}};

@@ -53,13 +53,15 @@ void RegisterPrintDialogs()
     RealUi::registerHandler(QStringLiteral("printDialog"), [setUp, answerOf](const UiRequest& r) {
         QPrinter p;
         setUp(p, r);
-        QPrintDialog dlg(&p, QApplication::activeWindow());
+        const AskedBy asker;
+        QPrintDialog dlg(&p, asker.window());
         return dlg.exec() == QDialog::Accepted ? answerOf(p) : UiAnswer{};
     });
     RealUi::registerHandler(QStringLiteral("pageSetup"), [setUp, answerOf](const UiRequest& r) {
         QPrinter p;
         setUp(p, r);
-        QPageSetupDialog dlg(&p, QApplication::activeWindow());
+        const AskedBy asker;
+        QPageSetupDialog dlg(&p, asker.window());
         return dlg.exec() == QDialog::Accepted ? answerOf(p) : UiAnswer{};
     });
 }

@@ -2,11 +2,10 @@
 
 #include "core/Ui.h"
 #include "dialogs/FormConventions.h"
-#include "dialogs/MainForm.h"
+#include "dialogs/FormWindows.h"
 #include "dialogs/NamedWidgets.h"
 #include "dialogs/RealUi.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -20,7 +19,8 @@ void registerModalShow()
 {
     static const bool done = [] {
         RealUi::registerHandler(QStringLiteral("fmSampleConn"), [](const UiRequest&) {
-            fmSampleConn dialog(QApplication::activeWindow() ? QApplication::activeWindow() : gMainForm);
+            const AskedBy asker;
+            fmSampleConn dialog(asker.window());
             if (dialog.exec() != QDialog::Accepted)
                 return UiAnswer{};
             return UiAnswer{true, {{QStringLiteral("text"), dialog.connText()}}};

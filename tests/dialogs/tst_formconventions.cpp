@@ -1,4 +1,5 @@
 #include "app/Globals.h"
+#include "core/GridModel.h"
 #include "core/UserSettings.h"
 #include "core/VbColor.h"
 #include "dialogs/ElasticPanel.h"
@@ -8,6 +9,7 @@
 #include "dialogs/KeyCodes.h"
 #include "dialogs/MainForm.h"
 #include "dialogs/NamedWidgets.h"
+#include "dialogs/frmMsg.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,12 +18,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QStyleHints>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QSignalSpy>
 #include <QTest>
@@ -86,7 +92,10 @@ private slots:
     void enterPressesTheFocusedButton();
     void escape_data();
     void escape();
+    void qtDialogsInsideQtDialogsKeepEscape();
     void restOfADoubleClickStaysInItsDialog();
+    void restOfADoubleClickStaysInADeletedDialog_data();
+    void restOfADoubleClickStaysInADeletedDialog();
     void sharedDialogShowsOverTheAskingWindow();
 
 private:
@@ -441,6 +450,43 @@ void TstFormConventions::escape()
     QCOMPARE(f.txtA->text(), QStringLiteral("typed"));
 }
 
+// A dialog Qt builds inside one of its own (the printer's "Properties"
+// behind the print dialog's button) keeps Qt's keys: Escape closes it, and
+// then the print dialog.
+void TstFormConventions::qtDialogsInsideQtDialogsKeepEscape()
+{
+    QPrinter printer;
+    QPrintDialog print(&printer);
+    print.show();
+    QVERIFY(QTest::qWaitForWindowActive(&print));
+    QPushButton* properties = print.findChild<QPushButton*>(QStringLiteral("properties"));
+    QVERIFY(properties);
+    QVERIFY(properties->isEnabled());
+    QString shown;
+    bool closedByEscape = false;
+    QTimer poll;
+    poll.setInterval(0);
+    connect(&poll, &QTimer::timeout, [&] {
+        QWidget* d = QApplication::activeModalWidget();
+        if (!d || d == &print || !d->isVisible() || QApplication::activeWindow() != d)
+            return;
+        poll.stop();
+        shown = QString::fromLatin1(d->metaObject()->className());
+        QTest::keyClick(d->focusWidget() ? d->focusWidget() : d, Qt::Key_Escape);
+        closedByEscape = !d->isVisible();
+        d->close(); // never left waiting
+    });
+    poll.start();
+    QTest::mouseClick(properties, Qt::LeftButton);
+    QVERIFY(!shown.isEmpty());
+    QVERIFY2(closedByEscape, qPrintable(shown));
+    // Offscreen, no window system gives the print dialog back its turn.
+    print.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&print));
+    QTest::keyClick(print.focusWidget() ? print.focusWidget() : &print, Qt::Key_Escape);
+    QVERIFY(!print.isVisible());
+}
+
 // A dialog that closes on the first click of a double click: the second
 // press, the double click and the release at that place never reach the
 // window below; a click elsewhere, or later, does.
@@ -489,6 +535,96 @@ void TstFormConventions::restOfADoubleClickStaysInItsDialog()
     presses = 0;
     QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
     QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFromGlobal(pick->mapToGlobal(QPoint(50, 20))));
+    QCOMPARE(presses, 1);
+}
+
+// A window that is deleted as it closes (the timed notice unloads itself, a
+// form made to be deleted on closing): the rest of the double click whose
+// first press closed it reaches neither the grid nor the button under it.
+void TstFormConventions::restOfADoubleClickStaysInADeletedDialog_data()
+{
+    QTest::addColumn<bool>("notice");
+    QTest::addColumn<bool>("onButton");
+    QTest::newRow("timed notice over a grid") << true << false;
+    QTest::newRow("timed notice over a button") << true << true;
+    QTest::newRow("dialog deleted on close, over a grid") << false << false;
+}
+
+void TstFormConventions::restOfADoubleClickStaysInADeletedDialog()
+{
+    QFETCH(bool, notice);
+    QFETCH(bool, onButton);
+    // The window below fills the screen, so whatever shows lies over it.
+    QWidget below;
+    below.setGeometry(below.screen()->availableGeometry());
+    auto* l = new QVBoxLayout(&below);
+    l->setContentsMargins(0, 0, 0, 0);
+    QWidget* target = nullptr;
+    if (onButton) {
+        auto* b = new QPushButton(QStringLiteral("below"), &below);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        target = b;
+    } else {
+        auto* g = new FlexGrid(&below);
+        g->grid()->setCols(4);
+        g->grid()->setRows(40);
+        target = g->viewport();
+    }
+    l->addWidget(onButton ? target : target->parentWidget());
+    int presses = 0;
+    struct Counter : QObject {
+        int* n;
+        explicit Counter(int* c) : n(c) { }
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick)
+                ++*n;
+            return false;
+        }
+    } counter(&presses);
+    target->installEventFilter(&counter);
+    below.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&below));
+
+    // The first click of the double click closes the window, as soon as it shows.
+    QPoint at;
+    QPointer<QDialog> shown;
+    QTimer poll;
+    poll.setInterval(0);
+    connect(&poll, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible() || !at.isNull())
+            return;
+        shown = d;
+        QWidget* on = notice ? static_cast<frmMsg*>(d)->txtMsg()->viewport() : d->findChild<QPushButton*>();
+        const QPoint local = on->rect().center();
+        at = on->mapToGlobal(local);
+        QTest::mouseClick(on, Qt::LeftButton, {}, local);
+    });
+    poll.start();
+    if (notice) {
+        auto* n = new frmMsg(&below);
+        n->run(QStringLiteral("作業完成"), 30);
+    } else {
+        auto* d = new QDialog(&below);
+        d->setAttribute(Qt::WA_DeleteOnClose);
+        auto* close = new QPushButton(QStringLiteral("pick"), d);
+        close->setGeometry(0, 0, 100, 40);
+        connect(close, &QPushButton::clicked, d, &QDialog::close);
+        d->exec();
+    }
+    poll.stop();
+    QVERIFY(!at.isNull());
+    QTRY_VERIFY(!shown); // gone, not only hidden
+    const QPoint there = target->mapFromGlobal(at);
+    QVERIFY(target->rect().contains(there));
+    QTest::mousePress(target, Qt::LeftButton, {}, there);
+    QTest::mouseDClick(target, Qt::LeftButton, {}, there);
+    QTest::mouseRelease(target, Qt::LeftButton, {}, there);
+    QCOMPARE(presses, 0);
+    // Once the double-click time is over, the window below takes clicks again.
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+    QTest::mouseClick(target, Qt::LeftButton, {}, there);
     QCOMPARE(presses, 1);
 }
 
