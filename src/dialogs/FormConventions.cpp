@@ -283,7 +283,10 @@ public:
 
 void installConventions()
 {
-    qApp->installEventFilter(new ConventionFilter(qApp));
+    // Also runs under a QCoreApplication (programs without windows), which is
+    // no QApplication to cast to.
+    QCoreApplication* app = QCoreApplication::instance();
+    app->installEventFilter(new ConventionFilter(app));
 }
 
 } // namespace
