@@ -88,9 +88,13 @@ private:
         FlexGrid* grid = m_grid;
         const QPersistentModelIndex keep(index);
         // The view closes the editor after this returns; open it again then.
-        QTimer::singleShot(0, grid, [grid, keep] {
-            if (!keep.isValid())
+        QTimer::singleShot(0, grid, [this, grid, keep] {
+            // Given up meanwhile, or its row gone: nothing to open again.
+            if (!keep.isValid() || grid->m_refusedEdit != keep) {
+                if (m_pending == keep)
+                    m_pending = QPersistentModelIndex();
                 return;
+            }
             grid->m_model->setCurrentCell(grid->m_model->gridRow(keep.row()), keep.column());
             // The same edit goes on: its before-edit step is not asked again.
             grid->m_reopeningRefused = true;
@@ -187,6 +191,7 @@ public:
     {
         return QTableView::edit(index, trigger, event);
     }
+    void revertEditor(QWidget* editor) { closeEditor(editor, QAbstractItemDelegate::RevertModelCache); }
 
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override
@@ -821,6 +826,16 @@ bool FlexGrid::isEditing() const
         if (v->editing())
             return true;
     return false;
+}
+
+void FlexGrid::cancelEdit()
+{
+    m_refusedEdit = QPersistentModelIndex();
+    if (QWidget* editor = indexWidget(currentIndex()))
+        closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+    for (FlexGridFrozenView* v : overlays())
+        if (QWidget* editor = v->indexWidget(v->currentIndex()))
+            v->revertEditor(editor);
 }
 
 bool FlexGrid::isEditorOf(const QWidget* editor, const QModelIndex& index) const

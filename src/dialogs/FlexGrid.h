@@ -97,8 +97,12 @@ public:
     // A refused edit still stands in its editor (kept, or about to be opened
     // again), so the owner must not act on the cell's old value. It ends
     // when an edit of that cell is taken, when its editor is closed with Esc
-    // (the cell as it was), and when the grid is cleared or its rows go.
+    // or cancelEdit (the cell as it was), and when the grid is cleared or its
+    // rows go.
     bool hasRefusedEdit() const { return m_refusedEdit.isValid(); }
+    // Closes an open editor as Esc does: the cell keeps its value, and a
+    // refused edit no longer stands (nor opens again).
+    void cancelEdit();
     // Hides a scrolling row (grid row) in every part of the view.
     void setGridRowHidden(int row, bool hidden);
     bool gridRowHidden(int row) const;

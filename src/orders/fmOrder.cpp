@@ -251,8 +251,10 @@ void fmOrder::loadOrder(const QString& orderNo)
 {
     ClearForm(this);
     CenterForm(this);
-    // The shared window may still say what happened to the last order.
+    // The shared window may still say what happened to the last order, and
+    // hold the editor of a quantity it refused.
     elaMsg->setCaption(QString());
+    fgList->cancelEdit();
     m_data->clearLines();
     // The shared window may hold another customer's prices.
     m_data->restoreListPrices();

@@ -205,7 +205,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("existing"); // 更新 on a loaded order, else 新增
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<bool>("enter");  // the typed text taken with Enter, else left in its editor
+        QTest::addColumn<bool>("enter"); // the typed text taken with Enter, else left in its editor
         QTest::addColumn<bool>("escape"); // then Esc in the refused editor
         QTest::addColumn<QString>("message"); // empty: saved
         for (bool existing : {false, true}) {
@@ -278,7 +278,8 @@ private Q_SLOTS:
             QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM PM_H")), QStringLiteral("1"));
             QCOMPARE(f.one(p01), QStringLiteral("4"));
             QCOMPARE(f.one(lines), existing ? QStringLiteral("2") : QStringLiteral("1"));
-            QCOMPARE(f.one(QStringLiteral("SELECT TotalAmt FROM PM_H")), existing ? QStringLiteral("100") : QStringLiteral("40"));
+            QCOMPARE(f.one(QStringLiteral("SELECT TotalAmt FROM PM_H")),
+                     existing ? QStringLiteral("100") : QStringLiteral("40"));
             return;
         }
         // Nothing written, nothing asked; the refused text stays in its editor.
@@ -338,6 +339,69 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&shared));
         QCOMPARE(shared.txtCorpName->text(), QStringLiteral("B"));
         QVERIFY(shared.elaMsg->caption().isEmpty());
+    }
+
+    // The shared window left (離開 or the close box) while a quantity stood
+    // refused, then opened for another order: no editor of the last order is
+    // left open, nothing stands refused, and 更新 writes the order.
+    void sharedWindowDropsARefusedEdit_data()
+    {
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("離開") << false;
+        QTest::newRow("close box") << true;
+    }
+    void sharedWindowDropsARefusedEdit()
+    {
+        QFETCH(bool, closeBox);
+        m_env->ui().setDefault(QStringLiteral("question"), true);
+        CentralFixture f(*m_env, ScratchDb::SQLite);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        f.code(QStringLiteral("ProdList"), QStringLiteral("P01"), QStringLiteral("item 1"), QStringLiteral("10"));
+        f.code(QStringLiteral("ProdList"), QStringLiteral("P02"), QStringLiteral("item 2"), QStringLiteral("20"));
+        const QString day = dayKey(QDate::currentDate());
+        for (const QString& corp : {QStringLiteral("A"), QStringLiteral("B")}) {
+            fmOrder form(*f.conn);
+            form.loadNew(corp, QString(), QString(), QString());
+            QString typed = QStringLiteral("5");
+            bool cancel = false;
+            form.fgList_ValidateEdit(1, ColQty, typed, cancel);
+            form.grid().setTextMatrix(1, ColQty, typed);
+            form.cmdAddNew_Click();
+            QVERIFY(form.isHidden());
+        }
+        fmOrder shared(*f.conn);
+        shared.loadOrder(day + QStringLiteral("-001"));
+        shared.show();
+        shared.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&shared));
+        typeQuantity(shared, 2, QStringLiteral("abc"));
+        QVERIFY(shared.fgList->isEditing());
+        if (closeBox)
+            shared.close();
+        else
+            QTest::mouseClick(shared.cmdCancel, Qt::LeftButton);
+        settle();
+        QVERIFY(shared.isHidden());
+
+        shared.loadOrder(day + QStringLiteral("-002"));
+        shared.show();
+        shared.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&shared));
+        settle();
+        QVERIFY(!shared.fgList->isEditing());
+        QVERIFY(shared.elaMsg->caption().isEmpty());
+        typeQuantity(shared, 2, QStringLiteral("4"));
+        QCOMPARE(shared.grid().textMatrix(2, ColQty), QStringLiteral("4"));
+        QTest::mouseClick(shared.cmdUPD, Qt::LeftButton);
+        settle();
+        QVERIFY(shared.isHidden());
+        const QString b = Quot(day + QStringLiteral("-002"));
+        QCOMPARE(f.one(QStringLiteral("SELECT Qty FROM PM_I WHERE OrderNo = %1 AND STKNo = 'P02'").arg(b)),
+                 QStringLiteral("4"));
+        QCOMPARE(f.one(QStringLiteral("SELECT TotalAmt FROM PM_H WHERE OrderNo = %1").arg(b)), QStringLiteral("130"));
+        // The first order as it was.
+        const QString a = Quot(day + QStringLiteral("-001"));
+        QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM PM_I WHERE OrderNo = %1").arg(a)), QStringLiteral("1"));
     }
 
 private:
