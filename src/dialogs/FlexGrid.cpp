@@ -34,7 +34,14 @@ constexpr int kAutoSizeLongest = 32;
 // owner's validation before it reaches the model.
 class FlexGridDelegate : public QStyledItemDelegate {
 public:
-    explicit FlexGridDelegate(FlexGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+    explicit FlexGridDelegate(FlexGrid* grid) : QStyledItemDelegate(grid), m_grid(grid)
+    {
+        // Esc in the refused edit's editor gives up what was typed there.
+        connect(this, &QAbstractItemDelegate::closeEditor, grid, [grid](QWidget* editor, EndEditHint hint) {
+            if (hint == RevertModelCache && grid->isEditorOf(editor, grid->m_refusedEdit))
+                grid->m_refusedEdit = QPersistentModelIndex();
+        });
+    }
 
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
@@ -48,10 +55,16 @@ public:
         if (cancel || !model->setData(index, text, Qt::EditRole)) {
             // Refused: where the owner asks for it, the cell goes back into
             // edit with what was typed.
-            if (m_grid->m_keepRefusedEdit && !endEdit)
+            if (m_grid->m_keepRefusedEdit && !endEdit) {
+                m_grid->m_refusedEdit = QPersistentModelIndex(index);
                 keepEditing(index, text);
+            } else if (m_grid->m_refusedEdit == index) {
+                m_grid->m_refusedEdit = QPersistentModelIndex();
+            }
             return;
         }
+        if (m_grid->m_refusedEdit == index)
+            m_grid->m_refusedEdit = QPersistentModelIndex();
         emit m_grid->afterEdit(row, index.column());
     }
 
@@ -75,9 +88,13 @@ private:
         FlexGrid* grid = m_grid;
         const QPersistentModelIndex keep(index);
         // The view closes the editor after this returns; open it again then.
-        QTimer::singleShot(0, grid, [grid, keep] {
-            if (!keep.isValid())
+        QTimer::singleShot(0, grid, [this, grid, keep] {
+            // Given up meanwhile, or its row gone: nothing to open again.
+            if (!keep.isValid() || grid->m_refusedEdit != keep) {
+                if (m_pending == keep)
+                    m_pending = QPersistentModelIndex();
                 return;
+            }
             grid->m_model->setCurrentCell(grid->m_model->gridRow(keep.row()), keep.column());
             // The same edit goes on: its before-edit step is not asked again.
             grid->m_reopeningRefused = true;
@@ -174,6 +191,7 @@ public:
     {
         return QTableView::edit(index, trigger, event);
     }
+    void revertEditor(QWidget* editor) { closeEditor(editor, QAbstractItemDelegate::RevertModelCache); }
 
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override
@@ -411,7 +429,11 @@ QString FlexGrid::textMatrix(int row, int col) const { return m_model->textMatri
 bool FlexGrid::setTextMatrix(int row, int col, const QString& text) { return m_model->setTextMatrix(row, col, text); }
 int FlexGrid::addItem(const QString& text, int row) { return m_model->addItem(text, row); }
 bool FlexGrid::removeItem(int row) { return m_model->removeItem(row); }
-void FlexGrid::clear() { m_model->clear(); }
+void FlexGrid::clear()
+{
+    m_refusedEdit = QPersistentModelIndex();
+    m_model->clear();
+}
 void FlexGrid::setFormatString(const QString& format) { m_model->setFormatString(format); }
 int FlexGrid::rowData(int row) const { return m_model->rowData(row); }
 void FlexGrid::setRowData(int row, int value) { m_model->setRowData(row, value); }
@@ -802,6 +824,28 @@ bool FlexGrid::isEditing() const
         return true;
     for (FlexGridFrozenView* v : overlays())
         if (v->editing())
+            return true;
+    return false;
+}
+
+void FlexGrid::cancelEdit()
+{
+    m_refusedEdit = QPersistentModelIndex();
+    if (QWidget* editor = indexWidget(currentIndex()))
+        closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+    for (FlexGridFrozenView* v : overlays())
+        if (QWidget* editor = v->indexWidget(v->currentIndex()))
+            v->revertEditor(editor);
+}
+
+bool FlexGrid::isEditorOf(const QWidget* editor, const QModelIndex& index) const
+{
+    if (!editor || !index.isValid())
+        return false;
+    if (indexWidget(index) == editor)
+        return true;
+    for (FlexGridFrozenView* v : overlays())
+        if (v->indexWidget(index) == editor)
             return true;
     return false;
 }

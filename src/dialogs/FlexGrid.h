@@ -94,6 +94,15 @@ public:
     // Called from validateEdit: this refusal ends the edit, the cell showing
     // its value again, even where refused edits are kept.
     void endRefusedEdit() { m_endRefusedEdit = true; }
+    // A refused edit still stands in its editor (kept, or about to be opened
+    // again), so the owner must not act on the cell's old value. It ends
+    // when an edit of that cell is taken, when its editor is closed with Esc
+    // or cancelEdit (the cell as it was), and when the grid is cleared or its
+    // rows go.
+    bool hasRefusedEdit() const { return m_refusedEdit.isValid(); }
+    // Closes an open editor as Esc does: the cell keeps its value, and a
+    // refused edit no longer stands (nor opens again).
+    void cancelEdit();
     // Hides a scrolling row (grid row) in every part of the view.
     void setGridRowHidden(int row, bool hidden);
     bool gridRowHidden(int row) const;
@@ -149,6 +158,8 @@ private:
     friend class FlexGridDelegate;
     friend class FlexGridFrozenView;
     bool allowEdit(const QModelIndex& index, EditTrigger trigger);
+    // The editor open on index, in the grid or in an overlay.
+    bool isEditorOf(const QWidget* editor, const QModelIndex& index) const;
     void init();
     void applyLayout();             // widths, hidden columns, header, frozen view
     void syncCurrentFromModel();
@@ -186,4 +197,5 @@ private:
     bool m_keepRefusedEdit = false;
     bool m_endRefusedEdit = false; // for the refusal under way only
     bool m_reopeningRefused = false; // the editor of a refused edit opens again
+    QPersistentModelIndex m_refusedEdit; // the cell whose refused edit stands
 };

@@ -251,8 +251,10 @@ void fmOrder::loadOrder(const QString& orderNo)
 {
     ClearForm(this);
     CenterForm(this);
-    // The shared window may still say what happened to the last order.
+    // The shared window may still say what happened to the last order, and
+    // hold the editor of a quantity it refused.
     elaMsg->setCaption(QString());
+    fgList->cancelEdit();
     m_data->clearLines();
     // The shared window may hold another customer's prices.
     m_data->restoreListPrices();
@@ -332,23 +334,25 @@ void fmOrder::fgList_ValidateEdit(int row, int col, QString& text, bool& cancel)
 {
     if (col != ColQty)
         return;
+    const auto refuse = [&](const QString& why) {
+        cancel = true;
+        m_refusal = why;
+        showMessage(why);
+    };
     qint64 qty = 0;
     if (!ReadQuantity(text, &qty)) {
-        cancel = true;
-        showMessage(QuantityRefusal(text, MoneyRules::ColumnFit::Fits));
+        refuse(QuantityRefusal(text, MoneyRules::ColumnFit::Fits));
         return;
     }
     if (qty != 0 && m_data->priceTooFine(row)) {
         // Amounts are kept in hundredths: this price would be rounded.
-        cancel = true;
-        showMessage(QStringLiteral("單價超過兩位小數,請先修正耗材價格"));
+        refuse(QStringLiteral("單價超過兩位小數,請先修正耗材價格"));
         return;
     }
     MoneyRules::ColumnFit fit = MoneyRules::ColumnFit::Fits;
     if (!m_data->setQuantity(row, qty, &fit)) {
         // The amount or the order's total would not fit the columns that keep them.
-        cancel = true;
-        showMessage(QuantityRefusal(text, fit));
+        refuse(QuantityRefusal(text, fit));
         return;
     }
     text = QString::number(qty);
@@ -437,8 +441,19 @@ bool fmOrder::passesChecks()
     return false;
 }
 
+bool fmOrder::refusedQuantityStands()
+{
+    if (!fgList->hasRefusedEdit())
+        return false;
+    // The line the clerk typed would be saved as it was before.
+    showMessage(m_refusal);
+    return true;
+}
+
 void fmOrder::cmdAddNew_Click()
 {
+    if (refusedQuantityStands())
+        return;
     const QString day = dayKey(QDate::currentDate());
     QString number;
     if (!OrderData::reserveNumber(m_conn, day, &number)) {
@@ -472,6 +487,8 @@ void fmOrder::cmdAddNew_Click()
 
 void fmOrder::cmdUPD_Click()
 {
+    if (refusedQuantityStands())
+        return;
     PM_HRec h = m_loaded; // keeps the shipment's handler and the back-office fields
     h.RNo = txtRno->text().trimmed().toLongLong();
     h.OrderNo = txtOrderNo->text();

@@ -93,6 +93,8 @@ private:
     void repriceFor(const QString& corpName, const QString& custName);
     // The save checks and the limit question; true to go on.
     bool passesChecks();
+    // A quantity refused in its editor stops a save; the refusal is said again.
+    bool refusedQuantityStands();
     void setOrderMode(bool existing);
     void closeWindow();
 
@@ -102,4 +104,5 @@ private:
     QString m_gavoNo;
     QString m_mark = QStringLiteral("[]");
     PM_HRec m_loaded; // the order as read, for what the form does not show
+    QString m_refusal; // what the status line said of the refused quantity
 };

@@ -130,21 +130,16 @@ fmPMOut::fmPMOut(DbConnection& central, QWidget* parent) : QDialog(parent), m_ce
         if (!m_posting->setShipQuantity(row, text, &fit)) {
             m_refusal = QuantityRefusal(text, fit);
             showMessage(m_refusal);
-            m_entryRefused = true;
             cancel = true;
             return;
         }
-        m_entryRefused = false;
         text = fgList->textMatrix(row, col);
     });
-    // Esc in the refused editor puts the cell back as it was: nothing stands
-    // refused. Enter that took the quantity moves on as Enter on a cell does
-    // (the editor had the key, so the grid's key-down never saw it).
+    // Enter that took the quantity moves on as Enter on a cell does (the
+    // editor had the key, so the grid's key-down never saw it).
     connect(fgList->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
             [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
-                if (hint == QAbstractItemDelegate::RevertModelCache)
-                    m_entryRefused = false;
-                else if (hint == QAbstractItemDelegate::SubmitModelCache && !m_entryRefused)
+                if (hint == QAbstractItemDelegate::SubmitModelCache && !fgList->hasRefusedEdit())
                     moveToNextCell();
             });
     connect(fgList, &FlexGrid::keyDown, this, [this](int& keyCode, int) {
@@ -199,7 +194,6 @@ void fmPMOut::prepare()
     ClearForm(this);
     txtSendDate->setText(DBDateDisp(QDate::currentDate()));
     m_posting->clearRows();
-    m_entryRefused = false;
     const bool on
         = qRound(UserSettings::text(kApp, ProgramSection(), QStringLiteral("chkAutoGAVO"), QStringLiteral("0"))
                      .trimmed()
@@ -228,7 +222,6 @@ void fmPMOut::cmdQry_Click()
 {
     const QString planned = txtOrderDate->text().trimmed().isEmpty() ? QString() : DBDateSave(txtOrderDate->text());
     bool failed = false;
-    m_entryRefused = false;
     const bool listed = m_posting->query(m_central, planned, &failed);
     if (failed) {
         ErrMsg(QStringLiteral("fmPMOut_cmdQry_Click"));
@@ -291,7 +284,7 @@ void fmPMOut::cmdOK_Click()
         showMessage(QStringLiteral("請輸入出貨日期"));
         return;
     }
-    if (m_entryRefused) {
+    if (fgList->hasRefusedEdit()) {
         // A quantity still refused in its editor: nothing is posted.
         showMessage(m_refusal);
         return;

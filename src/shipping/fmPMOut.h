@@ -67,9 +67,7 @@ private:
     // Enter: the next cell that takes input (to the right, else the next row).
     void moveToNextCell();
 
-    // A refused quantity still stands in its editor.
-    bool m_entryRefused = false;
-    QString m_refusal; // what the status line said of that entry
+    QString m_refusal; // what the status line said of the refused quantity
 
     DbConnection& m_central;
     std::unique_ptr<ShipmentPosting> m_posting;

@@ -27,6 +27,8 @@ private slots:
     void autoSizeOverManyRows();
     void editChecks();
     void refusedEditKept();
+    void refusedEditStands_data();
+    void refusedEditStands();
     void panelCaptionAndGauge();
     void headerHeightAsPlainHeader_data();
     void headerHeightAsPlainHeader();
@@ -480,6 +482,92 @@ void TstFlexGrid::refusedEditKept()
     QTest::keyClick(&g, Qt::Key_F2);
     QVERIFY(g.isEditing());
     QCOMPARE(asked, 2);
+}
+
+// A refused edit stands from its refusal (already while its editor is about
+// to open again, when a click elsewhere is handled) until it is taken, given
+// up with Esc or cancelEdit, ended by the check, or its cell is cleared or
+// cut; a click elsewhere refuses it again and it stands on.
+void TstFlexGrid::refusedEditStands_data()
+{
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<bool>("reopened"); // the editor open again before it
+    QTest::addColumn<bool>("stands");
+    QTest::addColumn<QString>("cell");
+    QTest::newRow("taken") << "good" << true << false << "good";
+    QTest::newRow("Esc") << "esc" << true << false << "r2c1";
+    QTest::newRow("ended by the check") << "end" << true << false << "r2c1";
+    QTest::newRow("cancelEdit") << "cancel" << true << false << "r2c1";
+    QTest::newRow("cancelEdit before it opens again") << "cancel" << false << false << "r2c1";
+    QTest::newRow("grid cleared") << "clear" << false << false << "";
+    QTest::newRow("rows cut") << "cut" << true << false << "";
+    QTest::newRow("a click on another cell") << "click" << true << true << "r2c1";
+}
+
+void TstFlexGrid::refusedEditStands()
+{
+    QFETCH(QString, then);
+    QFETCH(bool, reopened);
+    QFETCH(bool, stands);
+    QFETCH(QString, cell);
+    FlexGrid g;
+    g.resize(400, 300);
+    fill(g, 3);
+    g.setEditable(true);
+    g.setKeepRefusedEdit(true);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    connect(&g, &FlexGrid::validateEdit, this, [&](int, int, QString& text, bool& cancel) {
+        cancel = text == "bad" || text == "end";
+        if (text == "end")
+            g.endRefusedEdit();
+    });
+    const auto settle = [] {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    };
+    const auto typeOver = [](const QString& text) {
+        QWidget* editor = QApplication::focusWidget();
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+    };
+    g.setFocus();
+    g.setCurrentCell(2, 1);
+    QTest::keyClick(&g, Qt::Key_F2);
+    QVERIFY(g.isEditing());
+    QVERIFY(!g.hasRefusedEdit());
+    typeOver("bad");
+    QCoreApplication::processEvents(); // the commit; its editor is to open again
+    QVERIFY(g.hasRefusedEdit());
+    QVERIFY(!g.isEditing());
+    if (reopened) {
+        settle();
+        QVERIFY(g.isEditing());
+        QVERIFY(g.hasRefusedEdit());
+    }
+    if (then == "esc") {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    } else if (then == "good" || then == "end") {
+        typeOver(then);
+    } else if (then == "cancel") {
+        g.cancelEdit();
+    } else if (then == "clear") {
+        g.clear();
+    } else if (then == "cut") {
+        g.setRows(2);
+    } else if (then == "click") {
+        const QRect other = g.visualRect(g.model()->index(0, 2));
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, other.center());
+    }
+    settle();
+    QCOMPARE(g.hasRefusedEdit(), stands);
+    QCOMPARE(g.isEditing(), stands);
+    QCOMPARE(g.textMatrix(2, 1), cell);
+    if (stands) {
+        QCOMPARE(g.row(), 2);
+        QCOMPARE(qobject_cast<QLineEdit*>(QApplication::focusWidget())->text(), QString("bad"));
+    }
 }
 
 void TstFlexGrid::panelCaptionAndGauge()

@@ -1,8 +1,9 @@
 // The order window under the operator's keys and clicks: Escape keeps the
 // typed order, the rest of a double click that picked a name in a picker
 // over the window never reaches the order grid below, a refused quantity
-// keeps its message while its editor is open again, and the shared window
-// opened for another order starts without the last one's message.
+// keeps its message while its editor is open again and stops 新增 and 更新
+// while it stands, and the shared window opened for another order starts
+// without the last one's message.
 #include "app/Globals.h"
 #include "core/Db.h"
 #include "core/GridModel.h"
@@ -197,6 +198,108 @@ private Q_SLOTS:
         QVERIFY(form.elaMsg->caption().isEmpty());
     }
 
+    // A refused quantity stands in its editor: 新增 or 更新 writes nothing
+    // and says the refusal again. Esc in that editor puts the cell back and
+    // ends the refusal: the order is saved with its other lines.
+    void refusedQuantityStopsTheSave_data()
+    {
+        QTest::addColumn<bool>("existing"); // 更新 on a loaded order, else 新增
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("enter"); // the typed text taken with Enter, else left in its editor
+        QTest::addColumn<bool>("escape"); // then Esc in the refused editor
+        QTest::addColumn<QString>("message"); // empty: saved
+        for (bool existing : {false, true}) {
+            const char* how = existing ? "update" : "new";
+            QTest::addRow("%s: letters", how) << existing << "abc" << true << false << "數量只可以為數字";
+            QTest::addRow("%s: past the range", how) << existing << "2147483648" << true << false << "數量超出範圍";
+            QTest::addRow("%s: letters never taken", how) << existing << "abc" << false << false << "數量只可以為數字";
+            QTest::addRow("%s: refused, then Esc", how) << existing << "abc" << true << true << "";
+        }
+    }
+    void refusedQuantityStopsTheSave()
+    {
+        QFETCH(bool, existing);
+        QFETCH(QString, typed);
+        QFETCH(bool, enter);
+        QFETCH(bool, escape);
+        QFETCH(QString, message);
+        m_env->ui().setDefault(QStringLiteral("question"), true);
+        CentralFixture f(*m_env, ScratchDb::SQLite);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        f.code(QStringLiteral("ProdList"), QStringLiteral("P01"), QStringLiteral("item 1"), QStringLiteral("10"));
+        f.code(QStringLiteral("ProdList"), QStringLiteral("P02"), QStringLiteral("item 2"), QStringLiteral("20"));
+        f.code(QStringLiteral("ProdList"), QStringLiteral("P03"), QStringLiteral("item 3"), QStringLiteral("30"));
+        const QString orderNo = dayKey(QDate::currentDate()) + QStringLiteral("-001");
+        if (existing) {
+            fmOrder first(*f.conn);
+            first.loadNew(QStringLiteral("A"), QStringLiteral("S1"), QString(), QString());
+            for (int row : {1, 2}) {
+                QString qty = QString::number(row + 1);
+                bool cancel = false;
+                first.fgList_ValidateEdit(row, ColQty, qty, cancel);
+                first.grid().setTextMatrix(row, ColQty, qty);
+            }
+            first.cmdAddNew_Click();
+            QVERIFY(first.isHidden());
+            QCOMPARE(f.one(QStringLiteral("SELECT TotalAmt FROM PM_H")), QStringLiteral("80"));
+        }
+        const int questionsBefore = m_env->ui().count(QStringLiteral("question"));
+        fmOrder form(*f.conn);
+        if (existing)
+            form.loadOrder(orderNo);
+        else
+            form.loadNew(QStringLiteral("A"), QStringLiteral("S1"), QString(), QString());
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        typeQuantity(form, 1, QStringLiteral("4"));
+        QCOMPARE(form.grid().textMatrix(1, ColQty), QStringLiteral("4"));
+        ClickGridCell(form.fgList, 3, ColQty);
+        QTest::keyClicks(form.fgList, typed.left(1));
+        QTest::keyClicks(QApplication::focusWidget(), typed.mid(1));
+        if (enter) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            settle();
+            QCOMPARE(form.elaMsg->caption(), escape ? QStringLiteral("數量只可以為數字") : message);
+        }
+        QVERIFY(form.fgList->isEditing());
+        if (escape) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            settle();
+            QVERIFY(!form.fgList->isEditing());
+            QVERIFY(form.grid().textMatrix(3, ColQty).isEmpty());
+        }
+        QTest::mouseClick(existing ? form.cmdUPD : form.cmdAddNew, Qt::LeftButton);
+        settle();
+        const QString lines = QStringLiteral("SELECT COUNT(*) FROM PM_I");
+        const QString p01 = QStringLiteral("SELECT Qty FROM PM_I WHERE STKNo = 'P01'");
+        if (message.isEmpty()) {
+            QVERIFY(form.isHidden());
+            QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM PM_H")), QStringLiteral("1"));
+            QCOMPARE(f.one(p01), QStringLiteral("4"));
+            QCOMPARE(f.one(lines), existing ? QStringLiteral("2") : QStringLiteral("1"));
+            QCOMPARE(f.one(QStringLiteral("SELECT TotalAmt FROM PM_H")),
+                     existing ? QStringLiteral("100") : QStringLiteral("40"));
+            return;
+        }
+        // Nothing written, nothing asked; the refused text stays in its editor.
+        QVERIFY(form.isVisible());
+        QCOMPARE(form.elaMsg->caption(), message);
+        QCOMPARE(m_env->ui().count(QStringLiteral("question")), questionsBefore);
+        if (existing) {
+            QCOMPARE(f.one(p01), QStringLiteral("2"));
+            QCOMPARE(f.one(lines), QStringLiteral("2"));
+            QCOMPARE(f.one(QStringLiteral("SELECT TotalAmt FROM PM_H")), QStringLiteral("80"));
+        } else {
+            QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM PM_H")), QStringLiteral("0"));
+            QCOMPARE(f.one(lines), QStringLiteral("0"));
+        }
+        QVERIFY(form.fgList->isEditing());
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), typed);
+    }
+
     // The shared window: an update refused for one order, 離開, then another
     // untouched order opened on the same window shows no old message.
     void sharedWindowStartsClean()
@@ -236,6 +339,69 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&shared));
         QCOMPARE(shared.txtCorpName->text(), QStringLiteral("B"));
         QVERIFY(shared.elaMsg->caption().isEmpty());
+    }
+
+    // The shared window left (離開 or the close box) while a quantity stood
+    // refused, then opened for another order: no editor of the last order is
+    // left open, nothing stands refused, and 更新 writes the order.
+    void sharedWindowDropsARefusedEdit_data()
+    {
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("離開") << false;
+        QTest::newRow("close box") << true;
+    }
+    void sharedWindowDropsARefusedEdit()
+    {
+        QFETCH(bool, closeBox);
+        m_env->ui().setDefault(QStringLiteral("question"), true);
+        CentralFixture f(*m_env, ScratchDb::SQLite);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        f.code(QStringLiteral("ProdList"), QStringLiteral("P01"), QStringLiteral("item 1"), QStringLiteral("10"));
+        f.code(QStringLiteral("ProdList"), QStringLiteral("P02"), QStringLiteral("item 2"), QStringLiteral("20"));
+        const QString day = dayKey(QDate::currentDate());
+        for (const QString& corp : {QStringLiteral("A"), QStringLiteral("B")}) {
+            fmOrder form(*f.conn);
+            form.loadNew(corp, QString(), QString(), QString());
+            QString typed = QStringLiteral("5");
+            bool cancel = false;
+            form.fgList_ValidateEdit(1, ColQty, typed, cancel);
+            form.grid().setTextMatrix(1, ColQty, typed);
+            form.cmdAddNew_Click();
+            QVERIFY(form.isHidden());
+        }
+        fmOrder shared(*f.conn);
+        shared.loadOrder(day + QStringLiteral("-001"));
+        shared.show();
+        shared.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&shared));
+        typeQuantity(shared, 2, QStringLiteral("abc"));
+        QVERIFY(shared.fgList->isEditing());
+        if (closeBox)
+            shared.close();
+        else
+            QTest::mouseClick(shared.cmdCancel, Qt::LeftButton);
+        settle();
+        QVERIFY(shared.isHidden());
+
+        shared.loadOrder(day + QStringLiteral("-002"));
+        shared.show();
+        shared.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&shared));
+        settle();
+        QVERIFY(!shared.fgList->isEditing());
+        QVERIFY(shared.elaMsg->caption().isEmpty());
+        typeQuantity(shared, 2, QStringLiteral("4"));
+        QCOMPARE(shared.grid().textMatrix(2, ColQty), QStringLiteral("4"));
+        QTest::mouseClick(shared.cmdUPD, Qt::LeftButton);
+        settle();
+        QVERIFY(shared.isHidden());
+        const QString b = Quot(day + QStringLiteral("-002"));
+        QCOMPARE(f.one(QStringLiteral("SELECT Qty FROM PM_I WHERE OrderNo = %1 AND STKNo = 'P02'").arg(b)),
+                 QStringLiteral("4"));
+        QCOMPARE(f.one(QStringLiteral("SELECT TotalAmt FROM PM_H WHERE OrderNo = %1").arg(b)), QStringLiteral("130"));
+        // The first order as it was.
+        const QString a = Quot(day + QStringLiteral("-001"));
+        QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM PM_I WHERE OrderNo = %1").arg(a)), QStringLiteral("1"));
     }
 
 private:
