@@ -49,6 +49,8 @@ struct Fixture : CentralFixture {
                  QStringLiteral("item %1").arg(i), QString::number(i * 10));
         code(QStringLiteral("OrderUnit"), QStringLiteral("P01"), QStringLiteral("6"), QString());
     }
+    // The day's first order: company A, store S1, 4 of P03 and 10 of P07.
+    void firstOrder();
 };
 
 void typeQty(fmOrder& form, int row, const QString& text)
@@ -91,6 +93,15 @@ void doubleClickCell(FlexGrid* g, int gridRow, int col)
 QString dayKeyToday()
 {
     return dayKey(QDate::currentDate());
+}
+
+void Fixture::firstOrder()
+{
+    fmOrder form(*conn);
+    form.loadNew(QStringLiteral("A"), QStringLiteral("S1"), QString(), QString());
+    typeQty(form, 3, QStringLiteral("4"));
+    typeQty(form, 7, QStringLiteral("10"));
+    form.cmdAddNew_Click();
 }
 } // namespace
 
@@ -395,13 +406,7 @@ private Q_SLOTS:
         Fixture f(*m_env, kind);
         QVERIFY2(f.ok, qPrintable(m_env->error()));
         f.catalogue();
-        {
-            fmOrder form(*f.conn);
-            form.loadNew(QStringLiteral("A"), QStringLiteral("S1"), QString(), QString());
-            typeQty(form, 3, QStringLiteral("4"));
-            typeQty(form, 7, QStringLiteral("10"));
-            form.cmdAddNew_Click();
-        }
+        f.firstOrder();
         const QString no = dayKeyToday() + QStringLiteral("-001");
         // Shipped meanwhile, with its handler.
         QVERIFY(f.conn->execute(QStringLiteral("UPDATE PM_H SET SendDate = %1, UPDUserID = 'bob', GAVOTerm = 'T9'")
@@ -639,13 +644,7 @@ private Q_SLOTS:
         QVERIFY2(f.ok, qPrintable(m_env->error()));
         f.catalogue();
         const QString no = dayKeyToday() + QStringLiteral("-001");
-        {
-            fmOrder form(*f.conn);
-            form.loadNew(QStringLiteral("A"), QStringLiteral("S1"), QString(), QString());
-            typeQty(form, 3, QStringLiteral("4"));
-            typeQty(form, 7, QStringLiteral("10"));
-            form.cmdAddNew_Click();
-        }
+        f.firstOrder();
         fmOrder form(*f.conn);
         form.loadOrder(no);
         for (QString sql : meanwhile.split(QLatin1Char(';'))) {
@@ -784,13 +783,7 @@ private Q_SLOTS:
         QVERIFY2(f.ok, qPrintable(m_env->error()));
         f.catalogue();
         const QString no = dayKeyToday() + QStringLiteral("-001");
-        {
-            fmOrder form(*f.conn);
-            form.loadNew(QStringLiteral("A"), QStringLiteral("S1"), QString(), QString());
-            typeQty(form, 3, QStringLiteral("4"));
-            typeQty(form, 7, QStringLiteral("10"));
-            form.cmdAddNew_Click();
-        }
+        f.firstOrder();
         std::unique_ptr<DbConnection> poster = m_env->centralDb()->connect();
         QVERIFY(poster);
         SetDBType(poster.get());

@@ -56,6 +56,26 @@ void typeQuantity(fmOrder& form, int row, const QString& text)
     settle();
 }
 
+// Two products, and an order of 5 of the first for each of the companies A
+// and B, saved as the day's -001 and -002; false when one was not saved.
+bool saveOrdersOfAAndB(CentralFixture& f)
+{
+    f.code(QStringLiteral("ProdList"), QStringLiteral("P01"), QStringLiteral("item 1"), QStringLiteral("10"));
+    f.code(QStringLiteral("ProdList"), QStringLiteral("P02"), QStringLiteral("item 2"), QStringLiteral("20"));
+    for (const QString& corp : {QStringLiteral("A"), QStringLiteral("B")}) {
+        fmOrder form(*f.conn);
+        form.loadNew(corp, QString(), QString(), QString());
+        QString typed = QStringLiteral("5");
+        bool cancel = false;
+        form.fgList_ValidateEdit(1, ColQty, typed, cancel);
+        form.grid().setTextMatrix(1, ColQty, typed);
+        form.cmdAddNew_Click();
+        if (!form.isHidden())
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 class TestOrderKeys : public QObject {
@@ -307,18 +327,8 @@ private Q_SLOTS:
         m_env->ui().setDefault(QStringLiteral("question"), true);
         CentralFixture f(*m_env, ScratchDb::SQLite);
         QVERIFY2(f.ok, qPrintable(m_env->error()));
-        f.code(QStringLiteral("ProdList"), QStringLiteral("P01"), QStringLiteral("item 1"), QStringLiteral("10"));
-        f.code(QStringLiteral("ProdList"), QStringLiteral("P02"), QStringLiteral("item 2"), QStringLiteral("20"));
+        QVERIFY(saveOrdersOfAAndB(f));
         const QString day = dayKey(QDate::currentDate());
-        for (const QString& corp : {QStringLiteral("A"), QStringLiteral("B")}) {
-            fmOrder form(*f.conn);
-            form.loadNew(corp, QString(), QString(), QString());
-            QString typed = QStringLiteral("5");
-            bool cancel = false;
-            form.fgList_ValidateEdit(1, ColQty, typed, cancel);
-            form.cmdAddNew_Click();
-            QVERIFY(form.isHidden());
-        }
         fmOrder shared(*f.conn);
         shared.loadOrder(day + QStringLiteral("-001"));
         shared.show();
@@ -356,19 +366,8 @@ private Q_SLOTS:
         m_env->ui().setDefault(QStringLiteral("question"), true);
         CentralFixture f(*m_env, ScratchDb::SQLite);
         QVERIFY2(f.ok, qPrintable(m_env->error()));
-        f.code(QStringLiteral("ProdList"), QStringLiteral("P01"), QStringLiteral("item 1"), QStringLiteral("10"));
-        f.code(QStringLiteral("ProdList"), QStringLiteral("P02"), QStringLiteral("item 2"), QStringLiteral("20"));
+        QVERIFY(saveOrdersOfAAndB(f));
         const QString day = dayKey(QDate::currentDate());
-        for (const QString& corp : {QStringLiteral("A"), QStringLiteral("B")}) {
-            fmOrder form(*f.conn);
-            form.loadNew(corp, QString(), QString(), QString());
-            QString typed = QStringLiteral("5");
-            bool cancel = false;
-            form.fgList_ValidateEdit(1, ColQty, typed, cancel);
-            form.grid().setTextMatrix(1, ColQty, typed);
-            form.cmdAddNew_Click();
-            QVERIFY(form.isHidden());
-        }
         fmOrder shared(*f.conn);
         shared.loadOrder(day + QStringLiteral("-001"));
         shared.show();

@@ -158,6 +158,21 @@ int rowOf(const GridModel& g, const P& p, const QString& order, int line)
             return r;
     return -1;
 }
+
+// The posting window as the operator finds it after 查詢: shown, active, its
+// orders listed (under the handler's name where one is given).
+bool showListed(fmPMOut& form, const QString& user = QString())
+{
+    form.prepare();
+    if (!user.isEmpty())
+        form.txtUser->setText(user);
+    form.show();
+    form.activateWindow();
+    if (!QTest::qWaitForWindowActive(&form))
+        return false;
+    form.cmdQry_Click();
+    return true;
+}
 } // namespace
 
 class TestPMOut : public QObject {
@@ -736,12 +751,7 @@ private Q_SLOTS:
         ScriptedUi& ui = m_env->ui();
         ui.setDefault(QStringLiteral("frmPrint"), true);
         fmPMOut form(*f.conn);
-        form.prepare();
-        form.txtUser->setText(QStringLiteral("amy"));
-        form.show();
-        form.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
-        form.cmdQry_Click();
+        QVERIFY(showListed(form, QStringLiteral("amy")));
         const P& p = form.posting();
         const GridModel& g = *form.fgList->grid();
         const int l1 = rowOf(g, p, "O1", 1);
@@ -855,11 +865,7 @@ private Q_SLOTS:
         QVERIFY(f.ok);
         f.standard();
         fmPMOut form(*f.conn);
-        form.prepare();
-        form.show();
-        form.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
-        form.cmdQry_Click();
+        QVERIFY(showListed(form));
         const P& p = form.posting();
         const GridModel& g = *form.fgList->grid();
         const int l1 = rowOf(g, p, "O1", 1), l2 = rowOf(g, p, "O1", 2), o2 = rowOf(g, p, "O2", 1);
@@ -892,11 +898,7 @@ private Q_SLOTS:
         QVERIFY(f.ok);
         f.standard();
         fmPMOut form(*f.conn);
-        form.prepare();
-        form.show();
-        form.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
-        form.cmdQry_Click();
+        QVERIFY(showListed(form));
         const P& p = form.posting();
         const GridModel& g = *form.fgList->grid();
         const int l1 = rowOf(g, p, "O1", 1), l2 = rowOf(g, p, "O1", 2), l3 = rowOf(g, p, "O1", 3);
@@ -932,12 +934,7 @@ private Q_SLOTS:
         ScriptedUi& ui = m_env->ui();
         ui.setDefault(QStringLiteral("frmPrint"), true);
         fmPMOut form(*f.conn);
-        form.prepare();
-        form.txtUser->setText(QStringLiteral("amy"));
-        form.show();
-        form.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
-        form.cmdQry_Click();
+        QVERIFY(showListed(form, QStringLiteral("amy")));
         const P& p = form.posting();
         const GridModel& g = *form.fgList->grid();
         const int l1 = rowOf(g, p, "O1", 1);
@@ -978,11 +975,7 @@ private Q_SLOTS:
         QVERIFY(f.ok);
         f.standard();
         fmPMOut form(*f.conn);
-        form.prepare();
-        form.show();
-        form.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
-        form.cmdQry_Click();
+        QVERIFY(showListed(form));
         const P& p = form.posting();
         const GridModel& g = *form.fgList->grid();
         const int l1 = rowOf(g, p, "O1", 1), l3 = rowOf(g, p, "O1", 3), o2 = rowOf(g, p, "O2", 1);
