@@ -641,6 +641,10 @@ bool FieldCheck::eventFilter(QObject* o, QEvent* e)
     if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason
         || reason == Qt::MenuBarFocusReason)
         return false;
+    // A window going away (hidden, or deleted with its controls) asks
+    // nothing of its boxes: the form behind the check may be half gone.
+    if (!m_box->window()->isVisible())
+        return false;
     QWidget* next = QApplication::focusWidget();
     if (next && next->window() != m_box->window())
         return false;

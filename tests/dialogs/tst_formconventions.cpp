@@ -87,6 +87,8 @@ private slots:
     void keyToTabMovesFocus();
     void selectOnEntry();
     void fieldCheckKeepsFocus();
+    void fieldCheckAsksNothingOfAGoingWindow_data();
+    void fieldCheckAsksNothingOfAGoingWindow();
     void hiddenButtonsKeepTheirPlaces();
     void enterPressesTheFocusedButton_data();
     void enterPressesTheFocusedButton();
@@ -262,6 +264,50 @@ void TstFormConventions::selectOnEntry()
     QTRY_COMPARE(f.txtA->selectedText(), QString("aaa"));
     f.plain->setFocus(Qt::TabFocusReason);
     QTRY_COMPARE(f.plain->selectedText(), QString("p"));
+}
+
+// A form closed or deleted while its box holds a value the check refuses:
+// the check is not asked as the window goes (a deleted form behind the
+// check is half gone by the time its controls lose the focus). The box
+// sits in a panel of the form, as the forms' boxes do.
+void TstFormConventions::fieldCheckAsksNothingOfAGoingWindow_data()
+{
+    QTest::addColumn<int>("how");
+    QTest::newRow("deleted while shown") << 0;
+    QTest::newRow("hidden, then deleted") << 1;
+    QTest::newRow("modal show ended, then deleted") << 2;
+}
+
+void TstFormConventions::fieldCheckAsksNothingOfAGoingWindow()
+{
+    QFETCH(int, how);
+    auto* w = new QDialog;
+    auto* l = new QVBoxLayout(w);
+    auto* panel = new QWidget;
+    auto* box = new QLineEdit(QStringLiteral("bad"));
+    (new QVBoxLayout(panel))->addWidget(box);
+    l->addWidget(panel);
+    l->addWidget(new QLineEdit);
+    int checks = 0;
+    FieldCheck::attach(box, [&checks](QWidget*) {
+        ++checks;
+        return false;
+    });
+    if (how == 2) {
+        // As a form shown modally and closed by its own button.
+        QTimer::singleShot(0, w, [w] { w->hide(); });
+        w->exec();
+    } else {
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->activateWindow();
+        box->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), box);
+        if (how == 1)
+            w->hide();
+    }
+    delete w;
+    QCOMPARE(checks, 0);
 }
 
 void TstFormConventions::fieldCheckKeepsFocus()
