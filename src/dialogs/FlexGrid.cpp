@@ -215,6 +215,11 @@ FlexGrid::FlexGrid(GridModel* model, QWidget* parent) : QTableView(parent), m_mo
 {
     if (!m_model)
         m_model = new GridModel(this);
+    // A model its owner keeps can go before the grid does (a form's member,
+    // gone before the form's controls are hidden and deleted): the grid then
+    // reads an empty model of its own, never the one gone.
+    else if (m_model->parent() != this)
+        connect(m_model, &QObject::destroyed, this, [this] { m_model = new GridModel(this); });
     init();
 }
 

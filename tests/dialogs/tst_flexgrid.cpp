@@ -29,6 +29,7 @@ private slots:
     void refusedEditKept();
     void refusedEditStands_data();
     void refusedEditStands();
+    void modelGoesFirst();
     void panelCaptionAndGauge();
     void headerHeightAsPlainHeader_data();
     void headerHeightAsPlainHeader();
@@ -196,6 +197,28 @@ void TstFlexGrid::clickAndDoubleClick()
     QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, QPoint(last.center().x(), last.bottom() + 40));
     QCOMPARE(dbl.count(), 2);
     QCOMPARE(g.row(), 7);
+}
+
+// A form's own model goes before the form's controls do: the grid, laid
+// out again as the form hides, reads an empty model of its own and never
+// the one gone.
+void TstFlexGrid::modelGoesFirst()
+{
+    auto* model = new GridModel;
+    QWidget form;
+    auto* g = new FlexGrid(model, &form);
+    form.resize(300, 200);
+    fill(*g, 20, 6);
+    g->setFrozenCols(2);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const void* gone = model;
+    delete model;
+    QVERIFY(static_cast<const void*>(g->grid()) != gone);
+    QCOMPARE(g->grid()->parent(), g);
+    QCOMPARE(g->grid()->rows(), g->grid()->fixedRows());
+    form.resize(400, 300);
+    form.hide();
 }
 
 void TstFlexGrid::frozenColumnsStayInStep()
