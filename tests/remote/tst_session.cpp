@@ -492,12 +492,13 @@ void TestSession::quitDuringWait()
     m_s->setReplyTimeLimitMs(20000);
     m_agent->script("Select", TestAgent::silent());
     SwallowQuit swallow;
-    qApp->installEventFilter(&swallow);
+    QCoreApplication::instance()->installEventFilter(&swallow);
     const auto restore = qScopeGuard([&swallow] {
-        qApp->removeEventFilter(&swallow);
+        QCoreApplication::instance()->removeEventFilter(&swallow);
         AgentSession::setQuitRequested(false);
     });
-    QTimer::singleShot(50, qApp, [] { QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit)); });
+    QTimer::singleShot(50, QCoreApplication::instance(),
+                       [] { QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit)); });
     QElapsedTimer t;
     t.start();
     QString sql = "select * from Cust";
