@@ -38,6 +38,8 @@ private slots:
 
 private:
     static void fill(FlexGrid& g, int n, int cols = 3);
+    // Three editable rows that keep refused edits, shown.
+    static bool showKeepingRefusals(FlexGrid& g);
     // What a plain header over the same model and in the same font asks for.
     static QSize plainHeaderHint(const FlexGrid& g);
 };
@@ -48,6 +50,16 @@ QSize TstFlexGrid::plainHeaderHint(const FlexGrid& g)
     plain.setFont(g.horizontalHeader()->font());
     plain.setModel(g.grid());
     return plain.sizeHint();
+}
+
+bool TstFlexGrid::showKeepingRefusals(FlexGrid& g)
+{
+    g.resize(400, 300);
+    fill(g, 3);
+    g.setEditable(true);
+    g.setKeepRefusedEdit(true);
+    g.show();
+    return QTest::qWaitForWindowExposed(&g);
 }
 
 void TstFlexGrid::fill(FlexGrid& g, int n, int cols)
@@ -473,12 +485,7 @@ void TstFlexGrid::editChecks()
 void TstFlexGrid::refusedEditKept()
 {
     FlexGrid g;
-    g.resize(400, 300);
-    fill(g, 3);
-    g.setEditable(true);
-    g.setKeepRefusedEdit(true);
-    g.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    QVERIFY(showKeepingRefusals(g));
     int asked = 0;
     connect(&g, &FlexGrid::beforeEdit, this, [&](int, int, bool&) { ++asked; });
     connect(&g, &FlexGrid::validateEdit, this, [&](int, int, QString& text, bool& cancel) { cancel = text == "bad"; });
@@ -534,12 +541,7 @@ void TstFlexGrid::refusedEditStands()
     QFETCH(bool, stands);
     QFETCH(QString, cell);
     FlexGrid g;
-    g.resize(400, 300);
-    fill(g, 3);
-    g.setEditable(true);
-    g.setKeepRefusedEdit(true);
-    g.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    QVERIFY(showKeepingRefusals(g));
     connect(&g, &FlexGrid::validateEdit, this, [&](int, int, QString& text, bool& cancel) {
         cancel = text == "bad" || text == "end";
         if (text == "end")

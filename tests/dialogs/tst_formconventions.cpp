@@ -34,6 +34,17 @@
 
 namespace {
 // A small maintenance form: named as the forms name their controls.
+// Counts the presses and double clicks a control gets.
+struct PressCounter : QObject {
+    int n = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick)
+            ++n;
+        return false;
+    }
+};
+
 struct Form {
     QDialog w;
     QLineEdit* txtA;
@@ -542,18 +553,8 @@ void TstFormConventions::restOfADoubleClickStaysInItsDialog()
     below.resize(300, 300);
     auto* target = new QPushButton(QStringLiteral("below"), &below);
     target->setGeometry(0, 0, 300, 300);
-    int presses = 0;
-    struct Counter : QObject {
-        int* n;
-        explicit Counter(int* c) : n(c) { }
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick)
-                ++*n;
-            return false;
-        }
-    } counter(&presses);
-    target->installEventFilter(&counter);
+    PressCounter presses;
+    target->installEventFilter(&presses);
     below.show();
     QVERIFY(QTest::qWaitForWindowExposed(&below));
 
@@ -573,15 +574,15 @@ void TstFormConventions::restOfADoubleClickStaysInItsDialog()
         QTest::mouseRelease(target, Qt::LeftButton, {}, there);
     };
     pickThenLand(QPoint());
-    QCOMPARE(presses, 0);
+    QCOMPARE(presses.n, 0);
     // Far from where the dialog was clicked: a click of its own.
     pickThenLand(QPoint(60, 60));
-    QCOMPARE(presses, 2);
+    QCOMPARE(presses.n, 2);
     // Once the double-click time is over, the window below takes clicks again.
-    presses = 0;
+    presses.n = 0;
     QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
     QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFromGlobal(pick->mapToGlobal(QPoint(50, 20))));
-    QCOMPARE(presses, 1);
+    QCOMPARE(presses.n, 1);
 }
 
 // A window that is deleted as it closes (the timed notice unloads itself, a
@@ -617,18 +618,8 @@ void TstFormConventions::restOfADoubleClickStaysInADeletedDialog()
         target = g->viewport();
     }
     l->addWidget(onButton ? target : target->parentWidget());
-    int presses = 0;
-    struct Counter : QObject {
-        int* n;
-        explicit Counter(int* c) : n(c) { }
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick)
-                ++*n;
-            return false;
-        }
-    } counter(&presses);
-    target->installEventFilter(&counter);
+    PressCounter presses;
+    target->installEventFilter(&presses);
     below.show();
     QVERIFY(QTest::qWaitForWindowExposed(&below));
 
@@ -667,11 +658,11 @@ void TstFormConventions::restOfADoubleClickStaysInADeletedDialog()
     QTest::mousePress(target, Qt::LeftButton, {}, there);
     QTest::mouseDClick(target, Qt::LeftButton, {}, there);
     QTest::mouseRelease(target, Qt::LeftButton, {}, there);
-    QCOMPARE(presses, 0);
+    QCOMPARE(presses.n, 0);
     // Once the double-click time is over, the window below takes clicks again.
     QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
     QTest::mouseClick(target, Qt::LeftButton, {}, there);
-    QCOMPARE(presses, 1);
+    QCOMPARE(presses.n, 1);
 }
 
 // A shared dialog shows over the window that asks for it (the active one),

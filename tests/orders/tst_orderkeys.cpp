@@ -56,6 +56,15 @@ void typeQuantity(fmOrder& form, int row, const QString& text)
     settle();
 }
 
+// 修改訂單: the shared window loaded with the order and shown in front.
+bool showOrder(fmOrder& form, const QString& orderNo)
+{
+    form.loadOrder(orderNo);
+    form.show();
+    form.activateWindow();
+    return QTest::qWaitForWindowActive(&form);
+}
+
 // Two products, and an order of 5 of the first for each of the companies A
 // and B, saved as the day's -001 and -002; false when one was not saved.
 bool saveOrdersOfAAndB(CentralFixture& f)
@@ -330,10 +339,7 @@ private Q_SLOTS:
         QVERIFY(saveOrdersOfAAndB(f));
         const QString day = dayKey(QDate::currentDate());
         fmOrder shared(*f.conn);
-        shared.loadOrder(day + QStringLiteral("-001"));
-        shared.show();
-        shared.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&shared));
+        QVERIFY(showOrder(shared, day + QStringLiteral("-001")));
         // Shipped meanwhile by another operator.
         QVERIFY(f.conn->execute(QStringLiteral("UPDATE PM_H SET SendDate = %1 WHERE OrderNo = %2")
                                     .arg(QuotDate(QStringLiteral("2024/05/06")), Quot(day + QStringLiteral("-001")))));
@@ -343,10 +349,7 @@ private Q_SLOTS:
         QTest::mouseClick(shared.cmdCancel, Qt::LeftButton);
         QVERIFY(shared.isHidden());
         // 修改訂單 on the other order: the same window, loaded and shown again.
-        shared.loadOrder(day + QStringLiteral("-002"));
-        shared.show();
-        shared.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&shared));
+        QVERIFY(showOrder(shared, day + QStringLiteral("-002")));
         QCOMPARE(shared.txtCorpName->text(), QStringLiteral("B"));
         QVERIFY(shared.elaMsg->caption().isEmpty());
     }
@@ -369,10 +372,7 @@ private Q_SLOTS:
         QVERIFY(saveOrdersOfAAndB(f));
         const QString day = dayKey(QDate::currentDate());
         fmOrder shared(*f.conn);
-        shared.loadOrder(day + QStringLiteral("-001"));
-        shared.show();
-        shared.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&shared));
+        QVERIFY(showOrder(shared, day + QStringLiteral("-001")));
         typeQuantity(shared, 2, QStringLiteral("abc"));
         QVERIFY(shared.fgList->isEditing());
         if (closeBox)
@@ -382,10 +382,7 @@ private Q_SLOTS:
         settle();
         QVERIFY(shared.isHidden());
 
-        shared.loadOrder(day + QStringLiteral("-002"));
-        shared.show();
-        shared.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&shared));
+        QVERIFY(showOrder(shared, day + QStringLiteral("-002")));
         settle();
         QVERIFY(!shared.fgList->isEditing());
         QVERIFY(shared.elaMsg->caption().isEmpty());
