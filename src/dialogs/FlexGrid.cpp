@@ -388,7 +388,10 @@ void FlexGrid::init()
     setItemDelegate(new FlexGridDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Whether a cell edits is the model's to say (its flags): the view only
+    // names how an edit starts, so a grid whose model was made editable
+    // opens its editors however the owner made it so.
+    setEditTriggers(DoubleClicked | EditKeyPressed | AnyKeyPressed);
     setTabKeyNavigation(false);
     setWordWrap(false);
     setCornerButtonEnabled(false);
@@ -798,10 +801,6 @@ bool FlexGrid::wholeRowSelection() const { return selectionBehavior() == SelectR
 void FlexGrid::setEditable(bool on)
 {
     m_model->setEditable(on);
-    const EditTriggers t = on ? EditTriggers(DoubleClicked | EditKeyPressed | AnyKeyPressed) : NoEditTriggers;
-    setEditTriggers(t);
-    for (FlexGridFrozenView* v : overlays())
-        v->setEditTriggers(t);
 }
 
 bool FlexGrid::editable() const { return m_model->editable(); }

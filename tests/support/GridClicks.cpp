@@ -19,7 +19,9 @@ int WidestTextTwips(const FlexGrid* g, int col)
     return PxToTwips(px);
 }
 
-void ClickGridCell(FlexGrid* g, int row, int col)
+namespace {
+// The view that shows the cell, scrolled to it, and the cell's place there.
+QTableView* viewOfCell(FlexGrid* g, int row, int col, QPoint* at)
 {
     const QModelIndex i = g->model()->index(g->grid()->qtRow(row), col);
     QTableView* view = g;
@@ -27,6 +29,23 @@ void ClickGridCell(FlexGrid* g, int row, int col)
         view = g->frozenView();
     view->scrollTo(i);
     const QRect cell = view->visualRect(i);
-    QVERIFY(cell.isValid());
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+    *at = cell.center();
+    return cell.isValid() ? view : nullptr;
+}
+}
+
+void ClickGridCell(FlexGrid* g, int row, int col)
+{
+    QPoint at;
+    QTableView* view = viewOfCell(g, row, col, &at);
+    QVERIFY(view);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+}
+
+void DoubleClickGridCell(FlexGrid* g, int row, int col)
+{
+    QPoint at;
+    QTableView* view = viewOfCell(g, row, col, &at);
+    QVERIFY(view);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
 }

@@ -4,6 +4,7 @@
 class FlexGrid;
 
 void ClickGridCell(FlexGrid* grid, int gridRow, int col);
+void DoubleClickGridCell(FlexGrid* grid, int gridRow, int col);
 // The widest text of a column, header included, in twips, as the grid
 // draws it: a column narrower than this cuts a text.
 int WidestTextTwips(const FlexGrid* grid, int col);

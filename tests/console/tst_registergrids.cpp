@@ -1,0 +1,427 @@
+// The register's two grids on the main window as the clerk works them, on
+// SQLite and PostgreSQL: a cell of the store grid or the company grid opened
+// with a double click, F2 or typing, the text typed and Enter pressed, then
+// the cells and the central tables read back.
+#include "GridClicks.h"
+#include "ScriptedUi.h"
+#include "TestEnv.h"
+#include "app/Globals.h"
+#include "console/CustomerPage.h"
+#include "console/MainWindowRules.h"
+#include "console/StoreList.h"
+#include "console/fmTOV.h"
+#include "core/Db.h"
+#include "core/GridModel.h"
+#include "core/SqlText.h"
+#include "core/UserSettings.h"
+#include "dialogs/ElasticPanel.h"
+#include "dialogs/FlexGrid.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace StoreList;
+
+namespace {
+enum How { DoubleClick, F2, Typing };
+
+// Types the text as keys, a Chinese character as the key an input method
+// gives (no key code, the character as its text).
+void typeText(QWidget* w, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 128)
+            QTest::keyClick(w, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+struct StoreSeed {
+    const char* corp;
+    const char* cust;
+    int listNo;
+};
+// Three companies; 台中 is in the stores of two of them.
+const StoreSeed kStores[] = {
+    {"乙公司", "台北店", 2}, {"乙公司", "高雄店", 1}, {"甲公司", "台中店", 3},
+    {"甲公司", "新竹店", 2}, {"甲公司", "桃園店", 1}, {"丙公司", "台中二店", 1},
+};
+}
+
+class TestRegisterGrids : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void storeCellEdits_data();
+    void storeCellEdits();
+    void contractColumn_data();
+    void contractColumn();
+    void storeRenames_data();
+    void storeRenames();
+    void companyRenames_data();
+    void companyRenames();
+
+private:
+    bool open(int kind);
+    // The company's row in the company grid, clicked; then the store's row
+    // in the store grid, clicked outside its batch-mark column.
+    void pickStore(const QString& corp, const QString& store);
+    int storeRow(const QString& store) const;
+    // Opens the cell's editor as the clerk does, types text over what it
+    // holds and presses Enter; false when no editor opened.
+    bool editCell(FlexGrid* g, int row, int col, How how, const QString& text);
+    QString one(const QString& sql) { return TestDb::firstText(*m_env->central(), sql); }
+    CustomerPage* page() const { return m_w->page0; }
+    std::unique_ptr<TestEnv> m_env;
+    fmTOV* m_w = nullptr;
+};
+
+void TestRegisterGrids::init()
+{
+    m_env = std::make_unique<TestEnv>();
+    gUserID = QStringLiteral("tester");
+    gWSName = QStringLiteral("PC-9");
+}
+
+void TestRegisterGrids::cleanup()
+{
+    delete m_w;
+    m_w = nullptr;
+    m_env.reset();
+}
+
+bool TestRegisterGrids::open(int kind)
+{
+    if (!m_env->openCentral(ScratchDb::Kind(kind)))
+        return false;
+    DbConnection& c = *m_env->central();
+    for (const StoreSeed& s : kStores) {
+        // The contract date as a day, which both databases show as typed.
+        const QString sql = QStringLiteral("INSERT INTO CustData (CorpName, CustName, ListNo, IPAddr, TEL1, Contact, "
+                                           "MCDateE, MCAmt, EMail, Remark, PWD) VALUES (%1, %2, %3, '10.1.1.1', "
+                                           "'02-1', '王', '2024/01/01', '5000', 'shop@x.tw', '', '7249')")
+                                .arg(Quot(QString::fromUtf8(s.corp)), Quot(QString::fromUtf8(s.cust)))
+                                .arg(s.listNo);
+        if (!c.execute(sql))
+            return false;
+    }
+    // The store's service log carries its names too.
+    if (!c.execute(
+            QStringLiteral("INSERT INTO ServiceLog (ServNo, CorpName, CustName) VALUES ('S1', '甲公司', '新竹店')")))
+        return false;
+    // The store rename opens a connection of its own from the settings file.
+    QFile ini(gIniFile);
+    if (!ini.open(QIODevice::WriteOnly))
+        return false;
+    ini.write(QStringLiteral("[PARAM]\r\nGCNT=%1\r\n").arg(m_env->centralConnText()).toUtf8());
+    ini.close();
+    m_w = new fmTOV;
+    m_w->setProgramEnder([] {});
+    m_w->show();
+    m_w->activateWindow();
+    return QTest::qWaitForWindowActive(m_w);
+}
+
+void TestRegisterGrids::pickStore(const QString& corp, const QString& store)
+{
+    const int row = page()->fgCorp->grid()->findRow(corp, 0, 1);
+    QVERIFY(row >= 1);
+    ClickGridCell(page()->fgCorp, row, 0);
+    QCOMPARE(page()->fgIP->grid()->tag(), corp);
+    if (store.isEmpty())
+        return;
+    const int r = storeRow(store);
+    QVERIFY(r >= 1);
+    ClickGridCell(page()->fgIP, r, ColIPAddr);
+}
+
+int TestRegisterGrids::storeRow(const QString& store) const
+{
+    const GridModel& ip = *page()->fgIP->grid();
+    return ip.rows() > 1 ? ip.findRow(store, ColCustName, 1) : -1;
+}
+
+bool TestRegisterGrids::editCell(FlexGrid* g, int row, int col, How how, const QString& text)
+{
+    ClickGridCell(g, row, col);
+    switch (how) {
+    case DoubleClick:
+        DoubleClickGridCell(g, row, col);
+        break;
+    case F2:
+        QTest::keyClick(g, Qt::Key_F2);
+        break;
+    case Typing:
+        // The first letter opens the editor in place of the cell's text.
+        typeText(g, text.left(1));
+        break;
+    }
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (!editor || !g->isEditing())
+        return false;
+    if (how == Typing) {
+        typeText(editor, text.mid(1));
+    } else {
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        typeText(editor, text);
+    }
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The editor hands its text over once the key has been dealt with.
+    return QTest::qWaitFor([g] { return !g->isEditing(); }, 2000);
+}
+
+void TestRegisterGrids::storeCellEdits_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("how");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("cell"); // the cell after Enter
+    QTest::addColumn<QString>("stored"); // counts 1 when the table holds the change
+    QTest::addColumn<int>("logs"); // xxAPLOG rows after the edit
+    const struct {
+        const char* name;
+        int col;
+        How how;
+        const char* typed;
+        const char* cell;
+        const char* stored;
+        int logs;
+    } cases[] = {
+        {"contact by double click, trimmed", ColContact, DoubleClick, "  陳先生 ", "陳先生", "Contact = '陳先生'", 0},
+        {"telephone by F2", ColTel1, F2, " 02-2345 ", "02-2345", "TEL1 = '02-2345'", 0},
+        {"address by typing", ColIPAddr, Typing, "10.9.9.9  ", "10.9.9.9", "IPAddr = '10.9.9.9'", 0},
+        {"list order keeps its leading number", ColListNo, Typing, "12abc", "12abc", "ListNo = 12", 0},
+        {"remark with a quote", ColRemark, F2, "O'Neil", "O'Neil", "Remark = 'O''Neil'", 0},
+        {"an emptied e-mail is an empty text", ColEMail, DoubleClick, " ", "", "EMail = ''", 0},
+        {"contract date, logged", ColMCDateE, F2, "2025/06/30", "2025/06/30", "MCDateE = DATE:2025/06/30", 1},
+        {"the same date with blanks writes nothing", ColMCDateE, DoubleClick, " 2024/01/01 ", "2024/01/01",
+         "MCDateE = '2024/01/01'", 0},
+        {"a month 13 is refused", ColMCDateE, F2, "2025/13/01", "2024/01/01", "MCDateE = '2024/01/01'", 0},
+        {"a back-office column writes nothing", ColSales, F2, "S9", "S9", "CustName = '新竹店'", 0},
+    };
+    for (const int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)})
+        for (const auto& c : cases)
+            QTest::addRow("%s: %s", kind == ScratchDb::SQLite ? "sqlite" : "postgresql", c.name)
+                << kind << c.col << int(c.how) << QString::fromUtf8(c.typed) << QString::fromUtf8(c.cell)
+                << QString::fromUtf8(c.stored) << c.logs;
+}
+
+void TestRegisterGrids::storeCellEdits()
+{
+    QFETCH(int, kind);
+    QFETCH(int, col);
+    QFETCH(int, how);
+    QFETCH(QString, typed);
+    QFETCH(QString, cell);
+    QFETCH(QString, stored);
+    QFETCH(int, logs);
+    TOV_SKIP_WITHOUT_PG(kind);
+    QVERIFY2(open(kind), qPrintable(m_env->error()));
+    pickStore(QStringLiteral("甲公司"), QStringLiteral("新竹店"));
+    FlexGrid* g = page()->fgIP;
+    const int row = storeRow(QStringLiteral("新竹店"));
+    const QString key = g->textMatrix(row, ColRNo);
+    QVERIFY(editCell(g, row, col, How(how), typed));
+    QCOMPARE(g->textMatrix(row, col), cell);
+    // A date written is compared with what the edit writes for it.
+    if (stored.contains(QStringLiteral("DATE:")))
+        stored = stored.section(QStringLiteral("DATE:"), 0, 0) + QuotDate(stored.section(QStringLiteral("DATE:"), 1));
+    QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM CustData WHERE RNo = %1 AND %2").arg(key, stored)),
+             QStringLiteral("1"));
+    QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM xxAPLOG WHERE ProgID = 'TOV' AND ActionID = '合約日期' "
+                                "AND LogMsg = '修改合約日期:2025/06/30'")),
+             QString::number(logs));
+    QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM xxAPLOG")), QString::number(logs));
+    // The other stores keep what they had.
+    QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM CustData WHERE Contact = '王' AND TEL1 = '02-1' "
+                                "AND IPAddr = '10.1.1.1' AND MCDateE = '2024/01/01' AND RNo <> %1")
+                     .arg(key)),
+             QStringLiteral("5"));
+}
+
+void TestRegisterGrids::contractColumn_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("how");
+    QTest::addColumn<bool>("allowed");
+    for (const int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
+        const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
+        QTest::addRow("%s: double click from another computer", db) << kind << int(DoubleClick) << false;
+        QTest::addRow("%s: F2 from another computer", db) << kind << int(F2) << false;
+        QTest::addRow("%s: typing from another computer", db) << kind << int(Typing) << false;
+        QTest::addRow("%s: F2 from an office computer", db) << kind << int(F2) << true;
+    }
+}
+
+void TestRegisterGrids::contractColumn()
+{
+    QFETCH(int, kind);
+    QFETCH(int, how);
+    QFETCH(bool, allowed);
+    TOV_SKIP_WITHOUT_PG(kind);
+    QVERIFY(UserSettings::setText(MainWindow::kContractEditors,
+                                  allowed ? QStringLiteral("PC-1, pc-9") : QStringLiteral("PC-1")));
+    QVERIFY2(open(kind), qPrintable(m_env->error()));
+    pickStore(QStringLiteral("甲公司"), QStringLiteral("新竹店"));
+    FlexGrid* g = page()->fgIP;
+    const int row = storeRow(QStringLiteral("新竹店"));
+    const QString key = g->textMatrix(row, ColRNo);
+    // Another cell's editor clears the message panel before the refusal shows.
+    m_w->elaMsg->setCaption(QStringLiteral("資料筆數: 3"));
+    QVERIFY(editCell(g, row, ColContact, F2, QStringLiteral("林")));
+    QCOMPARE(m_w->elaMsg->caption(), QString());
+    const bool edited = editCell(g, row, ColMCAmt, How(how), QStringLiteral("[B]8000"));
+    QCOMPARE(edited, allowed);
+    if (!allowed) {
+        QCOMPARE(m_w->elaMsg->caption(), QStringLiteral("合約備註欄不能編輯.."));
+        QVERIFY(!g->isEditing());
+        // The keys typed went nowhere.
+        QCOMPARE(g->textMatrix(row, ColMCAmt), QStringLiteral("5000"));
+    }
+    const QString amount = allowed ? QStringLiteral("[B]8000") : QStringLiteral("5000");
+    QCOMPARE(g->textMatrix(row, ColMCAmt), amount);
+    QCOMPARE(one(QStringLiteral("SELECT MCAmt FROM CustData WHERE RNo = ") + key), amount);
+    QCOMPARE(one(QStringLiteral("SELECT Contact FROM CustData WHERE RNo = ") + key), QStringLiteral("林"));
+}
+
+void TestRegisterGrids::storeRenames_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("how");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QList<bool>>("answers"); // the confirmation box's answers, in order
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("panel");
+    QTest::addColumn<QString>("second"); // the second question, "" when not asked
+    const QList<bool> no{false}, yesNo{true, false}, yesYes{true, true};
+    const QString storeQ = QStringLiteral("確定要把:新竹店\r\n改為:新竹二店");
+    const QString corpQ = QStringLiteral("確定要把:甲公司\r\n改為:乙公司");
+    for (const int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
+        const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
+        QTest::addRow("%s: store, first question declined", db)
+            << kind << int(ColCustName) << int(F2) << QStringLiteral(" 新竹二店 ") << no << QStringLiteral("新竹店")
+            << QString() << QString();
+        QTest::addRow("%s: store, second question declined", db)
+            << kind << int(ColCustName) << int(DoubleClick) << QStringLiteral("新竹二店") << yesNo
+            << QStringLiteral("新竹店") << QString() << storeQ;
+        QTest::addRow("%s: store renamed", db) << kind << int(ColCustName) << int(Typing) << QStringLiteral("新竹二店 ")
+                                               << yesYes << QStringLiteral("新竹二店") << QString() << storeQ;
+        QTest::addRow("%s: store name taken", db)
+            << kind << int(ColCustName) << int(F2) << QStringLiteral("台中店") << yesYes << QStringLiteral("新竹店")
+            << QStringLiteral("該客戶已建檔...") << QString();
+        QTest::addRow("%s: store moved to another company", db)
+            << kind << int(ColCorpName) << int(DoubleClick) << QStringLiteral("乙公司 ") << yesYes
+            << QStringLiteral("乙公司") << QString() << corpQ;
+        QTest::addRow("%s: company move, second question declined", db)
+            << kind << int(ColCorpName) << int(F2) << QStringLiteral("乙公司") << yesNo << QStringLiteral("甲公司")
+            << QString() << corpQ;
+    }
+}
+
+void TestRegisterGrids::storeRenames()
+{
+    QFETCH(int, kind);
+    QFETCH(int, col);
+    QFETCH(int, how);
+    QFETCH(QString, typed);
+    QFETCH(QList<bool>, answers);
+    QFETCH(QString, cell);
+    QFETCH(QString, panel);
+    QFETCH(QString, second);
+    TOV_SKIP_WITHOUT_PG(kind);
+    QVERIFY2(open(kind), qPrintable(m_env->error()));
+    ScriptedUi& ui = m_env->ui();
+    pickStore(QStringLiteral("甲公司"), QStringLiteral("新竹店"));
+    FlexGrid* g = page()->fgIP;
+    const int row = storeRow(QStringLiteral("新竹店"));
+    const QString key = g->textMatrix(row, ColRNo);
+    ui.clear();
+    for (const bool a : answers)
+        ui.answer(QStringLiteral("frmSure"), a);
+    QVERIFY(editCell(g, row, col, How(how), typed));
+    QCOMPARE(g->textMatrix(row, col), cell);
+    const QList<UiRequest> asked = ui.requestsOf(QStringLiteral("frmSure"));
+    QVERIFY(!asked.isEmpty());
+    QCOMPARE(asked.first().args.value("msg").toString(), QStringLiteral("是否要修改客戶名稱?"));
+    QCOMPARE(asked.size(), second.isEmpty() ? 1 : 2);
+    if (!second.isEmpty())
+        QCOMPARE(asked.last().args.value("msg").toString(), second);
+    if (!panel.isEmpty())
+        QCOMPARE(m_w->elaMsg->caption(), panel);
+    // The store and its service log carry the names the cell shows.
+    const QString corp = g->textMatrix(row, ColCorpName);
+    const QString store = g->textMatrix(row, ColCustName);
+    QCOMPARE(one(QStringLiteral("SELECT CorpName FROM CustData WHERE RNo = ") + key), corp);
+    QCOMPARE(one(QStringLiteral("SELECT CustName FROM CustData WHERE RNo = ") + key), store);
+    QCOMPARE(one(QStringLiteral("SELECT CorpName FROM ServiceLog WHERE ServNo = 'S1'")), corp);
+    QCOMPARE(one(QStringLiteral("SELECT CustName FROM ServiceLog WHERE ServNo = 'S1'")), store);
+    const bool renamed = cell != (col == ColCorpName ? QStringLiteral("甲公司") : QStringLiteral("新竹店"));
+    QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM xxAPLOG")), renamed ? QStringLiteral("1") : QStringLiteral("0"));
+    // The other stores of the company keep its name.
+    QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM CustData WHERE CorpName = '甲公司'")),
+             col == ColCorpName && renamed ? QStringLiteral("2") : QStringLiteral("3"));
+}
+
+void TestRegisterGrids::companyRenames_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("how");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<QString>("panel");
+    QTest::addColumn<int>("renamed"); // stores under the new name
+    for (const int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
+        const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
+        QTest::addRow("%s: renamed, in upper case", db)
+            << kind << int(F2) << QStringLiteral(" family ") << true << QString() << 3;
+        QTest::addRow("%s: another company's name", db)
+            << kind << int(DoubleClick) << QStringLiteral("乙公司") << true << QStringLiteral("客戶名稱重復") << 0;
+        QTest::addRow("%s: the same name", db)
+            << kind << int(Typing) << QStringLiteral("甲公司 ") << false << QString() << 0;
+    }
+}
+
+void TestRegisterGrids::companyRenames()
+{
+    QFETCH(int, kind);
+    QFETCH(int, how);
+    QFETCH(QString, typed);
+    QFETCH(bool, asked);
+    QFETCH(QString, panel);
+    QFETCH(int, renamed);
+    TOV_SKIP_WITHOUT_PG(kind);
+    QVERIFY2(open(kind), qPrintable(m_env->error()));
+    ScriptedUi& ui = m_env->ui();
+    ui.setDefault(QStringLiteral("frmSure"), true);
+    pickStore(QStringLiteral("甲公司"), QString());
+    FlexGrid* corp = page()->fgCorp;
+    const int row = corp->row();
+    ui.clear();
+    QVERIFY(editCell(corp, row, 0, How(how), typed));
+    QCOMPARE(ui.count(QStringLiteral("frmSure")), asked ? 1 : 0);
+    if (!panel.isEmpty())
+        QCOMPARE(m_w->elaMsg->caption(), panel);
+    QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM CustData WHERE CorpName = 'FAMILY'")), QString::number(renamed));
+    QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM ServiceLog WHERE CorpName = 'FAMILY'")),
+             renamed ? QStringLiteral("1") : QStringLiteral("0"));
+    // The store grid follows the company it showed.
+    QCOMPARE(page()->fgIP->rows(), 4);
+    QCOMPARE(page()->fgIP->textMatrix(1, ColCorpName), renamed ? QStringLiteral("FAMILY") : QStringLiteral("甲公司"));
+    // The last row, the stores added lately, is no company to rename.
+    const int last = corp->rows() - 1;
+    ClickGridCell(corp, last, 0);
+    QTest::keyClick(corp, Qt::Key_F2);
+    QVERIFY(!corp->isEditing());
+    QTest::keyClicks(corp, QStringLiteral("x"));
+    QVERIFY(!corp->isEditing());
+    QCOMPARE(corp->textMatrix(last, 0), QStringLiteral("最近一個月內新增客戶"));
+}
+
+QTEST_MAIN(TestRegisterGrids)
+#include "tst_registergrids.moc"
