@@ -122,6 +122,9 @@ public:
 private:
     int selectedRowCount() const;
     void wireRegisterEdits();
+    // The company grid's highlight moved to the company whose stores the
+    // store grid lists, none when it lists several companies or none.
+    void highlightListedCompany();
     bool m_validating = false; // an edit's questions are open
 
     CustomerPageHost& m_host;

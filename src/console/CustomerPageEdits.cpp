@@ -21,6 +21,7 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 using namespace StoreList;
 
@@ -41,6 +42,22 @@ public:
 bool isDataRow(const GridModel& g, int row)
 {
     return g.rows() > g.fixedRows() && row >= g.fixedRows() && row < g.rows();
+}
+
+// The company whose stores the store grid lists: the one it was loaded
+// for, else the one every listed store belongs to; "" for none.
+QString listedCompany(const GridModel& ip)
+{
+    if (!ip.tag().isEmpty())
+        return ip.tag();
+    QString corp;
+    for (int r = ip.fixedRows(); r < ip.rows(); ++r) {
+        const QString c = ip.textMatrix(r, ColCorpName).trimmed();
+        if (r > ip.fixedRows() && c != corp)
+            return QString();
+        corp = c;
+    }
+    return corp;
 }
 }
 
@@ -69,6 +86,7 @@ void CustomerPage::cmdQryCust_Click()
     if (filter.isEmpty())
         return;
     GetCustList(QString(), filter);
+    highlightListedCompany();
 }
 
 void CustomerPage::cmdFindByBNo_Click()
@@ -78,8 +96,28 @@ void CustomerPage::cmdFindByBNo_Click()
         SureMsg(r.message, gAppTitle, QStringLiteral("N"));
         return;
     }
-    if (!r.failed)
-        GetCustList(QString(), r.filter);
+    if (r.failed)
+        return;
+    GetCustList(QString(), r.filter);
+    highlightListedCompany();
+}
+
+void CustomerPage::highlightListedCompany()
+{
+    const QString company = listedCompany(*fgIP->grid());
+    const GridModel& corp = *fgCorp->grid();
+    int row = -1;
+    if (!company.isEmpty()) {
+        if (isDataRow(corp, fgCorp->row()) && corp.textMatrix(fgCorp->row(), 0).trimmed() == company)
+            return;
+        for (int r = corp.fixedRows(); r < corp.rows() && row < 0; ++r)
+            if (corp.textMatrix(r, 0).trimmed() == company)
+                row = r;
+    }
+    // Quietly: the row change would list every store of the company in
+    // place of the stores listed.
+    const QSignalBlocker quiet(fgCorp);
+    fgCorp->setRow(row);
 }
 
 bool CustomerPage::fgIP_ValidateEdit(int row, int col, QString& text)
@@ -167,11 +205,17 @@ void CustomerPage::cmdDelStore_Click()
         return;
     }
     ip.removeItem(r);
-    LoadCustDataFromDB();
+    {
+        // The reloaded list's first row becomes current, and its row change
+        // would list that company's stores in place of these.
+        const QSignalBlocker quiet(fgCorp);
+        LoadCustDataFromDB();
+    }
     if (ip.rows() <= ip.fixedRows())
         ip.setTag(QString());
     else if (!ip.tag().isEmpty())
         GetCustList(corp, QString());
+    highlightListedCompany();
 }
 
 void CustomerPage::cmdWarranty_Click()

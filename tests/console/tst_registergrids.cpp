@@ -1,7 +1,8 @@
 // The register's two grids on the main window as the clerk works them, on
 // SQLite and PostgreSQL: a cell of the store grid or the company grid opened
 // with a double click, F2 or typing, the text typed and Enter pressed, then
-// the cells and the central tables read back.
+// the cells and the central tables read back; and the company highlighted
+// after a store search or a store deletion.
 #include "GridClicks.h"
 #include "ScriptedUi.h"
 #include "TestEnv.h"
@@ -64,6 +65,8 @@ private slots:
     void storeRenames();
     void companyRenames_data();
     void companyRenames();
+    void companyHighlight_data();
+    void companyHighlight();
 
 private:
     bool open(int kind);
@@ -421,6 +424,72 @@ void TestRegisterGrids::companyRenames()
     QTest::keyClicks(corp, QStringLiteral("x"));
     QVERIFY(!corp->isEditing());
     QCOMPARE(corp->textMatrix(last, 0), QStringLiteral("最近一個月內新增客戶"));
+}
+
+void TestRegisterGrids::companyHighlight_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("action"); // "search:<text>" or "delete:<company>/<store>"
+    QTest::addColumn<QString>("company"); // the company highlighted afterwards, "" for none
+    QTest::addColumn<int>("stores"); // store rows listed
+    for (const int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
+        const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
+        QTest::addRow("%s: a search finding one company's store", db)
+            << kind << QStringLiteral("search:新竹") << QStringLiteral("甲公司") << 1;
+        QTest::addRow("%s: a search finding two companies' stores", db)
+            << kind << QStringLiteral("search:台中") << QString() << 2;
+        QTest::addRow("%s: a search finding nothing", db) << kind << QStringLiteral("search:澎湖") << QString() << 0;
+        QTest::addRow("%s: a store deleted", db)
+            << kind << QStringLiteral("delete:甲公司/新竹店") << QStringLiteral("甲公司") << 2;
+        QTest::addRow("%s: another company's store deleted", db)
+            << kind << QStringLiteral("delete:乙公司/高雄店") << QStringLiteral("乙公司") << 1;
+        QTest::addRow("%s: a company's last store deleted", db)
+            << kind << QStringLiteral("delete:丙公司/台中二店") << QString() << 0;
+    }
+}
+
+void TestRegisterGrids::companyHighlight()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, action);
+    QFETCH(QString, company);
+    QFETCH(int, stores);
+    TOV_SKIP_WITHOUT_PG(kind);
+    QVERIFY2(open(kind), qPrintable(m_env->error()));
+    ScriptedUi& ui = m_env->ui();
+    CustomerPage* p = page();
+    const QString what = action.section(QLatin1Char(':'), 1);
+    if (action.startsWith(QStringLiteral("search:"))) {
+        // The clerk had another company listed before searching.
+        pickStore(QStringLiteral("乙公司"), QString());
+        p->txtQryCust->setFocus();
+        typeText(p->txtQryCust, what);
+        QTest::mouseClick(p->cmdQryCust, Qt::LeftButton);
+    } else {
+        pickStore(what.section(QLatin1Char('/'), 0, 0), what.section(QLatin1Char('/'), 1));
+        ui.answer(QStringLiteral("frmSure"), true);
+        ui.answer(QStringLiteral("frmANumKey"), true, {{QStringLiteral("text"), QStringLiteral("7249")}});
+        // Out of sight, the delete button is reached with Tab and pressed with Space.
+        p->cmdCustNote->setFocus();
+        QTest::keyClick(p->cmdCustNote, Qt::Key_Tab);
+        QTRY_VERIFY(p->cmdDelStore->hasFocus());
+        QTest::keyClick(p->cmdDelStore, Qt::Key_Space);
+        QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM CustData")), QStringLiteral("5"));
+    }
+    FlexGrid* ip = p->fgIP;
+    QCOMPARE(ip->rows() - 1, stores);
+    for (int r = 1; r < ip->rows() && !company.isEmpty(); ++r)
+        QCOMPARE(ip->textMatrix(r, ColCorpName), company);
+    // What the clerk sees highlighted is what the add button starts from.
+    FlexGrid* corp = p->fgCorp;
+    const QModelIndex shown = corp->currentIndex();
+    QCOMPARE(shown.isValid() ? shown.data().toString() : QString(), company);
+    QCOMPARE(corp->row() >= 1 ? corp->textMatrix(corp->row(), 0) : QString(), company);
+    ui.answer(QStringLiteral("fmAddCust"), false);
+    QTest::mouseClick(p->cmdAddStore, Qt::LeftButton);
+    QCOMPARE(ui.requestsOf(QStringLiteral("fmAddCust")).last().args.value("company").toString(), company);
+    // The highlight is only moved: the stores listed stay as they were.
+    QCOMPARE(ip->rows() - 1, stores);
 }
 
 QTEST_MAIN(TestRegisterGrids)
