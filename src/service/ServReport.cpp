@@ -11,7 +11,6 @@
 
 #include <QDateTime>
 #include <QHash>
-#include <QLocale>
 #include <QSet>
 
 namespace ServReport {
@@ -283,8 +282,8 @@ void printStats(frmPrint& form, const Period& p, const QString& company, const Q
     vsp.setFontSize(12);
     vsp.setTextAlign(6);
     vsp.Paragraph(QStringLiteral("客戶：") + company + QStringLiteral(" - ") + storeText);
-    vsp.Paragraph(QStringLiteral("客服日期：") + p.startText + QStringLiteral(" - ")
-                  + QLocale::system().toString(p.end, QLocale::ShortFormat));
+    // The offices' short date, whatever the computer's locale says.
+    vsp.Paragraph(QStringLiteral("客服日期：") + p.startText + QStringLiteral(" - ") + endText(p));
     vsp.setCurrentY(vsp.CurrentY() + 200);
     vsp.setTableSep(QStringLiteral("|;"));
     vsp.setTextAlign(7);

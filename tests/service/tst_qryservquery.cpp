@@ -18,11 +18,18 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTest>
 
 class TestQryServQuery : public QObject {
     Q_OBJECT
+public:
+    // A computer whose locale writes short dates month first, before
+    // anything reads the locale.
+    static void initMain() { qputenv("LC_ALL", "en_US.UTF-8"); }
+
+private:
     std::unique_ptr<TestEnv> m_env;
     std::unique_ptr<ScratchDb> m_office;
 
@@ -197,6 +204,26 @@ private Q_SLOTS:
         QCOMPARE(form->fvProgID, gAppName);
         QVERIFY(form->vsp->findText(1, QStringLiteral("台北店")));
         QCOMPARE(ui.count(QStringLiteral("warning")), 0);
+    }
+
+    // The office's date form on a computer whose own short date differs.
+    void statsPeriod_data() { TestDb::addDatabaseRows(); }
+    void statsPeriod()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        QCOMPARE(QLocale::system().toString(QDate(2018, 12, 31), QLocale::ShortFormat), QStringLiteral("12/31/18"));
+        QVERIFY2(seed(kind), qPrintable(m_env->error()));
+        fmQryServ* f = window();
+        QVERIFY(f);
+        QVERIFY(QTest::qWaitForWindowExposed(f));
+        f->txtRecDateB->clear();
+        f->txtCorpName->setText(QStringLiteral("全家"));
+        QTest::mouseClick(f->cmdRpt, Qt::LeftButton);
+        QCOMPARE(m_env->ui().count(QStringLiteral("frmPrint")), 1);
+        ReportPrinter& vsp = *frmPrint::instance()->vsp;
+        QVERIFY(vsp.findText(1, QStringLiteral("客戶：全家 - ")));
+        QVERIFY(vsp.findText(1, QStringLiteral("客服日期：2018/01/01 - 2018/12/31")));
     }
 
     void checkBoxKeys_data()

@@ -13,7 +13,6 @@
 #include "service/ServReport.h"
 #include "TestEnv.h"
 
-#include <QLocale>
 #include <QTest>
 
 namespace {
@@ -343,9 +342,7 @@ private Q_SLOTS:
         QCOMPARE(form.mirror()->rows(), 0);
         QCOMPARE(form.vsp->Orientation(), 1);
         QVERIFY(form.vsp->findText(1, QStringLiteral("客戶：A - ")));
-        QVERIFY(form.vsp->findText(1,
-                                   QStringLiteral("客服日期：2018/01/01 - ")
-                                       + QLocale::system().toString(QDate(2018, 12, 31), QLocale::ShortFormat)));
+        QVERIFY(form.vsp->findText(1, QStringLiteral("客服日期：2018/01/01 - 2018/12/31")));
         QVERIFY(form.vsp->findText(1, QStringLiteral("40000")));
         QVERIFY(form.vsp->findText(1, QStringLiteral("十二月")));
     }
