@@ -23,10 +23,19 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
+
 using namespace StoreList;
 
 namespace {
 enum How { DoubleClick, F2, Typing };
+
+// Adds a test's rows on both databases: each row's name starts with its database's.
+void addOnBothDatabases(const std::function<void(int kind, const char* db)>& addRows)
+{
+    for (const int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)})
+        addRows(kind, kind == ScratchDb::SQLite ? "sqlite" : "postgresql");
+}
 
 // Types the text as keys, a Chinese character as the key an input method
 // gives (no key code, the character as its text).
@@ -150,18 +159,14 @@ int TestRegisterGrids::storeRow(const QString& store) const
 
 bool TestRegisterGrids::editCell(FlexGrid* g, int row, int col, How how, const QString& text)
 {
-    ClickGridCell(g, row, col);
-    switch (how) {
-    case DoubleClick:
+    if (how == DoubleClick) {
         DoubleClickGridCell(g, row, col);
-        break;
-    case F2:
-        QTest::keyClick(g, Qt::Key_F2);
-        break;
-    case Typing:
-        // The first letter opens the editor in place of the cell's text.
-        typeText(g, text.left(1));
-        break;
+    } else {
+        ClickGridCell(g, row, col);
+        if (how == F2)
+            QTest::keyClick(g, Qt::Key_F2);
+        else // the first letter opens the editor in place of the cell's text
+            typeText(g, text.left(1));
     }
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     if (!editor || !g->isEditing())
@@ -207,11 +212,11 @@ void TestRegisterGrids::storeCellEdits_data()
         {"a month 13 is refused", ColMCDateE, F2, "2025/13/01", "2024/01/01", "MCDateE = '2024/01/01'", 0},
         {"a back-office column writes nothing", ColSales, F2, "S9", "S9", "CustName = '新竹店'", 0},
     };
-    for (const int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)})
+    addOnBothDatabases([&cases](int kind, const char* db) {
         for (const auto& c : cases)
-            QTest::addRow("%s: %s", kind == ScratchDb::SQLite ? "sqlite" : "postgresql", c.name)
-                << kind << c.col << int(c.how) << QString::fromUtf8(c.typed) << QString::fromUtf8(c.cell)
-                << QString::fromUtf8(c.stored) << c.logs;
+            QTest::addRow("%s: %s", db, c.name) << kind << c.col << int(c.how) << QString::fromUtf8(c.typed)
+                                                << QString::fromUtf8(c.cell) << QString::fromUtf8(c.stored) << c.logs;
+    });
 }
 
 void TestRegisterGrids::storeCellEdits()
@@ -252,13 +257,12 @@ void TestRegisterGrids::contractColumn_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("how");
     QTest::addColumn<bool>("allowed");
-    for (const int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
-        const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
+    addOnBothDatabases([&](int kind, const char* db) {
         QTest::addRow("%s: double click from another computer", db) << kind << int(DoubleClick) << false;
         QTest::addRow("%s: F2 from another computer", db) << kind << int(F2) << false;
         QTest::addRow("%s: typing from another computer", db) << kind << int(Typing) << false;
         QTest::addRow("%s: F2 from an office computer", db) << kind << int(F2) << true;
-    }
+    });
 }
 
 void TestRegisterGrids::contractColumn()
@@ -305,8 +309,7 @@ void TestRegisterGrids::storeRenames_data()
     const QList<bool> no{false}, yesNo{true, false}, yesYes{true, true};
     const QString storeQ = QStringLiteral("確定要把:新竹店\r\n改為:新竹二店");
     const QString corpQ = QStringLiteral("確定要把:甲公司\r\n改為:乙公司");
-    for (const int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
-        const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
+    addOnBothDatabases([&](int kind, const char* db) {
         QTest::addRow("%s: store, first question declined", db)
             << kind << int(ColCustName) << int(F2) << QStringLiteral(" 新竹二店 ") << no << QStringLiteral("新竹店")
             << QString() << QString();
@@ -324,7 +327,7 @@ void TestRegisterGrids::storeRenames_data()
         QTest::addRow("%s: company move, second question declined", db)
             << kind << int(ColCorpName) << int(F2) << QStringLiteral("乙公司") << yesNo << QStringLiteral("甲公司")
             << QString() << corpQ;
-    }
+    });
 }
 
 void TestRegisterGrids::storeRenames()
@@ -379,15 +382,14 @@ void TestRegisterGrids::companyRenames_data()
     QTest::addColumn<bool>("asked");
     QTest::addColumn<QString>("panel");
     QTest::addColumn<int>("renamed"); // stores under the new name
-    for (const int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
-        const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
+    addOnBothDatabases([&](int kind, const char* db) {
         QTest::addRow("%s: renamed, in upper case", db)
             << kind << int(F2) << QStringLiteral(" family ") << true << QString() << 3;
         QTest::addRow("%s: another company's name", db)
             << kind << int(DoubleClick) << QStringLiteral("乙公司") << true << QStringLiteral("客戶名稱重復") << 0;
         QTest::addRow("%s: the same name", db)
             << kind << int(Typing) << QStringLiteral("甲公司 ") << false << QString() << 0;
-    }
+    });
 }
 
 void TestRegisterGrids::companyRenames()
@@ -432,8 +434,7 @@ void TestRegisterGrids::companyHighlight_data()
     QTest::addColumn<QString>("action"); // "search:<text>" or "delete:<company>/<store>"
     QTest::addColumn<QString>("company"); // the company highlighted afterwards, "" for none
     QTest::addColumn<int>("stores"); // store rows listed
-    for (const int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
-        const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
+    addOnBothDatabases([&](int kind, const char* db) {
         QTest::addRow("%s: a search finding one company's store", db)
             << kind << QStringLiteral("search:新竹") << QStringLiteral("甲公司") << 1;
         QTest::addRow("%s: a search finding two companies' stores", db)
@@ -445,7 +446,7 @@ void TestRegisterGrids::companyHighlight_data()
             << kind << QStringLiteral("delete:乙公司/高雄店") << QStringLiteral("乙公司") << 1;
         QTest::addRow("%s: a company's last store deleted", db)
             << kind << QStringLiteral("delete:丙公司/台中二店") << QString() << 0;
-    }
+    });
 }
 
 void TestRegisterGrids::companyHighlight()

@@ -72,7 +72,6 @@
 #include <QScrollArea>
 #include <QSet>
 #include <QTabBar>
-#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -124,16 +123,6 @@ bool escapeMayClose(const QWidget* w)
 bool ownsEnter(const QWidget* w)
 {
     return w->objectName() == QLatin1String("frmANumKey") || w->objectName() == QLatin1String("frmMsg");
-}
-
-// A double click on a grid cell, as the operator makes it.
-void DoubleClickGridCell(FlexGrid* g, int row, int col)
-{
-    const QModelIndex i = g->model()->index(g->grid()->qtRow(row), col);
-    static_cast<QTableView*>(g)->scrollTo(i);
-    const QRect cell = g->visualRect(i);
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell.center());
-    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cell.center());
 }
 
 QString plain(QString text)

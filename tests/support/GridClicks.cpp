@@ -47,5 +47,7 @@ void DoubleClickGridCell(FlexGrid* g, int row, int col)
     QPoint at;
     QTableView* view = viewOfCell(g, row, col, &at);
     QVERIFY(view);
+    // The first click of the two as the operator's, then the second.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
 }

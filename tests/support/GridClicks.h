@@ -4,6 +4,7 @@
 class FlexGrid;
 
 void ClickGridCell(FlexGrid* grid, int gridRow, int col);
+// A double click on a grid cell, the same way.
 void DoubleClickGridCell(FlexGrid* grid, int gridRow, int col);
 // The widest text of a column, header included, in twips, as the grid
 // draws it: a column narrower than this cuts a text.
