@@ -1,6 +1,7 @@
 #include "dialogs/FlexGrid.h"
 
 #include "core/GridModel.h"
+#include "dialogs/CellEditDelegate.h"
 #include "dialogs/KeyCodes.h"
 #include "dialogs/Twips.h"
 
@@ -32,9 +33,9 @@ constexpr int kAutoSizeLongest = 32;
 
 // Lets the owner check and veto an edit, and hands the edited text to the
 // owner's validation before it reaches the model.
-class FlexGridDelegate : public QStyledItemDelegate {
+class FlexGridDelegate : public CellEditDelegate {
 public:
-    explicit FlexGridDelegate(FlexGrid* grid) : QStyledItemDelegate(grid), m_grid(grid)
+    explicit FlexGridDelegate(FlexGrid* grid) : CellEditDelegate(grid), m_grid(grid)
     {
         // Esc in the refused edit's editor gives up what was typed there.
         connect(this, &QAbstractItemDelegate::closeEditor, grid, [grid](QWidget* editor, EndEditHint hint) {
@@ -43,15 +44,19 @@ public:
         });
     }
 
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    void takeEdit(QWidget* editor, QAbstractItemModel* model, const QModelIndex& cell) const override
     {
         const QMetaProperty p = editor->metaObject()->userProperty();
         QString text = p.isValid() ? p.read(editor).toString() : QString();
+        // The check may show a box, and the rows may change while it is up.
+        const QPersistentModelIndex index(cell);
         const int row = m_grid->m_model->gridRow(index.row());
         bool cancel = false;
         m_grid->m_endRefusedEdit = false;
         emit m_grid->validateEdit(row, index.column(), text, cancel);
         const bool endEdit = std::exchange(m_grid->m_endRefusedEdit, false);
+        if (!index.isValid())
+            return;
         if (cancel || !model->setData(index, text, Qt::EditRole)) {
             // Refused: where the owner asks for it, the cell goes back into
             // edit with what was typed.

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -67,6 +68,7 @@ private slots:
     void macroEditorEdits();
     void macroEditorClosedWhileEditing();
     void macroEditorRows();
+    void macroEditorTypedWithEnter();
     void macroEditorSaves();
     void setMacroReloadsTheConsole();
 
@@ -519,6 +521,50 @@ void TestWidgets::macroEditorRows()
     QTest::keyClick(dlg.fgList, Qt::Key_Return);
     QCOMPARE(dlg.fgList->rowCount(), 2);
     QCOMPARE(dlg.fgList->currentColumn(), 1);
+}
+
+// A new macro typed as the operator does, each cell taken with Enter: every
+// edit is checked once (the key moves on to the next cell, and Qt's own
+// take of the edit must not come again after it), a refused name stays in
+// its editor with its message.
+void TestWidgets::macroEditorTypedWithEnter()
+{
+    QTest::failOnWarning(QRegularExpression("editor that does not belong to this view"));
+    QVERIFY(WriteMacroFile(MacroFilePath(gAppPath), {{"[T1]", "SELECT 1"}}));
+    fmSetMacro dlg;
+    QVERIFY(dlg.LoadForm());
+    dlg.show();
+    dlg.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    QTest::mouseClick(dlg.cmdAddMacro, Qt::LeftButton);
+    QCOMPARE(dlg.fgList->rowCount(), 2);
+    auto typeInto = [&dlg](int row, int col, const QString& text) {
+        // A click on the current cell would open its editor by itself.
+        if (dlg.fgList->currentRow() != row || dlg.fgList->currentColumn() != col) {
+            const QRect cell = dlg.fgList->visualRect(dlg.fgList->model()->index(row, col));
+            QTest::mouseClick(dlg.fgList->viewport(), Qt::LeftButton, {}, cell.center());
+        }
+        QTest::keyClicks(dlg.fgList, text.left(1));
+        QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::qWait(20);
+    };
+    typeInto(1, 0, "[t2]");
+    QCOMPARE(dlg.fgList->item(1, 0)->text(), QString("[T2]"));
+    QCOMPARE(dlg.fgList->currentColumn(), 1);
+    typeInto(1, 1, "select 2");
+    QCOMPARE(dlg.fgList->item(1, 1)->text(), QString("SELECT 2"));
+    QCOMPARE(dlg.fgList->rowCount(), 3);
+    QCOMPARE(dlg.statusText(), QString());
+
+    typeInto(2, 0, "t3");
+    QCOMPARE(dlg.statusText(), QString("巨集名稱錯誤，要使用中括號"));
+    QVERIFY(dlg.fgList->item(2, 0)->text().isEmpty());
+    QLineEdit* editor = openEditor(dlg);
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), QString("t3"));
+    QCOMPARE(dlg.fgList->currentRow(), 2);
+    QCOMPARE(dlg.fgList->currentColumn(), 0);
 }
 
 void TestWidgets::macroEditorSaves()
