@@ -75,11 +75,17 @@ public:
         m_form->m_pendingColumn = index.column();
         QTableWidget* grid = m_form->fgList;
         const QPersistentModelIndex keep(index);
-        QTimer::singleShot(0, grid, [grid, keep] {
-            if (keep.isValid()) {
-                grid->setCurrentIndex(keep);
-                grid->edit(keep);
-            }
+        auto* self = const_cast<MacroCellDelegate*>(this);
+        QTimer::singleShot(0, grid, [self, grid, keep] {
+            if (!keep.isValid())
+                return;
+            // Tab moved on and opened the next cell's editor, which nobody
+            // typed in: it goes as it is, never taken as the cursor goes back.
+            const QModelIndex current = grid->currentIndex();
+            if (QWidget* moved = current != keep ? grid->indexWidget(current) : nullptr)
+                emit self->closeEditor(moved, QAbstractItemDelegate::RevertModelCache);
+            grid->setCurrentIndex(keep);
+            grid->edit(keep);
         });
     }
 

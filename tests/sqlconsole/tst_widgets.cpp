@@ -69,6 +69,7 @@ private slots:
     void macroEditorClosedWhileEditing();
     void macroEditorRows();
     void macroEditorTypedWithEnter();
+    void macroEditorNameRefusedOnTab();
     void macroEditorSaves();
     void setMacroReloadsTheConsole();
 
@@ -564,6 +565,32 @@ void TestWidgets::macroEditorTypedWithEnter()
     QVERIFY(editor);
     QCOMPARE(editor->text(), QString("t3"));
     QCOMPARE(dlg.fgList->currentRow(), 2);
+    QCOMPARE(dlg.fgList->currentColumn(), 0);
+}
+
+// A name refused as Tab leaves it: the name's editor opens again with what
+// was typed and the message stays; the next cell, which Tab opened for a
+// moment, is not taken as it closes (its text stays as it was).
+void TestWidgets::macroEditorNameRefusedOnTab()
+{
+    QVERIFY(WriteMacroFile(MacroFilePath(gAppPath), {{"[T1]", "select 1"}}));
+    fmSetMacro dlg;
+    QVERIFY(dlg.LoadForm());
+    dlg.show();
+    dlg.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    const QRect name = dlg.fgList->visualRect(dlg.fgList->model()->index(0, 0));
+    QTest::mouseClick(dlg.fgList->viewport(), Qt::LeftButton, {}, name.center());
+    QTest::keyClicks(dlg.fgList, "t");
+    QTest::keyClicks(QApplication::focusWidget(), "9");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::qWait(20);
+    QCOMPARE(dlg.statusText(), QString("巨集名稱錯誤，要使用中括號"));
+    QCOMPARE(dlg.fgList->item(0, 0)->text(), QString("[T1]"));
+    QCOMPARE(dlg.fgList->item(0, 1)->text(), QString("select 1"));
+    QLineEdit* editor = openEditor(dlg);
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), QString("t9"));
     QCOMPARE(dlg.fgList->currentColumn(), 0);
 }
 
