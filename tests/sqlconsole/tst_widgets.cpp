@@ -524,6 +524,16 @@ void TestWidgets::macroEditorRows()
     QCOMPARE(dlg.fgList->currentColumn(), 1);
 }
 
+// The editor filled from the file, shown and active, as the operator meets it.
+static bool showActive(fmSetMacro& dlg)
+{
+    if (!dlg.LoadForm())
+        return false;
+    dlg.show();
+    dlg.activateWindow();
+    return QTest::qWaitForWindowActive(&dlg);
+}
+
 // A new macro typed as the operator does, each cell taken with Enter: every
 // edit is checked once (the key moves on to the next cell, and Qt's own
 // take of the edit must not come again after it), a refused name stays in
@@ -533,10 +543,7 @@ void TestWidgets::macroEditorTypedWithEnter()
     QTest::failOnWarning(QRegularExpression("editor that does not belong to this view"));
     QVERIFY(WriteMacroFile(MacroFilePath(gAppPath), {{"[T1]", "SELECT 1"}}));
     fmSetMacro dlg;
-    QVERIFY(dlg.LoadForm());
-    dlg.show();
-    dlg.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    QVERIFY(showActive(dlg));
     QTest::mouseClick(dlg.cmdAddMacro, Qt::LeftButton);
     QCOMPARE(dlg.fgList->rowCount(), 2);
     auto typeInto = [&dlg](int row, int col, const QString& text) {
@@ -575,10 +582,7 @@ void TestWidgets::macroEditorNameRefusedOnTab()
 {
     QVERIFY(WriteMacroFile(MacroFilePath(gAppPath), {{"[T1]", "select 1"}}));
     fmSetMacro dlg;
-    QVERIFY(dlg.LoadForm());
-    dlg.show();
-    dlg.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    QVERIFY(showActive(dlg));
     const QRect name = dlg.fgList->visualRect(dlg.fgList->model()->index(0, 0));
     QTest::mouseClick(dlg.fgList->viewport(), Qt::LeftButton, {}, name.center());
     QTest::keyClicks(dlg.fgList, "t");
