@@ -356,17 +356,9 @@ private Q_SLOTS:
         ClickGridCell(form.fgList, 2, ColQty);
         QTest::keyClicks(form.fgList, QStringLiteral("a"));
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("bc"));
-        if (enter) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            settle();
-            QVERIFY(form.fgList->hasRefusedEdit());
-        }
-        QVERIFY(form.fgList->isEditing());
-        for (int click = 0; click < 2 && form.isVisible(); ++click)
-            ClickApart(form.cmdCancel);
-        QVERIFY(form.isHidden());
-        QVERIFY(!form.fgList->isEditing());
-        QVERIFY(!form.fgList->hasRefusedEdit());
+        ClickAwayFromEdit(form.fgList, form.cmdCancel, enter);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(form.grid().textMatrix(2, ColQty).isEmpty());
         QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM PM_H")), QStringLiteral("0"));
         QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM PM_I")), QStringLiteral("0"));

@@ -993,17 +993,9 @@ private Q_SLOTS:
         const QString before = g.textMatrix(l1, P::ColShipQty);
         clickCell(form.fgList, l1, P::ColShipQty);
         typeInCell(form.fgList, QStringLiteral("abc"));
-        if (enter) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            settle();
-            QVERIFY(form.fgList->hasRefusedEdit());
-        }
-        QVERIFY(form.fgList->isEditing());
-        for (int click = 0; click < 2 && form.isVisible(); ++click)
-            ClickApart(form.cmdExit);
-        QVERIFY(form.isHidden());
-        QVERIFY(!form.fgList->isEditing());
-        QVERIFY(!form.fgList->hasRefusedEdit());
+        ClickAwayFromEdit(form.fgList, form.cmdExit, enter);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(g.textMatrix(l1, P::ColShipQty), before);
         QCOMPARE(f.one("SELECT COUNT(*) FROM PM_H WHERE SendDate IS NOT NULL"), QStringLiteral("1")); // O4 only
     }

@@ -1,6 +1,8 @@
 #include "ApartClicks.h"
 
-#include <QCoreApplication>
+#include "dialogs/FlexGrid.h"
+
+#include <QApplication>
 #include <QTest>
 #include <QWidget>
 
@@ -18,4 +20,19 @@ void ClickApart(QWidget* control)
     runQueued();
     QTest::mouseRelease(control, Qt::LeftButton);
     runQueued();
+}
+
+void ClickAwayFromEdit(FlexGrid* grid, QWidget* control, bool enter)
+{
+    if (enter) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        runQueued();
+        QVERIFY(grid->hasRefusedEdit());
+    }
+    QVERIFY(grid->isEditing());
+    for (int click = 0; click < 2 && control->window()->isVisible(); ++click)
+        ClickApart(control);
+    QVERIFY(control->window()->isHidden());
+    QVERIFY(!grid->isEditing());
+    QVERIFY(!grid->hasRefusedEdit());
 }
