@@ -1,9 +1,12 @@
 #include "dialogs/FlexGrid.h"
 
 #include "core/GridModel.h"
+#include "dialogs/CausesValidation.h"
+#include "dialogs/CellEditDelegate.h"
 #include "dialogs/KeyCodes.h"
 #include "dialogs/Twips.h"
 
+#include <QApplication>
 #include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -32,9 +35,9 @@ constexpr int kAutoSizeLongest = 32;
 
 // Lets the owner check and veto an edit, and hands the edited text to the
 // owner's validation before it reaches the model.
-class FlexGridDelegate : public QStyledItemDelegate {
+class FlexGridDelegate : public CellEditDelegate {
 public:
-    explicit FlexGridDelegate(FlexGrid* grid) : QStyledItemDelegate(grid), m_grid(grid)
+    explicit FlexGridDelegate(FlexGrid* grid) : CellEditDelegate(grid), m_grid(grid)
     {
         // Esc in the refused edit's editor gives up what was typed there.
         connect(this, &QAbstractItemDelegate::closeEditor, grid, [grid](QWidget* editor, EndEditHint hint) {
@@ -43,15 +46,19 @@ public:
         });
     }
 
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    void takeEdit(QWidget* editor, QAbstractItemModel* model, const QModelIndex& cell) const override
     {
         const QMetaProperty p = editor->metaObject()->userProperty();
         QString text = p.isValid() ? p.read(editor).toString() : QString();
+        // The check may show a box, and the rows may change while it is up.
+        const QPersistentModelIndex index(cell);
         const int row = m_grid->m_model->gridRow(index.row());
         bool cancel = false;
         m_grid->m_endRefusedEdit = false;
         emit m_grid->validateEdit(row, index.column(), text, cancel);
-        const bool endEdit = std::exchange(m_grid->m_endRefusedEdit, false);
+        const bool endEdit = std::exchange(m_grid->m_endRefusedEdit, false) || m_leavingUnchecked;
+        if (!index.isValid())
+            return;
         if (cancel || !model->setData(index, text, Qt::EditRole)) {
             // Refused: where the owner asks for it, the cell goes back into
             // edit with what was typed.
@@ -80,6 +87,26 @@ public:
         QStyledItemDelegate::setEditorData(editor, index);
     }
 
+protected:
+    // Leaving the editor for a control that does not validate (a cancel
+    // button) never holds the operator in the cell, or the control would
+    // lose its click to the editor opened again: a refused edit that stands
+    // is given up as Esc does, and a refusal now ends the edit.
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        auto* editor = qobject_cast<QWidget*>(object);
+        if (!editor || event->type() != QEvent::FocusOut || !LeavesUnchecked(editor, QApplication::focusWidget()))
+            return CellEditDelegate::eventFilter(object, event);
+        if (m_grid->isEditorOf(editor, m_grid->m_refusedEdit)) {
+            emit closeEditor(editor, RevertModelCache);
+            return false;
+        }
+        m_leavingUnchecked = true;
+        const bool filtered = CellEditDelegate::eventFilter(object, event);
+        m_leavingUnchecked = false;
+        return filtered;
+    }
+
 private:
     void keepEditing(const QModelIndex& index, const QString& text) const
     {
@@ -104,6 +131,7 @@ private:
     }
 
     FlexGrid* m_grid;
+    bool m_leavingUnchecked = false;
     mutable QPersistentModelIndex m_pending;
     mutable QString m_pendingText;
 };

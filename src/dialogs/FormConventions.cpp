@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "core/UserSettings.h"
 #include "core/VbColor.h"
+#include "dialogs/CausesValidation.h"
 #include "dialogs/ElasticPanel.h"
 #include "dialogs/FlexGrid.h"
 #include "dialogs/FormWindows.h"
@@ -648,14 +649,8 @@ bool FieldCheck::eventFilter(QObject* o, QEvent* e)
     QWidget* next = QApplication::focusWidget();
     if (next && next->window() != m_box->window())
         return false;
-    for (QWidget* w = next; w && w != m_box->window(); w = w->parentWidget()) {
-        const QVariant cv = w->property("CausesValidation");
-        if (cv.isValid()) {
-            if (!cv.toBool())
-                return false;
-            break;
-        }
-    }
+    if (next && !CausesValidation(next))
+        return false;
     if (validate())
         return false;
     if (next && reason == Qt::MouseFocusReason && next != m_box) {

@@ -4,6 +4,7 @@
 #include "core/Err.h"
 #include "core/ErrorLog.h"
 #include "core/UserSettings.h"
+#include "dialogs/CellEditDelegate.h"
 #include "sqlconsole/MacroFile.h"
 
 #include <QFile>
@@ -15,7 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -38,13 +38,9 @@ QString ValidateMacroEdit(const QStringList& names, int row, int column, const Q
 
 // Puts every finished cell edit through the editor's check; a refused edit
 // leaves the cell as it was and opens the editor again on the typed text.
-class MacroCellDelegate : public QStyledItemDelegate {
+class MacroCellDelegate : public CellEditDelegate {
 public:
-    explicit MacroCellDelegate(fmSetMacro* form)
-        : QStyledItemDelegate(form)
-        , m_form(form)
-    {
-    }
+    explicit MacroCellDelegate(fmSetMacro* form) : CellEditDelegate(form), m_form(form) { }
 
     // The form is going away: an editor still open reports to nobody.
     void detach() { m_form = nullptr; }
@@ -64,7 +60,7 @@ public:
         QStyledItemDelegate::setEditorData(editor, index);
     }
 
-    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
+    void takeEdit(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
     {
         auto* line = qobject_cast<QLineEdit*>(editor);
         if (!line || !m_form)
@@ -79,11 +75,17 @@ public:
         m_form->m_pendingColumn = index.column();
         QTableWidget* grid = m_form->fgList;
         const QPersistentModelIndex keep(index);
-        QTimer::singleShot(0, grid, [grid, keep] {
-            if (keep.isValid()) {
-                grid->setCurrentIndex(keep);
-                grid->edit(keep);
-            }
+        auto* self = const_cast<MacroCellDelegate*>(this);
+        QTimer::singleShot(0, grid, [self, grid, keep] {
+            if (!keep.isValid())
+                return;
+            // Tab moved on and opened the next cell's editor, which nobody
+            // typed in: it goes as it is, never taken as the cursor goes back.
+            const QModelIndex current = grid->currentIndex();
+            if (QWidget* moved = current != keep ? grid->indexWidget(current) : nullptr)
+                emit self->closeEditor(moved, QAbstractItemDelegate::RevertModelCache);
+            grid->setCurrentIndex(keep);
+            grid->edit(keep);
         });
     }
 

@@ -14,6 +14,7 @@
 #include "orders/OrderRules.h"
 #include "orders/fmOrder.h"
 #include "CentralFixture.h"
+#include "ApartClicks.h"
 #include "GridClicks.h"
 #include "ScriptedUi.h"
 #include "TestDb.h"
@@ -327,6 +328,40 @@ private Q_SLOTS:
         auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         QVERIFY(editor);
         QCOMPARE(editor->text(), typed);
+    }
+
+    // 離開 does not check the quantity being typed: a click on it, as a
+    // window system delivers it, closes the window whether the quantity was
+    // refused already (Enter) or is refused as its editor is left, and
+    // nothing is saved.
+    void exitLeavesARefusedQuantity_data()
+    {
+        QTest::addColumn<bool>("enter");
+        QTest::newRow("refused with Enter") << true;
+        QTest::newRow("left in its editor") << false;
+    }
+    void exitLeavesARefusedQuantity()
+    {
+        QFETCH(bool, enter);
+        CentralFixture f(*m_env, ScratchDb::SQLite);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        f.code(QStringLiteral("ProdList"), QStringLiteral("P01"), QStringLiteral("item 1"), QStringLiteral("10"));
+        f.code(QStringLiteral("ProdList"), QStringLiteral("P02"), QStringLiteral("item 2"), QStringLiteral("20"));
+        fmOrder form(*f.conn);
+        form.loadNew(QStringLiteral("A"), QStringLiteral("S1"), QString(), QString());
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        typeQuantity(form, 1, QStringLiteral("4"));
+        ClickGridCell(form.fgList, 2, ColQty);
+        QTest::keyClicks(form.fgList, QStringLiteral("a"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("bc"));
+        ClickAwayFromEdit(form.fgList, form.cmdCancel, enter);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(form.grid().textMatrix(2, ColQty).isEmpty());
+        QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM PM_H")), QStringLiteral("0"));
+        QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM PM_I")), QStringLiteral("0"));
     }
 
     // The shared window: an update refused for one order, 離開, then another

@@ -10,13 +10,18 @@
 #include "dialogs/FlexGrid.h"
 #include "service/CustNoteSql.h"
 #include "service/fmCustNote.h"
+#include "ActingUi.h"
 #include "ScriptedUi.h"
 #include "TestDb.h"
 #include "TestEnv.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QEventLoop>
+#include <QRegularExpression>
+#include <QTimer>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QKeyEvent>
@@ -206,6 +211,100 @@ private Q_SLOTS:
         QVERIFY(f.conn->execute(QStringLiteral("ALTER TABLE CustNoteAway RENAME TO CustNote")));
         form.fgNote_ValidateEdit(1, 3, 3, text, cancel);
         QVERIFY(!zev.textMatrix(3, 0).isEmpty());
+    }
+
+    // A note that is not the last row, double-clicked, End, a character
+    // and Enter: the edit is checked and stored once, and the box a check
+    // shows (a modal one runs the events queued before it) leaves the
+    // window whole, its editor closed and the cell as the check left it.
+    void enterOnANote_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("recorder");
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<bool>("refuseUpdates");
+        QTest::addColumn<QString>("box"); // the box shown, empty for none
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("stored");
+        const QString fifty(50, QLatin1Char('n'));
+        for (int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
+            const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
+            QTest::addRow("%s: no recorder", db) << kind << ""
+                                                 << "one" << false << "frmMsg"
+                                                 << "請先指定記錄人"
+                                                 << "one";
+            QTest::addRow("%s: past 50", db) << kind << "amy" << fifty << false << "frmMsg"
+                                             << "客戶備註長度不可以超過50個字元" << fifty;
+            QTest::addRow("%s: update refused", db) << kind << "amy"
+                                                    << "one" << true << "warning"
+                                                    << ""
+                                                    << "one";
+            QTest::addRow("%s: stored", db) << kind << "amy"
+                                            << "one" << false << ""
+                                            << ""
+                                            << "onex";
+        }
+    }
+    void enterOnANote()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, recorder);
+        QFETCH(QString, note);
+        QFETCH(bool, refuseUpdates);
+        QFETCH(QString, box);
+        QFETCH(QString, message);
+        QFETCH(QString, stored);
+        TOV_SKIP_WITHOUT_PG(kind);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("editor that does not belong to this view")));
+        Fixture f(*m_env, kind);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        f.note(QStringLiteral("A"), QStringLiteral("S1"), note, QString());
+        f.note(QStringLiteral("A"), QStringLiteral("S1"), QStringLiteral("two"), QString());
+        // Boxes are modal: the events queued before one run while it is up.
+        ActingUi ui;
+        const auto modal = [](const UiRequest&) {
+            QEventLoop up;
+            QTimer::singleShot(20, &up, &QEventLoop::quit);
+            up.exec();
+            return UiAnswer{true, {}};
+        };
+        ui.actions.insert(QStringLiteral("frmMsg"), modal);
+        ui.actions.insert(QStringLiteral("warning"), modal);
+        fmCustNote form;
+        form.load(QStringLiteral("A"), QStringLiteral("S1"));
+        form.txtUserID->setText(recorder);
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        if (refuseUpdates)
+            QVERIFY(f.conn->execute(QStringLiteral("ALTER TABLE CustNote RENAME TO CustNoteAway")));
+
+        FlexGrid* g = form.fgNote[0];
+        const QModelIndex cell = g->model()->index(g->grid()->qtRow(1), 3);
+        const QPoint at = g->visualRect(cell).center();
+        QTest::mousePress(g->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(g->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(g->viewport(), Qt::LeftButton, {}, at);
+        QVERIFY(g->isEditing());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::qWait(100);
+
+        QVERIFY(form.isVisible());
+        QVERIFY(!g->isEditing());
+        QCOMPARE(ui.count(QStringLiteral("frmMsg")) + ui.count(QStringLiteral("warning")), box.isEmpty() ? 0 : 1);
+        if (!box.isEmpty())
+            QCOMPARE(ui.count(box), 1);
+        if (!message.isEmpty())
+            QCOMPARE(ui.notices(), QStringList{message});
+        if (refuseUpdates)
+            QVERIFY(f.conn->execute(QStringLiteral("ALTER TABLE CustNoteAway RENAME TO CustNote")));
+        QCOMPARE(f.one(QStringLiteral("SELECT Note FROM CustNote ORDER BY RNo")), stored);
+        // The cell keeps what was typed.
+        QCOMPARE(g->textMatrix(1, 3), note + QStringLiteral("x"));
+        QCOMPARE(g->rows(), 4);
     }
 
     void deleteAndMove_data() { TestDb::addDatabaseRows(); }

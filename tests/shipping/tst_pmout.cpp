@@ -19,6 +19,7 @@
 #include "shipping/ShipmentPosting.h"
 #include "shipping/ShippingOpeners.h"
 #include "shipping/fmPMOut.h"
+#include "ApartClicks.h"
 #include "GridClicks.h"
 #include "ScriptedUi.h"
 #include "TestDb.h"
@@ -966,6 +967,37 @@ private Q_SLOTS:
         QTest::mouseClick(form.cmdOK, Qt::LeftButton);
         QCOMPARE(form.elaMsg->caption(), QStringLiteral("出貨登錄完成"));
         QCOMPARE(f.one("SELECT Qty FROM PM_I WHERE OrderNo = 'O1' AND ListNo = 1"), QStringLiteral("1"));
+    }
+
+    // 離開 does not check the quantity being typed: a click on it, as a
+    // window system delivers it, closes the window whether the quantity was
+    // refused already (Enter) or is refused as its editor is left, and
+    // nothing is posted.
+    void exitLeavesARefusedQuantity_data()
+    {
+        QTest::addColumn<bool>("enter");
+        QTest::newRow("refused with Enter") << true;
+        QTest::newRow("left in its editor") << false;
+    }
+    void exitLeavesARefusedQuantity()
+    {
+        QFETCH(bool, enter);
+        Fixture f(*m_env, ScratchDb::SQLite);
+        QVERIFY(f.ok);
+        f.standard();
+        fmPMOut form(*f.conn);
+        QVERIFY(showListed(form, QStringLiteral("amy")));
+        const P& p = form.posting();
+        const GridModel& g = *form.fgList->grid();
+        const int l1 = rowOf(g, p, "O1", 1);
+        const QString before = g.textMatrix(l1, P::ColShipQty);
+        clickCell(form.fgList, l1, P::ColShipQty);
+        typeInCell(form.fgList, QStringLiteral("abc"));
+        ClickAwayFromEdit(form.fgList, form.cmdExit, enter);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(g.textMatrix(l1, P::ColShipQty), before);
+        QCOMPARE(f.one("SELECT COUNT(*) FROM PM_H WHERE SendDate IS NOT NULL"), QStringLiteral("1")); // O4 only
     }
 
     // "取消出貨" over lines picked with Ctrl+click in the name column.

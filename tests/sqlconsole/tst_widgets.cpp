@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -67,6 +68,8 @@ private slots:
     void macroEditorEdits();
     void macroEditorClosedWhileEditing();
     void macroEditorRows();
+    void macroEditorTypedWithEnter();
+    void macroEditorNameRefusedOnTab();
     void macroEditorSaves();
     void setMacroReloadsTheConsole();
 
@@ -519,6 +522,80 @@ void TestWidgets::macroEditorRows()
     QTest::keyClick(dlg.fgList, Qt::Key_Return);
     QCOMPARE(dlg.fgList->rowCount(), 2);
     QCOMPARE(dlg.fgList->currentColumn(), 1);
+}
+
+// The editor filled from the file, shown and active, as the operator meets it.
+static bool showActive(fmSetMacro& dlg)
+{
+    if (!dlg.LoadForm())
+        return false;
+    dlg.show();
+    dlg.activateWindow();
+    return QTest::qWaitForWindowActive(&dlg);
+}
+
+// A new macro typed as the operator does, each cell taken with Enter: every
+// edit is checked once (the key moves on to the next cell, and Qt's own
+// take of the edit must not come again after it), a refused name stays in
+// its editor with its message.
+void TestWidgets::macroEditorTypedWithEnter()
+{
+    QTest::failOnWarning(QRegularExpression("editor that does not belong to this view"));
+    QVERIFY(WriteMacroFile(MacroFilePath(gAppPath), {{"[T1]", "SELECT 1"}}));
+    fmSetMacro dlg;
+    QVERIFY(showActive(dlg));
+    QTest::mouseClick(dlg.cmdAddMacro, Qt::LeftButton);
+    QCOMPARE(dlg.fgList->rowCount(), 2);
+    auto typeInto = [&dlg](int row, int col, const QString& text) {
+        // A click on the current cell would open its editor by itself.
+        if (dlg.fgList->currentRow() != row || dlg.fgList->currentColumn() != col) {
+            const QRect cell = dlg.fgList->visualRect(dlg.fgList->model()->index(row, col));
+            QTest::mouseClick(dlg.fgList->viewport(), Qt::LeftButton, {}, cell.center());
+        }
+        QTest::keyClicks(dlg.fgList, text.left(1));
+        QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::qWait(20);
+    };
+    typeInto(1, 0, "[t2]");
+    QCOMPARE(dlg.fgList->item(1, 0)->text(), QString("[T2]"));
+    QCOMPARE(dlg.fgList->currentColumn(), 1);
+    typeInto(1, 1, "select 2");
+    QCOMPARE(dlg.fgList->item(1, 1)->text(), QString("SELECT 2"));
+    QCOMPARE(dlg.fgList->rowCount(), 3);
+    QCOMPARE(dlg.statusText(), QString());
+
+    typeInto(2, 0, "t3");
+    QCOMPARE(dlg.statusText(), QString("巨集名稱錯誤，要使用中括號"));
+    QVERIFY(dlg.fgList->item(2, 0)->text().isEmpty());
+    QLineEdit* editor = openEditor(dlg);
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), QString("t3"));
+    QCOMPARE(dlg.fgList->currentRow(), 2);
+    QCOMPARE(dlg.fgList->currentColumn(), 0);
+}
+
+// A name refused as Tab leaves it: the name's editor opens again with what
+// was typed and the message stays; the next cell, which Tab opened for a
+// moment, is not taken as it closes (its text stays as it was).
+void TestWidgets::macroEditorNameRefusedOnTab()
+{
+    QVERIFY(WriteMacroFile(MacroFilePath(gAppPath), {{"[T1]", "select 1"}}));
+    fmSetMacro dlg;
+    QVERIFY(showActive(dlg));
+    const QRect name = dlg.fgList->visualRect(dlg.fgList->model()->index(0, 0));
+    QTest::mouseClick(dlg.fgList->viewport(), Qt::LeftButton, {}, name.center());
+    QTest::keyClicks(dlg.fgList, "t");
+    QTest::keyClicks(QApplication::focusWidget(), "9");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::qWait(20);
+    QCOMPARE(dlg.statusText(), QString("巨集名稱錯誤，要使用中括號"));
+    QCOMPARE(dlg.fgList->item(0, 0)->text(), QString("[T1]"));
+    QCOMPARE(dlg.fgList->item(0, 1)->text(), QString("select 1"));
+    QLineEdit* editor = openEditor(dlg);
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), QString("t9"));
+    QCOMPARE(dlg.fgList->currentColumn(), 0);
 }
 
 void TestWidgets::macroEditorSaves()

@@ -1,0 +1,38 @@
+#include "ApartClicks.h"
+
+#include "dialogs/FlexGrid.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+
+namespace {
+void runQueued()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+} // namespace
+
+void ClickApart(QWidget* control)
+{
+    QTest::mousePress(control, Qt::LeftButton);
+    runQueued();
+    QTest::mouseRelease(control, Qt::LeftButton);
+    runQueued();
+}
+
+void ClickAwayFromEdit(FlexGrid* grid, QWidget* control, bool enter)
+{
+    if (enter) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        runQueued();
+        QVERIFY(grid->hasRefusedEdit());
+    }
+    QVERIFY(grid->isEditing());
+    for (int click = 0; click < 2 && control->window()->isVisible(); ++click)
+        ClickApart(control);
+    QVERIFY(control->window()->isHidden());
+    QVERIFY(!grid->isEditing());
+    QVERIFY(!grid->hasRefusedEdit());
+}
