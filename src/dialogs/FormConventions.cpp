@@ -165,6 +165,8 @@ public:
     {
         switch (e->type()) {
         case QEvent::KeyPress:
+            // A key between two clicks: they were no double click.
+            m_guarding = false;
             return o->isWidgetType() && key(static_cast<QWidget*>(o), static_cast<QKeyEvent*>(e));
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
@@ -217,6 +219,7 @@ private:
         if (e->type() == QEvent::MouseButtonPress) {
             m_lastPress.start();
             m_pressWindow = w->window();
+            m_pressClass = m_pressWindow->metaObject();
             m_pressAt = e->globalPosition().toPoint();
         }
         return false;
@@ -239,8 +242,12 @@ private:
         if (!m_guarding)
             return false;
         const QPoint d = e->globalPosition().toPoint() - m_guardAt;
-        if (d.manhattanLength() > QGuiApplication::styleHints()->startDragDistance())
+        if (d.manhattanLength() > QGuiApplication::styleHints()->startDragDistance()) {
+            // A press elsewhere: the double click is over.
+            if (e->type() != QEvent::MouseButtonRelease)
+                m_guarding = false;
             return false;
+        }
         // Its release goes with the press held back; the release of the
         // closing click itself needs no more.
         if (e->type() != QEvent::MouseButtonRelease)
@@ -255,6 +262,10 @@ private:
         if (!w->isWindow() || !qobject_cast<QDialog*>(w) || w != m_pressWindow || !m_lastPress.isValid()
             || m_lastPress.elapsed() > QGuiApplication::styleHints()->mouseDoubleClickInterval())
             return;
+        // A dialog deleted while it shows hides as the form it was no longer
+        // is: no click closed it, it goes with its owner.
+        if (w->metaObject() != m_pressClass)
+            return;
         m_guarding = true;
         m_guardAt = m_pressAt;
         m_guard = m_lastPress;
@@ -262,6 +273,7 @@ private:
 
     QElapsedTimer m_lastPress;
     QPointer<QWidget> m_pressWindow;
+    const QMetaObject* m_pressClass = nullptr;
     QPoint m_pressAt;
     bool m_guarding = false; // a click just closed a dialog
     QPoint m_guardAt;
