@@ -646,6 +646,8 @@ void FlexGrid::changeEvent(QEvent* e)
         for (FlexGridFrozenView* v : overlays())
             v->verticalHeader()->setDefaultSectionSize(h);
         updateFrozenGeometry();
+        // Texts measured in the old font would be cut in a larger one.
+        refitColumns();
     }
 }
 
@@ -768,7 +770,27 @@ void FlexGrid::autoSize(int col1, int col2)
             measure(r);
         for (const auto& l : longest[c - col1])
             measure(l.second);
-        m_model->setColWidth(c, PxToTwips(w + 12));
+        const int twips = PxToTwips(w + 12);
+        m_model->setColWidth(c, twips);
+        m_fittedTwips.insert(c, twips);
+    }
+}
+
+void FlexGrid::refitColumns()
+{
+    QList<int> fitted;
+    for (auto it = m_fittedTwips.cbegin(); it != m_fittedTwips.cend(); ++it)
+        if (it.key() < m_model->cols() && m_model->colWidth(it.key()) == it.value())
+            fitted.append(it.key());
+    m_fittedTwips.clear();
+    std::sort(fitted.begin(), fitted.end());
+    // Neighbouring columns in one pass over the rows.
+    for (qsizetype i = 0; i < fitted.size();) {
+        qsizetype j = i;
+        while (j + 1 < fitted.size() && fitted[j + 1] == fitted[j] + 1)
+            ++j;
+        autoSize(fitted[i], fitted[j]);
+        i = j + 1;
     }
 }
 

@@ -17,6 +17,7 @@
 // frozen rows and columns meet.
 #include <QColor>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QTableView>
 
 class GridModel;
@@ -74,7 +75,9 @@ public:
     // Fits the widths of columns col1..col2 (col2 < 0: col1 only) to their
     // texts, header included. Over many rows the widths come from a sample:
     // the first and last rows and each column's longest texts, so a grid of
-    // 200,000 rows is sized as fast as one of a few thousand.
+    // 200,000 rows is sized as fast as one of a few thousand. A column so
+    // fitted is fitted again when the grid's font changes, unless its width
+    // was set otherwise since.
     void autoSize(int col1, int col2 = -1);
     int rowHeight(int row) const;   // twips
     void setRowHeight(int row, int twips);
@@ -179,6 +182,9 @@ private:
     FlexGridFrozenView* overlayFor(const QModelIndex& index) const;
     void trackMouse(const QPoint& viewportPos);
     bool incrementalSearch(const QString& text);
+    // The columns autoSize fitted whose widths are still its own, fitted
+    // again in the grid's new font.
+    void refitColumns();
 
     GridModel* m_model = nullptr;
     FlexGridFrozenView* m_frozen = nullptr;
@@ -198,4 +204,5 @@ private:
     bool m_endRefusedEdit = false; // for the refusal under way only
     bool m_reopeningRefused = false; // the editor of a refused edit opens again
     QPersistentModelIndex m_refusedEdit; // the cell whose refused edit stands
+    QHash<int, int> m_fittedTwips; // column -> the width autoSize gave it
 };

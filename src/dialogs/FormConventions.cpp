@@ -166,10 +166,18 @@ public:
     {
         switch (e->type()) {
         case QEvent::KeyPress:
+            // A key between two clicks: they were no double click.
+            m_guarding = false;
             return o->isWidgetType() && key(static_cast<QWidget*>(o), static_cast<QKeyEvent*>(e));
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseButtonRelease:
+            // The window system hands a click to the window under the
+            // pointer, which gives the focus to the control under it before
+            // the control sees the click: the rest of a double click is held
+            // back there already, or it would take the focus below.
+            if (o->isWindowType())
+                return restOfClosingClick(static_cast<QMouseEvent*>(e));
             return o->isWidgetType() && mouse(static_cast<QWidget*>(o), static_cast<QMouseEvent*>(e));
         case QEvent::Hide:
             if (o->isWidgetType())
@@ -205,25 +213,25 @@ private:
         return w == window && qobject_cast<QDialog*>(w) && !windowFlag(w, kEscapeRole);
     }
 
-    // The dialog a click closed is known by the form it is, not by the
-    // object: the guard holds for the double-click time whether the dialog
-    // is only hidden or deleted as it closes (the timed notice unloads
-    // itself), and a form loaded again is that dialog shown again.
-    bool closedDialog(const QWidget* window) const
-    {
-        return window->metaObject() == m_guardClass && window->objectName() == m_guardName;
-    }
-
     bool mouse(QWidget* w, QMouseEvent* e)
     {
-        QWidget* window = w->window();
-        if (e->type() == QEvent::MouseButtonPress && !(m_guarding && closedDialog(window))) {
+        if (restOfClosingClick(e))
+            return true;
+        if (e->type() == QEvent::MouseButtonPress) {
             m_lastPress.start();
-            m_pressWindow = window;
-            m_pressClass = window->metaObject();
-            m_pressName = window->objectName();
+            m_pressWindow = w->window();
+            m_pressClass = m_pressWindow->metaObject();
             m_pressAt = e->globalPosition().toPoint();
         }
+        return false;
+    }
+
+    // The second press, the double click and the releases at the place where
+    // a click just closed a dialog, for the double-click time: they reach no
+    // window, neither the one that shows under the closed dialog nor a box
+    // shown in its place (a second notice, another message box).
+    bool restOfClosingClick(QMouseEvent* e)
+    {
         if (!m_guarding && !m_swallowing)
             return false;
         if (m_guarding && m_guard.elapsed() > QGuiApplication::styleHints()->mouseDoubleClickInterval())
@@ -232,13 +240,19 @@ private:
             m_swallowing = false;
             return true;
         }
-        if (!m_guarding || closedDialog(window))
+        if (!m_guarding)
             return false;
         const QPoint d = e->globalPosition().toPoint() - m_guardAt;
-        if (d.manhattanLength() > QGuiApplication::styleHints()->startDragDistance())
+        if (d.manhattanLength() > QGuiApplication::styleHints()->startDragDistance()) {
+            // A press elsewhere: the double click is over.
+            if (e->type() != QEvent::MouseButtonRelease)
+                m_guarding = false;
             return false;
-        // The rest of the double click that closed the dialog.
-        m_swallowing = true;
+        }
+        // Its release goes with the press held back; the release of the
+        // closing click itself needs no more.
+        if (e->type() != QEvent::MouseButtonRelease)
+            m_swallowing = true;
         if (e->type() == QEvent::MouseButtonDblClick)
             m_guarding = false;
         return true;
@@ -249,11 +263,11 @@ private:
         if (!w->isWindow() || !qobject_cast<QDialog*>(w) || w != m_pressWindow || !m_lastPress.isValid()
             || m_lastPress.elapsed() > QGuiApplication::styleHints()->mouseDoubleClickInterval())
             return;
-        // Known as it was pressed: a dialog hides also as it is destroyed,
-        // when it is no longer the form it was.
+        // A dialog deleted while it shows hides as the form it was no longer
+        // is: no click closed it, it goes with its owner.
+        if (w->metaObject() != m_pressClass)
+            return;
         m_guarding = true;
-        m_guardClass = m_pressClass;
-        m_guardName = m_pressName;
         m_guardAt = m_pressAt;
         m_guard = m_lastPress;
     }
@@ -261,11 +275,8 @@ private:
     QElapsedTimer m_lastPress;
     QPointer<QWidget> m_pressWindow;
     const QMetaObject* m_pressClass = nullptr;
-    QString m_pressName;
     QPoint m_pressAt;
-    bool m_guarding = false;
-    const QMetaObject* m_guardClass = nullptr; // the dialog a click just closed
-    QString m_guardName;
+    bool m_guarding = false; // a click just closed a dialog
     QPoint m_guardAt;
     QElapsedTimer m_guard;
     bool m_swallowing = false;

@@ -202,6 +202,8 @@ frmFgDate::frmFgDate(QWidget* parent)
     m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_grid->setFontName(QStringLiteral("Times New Roman"));
     m_grid->setFontSize(15.75);
+    m_grid->installEventFilter(this);
+    m_grid->viewport()->installEventFilter(this);
     m_grid->setFocus();
     connect(m_grid, &FlexGrid::click, this, &frmFgDate::fgCal_Click);
     connect(m_grid, &FlexGrid::keyDown, this, [this](int& code, int) {
@@ -241,8 +243,15 @@ void frmFgDate::DoCalendar(const QDate& d)
         }
     m_model->setRedraw(true);
     m_caption->setText(MonthCaption(d, gCalendar));
+    layOutDays();
+    m_model->setCurrentCell(dayRow, dayCol);
+}
 
-    const bool six = SpansSixRows(d);
+void frmFgDate::layOutDays()
+{
+    if (!m_current.isValid())
+        return;
+    const bool six = SpansSixRows(m_current);
     // The grid's inside (its frame is not part of the rows).
     const int inside = PxToTwips(m_grid->viewport()->height() + m_grid->horizontalHeader()->height());
     const int head = m_grid->rowHeight(0);
@@ -252,7 +261,6 @@ void frmFgDate::DoCalendar(const QDate& d)
     for (int c = 0; c < 7; ++c)
         m_grid->setColWidth(c, PxToTwips(m_grid->viewport()->width()) / 7);
     m_grid->setTopRow(1);
-    m_model->setCurrentCell(dayRow, dayCol);
 }
 
 void frmFgDate::prevMonth() { DoCalendar(m_current.addMonths(-1)); }
@@ -306,6 +314,14 @@ UiAnswer frmFgDate::answer() const
 
 bool frmFgDate::eventFilter(QObject* o, QEvent* e)
 {
+    // A new font (the operator's, applied to every window) makes the grid
+    // put every row back at its own height: the days are laid out again once
+    // the grid has taken the font, and again when its header's new height
+    // has resized the rows' area.
+    if (m_grid && o == m_grid && e->type() == QEvent::FontChange)
+        QMetaObject::invokeMethod(this, &frmFgDate::layOutDays, Qt::QueuedConnection);
+    else if (m_grid && o == m_grid->viewport() && e->type() == QEvent::Resize)
+        layOutDays();
     if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
         if (o == m_prev) {
             prevMonth();

@@ -78,6 +78,11 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // The week rows share the grid's height and the columns its width; again
+    // whenever the grid's font or size changes, so the days always cover the
+    // calendar.
+    void layOutDays();
+
     FlexGrid* m_grid = nullptr;
     GridModel* m_model = nullptr;
     QLabel* m_caption = nullptr;

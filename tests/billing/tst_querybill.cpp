@@ -405,6 +405,39 @@ private Q_SLOTS:
         QCOMPARE(fx.grid().rows(), 2);
     }
 
+    // The operator's font, which the main window applies to every window it
+    // owns, reaching the listed bills: every column shows its texts whole
+    // without a new query.
+    void columnsFitANewFont_data() { TestDb::addDatabaseRows(); }
+    void columnsFitANewFont()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture fx(kind);
+        QVERIFY2(fx.ok, qPrintable(fx.env.error()));
+        fmQueryBill& f = *fx.form;
+        fx.bill("O'Neil", "一店", 1000);
+        fx.bill("O'Neil", "四店", 123456, "未收", "EV", QDate(2024, 1, 31));
+        f.txtCorpName->setText("O'Neil");
+        QVERIFY(fx.showListed());
+        ApplyFontValues(&f, false, QString(), QStringLiteral("20"));
+        QCOMPARE(f.fgList->font().pointSizeF(), 20.0);
+        const QFontMetrics cells(f.fgList->font());
+        const QFontMetrics head(f.fgList->horizontalHeader()->font());
+        int checked = 0;
+        for (int c = 0; c < fx.grid().cols(); ++c) {
+            if (f.fgList->isColumnHidden(c) || f.fgList->columnWidth(c) == 0)
+                continue;
+            for (int r = 0; r < fx.grid().rows(); ++r) {
+                const QString t = fx.grid().textMatrix(r, c);
+                const int need = (r == 0 ? head : cells).horizontalAdvance(t);
+                QVERIFY2(f.fgList->columnWidth(c) >= need, qPrintable(QStringLiteral("%1 in column %2").arg(t).arg(c)));
+                ++checked;
+            }
+        }
+        QVERIFY(checked > 0);
+    }
+
     // The bill a button acts on is the one the operator sees highlighted:
     // nothing after a query or a sort, a click picks one row alone, Ctrl and
     // Shift extend.

@@ -34,6 +34,8 @@
 #include "dialogs/Twips.h"
 #include "dialogs/ElasticPanel.h"
 #include "dialogs/FlexGrid.h"
+#include "dialogs/MainForm.h"
+#include "dialogs/frmFgDate.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -76,6 +78,7 @@ private slots:
     void pagesOnFirstUse_data();
     void pagesOnFirstUse();
     void settingsPage();
+    void fontKeepsTheCalendarWhole();
     void exitAndClose();
     void backOfficeLinkStatus();
     void resultGridFreeze();
@@ -761,6 +764,43 @@ void TestMainWindow::pagesOnFirstUse()
         QVERIFY(m_w->console->cmdFont()->isVisible());
         QCOMPARE(m_w->page8()->fgMacro->grid()->rows(), 1 + int(m_w->console->macros().size()));
     }
+}
+
+// 設定 → 字型 → OK reaches the calendar the window owns: its days still lie
+// over the whole calendar, and a click low in it picks the day under it.
+void TestMainWindow::fontKeepsTheCalendarWhole()
+{
+    makeWindow();
+    gMainForm = m_w;
+    // Used once before the change, on March 2024 (six week rows; the 31st
+    // is a Sunday in the sixth), and left with 離開.
+    frmFgDate* cal = frmFgDate::instance();
+    QCOMPARE(cal->parentWidget(), m_w);
+    cal->prepare({{"date", QDate(2024, 3, 15)}});
+    cal->show();
+    QVERIFY(QTest::qWaitForWindowExposed(cal));
+    QTest::mouseClick(cal->cmdExit(), Qt::LeftButton);
+    QVERIFY(!cal->isVisible());
+    QVERIFY(m_w->tabPage->switchTo(MainWindow::PageSettings));
+    m_ui->answer("font", true, {{"name", ""}, {"size", 12}});
+    QTest::mouseClick(m_w->console->cmdFont(), Qt::LeftButton);
+    QCOMPARE(cal->fgCal()->font().pointSizeF(), 12.0);
+
+    // Opened again as every caller opens it: on the month it showed last.
+    cal->prepare({});
+    cal->show();
+    QVERIFY(QTest::qWaitForWindowExposed(cal));
+    QCoreApplication::processEvents();
+    FlexGrid* g = cal->fgCal();
+    QWidget* days = g->viewport();
+    const QRect lastWeek = g->visualRect(g->model()->index(g->grid()->qtRow(6), 0));
+    // The week rows end where the grid does, short of a few pixels of rounding.
+    QVERIFY2(lastWeek.bottom() >= days->height() - 8 && lastWeek.bottom() < days->height() + 2,
+             qPrintable(QStringLiteral("last week ends at %1 of %2").arg(lastWeek.bottom()).arg(days->height())));
+    QTest::mouseClick(days, Qt::LeftButton, {}, QPoint(lastWeek.center().x(), days->height() * 9 / 10));
+    QVERIFY(!cal->isVisible());
+    QCOMPARE(cal->answer().values.value("date").toDate(), QDate(2024, 3, 31));
+    gMainForm = nullptr;
 }
 
 void TestMainWindow::settingsPage()

@@ -1,6 +1,7 @@
 #include "core/GridModel.h"
 #include "dialogs/ElasticPanel.h"
 #include "dialogs/FlexGrid.h"
+#include "dialogs/FormConventions.h"
 #include "dialogs/KeyCodes.h"
 #include "dialogs/Twips.h"
 
@@ -25,6 +26,7 @@ private slots:
     void autoSearchAndTopRow();
     void widthsAndAutoSize();
     void autoSizeOverManyRows();
+    void fittedColumnsFitAgainInANewFont();
     void editChecks();
     void refusedEditKept();
     void refusedEditStands_data();
@@ -436,6 +438,36 @@ void TstFlexGrid::autoSizeOverManyRows()
     QVERIFY(g.columnWidth(1) >= fm.horizontalAdvance(last));
     QVERIFY(g.columnWidth(2) >= QFontMetrics(big).horizontalAdvance("yyyy"));
     QVERIFY(g.columnWidth(2) < fm.horizontalAdvance(last));
+}
+
+// The operator's font applied to a window whose list was fitted: the fitted
+// columns show their texts whole in the new font; a column given its own
+// width after fitting keeps it.
+void TstFlexGrid::fittedColumnsFitAgainInANewFont()
+{
+    QWidget form;
+    auto* g = new FlexGrid(&form);
+    g->setObjectName(QStringLiteral("fgList"));
+    g->resize(900, 300);
+    GridModel& m = *g->grid();
+    m.setFormatString(QStringLiteral("繳費單號|金額|備註"));
+    m.addRow({QStringLiteral("20250101A0001"), QStringLiteral("1,200"), QStringLiteral("x")});
+    m.addRow({QStringLiteral("20250131B0123"), QStringLiteral("34,500"), QStringLiteral("y")});
+    g->autoSize(0, 2);
+    g->setColWidth(2, 600);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    ApplyFontValues(&form, false, QString(), QStringLiteral("20"));
+    QCOMPARE(g->font().pointSizeF(), 20.0);
+    const QFontMetrics cells(g->font());
+    const QFontMetrics head(g->horizontalHeader()->font());
+    for (int c = 0; c < 2; ++c) {
+        QVERIFY2(g->columnWidth(c) >= head.horizontalAdvance(m.textMatrix(0, c)), qPrintable(m.textMatrix(0, c)));
+        for (int r = 1; r < m.rows(); ++r)
+            QVERIFY2(g->columnWidth(c) >= cells.horizontalAdvance(m.textMatrix(r, c)), qPrintable(m.textMatrix(r, c)));
+    }
+    QCOMPARE(g->colWidth(2), 600);
 }
 
 void TstFlexGrid::editChecks()

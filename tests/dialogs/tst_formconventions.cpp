@@ -9,7 +9,9 @@
 #include "dialogs/KeyCodes.h"
 #include "dialogs/MainForm.h"
 #include "dialogs/NamedWidgets.h"
+#include "dialogs/RealUi.h"
 #include "dialogs/frmMsg.h"
+#include "core/Ui.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -109,6 +112,8 @@ private slots:
     void restOfADoubleClickStaysInItsDialog();
     void restOfADoubleClickStaysInADeletedDialog_data();
     void restOfADoubleClickStaysInADeletedDialog();
+    void restOfADoubleClickFromTheWindowSystem_data();
+    void restOfADoubleClickFromTheWindowSystem();
     void sharedDialogShowsOverTheAskingWindow();
 
 private:
@@ -663,6 +668,154 @@ void TstFormConventions::restOfADoubleClickStaysInADeletedDialog()
     QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
     QTest::mouseClick(target, Qt::LeftButton, {}, there);
     QCOMPARE(presses.n, 1);
+}
+
+namespace {
+// A click as the window system hands it over: to the window under the
+// pointer (the box in front where it lies there, else the window below),
+// with times of its own, so two presses close together make a double click.
+struct WindowSystemMouse {
+    QWidget* below = nullptr;
+    ulong time = 0;
+    QWindow* windowAt(const QPoint& global) const
+    {
+        QWidget* box = QApplication::activeModalWidget();
+        if (box && box->isVisible() && box->frameGeometry().contains(global))
+            return box->windowHandle();
+        return below->windowHandle();
+    }
+    void send(const QPoint& global, QEvent::Type type, ulong at)
+    {
+        QWindow* w = windowAt(global);
+        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+        qt_handleMouseEvent(w, w->mapFromGlobal(global), global, held, Qt::LeftButton, type, {}, int(at));
+    }
+    // The first click now, the second gapMs later and moved by off.
+    void doubleClick(const QPoint& global, int gapMs, const QPoint& off)
+    {
+        time += 100000;
+        const ulong first = time;
+        send(global, QEvent::MouseButtonPress, first);
+        send(global, QEvent::MouseButtonRelease, first + 20);
+        QTimer::singleShot(gapMs, [this, global, first, gapMs, off] {
+            send(global + off, QEvent::MouseButtonPress, first + gapMs);
+            send(global + off, QEvent::MouseButtonRelease, first + gapMs + 20);
+            secondDone = true;
+        });
+    }
+    bool secondDone = false;
+};
+}
+
+// Under a real window system the second press of a double click goes to the
+// window under the pointer once the box its first click closed is gone: it
+// must neither move the focus there (the note grid taking it from an open
+// editor, the ADSL box), select a row, nor close or press the box of the
+// same kind that the same operation shows next in its place.
+void TstFormConventions::restOfADoubleClickFromTheWindowSystem_data()
+{
+    QTest::addColumn<QString>("kind"); // "notice", or "box": a message box closed with its OK
+    QTest::addColumn<bool>("again"); // the operation shows a box of that kind next
+    QTest::addColumn<bool>("overGrid"); // the note grid below, else a text box
+    QTest::addColumn<int>("gap"); // ms between the two clicks
+    QTest::addColumn<bool>("moved"); // the hand moved a little between them
+    QTest::newRow("notice over the grid, 80 ms") << "notice" << false << true << 80 << false;
+    QTest::newRow("notice over the grid, 200 ms") << "notice" << false << true << 200 << false;
+    QTest::newRow("notice over a text box, 80 ms") << "notice" << false << false << 80 << false;
+    QTest::newRow("notice over a text box, 200 ms") << "notice" << false << false << 200 << false;
+    QTest::newRow("a second notice next") << "notice" << true << true << 80 << true;
+    QTest::newRow("a message box next to one") << "box" << true << false << 200 << false;
+}
+
+void TstFormConventions::restOfADoubleClickFromTheWindowSystem()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, again);
+    QFETCH(bool, overGrid);
+    QFETCH(int, gap);
+    QFETCH(bool, moved);
+    // A second press a little further off than a double click of the window
+    // system's own, still within the place of the first.
+    const QPoint off(moved ? QGuiApplication::styleHints()->mouseDoubleClickDistance() + 2 : 0, 0);
+    QVERIFY(off.manhattanLength() <= QGuiApplication::styleHints()->startDragDistance());
+    RealUi::install();
+    // The window below fills the screen: a box shows over it, its text box
+    // or its grid under the box's middle.
+    QDialog below;
+    below.setGeometry(below.screen()->availableGeometry());
+    auto* l = new QVBoxLayout(&below);
+    auto* txtFirst = new QLineEdit(&below);
+    txtFirst->setObjectName(QStringLiteral("txtFirst"));
+    l->addWidget(txtFirst);
+    auto* grid = new FlexGrid(&below);
+    grid->grid()->setCols(3);
+    grid->grid()->setRows(80);
+    for (int r = 1; r < 80; ++r)
+        grid->grid()->setTextMatrix(r, 1, QString::number(r));
+    auto* txtADSL = new QLineEdit(&below);
+    txtADSL->setObjectName(QStringLiteral("txtADSL"));
+    if (!overGrid)
+        txtADSL->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    l->addWidget(overGrid ? static_cast<QWidget*>(grid) : txtADSL, 1);
+    l->addWidget(overGrid ? static_cast<QWidget*>(txtADSL) : grid);
+    QWidget* target = overGrid ? grid->viewport() : static_cast<QWidget*>(txtADSL);
+    PressCounter presses;
+    target->installEventFilter(&presses);
+    gMainForm = &below;
+    below.show();
+    below.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&below));
+    txtFirst->setFocus();
+    grid->grid()->setCurrentCell(1, 1);
+
+    auto show = [](const QString& kind) {
+        if (kind == QLatin1String("notice"))
+            frmMsg::SHOWMSG(QStringLiteral("請先指定記錄人"), 10);
+        else if (kind == QLatin1String("box"))
+            Ui::instance().run({QStringLiteral("warning"), {{QStringLiteral("text"), QStringLiteral("存檔失敗")}}});
+    };
+    // The clerk double-clicks the first box as soon as it is up; the box the
+    // operation shows next is looked at once the rest of the click is in,
+    // then closed.
+    WindowSystemMouse mouse;
+    mouse.below = &below;
+    QPointer<QWidget> firstBox;
+    bool clicked = false;
+    bool nextOpenAfterTheClick = false;
+    QTimer poll;
+    poll.setInterval(0);
+    connect(&poll, &QTimer::timeout, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box || !box->isVisible() || box == &below)
+            return;
+        if (!clicked) {
+            clicked = true;
+            firstBox = box;
+            QWidget* on = box->findChild<QPushButton*>();
+            if (auto* n = qobject_cast<frmMsg*>(box))
+                on = n->txtMsg()->viewport();
+            mouse.doubleClick(on->mapToGlobal(on->rect().center()), gap, off);
+        } else if (box != firstBox && mouse.secondDone) {
+            nextOpenAfterTheClick = true;
+            box->close();
+        }
+    });
+    poll.start();
+    show(kind);
+    QVERIFY(!firstBox || !firstBox->isVisible());
+    if (again)
+        show(kind);
+    QTRY_VERIFY(mouse.secondDone);
+    QCoreApplication::processEvents();
+    poll.stop();
+    gMainForm = nullptr;
+
+    if (again)
+        QVERIFY2(nextOpenAfterTheClick, "the box shown next took the rest of the double click");
+    QCOMPARE(presses.n, 0);
+    QCOMPARE(below.focusWidget(), txtFirst);
+    QCOMPARE(grid->grid()->row(), 1);
+    Ui::install(nullptr);
 }
 
 // A shared dialog shows over the window that asks for it (the active one),

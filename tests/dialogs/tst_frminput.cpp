@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QStyleHints>
 #include <QTest>
 #include <functional>
 
@@ -118,6 +119,10 @@ private Q_SLOTS:
     // A proposal with CR LF line breaks (a note from the database) comes back with them.
     void crlfProposalKept()
     {
+        // The box before this one was closed with its OK just now: a click
+        // there within the double-click time is the rest of a double click,
+        // which no box shown next takes.
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
         frmInput box;
         QString out;
         Operator op(&box, [](frmInput* b) { QTest::mouseClick(b->cmdOK(), Qt::LeftButton); });
