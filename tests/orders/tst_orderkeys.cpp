@@ -227,6 +227,70 @@ private Q_SLOTS:
         QVERIFY(form.elaMsg->caption().isEmpty());
     }
 
+    // Why a quantity was refused leaves the status line once a quantity is
+    // taken in its editor, or when Esc gives the refused one up.
+    void refusedQuantityMessageLeaves_data()
+    {
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("then"); // typed over the refused text with Enter; "" for Esc
+        QTest::addColumn<QString>("qty");
+        QTest::newRow("letters, then Esc") << "10"
+                                           << "abc"
+                                           << "數量只可以為數字"
+                                           << ""
+                                           << "";
+        QTest::newRow("letters, then mended") << "10"
+                                              << "abc"
+                                              << "數量只可以為數字"
+                                              << "3"
+                                              << "3";
+        QTest::newRow("amount past its column, then Esc") << "9"
+                                                          << "2147483647"
+                                                          << "金額超出範圍"
+                                                          << ""
+                                                          << "";
+        QTest::newRow("amount past its column, then mended") << "9"
+                                                             << "2147483647"
+                                                             << "金額超出範圍"
+                                                             << "2"
+                                                             << "2";
+    }
+    void refusedQuantityMessageLeaves()
+    {
+        QFETCH(QString, price);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(QString, then);
+        QFETCH(QString, qty);
+        CentralFixture f(*m_env, ScratchDb::SQLite);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        f.code(QStringLiteral("ProdList"), QStringLiteral("P01"), QStringLiteral("item 1"), price);
+        fmOrder form(*f.conn);
+        form.loadNew(QStringLiteral("A"), QStringLiteral("S1"), QString(), QString());
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        typeQuantity(form, 1, typed);
+        QCOMPARE(form.elaMsg->caption(), message);
+        QVERIFY(form.fgList->isEditing());
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor);
+        if (then.isEmpty()) {
+            QTest::keyClick(editor, Qt::Key_Escape);
+        } else {
+            editor->selectAll();
+            QTest::keyClicks(editor, then);
+            QTest::keyClick(editor, Qt::Key_Return);
+        }
+        settle();
+        QVERIFY(!form.fgList->isEditing());
+        QVERIFY(form.isVisible());
+        QCOMPARE(form.grid().textMatrix(1, ColQty), qty);
+        QCOMPARE(form.elaMsg->caption(), QString());
+    }
+
     // A refused quantity stands in its editor: 新增 or 更新 writes nothing
     // and says the refusal again. Esc in that editor puts the cell back and
     // ends the refusal: the order is saved with its other lines.
