@@ -3,6 +3,7 @@
 // the save with its refusals and notices, and offscreen from the opening to
 // the slip in the preview.
 #include "TestEnv.h"
+#include "TypedKeys.h"
 #include "app/Globals.h"
 #include "billing/BillSlip.h"
 #include "billing/BillingOpeners.h"
@@ -379,15 +380,9 @@ private Q_SLOTS:
         QVERIFY(b);
         b->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), b);
-        b->selectAll();
-        QTest::keyClicks(b, bad);
-        QTest::keyClick(b, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), b);
+        QVERIFY(!TypeOverAndLeave(b, bad));
         QCOMPARE(f.elaMsg->caption(), refusal);
-        QTest::keyClick(b, Qt::Key_Backspace); // the refused text is selected
-        QTest::keyClicks(b, good);
-        QTest::keyClick(b, Qt::Key_Tab);
-        QVERIFY(QApplication::focusWidget() != b);
+        QVERIFY(TypeOverAndLeave(b, good));
         QCOMPARE(f.elaMsg->caption(), QString());
     }
 

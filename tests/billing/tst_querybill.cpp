@@ -3,6 +3,7 @@
 // the settlement moves and the invoice number, the reprint and the list
 // report; the opener and the sales-slip button's request.
 #include "TestEnv.h"
+#include "TypedKeys.h"
 #include "app/Globals.h"
 #include "billing/BillSlip.h"
 #include "billing/BillingOpeners.h"
@@ -775,13 +776,7 @@ private Q_SLOTS:
         if (f.fgList->isEditing()) {
             auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
             QVERIFY(editor && f.fgList->isAncestorOf(editor));
-            if (then.isEmpty()) {
-                QTest::keyClick(editor, Qt::Key_Escape);
-            } else {
-                editor->selectAll();
-                QTest::keyClicks(editor, then);
-                QTest::keyClick(editor, Qt::Key_Return);
-            }
+            TypeOverOrGiveUp(editor, then);
             QCoreApplication::processEvents();
         } else {
             QVERIFY(!then.isEmpty());

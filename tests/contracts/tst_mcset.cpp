@@ -17,6 +17,7 @@
 #include "ScriptedUi.h"
 #include "TestDb.h"
 #include "TestEnv.h"
+#include "TypedKeys.h"
 
 #include <QApplication>
 #include <QDate>
@@ -556,14 +557,9 @@ private Q_SLOTS:
         QVERIFY(b);
         b->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), b);
-        QTest::keyClicks(b, bad);
-        QTest::keyClick(b, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), b);
+        QVERIFY(!TypeOverAndLeave(b, bad));
         QCOMPARE(form.elaMsg->caption(), refusal);
-        QTest::keyClick(b, Qt::Key_Backspace); // the refused text is selected
-        QTest::keyClicks(b, good);
-        QTest::keyClick(b, Qt::Key_Tab);
-        QVERIFY(QApplication::focusWidget() != b);
+        QVERIFY(TypeOverAndLeave(b, good));
         QCOMPARE(form.elaMsg->caption(), QString());
         form.hide();
     }

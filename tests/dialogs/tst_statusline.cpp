@@ -2,6 +2,7 @@
 #include "dialogs/FormConventions.h"
 #include "dialogs/StatusLine.h"
 #include "ScriptedUi.h"
+#include "TypedKeys.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -71,15 +72,11 @@ private Q_SLOTS:
         QVERIFY(f.show());
         f.box->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), f.box);
-        QTest::keyClicks(f.box, QStringLiteral("12a"));
-        QTest::keyClick(f.box, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), f.box);
+        QVERIFY(!TypeOverAndLeave(f.box, QStringLiteral("12a")));
         QCOMPARE(f.panel->caption(), kRefusal);
         if (laterMessage)
             DispElaMsg(*f.panel, kLater);
-        QTest::keyClick(f.box, Qt::Key_Backspace); // the text is selected: typed over
-        QTest::keyClicks(f.box, QStringLiteral("12"));
-        QTest::keyClick(f.box, Qt::Key_Tab);
+        QVERIFY(TypeOverAndLeave(f.box, QStringLiteral("12")));
         QCOMPARE(QApplication::focusWidget(), f.next);
         QCOMPARE(f.panel->caption(), laterMessage ? kLater : QString());
     }

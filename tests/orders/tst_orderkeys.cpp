@@ -18,6 +18,7 @@
 #include "ScriptedUi.h"
 #include "TestDb.h"
 #include "TestEnv.h"
+#include "TypedKeys.h"
 
 #include <QApplication>
 #include <QDate>
@@ -277,13 +278,7 @@ private Q_SLOTS:
         QVERIFY(form.fgList->isEditing());
         auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         QVERIFY(editor);
-        if (then.isEmpty()) {
-            QTest::keyClick(editor, Qt::Key_Escape);
-        } else {
-            editor->selectAll();
-            QTest::keyClicks(editor, then);
-            QTest::keyClick(editor, Qt::Key_Return);
-        }
+        TypeOverOrGiveUp(editor, then);
         settle();
         QVERIFY(!form.fgList->isEditing());
         QVERIFY(form.isVisible());
