@@ -66,6 +66,15 @@ bool showOrder(fmOrder& form, const QString& orderNo)
     return QTest::qWaitForWindowActive(&form);
 }
 
+// 訂購耗材 for store S1 of company A: a new order on its window, shown in front.
+bool showNewOrder(fmOrder& form)
+{
+    form.loadNew(QStringLiteral("A"), QStringLiteral("S1"), QString(), QString());
+    form.show();
+    form.activateWindow();
+    return QTest::qWaitForWindowActive(&form);
+}
+
 // Two products, and an order of 5 of the first for each of the companies A
 // and B, saved as the day's -001 and -002; false when one was not saved.
 bool saveOrdersOfAAndB(CentralFixture& f)
@@ -205,10 +214,7 @@ private Q_SLOTS:
         f.code(QStringLiteral("ProdList"), QStringLiteral("P01"), QStringLiteral("item 1"), price);
         f.code(QStringLiteral("ProdList"), QStringLiteral("P02"), QStringLiteral("item 2"), QStringLiteral("10"));
         fmOrder form(*f.conn);
-        form.loadNew(QStringLiteral("A"), QStringLiteral("S1"), QString(), QString());
-        form.show();
-        form.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QVERIFY(showNewOrder(form));
         typeQuantity(form, 1, typed);
         QVERIFY(form.fgList->isEditing());
         auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
@@ -269,10 +275,7 @@ private Q_SLOTS:
         QVERIFY2(f.ok, qPrintable(m_env->error()));
         f.code(QStringLiteral("ProdList"), QStringLiteral("P01"), QStringLiteral("item 1"), price);
         fmOrder form(*f.conn);
-        form.loadNew(QStringLiteral("A"), QStringLiteral("S1"), QString(), QString());
-        form.show();
-        form.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QVERIFY(showNewOrder(form));
         typeQuantity(form, 1, typed);
         QCOMPARE(form.elaMsg->caption(), message);
         QVERIFY(form.fgList->isEditing());
