@@ -13,6 +13,8 @@
 #include <QUrl>
 #include <QVariant>
 
+#include <algorithm>
+
 namespace {
 
 int lastSeparator(const QString& path)
@@ -43,6 +45,32 @@ QString GetFileNameNoExt(const QString& path)
 {
     const int p = path.lastIndexOf(QLatin1Char('.'));
     return p < 0 ? path : path.left(p);
+}
+
+QString FilterSuffix(const QString& fileType)
+{
+    QString patterns = fileType;
+    const qsizetype open = fileType.lastIndexOf(QLatin1Char('('));
+    const qsizetype close = fileType.lastIndexOf(QLatin1Char(')'));
+    if (open >= 0 && close > open)
+        patterns = fileType.mid(open + 1, close - open - 1);
+    else if (fileType.contains(QLatin1Char('|')))
+        patterns = fileType.section(QLatin1Char('|'), 1, 1);
+    static const QRegularExpression split(QStringLiteral("[;\\s]+"));
+    const QString first = patterns.split(split, Qt::SkipEmptyParts).value(0);
+    static const QRegularExpression oneExtension(QStringLiteral("^\\*\\.([^*?.\\[\\]]+)$"));
+    const QRegularExpressionMatch m = oneExtension.match(first);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+QString SavedFileName(const QString& path, const QString& fileType)
+{
+    const QString suffix = FilterSuffix(fileType);
+    const qsizetype sep = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    const QString name = path.mid(sep + 1);
+    if (suffix.isEmpty() || name.isEmpty() || name.contains(QLatin1Char('.')))
+        return path;
+    return path + QLatin1Char('.') + suffix;
 }
 
 bool DirExists(const QString& path)

@@ -9,6 +9,14 @@ class QObject;
 QString GetPath(const QString& path);          // folder part, no closing separator
 QString GetFileName(const QString& path);      // the part after the last separator
 QString GetFileNameNoExt(const QString& path); // the path without its last "." and what follows
+// The extension a file type of a file dialog stands for: "csv" for
+// "csv檔案(*.csv)" or "csv檔案|*.csv", from its first pattern; empty when
+// that pattern names no one extension ("所有檔案(*)", "*.*").
+QString FilterSuffix(const QString& fileType);
+// The file a save dialog writes for the path given and the type chosen: a
+// name without an extension (no ".") gets the type's, as the desktop's own
+// save dialogs do.
+QString SavedFileName(const QString& path, const QString& fileType);
 bool DirExists(const QString& path);           // an existing folder
 bool FileExists(const QString& path);          // an existing file that is not a folder
 QString AddSep(const QString& path, const QString& separator);

@@ -1,5 +1,7 @@
 #include "core/Ui.h"
 
+#include "core/FileUtil.h"
+
 namespace {
 class SilentUi final : public Ui {
 public:
@@ -59,7 +61,17 @@ QString AskOpenFileName(const QString& title, const QString& dir, const QString&
 
 QString AskSaveFileName(const QString& title, const QString& dir, const QString& filter)
 {
-    return askPath("saveFile", title, dir, filter);
+    const UiAnswer a = Ui::instance().run(
+        {QStringLiteral("saveFile"),
+         {{QStringLiteral("title"), title}, {QStringLiteral("dir"), dir}, {QStringLiteral("filter"), filter}}});
+    if (!a.ok)
+        return QString();
+    // A dialog that does not say which type was chosen left the first one.
+    QString firstType = filter.section(QStringLiteral(";;"), 0, 0);
+    if (!filter.contains(QStringLiteral(";;")) && filter.contains(QLatin1Char('|')))
+        firstType = filter.section(QLatin1Char('|'), 0, 1);
+    return SavedFileName(a.values.value(QStringLiteral("path")).toString(),
+                         a.values.value(QStringLiteral("filter"), firstType).toString());
 }
 
 QString AskFolder(const QString& title, const QString& dir)

@@ -45,6 +45,9 @@ int CriticalBox(const QString& title, const QString& text);
 // "text", "default" "yes" or "no", the button Enter presses): true for Yes.
 bool YesNoBox(const QString& title, const QString& text, bool defaultYes = false);
 QString AskOpenFileName(const QString& title, const QString& dir, const QString& filter);
+// The answer's "path", and its "filter" (the file type chosen, the first
+// of filter when the answer names none): a name without an extension gets
+// the chosen type's.
 QString AskSaveFileName(const QString& title, const QString& dir, const QString& filter);
 QString AskFolder(const QString& title, const QString& dir);
 // The confirmation box (request "frmSure"): true only when the operator

@@ -43,6 +43,9 @@ public:
         connect(this, &QAbstractItemDelegate::closeEditor, grid, [grid](QWidget* editor, EndEditHint hint) {
             if (hint == RevertModelCache && grid->isEditorOf(editor, grid->m_refusedEdit))
                 grid->m_refusedEdit = QPersistentModelIndex();
+            // An edit given up: what was said of a refused value no longer holds.
+            if (hint == RevertModelCache)
+                grid->m_refusals.withdraw();
         });
     }
 
@@ -54,12 +57,19 @@ public:
         const QPersistentModelIndex index(cell);
         const int row = m_grid->m_model->gridRow(index.row());
         bool cancel = false;
-        m_grid->m_endRefusedEdit = false;
-        emit m_grid->validateEdit(row, index.column(), text, cancel);
-        const bool endEdit = std::exchange(m_grid->m_endRefusedEdit, false) || m_leavingUnchecked;
-        if (!index.isValid())
+        bool endEdit = false;
+        bool cellGone = false;
+        // The owner's messages on a refusal stand until an edit is taken.
+        const bool taken = m_grid->m_refusals.run([&] {
+            m_grid->m_endRefusedEdit = false;
+            emit m_grid->validateEdit(row, index.column(), text, cancel);
+            endEdit = std::exchange(m_grid->m_endRefusedEdit, false) || m_leavingUnchecked;
+            cellGone = !index.isValid();
+            return !cellGone && !cancel && model->setData(index, text, Qt::EditRole);
+        });
+        if (cellGone)
             return;
-        if (cancel || !model->setData(index, text, Qt::EditRole)) {
+        if (!taken) {
             // Refused: where the owner asks for it, the cell goes back into
             // edit with what was typed.
             if (m_grid->m_keepRefusedEdit && !endEdit) {
@@ -885,6 +895,7 @@ bool FlexGrid::isEditing() const
 void FlexGrid::cancelEdit()
 {
     m_refusedEdit = QPersistentModelIndex();
+    m_refusals.withdraw();
     if (QWidget* editor = indexWidget(currentIndex()))
         closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
     for (FlexGridFrozenView* v : overlays())

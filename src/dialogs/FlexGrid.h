@@ -15,6 +15,8 @@
 // view when it scrolls up and down the same way: a view over the top edge
 // that scrolls sideways with the main one, and one over the corner where
 // frozen rows and columns meet.
+#include "dialogs/StatusLine.h"
+
 #include <QColor>
 #include <QElapsedTimer>
 #include <QHash>
@@ -205,4 +207,5 @@ private:
     bool m_reopeningRefused = false; // the editor of a refused edit opens again
     QPersistentModelIndex m_refusedEdit; // the cell whose refused edit stands
     QHash<int, int> m_fittedTwips; // column -> the width autoSize gave it
+    RefusalMessages m_refusals; // what the owner said of refused edits
 };

@@ -621,14 +621,17 @@ FieldCheck* FieldCheck::attach(QWidget* box, Check check)
 
 bool FieldCheck::validate()
 {
-    if (m_check(m_box))
-        return true;
-    s_refusing = true;
-    m_box->setFocus(Qt::OtherFocusReason);
-    SelAllText(m_box);
-    s_refusing = false;
-    emit refused(m_box);
-    return false;
+    // Why the value was refused holds until the box's value is accepted.
+    return m_refusals.run([this] {
+        if (m_check(m_box))
+            return true;
+        s_refusing = true;
+        m_box->setFocus(Qt::OtherFocusReason);
+        SelAllText(m_box);
+        s_refusing = false;
+        emit refused(m_box);
+        return false;
+    });
 }
 
 bool FieldCheck::eventFilter(QObject* o, QEvent* e)

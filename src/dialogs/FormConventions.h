@@ -8,6 +8,8 @@
 // Controls are told apart as the forms name them: "txt" text box, "cbo"
 // combo box, "opt" option button, "chk" check box (object name prefix,
 // lower case). A control's "Tag" is the dynamic property of that name.
+#include "dialogs/StatusLine.h"
+
 #include <QObject>
 #include <QPointer>
 #include <functional>
@@ -87,6 +89,7 @@ private:
     QWidget* m_box;
     Check m_check;
     QObject* m_blockMouse = nullptr; // the control clicked while refusing
+    RefusalMessages m_refusals;
 };
 
 // The window of a control disabled and the hourglass shown for the length

@@ -1,6 +1,7 @@
 #include "dialogs/RealUi.h"
 
 #include "app/Globals.h"
+#include "core/FileUtil.h"
 #include "core/FormOpeners.h"
 #include "dialogs/FormWindows.h"
 #include "dialogs/SharedDialogs.h"
@@ -86,8 +87,19 @@ void addBuiltIns(QHash<QString, RealUi::Handler>& h)
     });
     h.insert(QStringLiteral("saveFile"), [](const UiRequest& r) {
         const AskedBy asker;
-        return pathAnswer(QFileDialog::getSaveFileName(asker.window(), arg(r, "title"), arg(r, "dir"),
-                                                       RealUi::fileDialogFilter(arg(r, "filter"))));
+        QFileDialog dialog(asker.window(), arg(r, "title"), arg(r, "dir"), RealUi::fileDialogFilter(arg(r, "filter")));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        // The dialog itself puts the chosen type's extension on a name typed
+        // without one, so it asks before replacing the file really written.
+        dialog.setDefaultSuffix(FilterSuffix(dialog.selectedNameFilter()));
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                         [&dialog](const QString& type) { dialog.setDefaultSuffix(FilterSuffix(type)); });
+        if (dialog.exec() != QDialog::Accepted)
+            return UiAnswer{};
+        UiAnswer a = pathAnswer(dialog.selectedFiles().value(0));
+        if (a.ok)
+            a.values.insert(QStringLiteral("filter"), dialog.selectedNameFilter());
+        return a;
     });
     h.insert(QStringLiteral("folder"), [](const UiRequest& r) {
         const AskedBy asker;

@@ -365,15 +365,21 @@ void fmOrder::fgList_DblClick()
     const int row = g.row();
     if (row < g.fixedRows() || row >= g.rows() || g.col() != ColQty)
         return;
-    if (m_data->priceTooFine(row)) {
-        showMessage(QStringLiteral("單價超過兩位小數,請先修正耗材價格"));
-        return;
-    }
-    MoneyRules::ColumnFit fit = MoneyRules::ColumnFit::Fits;
-    if (m_data->packClick(row, &fit))
-        CalTotalAmt();
-    else if (fit != MoneyRules::ColumnFit::Fits)
-        showMessage(QuantityRefusal(QString(), fit));
+    // Why a pack was refused holds until a pack is taken.
+    m_packRefusals.run([&] {
+        if (m_data->priceTooFine(row)) {
+            showMessage(QStringLiteral("單價超過兩位小數,請先修正耗材價格"));
+            return false;
+        }
+        MoneyRules::ColumnFit fit = MoneyRules::ColumnFit::Fits;
+        if (m_data->packClick(row, &fit)) {
+            CalTotalAmt();
+            return true;
+        }
+        if (fit != MoneyRules::ColumnFit::Fits)
+            showMessage(QuantityRefusal(QString(), fit));
+        return false;
+    });
 }
 
 // ---- header fields -----------------------------------------------------------

@@ -7,6 +7,7 @@
 // The static operations make or take the window, run the steps before the
 // modal show (loadNew / loadOrder, which tests call alone) and show it.
 #include "core/Money.h"
+#include "dialogs/StatusLine.h"
 #include "records/fdPM_H.h"
 
 #include <QDialog>
@@ -105,4 +106,5 @@ private:
     QString m_mark = QStringLiteral("[]");
     PM_HRec m_loaded; // the order as read, for what the form does not show
     QString m_refusal; // what the status line said of the refused quantity
+    RefusalMessages m_packRefusals; // what the status line said of a refused pack
 };

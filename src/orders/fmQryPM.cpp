@@ -232,6 +232,8 @@ Criteria fmQryPM::criteria() const
 
 void fmQryPM::cmdQry_Click()
 {
+    // What was said of the last list or order no longer holds for a new one.
+    elaMsg->setCaption(QString());
     const QryPMData::Totals t = QryPMData::runQuery(m_conn, *fgOrder->grid(), criteria());
     if (t.ok && t.rows == 0)
         showMessage(QStringLiteral("無資料"));

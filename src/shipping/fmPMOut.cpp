@@ -220,6 +220,8 @@ void fmPMOut::chkAutoGAVO_Click()
 
 void fmPMOut::cmdQry_Click()
 {
+    // What was said of the last list (a posting done) no longer holds for a new one.
+    elaMsg->setCaption(QString());
     const QString planned = txtOrderDate->text().trimmed().isEmpty() ? QString() : DBDateSave(txtOrderDate->text());
     bool failed = false;
     const bool listed = m_posting->query(m_central, planned, &failed);

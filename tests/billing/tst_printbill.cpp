@@ -3,6 +3,7 @@
 // the save with its refusals and notices, and offscreen from the opening to
 // the slip in the preview.
 #include "TestEnv.h"
+#include "TypedKeys.h"
 #include "app/Globals.h"
 #include "billing/BillSlip.h"
 #include "billing/BillingOpeners.h"
@@ -17,6 +18,7 @@
 #include "printing/ReportPrinter.h"
 #include "printing/frmVSPBlank.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -336,6 +338,52 @@ private Q_SLOTS:
         f.txtDueDate->setText(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
         QVERIFY(check(f.txtDueDate)->validate());
         QCOMPARE(f.txtDueDate->text(), QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
+    }
+
+    // Why a box's value was refused leaves the status line once the box
+    // takes a mended value.
+    void mendedBoxClearsItsRefusal_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("bad");
+        QTest::addColumn<QString>("good");
+        QTest::addColumn<QString>("refusal");
+        const QString today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+        QTest::newRow("amount") << "txtPayAmt"
+                                << "20001"
+                                << "200"
+                                << "繳費金額不可超過2萬元";
+        QTest::newRow("first month") << "txtBillMonthB"
+                                     << "202413"
+                                     << "202412"
+                                     << "帳單年月(起)格式錯誤";
+        QTest::newRow("zip") << "txtZIP"
+                             << "10A"
+                             << "10491"
+                             << "郵遞區號必需為數字";
+        QTest::newRow("due date") << "txtDueDate"
+                                  << "20250" << today << "繳費期限格式錯誤";
+    }
+    void mendedBoxClearsItsRefusal()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, bad);
+        QFETCH(QString, good);
+        QFETCH(QString, refusal);
+        Fixture fx(ScratchDb::SQLite);
+        fmPrintBill f(fx.conn());
+        f.setToday(QDate::currentDate());
+        f.show();
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        auto* b = f.findChild<QLineEdit*>(box);
+        QVERIFY(b);
+        b->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), b);
+        QVERIFY(!TypeOverAndLeave(b, bad));
+        QCOMPARE(f.elaMsg->caption(), refusal);
+        QVERIFY(TypeOverAndLeave(b, good));
+        QCOMPARE(f.elaMsg->caption(), QString());
     }
 
     void opener()

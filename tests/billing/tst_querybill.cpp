@@ -3,6 +3,7 @@
 // the settlement moves and the invoice number, the reprint and the list
 // report; the opener and the sales-slip button's request.
 #include "TestEnv.h"
+#include "TypedKeys.h"
 #include "app/Globals.h"
 #include "billing/BillSlip.h"
 #include "billing/BillingOpeners.h"
@@ -762,6 +763,62 @@ private Q_SLOTS:
         QCOMPARE(f.elaMsg->caption(), QStringLiteral("查詢完成"));
         QCOMPARE(fx.grid().textMatrix(1, ColPayAmt), typed);
         QCOMPARE(fx.one("select payamt from bill"), stored);
+    }
+
+    // Why an amount was refused leaves the status line once an amount is
+    // stored or the refused one is given up with Esc.
+    void amountRefusalLeaves_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("then"); // typed over the cell next; "" for Esc in the refused editor
+        QTest::addColumn<QString>("stored");
+        for (const auto& [name, kind] :
+             {std::pair{"sqlite", ScratchDb::SQLite}, {"postgresql", ScratchDb::PostgreSQL}}) {
+            QTest::addRow("%s fraction, then whole", name)
+                << int(kind) << "1200.5" << QStringLiteral("金額必須為整數") << "1200"
+                << "1200";
+            QTest::addRow("%s letters, then whole", name)
+                << int(kind) << "abc" << QStringLiteral("金額必須為數字") << "1200"
+                << "1200";
+            QTest::addRow("%s fraction, then Esc", name)
+                << int(kind) << "1200.5" << QStringLiteral("金額必須為整數") << ""
+                << "1000";
+            QTest::addRow("%s past the range, then whole", name)
+                << int(kind) << "1e17" << QStringLiteral("金額超出範圍") << "1200"
+                << "1200";
+        }
+    }
+    void amountRefusalLeaves()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, refused);
+        QFETCH(QString, message);
+        QFETCH(QString, then);
+        QFETCH(QString, stored);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture fx(kind);
+        QVERIFY2(fx.ok, qPrintable(fx.env.error()));
+        fmQueryBill& f = *fx.form;
+        fx.bill("大同", "一店", 1000);
+        QVERIFY(fx.showListed());
+        fx.typeAmount(1, refused);
+        QCOMPARE(f.elaMsg->caption(), message);
+        QTest::qWait(20); // a refused editor opens again
+        if (f.fgList->isEditing()) {
+            auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            QVERIFY(editor && f.fgList->isAncestorOf(editor));
+            TypeOverOrGiveUp(editor, then);
+            QCoreApplication::processEvents();
+        } else {
+            QVERIFY(!then.isEmpty());
+            fx.typeAmount(1, then);
+        }
+        QVERIFY(!f.fgList->isEditing());
+        QCOMPARE(fx.one("select payamt from bill"), stored);
+        QCOMPARE(f.elaMsg->caption(), QString());
+        QCOMPARE(fx.env.ui().count("warning"), 0);
     }
 
     // An amount the database does not take: its error is reported and the

@@ -17,6 +17,7 @@
 #include "ScriptedUi.h"
 #include "TestDb.h"
 #include "TestEnv.h"
+#include "TypedKeys.h"
 
 #include <QApplication>
 #include <QDate>
@@ -513,6 +514,54 @@ private Q_SLOTS:
         QVERIFY(!form.isVisible());
         QCOMPARE(m_env->ui().count(QStringLiteral("beep")), beeps);
         QCOMPARE(form.tabPage->tabText(1), QStringLiteral(" 電子發票"));
+    }
+
+    // Why a term's box was refused leaves the status line once the box
+    // takes a mended value.
+    void mendedBoxClearsItsRefusal_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("bad");
+        QTest::addColumn<QString>("good");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("open date") << "txtEIOpenDate"
+                                   << "2023-05-15"
+                                   << "20230515"
+                                   << "日期格式錯誤";
+        QTest::newRow("end date") << "txtEIEndDate"
+                                  << "2023/13/01"
+                                  << "2023/12/01"
+                                  << "日期格式錯誤";
+        QTest::newRow("fee") << "txtEIFee"
+                             << "abc"
+                             << "300"
+                             << "必需為整數";
+    }
+    void mendedBoxClearsItsRefusal()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, bad);
+        QFETCH(QString, good);
+        QFETCH(QString, refusal);
+        Fixture f(*m_env, ScratchDb::SQLite);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        fmMCset form(*f.conn);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        auto* tabs = form.tabPage->findChild<QTabBar*>();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        QCOMPARE(form.tabPage->currentIndex(), 1);
+        auto* b = form.findChild<QLineEdit*>(box);
+        QVERIFY(b);
+        b->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), b);
+        QVERIFY(!TypeOverAndLeave(b, bad));
+        QCOMPARE(form.elaMsg->caption(), refusal);
+        QVERIFY(TypeOverAndLeave(b, good));
+        QCOMPARE(form.elaMsg->caption(), QString());
+        form.hide();
     }
 
     // The e-invoice page, turned to with a click on its tab, shows each of

@@ -95,6 +95,80 @@ private Q_SLOTS:
         QCOMPARE(AddSep(path, sep), expected);
     }
 
+    // A save dialog's chosen type puts its extension on a name without one.
+    void savedFileName_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("csv type, bare name") << "/tmp/報表"
+                                             << "csv檔案(*.csv)"
+                                             << "/tmp/報表.csv";
+        QTest::newRow("csv type, name with csv") << "/tmp/a.csv"
+                                                 << "csv檔案(*.csv)"
+                                                 << "/tmp/a.csv";
+        QTest::newRow("csv type, other extension") << "/tmp/a.txt"
+                                                   << "csv檔案(*.csv)"
+                                                   << "/tmp/a.txt";
+        QTest::newRow("csv type, dot in the folder only") << "/tmp/v1.2/a"
+                                                          << "csv檔案(*.csv)"
+                                                          << "/tmp/v1.2/a.csv";
+        QTest::newRow("csv type, backslash folder") << "C:\\out\\a"
+                                                    << "csv檔案(*.csv)"
+                                                    << "C:\\out\\a.csv";
+        QTest::newRow("csv type, spaced pattern") << "/tmp/a"
+                                                  << "csv檔案 (*.csv)"
+                                                  << "/tmp/a.csv";
+        QTest::newRow("xlsx type") << "/tmp/a"
+                                   << "xlsx檔案(*.xlsx)"
+                                   << "/tmp/a.xlsx";
+        QTest::newRow("bar form") << "/tmp/a"
+                                  << "資料檔|*.txt"
+                                  << "/tmp/a.txt";
+        QTest::newRow("first of two patterns") << "/tmp/a"
+                                               << "文字檔 (*.txt *.csv)"
+                                               << "/tmp/a.txt";
+        QTest::newRow("all files") << "/tmp/a"
+                                   << "所有檔案(*)"
+                                   << "/tmp/a";
+        QTest::newRow("all files, star dot star") << "/tmp/a"
+                                                  << "所有檔案|*.*"
+                                                  << "/tmp/a";
+        QTest::newRow("no type") << "/tmp/a"
+                                 << ""
+                                 << "/tmp/a";
+        QTest::newRow("folder only") << "/tmp/"
+                                     << "csv檔案(*.csv)"
+                                     << "/tmp/";
+        QTest::newRow("nothing chosen") << ""
+                                        << "csv檔案(*.csv)"
+                                        << "";
+    }
+    void savedFileName()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, type);
+        QFETCH(QString, saved);
+        QCOMPARE(SavedFileName(path, type), saved);
+    }
+
+    // Through the seam: the type the dialog says was chosen, else its first.
+    void askSaveFileNameTakesTheChosenType()
+    {
+        ScriptedUi ui;
+        const QString filter = QStringLiteral("csv檔案(*.csv);;所有檔案(*)");
+        ui.answer(QStringLiteral("saveFile"), true, {{QStringLiteral("path"), QStringLiteral("/tmp/a")}});
+        QCOMPARE(AskSaveFileName(QString(), QString(), filter), QStringLiteral("/tmp/a.csv"));
+        ui.answer(QStringLiteral("saveFile"), true,
+                  {{QStringLiteral("path"), QStringLiteral("/tmp/a")},
+                   {QStringLiteral("filter"), QStringLiteral("所有檔案(*)")}});
+        QCOMPARE(AskSaveFileName(QString(), QString(), filter), QStringLiteral("/tmp/a"));
+        ui.answer(QStringLiteral("saveFile"), true, {{QStringLiteral("path"), QStringLiteral("/tmp/a")}});
+        QCOMPARE(AskSaveFileName(QString(), QString(), QStringLiteral("資料檔|*.txt|所有檔案|*.*|")),
+                 QStringLiteral("/tmp/a.txt"));
+        QCOMPARE(AskSaveFileName(QString(), QString(), filter), QString()); // cancelled
+    }
+
     void existence()
     {
         const QString file = m_dir.filePath(QStringLiteral("f.txt"));

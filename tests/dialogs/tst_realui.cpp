@@ -3,9 +3,16 @@
 // show their kind's icon and never the hourglass.
 #include "dialogs/RealUi.h"
 
+#include "core/Ui.h"
+
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -16,6 +23,8 @@ private slots:
     void fileDialogFilter();
     void boxes_data();
     void boxes();
+    void saveDialogPutsTheChosenTypesExtension_data();
+    void saveDialogPutsTheChosenTypesExtension();
 };
 
 void TestRealUi::fileDialogFilter_data()
@@ -93,6 +102,66 @@ void TestRealUi::boxes()
     QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
     QApplication::restoreOverrideCursor();
     QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestRealUi::saveDialogPutsTheChosenTypesExtension_data()
+{
+    QTest::addColumn<bool>("allFiles"); // the second type picked with Down in the type box
+    QTest::addColumn<bool>("exists"); // report.csv is there already
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<bool>("askedToReplace");
+    QTest::newRow("csv type") << false << false << "report.csv" << false;
+    QTest::newRow("csv type, file there") << false << true << "report.csv" << true;
+    QTest::newRow("all files") << true << false << "report" << false;
+}
+
+// The real save dialog: a name typed without an extension is the file of
+// the chosen type, and the dialog asks before replacing that file.
+void TestRealUi::saveDialogPutsTheChosenTypesExtension()
+{
+    QFETCH(bool, allFiles);
+    QFETCH(bool, exists);
+    QFETCH(QString, written);
+    QFETCH(bool, askedToReplace);
+    QTemporaryDir dir;
+    if (exists) {
+        QFile f(dir.filePath(QStringLiteral("report.csv")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    RealUi real;
+    Ui* previous = Ui::install(&real);
+    bool typed = false;
+    bool asked = false;
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal); box && box->isVisible()) {
+            asked = true;
+            box->button(QMessageBox::Yes)->click();
+            return;
+        }
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (typed || !dialog || !dialog->isVisible())
+            return;
+        typed = true;
+        if (allFiles)
+            QTest::keyClick(dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")), Qt::Key_Down);
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClicks(name, QStringLiteral("report"));
+        // Pressed after this step, so the poll answers a box it opens.
+        QTimer::singleShot(0, name, [name] { QTest::keyClick(name, Qt::Key_Return); });
+    });
+    poll.start();
+    const QString path = AskSaveFileName(QString(), dir.filePath(QStringLiteral("報表輸出TOV")),
+                                         QStringLiteral("csv檔案(*.csv);;所有檔案(*)"));
+    poll.stop();
+    Ui::install(previous);
+    QVERIFY(typed);
+    QCOMPARE(path, dir.filePath(written));
+    QCOMPARE(asked, askedToReplace);
 }
 
 QTEST_MAIN(TestRealUi)

@@ -90,6 +90,15 @@ void doubleClickCell(FlexGrid* g, int gridRow, int col)
     QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
 }
 
+// A new order of company 甲 on its window, shown in front.
+bool showNewOrder(fmOrder& form)
+{
+    form.loadNew(QStringLiteral("甲"), QString(), QString(), QString());
+    form.show();
+    form.activateWindow();
+    return QTest::qWaitForWindowActive(&form);
+}
+
 QString dayKeyToday()
 {
     return dayKey(QDate::currentDate());
@@ -842,10 +851,7 @@ private Q_SLOTS:
         f.code(QStringLiteral("ProdList"), QStringLiteral("A"), QStringLiteral("Big"), price);
         f.code(QStringLiteral("ProdList"), QStringLiteral("B"), QStringLiteral("Small"), QStringLiteral("10"));
         fmOrder form(*f.conn);
-        form.loadNew(QStringLiteral("甲"), QString(), QString(), QString());
-        form.show();
-        form.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QVERIFY(showNewOrder(form));
         typeQty(form, 2, QStringLiteral("3"));
         ClickGridCell(form.fgList, 1, ColQty);
         typeInCell(form.fgList, typed);
@@ -923,10 +929,7 @@ private Q_SLOTS:
         QVERIFY2(f.ok, qPrintable(m_env->error()));
         f.code(QStringLiteral("ProdList"), QStringLiteral("A"), QStringLiteral("Big"), price);
         fmOrder form(*f.conn);
-        form.loadNew(QStringLiteral("甲"), QString(), QString(), QString());
-        form.show();
-        form.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QVERIFY(showNewOrder(form));
         ClickGridCell(form.fgList, 1, ColQty);
         typeInCell(form.fgList, typed);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -959,10 +962,7 @@ private Q_SLOTS:
         f.code(QStringLiteral("ProdList"), QStringLiteral("C"), QStringLiteral("Packs"), QStringLiteral("0.5"));
         f.code(QStringLiteral("OrderUnit"), QStringLiteral("C"), QStringLiteral("1500000000"), QString());
         fmOrder form(*f.conn);
-        form.loadNew(QStringLiteral("甲"), QString(), QString(), QString());
-        form.show();
-        form.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QVERIFY(showNewOrder(form));
         ClickGridCell(form.fgList, 1, ColQty);
         typeInCell(form.fgList, QStringLiteral("1400000000"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -1001,6 +1001,36 @@ private Q_SLOTS:
         QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM PM_I")), QStringLiteral("2"));
         QCOMPARE(f.one(QStringLiteral("SELECT Qty FROM PM_I WHERE STKNo = 'C'")), QStringLiteral("1500000000"));
         QCOMPARE(f.one(QStringLiteral("SELECT Amt FROM PM_I WHERE STKNo = 'C'")), QStringLiteral("750000000"));
+    }
+
+    // A pack refused for the order's total says so on the status line; a
+    // pack taken next leaves the status line clean.
+    void packRefusalLeavesWhenAPackIsTaken_data() { TestDb::addDatabaseRows(); }
+    void packRefusalLeavesWhenAPackIsTaken()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(*m_env, kind);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        f.code(QStringLiteral("ProdList"), QStringLiteral("A"), QStringLiteral("One"), QStringLiteral("1"));
+        f.code(QStringLiteral("ProdList"), QStringLiteral("B"), QStringLiteral("Big packs"), QStringLiteral("1"));
+        f.code(QStringLiteral("ProdList"), QStringLiteral("C"), QStringLiteral("Small packs"), QStringLiteral("1"));
+        f.code(QStringLiteral("OrderUnit"), QStringLiteral("B"), QStringLiteral("1000000000"), QString());
+        f.code(QStringLiteral("OrderUnit"), QStringLiteral("C"), QStringLiteral("10"), QString());
+        fmOrder form(*f.conn);
+        QVERIFY(showNewOrder(form));
+        ClickGridCell(form.fgList, 1, ColQty);
+        typeInCell(form.fgList, QStringLiteral("1500000000"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        settle();
+        QCOMPARE(form.grid().textMatrix(1, ColQty), QStringLiteral("1500000000"));
+        doubleClickCell(form.fgList, 2, ColQty);
+        QCOMPARE(form.elaMsg->caption(), QStringLiteral("金額超出範圍"));
+        QVERIFY(form.grid().textMatrix(2, ColQty).isEmpty());
+        doubleClickCell(form.fgList, 3, ColQty);
+        QCOMPARE(form.grid().textMatrix(3, ColQty), QStringLiteral("10"));
+        QCOMPARE(form.txtTotalAmt->text(), QStringLiteral("1,500,000,010"));
+        QCOMPARE(form.elaMsg->caption(), QString());
     }
 
     // The main window's "耗材" reaches the new-order window through these.

@@ -19,6 +19,7 @@
 #include "ScriptedUi.h"
 #include "TestDb.h"
 #include "TestEnv.h"
+#include "TypedKeys.h"
 
 #include <QApplication>
 #include <QDate>
@@ -61,6 +62,15 @@ void typeQuantity(fmOrder& form, int row, const QString& text)
 bool showOrder(fmOrder& form, const QString& orderNo)
 {
     form.loadOrder(orderNo);
+    form.show();
+    form.activateWindow();
+    return QTest::qWaitForWindowActive(&form);
+}
+
+// 訂購耗材 for store S1 of company A: a new order on its window, shown in front.
+bool showNewOrder(fmOrder& form)
+{
+    form.loadNew(QStringLiteral("A"), QStringLiteral("S1"), QString(), QString());
     form.show();
     form.activateWindow();
     return QTest::qWaitForWindowActive(&form);
@@ -205,10 +215,7 @@ private Q_SLOTS:
         f.code(QStringLiteral("ProdList"), QStringLiteral("P01"), QStringLiteral("item 1"), price);
         f.code(QStringLiteral("ProdList"), QStringLiteral("P02"), QStringLiteral("item 2"), QStringLiteral("10"));
         fmOrder form(*f.conn);
-        form.loadNew(QStringLiteral("A"), QStringLiteral("S1"), QString(), QString());
-        form.show();
-        form.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QVERIFY(showNewOrder(form));
         typeQuantity(form, 1, typed);
         QVERIFY(form.fgList->isEditing());
         auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
@@ -226,6 +233,61 @@ private Q_SLOTS:
         typeQuantity(form, 2, QStringLiteral("3"));
         QCOMPARE(form.grid().textMatrix(2, ColQty), QStringLiteral("3"));
         QVERIFY(form.elaMsg->caption().isEmpty());
+    }
+
+    // Why a quantity was refused leaves the status line once a quantity is
+    // taken in its editor, or when Esc gives the refused one up.
+    void refusedQuantityMessageLeaves_data()
+    {
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("then"); // typed over the refused text with Enter; "" for Esc
+        QTest::addColumn<QString>("qty");
+        QTest::newRow("letters, then Esc") << "10"
+                                           << "abc"
+                                           << "數量只可以為數字"
+                                           << ""
+                                           << "";
+        QTest::newRow("letters, then mended") << "10"
+                                              << "abc"
+                                              << "數量只可以為數字"
+                                              << "3"
+                                              << "3";
+        QTest::newRow("amount past its column, then Esc") << "9"
+                                                          << "2147483647"
+                                                          << "金額超出範圍"
+                                                          << ""
+                                                          << "";
+        QTest::newRow("amount past its column, then mended") << "9"
+                                                             << "2147483647"
+                                                             << "金額超出範圍"
+                                                             << "2"
+                                                             << "2";
+    }
+    void refusedQuantityMessageLeaves()
+    {
+        QFETCH(QString, price);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(QString, then);
+        QFETCH(QString, qty);
+        CentralFixture f(*m_env, ScratchDb::SQLite);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        f.code(QStringLiteral("ProdList"), QStringLiteral("P01"), QStringLiteral("item 1"), price);
+        fmOrder form(*f.conn);
+        QVERIFY(showNewOrder(form));
+        typeQuantity(form, 1, typed);
+        QCOMPARE(form.elaMsg->caption(), message);
+        QVERIFY(form.fgList->isEditing());
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor);
+        TypeOverOrGiveUp(editor, then);
+        settle();
+        QVERIFY(!form.fgList->isEditing());
+        QVERIFY(form.isVisible());
+        QCOMPARE(form.grid().textMatrix(1, ColQty), qty);
+        QCOMPARE(form.elaMsg->caption(), QString());
     }
 
     // A refused quantity stands in its editor: 新增 or 更新 writes nothing

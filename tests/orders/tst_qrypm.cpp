@@ -9,20 +9,25 @@
 #include "core/SqlText.h"
 #include "dialogs/ElasticPanel.h"
 #include "dialogs/FlexGrid.h"
+#include "dialogs/StatusLine.h"
 #include "orders/OrderOpeners.h"
 #include "orders/QryPMData.h"
 #include "orders/QryPMRules.h"
 #include "orders/fmQryPM.h"
 #include "printing/ReportPrinter.h"
 #include "printing/frmPrint.h"
+#include "ActingUi.h"
 #include "CentralFixture.h"
+#include "GridClicks.h"
 #include "ScriptedUi.h"
 #include "TestDb.h"
 #include "TestEnv.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDate>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 using namespace QryPMRules;
@@ -410,6 +415,64 @@ private Q_SLOTS:
         form.cmdPrintSum_Click();
         QCOMPARE(form.elaMsg->caption(), QStringLiteral("無資料"));
         QCOMPARE(m_env->ui().count(QStringLiteral("frmPrint")), 1);
+    }
+
+    // What the status line said of the last list or order (nothing found,
+    // an order never shipped) goes with a new 查詢 that lists orders.
+    void newQueryDropsOldMessages_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("notShipped"); // the message of 列印出貨單 on an order never shipped, else 無資料
+        for (const auto& [name, kind] : {std::pair{"sqlite", ScratchDb::SQLite}, {"pg", ScratchDb::PostgreSQL}}) {
+            QTest::addRow("%s nothing found", name) << int(kind) << false;
+            QTest::addRow("%s never shipped", name) << int(kind) << true;
+        }
+    }
+    void newQueryDropsOldMessages()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, notShipped);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(*m_env, kind);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        f.order(QStringLiteral("N1"), QStringLiteral("A"), QStringLiteral("S1"), 100, QString(),
+                QStringLiteral("2024/06/01"));
+        f.line(QStringLiteral("N1"), 1, QStringLiteral("P1"), QStringLiteral("Paper"), QStringLiteral("10"), 0, 10,
+               100);
+        fmQryPM form(*f.conn);
+        form.loadEmpty();
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        const GridModel& g = *form.fgOrder->grid();
+        if (notShipped) {
+            QTest::mouseClick(form.cmdQry, Qt::LeftButton);
+            QCOMPARE(g.rows(), 2);
+            ClickGridCell(form.fgOrder, 1, OColCorp);
+            // The delivery slip's opener, as the shipping folder serves it
+            // for an order without a ship date.
+            ActingUi acting;
+            acting.actions.insert(QStringLiteral("openForm"), [](const UiRequest& r) {
+                auto* panel = qobject_cast<ElasticPanel*>(r.args.value(QStringLiteral("elaMsg")).value<QObject*>());
+                if (panel && r.args.value(QStringLiteral("shipDate")).toString().isEmpty())
+                    DispElaMsg(*panel, QStringLiteral("未做過出貨登錄,無法印出貨單"));
+                return UiAnswer{true, {}};
+            });
+            QTest::mouseClick(form.cmdPrintPM, Qt::LeftButton);
+            QCOMPARE(form.elaMsg->caption(), QStringLiteral("未做過出貨登錄,無法印出貨單"));
+        } else {
+            form.txtCorpName->setFocus();
+            QTest::keyClicks(form.txtCorpName, QStringLiteral("nobody"));
+            QTest::mouseClick(form.cmdQry, Qt::LeftButton);
+            QCOMPARE(g.rows(), 1);
+            QCOMPARE(form.elaMsg->caption(), QStringLiteral("無資料"));
+            form.txtCorpName->setFocus();
+            form.txtCorpName->selectAll();
+            QTest::keyClick(form.txtCorpName, Qt::Key_Backspace);
+        }
+        QTest::mouseClick(form.cmdQry, Qt::LeftButton);
+        QCOMPARE(g.rows(), 2);
+        QCOMPARE(form.elaMsg->caption(), QString());
     }
 
     void openers()

@@ -9,6 +9,8 @@
 #include "printing/frmPrint.h"
 #include "printing/frmVSPBlank.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -16,6 +18,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 static const char* kPython = "/usr/bin/python3";
 
@@ -128,6 +132,8 @@ private slots:
     void saveCsvNothingWithoutFolderOrName();
     void csvButtonWritesChosenFile();
     void csvButtonCancelledWritesNothing();
+    void saveButtonsPutTheChosenTypesExtension_data();
+    void saveButtonsPutTheChosenTypesExtension();
     void newWorkbookTenColumns();
     void sampleKeepsOtherSheetsAndGetsRowsAfterItsOwn();
     void sampleWithoutReportSheetIsReported();
@@ -246,6 +252,83 @@ void TstExport::csvButtonCancelledWritesNothing()
     f.cmdSaveDoc->click(); // the proposed name handed back, no folder
     QVERIFY(!QFile::exists(QStringLiteral("報表輸出TOV")));
     QCOMPARE(QDir::currentPath(), before);
+}
+
+void TstExport::saveButtonsPutTheChosenTypesExtension_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("type"); // the type the dialog says was chosen; "" says none
+    QTest::addColumn<QString>("written");
+    QTest::newRow("preview, csv type") << "frmPrint"
+                                       << "csv"
+                                       << "report"
+                                       << "csv檔案(*.csv)"
+                                       << "report.csv";
+    QTest::newRow("preview, type not said") << "frmPrint"
+                                            << "csv"
+                                            << "report"
+                                            << ""
+                                            << "report.csv";
+    QTest::newRow("preview, all files") << "frmPrint"
+                                        << "csv"
+                                        << "report"
+                                        << "所有檔案(*)"
+                                        << "report";
+    QTest::newRow("preview, own extension") << "frmPrint"
+                                            << "csv"
+                                            << "report.txt"
+                                            << "csv檔案(*.csv)"
+                                            << "report.txt";
+    QTest::newRow("plain preview, csv type") << "frmVSPBlank"
+                                             << "csv"
+                                             << "report"
+                                             << "csv檔案(*.csv)"
+                                             << "report.csv";
+    QTest::newRow("plain preview, Excel type") << "frmVSPBlank"
+                                               << "xls"
+                                               << "report"
+                                               << "xlsx檔案(*.xlsx)"
+                                               << "report.xlsx";
+}
+
+// 存檔 with a name typed without an extension writes the file with the
+// extension of the type chosen in the save dialog.
+void TstExport::saveButtonsPutTheChosenTypesExtension()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, button);
+    QFETCH(QString, typed);
+    QFETCH(QString, type);
+    QFETCH(QString, written);
+    ScriptedUi ui;
+    std::unique_ptr<PreviewForm> f;
+    if (form == QLatin1String("frmPrint")) {
+        auto print = std::make_unique<frmPrint>();
+        print->ResetPage(3);
+        f = std::move(print);
+    } else {
+        auto blank = std::make_unique<frmVSPBlank>();
+        blank->ResetPage(3);
+        f = std::move(blank);
+    }
+    mirrorRows(*f);
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+    QTemporaryDir out;
+    QVariantMap answer{{QStringLiteral("path"), out.filePath(typed)}};
+    if (!type.isEmpty())
+        answer.insert(QStringLiteral("filter"), type);
+    ui.answer(QStringLiteral("saveFile"), true, answer);
+    QPushButton* b = f->cmdSaveDoc;
+    if (button == QLatin1String("xls"))
+        b = f->cmdSaveXLS;
+    QVERIFY(b->isVisible());
+    QTest::mouseClick(b, Qt::LeftButton);
+    QCOMPARE(ui.count(QStringLiteral("saveFile")), 1);
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{written});
+    QVERIFY(QFileInfo(out.filePath(written)).size() > 0);
 }
 
 void TstExport::newWorkbookTenColumns()

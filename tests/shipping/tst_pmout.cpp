@@ -1000,6 +1000,28 @@ private Q_SLOTS:
         QCOMPARE(f.one("SELECT COUNT(*) FROM PM_H WHERE SendDate IS NOT NULL"), QStringLiteral("1")); // O4 only
     }
 
+    // A new 查詢 after a posting: the status line no longer says the
+    // posting is done.
+    void newQueryDropsTheDoneMessage_data() { TestDb::addDatabaseRows(); }
+    void newQueryDropsTheDoneMessage()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(*m_env, kind);
+        QVERIFY(f.ok);
+        f.standard();
+        m_env->ui().setDefault(QStringLiteral("frmPrint"), true);
+        fmPMOut form(*f.conn);
+        QVERIFY(showListed(form, QStringLiteral("amy")));
+        QTest::mouseClick(form.cmdOK, Qt::LeftButton);
+        QCOMPARE(form.elaMsg->caption(), QStringLiteral("出貨登錄完成"));
+        f.order(QStringLiteral("O6"), QStringLiteral("庚"), QString(), QStringLiteral("2024/03/05"), 10);
+        f.item(QStringLiteral("O6"), 1, QStringLiteral("X02"), QStringLiteral("色帶"), 1, 10);
+        QTest::mouseClick(form.cmdQry, Qt::LeftButton);
+        QVERIFY(orderNos(*form.fgList->grid(), form.posting()).contains(QStringLiteral("O6")));
+        QCOMPARE(form.elaMsg->caption(), QString());
+    }
+
     // "取消出貨" over lines picked with Ctrl+click in the name column.
     void clearPickedLines()
     {
