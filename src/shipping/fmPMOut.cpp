@@ -135,12 +135,12 @@ fmPMOut::fmPMOut(DbConnection& central, QWidget* parent) : QDialog(parent), m_ce
         }
         text = fgList->textMatrix(row, col);
     });
-    // Enter that took the quantity moves on as Enter on a cell does (the
-    // editor had the key, so the grid's key-down never saw it).
+    // Enter that took the quantity moves on (the editor had the key, so the
+    // grid's key-down never saw it).
     connect(fgList->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
             [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
                 if (hint == QAbstractItemDelegate::SubmitModelCache && !fgList->hasRefusedEdit())
-                    moveToNextCell();
+                    moveToNextQuantity();
             });
     connect(fgList, &FlexGrid::keyDown, this, [this](int& keyCode, int) {
         if (keyCode == Key::Return) {
@@ -264,6 +264,16 @@ void fmPMOut::moveToNextCell()
     for (int c = 0; c < g.cols(); ++c)
         if (takesInput(c)) {
             fgList->setCurrentCell(row + 1, c);
+            return;
+        }
+}
+
+void fmPMOut::moveToNextQuantity()
+{
+    const int col = fgList->col();
+    for (int r = fgList->row() + 1; r < fgList->rows(); ++r)
+        if (m_posting->mayEdit(r, col)) {
+            fgList->setCurrentCell(r, col);
             return;
         }
 }
