@@ -204,6 +204,8 @@ void fmPMOut::prepare()
     chkAutoGAVO_Click(); // stored again, as a change of the box would
     txtUser->setText(HandlerName());
     elaMsg->setCaption(QString());
+    // The window hidden through 離開 would show with the keys still there.
+    txtOrderDate->setFocus();
 }
 
 void fmPMOut::ShowForm()
@@ -350,6 +352,9 @@ void fmPMOut::cmdOK_Click()
         PrintPM(posted.posted, txtSendDate->text());
     // The posted orders leave the grid, so a second press cannot post them again.
     m_posting->clearRows();
+    // 確認 hidden with the keys on it would hand them on to 離開, and the
+    // next Enter (one meant for the notice below too) would close the window.
+    txtOrderDate->setFocus();
     cmdOK->setVisible(false);
     QStringList notPosted;
     if (!posted.alreadyShipped.isEmpty())

@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 using P = ShipmentPosting;
@@ -1020,6 +1021,59 @@ private Q_SLOTS:
         QVERIFY(!form.fgList->isEditing());
         QCOMPARE(form.fgList->row(), header + rowsDown);
         QCOMPARE(cells(), before);
+    }
+
+    // The posting window's keys never sit on 離開 unasked: reopened after
+    // 離開, after 確認 hid itself, and after the notice of orders deleted
+    // meanwhile, a date typed goes into the planned date and Enter leaves
+    // the window open.
+    void keysNeverOnExit_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::newRow("reopened after 離開") << "exit";
+        QTest::newRow("after 確認") << "post";
+        QTest::newRow("after the notice of deleted orders") << "deleted";
+    }
+    void keysNeverOnExit()
+    {
+        QFETCH(QString, step);
+        Fixture f(*m_env, ScratchDb::SQLite);
+        QVERIFY(f.ok);
+        f.standard();
+        ScriptedUi& ui = m_env->ui();
+        ui.setDefault(QStringLiteral("frmPrint"), true);
+        fmPMOut form(*f.conn);
+        QVERIFY(showListed(form, QStringLiteral("amy")));
+        QCOMPARE(form.focusWidget(), form.txtOrderDate);
+        if (step == QLatin1String("exit")) {
+            QTest::mouseClick(form.cmdExit, Qt::LeftButton);
+            QVERIFY(form.isHidden());
+            // Back in the console's window, which opens the posting again.
+            QWidget console;
+            console.show();
+            console.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&console));
+            QVERIFY(showListed(form, QStringLiteral("amy")));
+        } else {
+            if (step == QLatin1String("deleted"))
+                QVERIFY(f.conn->execute("DELETE FROM PM_H WHERE OrderNo = 'O2'"));
+            QTest::mouseClick(form.cmdOK, Qt::LeftButton);
+            settle();
+            QVERIFY(form.cmdOK->isHidden());
+            QCOMPARE(f.one("SELECT UpdUserID FROM PM_H WHERE OrderNo = 'O1'"), QStringLiteral("amy"));
+            if (step == QLatin1String("deleted"))
+                QCOMPARE(ui.requestsOf(QStringLiteral("frmMsg")).last().args.value("msg").toString(),
+                         QStringLiteral("下列訂單已被刪除,未出貨:O2"));
+        }
+        // The window's keys go to its focus widget.
+        QVERIFY(form.focusWidget() == form.txtOrderDate || form.focusWidget() == form.fgList);
+        QWindow* window = form.windowHandle();
+        for (const char c : QByteArrayLiteral("20240305"))
+            QTest::keyClick(window, c);
+        QTest::keyClick(window, Qt::Key_Return);
+        settle();
+        QVERIFY(form.isVisible());
+        QCOMPARE(form.txtOrderDate->text(), QStringLiteral("2024/03/05"));
     }
 
     // A refused quantity: its message stays while the editor is open again,
