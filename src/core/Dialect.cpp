@@ -111,6 +111,31 @@ void SetDBType(DbConnection* conn)
     }
 }
 
+QString KeyLockSQL(const Dialect& d, const QString& table, const QString& column, const QString& keyLiteral)
+{
+    QString sql;
+    if (d.dbType == QLatin1String("PG_SQL")) {
+        // A lock of the transaction on a number made from the key, so a key
+        // no row holds yet can be waited on.
+        sql = QStringLiteral(
+            " SELECT pg_advisory_xact_lock(('x' || substr(md5('%1.%2=' || %3), 1, 16))::bit(64)::bigint) ");
+    } else if (d.dbType == QLatin1String("MS_SQL")) {
+        // The read holds an update lock on the key's range (one transaction
+        // at a time) to the end of the transaction. Being a SELECT from the
+        // table it also opens the transaction of an ODBC connection out of
+        // autocommit, which an EXEC (sp_getapplock) as the first statement
+        // would not.
+        sql = QStringLiteral(" SELECT COUNT(*) FROM %1 WITH (UPDLOCK, HOLDLOCK) WHERE %2 = %3 ");
+    } else {
+        // SQLite lets one writer in at a time; the others have no form here.
+        return QString();
+    }
+    // The key last, so nothing in it is taken for a place holder.
+    return sql.replace(QLatin1String("%1"), table)
+        .replace(QLatin1String("%2"), column)
+        .replace(QLatin1String("%3"), keyLiteral);
+}
+
 QString EmptyDateTest(const QString& column, const Dialect& d)
 {
     // Only text dates (SQLite) and SQL Server's date conversion of '' know an

@@ -32,6 +32,13 @@ Dialect DialectForConnText(const QString& connText);
 // with ErrMsg ("basADODB_SetDBType") and leaves the values as they were.
 void SetDBType(DbConnection* conn = nullptr);
 
+// Run first in a transaction that checks a key is free and then writes it:
+// the same statement on the same key in another transaction waits until
+// this one ends. "" where writers wait for each other anyway (SQLite) or the
+// dialect has no form. Table and column go in unchanged: pass names, never
+// outside input; the key goes in as the literal given.
+QString KeyLockSQL(const Dialect& d, const QString& table, const QString& column, const QString& keyLiteral);
+
 // "column holds no date" / "column holds a date" in the given dialect. Text
 // dates (SQLite, and SQL Server's '' habit) count '' as empty; PostgreSQL
 // date columns cannot hold '' and only Null is empty. The column text goes

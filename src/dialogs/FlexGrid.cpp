@@ -995,6 +995,8 @@ bool FlexGrid::incrementalSearch(const QString& text)
     return true;
 }
 
+void FlexGrid::keyboardSearch(const QString&) { }
+
 // ---------------------------------------------------------------- events
 
 void FlexGrid::keyPressEvent(QKeyEvent* e)

@@ -158,6 +158,10 @@ protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void updateGeometries() override;
     void changeEvent(QEvent* e) override;
+    // Typing never moves the current cell of itself: a key whose edit was
+    // refused stays on the cell it was typed on, so the keys after it cannot
+    // land in another row. Moving by typed letters is setAutoSearch's.
+    void keyboardSearch(const QString& search) override;
 
 private:
     friend class FlexGridDelegate;

@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "core/Db.h"
+#include "core/Dialect.h"
 #include "core/ErrorLog.h"
 #include "core/GridModel.h"
 #include "core/SqlText.h"
@@ -421,6 +422,14 @@ bool OrderData::insertOrder(PM_HRec& h, const QString& dayKey)
     // in the save's own transaction and passed over for the next free one.
     for (;;) {
         if (!t.began()) {
+            ErrMsg(QStringLiteral("fmOrder_cmdAddNew_Click"));
+            return false;
+        }
+        // Another console's save of the same number waits here until this
+        // one ends, so it sees the number taken rather than both finding it free.
+        const QString lock
+            = KeyLockSQL(m_conn.dialect(), QStringLiteral("PM_H"), QStringLiteral("OrderNo"), Quot(written.OrderNo));
+        if (!lock.isEmpty() && !m_conn.execute(lock)) {
             ErrMsg(QStringLiteral("fmOrder_cmdAddNew_Click"));
             return false;
         }

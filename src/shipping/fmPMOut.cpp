@@ -135,12 +135,12 @@ fmPMOut::fmPMOut(DbConnection& central, QWidget* parent) : QDialog(parent), m_ce
         }
         text = fgList->textMatrix(row, col);
     });
-    // Enter that took the quantity moves on as Enter on a cell does (the
-    // editor had the key, so the grid's key-down never saw it).
+    // Enter that took the quantity moves on (the editor had the key, so the
+    // grid's key-down never saw it).
     connect(fgList->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
             [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
                 if (hint == QAbstractItemDelegate::SubmitModelCache && !fgList->hasRefusedEdit())
-                    moveToNextCell();
+                    moveToNextQuantity();
             });
     connect(fgList, &FlexGrid::keyDown, this, [this](int& keyCode, int) {
         if (keyCode == Key::Return) {
@@ -204,6 +204,8 @@ void fmPMOut::prepare()
     chkAutoGAVO_Click(); // stored again, as a change of the box would
     txtUser->setText(HandlerName());
     elaMsg->setCaption(QString());
+    // The window hidden through 離開 would show with the keys still there.
+    txtOrderDate->setFocus();
 }
 
 void fmPMOut::ShowForm()
@@ -266,6 +268,16 @@ void fmPMOut::moveToNextCell()
     for (int c = 0; c < g.cols(); ++c)
         if (takesInput(c)) {
             fgList->setCurrentCell(row + 1, c);
+            return;
+        }
+}
+
+void fmPMOut::moveToNextQuantity()
+{
+    const int col = fgList->col();
+    for (int r = fgList->row() + 1; r < fgList->rows(); ++r)
+        if (m_posting->mayEdit(r, col)) {
+            fgList->setCurrentCell(r, col);
             return;
         }
 }
@@ -342,6 +354,9 @@ void fmPMOut::cmdOK_Click()
         PrintPM(posted.posted, txtSendDate->text());
     // The posted orders leave the grid, so a second press cannot post them again.
     m_posting->clearRows();
+    // 確認 hidden with the keys on it would hand them on to 離開, and the
+    // next Enter (one meant for the notice below too) would close the window.
+    txtOrderDate->setFocus();
     cmdOK->setVisible(false);
     QStringList notPosted;
     if (!posted.alreadyShipped.isEmpty())

@@ -66,6 +66,9 @@ private:
     void PrintPM(const QList<int>& headerRows, const QString& shipDateText);
     // Enter: the next cell that takes input (to the right, else the next row).
     void moveToNextCell();
+    // Enter that took a typed quantity: the same column of the next row that
+    // takes one, header rows passed over; nowhere after the last line.
+    void moveToNextQuantity();
 
     QString m_refusal; // what the status line said of the refused quantity
 

@@ -5,6 +5,7 @@
 #include "core/Dialect.h"
 #include "core/Err.h"
 #include "core/SqlScript.h"
+#include "core/SqlText.h"
 #include "core/SqliteFunctions.h"
 #include "ScriptedUi.h"
 #include "TestDb.h"
@@ -299,6 +300,82 @@ private Q_SLOTS:
         ui.clear();
         QVERIFY(!DelByRNo(QStringLiteral("NoSuchTable"), 1)); // a failing statement is reported
         QCOMPARE(ui.count(QStringLiteral("warning")), 1);
+    }
+
+    // The key lock a save takes before it checks that a key is free, read
+    // as SQL Server reads it (no SQL Server runs here): out of autocommit its
+    // ODBC driver opens the transaction with the first statement of a kind
+    // that opens one (a SELECT from a table; not EXEC or DECLARE), so the
+    // lock is one SELECT of the table's key with the update and hold hints;
+    // the key goes in as given, whatever it holds. Only SQL Server and
+    // PostgreSQL lock; the others leave the statement out.
+    void keyLock_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("locks");
+        QTest::newRow("SQL Server") << "SQLOLED" << true;
+        QTest::newRow("PostgreSQL") << "POSTGRE" << true;
+        QTest::newRow("PostgreSQL by ODBC") << "MSDASQL" << true;
+        QTest::newRow("SQLite") << "SQLITE3" << false;
+        QTest::newRow("Access") << "MICROSO" << false;
+        QTest::newRow("Oracle") << "MSDAORA" << false;
+        QTest::newRow("other") << "ABC" << false;
+    }
+    void keyLock()
+    {
+        QFETCH(QString, key);
+        QFETCH(bool, locks);
+        const Dialect d = DialectForKey(key);
+        const QString literal = Quot(QStringLiteral("24'%1%3-001"));
+        const QString sql = KeyLockSQL(d, QStringLiteral("PM_H"), QStringLiteral("OrderNo"), literal);
+        QCOMPARE(!sql.isEmpty(), locks);
+        if (d.dbType != QLatin1String("MS_SQL"))
+            return;
+        static const QRegularExpression literalText(QStringLiteral("N?'(?:[^']|'')*'"));
+        QString code = sql;
+        code.replace(literalText, QStringLiteral("''"));
+        QVERIFY2(!code.contains(QLatin1Char(';')) && !code.contains(QLatin1Char('@')), qPrintable(sql));
+        static const QRegularExpression shape(QStringLiteral("^\\s*SELECT\\b[^;]*\\bFROM\\s+PM_H\\s+WITH\\s*\\(([^)]*)"
+                                                             "\\)\\s+WHERE\\s+OrderNo\\s*=\\s*('(?:[^']|'')*')\\s*$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch m = shape.match(sql);
+        QVERIFY2(m.hasMatch(), qPrintable(sql));
+        QStringList hints;
+        for (const QString& h : m.captured(1).split(QLatin1Char(',')))
+            hints << h.trimmed().toUpper();
+        QVERIFY2(hints.contains(QStringLiteral("UPDLOCK")) && hints.contains(QStringLiteral("HOLDLOCK")),
+                 qPrintable(sql));
+        QCOMPARE(m.captured(2), literal);
+    }
+
+    // On PostgreSQL the key lock holds for the transaction: a second
+    // connection's lock on the same key waits (here until its lock time-out),
+    // on another key it does not, and after the first commits it is had.
+    void keyLockWaitsOnPostgreSQL()
+    {
+        TOV_REQUIRE_PG();
+        ScratchDb db(ScratchDb::PostgreSQL);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        std::unique_ptr<DbConnection> a = db.connect(), b = db.connect();
+        QVERIFY(a && b);
+        const Dialect d = DialectForKey(QStringLiteral("POSTGRE"));
+        auto lock = [&](DbConnection& c, const QString& no) {
+            return c.execute(KeyLockSQL(d, QStringLiteral("PM_H"), QStringLiteral("OrderNo"), Quot(no)));
+        };
+        QVERIFY(b->execute(QStringLiteral("SET lock_timeout = '200ms'")));
+        QVERIFY(a->beginTransaction());
+        QVERIFY(lock(*a, QStringLiteral("241215-001")));
+        QVERIFY(b->beginTransaction());
+        QVERIFY(!lock(*b, QStringLiteral("241215-001")));
+        QVERIFY2(Err().description.contains(QStringLiteral("lock timeout")), qPrintable(Err().description));
+        QVERIFY(b->rollback());
+        QVERIFY(b->beginTransaction());
+        QVERIFY(lock(*b, QStringLiteral("241215-002")));
+        QVERIFY(b->rollback());
+        QVERIFY(a->commit());
+        QVERIFY(b->beginTransaction());
+        QVERIFY(lock(*b, QStringLiteral("241215-001")));
+        QVERIFY(b->commit());
     }
 
     // ConnectADO: a new connection each call, its own dialect, the password

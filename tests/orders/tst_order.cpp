@@ -16,6 +16,7 @@
 #include "orders/OrderOpeners.h"
 #include "orders/OrderRules.h"
 #include "orders/fmOrder.h"
+#include "records/fdPM_H.h"
 #include "ActingUi.h"
 #include "CentralFixture.h"
 #include "GridClicks.h"
@@ -33,6 +34,8 @@
 #include <QStyleHints>
 #include <QTableView>
 #include <QTest>
+
+#include <thread>
 
 using namespace OrderRules;
 
@@ -778,6 +781,83 @@ private Q_SLOTS:
             QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM PM_I WHERE OrderNo = ") + Quot(no)),
                      QStringLiteral("1"));
         QVERIFY(OrderData::reservation(day).isEmpty());
+    }
+
+    // Two consoles save the day's reserved number at the same moment on a
+    // shared server: the first is held between its check of the number and
+    // its insert (a trigger that sleeps for its session alone) while the
+    // second saves. The second waits for the first and takes the next number.
+    void twoSavesAtOnceOneNumber()
+    {
+        TOV_REQUIRE_PG();
+        Fixture f(*m_env, ScratchDb::PostgreSQL);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        f.catalogue();
+        QVERIFY(f.conn->execute(QStringLiteral(
+            "CREATE FUNCTION hold_insert() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+            "IF current_setting('tov.hold', true) = 'on' THEN PERFORM pg_sleep(2); END IF; RETURN NEW; END $$")));
+        QVERIFY(f.conn->execute(QStringLiteral(
+            "CREATE TRIGGER hold_insert BEFORE INSERT ON PM_H FOR EACH ROW EXECUTE FUNCTION hold_insert()")));
+        const QString day = dayKeyToday();
+        QString number;
+        QVERIFY(OrderData::reserveNumber(*f.conn, day, &number));
+        QCOMPARE(number, day + QStringLiteral("-001"));
+
+        // Console 1 on a connection and a thread of its own.
+        const QString connText = m_env->centralDb()->connText();
+        struct Outcome {
+            bool opened = false, saved = false;
+            QString orderNo;
+        } first;
+        struct JoinOnExit {
+            std::thread t;
+            ~JoinOnExit()
+            {
+                if (t.joinable())
+                    t.join();
+            }
+        } console1;
+        console1.t = std::thread([&first, connText, number, day] {
+            DbConnection conn;
+            conn.setConnectionString(connText);
+            if (!conn.open())
+                return;
+            conn.dialect() = DialectForConnText(connText);
+            first.opened = conn.execute(QStringLiteral("SET tov.hold = 'on'"));
+            {
+                GridModel grid;
+                OrderData data(conn, grid);
+                data.layoutGrid();
+                if (first.opened && data.loadCatalogue() && data.setQuantity(3, 4)) {
+                    PM_HRec h;
+                    h.OrderNo = number;
+                    h.CorpName = QStringLiteral("A");
+                    h.CloseFlag = QStringLiteral("N");
+                    h.TotalAmt = Money(qint64(120));
+                    first.saved = data.insertOrder(h, day);
+                    first.orderNo = h.OrderNo;
+                }
+            }
+            conn.close();
+        });
+        // Console 1 has checked its number and sleeps in its insert.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            f.one(QStringLiteral(
+                "SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() AND wait_event = 'PgSleep'")),
+            QStringLiteral("1"), 10000);
+
+        fmOrder console2(*f.conn);
+        console2.loadNew(QStringLiteral("B"), QString(), QString(), QString());
+        typeQty(console2, 12, QStringLiteral("10")); // 1,200: above the limit, no question
+        console2.cmdAddNew_Click();
+        console1.t.join();
+        QVERIFY(first.opened);
+        QVERIFY(first.saved);
+        QCOMPARE(first.orderNo, number);
+        QVERIFY(console2.isHidden());
+        QCOMPARE(f.one(QStringLiteral("SELECT OrderNo FROM PM_H WHERE CorpName = 'A'")), day + QStringLiteral("-001"));
+        QCOMPARE(f.one(QStringLiteral("SELECT OrderNo FROM PM_H WHERE CorpName = 'B'")), day + QStringLiteral("-002"));
+        QCOMPARE(f.one(QStringLiteral("SELECT COUNT(DISTINCT OrderNo) FROM PM_H")), QStringLiteral("2"));
     }
 
     // The update compares with the rows the form shows: a posting committed

@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 using P = ShipmentPosting;
@@ -923,6 +924,157 @@ private Q_SLOTS:
         QVERIFY(form.fgList->isEditing());
         QCOMPARE(form.fgList->row(), l3);
         QCOMPARE(g.textMatrix(l3, P::ColShipQty), QStringLiteral("5"));
+    }
+
+    // Enter after a typed quantity goes on to the next line's quantity,
+    // passing over the next order's header row, so the next digits go to
+    // that line. Orders O1 and O2 of one line, O3 of two.
+    void enterPassesOverHeaders_data()
+    {
+        QTest::addColumn<QString>("fromOrder");
+        QTest::addColumn<int>("fromLine");
+        QTest::addColumn<QString>("toOrder");
+        QTest::addColumn<int>("toLine");
+        QTest::newRow("one-line order to the next") << "O1" << 1 << "O2" << 1;
+        QTest::newRow("to an order of two lines") << "O2" << 1 << "O3" << 1;
+        QTest::newRow("within an order") << "O3" << 1 << "O3" << 2;
+        QTest::newRow("last line stays") << "O3" << 2 << "O3" << 2;
+    }
+    void enterPassesOverHeaders()
+    {
+        QFETCH(QString, fromOrder);
+        QFETCH(int, fromLine);
+        QFETCH(QString, toOrder);
+        QFETCH(int, toLine);
+        Fixture f(*m_env, ScratchDb::SQLite);
+        QVERIFY(f.ok);
+        f.order(QStringLiteral("O1"), QStringLiteral("甲"), QString(), QString(), 100);
+        f.item(QStringLiteral("O1"), 1, QStringLiteral("X01"), QStringLiteral("紙捲"), 1, 100);
+        f.order(QStringLiteral("O2"), QStringLiteral("乙"), QString(), QString(), 20);
+        f.item(QStringLiteral("O2"), 1, QStringLiteral("X01"), QStringLiteral("紙捲"), 1, 20);
+        f.order(QStringLiteral("O3"), QStringLiteral("丙"), QString(), QString(), 50);
+        f.item(QStringLiteral("O3"), 1, QStringLiteral("X01"), QStringLiteral("紙捲"), 3, 10);
+        f.item(QStringLiteral("O3"), 2, QStringLiteral("X02"), QStringLiteral("色帶"), 2, 10);
+        fmPMOut form(*f.conn);
+        QVERIFY(showListed(form));
+        const P& p = form.posting();
+        const GridModel& g = *form.fgList->grid();
+        const int from = rowOf(g, p, fromOrder, fromLine), to = rowOf(g, p, toOrder, toLine);
+        clickCell(form.fgList, from, P::ColShipQty);
+        typeInCell(form.fgList, QStringLiteral("90"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        settle();
+        QCOMPARE(form.fgList->row(), to);
+        QCOMPARE(form.fgList->col(), int(P::ColShipQty));
+        QVERIFY(!form.fgList->isEditing());
+        typeInCell(form.fgList, QStringLiteral("5"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        settle();
+        QCOMPARE(g.textMatrix(to, P::ColShipQty), QStringLiteral("5"));
+        if (to != from)
+            QCOMPARE(g.textMatrix(from, P::ColShipQty), QStringLiteral("90"));
+        QVERIFY(form.elaMsg->caption().isEmpty());
+    }
+
+    // Keys typed on a header row's 出貨數量 are refused with their message,
+    // leave the cursor where they were typed (only Enter moves it, to the
+    // line below) and change no cell of the grid, whatever follows them.
+    void keysOnAHeaderRow_data()
+    {
+        QTest::addColumn<QString>("keys"); // "\n" stands for Enter
+        QTest::addColumn<int>("rowsDown");
+        QTest::newRow("a digit another line begins with") << "5" << 0;
+        QTest::newRow("digits") << "59" << 0;
+        QTest::newRow("a digit and Enter") << "5\n" << 1;
+        QTest::newRow("a letter") << "a" << 0;
+    }
+    void keysOnAHeaderRow()
+    {
+        QFETCH(QString, keys);
+        QFETCH(int, rowsDown);
+        Fixture f(*m_env, ScratchDb::SQLite);
+        QVERIFY(f.ok);
+        f.standard();
+        fmPMOut form(*f.conn);
+        QVERIFY(showListed(form));
+        const P& p = form.posting();
+        const GridModel& g = *form.fgList->grid();
+        auto cells = [&g] {
+            QStringList all;
+            for (int r = 0; r < g.rows(); ++r)
+                for (int c = 0; c < g.cols(); ++c)
+                    all << g.textMatrix(r, c);
+            return all;
+        };
+        const QStringList before = cells();
+        const int header = rowOf(g, p, "O2", 1) - 1;
+        QVERIFY(p.isHeader(header));
+        clickCell(form.fgList, header, P::ColShipQty);
+        QCOMPARE(form.fgList->row(), header);
+        for (const QChar k : keys) {
+            if (k == QLatin1Char('\n'))
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            else
+                QTest::keyClicks(QApplication::focusWidget(), QString(k));
+            settle();
+        }
+        QCOMPARE(form.elaMsg->caption(), QStringLiteral("本欄位不能修改編輯.."));
+        QVERIFY(!form.fgList->isEditing());
+        QCOMPARE(form.fgList->row(), header + rowsDown);
+        QCOMPARE(cells(), before);
+    }
+
+    // The posting window's keys never sit on 離開 unasked: reopened after
+    // 離開, after 確認 hid itself, and after the notice of orders deleted
+    // meanwhile, a date typed goes into the planned date and Enter leaves
+    // the window open.
+    void keysNeverOnExit_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::newRow("reopened after 離開") << "exit";
+        QTest::newRow("after 確認") << "post";
+        QTest::newRow("after the notice of deleted orders") << "deleted";
+    }
+    void keysNeverOnExit()
+    {
+        QFETCH(QString, step);
+        Fixture f(*m_env, ScratchDb::SQLite);
+        QVERIFY(f.ok);
+        f.standard();
+        ScriptedUi& ui = m_env->ui();
+        ui.setDefault(QStringLiteral("frmPrint"), true);
+        fmPMOut form(*f.conn);
+        QVERIFY(showListed(form, QStringLiteral("amy")));
+        QCOMPARE(form.focusWidget(), form.txtOrderDate);
+        if (step == QLatin1String("exit")) {
+            QTest::mouseClick(form.cmdExit, Qt::LeftButton);
+            QVERIFY(form.isHidden());
+            // Back in the console's window, which opens the posting again.
+            QWidget console;
+            console.show();
+            console.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&console));
+            QVERIFY(showListed(form, QStringLiteral("amy")));
+        } else {
+            if (step == QLatin1String("deleted"))
+                QVERIFY(f.conn->execute("DELETE FROM PM_H WHERE OrderNo = 'O2'"));
+            QTest::mouseClick(form.cmdOK, Qt::LeftButton);
+            settle();
+            QVERIFY(form.cmdOK->isHidden());
+            QCOMPARE(f.one("SELECT UpdUserID FROM PM_H WHERE OrderNo = 'O1'"), QStringLiteral("amy"));
+            if (step == QLatin1String("deleted"))
+                QCOMPARE(ui.requestsOf(QStringLiteral("frmMsg")).last().args.value("msg").toString(),
+                         QStringLiteral("下列訂單已被刪除,未出貨:O2"));
+        }
+        // The window's keys go to its focus widget.
+        QVERIFY(form.focusWidget() == form.txtOrderDate || form.focusWidget() == form.fgList);
+        QWindow* window = form.windowHandle();
+        for (const char c : QByteArrayLiteral("20240305"))
+            QTest::keyClick(window, c);
+        QTest::keyClick(window, Qt::Key_Return);
+        settle();
+        QVERIFY(form.isVisible());
+        QCOMPARE(form.txtOrderDate->text(), QStringLiteral("2024/03/05"));
     }
 
     // A refused quantity: its message stays while the editor is open again,
