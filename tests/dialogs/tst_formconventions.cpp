@@ -768,10 +768,10 @@ void TstFormConventions::restOfADoubleClickFromTheWindowSystem()
     txtFirst->setFocus();
     grid->grid()->setCurrentCell(1, 1);
 
-    auto show = [](const QString& kind) {
-        if (kind == QLatin1String("notice"))
+    auto show = [](const QString& which) {
+        if (which == QLatin1String("notice"))
             frmMsg::SHOWMSG(QStringLiteral("請先指定記錄人"), 10);
-        else if (kind == QLatin1String("box"))
+        else if (which == QLatin1String("box"))
             Ui::instance().run({QStringLiteral("warning"), {{QStringLiteral("text"), QStringLiteral("存檔失敗")}}});
     };
     // The clerk double-clicks the first box as soon as it is up; the box the
