@@ -166,8 +166,11 @@ public:
     {
         switch (e->type()) {
         case QEvent::KeyPress:
-            // A key between two clicks: they were no double click.
+            // A key between two clicks: they were no double click, and a
+            // dialog that closes after a key was not closed by the click
+            // before it.
             m_guarding = false;
+            m_lastPress.invalidate();
             return o->isWidgetType() && key(static_cast<QWidget*>(o), static_cast<QKeyEvent*>(e));
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
