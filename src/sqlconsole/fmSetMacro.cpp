@@ -145,6 +145,16 @@ fmSetMacro::fmSetMacro(QWidget* parent)
     connect(cmdOK, &QPushButton::clicked, this, &fmSetMacro::cmdOK_Click);
     connect(cmdDeleteMacro, &QPushButton::clicked, this, &fmSetMacro::cmdDeleteMacro_Click);
     connect(cmdAddMacro, &QPushButton::clicked, this, &fmSetMacro::cmdAddMacro_Click);
+    // Esc in the refused cell's editor gives its text up, and with it the
+    // refusal that holds 確定 back.
+    connect(m_delegate, &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+                // The editor lies over its cell (the view has let it go by now).
+                const QModelIndex cell = fgList->indexAt(editor->geometry().center());
+                if (hint == QAbstractItemDelegate::RevertModelCache && cell.row() == m_refusedRow
+                    && cell.column() == m_refusedColumn)
+                    m_refusedRow = m_refusedColumn = -1;
+            });
 }
 
 fmSetMacro::~fmSetMacro()
@@ -157,6 +167,7 @@ fmSetMacro::~fmSetMacro()
 
 void fmSetMacro::fillGrid(const SqlMacros& macros)
 {
+    m_refusedRow = m_refusedColumn = -1;
     fgList->setRowCount(0);
     fgList->setRowCount(int(macros.size()));
     for (int r = 0; r < macros.size(); ++r) {
@@ -246,8 +257,13 @@ void fmSetMacro::cmdAddMacro_Click()
 void fmSetMacro::cmdDeleteMacro_Click()
 {
     const int row = fgList->currentRow();
-    if (fgList->rowCount() > 0 && row >= 0 && row < fgList->rowCount())
+    if (fgList->rowCount() > 0 && row >= 0 && row < fgList->rowCount()) {
+        if (row == m_refusedRow)
+            m_refusedRow = m_refusedColumn = -1;
+        else if (row < m_refusedRow)
+            --m_refusedRow;
         fgList->removeRow(row);
+    }
 }
 
 bool fmSetMacro::fgList_ValidateEdit(int row, int column, const QString& typed)
@@ -260,8 +276,13 @@ bool fmSetMacro::fgList_ValidateEdit(int row, int column, const QString& typed)
     const QString refusal = ValidateMacroEdit(names, row, column, typed, &converted);
     if (!refusal.isEmpty()) {
         elaMsg->setText(refusal);
+        m_refusedRow = row;
+        m_refusedColumn = column;
+        m_refusal = refusal;
         return false;
     }
+    if (row == m_refusedRow && column == m_refusedColumn)
+        m_refusedRow = m_refusedColumn = -1;
     QTableWidgetItem* it = fgList->item(row, column);
     if (!it) {
         it = new QTableWidgetItem;
@@ -307,6 +328,12 @@ bool fmSetMacro::eventFilter(QObject* watched, QEvent* event)
 
 void fmSetMacro::cmdOK_Click()
 {
+    // A refused cell still in its editor is not saved around: its row
+    // would go unnamed (and be dropped) or keep its old text.
+    if (m_refusedRow >= 0) {
+        elaMsg->setText(m_refusal);
+        return;
+    }
     const QString path = MacroFilePath(gAppPath);
     if (fgList->rowCount() > 0) {
         for (int r = fgList->rowCount() - 1; r >= 0; --r) {

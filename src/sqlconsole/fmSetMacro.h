@@ -62,4 +62,8 @@ private:
     QString m_pendingText;
     int m_pendingRow = -1;
     int m_pendingColumn = -1;
+    // The cell whose edit was refused and still stands in its editor.
+    int m_refusedRow = -1;
+    int m_refusedColumn = -1;
+    QString m_refusal;
 };

@@ -70,6 +70,8 @@ private slots:
     void macroEditorRows();
     void macroEditorTypedWithEnter();
     void macroEditorNameRefusedOnTab();
+    void macroEditorOkWaitsForARefusedName_data();
+    void macroEditorOkWaitsForARefusedName();
     void macroEditorSaves();
     void setMacroReloadsTheConsole();
 
@@ -596,6 +598,69 @@ void TestWidgets::macroEditorNameRefusedOnTab()
     QVERIFY(editor);
     QCOMPARE(editor->text(), QString("t9"));
     QCOMPARE(dlg.fgList->currentColumn(), 0);
+}
+
+// 確定 while a refused name still stands in its editor saves nothing and
+// says the refusal again, where it used to save without the new macro (its
+// name cell empty). Once the name is mended, or given up with Esc (its
+// unnamed row then goes, as unnamed rows do), 確定 saves.
+void TestWidgets::macroEditorOkWaitsForARefusedName_data()
+{
+    QTest::addColumn<bool>("mend");
+    QTest::newRow("name mended") << true;
+    QTest::newRow("name given up with Esc") << false;
+}
+
+void TestWidgets::macroEditorOkWaitsForARefusedName()
+{
+    QFETCH(bool, mend);
+    QVERIFY(WriteMacroFile(MacroFilePath(gAppPath), {{"[T1]", "SELECT 1"}}));
+    fmSetMacro dlg;
+    QVERIFY(showActive(dlg));
+    QTest::mouseClick(dlg.cmdAddMacro, Qt::LeftButton);
+    auto typeInto = [&dlg](int row, int col, const QString& text) {
+        const QRect cell = dlg.fgList->visualRect(dlg.fgList->model()->index(row, col));
+        QTest::mouseClick(dlg.fgList->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::keyClicks(dlg.fgList, text.left(1));
+        QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::qWait(20);
+    };
+    typeInto(1, 1, "select 2");
+    QCOMPARE(dlg.fgList->item(1, 1)->text(), QString("SELECT 2"));
+    typeInto(1, 0, "t2");
+    QCOMPARE(dlg.statusText(), QString("巨集名稱錯誤，要使用中括號"));
+
+    dlg.elaMsg->clear();
+    QTest::mouseClick(dlg.cmdOK, Qt::LeftButton);
+    QTest::qWait(20);
+    QVERIFY(dlg.isVisible());
+    QCOMPARE(dlg.result(), int(QDialog::Rejected));
+    QCOMPARE(dlg.statusText(), QString("巨集名稱錯誤，要使用中括號"));
+    QCOMPARE(dlg.fgList->rowCount(), 2);
+    SqlMacros back;
+    QVERIFY(ReadMacroFile(MacroFilePath(gAppPath), back));
+    QCOMPARE(back.size(), 1);
+
+    QLineEdit* editor = openEditor(dlg);
+    QVERIFY(editor);
+    if (mend) {
+        editor->selectAll();
+        QTest::keyClicks(editor, "[t2]");
+        QTest::keyClick(editor, Qt::Key_Return);
+    } else {
+        QTest::keyClick(editor, Qt::Key_Escape);
+    }
+    QTest::qWait(20);
+    QVERIFY(dlg.isVisible());
+    QTest::mouseClick(dlg.cmdOK, Qt::LeftButton);
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QVERIFY(ReadMacroFile(MacroFilePath(gAppPath), back));
+    QCOMPARE(back.size(), mend ? 2 : 1);
+    if (mend) {
+        QCOMPARE(back[1].name, QString("[T2]"));
+        QCOMPARE(back[1].text, QString("SELECT 2"));
+    }
 }
 
 void TestWidgets::macroEditorSaves()
