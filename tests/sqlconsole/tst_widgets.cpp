@@ -536,6 +536,20 @@ static bool showActive(fmSetMacro& dlg)
     return QTest::qWaitForWindowActive(&dlg);
 }
 
+// A cell typed as the operator does: a click on it, the text, Enter.
+static void typeIntoCell(fmSetMacro& dlg, int row, int col, const QString& text)
+{
+    // A click on the current cell would open its editor by itself.
+    if (dlg.fgList->currentRow() != row || dlg.fgList->currentColumn() != col) {
+        const QRect cell = dlg.fgList->visualRect(dlg.fgList->model()->index(row, col));
+        QTest::mouseClick(dlg.fgList->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+    QTest::keyClicks(dlg.fgList, text.left(1));
+    QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::qWait(20);
+}
+
 // A new macro typed as the operator does, each cell taken with Enter: every
 // edit is checked once (the key moves on to the next cell, and Qt's own
 // take of the edit must not come again after it), a refused name stays in
@@ -548,17 +562,7 @@ void TestWidgets::macroEditorTypedWithEnter()
     QVERIFY(showActive(dlg));
     QTest::mouseClick(dlg.cmdAddMacro, Qt::LeftButton);
     QCOMPARE(dlg.fgList->rowCount(), 2);
-    auto typeInto = [&dlg](int row, int col, const QString& text) {
-        // A click on the current cell would open its editor by itself.
-        if (dlg.fgList->currentRow() != row || dlg.fgList->currentColumn() != col) {
-            const QRect cell = dlg.fgList->visualRect(dlg.fgList->model()->index(row, col));
-            QTest::mouseClick(dlg.fgList->viewport(), Qt::LeftButton, {}, cell.center());
-        }
-        QTest::keyClicks(dlg.fgList, text.left(1));
-        QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QTest::qWait(20);
-    };
+    auto typeInto = [&dlg](int row, int col, const QString& text) { typeIntoCell(dlg, row, col, text); };
     typeInto(1, 0, "[t2]");
     QCOMPARE(dlg.fgList->item(1, 0)->text(), QString("[T2]"));
     QCOMPARE(dlg.fgList->currentColumn(), 1);
@@ -618,14 +622,7 @@ void TestWidgets::macroEditorOkWaitsForARefusedName()
     fmSetMacro dlg;
     QVERIFY(showActive(dlg));
     QTest::mouseClick(dlg.cmdAddMacro, Qt::LeftButton);
-    auto typeInto = [&dlg](int row, int col, const QString& text) {
-        const QRect cell = dlg.fgList->visualRect(dlg.fgList->model()->index(row, col));
-        QTest::mouseClick(dlg.fgList->viewport(), Qt::LeftButton, {}, cell.center());
-        QTest::keyClicks(dlg.fgList, text.left(1));
-        QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QTest::qWait(20);
-    };
+    auto typeInto = [&dlg](int row, int col, const QString& text) { typeIntoCell(dlg, row, col, text); };
     typeInto(1, 1, "select 2");
     QCOMPARE(dlg.fgList->item(1, 1)->text(), QString("SELECT 2"));
     typeInto(1, 0, "t2");
