@@ -147,14 +147,14 @@ fmSetMacro::fmSetMacro(QWidget* parent)
     connect(cmdAddMacro, &QPushButton::clicked, this, &fmSetMacro::cmdAddMacro_Click);
     // Esc in the refused cell's editor gives its text up, and with it the
     // refusal that holds 確定 back.
-    connect(m_delegate, &QAbstractItemDelegate::closeEditor, this,
-            [this](QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
-                // The editor lies over its cell (the view has let it go by now).
-                const QModelIndex cell = fgList->indexAt(editor->geometry().center());
-                if (hint == QAbstractItemDelegate::RevertModelCache && cell.row() == m_refusedRow
-                    && cell.column() == m_refusedColumn)
-                    m_refusedRow = m_refusedColumn = -1;
-            });
+    m_refusalGivenUp = connect(m_delegate, &QAbstractItemDelegate::closeEditor, this,
+                               [this](QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+                                   // The editor lies over its cell (the view has let it go by now).
+                                   const QModelIndex cell = fgList->indexAt(editor->geometry().center());
+                                   if (hint == QAbstractItemDelegate::RevertModelCache && cell.row() == m_refusedRow
+                                       && cell.column() == m_refusedColumn)
+                                       m_refusedRow = m_refusedColumn = -1;
+                               });
 }
 
 fmSetMacro::~fmSetMacro()
@@ -163,6 +163,7 @@ fmSetMacro::~fmSetMacro()
     // then commits its text through the delegate, which must not call back
     // into a form that no longer exists.
     m_delegate->detach();
+    disconnect(m_refusalGivenUp);
 }
 
 void fmSetMacro::fillGrid(const SqlMacros& macros)

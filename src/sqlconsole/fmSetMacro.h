@@ -66,4 +66,5 @@ private:
     int m_refusedRow = -1;
     int m_refusedColumn = -1;
     QString m_refusal;
+    QMetaObject::Connection m_refusalGivenUp;
 };
