@@ -3,10 +3,11 @@
 #include "core/Ui.h"
 #include "dialogs/ElasticPanel.h"
 
-#include <QEventLoop>
 #include <QTimer>
 
 namespace {
+// How long the gauge stays full.
+constexpr int kFlashMs = 200;
 using Shown = QList<std::pair<QPointer<ElasticPanel>, QString>>;
 // The messages of the check running now, if one is.
 Shown* s_gathering = nullptr;
@@ -21,19 +22,19 @@ void DispElaMsg(ElasticPanel& panel, const QString& message)
     panel.repaint();
     Beep();
     Beep();
-    // Wait with the event loop turning, so the window and its other controls
-    // stay alive meanwhile. The form may be closed and destroyed during the
-    // wait: the panel is then no longer there to empty. What other controls
-    // show meanwhile is not the running check's to answer for.
-    QPointer<ElasticPanel> alive(&panel);
-    Shown* const gathering = std::exchange(s_gathering, nullptr);
-    QEventLoop wait;
-    QTimer::singleShot(200, &wait, &QEventLoop::quit);
-    QObject::connect(&panel, &QObject::destroyed, &wait, &QEventLoop::quit);
-    wait.exec();
-    s_gathering = gathering;
-    if (alive)
-        alive->setFloodPercent(0);
+    // The gauge empties a moment later, from a timer of the panel's own: the
+    // caller goes on at once. A check, a key or a cell's commit that says
+    // why it refuses must not turn the event loop in the middle of its step,
+    // where a click could close the editor or the window it works on. A
+    // second message restarts the flash; a panel gone takes its timer along.
+    auto* flash = panel.findChild<QTimer*>(QStringLiteral("flash"), Qt::FindDirectChildrenOnly);
+    if (!flash) {
+        flash = new QTimer(&panel);
+        flash->setObjectName(QStringLiteral("flash"));
+        flash->setSingleShot(true);
+        QObject::connect(flash, &QTimer::timeout, &panel, [p = &panel] { p->setFloodPercent(0); });
+    }
+    flash->start(kFlashMs);
 }
 
 void WithdrawElaMsg(ElasticPanel& panel, const QString& message)

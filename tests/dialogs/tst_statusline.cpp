@@ -1,12 +1,14 @@
 #include "dialogs/ElasticPanel.h"
 #include "dialogs/FormConventions.h"
 #include "dialogs/StatusLine.h"
+#include "QueuedClicks.h"
 #include "ScriptedUi.h"
 #include "TypedKeys.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <QTest>
 #include <QVBoxLayout>
@@ -81,34 +83,101 @@ private Q_SLOTS:
         QCOMPARE(f.panel->caption(), laterMessage ? kLater : QString());
     }
 
-    void messageStaysGaugeEmptiesTwoBeeps()
+    // The message shows with a full gauge and two beeps, and the caller goes
+    // on at once: nothing the window system queued meanwhile (a click that
+    // closes the window) runs in the middle of the step that shows it. The
+    // gauge empties a moment later.
+    void messageFlashesWithoutWaiting()
     {
         ScriptedUi ui;
         ElasticPanel panel;
         panel.show();
-        int seenFlood = -1;
-        // The gauge is full while the status line waits, and events still run.
-        QTimer::singleShot(50, &panel, [&] { seenFlood = panel.floodPercent(); });
+        bool ranInside = false;
+        QTimer::singleShot(0, &panel, [&] { ranInside = true; });
         QElapsedTimer t;
         t.start();
         DispElaMsg(panel, QStringLiteral("存檔完成"));
-        QVERIFY(t.elapsed() >= 190);
-        QCOMPARE(seenFlood, 100);
+        QVERIFY(t.elapsed() < 150);
+        QVERIFY(!ranInside);
         QCOMPARE(panel.caption(), QStringLiteral("存檔完成"));
-        QCOMPARE(panel.floodPercent(), 0);
+        QCOMPARE(panel.floodPercent(), 100);
         QCOMPARE(ui.count(QStringLiteral("beep")), 2);
+        QTRY_COMPARE(panel.floodPercent(), 0);
+        QVERIFY(t.elapsed() >= 190);
+        QVERIFY(ranInside);
+        QCOMPARE(panel.caption(), QStringLiteral("存檔完成"));
     }
 
-    void panelClosedDuringTheWait()
+    // A second message while the gauge is full keeps it full its own while.
+    void secondMessageFlashesItsOwnWhile()
     {
-        // A form closed while its status line waits takes the panel with it.
+        ScriptedUi ui;
+        ElasticPanel panel;
+        panel.show();
+        DispElaMsg(panel, QStringLiteral("必需為數字"));
+        QTest::qWait(120);
+        DispElaMsg(panel, kLater);
+        QTest::qWait(120);
+        QCOMPARE(panel.floodPercent(), 100);
+        QTRY_COMPARE(panel.floodPercent(), 0);
+        QCOMPARE(panel.caption(), kLater);
+    }
+
+    // A form closed while the gauge is full takes the panel with it.
+    void panelGoneWhileFull()
+    {
         ScriptedUi ui;
         auto* panel = new ElasticPanel;
         panel->show();
-        QTimer::singleShot(50, panel, [panel] { panel->deleteLater(); });
         QPointer<ElasticPanel> watch(panel);
         DispElaMsg(*panel, QStringLiteral("存檔完成"));
+        delete panel;
+        QTest::qWait(300);
         QVERIFY(watch.isNull());
+    }
+
+    // A box refuses its value and a click on the window's cancel button was
+    // already queued: the refusal is said and the focus stays in the box,
+    // then the click closes the window (deleted on close) with the check
+    // long over.
+    void closedByAClickQueuedDuringTheRefusal()
+    {
+        ScriptedUi ui;
+        auto* window = new QWidget;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        auto* box = new QLineEdit(window);
+        auto* next = new QLineEdit(window);
+        auto* panel = new ElasticPanel(window);
+        auto* cancel = new QPushButton(QStringLiteral("取消"), window);
+        cancel->setProperty("CausesValidation", false);
+        auto* v = new QVBoxLayout(window);
+        for (QWidget* w : {static_cast<QWidget*>(box), static_cast<QWidget*>(next), static_cast<QWidget*>(panel),
+                           static_cast<QWidget*>(cancel)})
+            v->addWidget(w);
+        FieldCheck::attach(box, [box, panel](QWidget*) {
+            if (digits(box->text()))
+                return true;
+            DispElaMsg(*panel, kRefusal);
+            // The check goes on with its box and the window after saying why.
+            box->setProperty("refused", true);
+            return false;
+        });
+        QObject::connect(cancel, &QPushButton::clicked, window, &QWidget::close);
+        window->resize(400, 300);
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QPointer<QWidget> alive(window);
+        box->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), box);
+        QTest::keyClicks(box, QStringLiteral("12a"));
+        QueueClick(cancel);
+        QTest::keyClick(box, Qt::Key_Tab);
+        QVERIFY(alive);
+        QCOMPARE(QApplication::focusWidget(), box);
+        QCOMPARE(panel->caption(), kRefusal);
+        QVERIFY(box->property("refused").toBool());
+        QTRY_VERIFY(alive.isNull());
     }
 };
 
