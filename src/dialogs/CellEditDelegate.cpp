@@ -1,13 +1,29 @@
 #include "dialogs/CellEditDelegate.h"
 
+#include "dialogs/CausesValidation.h"
+
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPointer>
+#include <QMetaProperty>
+#include <QTimer>
 
 #include <utility>
 
-CellEditDelegate::CellEditDelegate(QObject* parent) : QStyledItemDelegate(parent) { }
+CellEditDelegate::CellEditDelegate(QAbstractItemView* home, RefusedEdit* shared)
+    : QStyledItemDelegate(home), m_home(home), m_refused(shared ? shared : &m_own)
+{
+    // An edit given up with its editor: a refused edit of that cell no
+    // longer stands (nor opens again).
+    connect(this, &QAbstractItemDelegate::closeEditor, this, [this](QWidget* editor, EndEditHint hint) {
+        if (hint != RevertModelCache || m_closingMoved)
+            return;
+        if (m_refused->isCell(cellOf(editor)))
+            m_refused->drop();
+        editGivenUp();
+    });
+}
 
 QWidget* CellEditDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                         const QModelIndex& index) const
@@ -20,31 +36,122 @@ QWidget* CellEditDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
     return editor;
 }
 
-void CellEditDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+void CellEditDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
-    ++m_checking;
-    takeEdit(editor, model, index);
-    --m_checking;
+    if (m_refused->m_typedPending && m_refused->isCell(index)) {
+        const QMetaProperty p = editor->metaObject()->userProperty();
+        if (p.isValid()) {
+            m_refused->m_typedPending = false;
+            p.write(editor, m_refused->m_typed);
+            return;
+        }
+    }
+    QStyledItemDelegate::setEditorData(editor, index);
 }
 
-void CellEditDelegate::takeEdit(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+void CellEditDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    const QMetaProperty p = editor->metaObject()->userProperty();
+    QString typed = p.isValid() ? p.read(editor).toString() : QString();
+    // The check may show a box, and the rows may change while it is up.
+    const QPersistentModelIndex cell(index);
+    ++m_checking;
+    m_refused->m_endsHere = m_leavingUnchecked;
+    const Verdict verdict = checkEdit(editor, model, index, typed);
+    const bool ends = std::exchange(m_refused->m_endsHere, false);
+    --m_checking;
+    switch (verdict) {
+    case Verdict::Gone:
+        return;
+    case Verdict::Taken:
+        if (m_refused->isCell(cell))
+            m_refused->drop();
+        editTaken(cell);
+        return;
+    case Verdict::Refused:
+        if (m_refused->keeps() && !ends)
+            const_cast<CellEditDelegate*>(this)->keepRefused(cell, typed);
+        else if (m_refused->isCell(cell))
+            m_refused->drop();
+        return;
+    }
+}
+
+CellEditDelegate::Verdict CellEditDelegate::checkEdit(QWidget* editor, QAbstractItemModel* model,
+                                                      const QModelIndex& index, QString&) const
 {
     QStyledItemDelegate::setModelData(editor, model, index);
+    return Verdict::Taken;
+}
+
+void CellEditDelegate::keepRefused(const QPersistentModelIndex& cell, const QString& typed)
+{
+    m_refused->m_cell = cell;
+    m_refused->m_typed = typed;
+    m_refused->m_typedPending = true;
+    // The view closes the editor after the check returns; it opens again
+    // then, unless the edit was given up meanwhile or its row went.
+    QTimer::singleShot(0, this, [this, cell] {
+        if (!m_home || !cell.isValid() || !m_refused->isCell(cell))
+            return;
+        m_refused->m_reopening = true;
+        reopen(cell);
+        m_refused->m_reopening = false;
+    });
+}
+
+void CellEditDelegate::reopen(const QPersistentModelIndex& cell) const
+{
+    QAbstractItemView* view = m_home;
+    // Tab moved on and opened the next cell's editor, which nobody typed in:
+    // it goes as it is, never taken as the cursor goes back.
+    const QModelIndex current = view->currentIndex();
+    if (QWidget* moved = current != cell ? view->indexWidget(current) : nullptr) {
+        m_closingMoved = true;
+        emit const_cast<CellEditDelegate*>(this)->closeEditor(moved, RevertModelCache);
+        m_closingMoved = false;
+    }
+    view->setCurrentIndex(cell);
+    view->edit(cell);
+}
+
+QModelIndex CellEditDelegate::cellOf(const QWidget* editor) const
+{
+    const auto cell = m_cells.constFind(editor);
+    return cell == m_cells.constEnd() ? QModelIndex() : QModelIndex(*cell);
 }
 
 bool CellEditDelegate::isOpen(const QWidget* editor) const
 {
-    const auto cell = m_cells.constFind(editor);
-    if (cell == m_cells.constEnd() || !cell->isValid() || !editor->parentWidget())
+    const QModelIndex cell = cellOf(editor);
+    if (!cell.isValid() || !editor->parentWidget())
         return false;
     // The editor lies on its view's viewport.
     const auto* view = qobject_cast<const QAbstractItemView*>(editor->parentWidget()->parentWidget());
-    return view && view->indexWidget(*cell) == editor;
+    return view && view->indexWidget(cell) == editor;
 }
 
 bool CellEditDelegate::eventFilter(QObject* object, QEvent* event)
 {
-    auto* line = qobject_cast<QLineEdit*>(object);
+    auto* editor = qobject_cast<QWidget*>(object);
+    if (!editor)
+        return QStyledItemDelegate::eventFilter(object, event);
+    if (event->type() == QEvent::FocusOut && LeavesUnchecked(editor, QApplication::focusWidget())) {
+        // Leaving the editor for a control that does not check the field
+        // left (a cancel button) never holds the operator in the cell, or
+        // the control would lose its click to the editor opened again: a
+        // refused edit that stands is given up as Esc does, and a refusal
+        // now ends the edit.
+        if (m_refused->isCell(cellOf(editor))) {
+            emit closeEditor(editor, RevertModelCache);
+            return false;
+        }
+        m_leavingUnchecked = true;
+        const bool filtered = QStyledItemDelegate::eventFilter(object, event);
+        m_leavingUnchecked = false;
+        return filtered;
+    }
+    auto* line = qobject_cast<QLineEdit*>(editor);
     if (line && event->type() == QEvent::KeyPress && line->hasAcceptableInput()) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -1,33 +1,111 @@
 #pragma once
-// The cell editing of the in-place edited grids. Enter in a cell's editor
-// takes the edit once: after the key has been through the grid's own key
-// handling, as Qt does it, but only while that editor is still open and no
-// check of an edit is under way. A key handler that moves on (to another
-// cell or control) has taken the edit already, and a box shown by a check
-// runs the events queued before it: Qt's own queued take would check the
-// edit a second time there, or close and delete the editor under the check.
+// The cell editing of the in-place edited grids.
+//
+// Enter in a cell's editor takes the edit once: after the key has been
+// through the grid's own key handling, as Qt does it, but only while that
+// editor is still open and no check of an edit is under way. A key handler
+// that moves on (to another cell or control) has taken the edit already,
+// and a box shown by a check runs the events queued before it: Qt's own
+// queued take would check the edit a second time there, or close and delete
+// the editor under the check.
+//
+// An edit the owner's check refuses can stand in its editor: the editor
+// opens again on the cell with what was typed, and the refused edit stands
+// until an edit of that cell is taken or the edit is given up (Esc, a
+// control that does not check the field left for it, the owner). One
+// RefusedEdit holds that state for every view a grid shows its cells in.
 #include <QHash>
 #include <QPersistentModelIndex>
+#include <QPointer>
+#include <QString>
 #include <QStyledItemDelegate>
+
+class QAbstractItemView;
+
+class RefusedEdit {
+public:
+    // The cell whose refused edit stands; invalid when none does.
+    const QPersistentModelIndex& cell() const { return m_cell; }
+    bool stands() const { return m_cell.isValid(); }
+    bool isCell(const QModelIndex& index) const { return m_cell.isValid() && QModelIndex(m_cell) == index; }
+    // Whether a refused edit stays in its editor (off: the edit ends and the
+    // cell shows its value again).
+    bool keeps() const { return m_keep; }
+    void setKeeps(bool on) { m_keep = on; }
+    // For the check under way only: this refusal ends the edit.
+    void endThisRefusal() { m_endsHere = true; }
+    // The editor opening now is the refused edit's, opened again: the same
+    // edit, so nothing that starts an edit is asked again.
+    bool reopening() const { return m_reopening; }
+    // Gives the refused edit up: nothing stands and nothing opens again.
+    void drop()
+    {
+        m_cell = QPersistentModelIndex();
+        m_typed.clear();
+        m_typedPending = false;
+    }
+
+private:
+    friend class CellEditDelegate;
+    QPersistentModelIndex m_cell;
+    QString m_typed; // what the editor opens again with
+    bool m_typedPending = false;
+    bool m_keep = false;
+    bool m_endsHere = false;
+    bool m_reopening = false;
+};
 
 class CellEditDelegate : public QStyledItemDelegate {
 public:
-    explicit CellEditDelegate(QObject* parent = nullptr);
+    // home: the view a refused edit opens again in. shared: the refused-edit
+    // state of the grid this delegate edits for (a grid showing its cells in
+    // several views); without it the delegate keeps its own.
+    explicit CellEditDelegate(QAbstractItemView* home, RefusedEdit* shared = nullptr);
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    // Counts the check under way, then hands the edit to takeEdit.
+    // An editor opened again on a refused cell gets what was typed.
+    void setEditorData(QWidget* editor, const QModelIndex& index) const final;
+    // Checks the edit (checkEdit), then keeps or ends a refusal.
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const final;
 
+    RefusedEdit& refusedEdit() const { return *m_refused; }
+    // The grid whose state this shares is going away: from now on the
+    // delegate keeps its own (and a subclass checks nothing more).
+    void useOwnState() { m_refused = &m_own; }
+
 protected:
-    // The edit taken into the model: checks and stores (the plain store here).
-    virtual void takeEdit(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const;
+    enum class Verdict {
+        Taken, // the cell took the text
+        Refused, // the owner's check refused it
+        Gone, // nothing more to do: the cell went while it was checked, or nobody checks it
+    };
+    // The edit taken into the model: checks and stores (the plain store
+    // here). typed is what the editor holds; a check may change it, and a
+    // refused edit opens again with what it is then.
+    virtual Verdict checkEdit(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index,
+                              QString& typed) const;
+    // After an edit was taken and a refusal of its cell dropped.
+    virtual void editTaken(const QModelIndex&) const { }
+    // Opens the refused cell's editor again (the home view's edit here).
+    virtual void reopen(const QPersistentModelIndex& cell) const;
+    // An edit given up with its editor (Esc, RevertModelCache), after the
+    // refused edit of that cell is dropped.
+    virtual void editGivenUp() { }
     bool eventFilter(QObject* object, QEvent* event) override;
     // The editor is still open on its cell in its view.
     bool isOpen(const QWidget* editor) const;
+    // The cell an open editor edits; invalid for another widget.
+    QModelIndex cellOf(const QWidget* editor) const;
 
 private:
     void takeOnEnter(QWidget* editor);
+    void keepRefused(const QPersistentModelIndex& cell, const QString& typed);
 
+    QPointer<QAbstractItemView> m_home;
+    RefusedEdit m_own;
+    RefusedEdit* m_refused;
     mutable int m_checking = 0;
+    bool m_leavingUnchecked = false;
+    mutable bool m_closingMoved = false;
     mutable QHash<const QWidget*, QPersistentModelIndex> m_cells;
 };

@@ -34,116 +34,63 @@ constexpr int kAutoSizeLongest = 32;
 }
 
 // Lets the owner check and veto an edit, and hands the edited text to the
-// owner's validation before it reaches the model.
+// owner's validation before it reaches the model. The grid and its overlays
+// each have one; they share the grid's refused-edit state.
 class FlexGridDelegate : public CellEditDelegate {
 public:
-    explicit FlexGridDelegate(FlexGrid* grid) : CellEditDelegate(grid), m_grid(grid)
+    explicit FlexGridDelegate(FlexGrid* grid) : CellEditDelegate(grid, &grid->m_refused), m_grid(grid) { }
+
+    // The grid is going away: an editor closing now reports to nobody.
+    void detach()
     {
-        // Esc in the refused edit's editor gives up what was typed there.
-        connect(this, &QAbstractItemDelegate::closeEditor, grid, [grid](QWidget* editor, EndEditHint hint) {
-            if (hint == RevertModelCache && grid->isEditorOf(editor, grid->m_refusedEdit))
-                grid->m_refusedEdit = QPersistentModelIndex();
-            // An edit given up: what was said of a refused value no longer holds.
-            if (hint == RevertModelCache)
-                grid->m_refusals.withdraw();
-        });
+        m_grid = nullptr;
+        useOwnState();
     }
 
-    void takeEdit(QWidget* editor, QAbstractItemModel* model, const QModelIndex& cell) const override
+protected:
+    Verdict checkEdit(QWidget*, QAbstractItemModel* model, const QModelIndex& cell, QString& text) const override
     {
-        const QMetaProperty p = editor->metaObject()->userProperty();
-        QString text = p.isValid() ? p.read(editor).toString() : QString();
-        // The check may show a box, and the rows may change while it is up.
+        if (!m_grid)
+            return Verdict::Gone;
         const QPersistentModelIndex index(cell);
         const int row = m_grid->m_model->gridRow(index.row());
         bool cancel = false;
-        bool endEdit = false;
         bool cellGone = false;
         // The owner's messages on a refusal stand until an edit is taken.
         const bool taken = m_grid->m_refusals.run([&] {
-            m_grid->m_endRefusedEdit = false;
             emit m_grid->validateEdit(row, index.column(), text, cancel);
-            endEdit = std::exchange(m_grid->m_endRefusedEdit, false) || m_leavingUnchecked;
             cellGone = !index.isValid();
             return !cellGone && !cancel && model->setData(index, text, Qt::EditRole);
         });
         if (cellGone)
-            return;
-        if (!taken) {
-            // Refused: where the owner asks for it, the cell goes back into
-            // edit with what was typed.
-            if (m_grid->m_keepRefusedEdit && !endEdit) {
-                m_grid->m_refusedEdit = QPersistentModelIndex(index);
-                keepEditing(index, text);
-            } else if (m_grid->m_refusedEdit == index) {
-                m_grid->m_refusedEdit = QPersistentModelIndex();
-            }
-            return;
-        }
-        if (m_grid->m_refusedEdit == index)
-            m_grid->m_refusedEdit = QPersistentModelIndex();
-        emit m_grid->afterEdit(row, index.column());
+            return Verdict::Gone;
+        return taken ? Verdict::Taken : Verdict::Refused;
     }
 
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    void editTaken(const QModelIndex& index) const override
     {
-        if (m_pending.isValid() && QModelIndex(m_pending) == index) {
-            const QMetaProperty p = editor->metaObject()->userProperty();
-            if (p.isValid())
-                p.write(editor, m_pendingText);
-            m_pending = QPersistentModelIndex();
-            return;
-        }
-        QStyledItemDelegate::setEditorData(editor, index);
+        if (m_grid)
+            emit m_grid->afterEdit(m_grid->m_model->gridRow(index.row()), index.column());
     }
 
-protected:
-    // Leaving the editor for a control that does not validate (a cancel
-    // button) never holds the operator in the cell, or the control would
-    // lose its click to the editor opened again: a refused edit that stands
-    // is given up as Esc does, and a refusal now ends the edit.
-    bool eventFilter(QObject* object, QEvent* event) override
+    // Opened again where the grid opens that cell (the main view or an overlay).
+    void reopen(const QPersistentModelIndex& cell) const override
     {
-        auto* editor = qobject_cast<QWidget*>(object);
-        if (!editor || event->type() != QEvent::FocusOut || !LeavesUnchecked(editor, QApplication::focusWidget()))
-            return CellEditDelegate::eventFilter(object, event);
-        if (m_grid->isEditorOf(editor, m_grid->m_refusedEdit)) {
-            emit closeEditor(editor, RevertModelCache);
-            return false;
-        }
-        m_leavingUnchecked = true;
-        const bool filtered = CellEditDelegate::eventFilter(object, event);
-        m_leavingUnchecked = false;
-        return filtered;
+        if (!m_grid)
+            return;
+        m_grid->m_model->setCurrentCell(m_grid->m_model->gridRow(cell.row()), cell.column());
+        m_grid->edit(cell, QAbstractItemView::AllEditTriggers, nullptr);
+    }
+
+    // An edit given up: what was said of a refused value no longer holds.
+    void editGivenUp() override
+    {
+        if (m_grid)
+            m_grid->m_refusals.withdraw();
     }
 
 private:
-    void keepEditing(const QModelIndex& index, const QString& text) const
-    {
-        m_pending = QPersistentModelIndex(index);
-        m_pendingText = text;
-        FlexGrid* grid = m_grid;
-        const QPersistentModelIndex keep(index);
-        // The view closes the editor after this returns; open it again then.
-        QTimer::singleShot(0, grid, [this, grid, keep] {
-            // Given up meanwhile, or its row gone: nothing to open again.
-            if (!keep.isValid() || grid->m_refusedEdit != keep) {
-                if (m_pending == keep)
-                    m_pending = QPersistentModelIndex();
-                return;
-            }
-            grid->m_model->setCurrentCell(grid->m_model->gridRow(keep.row()), keep.column());
-            // The same edit goes on: its before-edit step is not asked again.
-            grid->m_reopeningRefused = true;
-            grid->edit(keep, QAbstractItemView::AllEditTriggers, nullptr);
-            grid->m_reopeningRefused = false;
-        });
-    }
-
     FlexGrid* m_grid;
-    bool m_leavingUnchecked = false;
-    mutable QPersistentModelIndex m_pending;
-    mutable QString m_pendingText;
 };
 
 // The grid's column header. The table asks it for its size hint every time
@@ -261,7 +208,14 @@ FlexGrid::FlexGrid(GridModel* model, QWidget* parent) : QTableView(parent), m_mo
     init();
 }
 
-FlexGrid::~FlexGrid() = default;
+FlexGrid::~FlexGrid()
+{
+    // The delegates outlive the grid's own members by a moment (they are
+    // its children): an editor closing meanwhile must not reach them.
+    for (QAbstractItemView* v : std::initializer_list<QAbstractItemView*>{this, m_frozen, m_frozenTop, m_frozenCorner})
+        if (auto* d = v ? dynamic_cast<FlexGridDelegate*>(v->itemDelegate()) : nullptr)
+            d->detach();
+}
 
 // Asking for an overlay makes it (hidden until the grid freezes something).
 QTableView* FlexGrid::frozenView() const
@@ -477,7 +431,7 @@ int FlexGrid::addItem(const QString& text, int row) { return m_model->addItem(te
 bool FlexGrid::removeItem(int row) { return m_model->removeItem(row); }
 void FlexGrid::clear()
 {
-    m_refusedEdit = QPersistentModelIndex();
+    m_refused.drop();
     m_model->clear();
 }
 void FlexGrid::setFormatString(const QString& format) { m_model->setFormatString(format); }
@@ -894,7 +848,7 @@ bool FlexGrid::isEditing() const
 
 void FlexGrid::cancelEdit()
 {
-    m_refusedEdit = QPersistentModelIndex();
+    m_refused.drop();
     m_refusals.withdraw();
     if (QWidget* editor = indexWidget(currentIndex()))
         closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
@@ -903,26 +857,19 @@ void FlexGrid::cancelEdit()
             v->revertEditor(editor);
 }
 
-bool FlexGrid::isEditorOf(const QWidget* editor, const QModelIndex& index) const
-{
-    if (!editor || !index.isValid())
-        return false;
-    if (indexWidget(index) == editor)
-        return true;
-    for (FlexGridFrozenView* v : overlays())
-        if (v->indexWidget(index) == editor)
-            return true;
-    return false;
-}
-
 bool FlexGrid::allowEdit(const QModelIndex& index, EditTrigger trigger)
 {
     if (!index.isValid() || !(m_model->flags(index) & Qt::ItemIsEditable))
         return true; // nothing will be edited; the base decides
     if (trigger != AllEditTriggers && !(editTriggers() & trigger))
         return true;
-    if (m_reopeningRefused)
+    if (m_refused.reopening())
         return true;
+    // The operator stays in the cell whose refused edit stands: no other
+    // cell opens its editor meanwhile (a double click elsewhere, queued
+    // while the refusal was said), it would be taken on the way back.
+    if (m_refused.stands() && !m_refused.isCell(index))
+        return false;
     bool cancel = false;
     emit beforeEdit(m_model->gridRow(index.row()), index.column(), cancel);
     return !cancel;

@@ -15,6 +15,7 @@
 // view when it scrolls up and down the same way: a view over the top edge
 // that scrolls sideways with the main one, and one over the corner where
 // frozen rows and columns meet.
+#include "dialogs/CellEditDelegate.h"
 #include "dialogs/StatusLine.h"
 
 #include <QColor>
@@ -95,16 +96,16 @@ public:
     // so the operator stays in the cell; off by default (the edit ends).
     // The editor opened again is the same edit, not a new one: beforeEdit
     // is not emitted for it, so what the owner shows of the refusal stays.
-    void setKeepRefusedEdit(bool on) { m_keepRefusedEdit = on; }
+    void setKeepRefusedEdit(bool on) { m_refused.setKeeps(on); }
     // Called from validateEdit: this refusal ends the edit, the cell showing
     // its value again, even where refused edits are kept.
-    void endRefusedEdit() { m_endRefusedEdit = true; }
+    void endRefusedEdit() { m_refused.endThisRefusal(); }
     // A refused edit still stands in its editor (kept, or about to be opened
     // again), so the owner must not act on the cell's old value. It ends
     // when an edit of that cell is taken, when its editor is closed with Esc
     // or cancelEdit (the cell as it was), and when the grid is cleared or its
     // rows go.
-    bool hasRefusedEdit() const { return m_refusedEdit.isValid(); }
+    bool hasRefusedEdit() const { return m_refused.stands(); }
     // Closes an open editor as Esc does: the cell keeps its value, and a
     // refused edit no longer stands (nor opens again).
     void cancelEdit();
@@ -167,8 +168,6 @@ private:
     friend class FlexGridDelegate;
     friend class FlexGridFrozenView;
     bool allowEdit(const QModelIndex& index, EditTrigger trigger);
-    // The editor open on index, in the grid or in an overlay.
-    bool isEditorOf(const QWidget* editor, const QModelIndex& index) const;
     void init();
     void applyLayout();             // widths, hidden columns, header, frozen view
     void syncCurrentFromModel();
@@ -206,10 +205,7 @@ private:
     int m_mouseCol = -1;
     int m_rowHeightMinPx = 0;
     bool m_inDoubleClick = false;
-    bool m_keepRefusedEdit = false;
-    bool m_endRefusedEdit = false; // for the refusal under way only
-    bool m_reopeningRefused = false; // the editor of a refused edit opens again
-    QPersistentModelIndex m_refusedEdit; // the cell whose refused edit stands
+    RefusedEdit m_refused; // the refused edit standing in an editor, in any of the views
     QHash<int, int> m_fittedTwips; // column -> the width autoSize gave it
     RefusalMessages m_refusals; // what the owner said of refused edits
 };

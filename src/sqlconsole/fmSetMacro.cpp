@@ -17,7 +17,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 QString ValidateMacroEdit(const QStringList& names, int row, int column, const QString& typed,
@@ -40,53 +39,26 @@ QString ValidateMacroEdit(const QStringList& names, int row, int column, const Q
 // leaves the cell as it was and opens the editor again on the typed text.
 class MacroCellDelegate : public CellEditDelegate {
 public:
-    explicit MacroCellDelegate(fmSetMacro* form) : CellEditDelegate(form), m_form(form) { }
+    explicit MacroCellDelegate(fmSetMacro* form) : CellEditDelegate(form->fgList), m_form(form)
+    {
+        refusedEdit().setKeeps(true);
+    }
 
     // The form is going away: an editor still open reports to nobody.
     void detach() { m_form = nullptr; }
 
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+protected:
+    Verdict checkEdit(QWidget* editor, QAbstractItemModel*, const QModelIndex& index, QString& typed) const override
     {
-        if (!m_form) {
-            QStyledItemDelegate::setEditorData(editor, index);
-            return;
-        }
-        auto* line = qobject_cast<QLineEdit*>(editor);
-        if (line && index.row() == m_form->m_pendingRow && index.column() == m_form->m_pendingColumn) {
-            line->setText(m_form->m_pendingText);
-            m_form->m_pendingRow = m_form->m_pendingColumn = -1;
-            return;
-        }
-        QStyledItemDelegate::setEditorData(editor, index);
+        if (!qobject_cast<QLineEdit*>(editor) || !m_form)
+            return Verdict::Gone;
+        return m_form->fgList_ValidateEdit(index.row(), index.column(), typed) ? Verdict::Taken : Verdict::Refused;
     }
 
-    void takeEdit(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
+    void editTaken(const QModelIndex&) const override
     {
-        auto* line = qobject_cast<QLineEdit*>(editor);
-        if (!line || !m_form)
-            return;
-        const QString typed = line->text();
-        if (m_form->fgList_ValidateEdit(index.row(), index.column(), typed)) {
+        if (m_form)
             m_form->fgList_AfterEdit();
-            return;
-        }
-        m_form->m_pendingText = typed;
-        m_form->m_pendingRow = index.row();
-        m_form->m_pendingColumn = index.column();
-        QTableWidget* grid = m_form->fgList;
-        const QPersistentModelIndex keep(index);
-        auto* self = const_cast<MacroCellDelegate*>(this);
-        QTimer::singleShot(0, grid, [self, grid, keep] {
-            if (!keep.isValid())
-                return;
-            // Tab moved on and opened the next cell's editor, which nobody
-            // typed in: it goes as it is, never taken as the cursor goes back.
-            const QModelIndex current = grid->currentIndex();
-            if (QWidget* moved = current != keep ? grid->indexWidget(current) : nullptr)
-                emit self->closeEditor(moved, QAbstractItemDelegate::RevertModelCache);
-            grid->setCurrentIndex(keep);
-            grid->edit(keep);
-        });
     }
 
 private:
@@ -145,16 +117,6 @@ fmSetMacro::fmSetMacro(QWidget* parent)
     connect(cmdOK, &QPushButton::clicked, this, &fmSetMacro::cmdOK_Click);
     connect(cmdDeleteMacro, &QPushButton::clicked, this, &fmSetMacro::cmdDeleteMacro_Click);
     connect(cmdAddMacro, &QPushButton::clicked, this, &fmSetMacro::cmdAddMacro_Click);
-    // Esc in the refused cell's editor gives its text up, and with it the
-    // refusal that holds 確定 back.
-    m_refusalGivenUp = connect(m_delegate, &QAbstractItemDelegate::closeEditor, this,
-                               [this](QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
-                                   // The editor lies over its cell (the view has let it go by now).
-                                   const QModelIndex cell = fgList->indexAt(editor->geometry().center());
-                                   if (hint == QAbstractItemDelegate::RevertModelCache && cell.row() == m_refusedRow
-                                       && cell.column() == m_refusedColumn)
-                                       m_refusedRow = m_refusedColumn = -1;
-                               });
 }
 
 fmSetMacro::~fmSetMacro()
@@ -163,12 +125,11 @@ fmSetMacro::~fmSetMacro()
     // then commits its text through the delegate, which must not call back
     // into a form that no longer exists.
     m_delegate->detach();
-    disconnect(m_refusalGivenUp);
 }
 
 void fmSetMacro::fillGrid(const SqlMacros& macros)
 {
-    m_refusedRow = m_refusedColumn = -1;
+    m_delegate->refusedEdit().drop();
     fgList->setRowCount(0);
     fgList->setRowCount(int(macros.size()));
     for (int r = 0; r < macros.size(); ++r) {
@@ -258,13 +219,8 @@ void fmSetMacro::cmdAddMacro_Click()
 void fmSetMacro::cmdDeleteMacro_Click()
 {
     const int row = fgList->currentRow();
-    if (fgList->rowCount() > 0 && row >= 0 && row < fgList->rowCount()) {
-        if (row == m_refusedRow)
-            m_refusedRow = m_refusedColumn = -1;
-        else if (row < m_refusedRow)
-            --m_refusedRow;
+    if (fgList->rowCount() > 0 && row >= 0 && row < fgList->rowCount())
         fgList->removeRow(row);
-    }
 }
 
 bool fmSetMacro::fgList_ValidateEdit(int row, int column, const QString& typed)
@@ -277,13 +233,9 @@ bool fmSetMacro::fgList_ValidateEdit(int row, int column, const QString& typed)
     const QString refusal = ValidateMacroEdit(names, row, column, typed, &converted);
     if (!refusal.isEmpty()) {
         elaMsg->setText(refusal);
-        m_refusedRow = row;
-        m_refusedColumn = column;
         m_refusal = refusal;
         return false;
     }
-    if (row == m_refusedRow && column == m_refusedColumn)
-        m_refusedRow = m_refusedColumn = -1;
     QTableWidgetItem* it = fgList->item(row, column);
     if (!it) {
         it = new QTableWidgetItem;
@@ -331,7 +283,7 @@ void fmSetMacro::cmdOK_Click()
 {
     // A refused cell still in its editor is not saved around: its row
     // would go unnamed (and be dropped) or keep its old text.
-    if (m_refusedRow >= 0) {
+    if (m_delegate->refusedEdit().stands()) {
         elaMsg->setText(m_refusal);
         return;
     }

@@ -59,12 +59,6 @@ private:
     void fillGrid(const SqlMacros& macros);
 
     MacroCellDelegate* m_delegate = nullptr;
-    QString m_pendingText;
-    int m_pendingRow = -1;
-    int m_pendingColumn = -1;
-    // The cell whose edit was refused and still stands in its editor.
-    int m_refusedRow = -1;
-    int m_refusedColumn = -1;
+    // Why the edit that stands refused in its editor was refused.
     QString m_refusal;
-    QMetaObject::Connection m_refusalGivenUp;
 };

@@ -3,9 +3,14 @@
 #include "dialogs/FlexGrid.h"
 #include "dialogs/FormConventions.h"
 #include "dialogs/KeyCodes.h"
+#include "dialogs/StatusLine.h"
 #include "dialogs/Twips.h"
+#include "QueuedClicks.h"
+#include "ScriptedUi.h"
 
 #include <QHeaderView>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -31,6 +36,8 @@ private slots:
     void refusedEditKept();
     void refusedEditStands_data();
     void refusedEditStands();
+    void clicksQueuedDuringARefusal_data();
+    void clicksQueuedDuringARefusal();
     void modelGoesFirst();
     void panelCaptionAndGauge();
     void headerHeightAsPlainHeader_data();
@@ -624,6 +631,91 @@ void TstFlexGrid::refusedEditStands()
     if (stands) {
         QCOMPARE(g.row(), 2);
         QCOMPARE(qobject_cast<QLineEdit*>(QApplication::focusWidget())->text(), QString("bad"));
+    }
+}
+
+// The clerk types a value the check refuses and, before the refusal is
+// through, the window system has more clicks queued: a double click on
+// another cell (its first press ends the edit), or Enter and then a click
+// on another cell or on a button that loads the grid anew. The check says
+// why on the status line and the clicks come after it, each on a grid in a
+// sound state: the refused value stands in its cell's editor again, or the
+// reload dropped it.
+void TstFlexGrid::clicksQueuedDuringARefusal_data()
+{
+    QTest::addColumn<bool>("enter");
+    QTest::addColumn<QString>("click"); // "double": another cell, double; "cell": another cell; "reload"
+    QTest::addColumn<bool>("stands");
+    QTest::newRow("double click on another cell") << false << "double" << true;
+    QTest::newRow("Enter, a click on another cell") << true << "cell" << true;
+    QTest::newRow("Enter, a double click on another cell") << true << "double" << true;
+    QTest::newRow("Enter, the grid loaded anew") << true << "reload" << false;
+}
+
+void TstFlexGrid::clicksQueuedDuringARefusal()
+{
+    QFETCH(bool, enter);
+    QFETCH(QString, click);
+    QFETCH(bool, stands);
+    ScriptedUi ui;
+    QWidget window;
+    auto* g = new FlexGrid(&window);
+    auto* panel = new ElasticPanel(&window);
+    panel->setMinimumHeight(20);
+    auto* reload = new QPushButton(QStringLiteral("查詢"), &window);
+    auto* v = new QVBoxLayout(&window);
+    v->addWidget(g, 1);
+    v->addWidget(panel);
+    v->addWidget(reload);
+    fill(*g, 3);
+    g->setEditable(true);
+    g->setKeepRefusedEdit(true);
+    connect(reload, &QPushButton::clicked, g, [g] {
+        g->setRows(1);
+        fill(*g, 4);
+    });
+    int checks = 0;
+    connect(g, &FlexGrid::validateEdit, this, [&](int, int, QString& text, bool& cancel) {
+        ++checks;
+        cancel = text == "bad";
+        if (cancel)
+            DispElaMsg(*panel, QStringLiteral("必需為數字"));
+    });
+    window.resize(400, 300);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    g->setFocus();
+    g->setCurrentCell(2, 1);
+    QTest::keyClick(g, Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    QVERIFY(g->isEditing() && editor);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, "bad");
+    if (enter)
+        QTest::keyClick(editor, Qt::Key_Return);
+    if (click == "double")
+        QueueCellDoubleClick(g, 3, 1);
+    else if (click == "cell")
+        QueueCellClick(g, 3, 1);
+    else
+        QueueClick(reload);
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+    QCOMPARE(panel->caption(), QStringLiteral("必需為數字"));
+    QVERIFY(checks >= 1);
+    QCOMPARE(g->hasRefusedEdit(), stands);
+    QCOMPARE(g->isEditing(), stands);
+    QCOMPARE(g->textMatrix(2, 1), QString("r2c1"));
+    QCOMPARE(g->textMatrix(3, 1), QString("r3c1"));
+    if (stands) {
+        QCOMPARE(g->row(), 2);
+        QCOMPARE(g->col(), 1);
+        auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(line);
+        QCOMPARE(line->text(), QString("bad"));
+    } else {
+        QCOMPARE(g->rows(), 5);
     }
 }
 
