@@ -280,6 +280,7 @@ void fmCustNote::fgNote_ValidateEdit(int index, int row, int col, QString& text,
         if (check == CustNoteSql::Check::Empty)
             cancel = true;
         showNotice(CustNoteSql::message(check));
+        keepKeysOnNote(index, row);
         return;
     }
     if (!gConn)
@@ -295,6 +296,7 @@ void fmCustNote::fgNote_ValidateEdit(int index, int row, int col, QString& text,
         r.NoteType = CustNoteSql::typeCode(index);
         if (!ADD_CustNote(r, *gConn)) {
             showNotice(QStringLiteral("新增記錄失敗!!"));
+            keepKeysOnNote(index, row);
             return;
         }
         m.setTextMatrix(row, kColUser, txtUserID->text());
@@ -303,6 +305,7 @@ void fmCustNote::fgNote_ValidateEdit(int index, int row, int col, QString& text,
         gSQL = CustNoteSql::updateSql(note, key);
         if (!gConn->execute(gSQL)) {
             ErrMsg(QStringLiteral("fmCustNote_fgNote_ValidateEdit"));
+            keepKeysOnNote(index, row);
             return;
         }
     }
@@ -310,6 +313,22 @@ void fmCustNote::fgNote_ValidateEdit(int index, int row, int col, QString& text,
     // As if Enter were pressed once the cell has its text: on the last row
     // this opens the next entry row.
     QTimer::singleShot(0, this, [this, index] { fgNote_Enter(index); });
+}
+
+void fmCustNote::keepKeysOnNote(int index, int row)
+{
+    // The notice took the focus from the cell's editor, and the editor is
+    // gone when it closes: the window would give its keys to its first box
+    // (客戶名稱), where the next note typed would change the company. Once
+    // the edit is through, the grid has them again, on the refused note.
+    FlexGrid* g = fgNote[index];
+    QTimer::singleShot(0, g, [g, row] {
+        if (!g->isVisible())
+            return;
+        if (row > 0 && row < g->rows())
+            g->setCurrentCell(row, kColNote);
+        g->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 void fmCustNote::fgNote_Enter(int index)

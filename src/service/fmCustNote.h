@@ -61,6 +61,8 @@ public slots:
     void fgNote_ValidateEdit(int index, int row, int col, QString& text, bool& cancel);
     // Enter on a grid (not while a cell is edited).
     void fgNote_Enter(int index);
+    // After a refused note the keys go on in the grid, on the note's cell.
+    void keepKeysOnNote(int index, int row);
 
 private:
     void chkMerge_Changed();

@@ -8,6 +8,9 @@
 #include "core/SqlText.h"
 #include "core/UserSettings.h"
 #include "dialogs/FlexGrid.h"
+#include "dialogs/RealUi.h"
+#include "dialogs/SharedDialogs.h"
+#include "dialogs/frmMsg.h"
 #include "service/CustNoteSql.h"
 #include "service/fmCustNote.h"
 #include "ActingUi.h"
@@ -305,6 +308,108 @@ private Q_SLOTS:
         // The cell keeps what was typed.
         QCOMPARE(g->textMatrix(1, 3), note + QStringLiteral("x"));
         QCOMPARE(g->rows(), 4);
+    }
+
+    // A note the window refuses (no recorder, past 50 characters, the
+    // insert refused) is said in the real notice, which takes the keys until
+    // Enter or Tab closes it; the note was left with Enter or Tab. Then the
+    // keys go on in the note grid, on the refused note's cell: what the clerk
+    // types next goes into the note, never into 客戶名稱.
+    void keysStayOnTheNoteAfterARefusal_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("recorder");
+        QTest::addColumn<int>("row"); // 3: the entry row; 1: a note
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("refuseInserts");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("leaveKey");
+        QTest::addColumn<int>("closeKey");
+        const QString long51(51, QLatin1Char('n'));
+        for (int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
+            const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
+            for (const auto& [key, name] :
+                 {std::pair{int(Qt::Key_Return), "Enter"}, std::pair{int(Qt::Key_Tab), "Tab"}}) {
+                QTest::addRow("%s: no recorder, %s", db, name)
+                    << kind << "" << 3 << "new" << false << "請先指定記錄人" << key << key;
+                QTest::addRow("%s: past 50, %s", db, name)
+                    << kind << "amy" << 3 << long51 << false << "客戶備註長度不可以超過50個字元" << key << key;
+                QTest::addRow("%s: insert refused, %s", db, name)
+                    << kind << "amy" << 3 << "new" << true << "新增記錄失敗!!" << key << key;
+            }
+            QTest::addRow("%s: no recorder on a note", db)
+                << kind << "" << 1 << "new" << false << "請先指定記錄人" << int(Qt::Key_Return) << int(Qt::Key_Tab);
+        }
+    }
+    void keysStayOnTheNoteAfterARefusal()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, recorder);
+        QFETCH(int, row);
+        QFETCH(QString, typed);
+        QFETCH(bool, refuseInserts);
+        QFETCH(QString, message);
+        QFETCH(int, leaveKey);
+        QFETCH(int, closeKey);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(*m_env, kind);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        f.note(QStringLiteral("A"), QStringLiteral("S1"), QStringLiteral("one"), QString());
+        f.note(QStringLiteral("A"), QStringLiteral("S1"), QStringLiteral("two"), QString());
+        // The real notice, closed by the clerk's key once it shows.
+        registerSharedDialogs();
+        RealUi real;
+        ActingUi ui;
+        QStringList said;
+        QTimer closer;
+        closer.setInterval(20);
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (qobject_cast<frmMsg*>(w) && w->isVisible() && w->isActiveWindow()) {
+                    closer.stop();
+                    QTest::keyClick(w, Qt::Key(closeKey));
+                    return;
+                }
+        });
+        ui.actions.insert(QStringLiteral("frmMsg"), [&](const UiRequest& r) {
+            said << r.args.value(QStringLiteral("msg")).toString();
+            closer.start();
+            return real.run(r);
+        });
+        ui.actions.insert(QStringLiteral("beep"), [](const UiRequest&) { return UiAnswer{true, {}}; });
+        fmCustNote form;
+        form.load(QStringLiteral("A"), QStringLiteral("S1"));
+        form.txtUserID->setText(recorder);
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        if (refuseInserts)
+            QVERIFY(f.conn->execute(QStringLiteral("ALTER TABLE CustNote RENAME TO CustNoteAway")));
+
+        FlexGrid* g = form.fgNote[0];
+        QCOMPARE(g->rows(), 4);
+        const QPoint at = g->visualRect(g->model()->index(g->grid()->qtRow(row), 3)).center();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, at);
+        QVERIFY(g->isEditing());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(leaveKey));
+        QTRY_COMPARE(said, QStringList{message});
+        QTRY_COMPARE(QApplication::activeModalWidget(), static_cast<QWidget*>(&form));
+        QVERIFY(!closer.isActive());
+        QTRY_VERIFY(form.isActiveWindow());
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(g));
+        QCOMPARE(g->row(), row);
+        QCOMPARE(g->col(), 3);
+        // The clerk's next keys: the note's cell takes them.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z);
+        QVERIFY(g->isEditing());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(form.txtCorpName->text(), QStringLiteral("A"));
+        if (refuseInserts)
+            QVERIFY(f.conn->execute(QStringLiteral("ALTER TABLE CustNoteAway RENAME TO CustNote")));
+        QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM CustNote")), QStringLiteral("2"));
     }
 
     void deleteAndMove_data() { TestDb::addDatabaseRows(); }
