@@ -94,6 +94,14 @@ void CellEditDelegate::keepRefused(const QPersistentModelIndex& cell, const QStr
     QTimer::singleShot(0, this, [this, cell] {
         if (!m_home || !cell.isValid() || !m_refused->isCell(cell))
             return;
+        // Meanwhile the window closed, or a click went to a control that
+        // does not check the field left (a cancel button): the edit is
+        // given up, as when its editor is left for such a control.
+        if (!m_home->isVisible() || LeavesUnchecked(m_home, QApplication::focusWidget())) {
+            m_refused->drop();
+            editGivenUp();
+            return;
+        }
         m_refused->m_reopening = true;
         reopen(cell);
         m_refused->m_reopening = false;
@@ -136,6 +144,10 @@ bool CellEditDelegate::eventFilter(QObject* object, QEvent* event)
     auto* editor = qobject_cast<QWidget*>(object);
     if (!editor)
         return QStyledItemDelegate::eventFilter(object, event);
+    // A window going away (hidden, or deleted with its controls) takes no
+    // edit from its editors: the form behind the check may be half gone.
+    if (event->type() == QEvent::FocusOut && !editor->window()->isVisible())
+        return false;
     if (event->type() == QEvent::FocusOut && LeavesUnchecked(editor, QApplication::focusWidget())) {
         // Leaving the editor for a control that does not check the field
         // left (a cancel button) never holds the operator in the cell, or

@@ -2,6 +2,7 @@
 // the listing, hidden paid and void rows, the date boxes, the amount edit,
 // the settlement moves and the invoice number, the reprint and the list
 // report; the opener and the sales-slip button's request.
+#include "QueuedClicks.h"
 #include "TestEnv.h"
 #include "TypedKeys.h"
 #include "app/Globals.h"
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -763,6 +765,59 @@ private Q_SLOTS:
         QCOMPARE(f.elaMsg->caption(), QStringLiteral("查詢完成"));
         QCOMPARE(fx.grid().textMatrix(1, ColPayAmt), typed);
         QCOMPARE(fx.one("select payamt from bill"), stored);
+    }
+
+    // An amount refused, and clicks that come while the refusal is said:
+    // a double click on another bill's amount (its first press ends the
+    // edit), or Enter and a click on another bill or on 查詢. The refusal is
+    // said, then the clicks come, on a sound window: the refused amount
+    // stands in its editor again and no amount changed (查詢 checks the cell
+    // left, so its click is held back while the amount stands refused, as a
+    // box's refused value holds the focus).
+    void clicksQueuedDuringARefusal_data()
+    {
+        QTest::addColumn<bool>("enter");
+        QTest::addColumn<QString>("click");
+        QTest::newRow("double click on another bill") << false << "double";
+        QTest::newRow("Enter, a click on another bill") << true << "cell";
+        QTest::newRow("Enter, 查詢") << true << "query";
+    }
+    void clicksQueuedDuringARefusal()
+    {
+        QFETCH(bool, enter);
+        QFETCH(QString, click);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Cannot filter events")));
+        Fixture fx(ScratchDb::SQLite);
+        QVERIFY2(fx.ok, qPrintable(fx.env.error()));
+        fmQueryBill& f = *fx.form;
+        fx.bill("大同", "一店", 1000);
+        fx.bill("大同", "二店", 2000);
+        QVERIFY(fx.showListed());
+        fx.clickCell(1, ColPayAmt);
+        FlexGrid* g = f.fgList;
+        QTest::keyClick(g, '9');
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+        if (enter)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        // Within a fifth of a second, while the refusal is said.
+        const int soon = enter ? 50 : 0;
+        if (click == "double")
+            CellDoubleClickIn(soon, g, 2, ColPayAmt);
+        else if (click == "cell")
+            CellClickIn(soon, g, 2, ColPayAmt);
+        else
+            ClickIn(soon, f.cmdQuery);
+        QTest::qWait(400);
+        QVERIFY(f.isVisible());
+        QVERIFY(g->hasRefusedEdit());
+        QCOMPARE(f.elaMsg->caption(), QStringLiteral("金額必須為數字"));
+        QCOMPARE(g->row(), 1);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor && g->isAncestorOf(editor));
+        QCOMPARE(editor->text(), QStringLiteral("9x"));
+        QCOMPARE(fx.grid().textMatrix(1, ColPayAmt), QStringLiteral("1,000"));
+        QCOMPARE(fx.grid().textMatrix(2, ColPayAmt), QStringLiteral("2,000"));
+        QCOMPARE(fx.one("select sum(payamt) from bill"), QStringLiteral("3000"));
     }
 
     // Why an amount was refused leaves the status line once an amount is

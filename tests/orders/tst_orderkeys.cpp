@@ -15,6 +15,7 @@
 #include "orders/fmOrder.h"
 #include "CentralFixture.h"
 #include "ApartClicks.h"
+#include "QueuedClicks.h"
 #include "GridClicks.h"
 #include "ScriptedUi.h"
 #include "TestDb.h"
@@ -27,6 +28,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyleHints>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace OrderRules;
@@ -424,6 +426,65 @@ private Q_SLOTS:
         QVERIFY(form.grid().textMatrix(2, ColQty).isEmpty());
         QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM PM_H")), QStringLiteral("0"));
         QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM PM_I")), QStringLiteral("0"));
+    }
+
+    // A quantity the order form refuses on a new order, and clicks that come
+    // while the refusal is said: a double click on another line's quantity
+    // (its first press ends the edit), or Enter and a click on another line.
+    // The refusal is said, then the clicks come, on a sound window: the
+    // refused quantity stands in its editor again, the lines typed before are
+    // all there, and the order saves once it is mended.
+    void clicksQueuedDuringARefusal_data()
+    {
+        QTest::addColumn<bool>("enter");
+        QTest::addColumn<bool>("doubleClick");
+        QTest::newRow("double click on another line") << false << true;
+        QTest::newRow("Enter, a click on another line") << true << false;
+        QTest::newRow("Enter, a double click on another line") << true << true;
+    }
+    void clicksQueuedDuringARefusal()
+    {
+        QFETCH(bool, enter);
+        QFETCH(bool, doubleClick);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Cannot filter events")));
+        CentralFixture f(*m_env, ScratchDb::SQLite);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        for (int i = 1; i <= 3; ++i)
+            f.code(QStringLiteral("ProdList"), QStringLiteral("P0%1").arg(i), QStringLiteral("item %1").arg(i),
+                   QStringLiteral("10"));
+        fmOrder form(*f.conn);
+        QVERIFY(showNewOrder(form));
+        typeQuantity(form, 1, QStringLiteral("4"));
+        ClickGridCell(form.fgList, 2, ColQty);
+        QTest::keyClicks(form.fgList, QStringLiteral("9"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+        if (enter)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        // Within a fifth of a second, while the refusal is said.
+        const int soon = enter ? 50 : 0;
+        if (doubleClick)
+            CellDoubleClickIn(soon, form.fgList, 3, ColQty);
+        else
+            CellClickIn(soon, form.fgList, 3, ColQty);
+        QTest::qWait(400);
+        QVERIFY(form.isVisible());
+        QVERIFY(!form.elaMsg->caption().isEmpty());
+        QVERIFY(form.fgList->hasRefusedEdit());
+        QCOMPARE(form.fgList->row(), 2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), QStringLiteral("9x"));
+        QCOMPARE(form.grid().textMatrix(1, ColQty), QStringLiteral("4"));
+        QVERIFY(form.grid().textMatrix(2, ColQty).isEmpty());
+        // Mended, and the order saves with both lines.
+        TypeOverOrGiveUp(editor, QStringLiteral("9"));
+        settle();
+        QVERIFY(!form.fgList->hasRefusedEdit());
+        QCOMPARE(form.grid().textMatrix(2, ColQty), QStringLiteral("9"));
+        m_env->ui().answer(QStringLiteral("question"), true); // a small order: saved all the same
+        QTest::mouseClick(form.cmdAddNew, Qt::LeftButton);
+        QVERIFY(form.isHidden());
+        QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM PM_I WHERE Qty IN (4, 9)")), QStringLiteral("2"));
     }
 
     // The shared window: an update refused for one order, 離開, then another

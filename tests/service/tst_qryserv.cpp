@@ -14,6 +14,7 @@
 #include "service/ServiceOpeners.h"
 #include "service/fmQryServ.h"
 #include "service/fmServLog.h"
+#include "QueuedClicks.h"
 #include "TestEnv.h"
 
 #include <QApplication>
@@ -190,6 +191,27 @@ private Q_SLOTS:
         ui.answer(QStringLiteral("frmCombo"), true, {{QStringLiteral("item"), QString()}});
         f->txtRemark_DblClick();
         QCOMPARE(f->txtRemark->text(), QStringLiteral("VIP"));
+    }
+
+    // A date the window refuses as another field is clicked, and the close
+    // box within a fifth of a second: the refusal is said first, then the
+    // window closes and goes.
+    void closedWhileADateIsRefused()
+    {
+        QVERIFY2(openCentral(ScratchDb::SQLite, false), qPrintable(m_env->error()));
+        fmQryServ* f = openWindow();
+        QVERIFY(f);
+        const QPointer<fmQryServ> alive(f);
+        focusOn(f->txtRecDateE);
+        QTest::keyClick(f->txtRecDateE, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(f->txtRecDateE, QStringLiteral("2026/13/45"));
+        // Another field clicked, and the close box within a fifth of a
+        // second, while the refusal is said.
+        ClickIn(0, f->txtRemark);
+        CloseBoxIn(60, f);
+        QTRY_VERIFY(alive.isNull());
+        QVERIFY(m_env->ui().count(QStringLiteral("beep")) >= 2);
+        QVERIFY(!fmQryServ::existing());
     }
 
     // Pickers that open nothing: the stores of a blank company, the remarks

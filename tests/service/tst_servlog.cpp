@@ -18,6 +18,7 @@
 #include "service/ServLogSql.h"
 #include "service/ServiceOpeners.h"
 #include "service/fmServLog.h"
+#include "QueuedClicks.h"
 #include "TestEnv.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -664,6 +666,44 @@ private Q_SLOTS:
         w->Label11_DblClick();
         QCOMPARE(ui.count(QStringLiteral("frmSelect")), 1);
         QCOMPARE(ui.requestsOf("frmSelect").first().args.value("title").toString(), QStringLiteral("輔助輸入視窗"));
+    }
+
+    // A date the window refuses as another field is clicked, and 取消 or
+    // the close box within a fifth of a second (the clerk is quicker than
+    // the refusal): the refusal is said first, then the window closes and
+    // goes, and nothing is written.
+    void closedWhileADateIsRefused_data()
+    {
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("取消") << false;
+        QTest::newRow("close box") << true;
+    }
+    void closedWhileADateIsRefused()
+    {
+        QFETCH(bool, closeBox);
+        Fixture f(ScratchDb::SQLite);
+        QVERIFY2(f.ok, qPrintable(f.env.error()));
+        f.store("A", "S1", 0);
+        fmServLog* w = fmServLog::instance();
+        w->loadNew("A", "S1", "");
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        const QPointer<fmServLog> alive(w);
+        w->txtProcessDate->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->txtProcessDate));
+        QTest::keyClick(w->txtProcessDate, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(w->txtProcessDate, QStringLiteral("2026/13/45"));
+        // Another field clicked, and within a fifth of a second 取消 or the
+        // close box, while the refusal is said.
+        ClickIn(0, w->txtContact);
+        if (closeBox)
+            CloseBoxIn(60, w);
+        else
+            ClickIn(60, w->cmdCancel);
+        QTRY_VERIFY(alive.isNull());
+        QVERIFY(f.env.ui().count(QStringLiteral("beep")) >= 2);
+        QCOMPARE(TestDb::firstText(f.conn(), QStringLiteral("SELECT COUNT(*) FROM ServiceLog")), QStringLiteral("0"));
     }
 
     void keys()

@@ -20,6 +20,7 @@
 #include "shipping/ShippingOpeners.h"
 #include "shipping/fmPMOut.h"
 #include "ApartClicks.h"
+#include "QueuedClicks.h"
 #include "GridClicks.h"
 #include "ScriptedUi.h"
 #include "TestDb.h"
@@ -30,6 +31,7 @@
 #include <QDate>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QWindow>
 
@@ -1149,6 +1151,62 @@ private Q_SLOTS:
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(g.textMatrix(l1, P::ColShipQty), before);
+        QCOMPARE(f.one("SELECT COUNT(*) FROM PM_H WHERE SendDate IS NOT NULL"), QStringLiteral("1")); // O4 only
+    }
+
+    // A quantity the posting refuses, and clicks that come while the refusal
+    // is said: a double click on another line's quantity (its first
+    // press ends the edit), or Enter and a click on another line or on 查詢.
+    // The refusal is said, then the clicks come, on a sound window: the
+    // refused quantity stands in its editor again, and no line changed (查詢
+    // checks the cell left, so its click is held back while the quantity
+    // stands refused, as a box's refused value holds the focus).
+    void clicksQueuedDuringARefusal_data()
+    {
+        QTest::addColumn<bool>("enter");
+        QTest::addColumn<QString>("click");
+        QTest::newRow("double click on another line") << false << "double";
+        QTest::newRow("Enter, a click on another line") << true << "cell";
+        QTest::newRow("Enter, 查詢") << true << "query";
+    }
+    void clicksQueuedDuringARefusal()
+    {
+        QFETCH(bool, enter);
+        QFETCH(QString, click);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Cannot filter events")));
+        Fixture f(*m_env, ScratchDb::SQLite);
+        QVERIFY(f.ok);
+        f.standard();
+        fmPMOut form(*f.conn);
+        QVERIFY(showListed(form, QStringLiteral("amy")));
+        const P& p = form.posting();
+        const GridModel& g = *form.fgList->grid();
+        const int l1 = rowOf(g, p, "O1", 1);
+        const int l3 = rowOf(g, p, "O1", 3);
+        const QString first = g.textMatrix(l1, P::ColShipQty);
+        const QString third = g.textMatrix(l3, P::ColShipQty);
+        clickCell(form.fgList, l1, P::ColShipQty);
+        typeInCell(form.fgList, QStringLiteral("9x"));
+        if (enter)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        // Within a fifth of a second, while the refusal is said.
+        const int soon = enter ? 50 : 0;
+        if (click == "double")
+            CellDoubleClickIn(soon, form.fgList, l3, P::ColShipQty);
+        else if (click == "cell")
+            CellClickIn(soon, form.fgList, l3, P::ColShipQty);
+        else
+            ClickIn(soon, form.cmdQry);
+        QTest::qWait(400);
+        QVERIFY(form.isVisible());
+        QVERIFY(form.fgList->hasRefusedEdit());
+        QCOMPARE(g.textMatrix(l1, P::ColShipQty), first);
+        QCOMPARE(g.textMatrix(l3, P::ColShipQty), third);
+        QVERIFY(!form.elaMsg->caption().isEmpty());
+        QCOMPARE(form.fgList->row(), l1);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), QStringLiteral("9x"));
         QCOMPARE(f.one("SELECT COUNT(*) FROM PM_H WHERE SendDate IS NOT NULL"), QStringLiteral("1")); // O4 only
     }
 

@@ -2,6 +2,7 @@
 // sum, the table script, and the two generator forms opened from the grid
 // with the modal show answered by the test.
 #include "ActingUi.h"
+#include "QueuedClicks.h"
 #include "app/Globals.h"
 #include "core/GridModel.h"
 #include "core/Ui.h"
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextCursor>
 #include <QPointer>
@@ -56,6 +58,8 @@ private slots:
     void recordNoRowsDoesNothing();
     void recordInsertWithoutFields();
     void refusedEditStaysInEdit();
+    void clicksQueuedDuringARefusal_data();
+    void clicksQueuedDuringARefusal();
     void columnStatement();
     void columnStatementTypes();
     void columnNumericCheck();
@@ -640,6 +644,76 @@ void TestGridTools::refusedEditStaysInEdit()
     QTest::keyClick(grid, Qt::Key_F1);
     QTest::qWait(20);
     QCOMPARE(grid->row(), 2);
+    f->hide();
+}
+
+// A field value refused, and clicks that come while the refusal is said:
+// a double click on another field's value (its first press ends the edit),
+// or Enter and a click on another value or on 取消. The refusal is said,
+// then the clicks come, on a sound window: the refused value stands in its
+// editor again, or 取消 closes the window with the edit given up.
+void TestGridTools::clicksQueuedDuringARefusal_data()
+{
+    QTest::addColumn<bool>("enter");
+    QTest::addColumn<QString>("click");
+    QTest::newRow("double click on another value") << false << "double";
+    QTest::newRow("Enter, a click on another value") << true << "cell";
+    QTest::newRow("Enter, 取消") << true << "cancel";
+}
+
+void TestGridTools::clicksQueuedDuringARefusal()
+{
+    QFETCH(bool, enter);
+    QFETCH(QString, click);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("Cannot filter events")));
+    fmUpdateDB* f = fmUpdateDB::instance();
+    f->Prepare(QStringLiteral("T"), QStringLiteral("SQL"), true);
+    f->AddField(QStringLiteral("Qty"), QStringLiteral("5"), QStringLiteral("N"));
+    f->AddField(QStringLiteral("Name"), QStringLiteral("A"), QStringLiteral("C"));
+    // The console in front first, as the clerk comes from it: the shared
+    // window hidden by the last row is made active again when shown.
+    QWidget console;
+    console.show();
+    console.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&console));
+    f->show();
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f));
+    FlexGrid* grid = f->fgList;
+    grid->setFocus();
+    grid->setCurrentCell(1, 1);
+    QTest::keyClick(grid, Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    QVERIFY(grid->isEditing() && editor);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, "9x");
+    if (enter)
+        QTest::keyClick(editor, Qt::Key_Return);
+    // Within a fifth of a second, while the refusal is said.
+    const int soon = enter ? 50 : 0;
+    if (click == "double")
+        CellDoubleClickIn(soon, grid, 2, 1);
+    else if (click == "cell")
+        CellClickIn(soon, grid, 2, 1);
+    else
+        ClickIn(soon, f->cmdCancel);
+    QTest::qWait(400);
+    QCOMPARE(grid->textMatrix(1, 1), QStringLiteral("5"));
+    QCOMPARE(grid->textMatrix(2, 1), QStringLiteral("A"));
+    if (click == "cancel") {
+        QVERIFY(f->isHidden());
+        QVERIFY(!grid->isEditing());
+        QVERIFY(!grid->hasRefusedEdit());
+        return;
+    }
+    QVERIFY(f->isVisible());
+    QCOMPARE(f->elaMsg->caption(), QStringLiteral("必需為數字"));
+    QVERIFY(grid->hasRefusedEdit());
+    QCOMPARE(grid->row(), 1);
+    auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(line && grid->isAncestorOf(line));
+    QCOMPARE(line->text(), QStringLiteral("9x"));
+    QTest::keyClick(line, Qt::Key_Escape);
     f->hide();
 }
 

@@ -1,6 +1,7 @@
 #include "ApartClicks.h"
 
 #include "dialogs/FlexGrid.h"
+#include "QueuedClicks.h"
 
 #include <QApplication>
 #include <QTest>
@@ -30,9 +31,8 @@ void ClickAwayFromEdit(FlexGrid* grid, QWidget* control, bool enter)
         QVERIFY(grid->hasRefusedEdit());
     }
     QVERIFY(grid->isEditing());
-    for (int click = 0; click < 2 && control->window()->isVisible(); ++click)
-        ClickApart(control);
-    QVERIFY(control->window()->isHidden());
+    ClickIn(0, control);
+    QTRY_VERIFY(control->window()->isHidden());
     QVERIFY(!grid->isEditing());
     QVERIFY(!grid->hasRefusedEdit());
 }

@@ -8,6 +8,6 @@ class QWidget;
 void ClickApart(QWidget* control);
 // From a cell's open editor, its text taken with Enter first when asked
 // (the grid keeps that refusal), to a control of the grid's window clicked
-// so (twice at most, while the window stays): the window has gone and the
-// edit with it.
+// once, its release coming a moment after its press as a window system
+// hands them over: the window has gone and the edit with it.
 void ClickAwayFromEdit(FlexGrid* grid, QWidget* control, bool enter);

@@ -3,19 +3,72 @@
 #include "core/GridModel.h"
 #include "dialogs/FlexGrid.h"
 
-#include <QCloseEvent>
-#include <QCoreApplication>
-#include <QMouseEvent>
+#include <QApplication>
 #include <QTableView>
+#include <QTest>
+#include <QTimer>
 #include <QWidget>
 
+#include <functional>
+#include <utility>
+
 namespace {
-void post(QWidget* widget, QEvent::Type type, const QPoint& at)
+// A click that arrives later: the button held this long, and a double
+// click's second press this long after its first.
+constexpr int kHoldMs = 30;
+constexpr int kDoubleClickGapMs = 80;
+
+enum class Step { Press, Release, DoubleClick };
+
+// A press or a release handed over as the window system does it.
+void deliver(QWidget* widget, Step step, const QPoint& at)
 {
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    const QPointF local(at);
-    QCoreApplication::postEvent(
-        widget, new QMouseEvent(type, local, local, widget->mapToGlobal(local), Qt::LeftButton, held, Qt::NoModifier));
+    // A window behind a modal box takes no click: the window system hands
+    // it to the box's modality, which drops it.
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != widget->window() && !modal->isAncestorOf(widget))
+        return;
+    switch (step) {
+    case Step::Press:
+        QTest::mousePress(widget, Qt::LeftButton, {}, at);
+        break;
+    case Step::DoubleClick:
+        QTest::mouseDClick(widget, Qt::LeftButton, {}, at);
+        break;
+    case Step::Release:
+        QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
+        break;
+    }
+}
+
+// Runs what a click does: from the queue of posted events, or ms from now.
+void later(int ms, QWidget* widget, std::function<void()> what)
+{
+    if (ms < 0)
+        QMetaObject::invokeMethod(widget, std::move(what), Qt::QueuedConnection);
+    else
+        QTimer::singleShot(ms, widget, std::move(what));
+}
+
+// Each press and each release comes as an event of its own: what the press
+// set off runs before the release arrives.
+void step(int ms, QWidget* widget, Step what, const QPoint& at)
+{
+    later(ms, widget, [widget, what, at] { deliver(widget, what, at); });
+}
+
+void click(int ms, QWidget* widget, const QPoint& at)
+{
+    step(ms, widget, Step::Press, at);
+    step(ms < 0 ? -1 : ms + kHoldMs, widget, Step::Release, at);
+}
+
+void doubleClick(int ms, QWidget* widget, const QPoint& at)
+{
+    click(ms, widget, at);
+    const int second = ms < 0 ? -1 : ms + kDoubleClickGapMs;
+    step(second, widget, Step::DoubleClick, at);
+    step(ms < 0 ? -1 : second + kHoldMs, widget, Step::Release, at);
 }
 
 QPoint middleOr(QWidget* widget, QPoint at)
@@ -35,37 +88,64 @@ std::pair<QWidget*, QPoint> cellPlace(FlexGrid* grid, int gridRow, int col)
     view->scrollTo(index);
     return {view->viewport(), view->visualRect(index).center()};
 }
+
+void closeBox(int ms, QWidget* window)
+{
+    QWidget* w = window->window();
+    later(ms, w, [w] {
+        const QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal != w)
+            return;
+        w->close(); // its close event first, as the window system's
+    });
+}
 } // namespace
 
 void QueueClick(QWidget* widget, QPoint at)
 {
-    at = middleOr(widget, at);
-    post(widget, QEvent::MouseButtonPress, at);
-    post(widget, QEvent::MouseButtonRelease, at);
+    click(-1, widget, middleOr(widget, at));
 }
 
 void QueueDoubleClick(QWidget* widget, QPoint at)
 {
-    at = middleOr(widget, at);
-    post(widget, QEvent::MouseButtonPress, at);
-    post(widget, QEvent::MouseButtonRelease, at);
-    post(widget, QEvent::MouseButtonDblClick, at);
-    post(widget, QEvent::MouseButtonRelease, at);
+    doubleClick(-1, widget, middleOr(widget, at));
 }
 
 void QueueCellClick(FlexGrid* grid, int gridRow, int col)
 {
     const auto [viewport, at] = cellPlace(grid, gridRow, col);
-    QueueClick(viewport, at);
+    click(-1, viewport, at);
 }
 
 void QueueCellDoubleClick(FlexGrid* grid, int gridRow, int col)
 {
     const auto [viewport, at] = cellPlace(grid, gridRow, col);
-    QueueDoubleClick(viewport, at);
+    doubleClick(-1, viewport, at);
 }
 
 void QueueCloseBox(QWidget* window)
 {
-    QCoreApplication::postEvent(window->window(), new QCloseEvent);
+    closeBox(-1, window);
+}
+
+void ClickIn(int ms, QWidget* widget, QPoint at)
+{
+    click(ms, widget, middleOr(widget, at));
+}
+
+void CellClickIn(int ms, FlexGrid* grid, int gridRow, int col)
+{
+    const auto [viewport, at] = cellPlace(grid, gridRow, col);
+    click(ms, viewport, at);
+}
+
+void CellDoubleClickIn(int ms, FlexGrid* grid, int gridRow, int col)
+{
+    const auto [viewport, at] = cellPlace(grid, gridRow, col);
+    doubleClick(ms, viewport, at);
+}
+
+void CloseBoxIn(int ms, QWidget* window)
+{
+    closeBox(ms, window);
 }

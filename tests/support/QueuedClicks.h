@@ -1,8 +1,14 @@
 #pragma once
-// Clicks and keys the window system has queued while a step of the program
-// runs (a check, a cell's commit, a box's question): they are posted now
-// and handed over when the event loop next turns, in the order given. A
-// step that turns the event loop in its middle takes them there.
+// Clicks that reach the program while one of its steps (a check, a cell's
+// commit, a box's question) is still under way, as the window system hands
+// them over: the focus goes to the control pressed, and a window behind a
+// modal box gets nothing.
+//
+// Queue...: the clicks were queued already; they are handed over when the
+// event loop next turns, in the order given, after what was queued before.
+// ...In: they arrive ms from now, the first press at ms (a double click's
+// second press a moment after it), whatever step is running then. A step
+// that turns the event loop in its middle takes them there.
 #include <QPoint>
 
 class FlexGrid;
@@ -19,3 +25,8 @@ void QueueCellClick(FlexGrid* grid, int gridRow, int col);
 void QueueCellDoubleClick(FlexGrid* grid, int gridRow, int col);
 // The window's close box.
 void QueueCloseBox(QWidget* window);
+
+void ClickIn(int ms, QWidget* widget, QPoint at = QPoint());
+void CellClickIn(int ms, FlexGrid* grid, int gridRow, int col);
+void CellDoubleClickIn(int ms, FlexGrid* grid, int gridRow, int col);
+void CloseBoxIn(int ms, QWidget* window);
