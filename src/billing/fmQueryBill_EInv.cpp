@@ -21,7 +21,6 @@
 #include "printing/frmVSPBlank.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -382,7 +381,7 @@ frmVSPBlank* fmQueryBill::buildRegionList()
 void fmQueryBill::cmdPrintEIList2_Click()
 {
     cmdPrintEIList2->setVisible(false);
-    QCoreApplication::processEvents();
+    PaintPending();
     if (frmVSPBlank* preview = buildRegionList())
         ShowPreview(*preview);
     cmdPrintEIList2->setVisible(true);

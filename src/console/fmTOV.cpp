@@ -173,7 +173,7 @@ void fmTOV::Form_Load()
     lblHead[2]->setText(QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
     lblStatus->setText(gUserID);
     lblMode->clear();
-    QCoreApplication::processEvents();
+    PaintPending();
     InitForm();
 }
 

@@ -698,6 +698,12 @@ void KeepButtonPlaces(QWidget* root)
         KeepPlaceWhenHidden(b);
 }
 
+void PaintPending()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+}
+
 BusyWindow::BusyWindow(QWidget* control) : m_window(control ? control->window() : nullptr)
 {
     if (m_window) {

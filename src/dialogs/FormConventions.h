@@ -92,6 +92,11 @@ private:
     RefusalMessages m_refusals;
 };
 
+// Lays out and paints what waits for it (a control just hidden, a message
+// just set) before a slow step, and nothing else: no click, key or timer
+// runs meanwhile, so the step cannot lose its window or control under it.
+void PaintPending();
+
 // The window of a control disabled and the hourglass shown for the length
 // of an operation. The window gets back the state it had (a nested
 // operation leaves it as the outer one wants it); the pointer is restored

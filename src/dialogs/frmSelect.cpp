@@ -15,7 +15,6 @@
 #include "dialogs/MainForm.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QPointer>
 #include <QPushButton>
 
@@ -176,7 +175,7 @@ void frmSelect::prepare(const QVariantMap& args)
         m_ok->setVisible(!args.value(QStringLiteral("singleButton")).toBool());
     }
     m_grid->autoSize(0, list().cols() - 1);
-    QCoreApplication::processEvents();
+    PaintPending();
 }
 
 UiAnswer frmSelect::run(const QVariantMap& args)

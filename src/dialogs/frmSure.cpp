@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "core/Db.h"
 #include "dialogs/Twips.h"
+#include "dialogs/FormConventions.h"
 #include "dialogs/MainForm.h"
 
 #include <QApplication>
@@ -253,8 +254,9 @@ bool frmSure::PickRST(RecordSet& pRST)
 void frmSure::prepare(const QString& pvMsg, const QString& pvTitle, const QString& pvReturn, RecordSet* pRST,
                       const QString& pvButtonOKTitle, const QString& pvButtonCancelTitle, bool pbShortSize)
 {
-    // Pending repaints of the caller's window come first.
-    QCoreApplication::processEvents();
+    // Pending repaints of the caller's window come first (and nothing else:
+    // a box may be asked in the middle of a check or a cell's commit).
+    PaintPending();
     if (!m_loaded)
         load();
 

@@ -297,7 +297,7 @@ void MaintFrame::Form_Load()
     installEventFilter(this);
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
-    QCoreApplication::processEvents();
+    PaintPending();
     InitForm();
 }
 

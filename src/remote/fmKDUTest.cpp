@@ -9,7 +9,6 @@
 #include "dialogs/NamedWidgets.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDate>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -90,7 +89,7 @@ void fmKDUTest::runTest(QPushButton* pressed, const KduTest::TestKind& kind)
     for (auto* b : all)
         b->setEnabled(false);
     pressed->hide();
-    QCoreApplication::processEvents();
+    PaintPending();
 
     const QString host = txtIP->text().trimmed();
     if (host.isEmpty()) {

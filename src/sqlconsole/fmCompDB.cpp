@@ -20,7 +20,6 @@
 #include "sqlconsole/fmSampleConn.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -262,7 +261,7 @@ void fmCompDB::cmdPrint_Click()
     form->fvHeader = QStringLiteral("資料庫差異比較表");
     form->fvProgID = gAppName + QStringLiteral("(B)");
     elaMsg->setCaption(QStringLiteral("列印中，請稍後"));
-    QCoreApplication::processEvents();
+    PaintPending();
 
     ReportPrinter* vsp = form->vsp;
     vsp->setOrientation(0);

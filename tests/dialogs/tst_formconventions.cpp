@@ -12,6 +12,7 @@
 #include "dialogs/RealUi.h"
 #include "dialogs/frmMsg.h"
 #include "core/Ui.h"
+#include "QueuedClicks.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -115,6 +116,7 @@ private slots:
     void restOfADoubleClickFromTheWindowSystem_data();
     void restOfADoubleClickFromTheWindowSystem();
     void sharedDialogShowsOverTheAskingWindow();
+    void boxAskedInACommitTakesNoQueuedClick();
 
 private:
     QTemporaryDir m_settings;
@@ -848,4 +850,62 @@ void TstFormConventions::sharedDialogShowsOverTheAskingWindow()
 }
 
 QTEST_MAIN(TstFormConventions)
+// A box asked in the middle of a cell's commit (a rename's question) is up
+// before any click the window system had queued: the box's modality keeps
+// them from the grid, which does not move or open another editor under the
+// question; the check runs once and the cell takes the answered text.
+void TstFormConventions::boxAskedInACommitTakesNoQueuedClick()
+{
+    RealUi::install();
+    QDialog window;
+    auto* l = new QVBoxLayout(&window);
+    auto* g = new FlexGrid(&window);
+    l->addWidget(g);
+    GridModel& m = *g->grid();
+    m.setCols(3);
+    m.setRows(4);
+    for (int r = 1; r < 4; ++r)
+        m.setTextMatrix(r, 1, QStringLiteral("r%1").arg(r));
+    g->setEditable(true);
+    int asked = 0;
+    connect(g, &FlexGrid::validateEdit, this, [&](int, int, QString&, bool& cancel) {
+        ++asked;
+        cancel = !SureMsg(QStringLiteral("是否要修改客戶名稱?"));
+    });
+    // The clerk answers 確定 once the box is up.
+    QTimer answer;
+    answer.setInterval(20);
+    connect(&answer, &QTimer::timeout, this, [&answer] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("frmSure") && w->isVisible() && w->isActiveWindow()) {
+                answer.stop();
+                QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+                return;
+            }
+    });
+    window.resize(400, 300);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    g->setFocus();
+    g->setCurrentCell(1, 1);
+    QTest::keyClick(g, Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    QVERIFY(g->isEditing() && editor);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("new"));
+    answer.start();
+    QTest::keyClick(editor, Qt::Key_Return);
+    QueueCellDoubleClick(g, 2, 1);
+    QTRY_VERIFY(!answer.isActive());
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+    QCOMPARE(asked, 1);
+    QCOMPARE(m.textMatrix(1, 1), QStringLiteral("new"));
+    QCOMPARE(m.textMatrix(2, 1), QStringLiteral("r2"));
+    // The grid did not move under the question, nor open another editor.
+    QCOMPARE(g->row(), 1);
+    QVERIFY(!g->isEditing());
+}
+
 #include "tst_formconventions.moc"
