@@ -148,7 +148,7 @@ bool collectionRows(DbConnection& conn, const QDate& from, const QDate& to, cons
         ListBill b;
         b.corpName = rs.text(QStringLiteral("CorpName"));
         b.custName = rs.text(QStringLiteral("CustName"));
-        QString stop;
+        EInvRules::StoreTerms terms;
         RecordSet st = conn.query(EInvRules::storeSql(b.corpName, b.custName));
         if (!st.isOpen()) {
             ErrMsg(tag);
@@ -157,11 +157,14 @@ bool collectionRows(DbConnection& conn, const QDate& from, const QDate& to, cons
         if (!st.eof()) {
             b.custNo = st.text(QStringLiteral("CustNo"));
             b.openDate = dayOf(st.value(QStringLiteral("EIOpenDate")));
-            stop = dayOf(st.value(QStringLiteral("EIEndDate")));
+            terms.openDate = b.openDate;
+            terms.stopDate = dayOf(st.value(QStringLiteral("EIEndDate")));
+            terms.fee = Money::fromText(st.text(QStringLiteral("eifee")));
+            terms.firstFee = Money::fromText(st.text(QStringLiteral("EIFirstFee")));
         }
         const EInvRules::ListRow row
             = EInvRules::collectionRow(dayOf(rs.value(QStringLiteral("BillDate"))), rs.text(QStringLiteral("Remark")),
-                                       Money::fromText(rs.text(QStringLiteral("PayAmt"))), stop);
+                                       Money::fromText(rs.text(QStringLiteral("PayAmt"))), terms);
         b.period = row.period;
         b.amount = row.amount;
         b.note = row.note;

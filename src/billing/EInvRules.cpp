@@ -123,8 +123,8 @@ QString billsSql(const QDate& from, const QDate& to, const QString& corpName)
 
 QString storeSql(const QString& corp, const QString& cust)
 {
-    return QStringLiteral("select EIOpenDate ,EIEndDate ,CustNo from custdata ") + QStringLiteral(" where corpname = ")
-        + Quot(corp) + QStringLiteral("   and custname = ") + Quot(cust);
+    return QStringLiteral("select EIOpenDate ,EIEndDate ,CustNo ,eifee ,EIFirstFee from custdata ")
+        + QStringLiteral(" where corpname = ") + Quot(corp) + QStringLiteral("   and custname = ") + Quot(cust);
 }
 
 QString regionStoreSql(const QString& corp, const QString& cust)
@@ -150,7 +150,7 @@ QDate periodEnd(const QString& next)
 }
 } // namespace
 
-ListRow collectionRow(const QString& billDate, const QString& remark, Money amount, const QString& stopDate)
+ListRow collectionRow(const QString& billDate, const QString& remark, Money amount, const StoreTerms& store)
 {
     ListRow row;
     const QString next = nextDateOf(remark);
@@ -159,15 +159,25 @@ ListRow collectionRow(const QString& billDate, const QString& remark, Money amou
     row.note = next;
     QDateTime bill, stop;
     const bool haveBill = ReadsAsDate(billDate, &bill);
-    if (end.isValid() && haveBill && !stopDate.trimmed().isEmpty() && ReadsAsDate(stopDate, &stop)) {
+    if (end.isValid() && haveBill && !store.stopDate.trimmed().isEmpty() && ReadsAsDate(store.stopDate, &stop)) {
         const QDate b = bill.date(), s = stop.date();
         if (s <= b) {
             row.amount = Money(0);
             row.note = QStringLiteral("已停用");
         } else if (s <= end) {
-            // The amount is the one billed: the billing run prorates a stop
-            // inside the period itself, and a second share of it would list
-            // less than the store owes.
+            // A stop the run already knew of is in the amount: the run billed
+            // its own share, over the days to the next billing date, and a
+            // second share would list less than the store owes. Any other
+            // amount (the whole one, or one the terms no longer explain)
+            // takes this list's share.
+            QDateTime open;
+            const QDate openDate = ReadsAsDate(store.openDate, &open) ? open.date() : QDate();
+            const Money whole = amountOf(b, openDate, store.fee, store.firstFee);
+            const Money runShare = prorate(whole, b, end.addDays(1), s);
+            if (runShare == whole || amount != runShare) {
+                const qint64 d1 = b.daysTo(s), d2 = b.daysTo(end);
+                row.amount = Money(qint64(std::floor(amount.toDouble() * double(d1) / double(d2) + 0.5)));
+            }
             end = s;
             row.note = QStringLiteral("停用");
         }

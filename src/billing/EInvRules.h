@@ -76,12 +76,22 @@ struct ListRow {
     Money amount;
     QString note;
 };
+// The store's terms as the register holds them when a list is made; all
+// empty for a store without a register row.
+struct StoreTerms {
+    QString openDate;
+    QString stopDate;
+    Money fee;
+    Money firstFee;
+};
 // A collection list row: the stop rule over the period ending the day
-// before the next billing date (a stop on or before the bill date lists 0
-// as "已停用", a stop inside the period ends it there as "停用" with the
-// amount billed). A remark without a date gives an empty period end and no
-// stop rule.
-ListRow collectionRow(const QString& billDate, const QString& remark, Money amount, const QString& stopDate);
+// before the next billing date. A stop on or before the bill date lists 0
+// as "已停用"; a stop inside the period ends it there as "停用" and lists the
+// amount billed times the days to the stop over the days of the period,
+// unless the amount already is the run's own share for that stop of what
+// the store's terms bill for the period. A remark without a date gives an
+// empty period end and no stop rule.
+ListRow collectionRow(const QString& billDate, const QString& remark, Money amount, const StoreTerms& store);
 // The regional list's period: bill date " - " period end.
 QString regionPeriod(const QString& billDate, const QString& remark);
 // Whether a store's region prints under the chosen region caption.

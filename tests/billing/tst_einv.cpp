@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 
 using namespace EInvRules;
@@ -118,41 +120,81 @@ private Q_SLOTS:
         QCOMPARE(prorate(Money(3000), QDate(2024, 5, 1), QDate(2024, 8, 1), stop), Money(amount));
     }
 
+    // The stop rule of the collection list. A stop the run knew of is in the
+    // amount billed already; one set after the bill was written is cut here,
+    // once, over the days to the period end.
     void collectionRows_data()
     {
+        QTest::addColumn<QString>("billDate");
         QTest::addColumn<QString>("remark");
+        QTest::addColumn<int>("billed");
+        QTest::addColumn<QString>("open");
+        QTest::addColumn<int>("fee");
+        QTest::addColumn<int>("firstFee");
         QTest::addColumn<QString>("stop");
         QTest::addColumn<QString>("period");
         QTest::addColumn<int>("amount");
         QTest::addColumn<QString>("note");
         const QString r = QStringLiteral("2024/04/01(下次收款日)");
-        // The amount stays the one billed: the run prorated a stop it knew of.
-        QTest::newRow("stop mid period") << r << "2024/02/15"
-                                         << "2024/01/01 - 2024/02/15" << 3000 << "停用";
-        QTest::newRow("stop at period end") << r << "2024/03/31"
+        const QString jan = QStringLiteral("2024/01/01");
+        const QString old = QStringLiteral("2023/01/01");
+        const QString may = QStringLiteral("2024/05/01");
+        const QString aug = QStringLiteral("2024/08/01(下次收款日)");
+        // Stopped after billing: 3000 x 45 / 70.
+        QTest::newRow("stop set after billing") << "2026/12/20" << QStringLiteral("2027/03/01(下次收款日)") << 3000
+                                                << "2026/01/05" << 3000 << 500 << "2027/02/03"
+                                                << "2026/12/20 - 2027/02/03" << 1929 << "停用";
+        QTest::newRow("stop mid period") << jan << r << 3000 << old << 3000 << 0 << "2024/02/15"
+                                         << "2024/01/01 - 2024/02/15" << 1500 << "停用";
+        // The run billed 3000 x 45 / 92 for this stop: listed as billed.
+        QTest::newRow("run prorated") << may << aug << 1467 << jan << 3000 << 0 << "2024/06/15"
+                                      << "2024/05/01 - 2024/06/15" << 1467 << "停用";
+        // Billed on the opening day: the first-period fee is the whole amount.
+        QTest::newRow("first fee, stop set after") << may << aug << 2000 << "2024/05/01" << 3000 << 2000 << "2024/06/15"
+                                                   << "2024/05/01 - 2024/06/15" << 989 << "停用";
+        // The run's share of the first fee, 2000 x 45 / 92.
+        QTest::newRow("first fee prorated by the run")
+            << may << aug << 978 << "2024/05/01" << 3000 << 2000 << "2024/06/15"
+            << "2024/05/01 - 2024/06/15" << 978 << "停用";
+        // A fee changed since the bill no longer explains the amount: 1467 x 45 / 91.
+        QTest::newRow("fee changed since") << may << aug << 1467 << jan << 3600 << 0 << "2024/06/15"
+                                           << "2024/05/01 - 2024/06/15" << 725 << "停用";
+        QTest::newRow("stop at period end") << jan << r << 3000 << old << 3000 << 0 << "2024/03/31"
                                             << "2024/01/01 - 2024/03/31" << 3000 << "停用";
-        QTest::newRow("stop at next date") << r << "2024/04/01"
+        // The run's share for a stop on the period end, 3000 x 90 / 91.
+        QTest::newRow("stop at period end, run prorated") << jan << r << 2967 << old << 3000 << 0 << "2024/03/31"
+                                                          << "2024/01/01 - 2024/03/31" << 2967 << "停用";
+        QTest::newRow("stop at next date") << jan << r << 3000 << old << 3000 << 0 << "2024/04/01"
                                            << "2024/01/01 - 2024/03/31" << 3000 << "2024/04/01";
-        QTest::newRow("stop on bill date") << r << "2024/01/01"
+        QTest::newRow("stop after period") << jan << r << 3000 << old << 3000 << 0 << "2024/05/01"
+                                           << "2024/01/01 - 2024/03/31" << 3000 << "2024/04/01";
+        QTest::newRow("stop on bill date") << jan << r << 3000 << old << 3000 << 0 << "2024/01/01"
                                            << "2024/01/01 - 2024/03/31" << 0 << "已停用";
-        QTest::newRow("no leading zeros") << "2024/4/1(下次收款日)"
-                                          << ""
+        QTest::newRow("stop before bill date") << jan << r << 1467 << old << 3000 << 0 << "2023/12/31"
+                                               << "2024/01/01 - 2024/03/31" << 0 << "已停用";
+        // No register row: no terms, no stop rule.
+        QTest::newRow("no register row") << jan << r << 3000 << "" << 0 << 0 << ""
+                                         << "2024/01/01 - 2024/03/31" << 3000 << "2024/04/01";
+        QTest::newRow("no leading zeros") << jan << "2024/4/1(下次收款日)" << 3000 << old << 3000 << 0 << ""
                                           << "2024/01/01 - 2024/03/31" << 3000 << "2024/4/1";
-        QTest::newRow("void remark") << "原金額:3,000"
-                                     << "2024/02/15"
+        QTest::newRow("void remark") << jan << "原金額:3,000" << 3000 << old << 3000 << 0 << "2024/02/15"
                                      << "2024/01/01 - " << 3000 << "";
-        QTest::newRow("empty remark") << ""
-                                      << ""
+        QTest::newRow("empty remark") << jan << "" << 3000 << old << 3000 << 0 << ""
                                       << "2024/01/01 - " << 3000 << "";
     }
     void collectionRows()
     {
+        QFETCH(QString, billDate);
         QFETCH(QString, remark);
+        QFETCH(int, billed);
+        QFETCH(QString, open);
+        QFETCH(int, fee);
+        QFETCH(int, firstFee);
         QFETCH(QString, stop);
         QFETCH(QString, period);
         QFETCH(int, amount);
         QFETCH(QString, note);
-        const ListRow row = collectionRow(QStringLiteral("2024/01/01"), remark, Money(3000), stop);
+        const ListRow row = collectionRow(billDate, remark, Money(billed), {open, stop, Money(fee), Money(firstFee)});
         QCOMPARE(row.period, period);
         QCOMPARE(row.amount, Money(amount));
         QCOMPARE(row.note, note);
@@ -294,7 +336,8 @@ private Q_SLOTS:
         QCOMPARE(fx.one("select count(*) from bill"), QStringLiteral("2"));
         QCOMPARE(fx.day("select eibilldate from custdata where custname = 'A店'"), QStringLiteral("2024/08/01"));
         // The list run ends with the collection list of the range: B店's
-        // period ends at its stop date, its amount is the one billed.
+        // period ends at its stop date, and the run's share of it is not cut
+        // a second time.
         QVERIFY(second);
         QVERIFY(second->vsp->findText(1, QStringLiteral("2024/05/01 - 2024/06/15")));
         QVERIFY(second->vsp->findText(1, QStringLiteral("1,467")));
@@ -339,9 +382,9 @@ private Q_SLOTS:
         QVERIFY(vsp.findText(1, QStringLiteral("電子發票維護費-收款清單")));
         QVERIFY(vsp.findText(1, QStringLiteral("收費日期:2024/01/01 - 2024/01/31")));
         QVERIFY(vsp.findText(1, QStringLiteral("2024/01/01 - 2024/02/15")));
-        QVERIFY(vsp.findText(1, QStringLiteral("3,000")));
+        QVERIFY(vsp.findText(1, QStringLiteral("1,500")));
         QVERIFY(vsp.findText(1, QStringLiteral("停用")));
-        QVERIFY(vsp.findText(1, QStringLiteral("總收費金額:5,000")));
+        QVERIFY(vsp.findText(1, QStringLiteral("總收費金額:3,500")));
         QVERIFY(!vsp.findText(1, QStringLiteral("客戶名稱:大同")));
         delete list;
 
@@ -372,6 +415,88 @@ private Q_SLOTS:
         QCOMPARE(out->textMatrix(out->rows() - 1, 0), QStringLiteral("總收費金額:3,000"));
         QCOMPARE(out->textMatrix(out->rows() - 2, 2), QStringLiteral("A店"));
         delete hsinchu;
+    }
+
+    // A store billed the whole period whose stop date is set afterwards is
+    // collected for the days up to its stop; a store whose stop the run
+    // knew of is listed as billed. The clerk bills with the list run and
+    // reprints the list once the stop date is in the register.
+    void stopSetAfterBilling_data() { TestDb::addDatabaseRows(); }
+    void stopSetAfterBilling()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture fx(kind);
+        QVERIFY2(fx.ok, qPrintable(fx.env.error()));
+        fmQueryBill& f = *fx.form;
+        f.setToday(QDate(2026, 12, 21));
+        fx.store("大同", "A店", "2026/01/05", "2026/12/20", 3, 3000, "500", "", "C1");
+        fx.store("大同", "B店", "2026/01/05", "2026/12/20", 3, 3000, "500", "2027/02/03", "C2");
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        auto* tabs = f.tagPage->findChild<QTabBar*>();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        QCOMPARE(f.tagPage->currentIndex(), 1);
+        fx.range("2026/12/20", "2026/12/20");
+        QTest::mouseClick(f.txtQueryEI, Qt::LeftButton);
+        QCOMPARE(fx.listed(), QStringList({"A店", "B店"}));
+        f.txtEIUserID->setFocus();
+        QTest::keyClicks(f.txtEIUserID, QStringLiteral("amy"));
+
+        // The run bills A店 the whole period and B店 its share to the stop
+        // (3000 x 45 / 71), and lists both as billed.
+        QTest::mouseClick(f.cmdPrintList, Qt::LeftButton);
+        QCOMPARE(fx.one("select payamt from bill where custname = 'A店'"), QStringLiteral("3000"));
+        QCOMPARE(fx.one("select payamt from bill where custname = 'B店'"), QStringLiteral("1901"));
+        std::unique_ptr<frmVSPBlank> billed(shownList(fx));
+        QVERIFY(billed);
+        QCOMPARE(lineOf(*billed->vsp, "A店"),
+                 QStringList({"大同", "A店", "C1", "2026/12/20 - 2027/02/28", "3,000", "2027/03/01"}));
+        QCOMPARE(lineOf(*billed->vsp, "B店"),
+                 QStringList({"大同", "B店", "C2", "2026/12/20 - 2027/02/03", "1,901", "停用"}));
+        QVERIFY(billed->vsp->findText(1, QStringLiteral("總收費金額:4,901")));
+
+        // A店 stops after its bill was written: 3000 x 45 / 70.
+        fx.exec("update custdata set EIEndDate = " + QuotDate(QStringLiteral("2027/02/03"))
+                + " where custname = 'A店'");
+        fx.env.ui().clear();
+        QTest::mouseClick(f.cmdPrintEIList, Qt::LeftButton);
+        std::unique_ptr<frmVSPBlank> reprint(shownList(fx));
+        QVERIFY(reprint);
+        QCOMPARE(lineOf(*reprint->vsp, "A店"),
+                 QStringList({"大同", "A店", "C1", "2026/12/20 - 2027/02/03", "1,929", "停用"}));
+        QCOMPARE(lineOf(*reprint->vsp, "B店"),
+                 QStringList({"大同", "B店", "C2", "2026/12/20 - 2027/02/03", "1,901", "停用"}));
+        QVERIFY(reprint->vsp->findText(1, QStringLiteral("總收費金額:3,830")));
+        QVERIFY(f.isEnabled());
+    }
+
+private:
+    // The collection list the last click handed to the preview.
+    static frmVSPBlank* shownList(Fixture& fx)
+    {
+        const QList<UiRequest> shown = fx.env.ui().requestsOf("frmVSPBlank");
+        if (shown.isEmpty())
+            return nullptr;
+        return qobject_cast<frmVSPBlank*>(shown.last().args.value("form").value<QObject*>());
+    }
+    // The cells printed on the first page's line that holds the text, left to right.
+    static QStringList lineOf(const ReportPrinter& vsp, const QString& text)
+    {
+        const PrintItem* found = vsp.findText(1, text);
+        if (!found)
+            return {};
+        QList<const PrintItem*> cells;
+        for (const PrintItem& it : vsp.page(1).items)
+            if (it.kind == PrintItem::Text && !it.text.isEmpty() && it.rect.center().y() >= found->rect.top()
+                && it.rect.center().y() <= found->rect.bottom())
+                cells << &it;
+        std::sort(cells.begin(), cells.end(),
+                  [](const PrintItem* a, const PrintItem* b) { return a->rect.left() < b->rect.left(); });
+        QStringList out;
+        for (const PrintItem* it : cells)
+            out << it->text;
+        return out;
     }
 };
 
