@@ -20,7 +20,9 @@
 #include "TestEnv.h"
 
 #include <QDate>
+#include <QHash>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -98,6 +100,23 @@ bool openWithProduct(ScriptedUi& ui, fmSetPrice& form)
     ui.answer(QStringLiteral("frmCode"), true, {{"code", "P01"}, {"dscp", "Paper"}});
     QTest::mouseDClick(form.txtSTKNo, Qt::LeftButton);
     return form.txtSTKNo->text() == QLatin1String("P01");
+}
+
+// The colour most of a cell is painted in, as the grid shows it now.
+QColor cellColour(FlexGrid* grid, int row, int col)
+{
+    const QImage image = grid->viewport()->grab().toImage();
+    const QRect cell = grid->visualRect(grid->model()->index(grid->grid()->qtRow(row), col));
+    QHash<QRgb, int> counts;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb most = 0;
+    int n = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > n)
+            most = it.key(), n = it.value();
+    return QColor(most);
 }
 } // namespace
 
@@ -393,6 +412,44 @@ private Q_SLOTS:
         QCOMPARE(f.one(QStringLiteral("SELECT Dscp FROM xxCODE WHERE CodeType = '大同餐飲' AND Code = 'P01' AND "
                                       "Remark = '台中店'")),
                  QStringLiteral("40"));
+    }
+
+    // A chosen row looks chosen, also as the row clicked last; the row
+    // clicked last and not chosen looks like any row not chosen. Looked at
+    // as the clerk goes on to the price, the grid's focus frame gone.
+    void chosenRowsLook_data() { TestDb::addDatabaseRows(); }
+    void chosenRowsLook()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(*m_env, kind);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        restaurants(f);
+        fmSetPrice form(*f.conn);
+        QVERIFY(openWithProduct(m_env->ui(), form));
+        const GridModel& g = *form.fgList->grid();
+        const int corp = rowNamed(g, "大同餐飲"), taichung = rowNamed(g, "台中店"), taipei = rowNamed(g, "台北店");
+        const QColor plain = form.fgList->viewport()->palette().color(QPalette::Base);
+        QCOMPARE(cellColour(form.fgList, rowNamed(g, "鼎泰"), ColName), plain);
+        // Just opened: the first row is current and not chosen.
+        QCOMPARE(form.fgList->row(), corp);
+        QCOMPARE(cellColour(form.fgList, corp, ColName), plain);
+
+        ClickGridCell(form.fgList, corp, ColName);
+        ClickGridCell(form.fgList, taichung, ColName);
+        QTest::mouseClick(form.txtPrice, Qt::LeftButton);
+        QCOMPARE(form.fgList->row(), taichung);
+        const QColor chosen = cellColour(form.fgList, corp, ColName); // chosen, another row current
+        QVERIFY(chosen != plain);
+        QCOMPARE(cellColour(form.fgList, taichung, ColName), chosen); // chosen and current
+
+        ClickGridCell(form.fgList, taipei, ColName);
+        ClickGridCell(form.fgList, taipei, ColName);
+        QTest::mouseClick(form.txtPrice, Qt::LeftButton);
+        QCOMPARE(form.fgList->row(), taipei);
+        QCOMPARE(form.outline().selectedRows(), QList<int>({corp, taichung}));
+        QCOMPARE(cellColour(form.fgList, taipei, ColName), plain); // current, not chosen
+        QCOMPARE(cellColour(form.fgList, taichung, ColName), chosen);
     }
 
     void failedInsert_data() { TestDb::addDatabaseRows(); }
