@@ -20,7 +20,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 using namespace SetPriceRules;
@@ -28,7 +30,26 @@ using namespace SetPriceRules;
 namespace {
 constexpr quint32 kNameBackColor = 0x00FFC0C0; // light blue
 const QColor kSelectedBack(0x00, 0x78, 0xD7);
-}
+
+// The chosen rows are the outline's and wear their own colours. The view's
+// selection is only its current cell (the row clicked last): painted as
+// selected, it would look chosen whether it is or not, so here it keeps the
+// focus frame and nothing more. The view has already filled a selected
+// cell's row panel with the highlight; that goes too.
+class ChosenRowsDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem plain(option);
+        if (plain.state & QStyle::State_Selected) {
+            plain.state &= ~QStyle::State_Selected;
+            painter->fillRect(plain.rect, plain.palette.brush(QPalette::Base));
+        }
+        QStyledItemDelegate::paint(painter, plain, index);
+    }
+};
+} // namespace
 
 bool fmSetPrice::ShowForm()
 {
@@ -73,6 +94,8 @@ fmSetPrice::fmSetPrice(DbConnection& conn, QWidget* parent)
     outer->addLayout(head);
 
     fgList = NamedGrid(this, "fgList");
+    // A list to choose from, never edited in place.
+    fgList->setItemDelegate(new ChosenRowsDelegate(fgList));
     outer->addWidget(fgList, 1);
 
     auto* findRow = new QHBoxLayout;
@@ -94,7 +117,9 @@ fmSetPrice::fmSetPrice(DbConnection& conn, QWidget* parent)
     connect(cmdCancel, &QPushButton::clicked, this, &fmSetPrice::cmdCancel_Click);
     connect(cmdFind, &QPushButton::clicked, this, &fmSetPrice::cmdFind_Click);
     connect(cmdViewData, &QPushButton::clicked, this, &fmSetPrice::cmdViewData_Click);
-    connect(fgList, &FlexGrid::click, this, [this] { fgList_Click(fgList->row()); });
+    // The row under the pointer: a click below the rows or on the heading has
+    // none, where the current row would be the one clicked last.
+    connect(fgList, &FlexGrid::click, this, [this] { fgList_Click(fgList->mouseRow()); });
 
     for (QLineEdit* b : {txtSTKNo, txtPrice, txtFindText}) {
         SelectTextOnEntry(b);

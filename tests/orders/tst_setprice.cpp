@@ -14,13 +14,18 @@
 #include "orders/fmCustRecQry.h"
 #include "orders/fmSetPrice.h"
 #include "CentralFixture.h"
+#include "GridClicks.h"
 #include "ScriptedUi.h"
 #include "TestDb.h"
 #include "TestEnv.h"
 
 #include <QDate>
+#include <QHash>
+#include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 using namespace SetPriceRules;
@@ -72,6 +77,46 @@ int rowNamed(const GridModel& g, const QString& name)
         if (g.textMatrix(r, ColName).trimmed() == name)
             return r;
     return -1;
+}
+
+// 大同餐飲 (台中店, 台北店), 鼎泰 (信義店) and product P01.
+void restaurants(Fixture& f)
+{
+    for (const auto& [corp, cust] :
+         QList<std::pair<QString, QString>>{{"大同餐飲", "台中店"}, {"大同餐飲", "台北店"}, {"鼎泰", "信義店"}})
+        f.store(corp, cust);
+    f.code(QStringLiteral("ProdList"), QStringLiteral("P01"), QStringLiteral("Paper"), QStringLiteral("10"));
+}
+
+// The window opened and shown in front, with P01 picked by a double click as
+// the clerk picks it.
+bool openWithProduct(ScriptedUi& ui, fmSetPrice& form)
+{
+    form.load();
+    form.show();
+    form.activateWindow();
+    if (!QTest::qWaitForWindowActive(&form))
+        return false;
+    ui.answer(QStringLiteral("frmCode"), true, {{"code", "P01"}, {"dscp", "Paper"}});
+    QTest::mouseDClick(form.txtSTKNo, Qt::LeftButton);
+    return form.txtSTKNo->text() == QLatin1String("P01");
+}
+
+// The colour most of a cell is painted in, as the grid shows it now.
+QColor cellColour(FlexGrid* grid, int row, int col)
+{
+    const QImage image = grid->viewport()->grab().toImage();
+    const QRect cell = grid->visualRect(grid->model()->index(grid->grid()->qtRow(row), col));
+    QHash<QRgb, int> counts;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb most = 0;
+    int n = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > n)
+            most = it.key(), n = it.value();
+    return QColor(most);
 }
 } // namespace
 
@@ -308,6 +353,103 @@ private Q_SLOTS:
         QVERIFY(g.textMatrix(acme, ColPrice).isEmpty());
         QVERIFY(g.textMatrix(mall, ColPrice).isEmpty());
         QCOMPARE(f.one(QStringLiteral("SELECT Dscp FROM xxCODE WHERE Code = 'P02'")), QStringLiteral("7"));
+    }
+
+    // A click on no data row (below the last row, on the heading) leaves the
+    // chosen rows as they were: the company and its store chosen stay chosen
+    // and 更新 writes both.
+    void strayClick_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("onHeading"); // else in the empty part below the rows
+        for (const auto& [name, kind] : {std::pair{"sqlite", ScratchDb::SQLite}, {"pg", ScratchDb::PostgreSQL}}) {
+            QTest::addRow("%s below the last row", name) << int(kind) << false;
+            QTest::addRow("%s on the heading", name) << int(kind) << true;
+        }
+    }
+    void strayClick()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, onHeading);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(*m_env, kind);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        restaurants(f);
+        fmSetPrice form(*f.conn);
+        QVERIFY(openWithProduct(m_env->ui(), form));
+        const GridModel& g = *form.fgList->grid();
+        const int corp = rowNamed(g, "大同餐飲"), taichung = rowNamed(g, "台中店");
+        ClickGridCell(form.fgList, corp, ColName); // chosen, opened
+        ClickGridCell(form.fgList, taichung, ColName);
+        QCOMPARE(form.elaMsg->caption(), QStringLiteral("客戶名：大同餐飲"));
+        QCOMPARE(form.outline().selectedRows(), QList<int>({corp, taichung}));
+        const QStringList rows = shown(form.outline(), g);
+
+        if (onHeading) {
+            QHeaderView* h = form.fgList->horizontalHeader();
+            QTest::mouseClick(
+                h->viewport(), Qt::LeftButton, {},
+                QPoint(h->sectionViewportPosition(ColName) + h->sectionSize(ColName) / 2, h->height() / 2));
+        } else {
+            const QRect last = form.fgList->visualRect(g.index(g.qtRow(rowNamed(g, "鼎泰")), ColName));
+            const QPoint below(last.center().x(), last.bottom() + last.height());
+            QVERIFY(below.y() < form.fgList->viewport()->height());
+            QTest::mouseClick(form.fgList->viewport(), Qt::LeftButton, {}, below);
+        }
+        QCOMPARE(form.outline().selectedRows(), QList<int>({corp, taichung}));
+        QCOMPARE(shown(form.outline(), g), rows);
+        QCOMPARE(form.elaMsg->caption(), QString());
+
+        form.txtPrice->setFocus();
+        QTest::keyClicks(form.txtPrice, QStringLiteral("40"));
+        QTest::mouseClick(form.cmdUPD, Qt::LeftButton);
+        QCOMPARE(form.elaMsg->caption(), QStringLiteral("更新客戶數量：2"));
+        QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM xxCODE WHERE Code = 'P01' AND CodeType <> 'ProdList'")),
+                 QStringLiteral("2"));
+        QCOMPARE(f.one(QStringLiteral("SELECT Dscp FROM xxCODE WHERE CodeType = '大同餐飲' AND Code = 'P01' AND "
+                                      "Remark = ''")),
+                 QStringLiteral("40"));
+        QCOMPARE(f.one(QStringLiteral("SELECT Dscp FROM xxCODE WHERE CodeType = '大同餐飲' AND Code = 'P01' AND "
+                                      "Remark = '台中店'")),
+                 QStringLiteral("40"));
+    }
+
+    // A chosen row looks chosen, also as the row clicked last; the row
+    // clicked last and not chosen looks like any row not chosen. Looked at
+    // as the clerk goes on to the price, the grid's focus frame gone.
+    void chosenRowsLook_data() { TestDb::addDatabaseRows(); }
+    void chosenRowsLook()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(*m_env, kind);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        restaurants(f);
+        fmSetPrice form(*f.conn);
+        QVERIFY(openWithProduct(m_env->ui(), form));
+        const GridModel& g = *form.fgList->grid();
+        const int corp = rowNamed(g, "大同餐飲"), taichung = rowNamed(g, "台中店"), taipei = rowNamed(g, "台北店");
+        const QColor plain = form.fgList->viewport()->palette().color(QPalette::Base);
+        QCOMPARE(cellColour(form.fgList, rowNamed(g, "鼎泰"), ColName), plain);
+        // Just opened: the first row is current and not chosen.
+        QCOMPARE(form.fgList->row(), corp);
+        QCOMPARE(cellColour(form.fgList, corp, ColName), plain);
+
+        ClickGridCell(form.fgList, corp, ColName);
+        ClickGridCell(form.fgList, taichung, ColName);
+        QTest::mouseClick(form.txtPrice, Qt::LeftButton);
+        QCOMPARE(form.fgList->row(), taichung);
+        const QColor chosen = cellColour(form.fgList, corp, ColName); // chosen, another row current
+        QVERIFY(chosen != plain);
+        QCOMPARE(cellColour(form.fgList, taichung, ColName), chosen); // chosen and current
+
+        ClickGridCell(form.fgList, taipei, ColName);
+        ClickGridCell(form.fgList, taipei, ColName);
+        QTest::mouseClick(form.txtPrice, Qt::LeftButton);
+        QCOMPARE(form.fgList->row(), taipei);
+        QCOMPARE(form.outline().selectedRows(), QList<int>({corp, taichung}));
+        QCOMPARE(cellColour(form.fgList, taipei, ColName), plain); // current, not chosen
+        QCOMPARE(cellColour(form.fgList, taichung, ColName), chosen);
     }
 
     void failedInsert_data() { TestDb::addDatabaseRows(); }
