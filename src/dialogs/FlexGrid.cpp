@@ -1019,7 +1019,9 @@ void FlexGrid::mouseReleaseEvent(QMouseEvent* e)
         m_inDoubleClick = false;
         return;
     }
-    if (e->button() == Qt::LeftButton)
+    // A click acts on the row under the pointer: below the rows (or right of
+    // the columns) there is none, and the row clicked last is not clicked again.
+    if (e->button() == Qt::LeftButton && m_mouseRow >= 0)
         emit click();
 }
 
@@ -1077,7 +1079,7 @@ bool FlexGrid::eventFilter(QObject* o, QEvent* e)
     case QEvent::MouseButtonRelease:
         if (m_inDoubleClick)
             m_inDoubleClick = false;
-        else
+        else if (m_mouseRow >= 0)
             emit click();
         break;
     case QEvent::MouseButtonDblClick:

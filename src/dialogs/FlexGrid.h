@@ -132,6 +132,7 @@ public:
     QTableView* frozenCornerView() const;
 
 signals:
+    // A left click on a cell or on the header; none below the rows.
     void click();
     void dblClick();
     // Any mouse button pressed on the cells or the header (1 left, 2 right,

@@ -218,6 +218,14 @@ void TstFlexGrid::clickAndDoubleClick()
     QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, QPoint(last.center().x(), last.bottom() + 40));
     QCOMPARE(dbl.count(), 2);
     QCOMPARE(g.row(), 7);
+    // Nor is a click below the rows a click: the row clicked last is not
+    // clicked again (a handler reading the current row would act on it).
+    const int before = clicks.count();
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, QPoint(last.center().x(), last.bottom() + 40));
+    QCOMPARE(clicks.count(), before);
+    QCOMPARE(g.row(), 7);
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, last.center());
+    QCOMPARE(clicks.count(), before + 1);
 }
 
 // A form's own model goes before the form's controls do: the grid, laid

@@ -398,7 +398,9 @@ private Q_SLOTS:
         }
         QCOMPARE(form.outline().selectedRows(), QList<int>({corp, taichung}));
         QCOMPARE(shown(form.outline(), g), rows);
-        QCOMPARE(form.elaMsg->caption(), QString());
+        // A click on the heading empties the status panel and does no more;
+        // below the rows there is no click at all.
+        QCOMPARE(form.elaMsg->caption(), onHeading ? QString() : QStringLiteral("客戶名：大同餐飲"));
 
         form.txtPrice->setFocus();
         QTest::keyClicks(form.txtPrice, QStringLiteral("40"));
