@@ -174,10 +174,10 @@ ListRow collectionRow(const QString& billDate, const QString& remark, Money amou
             const QDate openDate = ReadsAsDate(store.openDate, &open) ? open.date() : QDate();
             const Money whole = amountOf(b, openDate, store.fee, store.firstFee);
             const Money runShare = prorate(whole, b, end.addDays(1), s);
-            if (runShare == whole || amount != runShare) {
-                const qint64 d1 = b.daysTo(s), d2 = b.daysTo(end);
-                row.amount = Money(qint64(std::floor(amount.toDouble() * double(d1) / double(d2) + 0.5)));
-            }
+            // This list's share: the days to the stop over the days of the
+            // period, which ends the day before the next billing date.
+            if (runShare == whole || amount != runShare)
+                row.amount = prorate(amount, b, end, s);
             end = s;
             row.note = QStringLiteral("停用");
         }
