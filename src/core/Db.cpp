@@ -1,6 +1,7 @@
 #include "core/Db.h"
 
 #include "core/ConnText.h"
+#include "core/Dialect.h"
 #include "core/Err.h"
 #include "core/SqliteFunctions.h"
 
@@ -952,6 +953,18 @@ static bool transactionStep(QSqlDatabase db, bool (QSqlDatabase::*step)())
 bool DbConnection::beginTransaction()
 {
     return transactionStep(database(), &QSqlDatabase::transaction);
+}
+bool DbConnection::beginReadCommitted()
+{
+    if (!beginTransaction())
+        return false;
+    const QString level = ReadCommittedSQL(m_dialect);
+    if (level.isEmpty() || execute(level))
+        return true;
+    const ErrObject failed = Err();
+    rollback();
+    Err() = failed;
+    return false;
 }
 bool DbConnection::commit()
 {

@@ -132,6 +132,11 @@ public:
     bool callProcedure(const QString& name, const QVariantList& inputs, QVariantMap* outputs);
 
     bool beginTransaction();
+    // A transaction at READ COMMITTED whatever the server's default (the
+    // dialect's ReadCommittedSQL as its first statement), for a save that
+    // checks what it found after waiting for a lock. False, with nothing
+    // left open, when either step fails.
+    bool beginReadCommitted();
     bool commit();
     bool rollback();
 

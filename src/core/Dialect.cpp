@@ -136,6 +136,13 @@ QString KeyLockSQL(const Dialect& d, const QString& table, const QString& column
         .replace(QLatin1String("%3"), keyLiteral);
 }
 
+QString ReadCommittedSQL(const Dialect& d)
+{
+    if (d.dbType == QLatin1String("PG_SQL"))
+        return QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ COMMITTED");
+    return QString();
+}
+
 QString EmptyDateTest(const QString& column, const Dialect& d)
 {
     // Only text dates (SQLite) and SQL Server's date conversion of '' know an

@@ -39,6 +39,17 @@ void SetDBType(DbConnection* conn = nullptr);
 // outside input; the key goes in as the literal given.
 QString KeyLockSQL(const Dialect& d, const QString& table, const QString& column, const QString& keyLiteral);
 
+// Run first in a transaction that waits for a lock and then checks what the
+// lock guards (KeyLockSQL, or a row it updates): puts that transaction at
+// READ COMMITTED, whatever the server's or the database's default, so each
+// check reads what the transaction it waited for committed. PostgreSQL
+// alone: at repeatable read the check would read the snapshot taken before
+// the wait. "" elsewhere: SQL Server's level belongs to the session, not to
+// the transaction, and no server or database setting moves it from READ
+// COMMITTED (whose row-versioning form reads per statement too); SQLite lets
+// one writer in at a time.
+QString ReadCommittedSQL(const Dialect& d);
+
 // "column holds no date" / "column holds a date" in the given dialect. Text
 // dates (SQLite, and SQL Server's '' habit) count '' as empty; PostgreSQL
 // date columns cannot hold '' and only Null is empty. The column text goes

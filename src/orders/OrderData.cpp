@@ -26,10 +26,16 @@ constexpr quint32 kSpecialPriceColor = 0x000000FF; // red
 const QString kOrderApp = QStringLiteral("TOV");
 const QString kOrderSection = QStringLiteral("Order");
 
-// One transaction on a connection: rolled back unless committed.
+// One transaction on a connection: rolled back unless committed. A save
+// that waits for a lock and then checks what it guards runs at READ
+// COMMITTED, so the check reads what the save it waited for committed.
 class Transaction {
 public:
-    explicit Transaction(DbConnection& conn) : m_conn(conn), m_open(conn.beginTransaction()) { }
+    enum Isolation { ServerDefault, ReadCommitted };
+    explicit Transaction(DbConnection& conn, Isolation isolation = ServerDefault)
+        : m_conn(conn), m_isolation(isolation), m_open(start())
+    {
+    }
     ~Transaction()
     {
         if (m_open)
@@ -48,7 +54,7 @@ public:
     bool begin()
     {
         if (!m_open)
-            m_open = m_conn.beginTransaction();
+            m_open = start();
         return m_open;
     }
     bool commit()
@@ -60,7 +66,9 @@ public:
     }
 
 private:
+    bool start() { return m_isolation == ReadCommitted ? m_conn.beginReadCommitted() : m_conn.beginTransaction(); }
     DbConnection& m_conn;
+    Isolation m_isolation;
     bool m_open;
 };
 
@@ -416,7 +424,7 @@ PM_IRec lineRecord(const PM_HRec& h, int listNo, const QString& code, const QStr
 bool OrderData::insertOrder(PM_HRec& h, const QString& dayKey)
 {
     PM_HRec written = h;
-    Transaction t(m_conn);
+    Transaction t(m_conn, Transaction::ReadCommitted);
     // The reservation is per operator, so another console of the same
     // operator may have saved this number since it was reserved: looked for
     // in the save's own transaction and passed over for the next free one.
@@ -474,7 +482,7 @@ bool OrderData::insertOrder(PM_HRec& h, const QString& dayKey)
 
 OrderData::Update OrderData::updateOrder(PM_HRec& h)
 {
-    Transaction t(m_conn);
+    Transaction t(m_conn, Transaction::ReadCommitted);
     if (!t.began()) {
         ErrMsg(QStringLiteral("fmOrder_cmdUPD_Click"));
         return Update::Failed;

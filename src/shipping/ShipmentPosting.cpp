@@ -221,7 +221,10 @@ ShipmentPosting::Posting ShipmentPosting::post(DbConnection& central, const QStr
         if (total == Money())
             continue; // ships nothing: the order stays open
         const QString orderNo = m_grid.textMatrix(h, ColOrderNo);
-        if (!central.beginTransaction()) {
+        // The header's update waits for another console's hold on the order;
+        // at READ COMMITTED it and the check of the lines after it then read
+        // what that console committed, whatever the server's default.
+        if (!central.beginReadCommitted()) {
             result.ok = false;
             return result;
         }

@@ -378,6 +378,54 @@ private Q_SLOTS:
         QVERIFY(b->commit());
     }
 
+    // The statement that puts a save's transaction at READ COMMITTED: run on
+    // PostgreSQL alone. SQL Server's level is the session's and stays READ
+    // COMMITTED unless the session itself changes it; SQLite and the others
+    // run nothing.
+    void readCommitted_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("sql");
+        const QString none;
+        const QString pg = QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ COMMITTED");
+        QTest::newRow("PostgreSQL") << "POSTGRE" << pg;
+        QTest::newRow("PostgreSQL by ODBC") << "MSDASQL" << pg;
+        QTest::newRow("SQL Server") << "SQLOLED" << none;
+        QTest::newRow("SQLite") << "SQLITE3" << none;
+        QTest::newRow("Access") << "MICROSO" << none;
+        QTest::newRow("Oracle") << "MSDAORA" << none;
+        QTest::newRow("other") << "ABC" << none;
+    }
+    void readCommitted()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, sql);
+        QCOMPARE(ReadCommittedSQL(DialectForKey(key)), sql);
+    }
+
+    // On a PostgreSQL database whose sessions start at repeatable read, a
+    // transaction begun for a save runs at READ COMMITTED; one begun plainly
+    // keeps the database's level.
+    void readCommittedOnRepeatableReadServer()
+    {
+        TOV_REQUIRE_PG();
+        ScratchDb db(ScratchDb::PostgreSQL);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY2(db.setDefaultIsolation(QStringLiteral("repeatable read")), qPrintable(db.error()));
+        std::unique_ptr<DbConnection> c = db.connect();
+        QVERIFY(c && c->isOpen());
+        SetDBType(c.get());
+        const QString level = QStringLiteral("SHOW transaction_isolation");
+        QVERIFY(c->beginTransaction());
+        QCOMPARE(TestDb::firstText(*c, level), QStringLiteral("repeatable read"));
+        QVERIFY(c->rollback());
+        QVERIFY(c->beginReadCommitted());
+        QCOMPARE(TestDb::firstText(*c, level), QStringLiteral("read committed"));
+        QVERIFY(c->execute(QStringLiteral("CREATE TABLE t (n integer)")));
+        QVERIFY(c->commit());
+        QCOMPARE(TestDb::firstText(*c, QStringLiteral("SELECT COUNT(*) FROM t")), QStringLiteral("0"));
+    }
+
     // ConnectADO: a new connection each call, its own dialect, the password
     // masked in the error file.
     void connectADO()

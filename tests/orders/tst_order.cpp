@@ -20,6 +20,7 @@
 #include "ActingUi.h"
 #include "CentralFixture.h"
 #include "GridClicks.h"
+#include "HeldTransaction.h"
 #include "ScriptedUi.h"
 #include "TestDb.h"
 #include "TestEnv.h"
@@ -786,12 +787,23 @@ private Q_SLOTS:
     // Two consoles save the day's reserved number at the same moment on a
     // shared server: the first is held between its check of the number and
     // its insert (a trigger that sleeps for its session alone) while the
-    // second saves. The second waits for the first and takes the next number.
+    // second saves. The second waits for the first and takes the next number,
+    // also where the server starts its transactions at repeatable read.
+    void twoSavesAtOnceOneNumber_data()
+    {
+        QTest::addColumn<QString>("isolation");
+        QTest::newRow("read committed by default") << "read committed";
+        QTest::newRow("repeatable read by default") << "repeatable read";
+    }
     void twoSavesAtOnceOneNumber()
     {
+        QFETCH(QString, isolation);
         TOV_REQUIRE_PG();
         Fixture f(*m_env, ScratchDb::PostgreSQL);
         QVERIFY2(f.ok, qPrintable(m_env->error()));
+        QVERIFY2(m_env->centralDb()->setDefaultIsolation(isolation), qPrintable(m_env->centralDb()->error()));
+        QVERIFY(f.conn->open()); // console 2 on a session under that default; console 1 opens its own
+        QCOMPARE(f.one(QStringLiteral("SHOW transaction_isolation")), isolation);
         f.catalogue();
         QVERIFY(f.conn->execute(QStringLiteral(
             "CREATE FUNCTION hold_insert() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
@@ -858,6 +870,55 @@ private Q_SLOTS:
         QCOMPARE(f.one(QStringLiteral("SELECT OrderNo FROM PM_H WHERE CorpName = 'A'")), day + QStringLiteral("-001"));
         QCOMPARE(f.one(QStringLiteral("SELECT OrderNo FROM PM_H WHERE CorpName = 'B'")), day + QStringLiteral("-002"));
         QCOMPARE(f.one(QStringLiteral("SELECT COUNT(DISTINCT OrderNo) FROM PM_H")), QStringLiteral("2"));
+    }
+
+    // A posting holds the order (its header and a line shipped, not yet
+    // committed) when the operator presses 更新: the update waits, then sees
+    // the shipment and is refused with nothing of it written, also where the
+    // server starts its transactions at repeatable read.
+    void updateWaitsForAPosting_data()
+    {
+        QTest::addColumn<QString>("isolation");
+        QTest::newRow("read committed by default") << "read committed";
+        QTest::newRow("repeatable read by default") << "repeatable read";
+    }
+    void updateWaitsForAPosting()
+    {
+        QFETCH(QString, isolation);
+        TOV_REQUIRE_PG();
+        m_env->ui().setDefault(QStringLiteral("question"), true);
+        Fixture f(*m_env, ScratchDb::PostgreSQL);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        f.catalogue();
+        const QString no = dayKeyToday() + QStringLiteral("-001");
+        f.firstOrder();
+        QVERIFY2(m_env->centralDb()->setDefaultIsolation(isolation), qPrintable(m_env->centralDb()->error()));
+        QVERIFY(f.conn->open());
+        QCOMPARE(f.one(QStringLiteral("SHOW transaction_isolation")), isolation);
+        fmOrder form(*f.conn);
+        form.loadOrder(no);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.txtRemark->setText(QStringLiteral("mine"));
+        typeQty(form, 11, QStringLiteral("1"));
+
+        HeldTransaction posting(m_env->centralConnText(),
+                                {QStringLiteral("UPDATE PM_H SET SendDate = '2024-05-06', UPDUserID = 'bob'"),
+                                 QStringLiteral("UPDATE PM_I SET SendDate = '2024-05-06', Qty = 0, Amt = 0 "
+                                                "WHERE STKNo = 'P07'")});
+        QTRY_VERIFY_WITH_TIMEOUT(posting.held() || posting.done(), 10000);
+        QVERIFY2(posting.held(), qPrintable(posting.error()));
+        QTest::mouseClick(form.cmdUPD, Qt::LeftButton);
+        QVERIFY2(posting.finish(), qPrintable(posting.error()));
+
+        QCOMPARE(form.elaMsg->caption(), QStringLiteral("此訂單已被其他人員出貨或修改,未更新,請重新查詢"));
+        QVERIFY(form.isVisible());
+        QCOMPARE(m_env->ui().count(QStringLiteral("warning")), 0);
+        QCOMPARE(f.date(QStringLiteral("SELECT SendDate FROM PM_H")), QDate(2024, 5, 6));
+        QCOMPARE(f.one(QStringLiteral("SELECT UPDUserID FROM PM_H")), QStringLiteral("bob"));
+        QVERIFY(f.one(QStringLiteral("SELECT Remark FROM PM_H")) != QStringLiteral("mine"));
+        QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM PM_I WHERE STKNo = 'P11'")), QStringLiteral("0"));
+        QCOMPARE(f.one(QStringLiteral("SELECT Qty FROM PM_I WHERE STKNo = 'P07'")), QStringLiteral("0"));
     }
 
     // The update compares with the rows the form shows: a posting committed

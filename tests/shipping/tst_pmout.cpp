@@ -22,6 +22,7 @@
 #include "ApartClicks.h"
 #include "QueuedClicks.h"
 #include "GridClicks.h"
+#include "HeldTransaction.h"
 #include "ScriptedUi.h"
 #include "TestDb.h"
 #include "TestEnv.h"
@@ -635,6 +636,68 @@ private Q_SLOTS:
         // The other orders go on.
         QCOMPARE(f.one("SELECT UpdUserID FROM PM_H WHERE OrderNo = 'O2'"), QStringLiteral("amy"));
         QVERIFY(!done.posted.contains(1));
+    }
+
+    // Another console holds an order (its posting, or an update of its
+    // lines, not yet committed) when this posting comes to it: the posting
+    // waits, then names the order as shipped or changed, leaves it as the
+    // other console wrote it and goes on with the rest, also where the
+    // server starts its transactions at repeatable read.
+    void postingWaitsForAnotherConsole_data()
+    {
+        QTest::addColumn<QString>("isolation");
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QString>("outcome");
+        for (const char* isolation : {"read committed", "repeatable read"}) {
+            QTest::addRow("%s: posted", isolation)
+                << isolation << "UPDATE PM_H SET SendDate = '2024-03-04', UpdUserID = 'bob' WHERE OrderNo = 'O1'"
+                << "shipped";
+            QTest::addRow("%s: lines changed", isolation)
+                << isolation
+                << "UPDATE PM_H SET CloseFlag = CloseFlag WHERE OrderNo = 'O1';"
+                   "UPDATE PM_I SET Qty = 9, Amt = 900 WHERE OrderNo = 'O1' AND ListNo = 1"
+                << "changed";
+        }
+    }
+    void postingWaitsForAnotherConsole()
+    {
+        QFETCH(QString, isolation);
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, outcome);
+        TOV_REQUIRE_PG();
+        Fixture f(*m_env, ScratchDb::PostgreSQL);
+        QVERIFY(f.ok);
+        f.standard();
+        QVERIFY2(m_env->centralDb()->setDefaultIsolation(isolation), qPrintable(m_env->centralDb()->error()));
+        QVERIFY(f.conn->open());
+        QCOMPARE(f.one("SHOW transaction_isolation"), isolation);
+        GridModel g;
+        P p(g);
+        bool failed = false;
+        QVERIFY(p.query(*f.conn, QString(), &failed));
+
+        HeldTransaction other(m_env->centralConnText(), meanwhile.split(QLatin1Char(';')));
+        QTRY_VERIFY_WITH_TIMEOUT(other.held() || other.done(), 10000);
+        QVERIFY2(other.held(), qPrintable(other.error()));
+        const P::Posting done = p.post(*f.conn, QStringLiteral("2024/03/05"), QStringLiteral("amy"));
+        QVERIFY2(other.finish(), qPrintable(other.error()));
+
+        QVERIFY(done.ok);
+        QCOMPARE(done.alreadyShipped, outcome == QLatin1String("shipped") ? QStringList{"O1"} : QStringList());
+        QCOMPARE(done.changed, outcome == QLatin1String("changed") ? QStringList{"O1"} : QStringList());
+        QVERIFY(done.deleted.isEmpty());
+        QVERIFY(!done.posted.contains(1));
+        QCOMPARE(f.one("SELECT UpdUserID FROM PM_H WHERE OrderNo = 'O1'"),
+                 outcome == QLatin1String("shipped") ? QStringLiteral("bob") : QString());
+        if (outcome == QLatin1String("changed")) {
+            QCOMPARE(f.one("SELECT COUNT(*) FROM PM_H WHERE OrderNo = 'O1' AND SendDate IS NOT NULL"),
+                     QStringLiteral("0"));
+            QCOMPARE(f.one("SELECT Qty FROM PM_I WHERE OrderNo = 'O1' AND ListNo = 1"), QStringLiteral("9"));
+        }
+        // The posting shipped no line of O1.
+        QCOMPARE(f.one("SELECT COUNT(*) FROM PM_I WHERE OrderNo = 'O1' AND SendDate IS NOT NULL"), QStringLiteral("0"));
+        // The other orders go on.
+        QCOMPARE(f.one("SELECT UpdUserID FROM PM_H WHERE OrderNo = 'O2'"), QStringLiteral("amy"));
     }
 
     // The closing message names the orders that were not posted, by why.

@@ -123,6 +123,20 @@ std::unique_ptr<DbConnection> ScratchDb::connect() const
     return c;
 }
 
+bool ScratchDb::setDefaultIsolation(const QString& level)
+{
+    if (m_pgName.isEmpty())
+        return false;
+    auto c = connect();
+    if (!c->isOpen()
+        || !c->execute(
+            QStringLiteral("ALTER DATABASE %1 SET default_transaction_isolation = '%2'").arg(m_pgName, level))) {
+        m_error = Err().description;
+        return false;
+    }
+    return true;
+}
+
 bool ScratchDb::runScript(const QString& path)
 {
     auto c = connect();

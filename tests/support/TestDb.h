@@ -54,6 +54,10 @@ public:
     std::unique_ptr<DbConnection> connect() const;
     // Runs a script (statements separated by ";" at line ends).
     bool runScript(const QString& path);
+    // PostgreSQL: the isolation level ("read committed", "repeatable
+    // read", ...) sessions opened on this database from now on start with,
+    // as a server set up so would give them. False on SQLite.
+    bool setDefaultIsolation(const QString& level);
 
 private:
     Kind m_kind;
