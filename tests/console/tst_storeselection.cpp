@@ -1,6 +1,7 @@
 // The store grid's current row and the store that TCP連線 reaches, on
 // SQLite and PostgreSQL: a right press opens the current store's notes and
-// leaves the current row alone.
+// leaves the current row alone; a row made current with the arrow keys is
+// the store connected and the store the caption and the command log name.
 // Each store's agent listens on its own loopback address, one port for all,
 // so the agent that gets the connection tells which address was reached.
 #include "ScriptedUi.h"
@@ -56,6 +57,8 @@ private slots:
     void cleanup();
     void rightPressKeepsTheCurrentStore_data();
     void rightPressKeepsTheCurrentStore();
+    void arrowKeysMoveTheStoreConnected_data();
+    void arrowKeysMoveTheStoreConnected();
 
 private:
     // The central database of that kind with the stores, the system code on
@@ -158,6 +161,54 @@ void TestStoreSelection::rightPressKeepsTheCurrentStore()
     QCOMPARE(m_second->connections, 0);
     QCOMPARE(m_w->windowTitle(), u("ALPHA-台北一店"));
     QCOMPARE(loggedStoreName(), u("ALPHA-台北一店"));
+}
+
+void TestStoreSelection::arrowKeysMoveTheStoreConnected_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("downs"); // Down keys from the store clicked
+    QTest::addColumn<QString>("store"); // the store connected and named
+    for (const int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
+        const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
+        QTest::addRow("%s: the next store", db) << kind << 1 << u("高雄店");
+        // A closed store is ignored by the click, not by the connection.
+        QTest::addRow("%s: a closed store", db) << kind << 2 << u("屏東店");
+    }
+}
+
+void TestStoreSelection::arrowKeysMoveTheStoreConnected()
+{
+    QFETCH(int, kind);
+    QFETCH(int, downs);
+    QFETCH(QString, store);
+    TOV_SKIP_WITHOUT_PG(kind);
+    open(kind);
+    FlexGrid* g = stores();
+    ClickGridCell(g, 1, ColIPAddr);
+    for (int i = 0; i < downs; ++i)
+        QTest::keyClick(g, Qt::Key_Down);
+    QCOMPARE(g->row(), 1 + downs);
+    QVERIFY(connectButton());
+    QCOMPARE(m_f->agent.connections, 0);
+    QCOMPARE(m_second->connections, 1);
+    const QString named = QStringLiteral("ALPHA-") + store;
+    QCOMPARE(m_w->windowTitle(), named);
+    QCOMPARE(loggedStoreName(), named);
+    // The commands saved by the console carry the same names.
+    QCOMPARE(m_w->CorpName(), QStringLiteral("ALPHA"));
+    QCOMPARE(m_w->CustName(), store);
+
+    // Back up to the first store: a connection that does not start (one is
+    // open) leaves the names with the store still connected.
+    for (int i = 0; i < downs; ++i)
+        QTest::keyClick(g, Qt::Key_Up);
+    QCOMPARE(g->row(), 1);
+    QTest::mouseClick(m_w->page0->cmdConnect, Qt::LeftButton);
+    QCOMPARE(m_f->agent.connections, 0);
+    QVERIFY(m_w->loggedIn());
+    QCOMPARE(m_w->windowTitle(), named);
+    QCOMPARE(loggedStoreName(), named);
+    QCOMPARE(m_w->CustName(), store);
 }
 
 QTEST_MAIN(TestStoreSelection)
