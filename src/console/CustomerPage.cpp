@@ -141,12 +141,11 @@ CustomerPage::CustomerPage(CustomerPageHost& host, GridModel& fgCustList, QWidge
     connect(fgIP, &FlexGrid::keyDown, this, [this](int& keyCode, int) { fgIP_KeyDown(keyCode); });
     connect(fgIP, &FlexGrid::beforeEdit, this, &CustomerPage::fgIP_BeforeEdit);
     wireRegisterEdits();
-    for (QWidget* view : {static_cast<QWidget*>(fgIP), static_cast<QWidget*>(fgIP->frozenView())}) {
-        if (!view)
-            continue;
-        view->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(view, &QWidget::customContextMenuRequested, this, [this](const QPoint&) { fgIP_MouseDown(2); });
-    }
+    // The right button opens the notes of the current store: the row under
+    // the pointer does not become current, or the notes and the connection
+    // would be another store's than the one the window names.
+    fgIP->setRightPressKeepsCurrent(true);
+    connect(fgIP, &FlexGrid::mouseDown, this, [this](int button, int, const QPoint&) { fgIP_MouseDown(button); });
 }
 
 CustomerPage::~CustomerPage() = default;

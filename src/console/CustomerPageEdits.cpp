@@ -144,7 +144,7 @@ bool CustomerPage::fgCorp_ValidateEdit(int row, QString& text)
     if (!o.panelMsg.isEmpty())
         m_host.DispElaMsg(o.panelMsg);
     if (o.accepted && o.reloadStores && !fgIP->grid()->tag().isEmpty())
-        GetCustList(text.toUpper(), QString());
+        GetCustList(text, QString());
     return o.accepted;
 }
 

@@ -111,8 +111,12 @@ EditOutcome CorpGridEdit(DbConnection& conn, const QString& cellText, QString& t
     // The rows are found by the name as stored; the new name goes in upper case.
     const QString oldStored = cellText.trimmed();
     const QString newName = text.toUpper();
-    if (oldStored.toUpper() == newName)
+    // The cell keeps the name as the tables hold it: its stores are listed
+    // by it, and the databases compare letter case.
+    if (oldStored.toUpper() == newName) {
+        text = cellText;
         return out;
+    }
     if (!askRename()) {
         out.accepted = false;
         return out;
@@ -135,6 +139,7 @@ EditOutcome CorpGridEdit(DbConnection& conn, const QString& cellText, QString& t
         out.panelMsg = QStringLiteral("更新客戶名稱失敗");
         return out;
     }
+    text = newName;
     out.reloadStores = true;
     return out;
 }

@@ -25,7 +25,9 @@ struct EditOutcome {
 // The store grid's edit of cell (row, col) to text. text comes back
 // trimmed: the text the cell takes when the edit is accepted.
 EditOutcome StoreGridEdit(DbConnection& conn, const GridModel& fgIP, int row, int col, QString& text);
-// The company grid's edit of a company cell (its text before the edit) to text.
+// The company grid's edit of a company cell (its text before the edit) to
+// text. text comes back as the tables hold the name: upper case after a
+// rename, the cell's text when only the letter case differs.
 EditOutcome CorpGridEdit(DbConnection& conn, const QString& cellText, QString& text);
 
 // Renames a company in the seven store tables, for one store or (store "")

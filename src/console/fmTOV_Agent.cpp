@@ -153,7 +153,21 @@ void fmTOV::cmdConnect_Click()
     r.systemCode = page0->cboAPID->currentText();
     r.systemPort = page0->cboAPID->currentData().toInt();
     r.customPort = page0->chkCustPort->isChecked();
-    session->cmdConnect_Click(r);
+    // The store reached is the store the caption, the command log and the
+    // saved commands name, however its row became current (a click, the
+    // arrow keys, a reload, a search): the names go with the address. A
+    // connection that does not start keeps the names of the one there is.
+    const QString corpBefore = session->corpName(), custBefore = session->custName();
+    const CurrentStore row = page0->selectedStore();
+    if (page0->hasStoreRow())
+        session->setStore(row.corpName, row.custName, session->host(), session->loginPassword());
+    if (!session->cmdConnect_Click(r)) {
+        session->setStore(corpBefore, custBefore, session->host(), session->loginPassword());
+        return;
+    }
+    m_store = row;
+    m_store.host = session->host();
+    m_store.loginPWD = session->loginPassword();
 }
 
 void fmTOV::cmdClose_Click()

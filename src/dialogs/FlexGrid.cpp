@@ -1009,6 +1009,10 @@ void FlexGrid::mousePressEvent(QMouseEvent* e)
     m_inDoubleClick = false;
     trackMouse(e->position().toPoint());
     emit mouseDown(buttonCodeOf(e->button()), shiftCodeOf(e->modifiers()), e->globalPosition().toPoint());
+    if (m_rightPressKeepsCurrent && e->button() == Qt::RightButton) {
+        e->accept();
+        return;
+    }
     QTableView::mousePressEvent(e);
 }
 
@@ -1056,8 +1060,12 @@ bool FlexGrid::eventFilter(QObject* o, QEvent* e)
     if (!frozenCells && !header)
         return QTableView::eventFilter(o, e);
     auto* me = dynamic_cast<QMouseEvent*>(e);
-    if (me && e->type() == QEvent::MouseButtonPress && me->button() != Qt::LeftButton)
+    if (me && e->type() == QEvent::MouseButtonPress && me->button() != Qt::LeftButton) {
         emit mouseDown(buttonCodeOf(me->button()), shiftCodeOf(me->modifiers()), me->globalPosition().toPoint());
+        // The overlay's own press would move the shared current cell.
+        if (frozenCells && m_rightPressKeepsCurrent && me->button() == Qt::RightButton)
+            return true;
+    }
     if (!me || me->button() != Qt::LeftButton)
         return QTableView::eventFilter(o, e);
     const QPoint p = me->position().toPoint();

@@ -109,6 +109,12 @@ public:
     // Closes an open editor as Esc does: the cell keeps its value, and a
     // refused edit no longer stands (nor opens again).
     void cancelEdit();
+    // A right press leaves the current cell where it is, in the grid and in
+    // its frozen parts alike; mouseDown is still emitted. For a grid whose
+    // right button acts on the current row. Off by default: a right press
+    // moves the current cell as a left one does.
+    void setRightPressKeepsCurrent(bool on) { m_rightPressKeepsCurrent = on; }
+    bool rightPressKeepsCurrent() const { return m_rightPressKeepsCurrent; }
     // Hides a scrolling row (grid row) in every part of the view.
     void setGridRowHidden(int row, bool hidden);
     bool gridRowHidden(int row) const;
@@ -206,6 +212,7 @@ private:
     int m_mouseCol = -1;
     int m_rowHeightMinPx = 0;
     bool m_inDoubleClick = false;
+    bool m_rightPressKeepsCurrent = false;
     RefusedEdit m_refused; // the refused edit standing in an editor, in any of the views
     QHash<int, int> m_fittedTwips; // column -> the width autoSize gave it
     RefusalMessages m_refusals; // what the owner said of refused edits

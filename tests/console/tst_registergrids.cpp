@@ -76,6 +76,8 @@ private slots:
     void companyRenames();
     void companyHighlight_data();
     void companyHighlight();
+    void renamedCompanyListsItsStores_data();
+    void renamedCompanyListsItsStores();
 
 private:
     bool open(int kind);
@@ -491,6 +493,72 @@ void TestRegisterGrids::companyHighlight()
     QCOMPARE(ui.requestsOf(QStringLiteral("fmAddCust")).last().args.value("company").toString(), company);
     // The highlight is only moved: the stores listed stay as they were.
     QCOMPARE(ip->rows() - 1, stores);
+}
+
+void TestRegisterGrids::renamedCompanyListsItsStores_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("how");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown"); // the cell after Enter: the name as stored
+    QTest::addColumn<int>("asked"); // confirmation boxes
+    addOnBothDatabases([&](int kind, const char* db) {
+        QTest::addRow("%s: renamed", db) << kind << int(DoubleClick) << QStringLiteral("gamma2")
+                                         << QStringLiteral("GAMMA2") << 1;
+        QTest::addRow("%s: renamed by typing", db)
+            << kind << int(Typing) << QStringLiteral("gamma2 ") << QStringLiteral("GAMMA2") << 1;
+        QTest::addRow("%s: letter case only", db)
+            << kind << int(F2) << QStringLiteral("Gamma") << QStringLiteral("GAMMA") << 0;
+    });
+}
+
+// A company renamed in lower case is stored in upper case; the databases
+// compare letter case, so the cell shows the name as stored, by which its
+// stores are listed, found and added to.
+void TestRegisterGrids::renamedCompanyListsItsStores()
+{
+    QFETCH(int, kind);
+    QFETCH(int, how);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(int, asked);
+    TOV_SKIP_WITHOUT_PG(kind);
+    QVERIFY2(open(kind), qPrintable(m_env->error()));
+    for (const char* store : {"一號店", "二號店"})
+        QVERIFY(m_env->central()->execute(
+            QStringLiteral(
+                "INSERT INTO CustData (CorpName, CustName, ListNo, IPAddr) VALUES ('GAMMA', %1, 1, '10.3.3.3')")
+                .arg(Quot(QString::fromUtf8(store)))));
+    page()->LoadCustDataFromDB();
+    ScriptedUi& ui = m_env->ui();
+    ui.setDefault(QStringLiteral("frmSure"), true);
+    pickStore(QStringLiteral("GAMMA"), QString());
+    FlexGrid* corp = page()->fgCorp;
+    const int row = corp->row();
+    ui.clear();
+    QVERIFY(editCell(corp, row, 0, How(how), typed));
+    QCOMPARE(ui.count(QStringLiteral("frmSure")), asked);
+    QCOMPARE(corp->textMatrix(row, 0), shown);
+    QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM CustData WHERE CorpName = '%1'").arg(shown)),
+             QStringLiteral("2"));
+    // Another company, then back: the click lists the company's stores.
+    ClickGridCell(corp, corp->grid()->findRow(QStringLiteral("甲公司"), 0, 1), 0);
+    QCOMPARE(page()->fgIP->rows(), 4);
+    ClickGridCell(corp, row, 0);
+    QCOMPARE(page()->fgIP->grid()->tag(), shown);
+    QCOMPARE(page()->fgIP->rows(), 3);
+    QCOMPARE(page()->fgIP->textMatrix(1, ColCorpName), shown);
+    // Found by a search from another company, it is highlighted, and the
+    // add button starts from it.
+    pickStore(QStringLiteral("乙公司"), QString());
+    page()->txtQryCust->setFocus();
+    typeText(page()->txtQryCust, QStringLiteral("gamma"));
+    QTest::mouseClick(page()->cmdQryCust, Qt::LeftButton);
+    QCOMPARE(page()->fgIP->rows(), 3);
+    QCOMPARE(corp->row(), row);
+    ui.answer(QStringLiteral("fmAddCust"), false);
+    QTest::mouseClick(page()->cmdAddStore, Qt::LeftButton);
+    QCOMPARE(ui.requestsOf(QStringLiteral("fmAddCust")).last().args.value("company").toString(), shown);
 }
 
 QTEST_MAIN(TestRegisterGrids)

@@ -153,9 +153,9 @@ void TestRegisterPage::gridEditsThroughTheModel()
     GridModel& corp = *p->fgCorp->grid();
     QVERIFY(!corp.setData(corp.index(corp.qtRow(1), 0), QStringLiteral("萊爾富")));
     QCOMPARE(m_w->elaMsg->caption(), QStringLiteral("客戶名稱重復"));
-    // A rename: the store grid shows the company under its new name.
+    // A rename: both grids show the company under its new name, as stored.
     QVERIFY(corp.setData(corp.index(corp.qtRow(1), 0), QStringLiteral("family")));
-    QCOMPARE(corp.textMatrix(1, 0), QStringLiteral("family"));
+    QCOMPARE(corp.textMatrix(1, 0), QStringLiteral("FAMILY"));
     QCOMPARE(p->fgIP->grid()->tag(), QStringLiteral("FAMILY"));
     QCOMPARE(p->fgIP->rows(), 3);
     QCOMPARE(count("SELECT COUNT(*) FROM CustData WHERE CorpName = 'FAMILY'"), 2);

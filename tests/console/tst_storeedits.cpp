@@ -333,7 +333,7 @@ void TestStoreEdits::companyGridRename()
     QString text = " MIXED CO ";
     StoreEdits::EditOutcome o = StoreEdits::CorpGridEdit(*m_conn, "Mixed Co", text);
     QVERIFY(o.accepted);
-    QCOMPARE(text, QStringLiteral("MIXED CO"));
+    QCOMPARE(text, QStringLiteral("Mixed Co")); // the cell keeps the name as stored
     QCOMPARE(m_ui->count("frmSure"), 0);
     // Another existing company.
     text = "other";
@@ -345,6 +345,7 @@ void TestStoreEdits::companyGridRename()
     o = StoreEdits::CorpGridEdit(*m_conn, "Mixed Co", text);
     QVERIFY(o.accepted);
     QVERIFY(o.reloadStores);
+    QCOMPARE(text, QStringLiteral("NEW CO"));
     QCOMPARE(count(*m_conn, "SELECT COUNT(*) FROM CustData WHERE CorpName = 'NEW CO'"), 2);
     QCOMPARE(count(*m_conn, "SELECT COUNT(*) FROM Bill WHERE CorpName = 'NEW CO'"), 1);
     QCOMPARE(one(*m_conn, "SELECT LogMsg FROM xxAPLOG"), QStringLiteral("Mixed Co改為->NEW CO"));

@@ -1,0 +1,215 @@
+// The store grid's current row and the store that TCP連線 reaches, on
+// SQLite and PostgreSQL: a right press opens the current store's notes and
+// leaves the current row alone; a row made current with the arrow keys is
+// the store connected and the store the caption and the command log name.
+// Each store's agent listens on its own loopback address, one port for all,
+// so the agent that gets the connection tells which address was reached.
+#include "ScriptedUi.h"
+#include "TestDb.h"
+#include "WindowFixture.h"
+
+#include "console/CustomerPage.h"
+#include "console/StoreList.h"
+#include "console/fmTOV.h"
+#include "core/CurrentStore.h"
+#include "core/Db.h"
+#include "core/GridModel.h"
+#include "dialogs/FlexGrid.h"
+#include "remote/AgentSession.h"
+
+#include <QHostAddress>
+#include <QPushButton>
+#include <QTest>
+
+using namespace StoreList;
+
+namespace {
+QString u(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+// The store grid's rows, by list order: 台北一店 at the first agent, the
+// other two at the second.
+const char* const kStores[] = {
+    "('ALPHA', '台北一店', 3, '127.0.0.1', '7249', '', '2024/01/01 00:00:00')",
+    "('ALPHA', '高雄店', 2, '127.0.0.2', '7249', '', '2024/01/01 00:00:00')",
+    "('ALPHA', '屏東店', 1, '127.0.0.2', '7249', '已閉店', '2024/01/01 00:00:00')",
+    "('BETA', '台中店', 1, '127.0.0.1', '7249', '', '2024/01/01 00:00:00')",
+};
+
+// Presses and lets go of the right button on a cell, in the view that shows
+// it (the frozen columns' or the grid's), as the clerk does.
+void rightClickCell(FlexGrid* g, QTableView* view, int row, int col)
+{
+    const QModelIndex i = g->model()->index(g->grid()->qtRow(row), col);
+    const QRect cell = view->visualRect(i);
+    QVERIFY(cell.isValid());
+    QTest::mousePress(view->viewport(), Qt::RightButton, {}, cell.center());
+    QTest::mouseRelease(view->viewport(), Qt::RightButton, {}, cell.center());
+}
+}
+
+class TestStoreSelection : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void rightPressKeepsTheCurrentStore_data();
+    void rightPressKeepsTheCurrentStore();
+    void arrowKeysMoveTheStoreConnected_data();
+    void arrowKeysMoveTheStoreConnected();
+
+private:
+    // The central database of that kind with the stores, the system code on
+    // the agents' port, and the window with ALPHA's stores listed.
+    void open(int kind);
+    // TCP連線 pressed; true once logged in.
+    bool connectButton();
+    // A command sent to the connected store; the command log's store name for it.
+    QString loggedStoreName();
+    FlexGrid* stores() const { return m_w->page0->fgIP; }
+
+    std::unique_ptr<WindowFixture> m_f;
+    std::unique_ptr<TestAgent> m_second; // the agent at 127.0.0.2
+    fmTOV* m_w = nullptr;
+};
+
+void TestStoreSelection::init()
+{
+    m_f = std::make_unique<WindowFixture>(QLatin1Char(';'));
+    QVERIFY2(m_f->ok(), qPrintable(m_f->error()));
+    m_second = std::make_unique<TestAgent>();
+    QVERIFY(m_second->start(QHostAddress(QStringLiteral("127.0.0.2")), m_f->agent.port()));
+}
+
+void TestStoreSelection::cleanup()
+{
+    m_w = nullptr;
+    m_f.reset();
+    m_second.reset();
+}
+
+void TestStoreSelection::open(int kind)
+{
+    QVERIFY2(m_f->env.openCentral(ScratchDb::Kind(kind)), qPrintable(m_f->env.error()));
+    DbConnection& c = m_f->central();
+    QVERIFY(c.execute(QStringLiteral("INSERT INTO xxCODE (CodeType, Code, Dscp, Remark) VALUES ('APID', 'QJ62', "
+                                     "'POS', '%1')")
+                          .arg(m_f->agent.port())));
+    for (const char* s : kStores)
+        QVERIFY(c.execute(
+            QStringLiteral("INSERT INTO CustData (CorpName, CustName, ListNo, IPAddr, PWD, Remark, FileDate) VALUES ")
+            + QString::fromUtf8(s)));
+    m_w = m_f->makeWindow();
+    QVERIFY2(m_f->ok(), qPrintable(m_f->error()));
+    ClickGridCell(m_w->page0->fgCorp, 1, 0);
+    QCOMPARE(stores()->grid()->tag(), QStringLiteral("ALPHA"));
+    QCOMPARE(stores()->rows(), 4);
+    QCOMPARE(stores()->textMatrix(1, ColCustName), u("台北一店"));
+    QCOMPARE(stores()->textMatrix(2, ColCustName), u("高雄店"));
+}
+
+bool TestStoreSelection::connectButton()
+{
+    QTest::mouseClick(m_w->page0->cmdConnect, Qt::LeftButton);
+    return AgentFixture::waitFor([this] { return m_w->loggedIn(); });
+}
+
+QString TestStoreSelection::loggedStoreName()
+{
+    QString sql = QStringLiteral("select 1");
+    m_w->session->ExecSQL(sql);
+    const GridModel& log = *m_w->logModel();
+    return log.rows() > 1 ? log.textMatrix(log.rows() - 1, 0) : QString();
+}
+
+void TestStoreSelection::rightPressKeepsTheCurrentStore_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("col"); // the column pressed
+    for (const int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
+        const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
+        QTest::addRow("%s: on the grid's cells", db) << kind << int(ColIPAddr);
+        QTest::addRow("%s: on the frozen columns", db) << kind << int(ColCustName);
+    }
+}
+
+void TestStoreSelection::rightPressKeepsTheCurrentStore()
+{
+    QFETCH(int, kind);
+    QFETCH(int, col);
+    TOV_SKIP_WITHOUT_PG(kind);
+    open(kind);
+    FlexGrid* g = stores();
+    ClickGridCell(g, 1, ColIPAddr);
+    ScriptedUi& ui = m_f->ui();
+    ui.clear();
+    QTableView* view = col < g->frozenCols() ? g->frozenView() : static_cast<QTableView*>(g);
+    QVERIFY(view->isVisible());
+    rightClickCell(g, view, 2, col);
+    QCOMPARE(g->row(), 1);
+    QCOMPARE(g->col(), int(ColIPAddr));
+    // The notes are the current store's.
+    const QList<UiRequest> asked = ui.requestsOf(QStringLiteral("openForm"));
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked[0].args.value("form").toString(), QStringLiteral("fmCustNote.ShowForm"));
+    QCOMPARE(CurrentStore::fromArgs(asked[0].args).custName, u("台北一店"));
+    // The store reached is the one the caption and the command log name.
+    QVERIFY(connectButton());
+    QCOMPARE(m_f->agent.connections, 1);
+    QCOMPARE(m_second->connections, 0);
+    QCOMPARE(m_w->windowTitle(), u("ALPHA-台北一店"));
+    QCOMPARE(loggedStoreName(), u("ALPHA-台北一店"));
+}
+
+void TestStoreSelection::arrowKeysMoveTheStoreConnected_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("downs"); // Down keys from the store clicked
+    QTest::addColumn<QString>("store"); // the store connected and named
+    for (const int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
+        const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
+        QTest::addRow("%s: the next store", db) << kind << 1 << u("高雄店");
+        // A closed store is ignored by the click, not by the connection.
+        QTest::addRow("%s: a closed store", db) << kind << 2 << u("屏東店");
+    }
+}
+
+void TestStoreSelection::arrowKeysMoveTheStoreConnected()
+{
+    QFETCH(int, kind);
+    QFETCH(int, downs);
+    QFETCH(QString, store);
+    TOV_SKIP_WITHOUT_PG(kind);
+    open(kind);
+    FlexGrid* g = stores();
+    ClickGridCell(g, 1, ColIPAddr);
+    for (int i = 0; i < downs; ++i)
+        QTest::keyClick(g, Qt::Key_Down);
+    QCOMPARE(g->row(), 1 + downs);
+    QVERIFY(connectButton());
+    QCOMPARE(m_f->agent.connections, 0);
+    QCOMPARE(m_second->connections, 1);
+    const QString named = QStringLiteral("ALPHA-") + store;
+    QCOMPARE(m_w->windowTitle(), named);
+    QCOMPARE(loggedStoreName(), named);
+    // The commands saved by the console carry the same names.
+    QCOMPARE(m_w->CorpName(), QStringLiteral("ALPHA"));
+    QCOMPARE(m_w->CustName(), store);
+
+    // Back up to the first store: a connection that does not start (one is
+    // open) leaves the names with the store still connected.
+    for (int i = 0; i < downs; ++i)
+        QTest::keyClick(g, Qt::Key_Up);
+    QCOMPARE(g->row(), 1);
+    QTest::mouseClick(m_w->page0->cmdConnect, Qt::LeftButton);
+    QCOMPARE(m_f->agent.connections, 0);
+    QVERIFY(m_w->loggedIn());
+    QCOMPARE(m_w->windowTitle(), named);
+    QCOMPARE(loggedStoreName(), named);
+    QCOMPARE(m_w->CustName(), store);
+}
+
+QTEST_MAIN(TestStoreSelection)
+#include "tst_storeselection.moc"
