@@ -55,11 +55,17 @@ EditOutcome StoreGridEdit(DbConnection& conn, const GridModel& fgIP, int row, in
 {
     using namespace StoreList;
     EditOutcome out;
+    const EditKind kind = StoreEditKind(col);
     text = text.trimmed();
+    // A company name goes in capitals, as the company list's rename stores
+    // it and the register lists a company's stores by it: the check for a
+    // store of that name and the stores listed under it compare letter case
+    // on some servers.
+    if (kind == EditKind::CorpRename)
+        text = text.toUpper();
     const QString oldText = fgIP.textMatrix(row, col).trimmed();
     if (text == oldText)
         return out;
-    const EditKind kind = StoreEditKind(col);
     if (kind == EditKind::CorpRename || kind == EditKind::CustRename) {
         if (!askRename()) {
             out.accepted = false;

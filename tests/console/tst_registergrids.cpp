@@ -329,6 +329,14 @@ void TestRegisterGrids::storeRenames_data()
         QTest::addRow("%s: company move, second question declined", db)
             << kind << int(ColCorpName) << int(F2) << QStringLiteral("乙公司") << yesNo << QStringLiteral("甲公司")
             << QString() << corpQ;
+        // Company names are kept in capitals: typed in small letters, a
+        // company that has a store of that name already is found.
+        QTest::addRow("%s: moved to a company typed in small letters", db)
+            << kind << int(ColCorpName) << int(Typing) << QStringLiteral("delta") << yesYes << QStringLiteral("甲公司")
+            << QStringLiteral("該客戶已建檔...") << QString();
+        QTest::addRow("%s: moved to a new company typed in small letters", db)
+            << kind << int(ColCorpName) << int(DoubleClick) << QStringLiteral("epsilon ") << yesYes
+            << QStringLiteral("EPSILON") << QString() << QStringLiteral("確定要把:甲公司\r\n改為:EPSILON");
     });
 }
 
@@ -344,6 +352,9 @@ void TestRegisterGrids::storeRenames()
     QFETCH(QString, second);
     TOV_SKIP_WITHOUT_PG(kind);
     QVERIFY2(open(kind), qPrintable(m_env->error()));
+    // Another company with a store of the same name.
+    QVERIFY(m_env->central()->execute(
+        QStringLiteral("INSERT INTO CustData (CorpName, CustName, ListNo) VALUES ('DELTA', '新竹店', 1)")));
     ScriptedUi& ui = m_env->ui();
     pickStore(QStringLiteral("甲公司"), QStringLiteral("新竹店"));
     FlexGrid* g = page()->fgIP;
