@@ -49,6 +49,16 @@ struct Fixture {
     QString one(const QString& sql) { return TestDb::firstText(*conn, sql); }
 };
 
+// The notes of store S1 of company A, with the recorder chosen, shown in front.
+bool showNotes(fmCustNote& form, const QString& recorder)
+{
+    form.load(QStringLiteral("A"), QStringLiteral("S1"));
+    form.txtUserID->setText(recorder);
+    form.show();
+    form.activateWindow();
+    return QTest::qWaitForWindowActive(&form);
+}
+
 QString today()
 {
     return QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"));
@@ -274,11 +284,7 @@ private Q_SLOTS:
         ui.actions.insert(QStringLiteral("frmMsg"), modal);
         ui.actions.insert(QStringLiteral("warning"), modal);
         fmCustNote form;
-        form.load(QStringLiteral("A"), QStringLiteral("S1"));
-        form.txtUserID->setText(recorder);
-        form.show();
-        form.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QVERIFY(showNotes(form, recorder));
         if (refuseUpdates)
             QVERIFY(f.conn->execute(QStringLiteral("ALTER TABLE CustNote RENAME TO CustNoteAway")));
 
@@ -378,11 +384,7 @@ private Q_SLOTS:
         });
         ui.actions.insert(QStringLiteral("beep"), [](const UiRequest&) { return UiAnswer{true, {}}; });
         fmCustNote form;
-        form.load(QStringLiteral("A"), QStringLiteral("S1"));
-        form.txtUserID->setText(recorder);
-        form.show();
-        form.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QVERIFY(showNotes(form, recorder));
         if (refuseInserts)
             QVERIFY(f.conn->execute(QStringLiteral("ALTER TABLE CustNote RENAME TO CustNoteAway")));
 
