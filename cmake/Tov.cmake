@@ -10,9 +10,13 @@ endif()
 # AddressSanitizer and UndefinedBehaviorSanitizer over everything built
 # (scripts/test --sanitize, in a build folder of its own).
 option(TOV_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+# A test may take ten minutes; thirty under the checks, which slow it down
+# several times.
+set(TOV_TEST_TIMEOUT 600)
 if(TOV_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  set(TOV_TEST_TIMEOUT 1800)
 endif()
 
 # One static library per source folder. Sources are picked up by glob so a
@@ -70,7 +74,7 @@ function(tov_add_tests folder)
     set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/${folder})
     add_test(NAME ${exe} COMMAND ${exe} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests/${folder})
     set(props "QT_QPA_PLATFORM=offscreen;TOV_SOURCE_DIR=${PROJECT_SOURCE_DIR};TOV_BINARY_DIR=${CMAKE_BINARY_DIR}")
-    set_tests_properties(${exe} PROPERTIES ENVIRONMENT "${props}" TIMEOUT 600)
+    set_tests_properties(${exe} PROPERTIES ENVIRONMENT "${props}" TIMEOUT ${TOV_TEST_TIMEOUT})
     if(base MATCHES "^bench_")
       # A benchmark runs alone, so what it prints is not the other tests' load.
       set_tests_properties(${exe} PROPERTIES LABELS bench RUN_SERIAL TRUE)
