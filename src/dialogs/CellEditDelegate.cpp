@@ -144,24 +144,26 @@ bool CellEditDelegate::eventFilter(QObject* object, QEvent* event)
     auto* editor = qobject_cast<QWidget*>(object);
     if (!editor)
         return QStyledItemDelegate::eventFilter(object, event);
-    // A window going away (hidden, or deleted with its controls) takes no
-    // edit from its editors: the form behind the check may be half gone.
-    if (event->type() == QEvent::FocusOut && !editor->window()->isVisible())
-        return false;
-    if (event->type() == QEvent::FocusOut && LeavesUnchecked(editor, QApplication::focusWidget())) {
+    if (event->type() == QEvent::FocusOut) {
+        // A window going away (hidden, or deleted with its controls) takes
+        // no edit from its editors: the form behind the check may be half gone.
+        if (!editor->window()->isVisible())
+            return false;
         // Leaving the editor for a control that does not check the field
         // left (a cancel button) never holds the operator in the cell, or
         // the control would lose its click to the editor opened again: a
         // refused edit that stands is given up as Esc does, and a refusal
         // now ends the edit.
-        if (m_refused->isCell(cellOf(editor))) {
-            emit closeEditor(editor, RevertModelCache);
-            return false;
+        if (LeavesUnchecked(editor, QApplication::focusWidget())) {
+            if (m_refused->isCell(cellOf(editor))) {
+                emit closeEditor(editor, RevertModelCache);
+                return false;
+            }
+            m_leavingUnchecked = true;
+            const bool filtered = QStyledItemDelegate::eventFilter(object, event);
+            m_leavingUnchecked = false;
+            return filtered;
         }
-        m_leavingUnchecked = true;
-        const bool filtered = QStyledItemDelegate::eventFilter(object, event);
-        m_leavingUnchecked = false;
-        return filtered;
     }
     auto* line = qobject_cast<QLineEdit*>(editor);
     if (line && event->type() == QEvent::KeyPress && line->hasAcceptableInput()) {

@@ -24,8 +24,7 @@ class QAbstractItemView;
 
 class RefusedEdit {
 public:
-    // The cell whose refused edit stands; invalid when none does.
-    const QPersistentModelIndex& cell() const { return m_cell; }
+    // A refused edit stands (in its cell's editor, or about to open again).
     bool stands() const { return m_cell.isValid(); }
     bool isCell(const QModelIndex& index) const { return m_cell.isValid() && QModelIndex(m_cell) == index; }
     // Whether a refused edit stays in its editor (off: the edit ends and the

@@ -117,8 +117,8 @@ fmSetPrice::fmSetPrice(DbConnection& conn, QWidget* parent)
     connect(cmdCancel, &QPushButton::clicked, this, &fmSetPrice::cmdCancel_Click);
     connect(cmdFind, &QPushButton::clicked, this, &fmSetPrice::cmdFind_Click);
     connect(cmdViewData, &QPushButton::clicked, this, &fmSetPrice::cmdViewData_Click);
-    // The row under the pointer: a click below the rows or on the heading has
-    // none, where the current row would be the one clicked last.
+    // The row under the pointer: a click on the heading is on no data row,
+    // where the current row would be the one clicked last.
     connect(fgList, &FlexGrid::click, this, [this] { fgList_Click(fgList->mouseRow()); });
 
     for (QLineEdit* b : {txtSTKNo, txtPrice, txtFindText}) {
