@@ -5,6 +5,7 @@
 #include "dialogs/KeyCodes.h"
 #include "dialogs/StatusLine.h"
 #include "dialogs/Twips.h"
+#include "GridClicks.h"
 #include "QueuedClicks.h"
 #include "ScriptedUi.h"
 
@@ -693,13 +694,8 @@ void TstFlexGrid::clicksQueuedDuringARefusal()
     window.show();
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    g->setFocus();
-    g->setCurrentCell(2, 1);
-    QTest::keyClick(g, Qt::Key_F2);
-    QWidget* editor = QApplication::focusWidget();
-    QVERIFY(g->isEditing() && editor);
-    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(editor, "bad");
+    QWidget* editor = TypeOverCell(g, 2, 1, QStringLiteral("bad"));
+    QVERIFY(editor);
     if (enter)
         QTest::keyClick(editor, Qt::Key_Return);
     if (click == "double")

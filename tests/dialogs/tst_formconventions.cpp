@@ -12,6 +12,7 @@
 #include "dialogs/RealUi.h"
 #include "dialogs/frmMsg.h"
 #include "core/Ui.h"
+#include "GridClicks.h"
 #include "QueuedClicks.h"
 
 #include <QCheckBox>
@@ -887,13 +888,8 @@ void TstFormConventions::boxAskedInACommitTakesNoQueuedClick()
     window.show();
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    g->setFocus();
-    g->setCurrentCell(1, 1);
-    QTest::keyClick(g, Qt::Key_F2);
-    QWidget* editor = QApplication::focusWidget();
-    QVERIFY(g->isEditing() && editor);
-    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(editor, QStringLiteral("new"));
+    QWidget* editor = TypeOverCell(g, 1, 1, QStringLiteral("new"));
+    QVERIFY(editor);
     answer.start();
     QTest::keyClick(editor, Qt::Key_Return);
     QueueCellDoubleClick(g, 2, 1);

@@ -2,6 +2,7 @@
 // sum, the table script, and the two generator forms opened from the grid
 // with the modal show answered by the test.
 #include "ActingUi.h"
+#include "GridClicks.h"
 #include "QueuedClicks.h"
 #include "app/Globals.h"
 #include "core/GridModel.h"
@@ -680,13 +681,8 @@ void TestGridTools::clicksQueuedDuringARefusal()
     f->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(f));
     FlexGrid* grid = f->fgList;
-    grid->setFocus();
-    grid->setCurrentCell(1, 1);
-    QTest::keyClick(grid, Qt::Key_F2);
-    QWidget* editor = QApplication::focusWidget();
-    QVERIFY(grid->isEditing() && editor);
-    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(editor, "9x");
+    QWidget* editor = TypeOverCell(grid, 1, 1, QStringLiteral("9x"));
+    QVERIFY(editor);
     if (enter)
         QTest::keyClick(editor, Qt::Key_Return);
     // Within a fifth of a second, while the refusal is said.

@@ -5,6 +5,7 @@
 
 #include "dialogs/Twips.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QTest>
@@ -19,9 +20,7 @@ int WidestTextTwips(const FlexGrid* g, int col)
     return PxToTwips(px);
 }
 
-namespace {
-// The view that shows the cell, scrolled to it, and the cell's place there.
-QTableView* viewOfCell(FlexGrid* g, int row, int col, QPoint* at)
+QTableView* GridCellView(FlexGrid* g, int row, int col, QPoint* at)
 {
     const QModelIndex i = g->model()->index(g->grid()->qtRow(row), col);
     QTableView* view = g;
@@ -32,12 +31,11 @@ QTableView* viewOfCell(FlexGrid* g, int row, int col, QPoint* at)
     *at = cell.center();
     return cell.isValid() ? view : nullptr;
 }
-}
 
 void ClickGridCell(FlexGrid* g, int row, int col)
 {
     QPoint at;
-    QTableView* view = viewOfCell(g, row, col, &at);
+    QTableView* view = GridCellView(g, row, col, &at);
     QVERIFY(view);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
 }
@@ -45,9 +43,22 @@ void ClickGridCell(FlexGrid* g, int row, int col)
 void DoubleClickGridCell(FlexGrid* g, int row, int col)
 {
     QPoint at;
-    QTableView* view = viewOfCell(g, row, col, &at);
+    QTableView* view = GridCellView(g, row, col, &at);
     QVERIFY(view);
     // The first click of the two as the operator's, then the second.
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+}
+
+QWidget* TypeOverCell(FlexGrid* g, int row, int col, const QString& text)
+{
+    g->setFocus();
+    g->setCurrentCell(row, col);
+    QTest::keyClick(g, Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    if (!g->isEditing() || !editor)
+        return nullptr;
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, text);
+    return editor;
 }

@@ -1,11 +1,22 @@
 #pragma once
 // Clicks a grid cell as the operator would: on the frozen view when the
 // column is kept in view there, else on the grid, scrolled into view first.
-class FlexGrid;
+#include <QPoint>
+#include <QString>
 
+class FlexGrid;
+class QTableView;
+class QWidget;
+
+// The view that shows the cell (the frozen view or the grid), scrolled to
+// it, with the cell's middle in *at; null when the cell is not shown.
+QTableView* GridCellView(FlexGrid* grid, int gridRow, int col, QPoint* at);
 void ClickGridCell(FlexGrid* grid, int gridRow, int col);
 // A double click on a grid cell, the same way.
 void DoubleClickGridCell(FlexGrid* grid, int gridRow, int col);
+// F2 on a cell of the grid (given the focus), and text typed over what its
+// editor holds, without Enter: the editor, null when none opened.
+QWidget* TypeOverCell(FlexGrid* grid, int gridRow, int col, const QString& text);
 // The widest text of a column, header included, in twips, as the grid
 // draws it: a column narrower than this cuts a text.
 int WidestTextTwips(const FlexGrid* grid, int col);

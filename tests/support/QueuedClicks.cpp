@@ -1,7 +1,7 @@
 #include "QueuedClicks.h"
 
-#include "core/GridModel.h"
 #include "dialogs/FlexGrid.h"
+#include "GridClicks.h"
 
 #include <QApplication>
 #include <QTableView>
@@ -79,14 +79,9 @@ QPoint middleOr(QWidget* widget, QPoint at)
 // The viewport and the place of a cell, on the view that shows it.
 std::pair<QWidget*, QPoint> cellPlace(FlexGrid* grid, int gridRow, int col)
 {
-    const int q = grid->grid()->qtRow(gridRow);
-    QTableView* view = grid;
-    QTableView* frozen = grid->frozenView();
-    if (col < grid->fixedCols() + grid->frozenCols() && frozen && frozen->isVisible())
-        view = frozen;
-    const QModelIndex index = grid->model()->index(q, col);
-    view->scrollTo(index);
-    return {view->viewport(), view->visualRect(index).center()};
+    QPoint at;
+    QTableView* view = GridCellView(grid, gridRow, col, &at);
+    return {view ? view->viewport() : grid->viewport(), at};
 }
 
 void closeBox(int ms, QWidget* window)
