@@ -277,11 +277,12 @@ void fmTOV::tabPage_Switch(int, int newPage, bool& cancel)
     makePage(newPage);
     if (newPage == PageSQL)
         console->RequestTableList();
-    if (newPage == PageIDMenu)
-        page7()->EnterPage();
     if (newPage == PageBatch)
         storeRegister().ClearListStatus();
     elaMsg->setCaption(BusyCaption());
+    // After the panel is emptied: what the operators' page waits for stays in sight.
+    if (newPage == PageIDMenu)
+        page7()->EnterPage();
 }
 
 QString fmTOV::BusyCaption() const

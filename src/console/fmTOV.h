@@ -62,8 +62,9 @@ public:
     bool UpdateQJTCPSrv() override;
     void ApplyFont() override;
     void ShowNotice(const QString& text) override;
-    QString CorpName() const override { return m_store.corpName; }
-    QString CustName() const override { return m_store.custName; }
+    // The connection's names (the saved commands carry them).
+    QString CorpName() const override;
+    QString CustName() const override;
     void SetCurrentStore(const CurrentStore& store) override;
     QString GavoConnText() const override { return mvGAVODB; }
     void FitBatchList() override;
@@ -190,7 +191,9 @@ public:
     QString mvGAVODB;
     QString mvDBCode = QStringLiteral("01");
     GridModel* mfgResult = nullptr;
-    // The current store (the last store row clicked).
+    // The current store (the last store row clicked), for the feature forms.
+    // While a store is connected its names stay the connection's: the
+    // caption, the command log and the saved commands name that store.
     const CurrentStore& currentStore() const { return m_store; }
     // The agent's main-menu database, set at login.
     QString mvMenuDB;

@@ -178,5 +178,20 @@ void fmTOV::cmdClose_Click()
 void fmTOV::SetCurrentStore(const CurrentStore& store)
 {
     m_store = store;
-    session->setStore(store.corpName, store.custName, store.host, store.loginPWD);
+    // A click names the store the commands go to only while none is
+    // connected or connecting: the one connected keeps its names in the
+    // caption, the command log and the saved commands until 斷線 or the
+    // next TCP連線, which takes them from its row.
+    if (session->socketState() == QAbstractSocket::UnconnectedState)
+        session->setStore(store.corpName, store.custName, store.host, store.loginPWD);
+}
+
+QString fmTOV::CorpName() const
+{
+    return session->corpName();
+}
+
+QString fmTOV::CustName() const
+{
+    return session->custName();
 }

@@ -248,6 +248,7 @@ bool AgentSession::ConnectTCP()
     // A piece of a frame left by the previous store must not prefix this
     // store's login reply.
     m_recvBuf.clear();
+    ++m_connectionId;
     setLamp(Lamp::Wait);
     emit captionChanged(m_corpName + QLatin1Char('-') + m_custName);
     emit modeTextChanged(QStringLiteral("Login.."));
@@ -424,6 +425,7 @@ AgentSession::WaitEnd AgentSession::waitForReply()
     m_inFlight = false;
     m_inFlightWord.clear();
     m_inFlightText.clear();
+    emit requestEnded();
     return m_waitEnd;
 }
 

@@ -136,6 +136,10 @@ public:
                         const QString& replyTime = QString()) override;
 
     bool busy() const { return m_inFlight; }
+    // Which connection this is: a new number each time a connection starts
+    // (0 before the first). Rows read from a store belong to the connection
+    // they were read on.
+    quint64 connectionId() const { return m_connectionId; }
     // A request waits for a reply that has not come yet (its handling
     // under way counts as come).
     bool awaitingReply() const { return m_inFlight && !m_waitEnded; }
@@ -239,6 +243,11 @@ signals:
     // A record set or a file list was loaded into grid: the window sizes its
     // columns to their contents.
     void resultFilled(GridModel* grid);
+    // A request's wait has ended (by its reply, the connection's loss or the
+    // time limit): the store is free for the next one. Emitted before the
+    // sender has seen its outcome, so a receiver that sends does it later
+    // (a queued connection).
+    void requestEnded();
 
 protected:
     // During a wait: sees the application's request to quit.
@@ -320,6 +329,7 @@ private:
     int m_limitOverrideMs = 0;
     mutable Limits m_limits;
     bool m_closing = false;
+    quint64 m_connectionId = 0;
 
     Lamp m_lamp = Lamp::None;
     QString m_host, m_port, m_loginPwd, m_corpName, m_custName, m_apid, m_systemCode;

@@ -79,19 +79,83 @@ IdMenuPage::IdMenuPage(AgentSession& session, IdMenuHost& host, QWidget* parent)
     connect(cmdEditAuthority, &QPushButton::clicked, this, &IdMenuPage::cmdEditAuthority_Click);
     connect(cmdSetAuthority, &QPushButton::clicked, this, &IdMenuPage::cmdSetAuthority_Click);
     connect(cmdDelAuthority, &QPushButton::clicked, this, &IdMenuPage::cmdDelAuthority_Click);
+    // Queued: the sender whose request ended still has its outcome to see.
+    connect(&m_session, &AgentSession::requestEnded, this, &IdMenuPage::loadWhenFree, Qt::QueuedConnection);
 }
 
 IdMenuPage::~IdMenuPage() = default;
 
+QString IdMenuPage::WaitingText()
+{
+    return QStringLiteral("前一個指令尚未完成，完成後即載入作業人員");
+}
+
+QString IdMenuPage::OtherConnectionText()
+{
+    return QStringLiteral("分店連線已更換，作業人員已重新載入，請重新選擇");
+}
+
 void IdMenuPage::EnterPage()
 {
+    // What the page showed was read before, perhaps from another store: it
+    // goes first, whether or not the store can be asked now.
+    emptyPage();
+    if (m_session.busy()) {
+        // The page switch does not wait: the session's end of that request
+        // brings the page back (loadWhenFree).
+        m_loadPending = true;
+        m_host.DispElaMsg(WaitingText());
+        return;
+    }
+    m_loadPending = false;
     QueryUser();
+}
+
+void IdMenuPage::emptyPage()
+{
+    GridModel& users = *fgUser->grid();
+    users.setRows(users.fixedRows());
+    users.setRow(0);
+    clearSelection();
     GridModel& right = *fgRight->grid();
     right.setFormatString(QString::fromUtf8(kRightHeader));
     right.setRows(right.fixedRows());
     right.setTag(QString());
     // Empty, it still shows its headings whole, in the page's font by now.
     fgRight->autoSize(0, right.cols() - 1);
+}
+
+void IdMenuPage::loadWhenFree()
+{
+    // Another command went out meanwhile: its end comes back here.
+    if (!m_loadPending || m_session.busy())
+        return;
+    // The clerk has left the page: entering it again reads it.
+    if (!isVisible()) {
+        m_loadPending = false;
+        return;
+    }
+    // No store to ask now (the connection went, a batch is between stores):
+    // the next request's end tries again.
+    if (!m_session.loggedIn() || m_session.menuDB().isEmpty())
+        return;
+    m_loadPending = false;
+    QueryUser();
+}
+
+bool IdMenuPage::refuseOtherConnection()
+{
+    const quint64 now = m_session.connectionId();
+    const GridModel& users = *fgUser->grid();
+    const GridModel& rights = *fgRight->grid();
+    const bool usersGone = (users.rows() > users.fixedRows() || !txtRNo->text().isEmpty()) && m_usersOn != now;
+    const bool rightsGone = rights.rows() > rights.fixedRows() && m_rightsOn != now;
+    if (!usersGone && !rightsGone)
+        return false;
+    EnterPage();
+    if (!m_loadPending)
+        m_host.DispElaMsg(OtherConnectionText());
+    return true;
 }
 
 QString IdMenuPage::NowFunc() const
@@ -128,6 +192,7 @@ void IdMenuPage::QueryUser()
     m_host.DispElaMsg(QStringLiteral("查詢作業人員"));
     GridModel& g = *fgUser->grid();
     g.setRows(g.fixedRows());
+    m_usersOn = m_session.connectionId();
     send(QueryUserSQL(), &g);
     fgUser->autoSize(0, g.cols() - 1);
     g.setRow(0);
@@ -143,6 +208,8 @@ void IdMenuPage::fgUser_Click()
     const GridModel& g = *fgUser->grid();
     const int r = g.row();
     if (g.rows() <= g.fixedRows() || r < g.fixedRows() || r >= g.rows())
+        return;
+    if (refuseOtherConnection())
         return;
     txtRNo->setText(g.textMatrix(r, UserColRNo));
     txtGrpID->setText(g.textMatrix(r, UserColGrpID));
@@ -187,7 +254,7 @@ void IdMenuPage::cmdUPDID_User_Click()
         m_host.DispElaMsg(refusal);
         return;
     }
-    if (refuseWhileBusy())
+    if (refuseWhileBusy() || refuseOtherConnection())
         return;
     BusyWindow busy(this);
     const QString stored = StoredPassword(password);
@@ -211,7 +278,7 @@ void IdMenuPage::cmdUPDID_User_Click()
 
 void IdMenuPage::cmdUpdateUser_Click()
 {
-    if (refuseWhileBusy())
+    if (refuseWhileBusy() || refuseOtherConnection())
         return;
     BusyWindow busy(this);
     const GridModel& g = *fgUser->grid();
@@ -244,7 +311,7 @@ void IdMenuPage::cmdUpdateUser_Click()
 
 void IdMenuPage::cmdDeleteUser_Click()
 {
-    if (refuseWhileBusy())
+    if (refuseWhileBusy() || refuseOtherConnection())
         return;
     BusyWindow busy(this);
     GridModel& g = *fgUser->grid();
@@ -281,6 +348,7 @@ void IdMenuPage::QueryRight(const QString& group)
     if (refuseWhileBusy())
         return;
     BusyWindow busy(this);
+    m_rightsOn = m_session.connectionId();
     send(QueryRightSQL(group), &g);
     g.setTag(group);
     g.setFormatString(QString::fromUtf8(kRightHeader));
@@ -313,7 +381,7 @@ void IdMenuPage::setRight(RightSetting setting)
     RightRow r;
     if (!currentRightRow(r))
         return;
-    if (refuseWhileBusy())
+    if (refuseWhileBusy() || refuseOtherConnection())
         return;
     BusyWindow busy(this);
     if (setting == RightSetting::Free && !AskRightFlags(r.flags))
@@ -342,7 +410,7 @@ void IdMenuPage::cmdDelAuthority_Click()
     RightRow r;
     if (!currentRightRow(r) || r.key == 0)
         return;
-    if (refuseWhileBusy())
+    if (refuseWhileBusy() || refuseOtherConnection())
         return;
     BusyWindow busy(this);
     send(RemoveRightSQL(r.key));

@@ -7,6 +7,11 @@
 //
 // One command at a time: each operation disables the window for its whole
 // run, and refuses to start while another request waits for its reply.
+//
+// The rows shown belong to the connection they were read on: entering the
+// page empties it before anything else, and a button whose rows (or the
+// operator they loaded into the panel) came from a connection that has gone
+// since writes nothing; the page reads the operators again instead.
 #include "remote/StoreUsers.h"
 
 #include <QString>
@@ -33,9 +38,14 @@ public:
     IdMenuPage(AgentSession& session, IdMenuHost& host, QWidget* parent = nullptr);
     ~IdMenuPage() override;
 
-    // The page switch: the operators reloaded, the rights grid emptied and
-    // its group forgotten.
+    // The page switch: the operators, the panel's selection and the rights
+    // (with their group) go; then the operators are read again, at once, or,
+    // while another command waits for its reply, once it has ended.
     void EnterPage();
+    // What the clerk is told while the page waits for that command.
+    static QString WaitingText();
+    // What the clerk is told when a button found rows of another connection.
+    static QString OtherConnectionText();
 
     // ---- operators ------------------------------------------------------------
     void QueryUser();
@@ -75,6 +85,15 @@ private:
     bool send(const QString& sql, GridModel* target = nullptr);
     // True (with the busy message) when another request is waiting.
     bool refuseWhileBusy();
+    // True when the rows shown, or the operator loaded into the panel, were
+    // read on a connection that has gone since: the page is then entered
+    // anew (rows emptied and read again) and the clerk told.
+    bool refuseOtherConnection();
+    // The page emptied: operators, the panel's selection, the rights.
+    void emptyPage();
+    // The operators read once the command that held the store has ended,
+    // while the page is still shown.
+    void loadWhenFree();
     void clearSelection();
     bool findGroup(const QString& group) const;
     // The common part of the four rights buttons; false when nothing applies.
@@ -91,4 +110,7 @@ private:
 
     AgentSession& m_session;
     IdMenuHost& m_host;
+    bool m_loadPending = false; // entered while another command waited
+    quint64 m_usersOn = 0; // the connection the operators were read on
+    quint64 m_rightsOn = 0; // the connection the rights were read on
 };

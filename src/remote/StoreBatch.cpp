@@ -15,9 +15,14 @@ QList<BatchStore> StoresOf(const GridModel& list)
 {
     QList<BatchStore> out;
     for (int r = list.fixedRows(); r < list.rows(); ++r)
-        out.append({list.textMatrix(r, ColKey), list.textMatrix(r, ColCorp), list.textMatrix(r, ColCust),
-                    list.textMatrix(r, ColIP), list.textMatrix(r, ColPWD)});
+        out.append(StoreAt(list, r));
     return out;
+}
+
+BatchStore StoreAt(const GridModel& list, int row)
+{
+    return {list.textMatrix(row, ColKey), list.textMatrix(row, ColCorp), list.textMatrix(row, ColCust),
+            list.textMatrix(row, ColIP), list.textMatrix(row, ColPWD)};
 }
 
 QString TableNameOf(const QString& statement)
@@ -76,10 +81,25 @@ StoreBatchRun::StoreBatchRun(AgentSession& session, GridModel& list)
                      [this](const QString& t) { m_modeText = t; });
 }
 
+int StoreBatchRun::listRowOf(const QString& key) const
+{
+    return m_list.rows() > m_list.fixedRows() ? m_list.findRow(key, ColKey, m_list.fixedRows()) : -1;
+}
+
+bool StoreBatchRun::stillListed(const QString& key)
+{
+    if (listRowOf(key) >= 0)
+        return true;
+    // Taken out of the list: not even a later command of the window's
+    // reaches it through this connection.
+    m_session.cmdClose_Click();
+    return false;
+}
+
 void StoreBatchRun::setCell(const QString& key, int col, const QString& text)
 {
     // The operator may have removed the row while the run waited.
-    const int row = m_list.rows() > m_list.fixedRows() ? m_list.findRow(key, ColKey, m_list.fixedRows()) : -1;
+    const int row = listRowOf(key);
     if (row >= 0)
         m_list.setTextMatrix(row, col, text);
 }
@@ -100,10 +120,14 @@ bool StoreBatchRun::run(const Script& script)
     m_cancelled = false;
     const bool wasBatch = m_session.batch();
     m_session.setBatchMode(true);
-    for (const BatchStore& s : stores) {
+    for (const BatchStore& listed : stores) {
         if (m_cancelled)
             break;
-        runStore(s, script);
+        // A store taken out of the list meanwhile is skipped; one still
+        // listed is run with its row as it stands now.
+        const int row = listRowOf(listed.key);
+        if (row >= 0)
+            runStore(StoreAt(m_list, row), script);
     }
     m_session.setBatchMode(wasBatch);
     m_running = false;
@@ -123,13 +147,17 @@ void StoreBatchRun::runStore(const BatchStore& s, const Script& script)
     }
     setCell(s.key, ColStatus, DisconnectText());
     m_session.ConnectTCP();
-    if (!waitForLogin())
+    if (!waitForLogin(s.key)) {
+        // Not logged in in time (the next store closes it), or taken out
+        // meanwhile (closed now).
+        stillListed(s.key);
         return;
+    }
     setCell(s.key, ColStatus, ConnectText(m_modeText));
 
     GridModel* result = m_session.sqlGrid();
     for (const QString& statement : script.statements) {
-        if (m_cancelled)
+        if (m_cancelled || !stillListed(s.key))
             return;
         const QString table = TableNameOf(statement.trimmed());
         QString sql = statement.trimmed();
@@ -139,7 +167,11 @@ void StoreBatchRun::runStore(const BatchStore& s, const Script& script)
             result->setRows(0);
             result->setCols(0);
         }
-        if (!m_session.ExecSQL(sql)) {
+        const bool ok = m_session.ExecSQL(sql);
+        // Taken out while the statement ran: nothing more, not even its result file.
+        if (!stillListed(s.key))
+            return;
+        if (!ok) {
             setCell(s.key, ColStatus, FailureText());
             if (script.nextStoreOnFailure)
                 return;
@@ -155,10 +187,12 @@ void StoreBatchRun::runStore(const BatchStore& s, const Script& script)
     }
 }
 
-bool StoreBatchRun::waitForLogin()
+bool StoreBatchRun::waitForLogin(const QString& key)
 {
     if (m_session.loggedIn())
         return true;
+    if (listRowOf(key) < 0)
+        return false;
     QEventLoop loop;
     QObject context;
     QTimer poll;
@@ -168,9 +202,10 @@ bool StoreBatchRun::waitForLogin()
         if (l != AgentSession::Lamp::Wait)
             loop.quit();
     });
-    // A refused or failed connection leaves the socket unconnected.
+    // A refused or failed connection leaves the socket unconnected; a store
+    // taken out of the list is not waited for.
     QObject::connect(&poll, &QTimer::timeout, &context, [&] {
-        if (m_cancelled || m_session.socketState() == QAbstractSocket::UnconnectedState)
+        if (m_cancelled || m_session.socketState() == QAbstractSocket::UnconnectedState || listRowOf(key) < 0)
             loop.quit();
     });
     QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);

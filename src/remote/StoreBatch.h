@@ -8,9 +8,13 @@
 // company, the store and the table.
 //
 // The run takes its store list when it starts and writes each status to
-// its store's row by key, so rows the operator removes meanwhile are
-// skipped. It waits on the event loop: for the login (the green lamp, the
-// connection's failure, or the login time limit) and for each reply.
+// its store's row by key. A store whose row the operator takes out while the
+// run waits (removed, unmarked in the store grid, the list cleared) gets no
+// frame from then on: it is looked for before it is connected and before
+// each statement, and when it is gone its connection is closed and the run
+// goes on with the stores still listed. It waits on the event loop: for the
+// login (the green lamp, the connection's failure, the store's row gone, or
+// the login time limit) and for each reply.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -33,6 +37,8 @@ enum Col { ColKey = 0, ColCorp = 1, ColCust = 2, ColIP = 3, ColPWD = 4, ColStatu
 
 // The list's data rows, in order.
 QList<BatchStore> StoresOf(const GridModel& list);
+// One data row.
+BatchStore StoreAt(const GridModel& list, int row);
 
 // The table a statement reads: the word after the first "FROM " (any case)
 // when it stands after the statement's first character; "" otherwise.
@@ -86,7 +92,12 @@ public:
 
 private:
     void runStore(const BatchStore& s, const Script& script);
-    bool waitForLogin();
+    bool waitForLogin(const QString& key);
+    // The list's row of a store's key; -1 when the operator took it out.
+    int listRowOf(const QString& key) const;
+    // False when the store's row has gone: its connection is closed then,
+    // and the store gets nothing more.
+    bool stillListed(const QString& key);
     void setCell(const QString& key, int col, const QString& text);
 
     AgentSession& m_session;

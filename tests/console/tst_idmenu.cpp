@@ -1,8 +1,12 @@
 // Page 7 of the main window against the test agent over TCP, offscreen:
 // the store's operators and their rights kept in an SQLite main-menu
-// database, changed the way the operator does it and seen after each reload.
+// database, changed the way the operator does it and seen after each reload;
+// and the page entered while another command waits, after a change of store.
 #include "GridClicks.h"
 #include "WindowFixture.h"
+
+#include "sqlconsole/SqlCommandBox.h"
+#include "sqlconsole/SqlConsole.h"
 
 #include "app/Globals.h"
 #include "console/CustomerPage.h"
@@ -21,6 +25,9 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QHostAddress>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -42,6 +49,7 @@ private slots:
     void cleanup();
     void operatorsAndRights();
     void emptyGridsShowHeadings();
+    void enteredWhileAnotherStoreAnswers();
 
 private:
     bool pickStoreAndConnect();
@@ -210,6 +218,130 @@ void TestIdMenuWindow::operatorsAndRights()
     QVERIFY(refused);
     QCOMPARE(int(m_agent->requests.size()), before + 2); // the update and the reload, nothing else
     QVERIFY(m_w->isEnabled());
+}
+
+namespace {
+// The operators a store database holds, by code, in order.
+QStringList storeOperators(const QString& path)
+{
+    QStringList ids;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("peek-operators"));
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery q(QStringLiteral("select UserID from ID_User order by RNo"), db);
+            while (q.next())
+                ids << q.value(0).toString();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("peek-operators"));
+    return ids;
+}
+}
+
+// Connected to 台北店, the page lists its operator; then 斷線, 四店 connected,
+// a select in 資料庫維護 and, while its reply is awaited, 連線IDMENU: the
+// page shows no operator of 台北店 meanwhile, says what it waits for, and
+// lists 四店's own operators once the reply is in; a row picked there and
+// 刪除人員 delete that operator and no other.
+void TestIdMenuWindow::enteredWhileAnotherStoreAnswers()
+{
+    const QString one = m_f->env.filePath("idmenu.db");
+    QStringList four;
+    for (const char* s : {"create table ID_User (RNo integer primary key autoincrement, GrpID text, UserID text, "
+                          "UserName text, UserPwd text, PwdUpdDate text, UpdDate text, FileDate text)",
+                          "create table ID_Grp (GrpID text, GrpName text, Remark text, FileDate text)",
+                          "insert into ID_Grp values ('B', 'Clerks', '', '2024/01/01 00:00:00')",
+                          "insert into ID_User (GrpID, UserID, UserName, UserPwd) values ('B', 'K4', 'Kay', '')",
+                          "insert into ID_User (GrpID, UserID, UserName, UserPwd) values ('B', 'W4', 'Wes', '')"})
+        four << QString::fromUtf8(s);
+    const QString fourDb = m_f->seedStore("four.db", four);
+    QVERIFY2(!fourDb.isEmpty(), qPrintable(m_f->error()));
+    TestAgent second;
+    QVERIFY(second.start(QHostAddress(QStringLiteral("127.0.0.2")), m_agent->port()));
+    second.setSeparator(kSep);
+    QVERIFY(second.setStoreDatabase(fourDb));
+    QVERIFY(m_agent->setStoreDatabase(one));
+    second.scriptAlways("LTable", TestAgent::reply(TestAgent::frame("LTABLE", "00", 0, QString())));
+    QVERIFY(m_f->central().execute(
+        QStringLiteral("INSERT INTO CustData (CorpName, CustName, ListNo, IPAddr, PWD, FileDate) VALUES "
+                       "('測試公司', '四店', 0, '127.0.0.2', '7249', '2024/01/01 00:00:00')")));
+
+    m_w = m_f->makeWindow();
+    QVERIFY2(m_f->ok(), qPrintable(m_f->error()));
+    FlexGrid* ip = m_w->page0->fgIP;
+    ClickGridCell(m_w->page0->fgCorp, 1, 0);
+    const int taipei = ip->grid()->findRow(u("台北店"), StoreList::ColCustName);
+    const int fourth = ip->grid()->findRow(u("四店"), StoreList::ColCustName);
+    QVERIFY(taipei > 0 && fourth > 0);
+    ClickGridCell(ip, taipei, StoreList::ColIPAddr);
+    QTest::mouseClick(m_w->page0->cmdConnect, Qt::LeftButton);
+    QVERIFY(AgentFixture::waitFor([this] { return m_w->loggedIn(); }));
+    IdMenuPage* p = m_w->page7();
+    QVERIFY(m_f->clickTab(MainWindow::PageIDMenu));
+    QVERIFY(AgentFixture::waitFor([p] { return p->fgUser->rows() == 2; }));
+    QCOMPARE(p->fgUser->textMatrix(1, StoreUsers::UserColUserID), QString("boss"));
+    ClickGridCell(p->fgUser, 1, StoreUsers::UserColUserName);
+    QCOMPARE(p->txtRNo->text(), QString("1"));
+
+    QVERIFY(m_f->clickTab(MainWindow::PageConnect));
+    QTest::mouseClick(m_w->page0->cmdClose, Qt::LeftButton);
+    ClickGridCell(ip, fourth, StoreList::ColIPAddr);
+    QTest::mouseClick(m_w->page0->cmdConnect, Qt::LeftButton);
+    QVERIFY(AgentFixture::waitFor([this] { return m_w->loggedIn(); }));
+    QCOMPARE(second.connections, 1);
+    QCOMPARE(m_w->windowTitle(), u("測試公司-四店"));
+
+    // The console's select waits for its reply while the clerk opens the page.
+    QVERIFY(m_f->clickTab(MainWindow::PageSQL));
+    second.script("Select", TestAgent::silent());
+    auto operatorQueries = [&second] {
+        int n = 0;
+        for (const TestAgent::Request& r : second.requests)
+            n += r.word == QLatin1String("Select") && r.dbCode == QLatin1String("04");
+        return n;
+    };
+    bool entered = false;
+    int rowsMeanwhile = -1, rightsMeanwhile = -1, queriesMeanwhile = -1;
+    QString keyMeanwhile = QStringLiteral("?"), groupMeanwhile = QStringLiteral("?"), panelMeanwhile;
+    QObject ctx;
+    connect(&second, &TestAgent::requestReceived, &ctx, [&](const TestAgent::Request& r) {
+        if (r.word != QLatin1String("Select") || r.dbCode != QLatin1String("01"))
+            return;
+        QTimer::singleShot(0, &ctx, [&] {
+            entered = m_f->clickTab(MainWindow::PageIDMenu);
+            rowsMeanwhile = p->fgUser->rows();
+            rightsMeanwhile = p->fgRight->rows();
+            keyMeanwhile = p->txtRNo->text();
+            groupMeanwhile = p->txtGrpID->text();
+            panelMeanwhile = m_w->elaMsg->caption();
+            queriesMeanwhile = operatorQueries();
+            second.sendRaw(TestAgent::frame("SELECT", "00", 1, TestAgent::recordSet({"name"}, {{"x"}}, kSep)));
+        });
+    });
+    QTest::keyClicks(m_w->console->txtSQL(), "select name from Cust");
+    QTest::mouseClick(m_w->console->cmdQryDB(), Qt::LeftButton);
+    QVERIFY(entered);
+    QCOMPARE(rowsMeanwhile, 1);
+    QCOMPARE(rightsMeanwhile, 1);
+    QCOMPARE(keyMeanwhile, QString());
+    QCOMPARE(groupMeanwhile, QString());
+    QCOMPARE(panelMeanwhile, u("前一個指令尚未完成，完成後即載入作業人員"));
+    QCOMPARE(queriesMeanwhile, 0);
+
+    // Once the store is free, its own operators, asked for once.
+    QVERIFY(AgentFixture::waitFor([p] { return p->fgUser->rows() == 3; }));
+    QCOMPARE(p->fgUser->textMatrix(1, StoreUsers::UserColUserID), QString("K4"));
+    QCOMPARE(p->fgUser->textMatrix(2, StoreUsers::UserColUserID), QString("W4"));
+    QCOMPARE(operatorQueries(), 1);
+    QVERIFY(m_w->isEnabled());
+
+    ClickGridCell(p->fgUser, 1, StoreUsers::UserColUserName);
+    QCOMPARE(p->txtUserID->text(), QString("K4"));
+    QTest::mouseClick(p->cmdDeleteUser, Qt::LeftButton);
+    QCOMPARE(second.requests.last().text, QString("Delete from  id_user  Where Rno = 1"));
+    QCOMPARE(storeOperators(fourDb), QStringList{"W4"});
+    QCOMPARE(storeOperators(one), QStringList{"boss"});
 }
 
 QTEST_MAIN(TestIdMenuWindow)

@@ -1,14 +1,18 @@
 // The store grid's current row and the store that TCP連線 reaches, on
 // SQLite and PostgreSQL: a right press opens the current store's notes and
 // leaves the current row alone; a row made current with the arrow keys is
-// the store connected and the store the caption and the command log name.
+// the store connected and the store the caption and the command log name;
+// a click on another store while one is connected leaves the connection's
+// names to the store that gets the commands.
 // Each store's agent listens on its own loopback address, one port for all,
 // so the agent that gets the connection tells which address was reached.
 #include "ScriptedUi.h"
 #include "TestDb.h"
 #include "WindowFixture.h"
 
+#include "app/Cp950.h"
 #include "console/CustomerPage.h"
+#include "console/MainWindowRules.h"
 #include "console/StoreList.h"
 #include "console/fmTOV.h"
 #include "core/CurrentStore.h"
@@ -16,8 +20,15 @@
 #include "core/GridModel.h"
 #include "dialogs/FlexGrid.h"
 #include "remote/AgentSession.h"
+#include "remote/CommandLog.h"
+#include "sqlconsole/SqlCommandBox.h"
+#include "sqlconsole/SqlConsole.h"
 
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QHostAddress>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -59,6 +70,8 @@ private slots:
     void rightPressKeepsTheCurrentStore();
     void arrowKeysMoveTheStoreConnected_data();
     void arrowKeysMoveTheStoreConnected();
+    void clickWhileConnectedKeepsTheNames_data();
+    void clickWhileConnectedKeepsTheNames();
 
 private:
     // The central database of that kind with the stores, the system code on
@@ -66,7 +79,8 @@ private:
     void open(int kind);
     // TCP連線 pressed; true once logged in.
     bool connectButton();
-    // A command sent to the connected store; the command log's store name for it.
+    // A command sent to the connected store; the command log's store name for
+    // it (the newest row, on top).
     QString loggedStoreName();
     FlexGrid* stores() const { return m_w->page0->fgIP; }
 
@@ -121,7 +135,7 @@ QString TestStoreSelection::loggedStoreName()
     QString sql = QStringLiteral("select 1");
     m_w->session->ExecSQL(sql);
     const GridModel& log = *m_w->logModel();
-    return log.rows() > 1 ? log.textMatrix(log.rows() - 1, 0) : QString();
+    return log.rows() > 1 ? log.textMatrix(1, CommandLog::ColStore) : QString();
 }
 
 void TestStoreSelection::rightPressKeepsTheCurrentStore_data()
@@ -209,6 +223,79 @@ void TestStoreSelection::arrowKeysMoveTheStoreConnected()
     QCOMPARE(m_w->windowTitle(), named);
     QCOMPARE(loggedStoreName(), named);
     QCOMPARE(m_w->CustName(), store);
+}
+
+void TestStoreSelection::clickWhileConnectedKeepsTheNames_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("sqlite") << int(ScratchDb::SQLite);
+    QTest::newRow("postgresql") << int(ScratchDb::PostgreSQL);
+}
+
+// Connected to 台北一店, the clerk clicks 高雄店's row (a plain column, not
+// the batch mark) and runs a command from the SQL console: it goes to
+// 台北一店, and the command log, the saved command and the caption name
+// 台北一店. 高雄店 is still the store the feature forms open for.
+void TestStoreSelection::clickWhileConnectedKeepsTheNames()
+{
+    QFETCH(int, kind);
+    TOV_SKIP_WITHOUT_PG(kind);
+    open(kind);
+    TestAgent& first = m_f->agent;
+    first.scriptAlways("LTable", TestAgent::reply(TestAgent::frame("LTABLE", "00", 0, QString())));
+    first.script("Select",
+                 TestAgent::reply(
+                     TestAgent::frame("SELECT", "00", 1, TestAgent::recordSet({"name"}, {{"x"}}, QLatin1Char(';')))));
+    FlexGrid* g = stores();
+    ClickGridCell(g, 1, ColIPAddr);
+    QVERIFY(connectButton());
+
+    // The saved commands, with the store's names, in a folder of their own.
+    SqlConsole* c = m_w->console;
+    const QString folder = m_f->env.filePath("sql");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(m_f->clickTab(MainWindow::PageSettings));
+    c->txtSQLPath()->setText(folder);
+    for (QCheckBox* box : {c->chkAutoSaveSQL(), c->chkSaveCustName()}) {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Space);
+        QVERIFY(box->isChecked());
+    }
+
+    QVERIFY(m_f->clickTab(MainWindow::PageConnect));
+    ClickGridCell(g, 2, ColIPAddr);
+    QCOMPARE(m_w->currentStore().custName, u("高雄店"));
+    QCOMPARE(m_w->windowTitle(), u("ALPHA-台北一店"));
+
+    QVERIFY(m_f->clickTab(MainWindow::PageSQL));
+    QTest::keyClicks(c->txtSQL(), "select name from Cust");
+    QTest::mouseClick(c->cmdQryDB(), Qt::LeftButton);
+    int selects = 0;
+    for (const TestAgent::Request& r : first.requests)
+        selects += r.word == QLatin1String("Select");
+    QCOMPARE(selects, 1);
+    QCOMPARE(m_second->connections, 0);
+    const GridModel& log = *m_w->logModel();
+    QCOMPARE(log.textMatrix(1, CommandLog::ColSQL).trimmed(), QStringLiteral("select name from Cust"));
+    QCOMPARE(log.textMatrix(1, CommandLog::ColStatus), QStringLiteral("Success"));
+    QCOMPARE(log.textMatrix(1, CommandLog::ColStore), u("ALPHA-台北一店"));
+    QCOMPARE(m_w->windowTitle(), u("ALPHA-台北一店"));
+    const QStringList files = QDir(folder).entryList(QDir::Files);
+    QCOMPARE(files.size(), 1);
+    QFile saved(QDir(folder).filePath(files.first()));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QStringList entry = Cp950::decode(saved.readAll()).split(QStringLiteral("\r\n"));
+    QCOMPARE(entry.size(), 4);
+    QCOMPARE(entry[1], u("--ALPHA台北一店"));
+    QCOMPARE(entry[2].trimmed(), QStringLiteral("select name from Cust"));
+
+    // The feature forms open for the store clicked.
+    m_f->ui().clear();
+    QVERIFY(m_f->clickTab(MainWindow::PageConnect));
+    QTest::mouseClick(m_w->cmdServInput, Qt::LeftButton);
+    const QList<UiRequest> asked = m_f->ui().requestsOf(QStringLiteral("openForm"));
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(CurrentStore::fromArgs(asked[0].args).custName, u("高雄店"));
 }
 
 QTEST_MAIN(TestStoreSelection)

@@ -9,6 +9,7 @@
 #include "app/Cp950.h"
 #include "app/Globals.h"
 #include "console/CustomerPage.h"
+#include "console/MainWindowRules.h"
 #include "console/StoreList.h"
 #include "console/StoreRegister.h"
 #include "console/fmTOV.h"
@@ -28,12 +29,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 namespace {
@@ -51,6 +54,8 @@ private slots:
     void batchSplitsScript_data();
     void batchSplitsScript();
     void batchButtonAndFiles();
+    void removedStoreGetsNothing_data();
+    void removedStoreGetsNothing();
     void clearMarks();
 
     void pingAndFtp();
@@ -216,6 +221,99 @@ void TestStoreTools::batchButtonAndFiles()
     QCOMPARE(QFile(folder + "/ABCNorth_Sale.txt").size(), qint64(QByteArray("Name\r\n'x'\r\n").size()));
     // The window's fields follow the last store reached.
     QCOMPARE(m_w->currentStore().custName, list.textMatrix(list.rows() - 1, StoreBatch::ColCust));
+}
+
+void TestStoreTools::removedStoreGetsNothing_data()
+{
+    QTest::addColumn<QString>("how"); // what the clerk does while North's first statement waits
+    QTest::addColumn<QStringList>("northGets"); // the statements North's agent receives
+    QTest::addColumn<QStringList>("southGets");
+    QTest::addColumn<QStringList>("files"); // the result files written
+    const QString update = QStringLiteral("update T set a = 1");
+    const QString select = QStringLiteral("select Name from Sale");
+    QTest::newRow("South removed from the list")
+        << "remove South" << QStringList{update, select} << QStringList{} << QStringList{"ABCNorth_Sale.txt"};
+    QTest::newRow("South unmarked in the store grid")
+        << "unmark South" << QStringList{update, select} << QStringList{} << QStringList{"ABCNorth_Sale.txt"};
+    QTest::newRow("清除標記") << "clear" << QStringList{update} << QStringList{} << QStringList{};
+    QTest::newRow("North removed while its statement runs")
+        << "remove North" << QStringList{update} << QStringList{update, select} << QStringList{"ABCSouth_Sale.txt"};
+}
+
+// Two stores in the batch, each at its own agent: while North's first
+// statement waits for its reply, the clerk takes a store out of the list.
+// No frame reaches a store once its row is gone; the run goes on with the
+// stores still listed.
+void TestStoreTools::removedStoreGetsNothing()
+{
+    QFETCH(QString, how);
+    QFETCH(QStringList, northGets);
+    QFETCH(QStringList, southGets);
+    QFETCH(QStringList, files);
+    TestAgent south;
+    QVERIFY(south.start(QHostAddress(QStringLiteral("127.0.0.2")), m_agent->port()));
+    south.setSeparator(kSep);
+    addStore("ABC", "North", "127.0.0.1");
+    addStore("ABC", "South", "127.0.0.2");
+    const QByteArray rows = TestAgent::frame("SELECT", "00", 1, TestAgent::recordSet({"Name"}, {{"x"}}, kSep, "C", 1));
+    for (TestAgent* a : {m_agent, &south}) {
+        a->scriptAlways("SERVER", TestAgent::reply(TestAgent::frame("SERVER", "00", 1)));
+        a->scriptAlways("Select", TestAgent::reply(rows));
+    }
+    m_agent->script("SERVER", TestAgent::silent());
+    makeWindow();
+    const QString folder = m_f->env.filePath("data");
+    QVERIFY(QDir().mkpath(folder));
+    m_w->console->txtCSVPath()->setText(folder);
+    showStores();
+    FlexGrid* ip = m_w->page0->fgIP;
+    const int northRow = ip->grid()->findRow("North", StoreList::ColCustName);
+    const int southRow = ip->grid()->findRow("South", StoreList::ColCustName);
+    QVERIFY(northRow > 0 && southRow > 0);
+    ClickGridCell(ip, northRow, 0);
+    ClickGridCell(ip, southRow, 0);
+    FlexGrid* list = m_w->fgCustList;
+    QCOMPARE(list->rows(), 3);
+    QVERIFY(m_f->clickTab(MainWindow::PageBatch));
+    m_w->console->txtSQLBatch()->setText("update T set a = 1\r\nGO\r\nselect Name from Sale\r\nGO\r\n");
+
+    bool done = false;
+    QObject ctx;
+    connect(m_agent, &TestAgent::requestReceived, &ctx, [&](const TestAgent::Request& r) {
+        if (done || r.word != QLatin1String("SERVER"))
+            return;
+        done = true;
+        QTimer::singleShot(0, &ctx, [&] {
+            if (how == QLatin1String("remove South") || how == QLatin1String("remove North")) {
+                const int row = list->grid()->findRow(how.mid(7), StoreBatch::ColCust, 1);
+                QVERIFY(row > 0);
+                ClickGridCell(list, row, StoreBatch::ColCust);
+                QTest::mouseClick(m_w->cmdRemoveCust, Qt::LeftButton);
+            } else if (how == QLatin1String("unmark South")) {
+                QVERIFY(m_f->clickTab(MainWindow::PageConnect));
+                ClickGridCell(ip, southRow, 0);
+            } else {
+                QTest::mouseClick(m_w->cmdClearMark, Qt::LeftButton);
+            }
+            m_agent->sendRaw(TestAgent::frame("SERVER", "00", 1));
+        });
+    });
+    QTest::mouseClick(m_w->cmdExecBatch, Qt::LeftButton);
+    QVERIFY(done);
+    QVERIFY(!m_w->session->batch());
+
+    auto statements = [](const TestAgent& a) {
+        QStringList texts;
+        for (const TestAgent::Request& r : a.requests)
+            if (r.word != QLatin1String("TCPCNT"))
+                texts << r.text;
+        return texts;
+    };
+    QCOMPARE(statements(*m_agent), northGets);
+    QCOMPARE(statements(south), southGets);
+    if (southGets.isEmpty())
+        QCOMPARE(south.connections, 0);
+    QCOMPARE(QDir(folder).entryList(QDir::Files), files);
 }
 
 void TestStoreTools::clearMarks()

@@ -241,14 +241,16 @@ void TestStoreBatch::removedRowIsSkipped()
     addStore("31", "ABC", "One", "127.0.0.1");
     addStore("32", "ABC", "Two", "127.0.0.1");
     StoreBatchRun run(*m_s, *m_list);
-    // While the first store logs in, the operator removes it.
+    // While the first store logs in, the operator removes it: it gets no
+    // statement, its connection goes, and the run goes on with the next.
     QObject ctx;
-    connect(m_s, &AgentSession::lampChanged, &ctx, [this](AgentSession::Lamp l) {
+    int closedForOne = 0;
+    connect(m_s, &AgentSession::lampChanged, &ctx, [&](AgentSession::Lamp l) {
         if (l == AgentSession::Lamp::Wait && m_list->rows() == 3 && m_s->custName() == "One")
             m_list->removeItem(1);
+        if (l == AgentSession::Lamp::Error && m_s->custName() == "One")
+            ++closedForOne;
     });
-    // The removed store's statement fails: that status must not land on the row that took its place.
-    m_agent->script("SERVER", TestAgent::reply(TestAgent::frame("SERVER", "99", 0, "no")));
     m_agent->scriptAlways("SERVER", TestAgent::reply(TestAgent::frame("SERVER", "00", 1)));
     StoreBatchRun::Script script;
     script.statements = {"update T set a = 1 "};
@@ -261,7 +263,10 @@ void TestStoreBatch::removedRowIsSkipped()
     int servers = 0;
     for (const TestAgent::Request& r : m_agent->requests)
         servers += r.word == "SERVER";
-    QCOMPARE(servers, 2); // both stores were run
+    QCOMPARE(servers, 1); // Two's alone
+    QCOMPARE(closedForOne, 1);
+    QCOMPARE(m_log->rows(), 2);
+    QCOMPARE(m_log->textMatrix(1, CommandLog::ColStore), QString("ABC-Two"));
 }
 
 void TestStoreBatch::systemCodeTooLong()

@@ -3,6 +3,7 @@
 // dialog offscreen, and the page against the test agent over TCP with an
 // SQLite store database (ID_User, ID_Grp, ID_Prog, ID_Right).
 #include "AgentFixture.h"
+#include "GridClicks.h"
 
 #include "app/Globals.h"
 #include "core/Db.h"
@@ -82,6 +83,8 @@ private slots:
     void rightsFrames();
     void rightsButtonsNeedAProgramRow();
     void secondCommandRefused();
+    void rowsOfAnotherConnection_data();
+    void rowsOfAnotherConnection();
     void centralSqliteStoreSql();
 
 private:
@@ -840,6 +843,50 @@ void TestStoreUsers::secondCommandRefused()
     // The insert, then the reload; nothing from the wait.
     QCOMPARE(sentDuring, int(reqs.size()) - 1);
     QCOMPARE(reqs.last().text, QueryRightSQL("A"));
+    QVERIFY(m_page->isEnabled());
+}
+
+void TestStoreUsers::rowsOfAnotherConnection_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("刪除人員") << "cmdDeleteUser";
+    QTest::newRow("修改人員") << "cmdUpdateUser";
+    QTest::newRow("新增作業人員 in a group of the rows") << "cmdUPDID_User";
+    QTest::newRow("執行設定") << "cmdRunAuthority";
+    QTest::newRow("移除權限") << "cmdDelAuthority";
+}
+
+// The rows on the page were read on a connection that has gone since (the
+// batch over stores changes the store while the page stays): a button that
+// acts on them writes nothing; the page reads the operators again and says so.
+void TestStoreUsers::rowsOfAnotherConnection()
+{
+    QFETCH(QString, button);
+    QVERIFY(connectPage());
+    m_page->EnterPage();
+    // Boss's row, his group's rights, and the program that has a rights row.
+    ClickGridCell(m_page->fgUser, 1, UserColUserName);
+    QCOMPARE(m_page->txtRNo->text(), QString("1"));
+    QCOMPARE(m_page->fgRight->textMatrix(3, RightColProgID), QString("P02"));
+    ClickGridCell(m_page->fgRight, 3, RightColProgName);
+    m_page->txtUserID->clear();
+    QTest::keyClicks(m_page->txtUserID, "U7");
+
+    m_s->cmdClose_Click();
+    QVERIFY(m_f->connect());
+    const int before = int(sent().size());
+    auto* pressed = m_page->findChild<QPushButton*>(button);
+    QVERIFY(pressed);
+    QTest::mouseClick(pressed, Qt::LeftButton);
+    const QList<TestAgent::Request> after = sent().mid(before);
+    QCOMPARE(after.size(), 1);
+    QCOMPARE(after[0].text, QueryUserSQL());
+    QCOMPARE(m_host->messages.last(), u("分店連線已更換，作業人員已重新載入，請重新選擇"));
+    QCOMPARE(m_page->fgUser->rows(), 2);
+    QVERIFY(m_page->txtRNo->text().isEmpty());
+    QCOMPARE(m_page->fgRight->rows(), 1);
+    QCOMPARE(storeValue("select count(*) from ID_User"), QString("1"));
+    QCOMPARE(storeValue("select RFlag || count(*) from ID_Right"), QString("Y1"));
     QVERIFY(m_page->isEnabled());
 }
 

@@ -9,12 +9,14 @@
 #include "GridClicks.h"
 
 #include "console/CustomerPage.h"
+#include "console/PageTabs.h"
 #include "console/StoreList.h"
 #include "console/fmTOV.h"
 #include "core/UserSettings.h"
 #include "dialogs/FlexGrid.h"
 
 #include <QPushButton>
+#include <QTabBar>
 
 class WindowFixture : public AgentFixture {
 public:
@@ -59,6 +61,17 @@ public:
         ClickGridCell(window->page0->fgIP, 1, StoreList::ColIPAddr);
         QTest::mouseClick(window->page0->cmdConnect, Qt::LeftButton);
         return waitFor([this] { return window->loggedIn(); });
+    }
+
+    // A click on a page's tab, as the clerk turns pages; true when that page
+    // is current afterwards.
+    bool clickTab(int page)
+    {
+        QTabBar* bar = window->tabPage->findChild<QTabBar*>();
+        if (!bar)
+            return false;
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page).center());
+        return window->tabPage->currentPage() == page;
     }
 
     fmTOV* window = nullptr;
