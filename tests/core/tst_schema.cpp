@@ -119,8 +119,10 @@ class TestSchema : public QObject {
     {
         for (const QString t : {"CustData", "ServiceLog", "CustNote", "WSINFO", "PM_H", "PM_I", "Bill", "MQRight"}) {
             for (const char* row : {"('delta', 'Shop A')", "('DELTA', '台中店')", "('Beta', 'x')", "('alpha', 'y')"})
-                QVERIFY2(c.execute(QStringLiteral("INSERT INTO %1 (CorpName, CustName) VALUES %2").arg(t, QLatin1String(row))),
-                         qPrintable(t + ": " + Err().description));
+                QVERIFY2(
+                    c.execute(
+                        QStringLiteral("INSERT INTO %1 (CorpName, CustName) VALUES %2").arg(t, QLatin1String(row))),
+                    qPrintable(t + ": " + Err().description));
             auto count = [&](const QString& where) {
                 return TestDb::firstText(c, QStringLiteral("Select count(*) From %1 Where %2").arg(t, where));
             };
@@ -129,10 +131,13 @@ class TestSchema : public QObject {
             QCOMPARE(count(QStringLiteral("CorpName In ('BETA', 'ALPHA')")), QStringLiteral("2"));
             QCOMPARE(count(QStringLiteral("CorpName Like '%ELT%'")), QStringLiteral("2"));
             QCOMPARE(count(QStringLiteral("CustName <> 'SHOP A'")), QStringLiteral("3"));
-            QCOMPARE(TestDb::firstText(c, QStringLiteral("Select count(*) From (Select distinct CorpName From %1) d").arg(t)),
+            QCOMPARE(TestDb::firstText(
+                         c, QStringLiteral("Select count(*) From (Select distinct CorpName From %1) d").arg(t)),
                      QStringLiteral("3"));
-            QCOMPARE(TestDb::firstText(c, QStringLiteral("Select count(*) From (Select CorpName From %1 Group By CorpName) g").arg(t)),
-                     QStringLiteral("3"));
+            QCOMPARE(
+                TestDb::firstText(
+                    c, QStringLiteral("Select count(*) From (Select CorpName From %1 Group By CorpName) g").arg(t)),
+                QStringLiteral("3"));
             RecordSet rs = c.query(QStringLiteral("Select CorpName From %1 Order By CorpName, CustName").arg(t));
             QStringList order;
             for (; !rs.eof(); rs.moveNext())
@@ -184,7 +189,8 @@ private Q_SLOTS:
         static const QRegularExpression piece(QStringLiteral("^(?:N?'(?:[^']|'')*'|@\\w+)$"));
         static const QRegularExpression declare(QStringLiteral("\\bDECLARE\\s+(@\\w+)"),
                                                 QRegularExpression::CaseInsensitiveOption);
-        static const QRegularExpression centralIndex(QStringLiteral("create (?:unique )?index (\\w+) on (\\w+) \\(([^)]*)\\)"));
+        static const QRegularExpression centralIndex(
+            QStringLiteral("create (?:unique )?index (\\w+) on (\\w+) \\(([^)]*)\\)"));
         static const QRegularExpression variable(QStringLiteral("(?<![@\\w])@\\w+"));
         static const QRegularExpression alter(
             QStringLiteral("ALTER TABLE (\\w+) ALTER COLUMN (\\w+) ([\\w(),]+)( COLLATE \\w+)?( NOT NULL| NULL)?\\s*;"),
@@ -248,9 +254,11 @@ private Q_SLOTS:
                         const QStringList columns = i.captured(3).remove(QLatin1Char(' ')).split(QLatin1Char(','));
                         if (i.captured(2) != m.captured(1).toLower() || !columns.contains(m.captured(2).toLower()))
                             continue;
-                        const int drop = code.indexOf(QStringLiteral("DROP INDEX %1 ON %2").arg(i.captured(1), i.captured(2)),
-                                                      0, Qt::CaseInsensitive);
-                        QVERIFY2(drop >= 0 && drop < m.capturedStart(), qPrintable(i.captured(0) + " stays under " + m.captured(0)));
+                        const int drop
+                            = code.indexOf(QStringLiteral("DROP INDEX %1 ON %2").arg(i.captured(1), i.captured(2)), 0,
+                                           Qt::CaseInsensitive);
+                        QVERIFY2(drop >= 0 && drop < m.capturedStart(),
+                                 qPrintable(i.captured(0) + " stays under " + m.captured(0)));
                     }
                 }
                 ++alters;
@@ -279,8 +287,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("script");
         QTest::addColumn<QString>("mark");
-        QTest::newRow("sqlite") << "db/sqlite/central.sql" << "varchar(50) collate nocase default ''";
-        QTest::newRow("postgresql") << "db/postgresql/central.sql" << "ci_name default ''";
+        QTest::newRow("sqlite") << "db/sqlite/central.sql"
+                                << "varchar(50) collate nocase default ''";
+        QTest::newRow("postgresql") << "db/postgresql/central.sql"
+                                    << "ci_name default ''";
         QTest::newRow("sql server") << "db/mssql/central.sql"
                                     << "nvarchar(50) collate chinese_taiwan_stroke_ci_as default ''";
     }
@@ -330,8 +340,10 @@ private Q_SLOTS:
                  QStringLiteral("0"));
         if (kind == ScratchDb::PostgreSQL) {
             // The names keep their fifty characters.
-            QVERIFY(c->execute(QStringLiteral("INSERT INTO CustData (CorpName) VALUES ('%1')").arg(QString(50, QLatin1Char('n')))));
-            QVERIFY(!c->execute(QStringLiteral("INSERT INTO CustData (CorpName) VALUES ('%1')").arg(QString(51, QLatin1Char('n')))));
+            QVERIFY(c->execute(
+                QStringLiteral("INSERT INTO CustData (CorpName) VALUES ('%1')").arg(QString(50, QLatin1Char('n')))));
+            QVERIFY(!c->execute(
+                QStringLiteral("INSERT INTO CustData (CorpName) VALUES ('%1')").arg(QString(51, QLatin1Char('n')))));
         }
     }
 
@@ -346,7 +358,8 @@ private Q_SLOTS:
         const bool pg = kind == ScratchDb::PostgreSQL;
         ScratchDb db{ScratchDb::Kind(kind)};
         QVERIFY2(db.ok(), qPrintable(db.error()));
-        QString old = sourceText(pg ? QStringLiteral("db/postgresql/central.sql") : QStringLiteral("db/sqlite/central.sql"));
+        QString old
+            = sourceText(pg ? QStringLiteral("db/postgresql/central.sql") : QStringLiteral("db/sqlite/central.sql"));
         if (pg) {
             old.remove(QRegularExpression(QStringLiteral("^CREATE (EXTENSION|DOMAIN) [^\\n]*\\n"),
                                           QRegularExpression::MultilineOption));
@@ -362,19 +375,26 @@ private Q_SLOTS:
                  QStringLiteral("0"));
         QVERIFY(c->execute(QStringLiteral("INSERT INTO CustData (CorpName, CustName) VALUES ('x', 'gone')")));
         QVERIFY(c->execute(QStringLiteral("DELETE FROM CustData Where CustName = 'gone'")));
-        const QString path = QDir(TestDb::sourceDir())
-                                 .filePath(pg ? QStringLiteral("db/postgresql/upgrade.sql") : QStringLiteral("db/sqlite/upgrade.sql"));
+        const QString path
+            = QDir(TestDb::sourceDir())
+                  .filePath(pg ? QStringLiteral("db/postgresql/upgrade.sql") : QStringLiteral("db/sqlite/upgrade.sql"));
         QVERIFY2(db.runScript(path), qPrintable(db.error()));
         QVERIFY2(db.runScript(path), qPrintable(db.error()));
         c = db.connect();
-        QCOMPARE(TestDb::firstText(*c, QStringLiteral("Select RNo From CustData Where CorpName = 'X'")), QStringLiteral("1"));
+        QCOMPARE(TestDb::firstText(*c, QStringLiteral("Select RNo From CustData Where CorpName = 'X'")),
+                 QStringLiteral("1"));
         QVERIFY(c->execute(QStringLiteral("INSERT INTO CustData (CorpName, CustName) VALUES ('y', 'new')")));
-        QCOMPARE(TestDb::firstText(*c, QStringLiteral("Select RNo From CustData Where CustName = 'NEW'")), QStringLiteral("3"));
+        QCOMPARE(TestDb::firstText(*c, QStringLiteral("Select RNo From CustData Where CustName = 'NEW'")),
+                 QStringLiteral("3"));
         QVERIFY(c->execute(QStringLiteral("DELETE FROM CustData")));
         checkNamesIgnoreCase(*c);
-        const QString indexSql = pg ? QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname LIKE 'ix_%'")
-                                    : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name LIKE 'IX_%'");
-        QCOMPARE(TestDb::firstText(*c, indexSql), QStringLiteral("10"));
+        const QString indexSql = pg
+            ? QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname LIKE 'ix_%'")
+            : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name LIKE 'IX_%'");
+        // Every index of central.sql, those over the rebuilt tables included.
+        const int indexes
+            = sourceText(QStringLiteral("db/sqlite/central.sql")).count(QLatin1String("CREATE INDEX IX_"));
+        QCOMPARE(TestDb::firstText(*c, indexSql), QString::number(indexes));
     }
 
     // The schema loads, and a store row written the way the add-store dialog
