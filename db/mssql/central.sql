@@ -5,7 +5,8 @@
 -- insert) and UpdDate (set on update).
 --
 -- Company and store names (CorpName, CustName, in every table that holds
--- them) compare, group and sort without regard to letter case, whatever the
+-- them, and a special price's company and store in xxCODE's CodeType and
+-- Remark) compare, group and sort without regard to letter case, whatever the
 -- server's own collation: "beta" and "BETA" are one company.
 
 -- CustData: the store register: one store of a customer company
@@ -75,12 +76,12 @@ GO
 -- xxCODE: codes by code type (system codes, staff, service types, catalogue, special prices)
 CREATE TABLE xxCODE (
     RNo int IDENTITY(1,1) NOT NULL PRIMARY KEY,
-    CodeType nvarchar(50) DEFAULT '',
+    CodeType nvarchar(50) COLLATE Chinese_Taiwan_Stroke_CI_AS DEFAULT '',
     Code nvarchar(30) DEFAULT '',
     Dscp nvarchar(100) DEFAULT '',
     ProgCode nvarchar(30) DEFAULT '',
     DscpE nvarchar(100) DEFAULT '',
-    Remark nvarchar(255) DEFAULT '',
+    Remark nvarchar(255) COLLATE Chinese_Taiwan_Stroke_CI_AS DEFAULT '',
     FileDate datetime,
     UpdDate datetime
 );

@@ -34,16 +34,21 @@ GO
 -- index, and made again after. A database whose names already ignore case
 -- is left as it is.
 IF EXISTS (SELECT 1 FROM sys.columns c
-           WHERE c.object_id IN (OBJECT_ID('CustData'), OBJECT_ID('ServiceLog'), OBJECT_ID('CustNote'), OBJECT_ID('WSINFO'), OBJECT_ID('PM_H'), OBJECT_ID('PM_I'), OBJECT_ID('Bill'), OBJECT_ID('MQRight'))
-             AND c.name IN ('CorpName', 'CustName')
+           WHERE (c.object_id = OBJECT_ID('xxCODE') AND c.name IN ('CodeType', 'Remark')
+                  OR c.object_id IN (OBJECT_ID('CustData'), OBJECT_ID('ServiceLog'), OBJECT_ID('CustNote'), OBJECT_ID('WSINFO'), OBJECT_ID('PM_H'), OBJECT_ID('PM_I'), OBJECT_ID('Bill'), OBJECT_ID('MQRight'))
+                     AND c.name IN ('CorpName', 'CustName'))
              AND COLLATIONPROPERTY(c.collation_name, 'ComparisonStyle') & 1 = 0)
 BEGIN
+    IF EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID('xxCODE') AND name = 'IX_xxCODE')
+        DROP INDEX IX_xxCODE ON xxCODE;
     IF EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID('CustData') AND name = 'IX_CustData_Name')
         DROP INDEX IX_CustData_Name ON CustData;
     IF EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID('ServiceLog') AND name = 'IX_ServiceLog_Store')
         DROP INDEX IX_ServiceLog_Store ON ServiceLog;
     IF EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID('CustNote') AND name = 'IX_CustNote_Store')
         DROP INDEX IX_CustNote_Store ON CustNote;
+    ALTER TABLE xxCODE ALTER COLUMN CodeType nvarchar(50) COLLATE Chinese_Taiwan_Stroke_CI_AS NULL;
+    ALTER TABLE xxCODE ALTER COLUMN Remark nvarchar(255) COLLATE Chinese_Taiwan_Stroke_CI_AS NULL;
     ALTER TABLE CustData ALTER COLUMN CorpName nvarchar(50) COLLATE Chinese_Taiwan_Stroke_CI_AS NULL;
     ALTER TABLE CustData ALTER COLUMN CustName nvarchar(50) COLLATE Chinese_Taiwan_Stroke_CI_AS NULL;
     ALTER TABLE ServiceLog ALTER COLUMN CorpName nvarchar(50) COLLATE Chinese_Taiwan_Stroke_CI_AS NULL;
@@ -60,6 +65,8 @@ BEGIN
     ALTER TABLE Bill ALTER COLUMN CustName nvarchar(50) COLLATE Chinese_Taiwan_Stroke_CI_AS NULL;
     ALTER TABLE MQRight ALTER COLUMN CorpName nvarchar(50) COLLATE Chinese_Taiwan_Stroke_CI_AS NULL;
     ALTER TABLE MQRight ALTER COLUMN CustName nvarchar(50) COLLATE Chinese_Taiwan_Stroke_CI_AS NULL;
+    IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID('xxCODE') AND name = 'IX_xxCODE')
+        CREATE INDEX IX_xxCODE ON xxCODE (CodeType, Code);
     IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID('CustData') AND name = 'IX_CustData_Name')
         CREATE INDEX IX_CustData_Name ON CustData (CorpName, CustName);
     IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID('ServiceLog') AND name = 'IX_ServiceLog_Store')

@@ -10,7 +10,8 @@
 -- registered by the program on every SQLite connection it opens.
 --
 -- Company and store names (CorpName, CustName, in every table that holds
--- them) compare, group and sort without regard to letter case, as the
+-- them, and a special price's company and store in xxCODE's CodeType and
+-- Remark) compare, group and sort without regard to letter case, as the
 -- office's SQL Server compares them: "beta" and "BETA" are one company.
 -- LIKE ignores the case of Latin letters on SQLite anyway.
 
@@ -77,12 +78,12 @@ CREATE UNIQUE INDEX UQ_xxCODETYPE ON xxCODETYPE (CodeType);
 -- xxCODE: codes by code type (system codes, staff, service types, catalogue, special prices)
 CREATE TABLE xxCODE (
     RNo INTEGER PRIMARY KEY AUTOINCREMENT,
-    CodeType VARCHAR(50) DEFAULT '',
+    CodeType VARCHAR(50) COLLATE NOCASE DEFAULT '',
     Code VARCHAR(30) DEFAULT '',
     Dscp VARCHAR(100) DEFAULT '',
     ProgCode VARCHAR(30) DEFAULT '',
     DscpE VARCHAR(100) DEFAULT '',
-    Remark VARCHAR(255) DEFAULT '',
+    Remark VARCHAR(255) COLLATE NOCASE DEFAULT '',
     FileDate DATETIME,
     UpdDate DATETIME
 );

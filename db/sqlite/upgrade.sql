@@ -69,6 +69,26 @@ INSERT INTO sqlite_sequence (name, seq) SELECT 'CustData_ci', seq FROM sqlite_se
 DROP TABLE CustData;
 ALTER TABLE CustData_ci RENAME TO CustData;
 CREATE INDEX IX_CustData_Name ON CustData (CorpName, CustName);
+-- xxCODE
+DROP TABLE IF EXISTS xxCODE_ci;
+CREATE TABLE xxCODE_ci (
+    RNo INTEGER PRIMARY KEY AUTOINCREMENT,
+    CodeType VARCHAR(50) COLLATE NOCASE DEFAULT '',
+    Code VARCHAR(30) DEFAULT '',
+    Dscp VARCHAR(100) DEFAULT '',
+    ProgCode VARCHAR(30) DEFAULT '',
+    DscpE VARCHAR(100) DEFAULT '',
+    Remark VARCHAR(255) COLLATE NOCASE DEFAULT '',
+    FileDate DATETIME,
+    UpdDate DATETIME
+);
+INSERT INTO xxCODE_ci (RNo, CodeType, Code, Dscp, ProgCode, DscpE, Remark, FileDate, UpdDate)
+    SELECT RNo, CodeType, Code, Dscp, ProgCode, DscpE, Remark, FileDate, UpdDate FROM xxCODE;
+DELETE FROM sqlite_sequence WHERE name = 'xxCODE_ci';
+INSERT INTO sqlite_sequence (name, seq) SELECT 'xxCODE_ci', seq FROM sqlite_sequence WHERE name = 'xxCODE';
+DROP TABLE xxCODE;
+ALTER TABLE xxCODE_ci RENAME TO xxCODE;
+CREATE INDEX IX_xxCODE ON xxCODE (CodeType, Code);
 -- ServiceLog
 DROP TABLE IF EXISTS ServiceLog_ci;
 CREATE TABLE ServiceLog_ci (

@@ -144,6 +144,12 @@ class TestSchema : public QObject {
                 order << rs.text(0).toLower();
             QCOMPARE(order, (QStringList{"alpha", "beta", "delta", "delta"}));
         }
+        // A special price: its company in CodeType, its store in Remark.
+        QVERIFY(
+            c.execute(QStringLiteral("INSERT INTO xxCODE (CodeType, Code, Remark) VALUES ('delta', 'P1', 'Shop A')")));
+        QCOMPARE(TestDb::firstText(
+                     c, QStringLiteral("Select count(*) From xxCODE Where CodeType = 'DELTA' And Remark = 'shop a'")),
+                 QStringLiteral("1"));
     }
 
 private Q_SLOTS:
@@ -277,22 +283,23 @@ private Q_SLOTS:
                 ++indexes;
             }
         }
-        QCOMPARE(alters, 17); // PM_I.Price, the names of eight tables
-        QCOMPARE(indexes, 4); // IX_PM_I_STKNo, the three over the names
+        QCOMPARE(alters, 19); // PM_I.Price, the names of nine tables
+        QCOMPARE(indexes, 5); // IX_PM_I_STKNo, the four over the names
     }
 
     // Company and store names ignore letter case in every table that holds
-    // them, on each of the three databases; nothing else is marked.
+    // them, and so do a special price's company and store (xxCODE's CodeType
+    // and Remark), on each of the three databases; nothing else is marked.
     void nameColumnsIgnoreCase_data()
     {
         QTest::addColumn<QString>("script");
         QTest::addColumn<QString>("mark");
         QTest::newRow("sqlite") << "db/sqlite/central.sql"
-                                << "varchar(50) collate nocase default ''";
+                                << " collate nocase ";
         QTest::newRow("postgresql") << "db/postgresql/central.sql"
-                                    << "ci_name default ''";
+                                    << "ci_";
         QTest::newRow("sql server") << "db/mssql/central.sql"
-                                    << "nvarchar(50) collate chinese_taiwan_stroke_ci_as default ''";
+                                    << " collate chinese_taiwan_stroke_ci_as ";
     }
     void nameColumnsIgnoreCase()
     {
@@ -302,14 +309,17 @@ private Q_SLOTS:
         QStringList named;
         for (auto t = tables.begin(); t != tables.end(); ++t)
             for (auto col = t->begin(); col != t->end(); ++col) {
-                const bool name = col.key() == QLatin1String("corpname") || col.key() == QLatin1String("custname");
-                QVERIFY2(name == (col.value() == mark) && (name || !col.value().contains(QLatin1String("collate"))),
-                         qPrintable(t.key() + '.' + col.key() + ": " + col.value()));
+                const bool name = col.key() == QLatin1String("corpname") || col.key() == QLatin1String("custname")
+                    || (t.key() == QLatin1String("xxcode")
+                        && (col.key() == QLatin1String("codetype") || col.key() == QLatin1String("remark")));
+                const QString what = t.key() + '.' + col.key() + ": " + col.value();
+                QVERIFY2(name == col.value().contains(mark), qPrintable(what));
+                QVERIFY2(name || !col.value().contains(QLatin1String("collate")), qPrintable(what));
                 if (name)
                     named << t.key();
             }
         named.removeDuplicates();
-        QCOMPARE(named.size(), 8);
+        QCOMPARE(named.size(), 9);
     }
 
     // The SQLite upgrade makes each table anew exactly as central.sql makes it.
@@ -317,7 +327,7 @@ private Q_SLOTS:
     {
         const auto central = columnsOf(sourceText(QStringLiteral("db/sqlite/central.sql")));
         const auto upgrade = columnsOf(sourceText(QStringLiteral("db/sqlite/upgrade.sql")));
-        QCOMPARE(upgrade.size(), 8);
+        QCOMPARE(upgrade.size(), 9);
         for (auto t = upgrade.begin(); t != upgrade.end(); ++t) {
             QVERIFY2(t.key().endsWith(QLatin1String("_ci")), qPrintable(t.key()));
             QCOMPARE(t.value(), central.value(t.key().chopped(3)));
@@ -364,10 +374,11 @@ private Q_SLOTS:
             old.remove(QRegularExpression(QStringLiteral("^CREATE (EXTENSION|DOMAIN) [^\\n]*\\n"),
                                           QRegularExpression::MultilineOption));
             old.replace(QStringLiteral(" ci_name "), QStringLiteral(" varchar(50) "));
+            old.replace(QStringLiteral(" ci_remark "), QStringLiteral(" varchar(255) "));
         } else {
             old.remove(QStringLiteral(" COLLATE NOCASE"));
         }
-        QVERIFY(!old.contains(QLatin1String("NOCASE")) && !old.contains(QLatin1String("ci_name")));
+        QVERIFY(!old.contains(QLatin1String("NOCASE")) && !old.contains(QLatin1String("ci_")));
         auto c = db.connect();
         QVERIFY2(RunSqlScript(*c, old), qPrintable(Err().description));
         QVERIFY(c->execute(QStringLiteral("INSERT INTO CustData (CorpName, CustName) VALUES ('x', 'old')")));
