@@ -3,12 +3,17 @@
 --
 -- Every table has the identity key RNo and the row stamps FileDate (set on
 -- insert) and UpdDate (set on update).
+--
+-- Company and store names (CorpName, CustName, in every table that holds
+-- them, and a special price's company and store in xxCODE's CodeType and
+-- Remark) compare, group and sort without regard to letter case, whatever the
+-- server's own collation: "beta" and "BETA" are one company.
 
 -- CustData: the store register: one store of a customer company
 CREATE TABLE CustData (
     RNo int IDENTITY(1,1) NOT NULL PRIMARY KEY,
-    CorpName nvarchar(50) DEFAULT '',
-    CustName nvarchar(50) DEFAULT '',
+    CorpName nvarchar(50) COLLATE Chinese_Taiwan_Stroke_CI_AS DEFAULT '',
+    CustName nvarchar(50) COLLATE Chinese_Taiwan_Stroke_CI_AS DEFAULT '',
     ListNo int DEFAULT 0,
     CustNo nvarchar(20) DEFAULT '',
     IPAddr nvarchar(50) DEFAULT '',
@@ -71,12 +76,12 @@ GO
 -- xxCODE: codes by code type (system codes, staff, service types, catalogue, special prices)
 CREATE TABLE xxCODE (
     RNo int IDENTITY(1,1) NOT NULL PRIMARY KEY,
-    CodeType nvarchar(50) DEFAULT '',
+    CodeType nvarchar(50) COLLATE Chinese_Taiwan_Stroke_CI_AS DEFAULT '',
     Code nvarchar(30) DEFAULT '',
     Dscp nvarchar(100) DEFAULT '',
     ProgCode nvarchar(30) DEFAULT '',
     DscpE nvarchar(100) DEFAULT '',
-    Remark nvarchar(255) DEFAULT '',
+    Remark nvarchar(255) COLLATE Chinese_Taiwan_Stroke_CI_AS DEFAULT '',
     FileDate datetime,
     UpdDate datetime
 );
@@ -134,8 +139,8 @@ CREATE TABLE ServiceLog (
     RecDate datetime,
     RecTime nvarchar(10) DEFAULT '',
     CloseDate datetime,
-    CorpName nvarchar(50) DEFAULT '',
-    CustName nvarchar(50) DEFAULT '',
+    CorpName nvarchar(50) COLLATE Chinese_Taiwan_Stroke_CI_AS DEFAULT '',
+    CustName nvarchar(50) COLLATE Chinese_Taiwan_Stroke_CI_AS DEFAULT '',
     APID nvarchar(10) DEFAULT '',
     ServType nvarchar(30) DEFAULT '',
     ProcessType nvarchar(30) DEFAULT '',
@@ -159,8 +164,8 @@ GO
 -- CustNote: short dated notes per store
 CREATE TABLE CustNote (
     RNo int IDENTITY(1,1) NOT NULL PRIMARY KEY,
-    CorpName nvarchar(50) DEFAULT '',
-    CustName nvarchar(50) DEFAULT '',
+    CorpName nvarchar(50) COLLATE Chinese_Taiwan_Stroke_CI_AS DEFAULT '',
+    CustName nvarchar(50) COLLATE Chinese_Taiwan_Stroke_CI_AS DEFAULT '',
     RecDate nvarchar(20) DEFAULT '',
     Note nvarchar(50) DEFAULT '',
     Remark nvarchar(255) DEFAULT '',
@@ -176,8 +181,8 @@ GO
 -- WSINFO: workstations of a store
 CREATE TABLE WSINFO (
     RNo int IDENTITY(1,1) NOT NULL PRIMARY KEY,
-    CorpName nvarchar(50) DEFAULT '',
-    CustName nvarchar(50) DEFAULT '',
+    CorpName nvarchar(50) COLLATE Chinese_Taiwan_Stroke_CI_AS DEFAULT '',
+    CustName nvarchar(50) COLLATE Chinese_Taiwan_Stroke_CI_AS DEFAULT '',
     ComputerName nvarchar(50) DEFAULT '',
     POSID nvarchar(20) DEFAULT '',
     WSIP nvarchar(50) DEFAULT '',
@@ -200,8 +205,8 @@ GO
 CREATE TABLE PM_H (
     RNo int IDENTITY(1,1) NOT NULL PRIMARY KEY,
     OrderNo nvarchar(20) DEFAULT '',
-    CorpName nvarchar(50) DEFAULT '',
-    CustName nvarchar(50) DEFAULT '',
+    CorpName nvarchar(50) COLLATE Chinese_Taiwan_Stroke_CI_AS DEFAULT '',
+    CustName nvarchar(50) COLLATE Chinese_Taiwan_Stroke_CI_AS DEFAULT '',
     RecDate datetime,
     RecTime nvarchar(10) DEFAULT '',
     OrderDate datetime,
@@ -225,8 +230,8 @@ GO
 CREATE TABLE PM_I (
     RNo int IDENTITY(1,1) NOT NULL PRIMARY KEY,
     OrderNo nvarchar(20) DEFAULT '',
-    CorpName nvarchar(50) DEFAULT '',
-    CustName nvarchar(50) DEFAULT '',
+    CorpName nvarchar(50) COLLATE Chinese_Taiwan_Stroke_CI_AS DEFAULT '',
+    CustName nvarchar(50) COLLATE Chinese_Taiwan_Stroke_CI_AS DEFAULT '',
     SendDate datetime,
     ListNo int DEFAULT 0,
     STKNo nvarchar(30) DEFAULT '',
@@ -250,8 +255,8 @@ CREATE TABLE Bill (
     RNo int IDENTITY(1,1) NOT NULL PRIMARY KEY,
     BillNo nvarchar(20) DEFAULT '',
     CustNo nvarchar(20) DEFAULT '',
-    CorpName nvarchar(50) DEFAULT '',
-    CustName nvarchar(50) DEFAULT '',
+    CorpName nvarchar(50) COLLATE Chinese_Taiwan_Stroke_CI_AS DEFAULT '',
+    CustName nvarchar(50) COLLATE Chinese_Taiwan_Stroke_CI_AS DEFAULT '',
     Contact nvarchar(50) DEFAULT '',
     Zip nvarchar(10) DEFAULT '',
     BillAddr1 nvarchar(100) DEFAULT '',
@@ -316,8 +321,8 @@ GO
 CREATE TABLE MQRight (
     RNo int IDENTITY(1,1) NOT NULL PRIMARY KEY,
     UserID nvarchar(50) DEFAULT '',
-    CorpName nvarchar(50) DEFAULT '',
-    CustName nvarchar(50) DEFAULT '',
+    CorpName nvarchar(50) COLLATE Chinese_Taiwan_Stroke_CI_AS DEFAULT '',
+    CustName nvarchar(50) COLLATE Chinese_Taiwan_Stroke_CI_AS DEFAULT '',
     Remark nvarchar(50) DEFAULT '',
     FileDate datetime,
     UpdDate datetime

@@ -8,12 +8,18 @@
 -- SQLite current-time expression both write, so they compare and sort as
 -- text. The functions left, right, year, month, day and getdate are
 -- registered by the program on every SQLite connection it opens.
+--
+-- Company and store names (CorpName, CustName, in every table that holds
+-- them, and a special price's company and store in xxCODE's CodeType and
+-- Remark) compare, group and sort without regard to letter case, as the
+-- office's SQL Server compares them: "beta" and "BETA" are one company.
+-- LIKE ignores the case of Latin letters on SQLite anyway.
 
 -- CustData: the store register: one store of a customer company
 CREATE TABLE CustData (
     RNo INTEGER PRIMARY KEY AUTOINCREMENT,
-    CorpName VARCHAR(50) DEFAULT '',
-    CustName VARCHAR(50) DEFAULT '',
+    CorpName VARCHAR(50) COLLATE NOCASE DEFAULT '',
+    CustName VARCHAR(50) COLLATE NOCASE DEFAULT '',
     ListNo INTEGER DEFAULT 0,
     CustNo VARCHAR(20) DEFAULT '',
     IPAddr VARCHAR(50) DEFAULT '',
@@ -72,12 +78,12 @@ CREATE UNIQUE INDEX UQ_xxCODETYPE ON xxCODETYPE (CodeType);
 -- xxCODE: codes by code type (system codes, staff, service types, catalogue, special prices)
 CREATE TABLE xxCODE (
     RNo INTEGER PRIMARY KEY AUTOINCREMENT,
-    CodeType VARCHAR(50) DEFAULT '',
+    CodeType VARCHAR(50) COLLATE NOCASE DEFAULT '',
     Code VARCHAR(30) DEFAULT '',
     Dscp VARCHAR(100) DEFAULT '',
     ProgCode VARCHAR(30) DEFAULT '',
     DscpE VARCHAR(100) DEFAULT '',
-    Remark VARCHAR(255) DEFAULT '',
+    Remark VARCHAR(255) COLLATE NOCASE DEFAULT '',
     FileDate DATETIME,
     UpdDate DATETIME
 );
@@ -127,8 +133,8 @@ CREATE TABLE ServiceLog (
     RecDate DATETIME,
     RecTime VARCHAR(10) DEFAULT '',
     CloseDate DATETIME,
-    CorpName VARCHAR(50) DEFAULT '',
-    CustName VARCHAR(50) DEFAULT '',
+    CorpName VARCHAR(50) COLLATE NOCASE DEFAULT '',
+    CustName VARCHAR(50) COLLATE NOCASE DEFAULT '',
     APID VARCHAR(10) DEFAULT '',
     ServType VARCHAR(30) DEFAULT '',
     ProcessType VARCHAR(30) DEFAULT '',
@@ -149,8 +155,8 @@ CREATE INDEX IX_ServiceLog_No ON ServiceLog (ServNo);
 -- CustNote: short dated notes per store
 CREATE TABLE CustNote (
     RNo INTEGER PRIMARY KEY AUTOINCREMENT,
-    CorpName VARCHAR(50) DEFAULT '',
-    CustName VARCHAR(50) DEFAULT '',
+    CorpName VARCHAR(50) COLLATE NOCASE DEFAULT '',
+    CustName VARCHAR(50) COLLATE NOCASE DEFAULT '',
     RecDate VARCHAR(20) DEFAULT '',
     Note VARCHAR(50) DEFAULT '',
     Remark VARCHAR(255) DEFAULT '',
@@ -164,8 +170,8 @@ CREATE INDEX IX_CustNote_Store ON CustNote (CorpName, CustName);
 -- WSINFO: workstations of a store
 CREATE TABLE WSINFO (
     RNo INTEGER PRIMARY KEY AUTOINCREMENT,
-    CorpName VARCHAR(50) DEFAULT '',
-    CustName VARCHAR(50) DEFAULT '',
+    CorpName VARCHAR(50) COLLATE NOCASE DEFAULT '',
+    CustName VARCHAR(50) COLLATE NOCASE DEFAULT '',
     ComputerName VARCHAR(50) DEFAULT '',
     POSID VARCHAR(20) DEFAULT '',
     WSIP VARCHAR(50) DEFAULT '',
@@ -187,8 +193,8 @@ CREATE TABLE WSINFO (
 CREATE TABLE PM_H (
     RNo INTEGER PRIMARY KEY AUTOINCREMENT,
     OrderNo VARCHAR(20) DEFAULT '',
-    CorpName VARCHAR(50) DEFAULT '',
-    CustName VARCHAR(50) DEFAULT '',
+    CorpName VARCHAR(50) COLLATE NOCASE DEFAULT '',
+    CustName VARCHAR(50) COLLATE NOCASE DEFAULT '',
     RecDate DATETIME,
     RecTime VARCHAR(10) DEFAULT '',
     OrderDate DATETIME,
@@ -210,8 +216,8 @@ CREATE INDEX IX_PM_H_No ON PM_H (OrderNo);
 CREATE TABLE PM_I (
     RNo INTEGER PRIMARY KEY AUTOINCREMENT,
     OrderNo VARCHAR(20) DEFAULT '',
-    CorpName VARCHAR(50) DEFAULT '',
-    CustName VARCHAR(50) DEFAULT '',
+    CorpName VARCHAR(50) COLLATE NOCASE DEFAULT '',
+    CustName VARCHAR(50) COLLATE NOCASE DEFAULT '',
     SendDate DATETIME,
     ListNo INTEGER DEFAULT 0,
     STKNo VARCHAR(30) DEFAULT '',
@@ -232,8 +238,8 @@ CREATE TABLE Bill (
     RNo INTEGER PRIMARY KEY AUTOINCREMENT,
     BillNo VARCHAR(20) DEFAULT '',
     CustNo VARCHAR(20) DEFAULT '',
-    CorpName VARCHAR(50) DEFAULT '',
-    CustName VARCHAR(50) DEFAULT '',
+    CorpName VARCHAR(50) COLLATE NOCASE DEFAULT '',
+    CustName VARCHAR(50) COLLATE NOCASE DEFAULT '',
     Contact VARCHAR(50) DEFAULT '',
     Zip VARCHAR(10) DEFAULT '',
     BillAddr1 VARCHAR(100) DEFAULT '',
@@ -294,8 +300,8 @@ CREATE TABLE MQUser (
 CREATE TABLE MQRight (
     RNo INTEGER PRIMARY KEY AUTOINCREMENT,
     UserID VARCHAR(50) DEFAULT '',
-    CorpName VARCHAR(50) DEFAULT '',
-    CustName VARCHAR(50) DEFAULT '',
+    CorpName VARCHAR(50) COLLATE NOCASE DEFAULT '',
+    CustName VARCHAR(50) COLLATE NOCASE DEFAULT '',
     Remark VARCHAR(50) DEFAULT '',
     FileDate DATETIME,
     UpdDate DATETIME

@@ -19,3 +19,13 @@ CurrentStore CurrentStore::fromArgs(const QVariantMap& args)
     s.loginPWD = args.value(QStringLiteral("loginPWD")).toString();
     return s;
 }
+
+bool SameName(const QString& a, const QString& b)
+{
+    return QString::compare(a, b, Qt::CaseInsensitive) == 0;
+}
+
+QString NameKey(const QString& name)
+{
+    return name.toCaseFolded();
+}

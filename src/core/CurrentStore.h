@@ -19,3 +19,9 @@ struct CurrentStore {
     QVariantMap toArgs() const;
     static CurrentStore fromArgs(const QVariantMap& args);
 };
+
+// Company and store names are one name whatever their letter case ("beta"
+// and "BETA" are one company), as the central database compares them.
+bool SameName(const QString& a, const QString& b);
+// The spelling two such names share: a key for maps and for sorting.
+QString NameKey(const QString& name);

@@ -1,6 +1,7 @@
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/Err.h"
+#include "core/SqlScript.h"
 #include "core/SqlText.h"
 #include "TestDb.h"
 
@@ -112,6 +113,45 @@ class TestSchema : public QObject {
         return out;
     }
 
+    // Two spellings of a company in every table with names: equal, one in a
+    // DISTINCT and a GROUP BY, sorted as one word, found by LIKE in either case.
+    static void checkNamesIgnoreCase(DbConnection& c)
+    {
+        for (const QString t : {"CustData", "ServiceLog", "CustNote", "WSINFO", "PM_H", "PM_I", "Bill", "MQRight"}) {
+            for (const char* row : {"('delta', 'Shop A')", "('DELTA', '台中店')", "('Beta', 'x')", "('alpha', 'y')"})
+                QVERIFY2(
+                    c.execute(
+                        QStringLiteral("INSERT INTO %1 (CorpName, CustName) VALUES %2").arg(t, QLatin1String(row))),
+                    qPrintable(t + ": " + Err().description));
+            auto count = [&](const QString& where) {
+                return TestDb::firstText(c, QStringLiteral("Select count(*) From %1 Where %2").arg(t, where));
+            };
+            QCOMPARE(count(QStringLiteral("CorpName = 'Delta'")), QStringLiteral("2"));
+            QCOMPARE(count(QStringLiteral("'DELTA' = CorpName And CustName = 'shop a'")), QStringLiteral("1"));
+            QCOMPARE(count(QStringLiteral("CorpName In ('BETA', 'ALPHA')")), QStringLiteral("2"));
+            QCOMPARE(count(QStringLiteral("CorpName Like '%ELT%'")), QStringLiteral("2"));
+            QCOMPARE(count(QStringLiteral("CustName <> 'SHOP A'")), QStringLiteral("3"));
+            QCOMPARE(TestDb::firstText(
+                         c, QStringLiteral("Select count(*) From (Select distinct CorpName From %1) d").arg(t)),
+                     QStringLiteral("3"));
+            QCOMPARE(
+                TestDb::firstText(
+                    c, QStringLiteral("Select count(*) From (Select CorpName From %1 Group By CorpName) g").arg(t)),
+                QStringLiteral("3"));
+            RecordSet rs = c.query(QStringLiteral("Select CorpName From %1 Order By CorpName, CustName").arg(t));
+            QStringList order;
+            for (; !rs.eof(); rs.moveNext())
+                order << rs.text(0).toLower();
+            QCOMPARE(order, (QStringList{"alpha", "beta", "delta", "delta"}));
+        }
+        // A special price: its company in CodeType, its store in Remark.
+        QVERIFY(
+            c.execute(QStringLiteral("INSERT INTO xxCODE (CodeType, Code, Remark) VALUES ('delta', 'P1', 'Shop A')")));
+        QCOMPARE(TestDb::firstText(
+                     c, QStringLiteral("Select count(*) From xxCODE Where CodeType = 'DELTA' And Remark = 'shop a'")),
+                 QStringLiteral("1"));
+    }
+
 private Q_SLOTS:
     // One table list for the three central scripts.
     void scriptsInStep()
@@ -155,9 +195,11 @@ private Q_SLOTS:
         static const QRegularExpression piece(QStringLiteral("^(?:N?'(?:[^']|'')*'|@\\w+)$"));
         static const QRegularExpression declare(QStringLiteral("\\bDECLARE\\s+(@\\w+)"),
                                                 QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression centralIndex(
+            QStringLiteral("create (?:unique )?index (\\w+) on (\\w+) \\(([^)]*)\\)"));
         static const QRegularExpression variable(QStringLiteral("(?<![@\\w])@\\w+"));
         static const QRegularExpression alter(
-            QStringLiteral("ALTER TABLE (\\w+) ALTER COLUMN (\\w+) ([\\w(),]+)( NOT NULL| NULL)?\\s*;"),
+            QStringLiteral("ALTER TABLE (\\w+) ALTER COLUMN (\\w+) ([\\w(),]+)( COLLATE \\w+)?( NOT NULL| NULL)?\\s*;"),
             QRegularExpression::CaseInsensitiveOption);
         static const QRegularExpression addDefault(
             QStringLiteral("ALTER TABLE (\\w+) ADD DEFAULT (\\S+) FOR (\\w+)\\s*;"),
@@ -200,14 +242,31 @@ private Q_SLOTS:
                 const QString name = it.next().captured(0).toLower();
                 QVERIFY2(declared.contains(name), qPrintable(name + " is not declared in its batch"));
             }
-            // A column as central.sql makes it: its type, and its nullability (ALTER
-            // COLUMN without NULL or NOT NULL makes the column nullable).
+            // A column as central.sql makes it: its type, its collation, and its
+            // nullability (ALTER COLUMN without NULL or NOT NULL makes the column
+            // nullable).
             for (auto it = alter.globalMatch(code); it.hasNext();) {
                 const auto m = it.next();
                 const QString def = central.value(m.captured(1).toLower()).value(m.captured(2).toLower());
-                QVERIFY2(def.startsWith(m.captured(3).toLower() + QLatin1Char(' ')), qPrintable(m.captured(0)));
-                QCOMPARE(m.captured(4).trimmed().toLower() == QLatin1String("not null"),
+                QVERIFY2(def.startsWith(m.captured(3).toLower() + m.captured(4).toLower() + QLatin1Char(' ')),
+                         qPrintable(m.captured(0)));
+                QCOMPARE(m.captured(5).trimmed().toLower() == QLatin1String("not null"),
                          def.contains(QLatin1String("not null")));
+                // A collation does not change under an index: each index over
+                // the column is dropped earlier in the batch.
+                if (!m.captured(4).isEmpty()) {
+                    for (auto ix = centralIndex.globalMatch(centralText); ix.hasNext();) {
+                        const auto i = ix.next();
+                        const QStringList columns = i.captured(3).remove(QLatin1Char(' ')).split(QLatin1Char(','));
+                        if (i.captured(2) != m.captured(1).toLower() || !columns.contains(m.captured(2).toLower()))
+                            continue;
+                        const int drop
+                            = code.indexOf(QStringLiteral("DROP INDEX %1 ON %2").arg(i.captured(1), i.captured(2)), 0,
+                                           Qt::CaseInsensitive);
+                        QVERIFY2(drop >= 0 && drop < m.capturedStart(),
+                                 qPrintable(i.captured(0) + " stays under " + m.captured(0)));
+                    }
+                }
                 ++alters;
             }
             for (auto it = addDefault.globalMatch(code); it.hasNext();) {
@@ -224,8 +283,129 @@ private Q_SLOTS:
                 ++indexes;
             }
         }
-        QCOMPARE(alters, 1); // PM_I.Price
-        QCOMPARE(indexes, 1); // IX_PM_I_STKNo
+        QCOMPARE(alters, 19); // PM_I.Price, the names of nine tables
+        QCOMPARE(indexes, 5); // IX_PM_I_STKNo, the four over the names
+    }
+
+    // Company and store names ignore letter case in every table that holds
+    // them, and so do a special price's company and store (xxCODE's CodeType
+    // and Remark), on each of the three databases; nothing else is marked.
+    void nameColumnsIgnoreCase_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("mark");
+        QTest::newRow("sqlite") << "db/sqlite/central.sql"
+                                << " collate nocase ";
+        QTest::newRow("postgresql") << "db/postgresql/central.sql"
+                                    << "ci_";
+        QTest::newRow("sql server") << "db/mssql/central.sql"
+                                    << " collate chinese_taiwan_stroke_ci_as ";
+    }
+    void nameColumnsIgnoreCase()
+    {
+        QFETCH(QString, script);
+        QFETCH(QString, mark);
+        const auto tables = columnsOf(sourceText(script));
+        QStringList named;
+        for (auto t = tables.begin(); t != tables.end(); ++t)
+            for (auto col = t->begin(); col != t->end(); ++col) {
+                const bool name = col.key() == QLatin1String("corpname") || col.key() == QLatin1String("custname")
+                    || (t.key() == QLatin1String("xxcode")
+                        && (col.key() == QLatin1String("codetype") || col.key() == QLatin1String("remark")));
+                const QString what = t.key() + '.' + col.key() + ": " + col.value();
+                QVERIFY2(name == col.value().contains(mark), qPrintable(what));
+                QVERIFY2(name || !col.value().contains(QLatin1String("collate")), qPrintable(what));
+                if (name)
+                    named << t.key();
+            }
+        named.removeDuplicates();
+        QCOMPARE(named.size(), 9);
+    }
+
+    // The SQLite upgrade makes each table anew exactly as central.sql makes it.
+    void sqliteUpgradeTablesAsCentral()
+    {
+        const auto central = columnsOf(sourceText(QStringLiteral("db/sqlite/central.sql")));
+        const auto upgrade = columnsOf(sourceText(QStringLiteral("db/sqlite/upgrade.sql")));
+        QCOMPARE(upgrade.size(), 9);
+        for (auto t = upgrade.begin(); t != upgrade.end(); ++t) {
+            QVERIFY2(t.key().endsWith(QLatin1String("_ci")), qPrintable(t.key()));
+            QCOMPARE(t.value(), central.value(t.key().chopped(3)));
+        }
+    }
+
+    // "beta" and "BETA" are one company wherever a statement compares,
+    // groups or sorts the names, LIKE included; other text keeps its case.
+    void namesCompareWithoutCase_data() { TestDb::addDatabaseRows(); }
+    void namesCompareWithoutCase()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        ScratchDb db{ScratchDb::Kind(kind), central(kind)};
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        auto c = db.connect();
+        checkNamesIgnoreCase(*c);
+        QVERIFY(c->execute(QStringLiteral("INSERT INTO CustData (CorpName, Remark) VALUES ('x', 'abc')")));
+        QCOMPARE(TestDb::firstText(*c, QStringLiteral("Select count(*) From CustData Where Remark = 'ABC'")),
+                 QStringLiteral("0"));
+        if (kind == ScratchDb::PostgreSQL) {
+            // The names keep their fifty characters.
+            QVERIFY(c->execute(
+                QStringLiteral("INSERT INTO CustData (CorpName) VALUES ('%1')").arg(QString(50, QLatin1Char('n')))));
+            QVERIFY(!c->execute(
+                QStringLiteral("INSERT INTO CustData (CorpName) VALUES ('%1')").arg(QString(51, QLatin1Char('n')))));
+        }
+    }
+
+    // A database made before the names ignored case: the upgrade keeps every
+    // row and key, the next key follows the highest ever given, and the names
+    // compare without case afterwards; it may run twice.
+    void upgradeMakesNamesIgnoreCase_data() { TestDb::addDatabaseRows(); }
+    void upgradeMakesNamesIgnoreCase()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        const bool pg = kind == ScratchDb::PostgreSQL;
+        ScratchDb db{ScratchDb::Kind(kind)};
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QString old
+            = sourceText(pg ? QStringLiteral("db/postgresql/central.sql") : QStringLiteral("db/sqlite/central.sql"));
+        if (pg) {
+            old.remove(QRegularExpression(QStringLiteral("^CREATE (EXTENSION|DOMAIN) [^\\n]*\\n"),
+                                          QRegularExpression::MultilineOption));
+            old.replace(QStringLiteral(" ci_name "), QStringLiteral(" varchar(50) "));
+            old.replace(QStringLiteral(" ci_remark "), QStringLiteral(" varchar(255) "));
+        } else {
+            old.remove(QStringLiteral(" COLLATE NOCASE"));
+        }
+        QVERIFY(!old.contains(QLatin1String("NOCASE")) && !old.contains(QLatin1String("ci_")));
+        auto c = db.connect();
+        QVERIFY2(RunSqlScript(*c, old), qPrintable(Err().description));
+        QVERIFY(c->execute(QStringLiteral("INSERT INTO CustData (CorpName, CustName) VALUES ('x', 'old')")));
+        QCOMPARE(TestDb::firstText(*c, QStringLiteral("Select count(*) From CustData Where CorpName = 'X'")),
+                 QStringLiteral("0"));
+        QVERIFY(c->execute(QStringLiteral("INSERT INTO CustData (CorpName, CustName) VALUES ('x', 'gone')")));
+        QVERIFY(c->execute(QStringLiteral("DELETE FROM CustData Where CustName = 'gone'")));
+        const QString path
+            = QDir(TestDb::sourceDir())
+                  .filePath(pg ? QStringLiteral("db/postgresql/upgrade.sql") : QStringLiteral("db/sqlite/upgrade.sql"));
+        QVERIFY2(db.runScript(path), qPrintable(db.error()));
+        QVERIFY2(db.runScript(path), qPrintable(db.error()));
+        c = db.connect();
+        QCOMPARE(TestDb::firstText(*c, QStringLiteral("Select RNo From CustData Where CorpName = 'X'")),
+                 QStringLiteral("1"));
+        QVERIFY(c->execute(QStringLiteral("INSERT INTO CustData (CorpName, CustName) VALUES ('y', 'new')")));
+        QCOMPARE(TestDb::firstText(*c, QStringLiteral("Select RNo From CustData Where CustName = 'NEW'")),
+                 QStringLiteral("3"));
+        QVERIFY(c->execute(QStringLiteral("DELETE FROM CustData")));
+        checkNamesIgnoreCase(*c);
+        const QString indexSql = pg
+            ? QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname LIKE 'ix_%'")
+            : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name LIKE 'IX_%'");
+        // Every index of central.sql, those over the rebuilt tables included.
+        const int indexes
+            = sourceText(QStringLiteral("db/sqlite/central.sql")).count(QLatin1String("CREATE INDEX IX_"));
+        QCOMPARE(TestDb::firstText(*c, indexSql), QString::number(indexes));
     }
 
     // The schema loads, and a store row written the way the add-store dialog
