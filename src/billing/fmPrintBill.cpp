@@ -4,6 +4,7 @@
 #include "billing/BillSlip.h"
 #include "billing/PrintBillData.h"
 #include "billing/PrintBillRules.h"
+#include "core/CurrentStore.h"
 #include "core/ErrorLog.h"
 #include "core/Ui.h"
 #include "core/UserSettings.h"
@@ -326,8 +327,9 @@ bool fmPrintBill::SaveBill(BillRec& r)
 {
     const PrintBillRules::Entry e = entry();
     // The number read at opening belongs to that store only; after a pick of
-    // another one the register is asked for the boxes' store.
-    const bool sameStore = e.corpName.trimmed() == m_custNoCorp && e.custName.trimmed() == m_custNoCust;
+    // another one the register is asked for the boxes' store. A name typed
+    // again in another letter case is still that store.
+    const bool sameStore = SameName(e.corpName.trimmed(), m_custNoCorp) && SameName(e.custName.trimmed(), m_custNoCust);
     const PrintBillData::Saved saved = PrintBillData::saveBill(m_conn, e, sameStore ? mvCustNo : QString(), r, today());
     switch (saved.result) {
     case PrintBillData::Saved::Stored:

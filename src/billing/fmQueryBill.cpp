@@ -407,13 +407,20 @@ void fmQueryBill::sortBy(int col)
         return;
     m_sortDescending = col == m_sortCol ? !m_sortDescending : false;
     m_sortCol = col;
+    // A company or store spelled in another letter case is the same one: its
+    // rows stay together, in the order they had.
+    const bool names = col == ColCorpName || col == ColCustName;
     struct Row {
         QStringList cells;
         int data;
+        QString key;
     };
     QList<Row> rows;
-    for (int r = m_list.fixedRows(); r < m_list.rows(); ++r)
-        rows.append({m_list.rowTexts(r), m_list.rowData(r)});
+    for (int r = m_list.fixedRows(); r < m_list.rows(); ++r) {
+        Row row{m_list.rowTexts(r), m_list.rowData(r), QString()};
+        row.key = names ? NameKey(row.cells.value(col)) : row.cells.value(col);
+        rows.append(row);
+    }
     QCollator collator;
     collator.setNumericMode(true);
     auto number = [](const QString& t, double* v) {
@@ -424,8 +431,8 @@ void fmQueryBill::sortBy(int col)
         return ok;
     };
     std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
-        const QString& x = m_sortDescending ? b.cells.value(col) : a.cells.value(col);
-        const QString& y = m_sortDescending ? a.cells.value(col) : b.cells.value(col);
+        const QString& x = m_sortDescending ? b.key : a.key;
+        const QString& y = m_sortDescending ? a.key : b.key;
         double vx = 0, vy = 0;
         if (number(x, &vx) && number(y, &vy))
             return vx < vy;

@@ -1,5 +1,6 @@
 #include "contracts/CustListReport.h"
 
+#include "core/CurrentStore.h"
 #include "core/Db.h"
 #include "core/ErrorLog.h"
 #include "printing/ReportPrinter.h"
@@ -47,14 +48,18 @@ bool print(frmPrint& form, DbConnection& conn)
     form.AddFGLine(titles());
     // Cells go to the page and the export grid as lists, so a "#" or ";" in a
     // name or a telephone stays in its own cell.
+    // The database sorts a company's spellings in another letter case as one
+    // company, their stores mixed: the company is named once, as its first
+    // row spells it.
     bool first = true;
     QString previous;
     for (; !rs.eof(); rs.moveNext()) {
         const QString corp = rs.text(0);
         QStringList cells{corp, rs.text(1), rs.text(2), rs.text(3), rs.text(4)};
-        if (!first && corp == previous)
+        if (!first && SameName(corp, previous))
             cells[0].clear();
-        previous = corp;
+        else
+            previous = corp;
         first = false;
         vsp.AddTable(tableFormat(), head, TableRows{cells}, kYellow, 0, true);
         form.AddFGLine(cells);

@@ -1,5 +1,6 @@
 #include "orders/PriceOutline.h"
 
+#include "core/CurrentStore.h"
 #include "core/Db.h"
 #include "core/ErrorLog.h"
 #include "core/GridModel.h"
@@ -36,6 +37,8 @@ void PriceOutline::layoutGrid()
 bool PriceOutline::load(DbConnection& conn)
 {
     // The stores first, by company, so the outline needs no read per company.
+    // Each read of the distinct companies may spell a company its own way
+    // when its stores differ in letter case: the stores go by the name.
     QHash<QString, QStringList> stores;
     {
         RecordSet rs = conn.query(storesSql());
@@ -44,7 +47,7 @@ bool PriceOutline::load(DbConnection& conn)
             return false;
         }
         for (; !rs.eof(); rs.moveNext())
-            stores[rs.text(0)].append(rs.text(1));
+            stores[NameKey(rs.text(0))].append(rs.text(1));
     }
     RecordSet rs = conn.query(companiesSql());
     if (!rs.isOpen()) {
@@ -58,7 +61,7 @@ bool PriceOutline::load(DbConnection& conn)
         m_hidden << false;
         m_collapsed << true;
         m_selected << false;
-        for (const QString& cust : stores.value(corp)) {
+        for (const QString& cust : stores.value(NameKey(corp))) {
             m_grid.addRow({storeRowText(cust), QString(), rowKey(corp, cust), corp}, 1);
             m_hidden << true;
             m_collapsed << false;
@@ -184,11 +187,13 @@ void PriceOutline::showPrices(DbConnection& conn, const QString& stkNo)
     RecordSet rs = conn.query(productPricesSql(stkNo));
     if (!rs.isOpen())
         return; // the column stays empty
+    // A price stored under a company or store spelled in another letter case
+    // is that company's or store's.
     QHash<QString, int> rowOfKey;
     for (int r = m_grid.rows() - 1; r >= m_grid.fixedRows(); --r)
-        rowOfKey.insert(m_grid.textMatrix(r, ColKey), r); // the first row of a key wins
+        rowOfKey.insert(NameKey(m_grid.textMatrix(r, ColKey)), r); // the first row of a key wins
     for (; !rs.eof(); rs.moveNext()) {
-        const int row = rowOfKey.value(rowKey(rs.text(0), rs.text(2)), -1);
+        const int row = rowOfKey.value(NameKey(rowKey(rs.text(0), rs.text(2))), -1);
         if (row > 0)
             m_grid.setTextMatrix(row, ColPrice, Money::fromText(rs.text(1)).plainText());
     }

@@ -1,5 +1,6 @@
 #include "orders/QryPMData.h"
 
+#include "core/CurrentStore.h"
 #include "core/Db.h"
 #include "core/ErrorLog.h"
 #include "core/GridModel.h"
@@ -108,14 +109,21 @@ void sortOrders(GridModel& orders, int col, bool ascending)
     struct Row {
         QStringList cells;
         QColor fore;
+        QString key;
     };
-    QList<Row> rows;
-    for (int r = orders.fixedRows(); r < orders.rows(); ++r)
-        rows.append({orders.rowTexts(r), orders.rowForeColor(r)});
     const bool amount = col == OColNet || col == OColTax || col == OColGross;
+    // A company or store spelled in another letter case is the same one: its
+    // orders stay together, in the order they had.
+    const bool names = col == OColCorp || col == OColCust;
+    QList<Row> rows;
+    for (int r = orders.fixedRows(); r < orders.rows(); ++r) {
+        Row row{orders.rowTexts(r), orders.rowForeColor(r), QString()};
+        row.key = names ? NameKey(row.cells.value(col)) : row.cells.value(col);
+        rows.append(row);
+    }
     std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
-        const QString& x = a.cells.value(col);
-        const QString& y = b.cells.value(col);
+        const QString& x = a.key;
+        const QString& y = b.key;
         const bool less = amount ? MoneyRules::parseShown(x) < MoneyRules::parseShown(y) : x < y;
         const bool more = amount ? MoneyRules::parseShown(y) < MoneyRules::parseShown(x) : y < x;
         return ascending ? less : more;

@@ -1,6 +1,7 @@
 #include "service/ServLogData.h"
 
 #include "app/Globals.h"
+#include "core/CurrentStore.h"
 #include "core/Db.h"
 #include "core/ErrorLog.h"
 #include "core/GridLoaders.h"
@@ -66,7 +67,9 @@ int loadNotes(GridModel& notes, const QString& corp, const QString& cust)
             head = rs.text(0);
     }
     const int n = notes.rows();
-    if (cust == head)
+    // The head store's notes are the shown store's own when both name one
+    // store, whatever the letter case: they were found above already.
+    if (SameName(cust, head))
         return -1;
     gSQL = ServLogSql::custNoteSql(corp, head);
     LoadFG(notes, gSQL, true);

@@ -297,7 +297,9 @@ bool completeRows(GridModel& list, DbConnection& central, DbConnection* backOffi
     list.setRedraw(false);
     // Each row's store as its place in the list of distinct stores, found
     // once: the answers are per store, the rows many.
-    // The cells are read in place: no text changes in this pass.
+    // The cells are read in place: no text changes in this pass. A store the
+    // rows spell in two ways takes two places; the answers go by its name
+    // (StoreKey), so both get the same ones.
     QList<StoreKey> stores;
     QHash<StoreView, int> placeOf;
     QList<int> storeOfRow(rows - first);

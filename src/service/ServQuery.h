@@ -3,6 +3,8 @@
 // query window, and the completion of the listed logs with what the list
 // does not select itself (the store's installation date, the store's
 // salesperson from the back office), fetched for all listed stores at once.
+#include "core/CurrentStore.h"
+
 #include <QDate>
 #include <QHash>
 #include <QList>
@@ -72,18 +74,19 @@ QString orderBy(bool byCustomer);
 QString selectSql(const Filter& f, const QDate& today, const Dialect& d);
 
 // A store as the list names it: company and store, trimmed as the literals
-// of a per-store statement would trim them.
+// of a per-store statement would trim them. Two spellings of one name in
+// another letter case are one store, as the central database finds them.
 struct StoreKey {
     QString corpName;
     QString custName;
     friend bool operator==(const StoreKey& a, const StoreKey& b)
     {
-        return a.corpName == b.corpName && a.custName == b.custName;
+        return SameName(a.corpName, b.corpName) && SameName(a.custName, b.custName);
     }
 };
 inline size_t qHash(const StoreKey& k, size_t seed = 0)
 {
-    return ::qHash(k.corpName, seed) ^ (::qHash(k.custName, seed) * 31u);
+    return ::qHash(NameKey(k.corpName), seed) ^ (::qHash(NameKey(k.custName), seed) * 31u);
 }
 StoreKey storeOf(const GridModel& list, int row);
 

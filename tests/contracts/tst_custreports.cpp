@@ -122,6 +122,36 @@ private Q_SLOTS:
         QCOMPARE(m_env->ui().count(QStringLiteral("warning")), 0);
     }
 
+    // "名單列印" over a company whose stores were filed under two spellings:
+    // the database sorts them as one company, their stores mixed by list
+    // number, and the list names the company once, as its first row spells it.
+    void custListOneCompanyInTwoSpellings_data() { TestDb::addDatabaseRows(); }
+    void custListOneCompanyInTwoSpellings()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(*m_env, kind);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        QVERIFY(f.store("DELTA", "一店", 1));
+        QVERIFY(f.store("delta", "二店", 2));
+        QVERIFY(f.store("DELTA", "三店", 3));
+        QVERIFY(f.store("EPSILON", "總店", 1));
+        FormOpeners::clear();
+        Contracts::registerOpeners();
+        QVERIFY(FormOpeners::serve({QStringLiteral("openForm"), {{"form", "fmTOV.cmdPrintCust"}}}).ok);
+        FormOpeners::clear();
+        frmPrint* form = frmPrint::instance();
+        form->hide();
+        const GridModel& g = *form->mirror();
+        QCOMPARE(g.rows(), 5);
+        QCOMPARE(cellsOf(g, 1).mid(0, 2), (QStringList{"DELTA", "一店"}));
+        QCOMPARE(cellsOf(g, 2).mid(0, 2), (QStringList{"", "二店"}));
+        QCOMPARE(cellsOf(g, 3).mid(0, 2), (QStringList{"", "三店"}));
+        QCOMPARE(cellsOf(g, 4).mid(0, 2), (QStringList{"EPSILON", "總店"}));
+        const QStringList page = form->vsp->pageTexts(1);
+        QCOMPARE(page.count(QStringLiteral("DELTA")) + page.count(QStringLiteral("delta")), 1);
+    }
+
     void exportFile_data() { TestDb::addDatabaseRows(); }
     void exportFile()
     {

@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDate>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -62,6 +63,15 @@ struct Fixture : CentralFixture {
                                   .arg(orderQty)
                                   .arg(amt)));
     }
+    // One company in three spellings, as older orders keep it, and another.
+    void spellings()
+    {
+        const QString today = QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"));
+        order(QStringLiteral("N1"), QStringLiteral("ACME"), QStringLiteral("North"), 100, today);
+        order(QStringLiteral("N2"), QStringLiteral("Acme"), QStringLiteral("South"), 200, today);
+        order(QStringLiteral("N3"), QStringLiteral("BETA"), QStringLiteral("One"), 300, today);
+        order(QStringLiteral("N4"), QStringLiteral("acme"), QStringLiteral("north"), 400, today);
+    }
     void product(const QString& code, const QString& name)
     {
         QVERIFY(
@@ -74,6 +84,13 @@ struct Fixture : CentralFixture {
 QString today()
 {
     return QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"));
+}
+
+bool showActive(QWidget& form)
+{
+    form.show();
+    form.activateWindow();
+    return QTest::qWaitForWindowActive(&form);
 }
 
 QStringList column(const GridModel& g, int col)
@@ -473,6 +490,86 @@ private Q_SLOTS:
         QTest::mouseClick(form.cmdQry, Qt::LeftButton);
         QCOMPARE(g.rows(), 2);
         QCOMPARE(form.elaMsg->caption(), QString());
+    }
+
+    // A company or store typed in another letter case than the orders keep
+    // it finds the orders of every spelling, as the register compares names.
+    void namesTypedInAnotherCase_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("corp");
+        QTest::addColumn<QString>("cust");
+        QTest::addColumn<QStringList>("orders");
+        for (const auto& [name, kind] : {std::pair{"sqlite", ScratchDb::SQLite}, {"pg", ScratchDb::PostgreSQL}}) {
+            QTest::addRow("%s company in small letters", name) << int(kind) << "acme"
+                                                               << "" << QStringList({"N1", "N2", "N4"});
+            QTest::addRow("%s store in capitals", name) << int(kind) << "Acme"
+                                                        << "NORTH" << QStringList({"N1", "N4"});
+            QTest::addRow("%s store alone", name) << int(kind) << ""
+                                                  << "north" << QStringList({"N1", "N4"});
+        }
+    }
+    void namesTypedInAnotherCase()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, corp);
+        QFETCH(QString, cust);
+        QFETCH(QStringList, orders);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(*m_env, kind);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        f.spellings();
+        fmQryPM form(*f.conn);
+        form.loadEmpty();
+        QVERIFY(showActive(form));
+        for (const auto& [box, text] : {std::pair{form.txtCorpName, corp}, std::pair{form.txtCustName, cust}}) {
+            box->setFocus();
+            QTRY_COMPARE(QApplication::focusWidget(), box);
+            QTest::keyClicks(box, text);
+        }
+        QTest::mouseClick(form.cmdQry, Qt::LeftButton);
+        QCOMPARE(column(*form.fgOrder->grid(), 0), orders);
+        QVERIFY(form.elaMsg->caption().isEmpty());
+    }
+
+    // A click on the company or store heading keeps the orders of one name,
+    // in whatever letter case, together and in the order they had; a second
+    // click turns the names round.
+    void sortKeepsANameTogether_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QStringList>("up");
+        QTest::addColumn<QStringList>("down");
+        for (const auto& [name, kind] : {std::pair{"sqlite", ScratchDb::SQLite}, {"pg", ScratchDb::PostgreSQL}}) {
+            QTest::addRow("%s company", name) << int(kind) << int(OColCorp) << QStringList({"N1", "N2", "N4", "N3"})
+                                              << QStringList({"N3", "N1", "N2", "N4"});
+            QTest::addRow("%s store", name) << int(kind) << int(OColCust) << QStringList({"N1", "N4", "N3", "N2"})
+                                            << QStringList({"N2", "N3", "N1", "N4"});
+        }
+    }
+    void sortKeepsANameTogether()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, col);
+        QFETCH(QStringList, up);
+        QFETCH(QStringList, down);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(*m_env, kind);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        f.spellings();
+        fmQryPM form(*f.conn);
+        form.loadEmpty();
+        QVERIFY(showActive(form));
+        QTest::mouseClick(form.cmdQry, Qt::LeftButton);
+        const GridModel& g = *form.fgOrder->grid();
+        QCOMPARE(column(g, 0), QStringList({"N1", "N2", "N3", "N4"}));
+        QHeaderView* header = form.fgOrder->horizontalHeader();
+        const QPoint at(header->sectionViewportPosition(col) + 5, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(column(g, 0), up);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(column(g, 0), down);
     }
 
     void openers()

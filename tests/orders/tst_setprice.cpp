@@ -130,13 +130,13 @@ private Q_SLOTS:
 
     void texts()
     {
-        QCOMPARE(
-            deleteSql(QStringLiteral("O'Neil"), QStringLiteral("P01"), QStringLiteral("S1")),
-            QStringLiteral("Delete from xxcode  Where Codetype = 'O''Neil'   And Code = 'P01'   And Remark = 'S1'"));
+        QCOMPARE(deleteSql(QStringLiteral("O'Neil"), QStringLiteral("P01"), QStringLiteral("S1")),
+                 QStringLiteral("Delete from xxcode  Where lower(Codetype) = lower('O''Neil')   And Code = 'P01'   And "
+                                "lower(Remark) = lower('S1')"));
         QCOMPARE(
             deleteSql(QStringLiteral("A"), QStringLiteral("P01"), QString()),
-            QStringLiteral("Delete from xxcode  Where Codetype = 'A'   And Code = 'P01'   And ( Remark = '' or Remark "
-                           "is null )"));
+            QStringLiteral("Delete from xxcode  Where lower(Codetype) = lower('A')   And Code = 'P01'   And ( Remark = "
+                           "'' or Remark is null )"));
         QCOMPARE(productPricesSql(QStringLiteral("P01")),
                  QStringLiteral("Select CodeType as CorpName  , Dscp as Price  , Remark as CustName From xxcode  Where "
                                 "Code = 'P01'"));
@@ -481,6 +481,68 @@ private Q_SLOTS:
         QCOMPARE(g.textMatrix(rowNamed(g, "Acme"), ColPrice), QStringLiteral("40"));
         QCOMPARE(g.textMatrix(rowNamed(g, "Best"), ColPrice), QStringLiteral("30"));
         QCOMPARE(g.textMatrix(rowNamed(g, "Cole"), ColPrice), QStringLiteral("30"));
+    }
+
+    // Prices kept under the company or a store spelled in another letter
+    // case (as the outline wrote them while each spelling was a company of
+    // its own) are that company's and store's: the order form prices every
+    // spelling's store with them, the outline shows them, and an update
+    // replaces them rather than keeping a second price beside the new one.
+    void pricesOfEverySpelling_data() { TestDb::addDatabaseRows(); }
+    void pricesOfEverySpelling()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(*m_env, kind);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        f.store(QStringLiteral("ACME"), QStringLiteral("North"));
+        f.store(QStringLiteral("Acme"), QStringLiteral("South"));
+        f.code(QStringLiteral("ProdList"), QStringLiteral("P01"), QStringLiteral("Paper"), QStringLiteral("10"));
+        f.code(QStringLiteral("ACME"), QStringLiteral("P01"), QStringLiteral("30"), QString());
+        f.code(QStringLiteral("Acme"), QStringLiteral("P01"), QStringLiteral("25"), QStringLiteral("SOUTH"));
+        auto orderPrice = [&f](const char* corp, const char* cust) {
+            GridModel order;
+            OrderData data(*f.conn, order);
+            data.layoutGrid();
+            if (!data.loadCatalogue() || !data.applySpecialPrices(QString::fromLatin1(corp), QString::fromLatin1(cust)))
+                return QStringLiteral("<failed>");
+            return order.textMatrix(1, OrderRules::ColPrice);
+        };
+        QCOMPARE(orderPrice("ACME", "North"), QStringLiteral("30"));
+        QCOMPARE(orderPrice("acme", "NORTH"), QStringLiteral("30"));
+        QCOMPARE(orderPrice("Acme", "South"), QStringLiteral("25"));
+        // The prices of P01, the names folded.
+        auto prices = [&f] {
+            QStringList out;
+            for (const QString& p : f.prices())
+                out << p.toLower();
+            return out;
+        };
+
+        fmSetPrice form(*f.conn);
+        QVERIFY(openWithProduct(m_env->ui(), form));
+        const GridModel& g = *form.fgList->grid();
+        QCOMPARE(g.rows(), 4); // one company and its two stores
+        const int corp = 1, north = rowNamed(g, "North"), south = rowNamed(g, "South");
+        QCOMPARE(g.textMatrix(corp, ColPrice), QStringLiteral("30"));
+        QVERIFY(g.textMatrix(north, ColPrice).isEmpty());
+        QCOMPARE(g.textMatrix(south, ColPrice), QStringLiteral("25"));
+
+        // The company and South, with no price: both prices go.
+        ClickGridCell(form.fgList, corp, ColName); // chosen, opened
+        ClickGridCell(form.fgList, south, ColName);
+        QTest::mouseClick(form.cmdUPD, Qt::LeftButton);
+        QCOMPARE(form.elaMsg->caption(), QStringLiteral("更新客戶數量：2"));
+        QCOMPARE(prices(), QStringList());
+        // The company alone at 35: one price, for every store.
+        ClickGridCell(form.fgList, south, ColName);
+        form.txtPrice->setFocus();
+        QTest::keyClicks(form.txtPrice, QStringLiteral("35"));
+        QTest::mouseClick(form.cmdUPD, Qt::LeftButton);
+        QCOMPARE(form.elaMsg->caption(), QStringLiteral("更新客戶數量：1"));
+        QCOMPARE(prices(), QStringList({"acme/=35"}));
+        QCOMPARE(orderPrice("Acme", "South"), QStringLiteral("35"));
+        QCOMPARE(orderPrice("ACME", "north"), QStringLiteral("35"));
     }
 
     void history_data() { TestDb::addDatabaseRows(); }
