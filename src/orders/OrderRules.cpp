@@ -48,15 +48,9 @@ QString specialPriceSql(const QString& corpName, const QString& custName)
 {
     // Remark is read too: it tells a store's row from a company-wide one
     // whichever way the server sorts a NULL remark.
-    return QStringLiteral(" Select Code , Dscp , Remark From xxcode ") + QStringLiteral(" Where ")
-        + nameIsSql(QStringLiteral("codetype"), corpName)
-        + QStringLiteral("   and ( Remark = '' or remark is null or  ") + nameIsSql(QStringLiteral("Remark"), custName)
-        + QStringLiteral("   )") + QStringLiteral(" order by code , remark ");
-}
-
-QString nameIsSql(const QString& column, const QString& name)
-{
-    return QStringLiteral("lower(") + column + QStringLiteral(") = lower(") + Quot(name) + QLatin1Char(')');
+    return QStringLiteral(" Select Code , Dscp , Remark From xxcode ") + QStringLiteral(" Where codetype = ")
+        + QuotVar(corpName).toString() + QStringLiteral("   and ( Remark = '' or remark is null or  Remark = ")
+        + Quot(custName) + QStringLiteral("   )") + QStringLiteral(" order by code , remark ");
 }
 
 QString companyPickSql()

@@ -22,10 +22,6 @@ QString packSizeSql();
 // The company's and the store's special prices (company-wide rows have an
 // empty or NULL remark).
 QString specialPriceSql(const QString& corpName, const QString& custName);
-// A special-price row's company (CodeType) or store (Remark) compared with a
-// name, letter case aside, as the store register compares names: the code
-// table's columns count case themselves.
-QString nameIsSql(const QString& column, const QString& name);
 
 QString companyPickSql();
 QString storePickSql(const QString& corpName);

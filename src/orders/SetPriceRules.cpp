@@ -94,12 +94,11 @@ bool matches(const QString& corpName, const QString& custName, const QString& fi
 
 QString deleteSql(const QString& corpName, const QString& stkNo, const QString& custName)
 {
-    // Every spelling of the company and the store goes: one price row stays.
-    const QString head = QStringLiteral("Delete from xxcode ") + QStringLiteral(" Where ")
-        + OrderRules::nameIsSql(QStringLiteral("Codetype"), corpName) + QStringLiteral("   And Code = ") + Quot(stkNo);
+    const QString head = QStringLiteral("Delete from xxcode ") + QStringLiteral(" Where Codetype = ") + Quot(corpName)
+        + QStringLiteral("   And Code = ") + Quot(stkNo);
     if (custName.trimmed().isEmpty())
         return head + QStringLiteral("   And ( Remark = '' or Remark is null )");
-    return head + QStringLiteral("   And ") + OrderRules::nameIsSql(QStringLiteral("Remark"), custName);
+    return head + QStringLiteral("   And Remark = ") + Quot(custName);
 }
 
 } // namespace SetPriceRules

@@ -201,10 +201,10 @@ private Q_SLOTS:
 
     void texts()
     {
-        QCOMPARE(specialPriceSql(QStringLiteral("O'Neil"), QStringLiteral("S1")),
-                 QStringLiteral(
-                     " Select Code , Dscp , Remark From xxcode  Where lower(codetype) = lower('O''Neil')   and "
-                     "( Remark = '' or remark is null or  lower(Remark) = lower('S1')   ) order by code , remark "));
+        QCOMPARE(
+            specialPriceSql(QStringLiteral("O'Neil"), QStringLiteral("S1")),
+            QStringLiteral(" Select Code , Dscp , Remark From xxcode  Where codetype = 'O''Neil'   and ( Remark = '' "
+                           "or remark is null or  Remark = 'S1'   ) order by code , remark "));
         QCOMPARE(
             catalogueSql(),
             QStringLiteral("Select Code , Dscp , Remark From xxCode  Where Codetype = 'ProdList'  Order by Code "));

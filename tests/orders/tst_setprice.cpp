@@ -130,13 +130,13 @@ private Q_SLOTS:
 
     void texts()
     {
-        QCOMPARE(deleteSql(QStringLiteral("O'Neil"), QStringLiteral("P01"), QStringLiteral("S1")),
-                 QStringLiteral("Delete from xxcode  Where lower(Codetype) = lower('O''Neil')   And Code = 'P01'   And "
-                                "lower(Remark) = lower('S1')"));
+        QCOMPARE(
+            deleteSql(QStringLiteral("O'Neil"), QStringLiteral("P01"), QStringLiteral("S1")),
+            QStringLiteral("Delete from xxcode  Where Codetype = 'O''Neil'   And Code = 'P01'   And Remark = 'S1'"));
         QCOMPARE(
             deleteSql(QStringLiteral("A"), QStringLiteral("P01"), QString()),
-            QStringLiteral("Delete from xxcode  Where lower(Codetype) = lower('A')   And Code = 'P01'   And ( Remark = "
-                           "'' or Remark is null )"));
+            QStringLiteral("Delete from xxcode  Where Codetype = 'A'   And Code = 'P01'   And ( Remark = '' or Remark "
+                           "is null )"));
         QCOMPARE(productPricesSql(QStringLiteral("P01")),
                  QStringLiteral("Select CodeType as CorpName  , Dscp as Price  , Remark as CustName From xxcode  Where "
                                 "Code = 'P01'"));
