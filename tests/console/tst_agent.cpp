@@ -487,14 +487,14 @@ void TestAgentWindow::pageSwitchWhileTheReplyIsShown()
 // dialog: its own event loop, as a modal box's exec runs it) and stays open
 // past the time limit: the rows show as soon as the reply comes, the log
 // row is completed with the reply, and the connection stays. The limit is
-// above any stall of the test, and the box stays open until it has run out.
+// the fixture's, above any stall of the test, and the box stays open until
+// it has run out.
 void TestAgentWindow::replyWhileABoxIsOpen()
 {
     makeWindow();
     QVERIFY(pickStoreAndConnect());
     QVERIFY(m_w->tabPage->switchTo(MainWindow::PageSQL));
-    const int limitMs = 5000;
-    m_w->session->setReplyTimeLimitMs(limitMs);
+    const int limitMs = m_w->session->replyTimeLimitMs();
     QElapsedTimer sinceSent;
     m_agent->script(
         "Select",
