@@ -52,6 +52,20 @@ struct Fixture {
     {
         if (form)
             form->setAttribute(Qt::WA_DeleteOnClose, false);
+        // Whatever the test left of the program's own window goes with the
+        // connection it was made on, however far the test got.
+        if (m_shared) {
+            delete fmQueryBill::instance();
+            FormOpeners::clear();
+        }
+    }
+    // The openers the main window reaches the program's own bill query
+    // window by; they and the window go with the fixture.
+    void useSharedWindow()
+    {
+        m_shared = true;
+        FormOpeners::clear();
+        Billing::registerOpeners();
     }
     DbConnection& conn() { return *env.central(); }
     void exec(const QString& sql) { QVERIFY2(conn().execute(sql), qPrintable(sql)); }
@@ -102,11 +116,13 @@ struct Fixture {
                 return r;
         return -1;
     }
-    // The window shown on its bill list page, listed with a click on "查詢".
+    // The window shown in front on its bill list page (keys go to the
+    // focused control of the active window), listed with a click on "查詢".
     bool showListed()
     {
         form->show();
-        if (!QTest::qWaitForWindowExposed(form.get()))
+        form->activateWindow();
+        if (!QTest::qWaitForWindowActive(form.get()))
             return false;
         auto* tabs = form->tagPage->findChild<QTabBar*>();
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
@@ -155,6 +171,9 @@ struct Fixture {
             out << v.toMap().value(QStringLiteral("custName")).toString();
         return out;
     }
+
+private:
+    bool m_shared = false;
 };
 
 } // namespace
@@ -807,7 +826,7 @@ private Q_SLOTS:
             CellClickIn(soon, g, 2, ColPayAmt);
         else
             ClickIn(soon, f.cmdQuery);
-        QTest::qWait(400);
+        QVERIFY(AwaitClicks());
         QVERIFY(f.isVisible());
         QVERIFY(g->hasRefusedEdit());
         QCOMPARE(f.elaMsg->caption(), QStringLiteral("金額必須為數字"));
@@ -860,7 +879,7 @@ private Q_SLOTS:
         QVERIFY(fx.showListed());
         fx.typeAmount(1, refused);
         QCOMPARE(f.elaMsg->caption(), message);
-        QTest::qWait(20); // a refused editor opens again
+        RunQueuedSteps(); // a refused editor opens again
         if (f.fgList->isEditing()) {
             auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
             QVERIFY(editor && f.fgList->isAncestorOf(editor));
@@ -1146,8 +1165,7 @@ private Q_SLOTS:
     {
         Fixture fx(ScratchDb::SQLite);
         QVERIFY2(fx.ok, qPrintable(fx.env.error()));
-        FormOpeners::clear();
-        Billing::registerOpeners();
+        fx.useSharedWindow();
         QPointer<fmQueryBill> f = fmQueryBill::instance();
         QVERIFY(f);
         f->txtEICorpName->setText(QStringLiteral("大同"));
@@ -1170,16 +1188,13 @@ private Q_SLOTS:
         QVERIFY(f->close());
         QTRY_VERIFY(!f);
         QVERIFY(fmQueryBill::instance()->txtEICorpName->text().isEmpty());
-        delete fmQueryBill::instance();
-        FormOpeners::clear();
     }
 
     void openerAndExport()
     {
         Fixture fx(ScratchDb::SQLite);
         QVERIFY2(fx.ok, qPrintable(fx.env.error()));
-        FormOpeners::clear();
-        Billing::registerOpeners();
+        fx.useSharedWindow();
         QVERIFY(FormOpeners::has(QStringLiteral("fmQueryBill.ShowByCust")));
         fx.bill("大同", "一店", 1000);
         fx.bill("大同", "一店", 2000);
@@ -1210,8 +1225,6 @@ private Q_SLOTS:
         QCOMPARE(asked.args.value("saleNoCol").toInt(), int(ColSaleNo));
         QCOMPARE(asked.args.value("fgList").value<QObject*>(), static_cast<QObject*>(&shown->list()));
         QCOMPARE(shown->elaMsg->caption(), QStringLiteral("not available yet"));
-        delete shown;
-        FormOpeners::clear();
     }
 };
 

@@ -441,15 +441,15 @@ void TestAgentWindow::connectionLostDuringWait()
     QVERIFY(m_w->tabPage->switchTo(MainWindow::PageSQL));
     m_agent->script("Select", TestAgent::close(50));
     m_w->console->txtSQL()->setText("select * from Cust");
-    QElapsedTimer t;
-    t.start();
     QTest::mouseClick(m_w->console->cmdQryDB(), Qt::LeftButton);
-    QVERIFY(t.elapsed() < 5000);
     QVERIFY(!m_w->session->busy());
     GridModel& log = *m_w->page6()->fgLog->grid();
     QCOMPARE(log.rows(), 2);
     QCOMPARE(log.textMatrix(1, CommandLog::ColStatus), QString("Failure"));
     QVERIFY(!log.textMatrix(1, CommandLog::ColMessage).isEmpty());
+    // The drop ended the wait, not its time limit.
+    QVERIFY2(!log.textMatrix(1, CommandLog::ColMessage).contains(u("逾時")),
+             qPrintable(log.textMatrix(1, CommandLog::ColMessage)));
     QVERIFY(!m_w->page0->shpError->isHidden());
     QVERIFY(m_w->page0->shpGo->isHidden());
     QVERIFY(m_w->console->cmdQryDB()->isVisible());
@@ -486,13 +486,16 @@ void TestAgentWindow::pageSwitchWhileTheReplyIsShown()
 // A box opens while a command waits (another page's message, a file
 // dialog: its own event loop, as a modal box's exec runs it) and stays open
 // past the time limit: the rows show as soon as the reply comes, the log
-// row is completed with the reply, and the connection stays.
+// row is completed with the reply, and the connection stays. The limit is
+// the fixture's, above any stall of the test, and the box stays open until
+// it has run out.
 void TestAgentWindow::replyWhileABoxIsOpen()
 {
     makeWindow();
     QVERIFY(pickStoreAndConnect());
     QVERIFY(m_w->tabPage->switchTo(MainWindow::PageSQL));
-    m_w->session->setReplyTimeLimitMs(400);
+    const int limitMs = m_w->session->replyTimeLimitMs();
+    QElapsedTimer sinceSent;
     m_agent->script(
         "Select",
         TestAgent::reply(
@@ -505,13 +508,21 @@ void TestAgentWindow::replyWhileABoxIsOpen()
             return;
         QTimer::singleShot(0, m_w, [&] {
             QEventLoop box;
-            QTimer::singleShot(1200, &box, &QEventLoop::quit);
+            QTimer watch;
+            connect(&watch, &QTimer::timeout, &box, [&] {
+                if (m_w->fgSQL->rows() == 3 && sinceSent.elapsed() > limitMs + 250)
+                    box.quit();
+            });
+            watch.start(10);
+            // Only against a test that would hang; far above any stall.
+            QTimer::singleShot(60000, &box, &QEventLoop::quit);
             box.exec();
             rowsInBox = m_w->fgSQL->rows();
             captionInBox = m_w->elaMsg->caption();
         });
     });
     m_w->console->txtSQL()->setText("select name from T");
+    sinceSent.start();
     QTest::mouseClick(m_w->console->cmdQryDB(), Qt::LeftButton);
     QCOMPARE(rowsInBox, 3);
     QCOMPARE(captionInBox, u("資料筆數：2"));
@@ -573,12 +584,11 @@ void TestAgentWindow::operatorSeesTheConnection()
         m_agent->closeClient();
         QTRY_VERIFY(!m_w->page0->shpError->isHidden());
     }
-    QElapsedTimer t;
-    t.start();
     QTest::mouseClick(m_w->console->cmdQryDB(), Qt::LeftButton);
-    QVERIFY(t.elapsed() < 5000);
     QVERIFY(!m_w->session->busy());
 
+    // What ended the wait is the one the status line names (only "silent"
+    // runs into the time limit).
     GridModel& log = *m_w->page6()->fgLog->grid();
     if (how == "gone") {
         QCOMPARE(log.rows(), logRows); // nothing left, nothing logged

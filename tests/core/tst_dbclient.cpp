@@ -4,8 +4,12 @@
 #include "core/SqlScript.h"
 #include "TestDb.h"
 
-#include <QElapsedTimer>
 #include <QTest>
+
+namespace {
+// PostgreSQL's code for a statement the server cancelled, as its time-out does.
+constexpr long kQueryCanceled = 57014;
+}
 
 // What the program relies on of the database client, on both databases the
 // tests use: the round trip, scripts, time-outs, the prepared one-parameter
@@ -270,6 +274,9 @@ private Q_SLOTS:
         QVERIFY(rs.eof());
     }
 
+    // The server ends a statement that runs past the time-out and says so;
+    // the statement sleeps far longer than the time-out, so only the
+    // time-out can end it, whatever the test process is doing meanwhile.
     void commandTimeout()
     {
         TOV_REQUIRE_PG();
@@ -278,12 +285,9 @@ private Q_SLOTS:
         auto c = db.connect();
         c->setCommandTimeout(1);
         Err().clear();
-        QElapsedTimer t;
-        t.start();
-        QVERIFY(!c->execute(QStringLiteral("SELECT pg_sleep(3)")));
-        QVERIFY(t.elapsed() < 2800);
-        QVERIFY(Err().number != 0);
-        QVERIFY(!Err().description.isEmpty());
+        QVERIFY(!c->execute(QStringLiteral("SELECT pg_sleep(60)")));
+        QCOMPARE(Err().number, kQueryCanceled);
+        QVERIFY2(Err().description.contains(QStringLiteral("statement timeout")), qPrintable(Err().description));
         c->setCommandTimeout(0);
         QVERIFY(c->execute(QStringLiteral("SELECT pg_sleep(1.2)")));
 
@@ -292,7 +296,10 @@ private Q_SLOTS:
         d.setConnectionString(db.connText());
         d.setCommandTimeout(1);
         QVERIFY(d.open());
-        QVERIFY(!d.execute(QStringLiteral("SELECT pg_sleep(3)")));
+        Err().clear();
+        QVERIFY(!d.execute(QStringLiteral("SELECT pg_sleep(60)")));
+        QCOMPARE(Err().number, kQueryCanceled);
+        QVERIFY2(Err().description.contains(QStringLiteral("statement timeout")), qPrintable(Err().description));
     }
 
     void failuresCarryNumberAndText()

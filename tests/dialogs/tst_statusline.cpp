@@ -9,8 +9,9 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -86,7 +87,8 @@ private Q_SLOTS:
     // The message shows with a full gauge and two beeps, and the caller goes
     // on at once: nothing the window system queued meanwhile (a click that
     // closes the window) runs in the middle of the step that shows it. The
-    // gauge empties a moment later.
+    // gauge empties a moment later, from a timer still running when the
+    // caller goes on (not waited out in the call).
     void messageFlashesWithoutWaiting()
     {
         ScriptedUi ui;
@@ -97,7 +99,8 @@ private Q_SLOTS:
         QElapsedTimer t;
         t.start();
         DispElaMsg(panel, QStringLiteral("存檔完成"));
-        QVERIFY(t.elapsed() < 150);
+        const auto* flash = panel.findChild<QTimer*>(QStringLiteral("flash"));
+        QVERIFY(flash && flash->isActive());
         QVERIFY(!ranInside);
         QCOMPARE(panel.caption(), QStringLiteral("存檔完成"));
         QCOMPARE(panel.floodPercent(), 100);
@@ -108,18 +111,24 @@ private Q_SLOTS:
         QCOMPARE(panel.caption(), QStringLiteral("存檔完成"));
     }
 
-    // A second message while the gauge is full keeps it full its own while.
+    // A second message while the gauge is full keeps it full its own while:
+    // the gauge empties a full flash after the second message, not what was
+    // left of the first one's. The first flash is left to run for a while
+    // without the event loop turning, so it cannot end before the second
+    // message however long the test is stopped.
     void secondMessageFlashesItsOwnWhile()
     {
         ScriptedUi ui;
         ElasticPanel panel;
         panel.show();
         DispElaMsg(panel, QStringLiteral("必需為數字"));
-        QTest::qWait(120);
+        QThread::msleep(120);
+        QElapsedTimer second;
+        second.start();
         DispElaMsg(panel, kLater);
-        QTest::qWait(120);
         QCOMPARE(panel.floodPercent(), 100);
         QTRY_COMPARE(panel.floodPercent(), 0);
+        QVERIFY(second.elapsed() >= 190);
         QCOMPARE(panel.caption(), kLater);
     }
 

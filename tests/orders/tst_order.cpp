@@ -786,9 +786,11 @@ private Q_SLOTS:
 
     // Two consoles save the day's reserved number at the same moment on a
     // shared server: the first is held between its check of the number and
-    // its insert (a trigger that sleeps for its session alone) while the
-    // second saves. The second waits for the first and takes the next number,
-    // also where the server starts its transactions at repeatable read.
+    // its insert (a trigger that stops its session alone at a lock the test
+    // holds) while the second saves. The second waits for the first and takes
+    // the next number, also where the server starts its transactions at
+    // repeatable read. The first goes on once the second waits, not after a
+    // time: a stalled test still sees the same order.
     void twoSavesAtOnceOneNumber_data()
     {
         QTest::addColumn<QString>("isolation");
@@ -807,7 +809,8 @@ private Q_SLOTS:
         f.catalogue();
         QVERIFY(f.conn->execute(QStringLiteral(
             "CREATE FUNCTION hold_insert() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
-            "IF current_setting('tov.hold', true) = 'on' THEN PERFORM pg_sleep(2); END IF; RETURN NEW; END $$")));
+            "IF current_setting('tov.hold', true) = 'on' THEN PERFORM pg_advisory_xact_lock_shared(76, 4); END IF; "
+            "RETURN NEW; END $$")));
         QVERIFY(f.conn->execute(QStringLiteral(
             "CREATE TRIGGER hold_insert BEFORE INSERT ON PM_H FOR EACH ROW EXECUTE FUNCTION hold_insert()")));
         const QString day = dayKeyToday();
@@ -829,6 +832,12 @@ private Q_SLOTS:
                     t.join();
             }
         } console1;
+        // The lock console 1 stops at in its insert, held by a session of the
+        // test until console 2 waits as well (console 1 waiting at it is the
+        // first). Made after console 1's thread, so it lets go before the join.
+        HeldTransaction gate(m_env->centralConnText(), {QStringLiteral("SELECT pg_advisory_xact_lock(76, 4)")}, 2);
+        QTRY_VERIFY_WITH_TIMEOUT(gate.held() || gate.done(), 30000);
+        QVERIFY2(gate.held(), qPrintable(gate.error()));
         console1.t = std::thread([&first, connText, number, day] {
             DbConnection conn;
             conn.setConnectionString(connText);
@@ -852,16 +861,18 @@ private Q_SLOTS:
             }
             conn.close();
         });
-        // Console 1 has checked its number and sleeps in its insert.
-        QTRY_COMPARE_WITH_TIMEOUT(
-            f.one(QStringLiteral(
-                "SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() AND wait_event = 'PgSleep'")),
-            QStringLiteral("1"), 10000);
+        // Console 1 has checked its number and waits at the gate in its insert.
+        QTRY_COMPARE_WITH_TIMEOUT(f.one(QStringLiteral("SELECT COUNT(*) FROM pg_locks l JOIN pg_database d ON d.oid = "
+                                                       "l.database WHERE d.datname = current_database() AND "
+                                                       "l.locktype = 'advisory' AND l.classid = 76 AND l.objid = 4 "
+                                                       "AND NOT l.granted")),
+                                  QStringLiteral("1"), 30000);
 
         fmOrder console2(*f.conn);
         console2.loadNew(QStringLiteral("B"), QString(), QString(), QString());
         typeQty(console2, 12, QStringLiteral("10")); // 1,200: above the limit, no question
         console2.cmdAddNew_Click();
+        QVERIFY2(gate.finish(), qPrintable(gate.error()));
         console1.t.join();
         QVERIFY(first.opened);
         QVERIFY(first.saved);

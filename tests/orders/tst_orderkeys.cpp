@@ -466,7 +466,7 @@ private Q_SLOTS:
             CellDoubleClickIn(soon, form.fgList, 3, ColQty);
         else
             CellClickIn(soon, form.fgList, 3, ColQty);
-        QTest::qWait(400);
+        QVERIFY(AwaitClicks());
         QVERIFY(form.isVisible());
         QVERIFY(!form.elaMsg->caption().isEmpty());
         QVERIFY(form.fgList->hasRefusedEdit());

@@ -315,7 +315,9 @@ void TestSession::mergedFramesKeepTheReply()
 
 // A box or dialog runs an event loop of its own (a modal box's exec) while
 // a command waits: the reply is read in that loop as soon as it comes, and
-// the time limit, shorter than the box stays open, does not undo it.
+// the time limit, which runs out while the box is still open, does not undo
+// it. The limit is the fixture's, above any stall of the test, and the box
+// stays open until the limit has run out, however late that is.
 void TestSession::replyDuringABox_data()
 {
     QTest::addColumn<QString>("box"); // what opens it
@@ -334,7 +336,7 @@ void TestSession::replyDuringABox()
     QFETCH(bool, succeeds);
     QFETCH(bool, ownRequest);
     QVERIFY(connectSession());
-    m_s->setReplyTimeLimitMs(500);
+    const int limitMs = m_s->replyTimeLimitMs();
     const QByteArray reply = succeeds
         ? TestAgent::frame("Select", "00", 2, TestAgent::recordSet({"name"}, {{u("甲")}, {u("乙")}}, kSep))
         : TestAgent::frame("Select", "01", 0, u("語法錯誤"));
@@ -350,8 +352,11 @@ void TestSession::replyDuringABox()
     }
     m_agent->script("Select", action);
 
-    // The box: its own loop for 2.5 s, five times the limit; it notes
-    // when the reply had been read and what the session showed then.
+    // The box: its own loop, open until the reply has been read and the
+    // time limit has run out, and for more than a second after the reply (so
+    // its closing falls in a later second than the reply); it notes when the
+    // reply had been read and what the session showed then.
+    QElapsedTimer sinceSent, sinceRead;
     bool opened = false;
     bool repliedInBox = false, connectedAtClose = false;
     int rowsAtClose = -1;
@@ -366,10 +371,14 @@ void TestSession::replyDuringABox()
             if (!repliedInBox && !m_s->awaitingReply()) {
                 repliedInBox = true;
                 readAt = CommandLog::TimeText();
+                sinceRead.start();
             }
+            if (repliedInBox && sinceRead.elapsed() > 1100 && sinceSent.elapsed() > limitMs + 250)
+                loop.quit();
         });
         watch.start(10);
-        QTimer::singleShot(2500, &loop, &QEventLoop::quit);
+        // Only against a test that would hang; far above any stall.
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
         loop.exec();
         rowsAtClose = m_sql->rows();
         connectedAtClose = m_s->connected();
@@ -385,6 +394,7 @@ void TestSession::replyDuringABox()
     }
     QString sql = "select name from T";
     AgentStatus own;
+    sinceSent.start();
     if (ownRequest) {
         own = m_s->sendAndWait("Select", "01", sql);
         QCOMPARE(own.ok(), succeeds);
@@ -410,28 +420,31 @@ void TestSession::replyDuringABox()
         replyTime = m_log->textMatrix(1, CommandLog::ColReplyTime);
     }
     QVERIFY(!logFileText().contains(u("逾時")));
-    // The reply time is when the reply came, not when the box closed.
+    // The reply time is when the reply came, not when the box closed: no
+    // later than the box saw the reply read, a second or more before it closed.
     const QTime replied = QTime::fromString(replyTime, "HH:mm:ss");
     const QTime seen = QTime::fromString(readAt, "HH:mm:ss");
     QVERIFY2(replied.isValid() && seen.isValid(), qPrintable(replyTime));
-    QVERIFY2(qAbs(replied.secsTo(seen)) <= 1, qPrintable(readAt));
+    QVERIFY2(replied <= seen, qPrintable(replyTime + " > " + readAt));
     // The connection serves the next command.
     QVERIFY(m_s->execWithStatus("select name from Cust order by amt", "01").ok());
     QCOMPARE(m_sql->textMatrix(1, 0), u("測試店"));
 }
 
+// The dropped connection ends the wait, not its time limit (a minute, far
+// above any stall of the test, so only the drop can end it in time).
 void TestSession::disconnectDuringWait()
 {
     QVERIFY(connectSession());
+    m_s->setReplyTimeLimitMs(60000);
     m_agent->script("Select", TestAgent::close(50));
-    QElapsedTimer t;
-    t.start();
     QString sql = "select * from Cust";
     QVERIFY(!m_s->ExecSQL(sql));
-    QVERIFY(t.elapsed() < 3000);
+    QVERIFY2(!m_s->retMsg().contains(u("逾時")), qPrintable(m_s->retMsg()));
     QCOMPARE(m_s->lamp(), Lamp::Error);
     QCOMPARE(m_log->textMatrix(1, CommandLog::ColStatus), QString("Failure"));
     QVERIFY(!m_log->textMatrix(1, CommandLog::ColMessage).isEmpty());
+    QVERIFY(!m_log->textMatrix(1, CommandLog::ColMessage).contains(u("逾時")));
     QVERIFY(logFileText().contains("WinsockERROR"));
     QVERIFY(!m_s->busy());
 }
@@ -453,6 +466,8 @@ void TestSession::writeToADroppedConnection()
     QVERIFY(logFileText().contains("WinsockERROR"));
 }
 
+// The limit set ends the wait: not before it, and it is the one the
+// message names (the fixture's own is 5 s).
 void TestSession::timeLimit()
 {
     QVERIFY(connectSession());
@@ -463,8 +478,7 @@ void TestSession::timeLimit()
     QString sql = "select * from Cust";
     QVERIFY(!m_s->ExecSQL(sql));
     QVERIFY(t.elapsed() >= 250);
-    QVERIFY(t.elapsed() < 3000);
-    QVERIFY(m_s->retMsg().contains(u("逾時")));
+    QVERIFY2(m_s->retMsg().contains(u("逾時(1秒)")), qPrintable(m_s->retMsg()));
     QCOMPARE(m_s->lamp(), Lamp::Error);
     QVERIFY(!m_s->connected()); // a late reply cannot be taken for the next command's
     QCOMPARE(m_log->textMatrix(1, CommandLog::ColStatus), QString("Failure"));
@@ -499,17 +513,15 @@ void TestSession::quitDuringWait()
     });
     QTimer::singleShot(50, QCoreApplication::instance(),
                        [] { QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit)); });
-    QElapsedTimer t;
-    t.start();
     QString sql = "select * from Cust";
     QVERIFY(!m_s->ExecSQL(sql));
-    QVERIFY(t.elapsed() < 3000);
+    QVERIFY2(!m_s->retMsg().contains(u("逾時")), qPrintable(m_s->retMsg()));
     QVERIFY(AgentSession::quitRequested());
     QCOMPARE(m_log->textMatrix(1, CommandLog::ColStatus), QString("Failure"));
-    t.restart();
+    QVERIFY(!m_log->textMatrix(1, CommandLog::ColMessage).contains(u("逾時")));
     const AgentStatus next = m_s->execWithStatus("Select * from Cust", "00");
     QVERIFY(!next.ok());
-    QVERIFY(t.elapsed() < 3000);
+    QVERIFY2(!next.message.contains(u("逾時")), qPrintable(next.message));
 }
 
 void TestSession::agentStops()
@@ -527,15 +539,16 @@ void TestSession::agentStops()
     QCOMPARE(m_log->textMatrix(1, CommandLog::ColStatus), QString("Failure"));
 }
 
+// A frame too short to be a reply ends the wait, not the time limit (a
+// minute, far above any stall of the test).
 void TestSession::shortFrame()
 {
     QVERIFY(connectSession());
+    m_s->setReplyTimeLimitMs(60000);
     m_agent->script("Select", TestAgent::reply(QByteArray("    Sel\x03")));
-    QElapsedTimer t;
-    t.start();
     QString sql = "select * from Cust";
     QVERIFY(!m_s->ExecSQL(sql));
-    QVERIFY(t.elapsed() < 3000);
+    QVERIFY2(!m_s->retMsg().contains(u("逾時")), qPrintable(m_s->retMsg()));
     QCOMPARE(messages().last().first, Kind::CriticalBox);
     QVERIFY(messages().last().second.contains(u("不完整")));
 }
@@ -606,22 +619,21 @@ void TestSession::commandWhileAFrameIsHandled()
     // handled (the message panel turns the event loop): its reply must be
     // read at once, not left until the time limit.
     QVERIFY(connectSession());
-    bool started = false, result = false;
-    qint64 took = -1;
+    // The time limit is a minute, far above any stall of the test: a
+    // reply left until then would fail the command.
+    m_s->setReplyTimeLimitMs(60000);
+    bool started = false, ran = false, result = false;
     connect(m_s, &AgentSession::message, this, [&](AgentSession::MessageKind, const QString& text) {
         if (started || text != u("連線正常"))
             return;
         started = true;
-        QElapsedTimer t;
-        t.start();
         QString sql = "select name from Cust order by amt";
         result = m_s->ExecSQL(sql);
-        took = t.elapsed();
+        ran = true;
     });
     m_agent->sendRaw(TestAgent::frame("ECHOSV"));
-    QTRY_VERIFY(took >= 0);
-    QVERIFY(result);
-    QVERIFY(took < 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(ran, 30000);
+    QVERIFY2(result, qPrintable(m_s->retMsg()));
     QCOMPARE(m_sql->textMatrix(1, 0), u("測試店"));
     QVERIFY(!m_s->busy());
 }
@@ -700,7 +712,7 @@ void TestSession::freshBufferPerConnection()
 {
     QVERIFY(connectSession());
     m_agent->sendRaw(QByteArray("    Select00000001")); // a frame cut off by the close
-    QTest::qWait(100);
+    QTRY_VERIFY(m_s->pendingBytes() > 0);
     m_s->cmdClose_Click();
     QCOMPARE(m_s->lamp(), Lamp::Error);
     QVERIFY(connectSession()); // the next login reads cleanly
@@ -769,11 +781,9 @@ void TestSession::oversizedReplyClosesTheConnection()
     for (int i = 0; i < 300; ++i)
         flood.writes.append(megabyte); // one buffer shared by every write
     m_agent->script("Select", flood);
-    QElapsedTimer t;
-    t.start();
+    m_s->setReplyTimeLimitMs(60000); // far above any stall: the size ends the wait
     QString sql = "select * from Cust";
     QVERIFY(!m_s->ExecSQL(sql));
-    QVERIFY(t.elapsed() < 4000); // not the time limit: the size ended the wait
     QVERIFY2(m_s->retMsg().contains(u("4MB")), qPrintable(m_s->retMsg()));
     QCOMPARE(m_log->textMatrix(1, CommandLog::ColStatus), QString("Failure"));
     QCOMPARE(m_s->lamp(), Lamp::Error);

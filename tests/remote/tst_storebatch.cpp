@@ -161,6 +161,9 @@ void TestStoreBatch::threeStores()
     m_agent->script("SERVER", TestAgent::reply(TestAgent::frame("SERVER", "00", 3)));
 
     StoreBatchRun run(*m_s, *m_list);
+    // The login wait's limit is far above the bound below, which is far
+    // above any stall of the test: only the refusal ends the wait in time.
+    run.setLoginWaitMs(120000);
     StoreBatchRun::Script script;
     script.statements = {"select * from Sale where x > 0 ", "update Sale set x = 1 "};
     script.dataFolder = folder;
@@ -169,7 +172,7 @@ void TestStoreBatch::threeStores()
     QElapsedTimer t;
     t.start();
     QVERIFY(run.run(script));
-    QVERIFY2(t.elapsed() < 8000, "a refused connection ends the login wait at once");
+    QVERIFY2(t.elapsed() < 60000, "a refused connection ends the login wait at once");
 
     QCOMPARE(status(1, ColIP), QString("NO IP.."));
     QCOMPARE(status(1), QString());

@@ -14,6 +14,7 @@
 #include "service/CustNoteSql.h"
 #include "service/fmCustNote.h"
 #include "ActingUi.h"
+#include "QueuedClicks.h"
 #include "ScriptedUi.h"
 #include "TestDb.h"
 #include "TestEnv.h"
@@ -299,7 +300,7 @@ private Q_SLOTS:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QTest::qWait(100);
+        RunQueuedSteps();
 
         QVERIFY(form.isVisible());
         QVERIFY(!g->isEditing());

@@ -1260,7 +1260,7 @@ private Q_SLOTS:
             CellClickIn(soon, form.fgList, l3, P::ColShipQty);
         else
             ClickIn(soon, form.cmdQry);
-        QTest::qWait(400);
+        QVERIFY(AwaitClicks());
         QVERIFY(form.isVisible());
         QVERIFY(form.fgList->hasRefusedEdit());
         QCOMPARE(g.textMatrix(l1, P::ColShipQty), first);

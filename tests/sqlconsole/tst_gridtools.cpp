@@ -693,7 +693,7 @@ void TestGridTools::clicksQueuedDuringARefusal()
         CellClickIn(soon, grid, 2, 1);
     else
         ClickIn(soon, f->cmdCancel);
-    QTest::qWait(400);
+    QVERIFY(AwaitClicks());
     QCOMPARE(grid->textMatrix(1, 1), QStringLiteral("5"));
     QCOMPARE(grid->textMatrix(2, 1), QStringLiteral("A"));
     if (click == "cancel") {

@@ -2,6 +2,7 @@
 // execute path, script files, settings, the table list's requests and the
 // macro editor.
 #include "FakeSender.h"
+#include "QueuedClicks.h"
 #include "ScriptedUi.h"
 #include "app/Cp950.h"
 #include "app/Globals.h"
@@ -483,7 +484,7 @@ void TestWidgets::macroEditorEdits()
     editCell(dlg, 1, 0, "T4");
     QCOMPARE(dlg.statusText(), QString("巨集名稱錯誤，要使用中括號"));
     QCOMPARE(dlg.fgList->item(1, 0)->text(), QString("[T3]"));
-    QTest::qWait(20); // the refused edit opens again on the typed text
+    RunQueuedSteps(); // the refused edit opens again on the typed text
     QLineEdit* editor = openEditor(dlg);
     QVERIFY(editor);
     QCOMPARE(editor->text(), QString("T4"));
@@ -547,7 +548,7 @@ static void typeIntoCell(fmSetMacro& dlg, int row, int col, const QString& text)
     QTest::keyClicks(dlg.fgList, text.left(1));
     QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QTest::qWait(20);
+    RunQueuedSteps();
 }
 
 // A new macro typed as the operator does, each cell taken with Enter: every
@@ -594,7 +595,7 @@ void TestWidgets::macroEditorNameRefusedOnTab()
     QTest::keyClicks(dlg.fgList, "t");
     QTest::keyClicks(QApplication::focusWidget(), "9");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QTest::qWait(20);
+    RunQueuedSteps();
     QCOMPARE(dlg.statusText(), QString("巨集名稱錯誤，要使用中括號"));
     QCOMPARE(dlg.fgList->item(0, 0)->text(), QString("[T1]"));
     QCOMPARE(dlg.fgList->item(0, 1)->text(), QString("select 1"));
@@ -630,7 +631,7 @@ void TestWidgets::macroEditorOkWaitsForARefusedName()
 
     dlg.elaMsg->clear();
     QTest::mouseClick(dlg.cmdOK, Qt::LeftButton);
-    QTest::qWait(20);
+    RunQueuedSteps();
     QVERIFY(dlg.isVisible());
     QCOMPARE(dlg.result(), int(QDialog::Rejected));
     QCOMPARE(dlg.statusText(), QString("巨集名稱錯誤，要使用中括號"));
@@ -648,7 +649,7 @@ void TestWidgets::macroEditorOkWaitsForARefusedName()
     } else {
         QTest::keyClick(editor, Qt::Key_Escape);
     }
-    QTest::qWait(20);
+    RunQueuedSteps();
     QVERIFY(dlg.isVisible());
     QTest::mouseClick(dlg.cmdOK, Qt::LeftButton);
     QCOMPARE(dlg.result(), int(QDialog::Accepted));

@@ -7,27 +7,19 @@
 #include <QTest>
 #include <QWidget>
 
-namespace {
-void runQueued()
-{
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-}
-} // namespace
-
 void ClickApart(QWidget* control)
 {
     QTest::mousePress(control, Qt::LeftButton);
-    runQueued();
+    RunQueuedSteps();
     QTest::mouseRelease(control, Qt::LeftButton);
-    runQueued();
+    RunQueuedSteps();
 }
 
 void ClickAwayFromEdit(FlexGrid* grid, QWidget* control, bool enter)
 {
     if (enter) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        runQueued();
+        RunQueuedSteps();
         QVERIFY(grid->hasRefusedEdit());
     }
     QVERIFY(grid->isEditing());

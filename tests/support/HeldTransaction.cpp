@@ -7,25 +7,25 @@
 #include <QDeadlineTimer>
 #include <QThread>
 
-HeldTransaction::HeldTransaction(const QString& connText, const QStringList& statements)
-    : m_thread([this, connText, statements] { run(connText, statements); })
+HeldTransaction::HeldTransaction(const QString& connText, const QStringList& statements, int waiters)
+    : m_thread([this, connText, statements, waiters] { run(connText, statements, waiters); })
 {
 }
 
 HeldTransaction::~HeldTransaction()
 {
-    if (m_thread.joinable())
-        m_thread.join();
+    finish();
 }
 
 bool HeldTransaction::finish()
 {
+    m_letGo = true;
     if (m_thread.joinable())
         m_thread.join();
     return m_committed;
 }
 
-void HeldTransaction::run(const QString& connText, const QStringList& statements)
+void HeldTransaction::run(const QString& connText, const QStringList& statements, int waiters)
 {
     {
         DbConnection holder, watcher;
@@ -46,11 +46,20 @@ void HeldTransaction::run(const QString& connText, const QStringList& statements
                 // time; the holder's transaction would keep its first view.
                 const QString waiting = QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = "
                                                        "current_database() AND wait_event_type = 'Lock'");
-                for (QDeadlineTimer deadline(20000); !deadline.hasExpired(); QThread::msleep(20))
-                    if (TestDb::firstText(watcher, waiting) != QLatin1String("0"))
+                // The cap only keeps a test whose step waits unseen from
+                // hanging; it is far above any stall of a loaded machine.
+                for (QDeadlineTimer cap(120000); !m_letGo && !cap.hasExpired(); QThread::msleep(20)) {
+                    bool number = false;
+                    const int seen = TestDb::firstText(watcher, waiting).toInt(&number);
+                    if (!number) {
+                        m_error = QStringLiteral("the waiting sessions cannot be seen: ") + Err().description;
                         break;
-                m_committed = holder.commit();
-                if (!m_committed)
+                    }
+                    if (seen >= waiters)
+                        break;
+                }
+                m_committed = holder.commit() && m_error.isEmpty();
+                if (m_error.isEmpty() && !m_committed)
                     m_error = Err().description;
             } else {
                 holder.rollback();

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -41,13 +42,26 @@ void deliver(QWidget* widget, Step step, const QPoint& at)
     }
 }
 
+// The presses, releases and close boxes asked for and not yet handed over.
+int s_pending = 0;
+
+// Counts one step from when it is asked for until what runs it is gone:
+// run, or dropped with the widget it was for.
+struct Pending {
+    Pending() { ++s_pending; }
+    ~Pending() { --s_pending; }
+    Pending(const Pending&) = delete;
+    Pending& operator=(const Pending&) = delete;
+};
+
 // Runs what a click does: from the queue of posted events, or ms from now.
 void later(int ms, QWidget* widget, std::function<void()> what)
 {
+    auto step = [pending = std::make_shared<Pending>(), what = std::move(what)] { what(); };
     if (ms < 0)
-        QMetaObject::invokeMethod(widget, std::move(what), Qt::QueuedConnection);
+        QMetaObject::invokeMethod(widget, std::move(step), Qt::QueuedConnection);
     else
-        QTimer::singleShot(ms, widget, std::move(what));
+        QTimer::singleShot(ms, widget, std::move(step));
 }
 
 // Each press and each release comes as an event of its own: what the press
@@ -143,4 +157,17 @@ void CellDoubleClickIn(int ms, FlexGrid* grid, int gridRow, int col)
 void CloseBoxIn(int ms, QWidget* window)
 {
     closeBox(ms, window);
+}
+
+void RunQueuedSteps()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+bool AwaitClicks(int capMs)
+{
+    const bool came = QTest::qWaitFor([] { return s_pending == 0; }, capMs);
+    RunQueuedSteps(); // what the last of them set off
+    return came;
 }

@@ -30,3 +30,15 @@ void ClickIn(int ms, QWidget* widget, QPoint at = QPoint());
 void CellClickIn(int ms, FlexGrid* grid, int gridRow, int col);
 void CellDoubleClickIn(int ms, FlexGrid* grid, int gridRow, int col);
 void CloseBoxIn(int ms, QWidget* window);
+
+// Runs the steps the program queued for the next turns of the event loop
+// (the commit of an edit, an editor a refusal opens again), without waiting
+// for any time to pass, so a stalled test runs the same steps.
+void RunQueuedSteps();
+
+// Turns the event loop until every click asked for above has been handed
+// over (or dropped with its widget), then once more for the steps they
+// queued: a test reads the window after its clicks by this, not after a
+// time, which a stalled test could outlast with clicks still to come.
+// False when they have not all come within the cap (far above any stall).
+bool AwaitClicks(int capMs = 60000);
