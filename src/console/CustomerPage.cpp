@@ -208,8 +208,10 @@ bool CustomerPage::CheckCust(const QString& company, const QString& store)
 
 void CustomerPage::JumpToCust(const QString& company, const QString& store)
 {
+    // The names come from another window's boxes: the company and the store
+    // are found in whatever letter case the register holds them.
     GridModel& corp = *fgCorp->grid();
-    const int row = corp.rows() > 1 ? corp.findRow(company, 0, 1) : -1;
+    const int row = corp.rows() > 1 ? corp.findName(company, 0, 1) : -1;
     if (row < 1)
         return;
     const int before = fgCorp->row();
@@ -217,10 +219,10 @@ void CustomerPage::JumpToCust(const QString& company, const QString& store)
     fgCorp->setTopRow(row);
     // The row change reloads the stores; when the company was current
     // already the store grid keeps what it shows, unless it shows another list.
-    if (before == row && fgIP->grid()->tag() != company.trimmed())
+    if (before == row && !SameName(fgIP->grid()->tag(), company.trimmed()))
         GetCustList(company.trimmed(), QString());
     GridModel& ip = *fgIP->grid();
-    const int srow = ip.rows() > 1 ? ip.findRow(store, ColCustName, 1) : -1;
+    const int srow = ip.rows() > 1 ? ip.findName(store, ColCustName, 1) : -1;
     if (srow >= 1) {
         fgIP->setRow(srow);
         fgIP->setTopRow(srow);
@@ -246,7 +248,7 @@ void CustomerPage::fgCorp_Click()
         return;
     }
     const QString corp = fgCorp->textMatrix(r, 0).trimmed();
-    if (fgIP->grid()->tag() != corp)
+    if (!SameName(fgIP->grid()->tag(), corp))
         GetCustList(corp, QString());
 }
 

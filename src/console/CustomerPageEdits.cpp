@@ -10,6 +10,7 @@
 #include "console/StoreList.h"
 #include "console/StoreRegister.h"
 #include "core/AskInput.h"
+#include "core/CurrentStore.h"
 #include "core/GridModel.h"
 #include "core/Ui.h"
 #include "dialogs/FlexGrid.h"
@@ -45,7 +46,8 @@ bool isDataRow(const GridModel& g, int row)
 }
 
 // The company whose stores the store grid lists: the one it was loaded
-// for, else the one every listed store belongs to; "" for none.
+// for, else the one every listed store belongs to, in whatever letter case
+// each store holds it; "" for none.
 QString listedCompany(const GridModel& ip)
 {
     if (!ip.tag().isEmpty())
@@ -53,7 +55,7 @@ QString listedCompany(const GridModel& ip)
     QString corp;
     for (int r = ip.fixedRows(); r < ip.rows(); ++r) {
         const QString c = ip.textMatrix(r, ColCorpName).trimmed();
-        if (r > ip.fixedRows() && c != corp)
+        if (r > ip.fixedRows() && !SameName(c, corp))
             return QString();
         corp = c;
     }
@@ -108,10 +110,10 @@ void CustomerPage::highlightListedCompany()
     const GridModel& corp = *fgCorp->grid();
     int row = -1;
     if (!company.isEmpty()) {
-        if (isDataRow(corp, fgCorp->row()) && corp.textMatrix(fgCorp->row(), 0).trimmed() == company)
+        if (isDataRow(corp, fgCorp->row()) && SameName(corp.textMatrix(fgCorp->row(), 0).trimmed(), company))
             return;
         for (int r = corp.fixedRows(); r < corp.rows() && row < 0; ++r)
-            if (corp.textMatrix(r, 0).trimmed() == company)
+            if (SameName(corp.textMatrix(r, 0).trimmed(), company))
                 row = r;
     }
     // Quietly: the row change would list every store of the company in
@@ -158,8 +160,8 @@ void CustomerPage::cmdAddStore_Click()
         return;
     const QString company = a.values.value(QStringLiteral("company")).toString();
     const QString stored = a.values.value(QStringLiteral("storedCompany")).toString();
-    // The company is stored as typed: its row is the one of that name, else
-    // the first one that differs from it in letter case only.
+    // The company comes back upper-cased and is stored as typed: its row is
+    // the one spelled as stored, else the one of that name in other letters.
     const auto findRow = [&corp, &company, &stored]() {
         if (corp.rows() <= 1)
             return -1;
@@ -168,10 +170,7 @@ void CustomerPage::cmdAddStore_Click()
             if (exact >= 1)
                 return exact;
         }
-        for (int r = 1; r < corp.rows(); ++r)
-            if (corp.textMatrix(r, 0).compare(company, Qt::CaseInsensitive) == 0)
-                return r;
-        return -1;
+        return corp.findName(company, 0, 1);
     };
     int row = -1;
     if (corp.rows() > 1) {

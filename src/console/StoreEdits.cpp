@@ -5,6 +5,7 @@
 #include "console/RegisterEdits.h"
 #include "console/StoreList.h"
 #include "console/StoreRegister.h"
+#include "core/CurrentStore.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/ErrorLog.h"
@@ -56,13 +57,10 @@ EditOutcome StoreGridEdit(DbConnection& conn, const GridModel& fgIP, int row, in
     using namespace StoreList;
     EditOutcome out;
     const EditKind kind = StoreEditKind(col);
+    // The names go in as typed: the tables compare them in any letter case,
+    // so a company typed in small letters is the company of that name. Only
+    // a cell left exactly as it was writes nothing.
     text = text.trimmed();
-    // A company name goes in capitals, as the company list's rename stores
-    // it and the register lists a company's stores by it: the check for a
-    // store of that name and the stores listed under it compare letter case
-    // on some servers.
-    if (kind == EditKind::CorpRename)
-        text = text.toUpper();
     const QString oldText = fgIP.textMatrix(row, col).trimmed();
     if (text == oldText)
         return out;
@@ -114,12 +112,12 @@ EditOutcome CorpGridEdit(DbConnection& conn, const QString& cellText, QString& t
 {
     EditOutcome out;
     text = text.trimmed();
-    // The rows are found by the name as stored; the new name goes in upper case.
+    // The new name goes in upper case, and the cell shows it as stored.
     const QString oldStored = cellText.trimmed();
     const QString newName = text.toUpper();
-    // The cell keeps the name as the tables hold it: its stores are listed
-    // by it, and the databases compare letter case.
-    if (oldStored.toUpper() == newName) {
+    // The same company in other letters is no rename: the cell keeps the
+    // name as the tables hold it.
+    if (SameName(oldStored, newName)) {
         text = cellText;
         return out;
     }

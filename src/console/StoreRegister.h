@@ -44,7 +44,8 @@ public:
     void KeepBackOffice(const QString& connText, std::unique_ptr<DbConnection> conn);
     bool hasBackOffice() const { return m_backOffice != nullptr; }
 
-    // True when CustData has a row with exactly this company and store.
+    // True when CustData has a row with this company and store (the tables
+    // compare names in any letter case).
     static bool CheckCust(DbConnection& conn, const QString& company, const QString& store);
 
     // ---- batch marks ----------------------------------------------------------

@@ -276,19 +276,25 @@ void fmAddCust::closeEvent(QCloseEvent* e)
     QDialog::closeEvent(e);
 }
 
+UiAnswer fmAddCust::answer() const
+{
+    UiAnswer a;
+    a.ok = !m_cancelled;
+    if (a.ok)
+        a.values = {{QStringLiteral("company"), m_company},
+                    {QStringLiteral("store"), m_store},
+                    {QStringLiteral("line"), m_line},
+                    {QStringLiteral("storedCompany"), storedCompany()}};
+    return a;
+}
+
 void RegisterAddCustUi()
 {
     RealUi::registerHandler(QStringLiteral("fmAddCust"), [](const UiRequest& r) {
         QString company = r.args.value(QStringLiteral("company")).toString();
         QString store, line;
-        UiAnswer a;
         fmAddCust* form = fmAddCust::instance();
-        a.ok = form->ShowNewCust(company, store, line);
-        if (a.ok)
-            a.values = {{QStringLiteral("company"), company},
-                        {QStringLiteral("store"), store},
-                        {QStringLiteral("line"), line},
-                        {QStringLiteral("storedCompany"), form->storedCompany()}};
-        return a;
+        form->ShowNewCust(company, store, line);
+        return form->answer();
     });
 }

@@ -6,6 +6,7 @@
 // arg "company" (the preset of the company box); the answer is ok when a
 // store was saved, with "company" and "store" upper-cased, "line" the grid
 // line, and "storedCompany" the company as it was stored.
+#include "core/Ui.h"
 #include "records/fdCustData.h"
 
 #include <QDialog>
@@ -36,6 +37,9 @@ public:
     QString line() const { return m_line; }
     QString storedCompany() const { return m_rec.CorpName.trimmed(); }
     const CustDataRec& record() const { return m_rec; }
+    // The UI seam's answer for the dialog's last use: ok when a store was
+    // saved, with the values ShowNewCust hands back and "storedCompany".
+    UiAnswer answer() const;
 
     void cmdOK_Click();
     void cmdCancel_Click();

@@ -1,6 +1,7 @@
 #include "core/GridModel.h"
 
 #include "core/CsvWriter.h"
+#include "core/CurrentStore.h"
 
 GridModel::GridModel(QObject* parent)
     : QAbstractTableModel(parent), m_fixedBack(0xF0, 0xF0, 0xF0)
@@ -632,6 +633,16 @@ int GridModel::findRow(const QString& text, int col, int startRow, bool caseSens
         if (fullMatch ? cell.compare(text, cs) == 0 : cell.startsWith(text, cs))
             return r;
     }
+    return -1;
+}
+
+int GridModel::findName(const QString& name, int col, int startRow) const
+{
+    if (col < 0 || col >= m_cols)
+        return -1;
+    for (int r = startRow < 0 ? m_fixedRows : startRow; r < rows(); ++r)
+        if (SameName(m_rows.cell(r, col).toString(), name))
+            return r;
     return -1;
 }
 

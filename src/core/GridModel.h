@@ -134,6 +134,9 @@ public:
     void setRowData(int row, int value);
     int findRow(const QString& text, int col, int startRow = -1, bool caseSensitive = true,
                 bool fullMatch = true) const; // -1 when not found
+    // The first row from startRow whose cell in col holds this company or
+    // store name in any letter case (SameName); -1 when none does.
+    int findName(const QString& name, int col, int startRow = -1) const;
 
     // ---- look ---------------------------------------------------------------
     // Per cell; an invalid colour / null font means the grid's own. A cell

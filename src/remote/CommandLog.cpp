@@ -1,5 +1,6 @@
 #include "remote/CommandLog.h"
 
+#include "core/CurrentStore.h"
 #include "core/GridModel.h"
 
 #include <QDateTime>
@@ -20,7 +21,7 @@ CommandLog::CommandLog(GridModel& grid)
 
 QString CommandLog::StoreName(const QString& corpName, const QString& custName)
 {
-    return custName == corpName ? custName : corpName + QLatin1Char('-') + custName;
+    return SameName(custName, corpName) ? custName : corpName + QLatin1Char('-') + custName;
 }
 
 QString CommandLog::TimeText()

@@ -16,7 +16,8 @@ public:
     // empties it to its header row.
     explicit CommandLog(GridModel& grid);
 
-    // "A" for company "A" and store "A", else "A-B".
+    // The store's name alone when it is the company's in any letter case
+    // (company "A", store "A" or "a"), else "A-B".
     static QString StoreName(const QString& corpName, const QString& custName);
     // The clock text of the log: "HH:mm:SS".
     static QString TimeText();

@@ -1,5 +1,6 @@
 #include "remote/StoreBatch.h"
 
+#include "core/CurrentStore.h"
 #include "core/Err.h"
 #include "core/ErrorLog.h"
 #include "core/GridModel.h"
@@ -52,7 +53,7 @@ QString ResultFileName(const QString& folder, const QString& company, const QStr
     if (!name.isEmpty() && !name.endsWith(QLatin1Char('/')) && !name.endsWith(QLatin1Char('\\')))
         name += QLatin1Char('/');
     name += SafeNamePart(company);
-    if (store != company)
+    if (!SameName(store, company))
         name += SafeNamePart(store);
     if (!table.isEmpty())
         name += QLatin1Char('_') + SafeNamePart(table);

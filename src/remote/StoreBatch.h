@@ -50,8 +50,8 @@ QString TableNameOf(const QString& statement);
 QString SafeNamePart(const QString& name);
 
 // folder + "/" (unless empty or ending with a separator) + company + store
-// (left out when equal to the company) + "_" + table (when there is one) +
-// ".txt".
+// (left out when it is the company's name in any letter case) + "_" +
+// table (when there is one) + ".txt".
 QString ResultFileName(const QString& folder, const QString& company, const QString& store,
                        const QString& table);
 

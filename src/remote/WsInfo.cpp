@@ -1,5 +1,6 @@
 #include "remote/WsInfo.h"
 
+#include "core/CurrentStore.h"
 #include "core/Db.h"
 #include "core/GridModel.h"
 #include "core/SqlText.h"
@@ -58,7 +59,7 @@ QString storePickSql(const QString& corp)
 
 QString headCaption(const QString& corp, const QString& store)
 {
-    if (store == corp)
+    if (SameName(store, corp))
         return corp + QStringLiteral("-工作站資訊");
     return corp + store + QStringLiteral("-工作站資訊");
 }

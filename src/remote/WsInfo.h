@@ -35,7 +35,8 @@ QString refreshSql(qint64 key);
 QString addressSql(const QString& corp, const QString& store);
 // The company's stores for the store pick.
 QString storePickSql(const QString& corp);
-// The head label: the name once when the store is the company.
+// The head label: the name once when the store is the company (in any
+// letter case).
 QString headCaption(const QString& corp, const QString& store);
 
 // A check box is ticked for "Y" in any case, with blanks around.

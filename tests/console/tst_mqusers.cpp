@@ -1,15 +1,22 @@
 // Web-query accounts and grants on SQLite and PostgreSQL: a new account
 // with its grants, an existing one keeping its password, head-office
-// stores, cancels, and the login link.
+// stores, cancels, the login link, and a grant held in other letters than
+// the register's.
 #include "app/Globals.h"
+#include "console/CustomerPage.h"
 #include "console/MqUsers.h"
+#include "console/fmTOV.h"
 #include "service/SmsText.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
+#include "core/SqlText.h"
+#include "dialogs/FlexGrid.h"
+#include "GridClicks.h"
 #include "ScriptedUi.h"
 #include "TestDb.h"
 #include "TestEnv.h"
 
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -124,6 +131,54 @@ private Q_SLOTS:
         out = MqUsers::Run(*c, QStringLiteral("other"), {{"A", "北店"}});
         QVERIFY(!out.done);
         QCOMPARE(one(*c, QStringLiteral("SELECT COUNT(*) FROM MQUser")), QStringLiteral("1"));
+    }
+
+    void grantInOtherLetters_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("corp"); // the grant as it was written
+        QTest::addColumn<QString>("store");
+        for (const int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
+            const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
+            QTest::addRow("%s: both names in capitals", db)
+                << kind << QStringLiteral("ACME") << QStringLiteral("SHOP A");
+            QTest::addRow("%s: the company in other letters", db)
+                << kind << QStringLiteral("Acme") << QStringLiteral("Shop A");
+        }
+    }
+    // MQ設定 on a store whose grant the account holds in other letters: the
+    // grant is there, nothing is written.
+    void grantInOtherLetters()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, corp);
+        QFETCH(QString, store);
+        TOV_SKIP_WITHOUT_PG(kind);
+        TestEnv env;
+        QVERIFY2(env.openCentral(ScratchDb::Kind(kind)), qPrintable(env.error()));
+        DbConnection* c = env.central();
+        QVERIFY(c->execute(
+            QStringLiteral("INSERT INTO CustData (CorpName, CustName, ListNo) VALUES ('acme', 'Shop A', 1)")));
+        QVERIFY(c->execute(QStringLiteral("INSERT INTO MQUser (UserID, LoginPWD) VALUES ('acct', 'pw')")));
+        QVERIFY(c->execute(
+            QStringLiteral("INSERT INTO MQRight (UserID, CorpName, CustName, Remark) VALUES ('acct', %1, %2, '')")
+                .arg(Quot(corp), Quot(store))));
+        fmTOV w;
+        w.setProgramEnder([] {});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        ClickGridCell(w.page0->fgCorp, 1, 0);
+        QCOMPARE(w.page0->fgIP->rows(), 2);
+        ClickGridCell(w.page0->fgIP, 1, 3);
+        ScriptedUi& ui = env.ui();
+        ui.clear();
+        ui.answer(QStringLiteral("frmInput"), true, {{QStringLiteral("text"), QStringLiteral("acct")}});
+        ui.answer(QStringLiteral("frmSure"), false);
+        QTest::mouseClick(w.page0->cmdSetMQ, Qt::LeftButton);
+        QCOMPARE(ui.count(QStringLiteral("frmInput")), 1);
+        QCOMPARE(ui.requestsOf(QStringLiteral("frmSure")).last().args.value(QStringLiteral("msg")).toString(),
+                 QStringLiteral("\r\n帳號:acct\r\n密碼:pw\r\n是否傳送簡訊通知?"));
+        QCOMPARE(one(*c, QStringLiteral("SELECT COUNT(*) FROM MQRight")), QStringLiteral("1"));
     }
 };
 

@@ -1,8 +1,11 @@
 // The register's two grids on the main window as the clerk works them, on
 // SQLite and PostgreSQL: a cell of the store grid or the company grid opened
 // with a double click, F2 or typing, the text typed and Enter pressed, then
-// the cells and the central tables read back; and the company highlighted
-// after a store search or a store deletion.
+// the cells and the central tables read back; the company highlighted
+// after a store search or a store deletion; and company and store names in
+// other letters than the register holds them, moved, added, searched and
+// reached from a service log, as one name.
+#include "ActingUi.h"
 #include "GridClicks.h"
 #include "ScriptedUi.h"
 #include "TestEnv.h"
@@ -10,13 +13,17 @@
 #include "console/CustomerPage.h"
 #include "console/MainWindowRules.h"
 #include "console/StoreList.h"
+#include "console/fmAddCust.h"
 #include "console/fmTOV.h"
+#include "core/CurrentStore.h"
 #include "core/Db.h"
 #include "core/GridModel.h"
 #include "core/SqlText.h"
 #include "core/UserSettings.h"
 #include "dialogs/ElasticPanel.h"
 #include "dialogs/FlexGrid.h"
+#include "dialogs/MainForm.h"
+#include "service/fmServLog.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -78,9 +85,19 @@ private slots:
     void companyHighlight();
     void renamedCompanyListsItsStores_data();
     void renamedCompanyListsItsStores();
+    void storeGridNamesInOtherLetters_data();
+    void storeGridNamesInOtherLetters();
+    void addStoreNamesInOtherLetters_data();
+    void addStoreNamesInOtherLetters();
+    void serviceLogBackToItsStore_data();
+    void serviceLogBackToItsStore();
 
 private:
-    bool open(int kind);
+    // The seed stores, and more ("company/store", in list order from 1)
+    // before the window opens.
+    bool open(int kind, const QStringList& more = {});
+    // The company grid's rows holding the company in any letters.
+    int companyRows(const QString& company) const;
     // The company's row in the company grid, clicked; then the store's row
     // in the store grid, clicked outside its batch-mark column.
     void pickStore(const QString& corp, const QString& store);
@@ -103,16 +120,24 @@ void TestRegisterGrids::init()
 
 void TestRegisterGrids::cleanup()
 {
+    gMainForm = nullptr;
     delete m_w;
     m_w = nullptr;
     m_env.reset();
 }
 
-bool TestRegisterGrids::open(int kind)
+bool TestRegisterGrids::open(int kind, const QStringList& more)
 {
     if (!m_env->openCentral(ScratchDb::Kind(kind)))
         return false;
     DbConnection& c = *m_env->central();
+    int listNo = 0;
+    for (const QString& store : more)
+        if (!c.execute(QStringLiteral("INSERT INTO CustData (CorpName, CustName, ListNo, IPAddr) "
+                                      "VALUES (%1, %2, %3, '10.5.5.5')")
+                           .arg(Quot(store.section(QLatin1Char('/'), 0, 0)), Quot(store.section(QLatin1Char('/'), 1)))
+                           .arg(++listNo)))
+            return false;
     for (const StoreSeed& s : kStores) {
         // The contract date as a day, which both databases show as typed.
         const QString sql = QStringLiteral("INSERT INTO CustData (CorpName, CustName, ListNo, IPAddr, TEL1, Contact, "
@@ -135,17 +160,30 @@ bool TestRegisterGrids::open(int kind)
     ini.close();
     m_w = new fmTOV;
     m_w->setProgramEnder([] {});
+    // As the start procedure makes it: the window other windows come back to.
+    gMainForm = m_w;
     m_w->show();
     m_w->activateWindow();
     return QTest::qWaitForWindowActive(m_w);
 }
 
+int TestRegisterGrids::companyRows(const QString& company) const
+{
+    const GridModel& corp = *page()->fgCorp->grid();
+    int n = 0;
+    for (int r = 1; r < corp.rows(); ++r)
+        n += SameName(corp.textMatrix(r, 0), company);
+    return n;
+}
+
+// The company as the company grid lists it, in whatever letters; the store
+// likewise.
 void TestRegisterGrids::pickStore(const QString& corp, const QString& store)
 {
-    const int row = page()->fgCorp->grid()->findRow(corp, 0, 1);
+    const int row = page()->fgCorp->grid()->findName(corp, 0, 1);
     QVERIFY(row >= 1);
     ClickGridCell(page()->fgCorp, row, 0);
-    QCOMPARE(page()->fgIP->grid()->tag(), corp);
+    QVERIFY(SameName(page()->fgIP->grid()->tag(), corp));
     if (store.isEmpty())
         return;
     const int r = storeRow(store);
@@ -156,7 +194,7 @@ void TestRegisterGrids::pickStore(const QString& corp, const QString& store)
 int TestRegisterGrids::storeRow(const QString& store) const
 {
     const GridModel& ip = *page()->fgIP->grid();
-    return ip.rows() > 1 ? ip.findRow(store, ColCustName, 1) : -1;
+    return ip.rows() > 1 ? ip.findName(store, ColCustName, 1) : -1;
 }
 
 bool TestRegisterGrids::editCell(FlexGrid* g, int row, int col, How how, const QString& text)
@@ -329,14 +367,14 @@ void TestRegisterGrids::storeRenames_data()
         QTest::addRow("%s: company move, second question declined", db)
             << kind << int(ColCorpName) << int(F2) << QStringLiteral("乙公司") << yesNo << QStringLiteral("甲公司")
             << QString() << corpQ;
-        // Company names are kept in capitals: typed in small letters, a
-        // company that has a store of that name already is found.
+        // A company typed in small letters is the company of that name in
+        // any letters: one that has a store of that name already is found.
         QTest::addRow("%s: moved to a company typed in small letters", db)
             << kind << int(ColCorpName) << int(Typing) << QStringLiteral("delta") << yesYes << QStringLiteral("甲公司")
             << QStringLiteral("該客戶已建檔...") << QString();
         QTest::addRow("%s: moved to a new company typed in small letters", db)
             << kind << int(ColCorpName) << int(DoubleClick) << QStringLiteral("epsilon ") << yesYes
-            << QStringLiteral("EPSILON") << QString() << QStringLiteral("確定要把:甲公司\r\n改為:EPSILON");
+            << QStringLiteral("epsilon") << QString() << QStringLiteral("確定要把:甲公司\r\n改為:epsilon");
     });
 }
 
@@ -400,6 +438,8 @@ void TestRegisterGrids::companyRenames_data()
             << kind << int(F2) << QStringLiteral(" family ") << true << QString() << 3;
         QTest::addRow("%s: another company's name", db)
             << kind << int(DoubleClick) << QStringLiteral("乙公司") << true << QStringLiteral("客戶名稱重復") << 0;
+        QTest::addRow("%s: another company's name in other letters", db)
+            << kind << int(F2) << QStringLiteral("gamma") << true << QStringLiteral("客戶名稱重復") << 0;
         QTest::addRow("%s: the same name", db)
             << kind << int(Typing) << QStringLiteral("甲公司 ") << false << QString() << 0;
     });
@@ -414,7 +454,7 @@ void TestRegisterGrids::companyRenames()
     QFETCH(QString, panel);
     QFETCH(int, renamed);
     TOV_SKIP_WITHOUT_PG(kind);
-    QVERIFY2(open(kind), qPrintable(m_env->error()));
+    QVERIFY2(open(kind, {QStringLiteral("Gamma/一號店")}), qPrintable(m_env->error()));
     ScriptedUi& ui = m_env->ui();
     ui.setDefault(QStringLiteral("frmSure"), true);
     pickStore(QStringLiteral("甲公司"), QString());
@@ -445,20 +485,28 @@ void TestRegisterGrids::companyHighlight_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("action"); // "search:<text>" or "delete:<company>/<store>"
-    QTest::addColumn<QString>("company"); // the company highlighted afterwards, "" for none
+    QTest::addColumn<QString>("company"); // the company highlighted afterwards (any letters), "" for none
     QTest::addColumn<int>("stores"); // store rows listed
+    QTest::addColumn<QStringList>("more"); // stores besides the seed ones
     addOnBothDatabases([&](int kind, const char* db) {
         QTest::addRow("%s: a search finding one company's store", db)
-            << kind << QStringLiteral("search:新竹") << QStringLiteral("甲公司") << 1;
+            << kind << QStringLiteral("search:新竹") << QStringLiteral("甲公司") << 1 << QStringList();
         QTest::addRow("%s: a search finding two companies' stores", db)
-            << kind << QStringLiteral("search:台中") << QString() << 2;
-        QTest::addRow("%s: a search finding nothing", db) << kind << QStringLiteral("search:澎湖") << QString() << 0;
+            << kind << QStringLiteral("search:台中") << QString() << 2 << QStringList();
+        QTest::addRow("%s: a search finding nothing", db)
+            << kind << QStringLiteral("search:澎湖") << QString() << 0 << QStringList();
         QTest::addRow("%s: a store deleted", db)
-            << kind << QStringLiteral("delete:甲公司/新竹店") << QStringLiteral("甲公司") << 2;
+            << kind << QStringLiteral("delete:甲公司/新竹店") << QStringLiteral("甲公司") << 2 << QStringList();
         QTest::addRow("%s: another company's store deleted", db)
-            << kind << QStringLiteral("delete:乙公司/高雄店") << QStringLiteral("乙公司") << 1;
+            << kind << QStringLiteral("delete:乙公司/高雄店") << QStringLiteral("乙公司") << 1 << QStringList();
         QTest::addRow("%s: a company's last store deleted", db)
-            << kind << QStringLiteral("delete:丙公司/台中二店") << QString() << 0;
+            << kind << QStringLiteral("delete:丙公司/台中二店") << QString() << 0 << QStringList();
+        // A company whose stores hold it in two spellings is one company.
+        const QStringList twoSpellings{QStringLiteral("BETA/台北店"), QStringLiteral("beta/Shop B")};
+        QTest::addRow("%s: a search finding a company's stores in two spellings", db)
+            << kind << QStringLiteral("search:beta") << QStringLiteral("beta") << 2 << twoSpellings;
+        QTest::addRow("%s: a store of a company in two spellings deleted", db)
+            << kind << QStringLiteral("delete:beta/Shop B") << QStringLiteral("beta") << 1 << twoSpellings;
     });
 }
 
@@ -468,8 +516,9 @@ void TestRegisterGrids::companyHighlight()
     QFETCH(QString, action);
     QFETCH(QString, company);
     QFETCH(int, stores);
+    QFETCH(QStringList, more);
     TOV_SKIP_WITHOUT_PG(kind);
-    QVERIFY2(open(kind), qPrintable(m_env->error()));
+    QVERIFY2(open(kind, more), qPrintable(m_env->error()));
     ScriptedUi& ui = m_env->ui();
     CustomerPage* p = page();
     const QString what = action.section(QLatin1Char(':'), 1);
@@ -488,20 +537,25 @@ void TestRegisterGrids::companyHighlight()
         QTest::keyClick(p->cmdCustNote, Qt::Key_Tab);
         QTRY_VERIFY(p->cmdDelStore->hasFocus());
         QTest::keyClick(p->cmdDelStore, Qt::Key_Space);
-        QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM CustData")), QStringLiteral("5"));
+        QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM CustData")),
+                 QString::number(std::size(kStores) + more.size() - 1));
     }
     FlexGrid* ip = p->fgIP;
     QCOMPARE(ip->rows() - 1, stores);
     for (int r = 1; r < ip->rows() && !company.isEmpty(); ++r)
-        QCOMPARE(ip->textMatrix(r, ColCorpName), company);
-    // What the clerk sees highlighted is what the add button starts from.
+        QVERIFY(SameName(ip->textMatrix(r, ColCorpName), company));
+    // What the clerk sees highlighted, the company's one row, is what the
+    // add button starts from.
     FlexGrid* corp = p->fgCorp;
     const QModelIndex shown = corp->currentIndex();
-    QCOMPARE(shown.isValid() ? shown.data().toString() : QString(), company);
-    QCOMPARE(corp->row() >= 1 ? corp->textMatrix(corp->row(), 0) : QString(), company);
+    const QString highlighted = corp->row() >= 1 ? corp->textMatrix(corp->row(), 0) : QString();
+    QVERIFY(SameName(highlighted, company));
+    QCOMPARE(shown.isValid() ? shown.data().toString() : QString(), highlighted);
+    if (!company.isEmpty())
+        QCOMPARE(companyRows(company), 1);
     ui.answer(QStringLiteral("fmAddCust"), false);
     QTest::mouseClick(p->cmdAddStore, Qt::LeftButton);
-    QCOMPARE(ui.requestsOf(QStringLiteral("fmAddCust")).last().args.value("company").toString(), company);
+    QCOMPARE(ui.requestsOf(QStringLiteral("fmAddCust")).last().args.value("company").toString(), highlighted);
     // The highlight is only moved: the stores listed stay as they were.
     QCOMPARE(ip->rows() - 1, stores);
 }
@@ -570,6 +624,233 @@ void TestRegisterGrids::renamedCompanyListsItsStores()
     ui.answer(QStringLiteral("fmAddCust"), false);
     QTest::mouseClick(page()->cmdAddStore, Qt::LeftButton);
     QCOMPARE(ui.requestsOf(QStringLiteral("fmAddCust")).last().args.value("company").toString(), shown);
+}
+
+void TestRegisterGrids::storeGridNamesInOtherLetters_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("corp"); // the store picked
+    QTest::addColumn<QString>("store");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("how");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QList<bool>>("answers"); // the confirmation box's answers, in order
+    QTest::addColumn<QStringList>("asked"); // the questions asked, in order
+    QTest::addColumn<QString>("panel");
+    QTest::addColumn<QString>("storedCorp"); // the store's names afterwards, as stored
+    QTest::addColumn<QString>("storedCust");
+    QTest::addColumn<int>("deltaStores"); // stores the company delta lists afterwards
+    const QString first = QStringLiteral("是否要修改客戶名稱?");
+    const QString taken = QStringLiteral("該客戶已建檔...");
+    const QString d = QStringLiteral("delta"), jia = QStringLiteral("甲公司");
+    const QString chiayi = QStringLiteral("嘉義店"), taoyuan = QStringLiteral("桃園店");
+    const QList<bool> none, yes{true}, yesYes{true, true};
+    addOnBothDatabases([&](int kind, const char* db) {
+        // The company as stored: nothing to ask, nothing to write.
+        QTest::addRow("%s: company left as it is, F2 and Enter", db)
+            << kind << d << chiayi << int(ColCorpName) << int(F2) << QString() << none << QStringList() << QString()
+            << d << chiayi << 2;
+        QTest::addRow("%s: company left as it is, double click and Enter", db)
+            << kind << d << chiayi << int(ColCorpName) << int(DoubleClick) << QString() << none << QStringList()
+            << QString() << d << chiayi << 2;
+        // In capitals it is the same company, which has this store already.
+        QTest::addRow("%s: company in capitals", db)
+            << kind << d << chiayi << int(ColCorpName) << int(F2) << QStringLiteral("DELTA") << yes
+            << QStringList{first} << taken << d << chiayi << 2;
+        // Moved to the company delta, typed as stored or in other letters:
+        // stored as typed, and one company lists it.
+        QTest::addRow("%s: moved to delta typed as stored", db)
+            << kind << jia << taoyuan << int(ColCorpName) << int(Typing) << d << yesYes
+            << QStringList{first, QStringLiteral("確定要把:甲公司\r\n改為:delta")} << QString() << d << taoyuan << 3;
+        QTest::addRow("%s: moved to delta typed in other letters", db)
+            << kind << jia << taoyuan << int(ColCorpName) << int(DoubleClick) << QStringLiteral(" Delta ") << yesYes
+            << QStringList{first, QStringLiteral("確定要把:甲公司\r\n改為:Delta")} << QString()
+            << QStringLiteral("Delta") << taoyuan << 3;
+        // delta has the store in other letters.
+        QTest::addRow("%s: moved to delta, which has the store in other letters", db)
+            << kind << QStringLiteral("乙公司") << QStringLiteral("SHOP D") << int(ColCorpName) << int(F2) << d
+            << yesYes << QStringList{first} << taken << QStringLiteral("乙公司") << QStringLiteral("SHOP D") << 2;
+        QTest::addRow("%s: a store renamed in other letters only", db)
+            << kind << d << QStringLiteral("Shop D") << int(ColCustName) << int(F2) << QStringLiteral("shop d") << yes
+            << QStringList{first} << taken << d << QStringLiteral("Shop D") << 2;
+    });
+}
+
+// A store's company typed in other letters than the tables hold it is the
+// same company: an unchanged cell asks nothing, a store moved to it is
+// stored as typed and listed under the one company, and a store it has in
+// other letters already is refused.
+void TestRegisterGrids::storeGridNamesInOtherLetters()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, corp);
+    QFETCH(QString, store);
+    QFETCH(int, col);
+    QFETCH(int, how);
+    QFETCH(QString, typed);
+    QFETCH(QList<bool>, answers);
+    QFETCH(QStringList, asked);
+    QFETCH(QString, panel);
+    QFETCH(QString, storedCorp);
+    QFETCH(QString, storedCust);
+    QFETCH(int, deltaStores);
+    TOV_SKIP_WITHOUT_PG(kind);
+    // delta as the add-store dialog stores a company typed in small letters.
+    QVERIFY2(
+        open(kind, {QStringLiteral("delta/Shop D"), QStringLiteral("delta/嘉義店"), QStringLiteral("乙公司/SHOP D")}),
+        qPrintable(m_env->error()));
+    ScriptedUi& ui = m_env->ui();
+    pickStore(corp, store);
+    FlexGrid* g = page()->fgIP;
+    const int row = storeRow(store);
+    const QString key = g->textMatrix(row, ColRNo);
+    ui.clear();
+    for (const bool a : answers)
+        ui.answer(QStringLiteral("frmSure"), a);
+    m_w->elaMsg->setCaption(QString());
+    QVERIFY(editCell(g, row, col, How(how), typed));
+    QStringList questions;
+    for (const UiRequest& r : ui.requestsOf(QStringLiteral("frmSure")))
+        questions << r.args.value(QStringLiteral("msg")).toString();
+    QCOMPARE(questions, asked);
+    QCOMPARE(m_w->elaMsg->caption(), panel);
+    QCOMPARE(g->textMatrix(row, ColCorpName), storedCorp);
+    QCOMPARE(g->textMatrix(row, ColCustName), storedCust);
+    QCOMPARE(one(QStringLiteral("SELECT CorpName FROM CustData WHERE RNo = ") + key), storedCorp);
+    QCOMPARE(one(QStringLiteral("SELECT CustName FROM CustData WHERE RNo = ") + key), storedCust);
+    const bool moved = storedCorp != corp;
+    QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM xxAPLOG")), moved ? QStringLiteral("1") : QStringLiteral("0"));
+    // Loaded again, the company list has delta once, and it lists its stores.
+    page()->LoadCustDataFromDB();
+    QCOMPARE(companyRows(QStringLiteral("delta")), 1);
+    QCOMPARE(companyRows(QStringLiteral("甲公司")), 1);
+    pickStore(QStringLiteral("delta"), QString());
+    QCOMPARE(g->rows() - 1, deltaStores);
+    for (int r = 1; r < g->rows(); ++r)
+        QVERIFY(SameName(g->textMatrix(r, ColCorpName), QStringLiteral("delta")));
+}
+
+void TestRegisterGrids::addStoreNamesInOtherLetters_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("corp"); // typed in the dialog
+    QTest::addColumn<QString>("store");
+    QTest::addColumn<bool>("saved");
+    addOnBothDatabases([&](int kind, const char* db) {
+        QTest::addRow("%s: a store BETA has, the company in small letters", db)
+            << kind << QStringLiteral("beta") << QStringLiteral("台中店") << false;
+        QTest::addRow("%s: a store BETA has, the store in other letters", db)
+            << kind << QStringLiteral("BETA") << QStringLiteral("shop b") << false;
+        QTest::addRow("%s: a store BETA has, both in other letters", db)
+            << kind << QStringLiteral("Beta") << QStringLiteral("SHOP B") << false;
+        QTest::addRow("%s: a new store, the company in small letters", db)
+            << kind << QStringLiteral("beta") << QStringLiteral("台南店") << true;
+    });
+}
+
+// 新增客戶 with a company (or store) typed in other letters than the
+// register holds it: a store the company has already is refused with the
+// notice and nothing is stored; a new one is stored as typed and listed
+// under the one company the company grid shows, which becomes current.
+void TestRegisterGrids::addStoreNamesInOtherLetters()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, corp);
+    QFETCH(QString, store);
+    QFETCH(bool, saved);
+    TOV_SKIP_WITHOUT_PG(kind);
+    QVERIFY2(open(kind, {QStringLiteral("BETA/台北店"), QStringLiteral("BETA/台中店"), QStringLiteral("BETA/Shop B")}),
+             qPrintable(m_env->error()));
+    const auto betaStores = [this] {
+        return one(QStringLiteral("SELECT COUNT(*) FROM CustData WHERE UPPER(CorpName) = 'BETA'")).toInt();
+    };
+    pickStore(QStringLiteral("BETA"), QString());
+    ActingUi ui;
+    bool typedIn = false, refused = false;
+    // The dialog as the clerk fills it: the company typed over the one it
+    // starts from, Enter, the store, a click on 確定; after a refusal, 取消.
+    ui.actions.insert(QStringLiteral("fmAddCust"), [&](const UiRequest& r) {
+        fmAddCust* f = fmAddCust::instance();
+        f->prepare(r.args.value(QStringLiteral("company")).toString());
+        f->show();
+        f->activateWindow();
+        // Up in front once the company box has the keys.
+        if (!QTest::qWaitFor([f] { return QApplication::focusWidget() == f->txtCorpName; }, 5000))
+            return UiAnswer{};
+        QTest::keyClick(f->txtCorpName, Qt::Key_A, Qt::ControlModifier);
+        typeText(f->txtCorpName, corp);
+        QTest::keyClick(f->txtCorpName, Qt::Key_Return);
+        typedIn = QTest::qWaitFor([f] { return QApplication::focusWidget() == f->txtCustName; }, 5000);
+        typeText(f->txtCustName, store);
+        QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+        refused = f->isVisible();
+        if (refused)
+            QTest::mouseClick(f->cmdCancel, Qt::LeftButton);
+        return f->answer();
+    });
+    QTest::mouseClick(page()->cmdAddStore, Qt::LeftButton);
+    QCOMPARE(ui.count(QStringLiteral("fmAddCust")), 1);
+    QCOMPARE(ui.requests.first().args.value(QStringLiteral("company")).toString(), QStringLiteral("BETA"));
+    QVERIFY(typedIn);
+    QCOMPARE(refused, !saved);
+    QCOMPARE(ui.notices(), saved ? QStringList() : QStringList{QStringLiteral("此客戶已建檔")});
+    QCOMPARE(betaStores(), saved ? 4 : 3);
+    QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM CustData")), QString::number(std::size(kStores) + betaStores()));
+    if (saved)
+        QCOMPARE(one(QStringLiteral("SELECT CorpName FROM CustData WHERE CustName = %1").arg(Quot(store))), corp);
+    // One company, current, listing every store of it.
+    FlexGrid* fgCorp = page()->fgCorp;
+    QCOMPARE(companyRows(corp), 1);
+    QVERIFY(SameName(fgCorp->textMatrix(fgCorp->row(), 0), corp));
+    FlexGrid* ip = page()->fgIP;
+    QVERIFY(SameName(ip->grid()->tag(), corp));
+    QCOMPARE(ip->rows() - 1, betaStores());
+    if (saved)
+        QVERIFY(storeRow(store) >= 1);
+    // Loaded again, still one company.
+    page()->LoadCustDataFromDB();
+    QCOMPARE(companyRows(corp), 1);
+}
+
+void TestRegisterGrids::serviceLogBackToItsStore_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("corp"); // as the service log holds them
+    QTest::addColumn<QString>("store");
+    addOnBothDatabases([&](int kind, const char* db) {
+        QTest::addRow("%s: names as the register holds them", db)
+            << kind << QStringLiteral("BETA") << QStringLiteral("Shop B");
+        QTest::addRow("%s: names in other letters", db) << kind << QStringLiteral("beta") << QStringLiteral("shop b");
+    });
+}
+
+// 主畫面 in a service log goes back to its store in the register, whatever
+// the letters the log holds its names in.
+void TestRegisterGrids::serviceLogBackToItsStore()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, corp);
+    QFETCH(QString, store);
+    TOV_SKIP_WITHOUT_PG(kind);
+    QVERIFY2(open(kind, {QStringLiteral("BETA/台北店"), QStringLiteral("BETA/Shop B")}), qPrintable(m_env->error()));
+    QVERIFY(m_env->central()->execute(
+        QStringLiteral("INSERT INTO ServiceLog (ServNo, CorpName, CustName, RecDate, ServType, UserID) "
+                       "VALUES ('S9', %1, %2, '2024/03/01', '799', 'amy')")
+            .arg(Quot(corp), Quot(store))));
+    const QString rno = one(QStringLiteral("SELECT RNo FROM ServiceLog WHERE ServNo = 'S9'"));
+    pickStore(QStringLiteral("乙公司"), QStringLiteral("高雄店"));
+    fmServLog* log = fmServLog::instance();
+    log->loadUPD(rno, {rno}, 1);
+    log->show();
+    QVERIFY(QTest::qWaitForWindowExposed(log));
+    QCOMPARE(log->txtCorpName->text(), corp);
+    QTest::mouseClick(log->cmdReturn, Qt::LeftButton);
+    FlexGrid* fgCorp = page()->fgCorp;
+    QCOMPARE(fgCorp->textMatrix(fgCorp->row(), 0), QStringLiteral("BETA"));
+    FlexGrid* ip = page()->fgIP;
+    QVERIFY(SameName(ip->grid()->tag(), QStringLiteral("BETA")));
+    QCOMPARE(ip->rows(), 3);
+    QCOMPARE(ip->textMatrix(ip->row(), ColCustName), QStringLiteral("Shop B"));
 }
 
 QTEST_MAIN(TestRegisterGrids)

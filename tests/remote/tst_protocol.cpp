@@ -648,6 +648,7 @@ void TestProtocol::commandLogRows()
     QVERIFY(g.colHidden(CommandLog::ColSQL));
     QCOMPARE(CommandLog::StoreName("A", "A"), QString("A"));
     QCOMPARE(CommandLog::StoreName("A", "B"), QString("A-B"));
+    QCOMPARE(CommandLog::StoreName("ABC", "abc"), QString("abc")); // one name in any letters
     const int h1 = log.add("A-B", "Select", "Send", "select 1\tfrom t");
     const int h2 = log.add("A-B", "SERVER", "Send", "delete from t");
     const int h3 = log.add("A-B", "LSFILE", "Send", "LSFILE C:\\");

@@ -118,6 +118,11 @@ void TestStoreBatch::fileName_data()
     QTest::addColumn<QString>("file");
     QTest::newRow("example") << "/d/DATA" << "ABC" << "North" << "Sale" << "/d/DATA/ABCNorth_Sale.txt";
     QTest::newRow("store omitted") << "/d/DATA/" << "ABC" << "ABC" << "Sale" << "/d/DATA/ABC_Sale.txt";
+    QTest::newRow("store omitted, in other letters") << "/d"
+                                                     << "ABC"
+                                                     << "Abc"
+                                                     << "Sale"
+                                                     << "/d/ABC_Sale.txt";
     QTest::newRow("no table") << "/d/DATA" << "ABC" << "North" << "" << "/d/DATA/ABCNorth.txt";
     QTest::newRow("empty folder") << "" << "ABC" << "North" << "Sale" << "ABCNorth_Sale.txt";
     QTest::newRow("parent company") << "/d/DATA" << "../x" << "North" << "Sale" << "/d/DATA/__xNorth_Sale.txt";

@@ -1,5 +1,6 @@
 // The workstation register: its statement texts and rules, and the dialog
-// on SQLite and PostgreSQL driven through begin()/end() and its buttons.
+// on SQLite and PostgreSQL driven through begin()/end() and its buttons,
+// also for a company and store named in other letters than the tables hold.
 #include "app/Globals.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
@@ -11,12 +12,14 @@
 #include "remote/fmWSINFO.h"
 #include "ScriptedUi.h"
 #include "TestDb.h"
+#include "GridClicks.h"
 #include "TestEnv.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -294,6 +297,70 @@ private Q_SLOTS:
         form.end(corp, store, port, vncPort, vncPwd, ip, pwd);
         QCOMPARE(QStringList({corp, store, port, vncPort, vncPwd, ip, pwd}),
                  QStringList({"ABC", "S1", "p0", "v0", "w0", "i0", "x0"}));
+    }
+
+    void namesInOtherLetters_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("corp"); // as the caller names them
+        QTest::addColumn<QString>("store");
+        QTest::addColumn<QString>("head");
+        QTest::addColumn<int>("listed"); // workstations listed
+        QTest::addColumn<QString>("computer"); // the one clicked and chosen
+        QTest::addColumn<QString>("ip"); // the address handed back
+        for (const int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
+            const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
+            QTest::addRow("%s: the company in small letters", db)
+                << kind << QStringLiteral("abc") << QString() << QStringLiteral("abc-工作站資訊") << 3
+                << QStringLiteral("PC1") << QStringLiteral("10.7.7.7");
+            QTest::addRow("%s: the store in small letters", db)
+                << kind << QStringLiteral("ABC") << QStringLiteral("north") << QStringLiteral("ABCnorth-工作站資訊")
+                << 1 << QStringLiteral("PC1") << QStringLiteral("10.7.7.7");
+            QTest::addRow("%s: a store named as its company, in other letters", db)
+                << kind << QStringLiteral("ABC") << QStringLiteral("abc") << QStringLiteral("ABC-工作站資訊") << 1
+                << QStringLiteral("PC3") << QStringLiteral("10.8.8.8");
+        }
+    }
+    // The dialog opened for names in other letters than the tables hold
+    // them lists the workstations of that company and store, and 選擇 on
+    // one hands back the store's address.
+    void namesInOtherLetters()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, corp);
+        QFETCH(QString, store);
+        QFETCH(QString, head);
+        QFETCH(int, listed);
+        QFETCH(QString, computer);
+        QFETCH(QString, ip);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(kind);
+        QVERIFY2(f.ok, qPrintable(f.env.error()));
+        QVERIFY(f.conn->execute(QStringLiteral("INSERT INTO CustData (CorpName, CustName, IPAddr) VALUES "
+                                               "('ABC', 'North', '10.7.7.7')")));
+        QVERIFY(f.conn->execute(QStringLiteral("INSERT INTO CustData (CorpName, CustName, IPAddr) VALUES "
+                                               "('ABC', 'Abc', '10.8.8.8')")));
+        f.ws(QStringLiteral("ABC"), QStringLiteral("North"), QStringLiteral("PC1"));
+        f.ws(QStringLiteral("ABC"), QStringLiteral("南店"), QStringLiteral("PC2"));
+        f.ws(QStringLiteral("ABC"), QStringLiteral("Abc"), QStringLiteral("PC3"));
+        f.ws(QStringLiteral("XYZ"), QStringLiteral("North"), QStringLiteral("PC9"));
+
+        fmWSINFO form;
+        QVERIFY(form.begin(corp, store));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.lblHead->text(), head);
+        QCOMPARE(form.list().rows() - 1, listed);
+        const int row = form.list().findRow(computer, WsInfo::ColComputerName, 1);
+        QVERIFY(row >= 1);
+        ClickGridCell(form.fgList, row, WsInfo::ColComputerName);
+        QCOMPARE(form.txtComputerName->text(), computer);
+        QTest::mouseClick(form.cmdSelect, Qt::LeftButton);
+        QVERIFY(form.selected());
+        QString c = corp, s = store, port, vncPort, vncPwd, address, pwd;
+        form.end(c, s, port, vncPort, vncPwd, address, pwd);
+        QCOMPARE(address, ip);
+        QCOMPARE(port, QStringLiteral("3501"));
     }
 
     void storePick()

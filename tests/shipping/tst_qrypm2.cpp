@@ -1,6 +1,7 @@
 // The shipment report form and its four reports: the filter by a table of
 // exact texts, the reports as the document records them on SQLite and
-// PostgreSQL, and the form's criteria, products and previews.
+// PostgreSQL (also for names in other letters than the tables hold), and
+// the form's criteria, products and previews.
 #include "app/Globals.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
@@ -252,6 +253,49 @@ private Q_SLOTS:
         QCOMPARE(one2.script.paragraphs().mid(0, 2),
                  QStringList({"客戶：A - S2", "出貨日期：2024/03/01 - 2024/03/01"}));
         QCOMPARE(one2.totalAmt, Money(1200));
+    }
+
+    void namesInOtherLetters_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("corp"); // the criteria as typed
+        QTest::addColumn<QString>("cust");
+        QTest::addColumn<int>("kindOfReport");
+        QTest::addColumn<QStringList>("lines"); // the report's rows, in capitals
+        for (const int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
+            const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
+            QTest::addRow("%s: by customer, the company in other letters", db)
+                << kind << QStringLiteral("Alpha") << QString() << int(Kind::ByCustomer)
+                << QStringList{"客戶|分店|數量|金額;", "ALPHA|SHOP A|3|300;", "ALPHA|台北店|4|400;"};
+            QTest::addRow("%s: detail, both names in other letters", db)
+                << kind << QStringLiteral("alpha") << QStringLiteral("SHOP A") << int(Kind::Detail)
+                << QStringList{"客戶|分店|出貨日|數量|金額;", "ALPHA|SHOP A|2024/03/02|3|300;"};
+        }
+    }
+    // A company or store typed in other letters than the lines hold it
+    // finds its shipments, and the lines of one store held in two spellings
+    // are one row.
+    void namesInOtherLetters()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, corp);
+        QFETCH(QString, cust);
+        QFETCH(int, kindOfReport);
+        QFETCH(QStringList, lines);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(*m_env, kind);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        f.line("ALPHA", "Shop A", "P1", "Paper", "2024/03/02", 2, 200);
+        f.line("alpha", "shop a", "P1", "Paper", "2024/03/02", 1, 100);
+        f.line("ALPHA", "台北店", "P1", "Paper", "2024/03/04", 4, 400);
+        f.line("BETA", "Shop A", "P1", "Paper", "2024/03/02", 9, 900);
+        f.product("P1", "Paper");
+        const Criteria c{corp, cust, QString(), QString()};
+        const ShipmentReports::Report r = ShipmentReports::build(*f.conn, Kind(kindOfReport), c, {kAll[0]});
+        QStringList shown;
+        for (const QString& line : bodies(r.script))
+            shown << line.toUpper();
+        QCOMPARE(shown, lines);
     }
 
     void window()
