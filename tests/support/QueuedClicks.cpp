@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QTableView>
 #include <QTest>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -19,6 +20,9 @@ constexpr int kHoldMs = 30;
 constexpr int kDoubleClickGapMs = 80;
 
 enum class Step { Press, Release, DoubleClick };
+
+// Presses and releases given and not yet handed over.
+int s_pending = 0;
 
 // A press or a release handed over as the window system does it.
 void deliver(QWidget* widget, Step step, const QPoint& at)
@@ -42,19 +46,26 @@ void deliver(QWidget* widget, Step step, const QPoint& at)
 }
 
 // Runs what a click does: from the queue of posted events, or ms from now.
-void later(int ms, QWidget* widget, std::function<void()> what)
+void later(int ms, QObject* context, std::function<void()> what)
 {
     if (ms < 0)
-        QMetaObject::invokeMethod(widget, std::move(what), Qt::QueuedConnection);
+        QMetaObject::invokeMethod(context, std::move(what), Qt::QueuedConnection);
     else
-        QTimer::singleShot(ms, widget, std::move(what));
+        QTimer::singleShot(ms, context, std::move(what));
 }
 
 // Each press and each release comes as an event of its own: what the press
 // set off runs before the release arrives.
 void step(int ms, QWidget* widget, Step what, const QPoint& at)
 {
-    later(ms, widget, [widget, what, at] { deliver(widget, what, at); });
+    ++s_pending;
+    // A widget gone meanwhile gets nothing; the step is over all the same.
+    const QPointer<QWidget> target(widget);
+    later(ms, qApp, [target, what, at] {
+        --s_pending;
+        if (target)
+            deliver(target, what, at);
+    });
 }
 
 void click(int ms, QWidget* widget, const QPoint& at)
@@ -126,6 +137,28 @@ void QueueCloseBox(QWidget* window)
 void ClickIn(int ms, QWidget* widget, QPoint at)
 {
     click(ms, widget, middleOr(widget, at));
+}
+
+void DoubleClickIn(int ms, QWidget* widget, QPoint at)
+{
+    doubleClick(ms, widget, middleOr(widget, at));
+}
+
+void QuickClickIn(int ms, QWidget* widget, QPoint at)
+{
+    ++s_pending;
+    const QPoint place = middleOr(widget, at);
+    const QPointer<QWidget> target(widget);
+    later(ms, qApp, [target, place] {
+        --s_pending;
+        if (target)
+            click(-1, target, place);
+    });
+}
+
+bool ClicksHandedOver()
+{
+    return s_pending == 0;
 }
 
 void CellClickIn(int ms, FlexGrid* grid, int gridRow, int col)

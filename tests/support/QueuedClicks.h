@@ -27,6 +27,15 @@ void QueueCellDoubleClick(FlexGrid* grid, int gridRow, int col);
 void QueueCloseBox(QWidget* window);
 
 void ClickIn(int ms, QWidget* widget, QPoint at = QPoint());
+void DoubleClickIn(int ms, QWidget* widget, QPoint at = QPoint());
 void CellClickIn(int ms, FlexGrid* grid, int gridRow, int col);
 void CellDoubleClickIn(int ms, FlexGrid* grid, int gridRow, int col);
 void CloseBoxIn(int ms, QWidget* window);
+// A quick click that reaches a busy program: its press and its release have
+// both arrived when the program turns to them ms from now, so the release
+// is handed over before anything the press set off runs.
+void QuickClickIn(int ms, QWidget* widget, QPoint at = QPoint());
+
+// Every press and release given so far has been handed over (what they set
+// off may still wait in the queue).
+bool ClicksHandedOver();
