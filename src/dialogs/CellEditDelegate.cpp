@@ -124,8 +124,8 @@ void CellEditDelegate::keepRefused(const QPersistentModelIndex& cell, const QStr
 void CellEditDelegate::reopen(const QPersistentModelIndex& cell) const
 {
     QAbstractItemView* view = m_home;
-    // Tab moved on and opened the next cell's editor, which nobody typed in:
-    // it goes as it is, never taken as the cursor goes back.
+    // Another cell's editor opened meanwhile (a double click queued while the
+    // refusal was said): it goes as it is, never taken as the cursor goes back.
     const QModelIndex current = view->currentIndex();
     if (QWidget* moved = current != cell ? view->indexWidget(current) : nullptr) {
         m_closingMoved = true;
@@ -169,6 +169,32 @@ bool CellEditDelegate::takeOrHold(QWidget* editor)
     emit commitData(editor);
     m_holding = nullptr;
     return std::exchange(m_held, false) && alive && isOpen(alive);
+}
+
+void CellEditDelegate::tabOut(QWidget* editor, bool forward)
+{
+    if (m_checking > 0 || !isOpen(editor))
+        return;
+    const QPointer<QWidget> alive(editor);
+    if (takeOrHold(editor)) {
+        KeepKeysOnRefused(editor);
+        return;
+    }
+    if (alive && isOpen(alive))
+        emit closeEditor(alive, NoHint);
+    // On as Tab goes from the grid itself, unless the check gave the keys
+    // to another control.
+    QAbstractItemView* view = m_home;
+    if (!view || !view->isVisible())
+        return;
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus && focus != view && !view->isAncestorOf(focus))
+        return;
+    if (focus != view)
+        view->setFocus(Qt::OtherFocusReason);
+    QKeyEvent tab(QEvent::KeyPress, forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                  forward ? Qt::NoModifier : Qt::ShiftModifier);
+    QCoreApplication::sendEvent(view, &tab);
 }
 
 bool CellEditDelegate::eventFilter(QObject* object, QEvent* event)
@@ -218,6 +244,14 @@ bool CellEditDelegate::eventFilter(QObject* object, QEvent* event)
             if (alive && isOpen(alive))
                 emit closeEditor(alive, NoHint);
             return false;
+        }
+    }
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            tabOut(editor, key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+            return true;
         }
     }
     auto* line = qobject_cast<QLineEdit*>(editor);

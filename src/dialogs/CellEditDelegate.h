@@ -10,7 +10,7 @@
 // the editor under the check.
 //
 // An edit the owner's check refuses can stand in its editor, and then it
-// keeps the keys as a box's refused value does: Enter or leaving the
+// keeps the keys as a box's refused value does: Enter, Tab or leaving the
 // editor for a control that checks the field left (a click on a button, on
 // another cell) checks the edit, and a refusal leaves the editor open with
 // what was typed and the focus, the click that took the focus doing
@@ -21,6 +21,11 @@
 // is given up (Esc, a control that does not check the field left for it,
 // the owner). One RefusedEdit holds that state for every view a grid shows
 // its cells in.
+//
+// Tab leaves a cell's editor as it leaves the grid: the edit taken, the
+// cursor goes on to the next cell where the view moves by Tab, else to the
+// next control, and no editor opens where it arrives (a cell nobody typed
+// in is never checked).
 #include <QHash>
 #include <QPersistentModelIndex>
 #include <QPointer>
@@ -113,6 +118,8 @@ private:
     // leaving it checks the edit (a control of the same window that checks
     // the field left).
     bool leavingChecks(const QWidget* editor, const QWidget* next, Qt::FocusReason reason) const;
+    // Tab or Backtab: the edit taken (or held), then on as from the grid.
+    void tabOut(QWidget* editor, bool forward);
     void keepRefused(const QPersistentModelIndex& cell, const QString& typed);
 
     QPointer<QAbstractItemView> m_home;

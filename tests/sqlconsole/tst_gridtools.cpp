@@ -723,18 +723,19 @@ void TestGridTools::clicksQueuedDuringARefusal()
     f->hide();
 }
 
-// A number field's value refused ("9q"), left with Enter or not at all,
-// and a quick click on 更新Record or 新增Record within a fifth of a second
-// or half a second later (its press and release both arrived when the
-// window turns to them). The refused value keeps the keys as a box's does:
-// the click builds no statement and closes nothing, and the value stands
-// in its editor with the focus. Mended, the same click writes it.
+// A number field's value refused ("9q"), left with Enter, with Tab or not
+// at all, and a quick click on 更新Record or 新增Record within a fifth of a
+// second or half a second later (its press and release both arrived when
+// the window turns to them). The refused value keeps the keys as a box's
+// does: the click builds no statement and closes nothing, and the value
+// stands in its editor with the focus. Mended, the same click writes it.
 void TestGridTools::buttonsWaitWhileAValueIsRefused_data()
 {
     QTest::addColumn<int>("leaveKey"); // 0: left in its editor
     QTest::addColumn<bool>("update"); // 更新Record, else 新增Record
     QTest::addColumn<int>("ms");
-    for (const auto& [key, how] : {std::pair{int(Qt::Key_Return), "Enter"}, std::pair{0, "left in its editor"}})
+    for (const auto& [key, how] : {std::pair{int(Qt::Key_Return), "Enter"}, std::pair{int(Qt::Key_Tab), "Tab"},
+                                   std::pair{0, "left in its editor"}})
         for (bool update : {true, false})
             for (int ms : {40, 500})
                 QTest::addRow("%s, %s %d ms later", how, update ? "更新Record" : "新增Record", ms)
