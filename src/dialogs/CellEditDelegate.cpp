@@ -171,17 +171,22 @@ bool CellEditDelegate::takeOrHold(QWidget* editor)
     return std::exchange(m_held, false) && alive && isOpen(alive);
 }
 
-void CellEditDelegate::tabOut(QWidget* editor, bool forward)
+bool CellEditDelegate::leaveEditor(QWidget* editor, EndEditHint hint)
 {
-    if (m_checking > 0 || !isOpen(editor))
-        return;
     const QPointer<QWidget> alive(editor);
     if (takeOrHold(editor)) {
         KeepKeysOnRefused(editor);
-        return;
+        return false;
     }
     if (alive && isOpen(alive))
-        emit closeEditor(alive, NoHint);
+        emit closeEditor(alive, hint);
+    return true;
+}
+
+void CellEditDelegate::tabOut(QWidget* editor, bool forward)
+{
+    if (m_checking > 0 || !isOpen(editor) || !leaveEditor(editor, NoHint))
+        return;
     // On as Tab goes from the grid itself, unless the check gave the keys
     // to another control.
     QAbstractItemView* view = m_home;
@@ -231,19 +236,18 @@ bool CellEditDelegate::eventFilter(QObject* object, QEvent* event)
         // refusal that stands unchanged as it is.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (m_refused->keeps() && m_checking == 0 && leavingChecks(editor, next, reason) && isOpen(editor)) {
-            const QPointer<QWidget> alive(editor);
             const QMetaProperty p = editor->metaObject()->userProperty();
             const bool standsUnchanged = reason != Qt::MouseFocusReason && m_refused->isCell(cellOf(editor))
                 && !m_refused->m_typedPending && p.isValid() && p.read(editor).toString() == m_refused->m_typed;
-            if (standsUnchanged || takeOrHold(editor)) {
+            if (standsUnchanged) {
                 KeepKeysOnRefused(editor);
-                if (reason == Qt::MouseFocusReason)
-                    HoldBackClick(editor);
                 return true;
             }
-            if (alive && isOpen(alive))
-                emit closeEditor(alive, NoHint);
-            return false;
+            if (leaveEditor(editor, NoHint))
+                return false;
+            if (reason == Qt::MouseFocusReason)
+                HoldBackClick(editor);
+            return true;
         }
     }
     if (event->type() == QEvent::KeyPress) {
@@ -268,13 +272,6 @@ bool CellEditDelegate::eventFilter(QObject* object, QEvent* event)
 
 void CellEditDelegate::takeOnEnter(QWidget* editor)
 {
-    if (!editor || m_checking > 0 || !isOpen(editor))
-        return;
-    const QPointer<QWidget> alive(editor);
-    if (takeOrHold(editor)) {
-        KeepKeysOnRefused(editor);
-        return;
-    }
-    if (alive && isOpen(alive))
-        emit closeEditor(alive, QAbstractItemDelegate::SubmitModelCache);
+    if (editor && m_checking == 0 && isOpen(editor))
+        leaveEditor(editor, QAbstractItemDelegate::SubmitModelCache);
 }

@@ -114,6 +114,9 @@ private:
     // refusal stands in this editor, which stays open (nothing opens
     // again). False when the edit is through and the editor may close.
     bool takeOrHold(QWidget* editor);
+    // The edit taken and the editor closed with hint: true. A refusal that
+    // stands keeps the editor open with the keys instead: false.
+    bool leaveEditor(QWidget* editor, EndEditHint hint);
     // The editor is left for next with a focus change of reason: true when
     // leaving it checks the edit (a control of the same window that checks
     // the field left).

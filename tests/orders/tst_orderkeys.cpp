@@ -60,6 +60,24 @@ void typeQuantity(fmOrder& form, int row, const QString& text)
     settle();
 }
 
+// Three products at 10 in the catalogue.
+void threeProducts(CentralFixture& f)
+{
+    for (int i = 1; i <= 3; ++i)
+        f.code(QStringLiteral("ProdList"), QStringLiteral("P0%1").arg(i), QStringLiteral("item %1").arg(i),
+               QStringLiteral("10"));
+}
+
+// 4 of the first product, then "9x" typed over the second's quantity and
+// left in its editor.
+void typeABadSecondQuantity(fmOrder& form)
+{
+    typeQuantity(form, 1, QStringLiteral("4"));
+    ClickGridCell(form.fgList, 2, ColQty);
+    QTest::keyClicks(form.fgList, QStringLiteral("9"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+}
+
 // 修改訂單: the shared window loaded with the order and shown in front.
 bool showOrder(fmOrder& form, const QString& orderNo)
 {
@@ -449,15 +467,10 @@ private Q_SLOTS:
         QTest::failOnWarning(QRegularExpression(QStringLiteral("Cannot filter events")));
         CentralFixture f(*m_env, ScratchDb::SQLite);
         QVERIFY2(f.ok, qPrintable(m_env->error()));
-        for (int i = 1; i <= 3; ++i)
-            f.code(QStringLiteral("ProdList"), QStringLiteral("P0%1").arg(i), QStringLiteral("item %1").arg(i),
-                   QStringLiteral("10"));
+        threeProducts(f);
         fmOrder form(*f.conn);
         QVERIFY(showNewOrder(form));
-        typeQuantity(form, 1, QStringLiteral("4"));
-        ClickGridCell(form.fgList, 2, ColQty);
-        QTest::keyClicks(form.fgList, QStringLiteral("9"));
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+        typeABadSecondQuantity(form);
         if (enter)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         // Within a fifth of a second, while the refusal is said.
@@ -508,16 +521,11 @@ private Q_SLOTS:
         QFETCH(QString, then);
         CentralFixture f(*m_env, ScratchDb::SQLite);
         QVERIFY2(f.ok, qPrintable(m_env->error()));
-        for (int i = 1; i <= 3; ++i)
-            f.code(QStringLiteral("ProdList"), QStringLiteral("P0%1").arg(i), QStringLiteral("item %1").arg(i),
-                   QStringLiteral("10"));
+        threeProducts(f);
         f.code(QStringLiteral("UserID"), QStringLiteral("U1"), QStringLiteral("amy"), QString());
         fmOrder form(*f.conn);
         QVERIFY(showNewOrder(form));
-        typeQuantity(form, 1, QStringLiteral("4"));
-        ClickGridCell(form.fgList, 2, ColQty);
-        QTest::keyClicks(form.fgList, QStringLiteral("9"));
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+        typeABadSecondQuantity(form);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         DoubleClickIn(ms, form.txtUser);
         QTRY_VERIFY(ClicksHandedOver());
