@@ -1,9 +1,11 @@
 #include "dialogs/CellEditDelegate.h"
 
 #include "dialogs/CausesValidation.h"
+#include "dialogs/FormConventions.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMetaProperty>
@@ -55,6 +57,7 @@ void CellEditDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, 
     QString typed = p.isValid() ? p.read(editor).toString() : QString();
     // The check may show a box, and the rows may change while it is up.
     const QPersistentModelIndex cell(index);
+    const QPointer<QWidget> alive(editor);
     ++m_checking;
     m_refused->m_endsHere = m_leavingUnchecked;
     const Verdict verdict = checkEdit(editor, model, index, typed);
@@ -69,10 +72,20 @@ void CellEditDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, 
         editTaken(cell);
         return;
     case Verdict::Refused:
-        if (m_refused->keeps() && !ends)
+        if (!m_refused->keeps() || ends) {
+            if (m_refused->isCell(cell))
+                m_refused->drop();
+        } else if (alive && editor == m_holding) {
+            // The editor stays open with what was typed (as the check left it).
+            m_refused->m_cell = cell;
+            m_refused->m_typed = typed;
+            m_refused->m_typedPending = false;
+            m_held = true;
+            if (p.isValid() && p.read(editor).toString() != typed)
+                p.write(editor, typed);
+        } else {
             const_cast<CellEditDelegate*>(this)->keepRefused(cell, typed);
-        else if (m_refused->isCell(cell))
-            m_refused->drop();
+        }
         return;
     }
 }
@@ -111,8 +124,8 @@ void CellEditDelegate::keepRefused(const QPersistentModelIndex& cell, const QStr
 void CellEditDelegate::reopen(const QPersistentModelIndex& cell) const
 {
     QAbstractItemView* view = m_home;
-    // Tab moved on and opened the next cell's editor, which nobody typed in:
-    // it goes as it is, never taken as the cursor goes back.
+    // Another cell's editor opened meanwhile (a double click queued while the
+    // refusal was said): it goes as it is, never taken as the cursor goes back.
     const QModelIndex current = view->currentIndex();
     if (QWidget* moved = current != cell ? view->indexWidget(current) : nullptr) {
         m_closingMoved = true;
@@ -139,6 +152,56 @@ bool CellEditDelegate::isOpen(const QWidget* editor) const
     return view && view->indexWidget(cell) == editor;
 }
 
+bool CellEditDelegate::leavingChecks(const QWidget* editor, const QWidget* next, Qt::FocusReason reason) const
+{
+    // Another window, a popup or a menu takes the keys for a moment only.
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason)
+        return false;
+    return next && next != editor && !editor->isAncestorOf(next) && next->window() == editor->window()
+        && CausesValidation(next);
+}
+
+bool CellEditDelegate::takeOrHold(QWidget* editor)
+{
+    const QPointer<QWidget> alive(editor);
+    m_holding = editor;
+    m_held = false;
+    emit commitData(editor);
+    m_holding = nullptr;
+    return std::exchange(m_held, false) && alive && isOpen(alive);
+}
+
+bool CellEditDelegate::leaveEditor(QWidget* editor, EndEditHint hint)
+{
+    const QPointer<QWidget> alive(editor);
+    if (takeOrHold(editor)) {
+        KeepKeysOnRefused(editor);
+        return false;
+    }
+    if (alive && isOpen(alive))
+        emit closeEditor(alive, hint);
+    return true;
+}
+
+void CellEditDelegate::tabOut(QWidget* editor, bool forward)
+{
+    if (m_checking > 0 || !isOpen(editor) || !leaveEditor(editor, NoHint))
+        return;
+    // On as Tab goes from the grid itself, unless the check gave the keys
+    // to another control.
+    QAbstractItemView* view = m_home;
+    if (!view || !view->isVisible())
+        return;
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus && focus != view && !view->isAncestorOf(focus))
+        return;
+    if (focus != view)
+        view->setFocus(Qt::OtherFocusReason);
+    QKeyEvent tab(QEvent::KeyPress, forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                  forward ? Qt::NoModifier : Qt::ShiftModifier);
+    QCoreApplication::sendEvent(view, &tab);
+}
+
 bool CellEditDelegate::eventFilter(QObject* object, QEvent* event)
 {
     auto* editor = qobject_cast<QWidget*>(object);
@@ -149,12 +212,13 @@ bool CellEditDelegate::eventFilter(QObject* object, QEvent* event)
         // no edit from its editors: the form behind the check may be half gone.
         if (!editor->window()->isVisible())
             return false;
+        QWidget* next = QApplication::focusWidget();
         // Leaving the editor for a control that does not check the field
         // left (a cancel button) never holds the operator in the cell, or
         // the control would lose its click to the editor opened again: a
         // refused edit that stands is given up as Esc does, and a refusal
         // now ends the edit.
-        if (LeavesUnchecked(editor, QApplication::focusWidget())) {
+        if (LeavesUnchecked(editor, next)) {
             if (m_refused->isCell(cellOf(editor))) {
                 emit closeEditor(editor, RevertModelCache);
                 return false;
@@ -163,6 +227,35 @@ bool CellEditDelegate::eventFilter(QObject* object, QEvent* event)
             const bool filtered = QStyledItemDelegate::eventFilter(object, event);
             m_leavingUnchecked = false;
             return filtered;
+        }
+        // Leaving for a control that checks the field left, a refused edit
+        // keeps the keys as a box's refused value does: the editor stays with
+        // the focus, and the click that took the focus does nothing. A click
+        // checks the edit again (and says why it is refused); a key that moves
+        // on (a Tab sent after the grid's Enter took the edit) leaves a
+        // refusal that stands unchanged as it is.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (m_refused->keeps() && m_checking == 0 && leavingChecks(editor, next, reason) && isOpen(editor)) {
+            const QMetaProperty p = editor->metaObject()->userProperty();
+            const bool standsUnchanged = reason != Qt::MouseFocusReason && m_refused->isCell(cellOf(editor))
+                && !m_refused->m_typedPending && p.isValid() && p.read(editor).toString() == m_refused->m_typed;
+            if (standsUnchanged) {
+                KeepKeysOnRefused(editor);
+                return true;
+            }
+            if (leaveEditor(editor, NoHint))
+                return false;
+            if (reason == Qt::MouseFocusReason)
+                HoldBackClick(editor);
+            return true;
+        }
+    }
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            tabOut(editor, key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+            return true;
         }
     }
     auto* line = qobject_cast<QLineEdit*>(editor);
@@ -179,10 +272,6 @@ bool CellEditDelegate::eventFilter(QObject* object, QEvent* event)
 
 void CellEditDelegate::takeOnEnter(QWidget* editor)
 {
-    if (!editor || m_checking > 0 || !isOpen(editor))
-        return;
-    const QPointer<QWidget> alive(editor);
-    emit commitData(editor);
-    if (alive && isOpen(alive))
-        emit closeEditor(alive, QAbstractItemDelegate::SubmitModelCache);
+    if (editor && m_checking == 0 && isOpen(editor))
+        leaveEditor(editor, QAbstractItemDelegate::SubmitModelCache);
 }

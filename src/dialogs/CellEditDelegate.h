@@ -9,11 +9,23 @@
 // queued take would check the edit a second time there, or close and delete
 // the editor under the check.
 //
-// An edit the owner's check refuses can stand in its editor: the editor
-// opens again on the cell with what was typed, and the refused edit stands
-// until an edit of that cell is taken or the edit is given up (Esc, a
-// control that does not check the field left for it, the owner). One
-// RefusedEdit holds that state for every view a grid shows its cells in.
+// An edit the owner's check refuses can stand in its editor, and then it
+// keeps the keys as a box's refused value does: Enter, Tab or leaving the
+// editor for a control that checks the field left (a click on a button, on
+// another cell) checks the edit, and a refusal leaves the editor open with
+// what was typed and the focus, the click that took the focus doing
+// nothing (the focus moved on by a key leaves a refusal that stands
+// unchanged as it is, without checking it again). A refusal met otherwise
+// (the cursor moved under the editor) opens the editor again on the cell.
+// The refused edit stands until an edit of that cell is taken or the edit
+// is given up (Esc, a control that does not check the field left for it,
+// the owner). One RefusedEdit holds that state for every view a grid shows
+// its cells in.
+//
+// Tab leaves a cell's editor as it leaves the grid: the edit taken, the
+// cursor goes on to the next cell where the view moves by Tab, else to the
+// next control, and no editor opens where it arrives (a cell nobody typed
+// in is never checked).
 #include <QHash>
 #include <QPersistentModelIndex>
 #include <QPointer>
@@ -98,6 +110,19 @@ protected:
 
 private:
     void takeOnEnter(QWidget* editor);
+    // Takes the editor's edit; true when the check refused it and the
+    // refusal stands in this editor, which stays open (nothing opens
+    // again). False when the edit is through and the editor may close.
+    bool takeOrHold(QWidget* editor);
+    // The edit taken and the editor closed with hint: true. A refusal that
+    // stands keeps the editor open with the keys instead: false.
+    bool leaveEditor(QWidget* editor, EndEditHint hint);
+    // The editor is left for next with a focus change of reason: true when
+    // leaving it checks the edit (a control of the same window that checks
+    // the field left).
+    bool leavingChecks(const QWidget* editor, const QWidget* next, Qt::FocusReason reason) const;
+    // Tab or Backtab: the edit taken (or held), then on as from the grid.
+    void tabOut(QWidget* editor, bool forward);
     void keepRefused(const QPersistentModelIndex& cell, const QString& typed);
 
     QPointer<QAbstractItemView> m_home;
@@ -106,5 +131,8 @@ private:
     mutable int m_checking = 0;
     bool m_leavingUnchecked = false;
     mutable bool m_closingMoved = false;
+    // The editor whose edit takeOrHold takes, and whether its refusal held it.
+    const QWidget* m_holding = nullptr;
+    mutable bool m_held = false;
     mutable QHash<const QWidget*, QPersistentModelIndex> m_cells;
 };

@@ -92,10 +92,13 @@ public:
     bool editable() const;
     bool isEditing() const;         // a cell editor is open
     // A refused edit (validateEdit cancelled, or the model's setData
-    // answering false) opens the cell's editor again with the typed text,
-    // so the operator stays in the cell; off by default (the edit ends).
-    // The editor opened again is the same edit, not a new one: beforeEdit
-    // is not emitted for it, so what the owner shows of the refusal stays.
+    // answering false) stays in the cell's editor with the typed text and
+    // keeps the keys, as a box's refused value does: the editor keeps the
+    // focus, and a click on a control that checks the field left does
+    // nothing while the edit stands refused. Off by default (the edit
+    // ends). An editor opened again on a refused cell
+    // is the same edit, not a new one: beforeEdit is not emitted for it, so
+    // what the owner shows of the refusal stays.
     void setKeepRefusedEdit(bool on) { m_refused.setKeeps(on); }
     // Called from validateEdit: this refusal ends the edit, the cell showing
     // its value again, even where refused edits are kept.

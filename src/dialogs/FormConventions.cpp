@@ -37,6 +37,8 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 constexpr int kLiftTwips = 375;
@@ -608,6 +610,69 @@ void ApplyFont(QWidget* form, bool skipGrids)
                     UserSettings::text(app, QStringLiteral("txtSQL"), QStringLiteral("FontSize")));
 }
 
+// ---------------------------------------------------------------- refused values
+
+namespace {
+
+// Swallows one click of a window: its press or double click and its
+// release. A click in another window means the one held back is over.
+class HeldClick : public QObject {
+public:
+    using QObject::QObject;
+
+    void hold(QWidget* window)
+    {
+        if (!m_window)
+            qApp->installEventFilter(this);
+        m_window = window;
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        const QEvent::Type type = e->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick
+            && type != QEvent::MouseButtonRelease)
+            return false;
+        if (!o->isWidgetType())
+            return false;
+        const bool here = m_window && static_cast<QWidget*>(o)->window() == m_window;
+        if (!here || type == QEvent::MouseButtonRelease) {
+            m_window = nullptr;
+            qApp->removeEventFilter(this);
+        }
+        return here;
+    }
+
+private:
+    QPointer<QWidget> m_window;
+};
+
+HeldClick* heldClick()
+{
+    static auto* held = new HeldClick(qApp);
+    return held;
+}
+
+} // namespace
+
+void KeepKeysOnRefused(QWidget* holder)
+{
+    if (!holder)
+        return;
+    // The focus going back is no leaving of the control it passes through.
+    const bool outer = std::exchange(s_refusing, true);
+    holder->setFocus(Qt::OtherFocusReason);
+    SelAllText(holder);
+    s_refusing = outer;
+}
+
+void HoldBackClick(QWidget* holder)
+{
+    if (holder)
+        heldClick()->hold(holder->window());
+}
+
 // ---------------------------------------------------------------- field check
 
 FieldCheck::FieldCheck(QWidget* box, Check check) : QObject(box), m_box(box), m_check(std::move(check))
@@ -628,10 +693,7 @@ bool FieldCheck::validate()
     return m_refusals.run([this] {
         if (m_check(m_box))
             return true;
-        s_refusing = true;
-        m_box->setFocus(Qt::OtherFocusReason);
-        SelAllText(m_box);
-        s_refusing = false;
+        KeepKeysOnRefused(m_box);
         emit refused(m_box);
         return false;
     });
@@ -639,20 +701,6 @@ bool FieldCheck::validate()
 
 bool FieldCheck::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == m_blockMouse) {
-        // The control clicked while the box refused its value gets no click.
-        switch (e->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-            return true;
-        case QEvent::MouseButtonRelease:
-            m_blockMouse->removeEventFilter(this);
-            m_blockMouse = nullptr;
-            return true;
-        default:
-            return false;
-        }
-    }
     if (o != m_box || e->type() != QEvent::FocusOut || s_refusing)
         return false;
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
@@ -670,12 +718,9 @@ bool FieldCheck::eventFilter(QObject* o, QEvent* e)
         return false;
     if (validate())
         return false;
-    if (next && reason == Qt::MouseFocusReason && next != m_box) {
-        if (m_blockMouse)
-            m_blockMouse->removeEventFilter(this);
-        m_blockMouse = next;
-        next->installEventFilter(this);
-    }
+    // The control clicked while the box refused its value gets no click.
+    if (next && reason == Qt::MouseFocusReason && next != m_box)
+        HoldBackClick(m_box);
     // The box has the focus back: it must not act on having lost it
     // (a text box would drop the selection made for typing over).
     return true;

@@ -65,6 +65,15 @@ void ApplyFontValues(QWidget* form, bool skipGrids, const QString& fontName, con
 void KeepPlaceWhenHidden(QWidget* control);
 void KeepButtonPlaces(QWidget* root);
 
+// A refused value keeps the keys, a box's as a grid cell's: the focus goes
+// back to the control that holds it, its text selected so the operator
+// types over it.
+void KeepKeysOnRefused(QWidget* holder);
+// The click that took the focus from a refused value does nothing: its
+// press (or double click) and its release, wherever they land in the
+// holder's window. For a focus taken by the mouse, from that focus change.
+void HoldBackClick(QWidget* holder);
+
 // The field check: when the box is left, check(box) decides; a refused
 // value keeps the focus in the box, its text selected so the operator types
 // over it. Leaving for a control whose "CausesValidation" property is false
@@ -88,7 +97,6 @@ private:
     FieldCheck(QWidget* box, Check check);
     QWidget* m_box;
     Check m_check;
-    QObject* m_blockMouse = nullptr; // the control clicked while refusing
     RefusalMessages m_refusals;
 };
 

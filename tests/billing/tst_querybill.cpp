@@ -839,6 +839,66 @@ private Q_SLOTS:
         QCOMPARE(fx.one("select sum(payamt) from bill"), QStringLiteral("3000"));
     }
 
+    // "7y" refused in 繳費金額, and a quick click on a button that acts on
+    // the listed bills, within a fifth of a second or half a second later
+    // (its press and release both arrived when the window turns to them).
+    // The refused amount keeps the keys as a box's refused value does: the
+    // button does nothing (no calendar, keypad, question, preview or export
+    // is asked for, the bill is as it was), and the amount stands in its
+    // editor with the focus until it is mended or given up.
+    void buttonsWaitWhileAnAmountIsRefused_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("ms");
+        for (const char* button : {"cmdPaid", "cmdVoid", "cmdInvoice", "cmdPrint", "cmdPrintRpt", "cmdExportSale"})
+            for (int ms : {40, 500})
+                QTest::addRow("%s %d ms later", button, ms) << QString::fromLatin1(button) << ms;
+    }
+    void buttonsWaitWhileAnAmountIsRefused()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, ms);
+        Fixture fx(ScratchDb::SQLite);
+        QVERIFY2(fx.ok, qPrintable(fx.env.error()));
+        fmQueryBill& f = *fx.form;
+        fx.bill("大同", "一店", 1050);
+        QVERIFY(fx.showListed());
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        // Every question answered yes, so a button that acted would finish.
+        ScriptedUi& ui = fx.env.ui();
+        ui.setDefault("frmFgDate", true, {{"date", QDate(2024, 3, 1)}, {"text", "2024/03/01"}});
+        ui.setDefault("frmSure", true);
+        ui.setDefault("frmANumKey", true, {{"text", "AB123"}});
+        fx.typeAmount(1, QStringLiteral("7y"));
+        QCOMPARE(f.elaMsg->caption(), QStringLiteral("金額必須為數字"));
+        const auto asked = [&ui] {
+            QStringList names;
+            for (const UiRequest& r : ui.requests)
+                if (r.dialog != QLatin1String("beep"))
+                    names << r.dialog;
+            return names;
+        };
+        const QStringList before = asked();
+        auto* target = f.findChild<QPushButton*>(button);
+        QVERIFY(target);
+        QuickClickIn(ms, target);
+        QVERIFY(AwaitClicks());
+        QCoreApplication::processEvents();
+        QCOMPARE(asked(), before);
+        QCOMPARE(fx.one("select billflag || '/' || payamt || '/' || coalesce(invno, '') from bill"),
+                 QStringLiteral("未收/1050/"));
+        QVERIFY(f.fgList->hasRefusedEdit());
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor && f.fgList->isAncestorOf(editor));
+        QCOMPARE(editor->text(), QStringLiteral("7y"));
+        // Given up with Esc, the bill shows its amount again.
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QVERIFY(!f.fgList->isEditing());
+        QVERIFY(!f.fgList->hasRefusedEdit());
+        QCOMPARE(fx.grid().textMatrix(1, ColPayAmt), QStringLiteral("1,050"));
+    }
+
     // Why an amount was refused leaves the status line once an amount is
     // stored or the refused one is given up with Esc.
     void amountRefusalLeaves_data()

@@ -562,30 +562,32 @@ void TstFlexGrid::refusedEditKept()
     QCOMPARE(asked, 2);
 }
 
-// A refused edit stands from its refusal (already while its editor is about
-// to open again, when a click elsewhere is handled) until it is taken, given
-// up with Esc or cancelEdit, ended by the check, or its cell is cleared or
-// cut; a click elsewhere refuses it again and it stands on.
+// A refused edit stands from its refusal (in its editor, which Enter left
+// open, or already while its editor is about to open again after the
+// cursor moved off the cell) until it is taken, given up with Esc or
+// cancelEdit, ended by the check, or its cell is cleared or cut; a click
+// elsewhere refuses it again and it stands on.
 void TstFlexGrid::refusedEditStands_data()
 {
     QTest::addColumn<QString>("then");
-    QTest::addColumn<bool>("reopened"); // the editor open again before it
+    QTest::addColumn<bool>("moved"); // refused as Down moved the cursor, not with Enter
     QTest::addColumn<bool>("stands");
     QTest::addColumn<QString>("cell");
-    QTest::newRow("taken") << "good" << true << false << "good";
-    QTest::newRow("Esc") << "esc" << true << false << "r2c1";
-    QTest::newRow("ended by the check") << "end" << true << false << "r2c1";
-    QTest::newRow("cancelEdit") << "cancel" << true << false << "r2c1";
-    QTest::newRow("cancelEdit before it opens again") << "cancel" << false << false << "r2c1";
-    QTest::newRow("grid cleared") << "clear" << false << false << "";
-    QTest::newRow("rows cut") << "cut" << true << false << "";
-    QTest::newRow("a click on another cell") << "click" << true << true << "r2c1";
+    QTest::newRow("taken") << "good" << false << false << "good";
+    QTest::newRow("Esc") << "esc" << false << false << "r2c1";
+    QTest::newRow("ended by the check") << "end" << false << false << "r2c1";
+    QTest::newRow("cancelEdit") << "cancel" << false << false << "r2c1";
+    QTest::newRow("cancelEdit before it opens again") << "cancel" << true << false << "r2c1";
+    QTest::newRow("grid cleared") << "clear" << true << false << "";
+    QTest::newRow("rows cut") << "cut" << false << false << "";
+    QTest::newRow("a click on another cell") << "click" << false << true << "r2c1";
+    QTest::newRow("moved, then taken") << "good" << true << false << "good";
 }
 
 void TstFlexGrid::refusedEditStands()
 {
     QFETCH(QString, then);
-    QFETCH(bool, reopened);
+    QFETCH(bool, moved);
     QFETCH(bool, stands);
     QFETCH(QString, cell);
     FlexGrid g;
@@ -599,25 +601,29 @@ void TstFlexGrid::refusedEditStands()
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
     };
-    const auto typeOver = [](const QString& text) {
+    const auto typeOver = [](const QString& text, Qt::Key leave = Qt::Key_Return) {
         QWidget* editor = QApplication::focusWidget();
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(editor, text);
-        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::keyClick(editor, leave);
     };
     g.setFocus();
     g.setCurrentCell(2, 1);
     QTest::keyClick(&g, Qt::Key_F2);
     QVERIFY(g.isEditing());
     QVERIFY(!g.hasRefusedEdit());
-    typeOver("bad");
-    QCoreApplication::processEvents(); // the commit; its editor is to open again
+    typeOver("bad", moved ? Qt::Key_Down : Qt::Key_Return);
+    if (!moved)
+        QCoreApplication::processEvents(); // Enter's commit (a move commits at once)
     QVERIFY(g.hasRefusedEdit());
-    QVERIFY(!g.isEditing());
-    if (reopened) {
+    // Enter leaves the refused edit in its editor; the cursor moved off
+    // the cell closed it, and it opens again.
+    QCOMPARE(g.isEditing(), !moved);
+    if (moved && then == "good") {
         settle();
         QVERIFY(g.isEditing());
         QVERIFY(g.hasRefusedEdit());
+        QCOMPARE(g.row(), 2);
     }
     if (then == "esc") {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -648,23 +654,27 @@ void TstFlexGrid::refusedEditStands()
 // another cell (its first press ends the edit), or Enter and then a click
 // on another cell or on a button that loads the grid anew. The check says
 // why on the status line and the clicks come after it, each on a grid in a
-// sound state: the refused value stands in its cell's editor again, or the
-// reload dropped it.
+// sound state: the refused value stands in its cell's editor again (a
+// button that checks the field left does nothing meanwhile), or a button
+// that checks nothing gave it up and the reload went ahead.
 void TstFlexGrid::clicksQueuedDuringARefusal_data()
 {
     QTest::addColumn<bool>("enter");
     QTest::addColumn<QString>("click"); // "double": another cell, double; "cell": another cell; "reload"
+    QTest::addColumn<bool>("checking"); // the reload button checks the field left
     QTest::addColumn<bool>("stands");
-    QTest::newRow("double click on another cell") << false << "double" << true;
-    QTest::newRow("Enter, a click on another cell") << true << "cell" << true;
-    QTest::newRow("Enter, a double click on another cell") << true << "double" << true;
-    QTest::newRow("Enter, the grid loaded anew") << true << "reload" << false;
+    QTest::newRow("double click on another cell") << false << "double" << true << true;
+    QTest::newRow("Enter, a click on another cell") << true << "cell" << true << true;
+    QTest::newRow("Enter, a double click on another cell") << true << "double" << true << true;
+    QTest::newRow("Enter, a button that loads the grid anew") << true << "reload" << true << true;
+    QTest::newRow("Enter, the grid loaded anew unchecked") << true << "reload" << false << false;
 }
 
 void TstFlexGrid::clicksQueuedDuringARefusal()
 {
     QFETCH(bool, enter);
     QFETCH(QString, click);
+    QFETCH(bool, checking);
     QFETCH(bool, stands);
     ScriptedUi ui;
     QWidget window;
@@ -672,6 +682,7 @@ void TstFlexGrid::clicksQueuedDuringARefusal()
     auto* panel = new ElasticPanel(&window);
     panel->setMinimumHeight(20);
     auto* reload = new QPushButton(QStringLiteral("查詢"), &window);
+    reload->setProperty("CausesValidation", checking);
     auto* v = new QVBoxLayout(&window);
     v->addWidget(g, 1);
     v->addWidget(panel);
@@ -706,7 +717,8 @@ void TstFlexGrid::clicksQueuedDuringARefusal()
         QueueClick(reload);
     for (int i = 0; i < 10; ++i)
         QCoreApplication::processEvents();
-    QCOMPARE(panel->caption(), QStringLiteral("必需為數字"));
+    // Why it was refused stands with the refusal.
+    QCOMPARE(panel->caption(), stands ? QStringLiteral("必需為數字") : QString());
     QVERIFY(checks >= 1);
     QCOMPARE(g->hasRefusedEdit(), stands);
     QCOMPARE(g->isEditing(), stands);

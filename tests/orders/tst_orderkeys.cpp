@@ -60,6 +60,24 @@ void typeQuantity(fmOrder& form, int row, const QString& text)
     settle();
 }
 
+// Three products at 10 in the catalogue.
+void threeProducts(CentralFixture& f)
+{
+    for (int i = 1; i <= 3; ++i)
+        f.code(QStringLiteral("ProdList"), QStringLiteral("P0%1").arg(i), QStringLiteral("item %1").arg(i),
+               QStringLiteral("10"));
+}
+
+// 4 of the first product, then "9x" typed over the second's quantity and
+// left in its editor.
+void typeABadSecondQuantity(fmOrder& form)
+{
+    typeQuantity(form, 1, QStringLiteral("4"));
+    ClickGridCell(form.fgList, 2, ColQty);
+    QTest::keyClicks(form.fgList, QStringLiteral("9"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+}
+
 // 修改訂單: the shared window loaded with the order and shown in front.
 bool showOrder(fmOrder& form, const QString& orderNo)
 {
@@ -449,15 +467,10 @@ private Q_SLOTS:
         QTest::failOnWarning(QRegularExpression(QStringLiteral("Cannot filter events")));
         CentralFixture f(*m_env, ScratchDb::SQLite);
         QVERIFY2(f.ok, qPrintable(m_env->error()));
-        for (int i = 1; i <= 3; ++i)
-            f.code(QStringLiteral("ProdList"), QStringLiteral("P0%1").arg(i), QStringLiteral("item %1").arg(i),
-                   QStringLiteral("10"));
+        threeProducts(f);
         fmOrder form(*f.conn);
         QVERIFY(showNewOrder(form));
-        typeQuantity(form, 1, QStringLiteral("4"));
-        ClickGridCell(form.fgList, 2, ColQty);
-        QTest::keyClicks(form.fgList, QStringLiteral("9"));
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+        typeABadSecondQuantity(form);
         if (enter)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         // Within a fifth of a second, while the refusal is said.
@@ -485,6 +498,62 @@ private Q_SLOTS:
         QTest::mouseClick(form.cmdAddNew, Qt::LeftButton);
         QVERIFY(form.isHidden());
         QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM PM_I WHERE Qty IN (4, 9)")), QStringLiteral("2"));
+    }
+
+    // A quantity refused ("9x" and Enter), then a double click on 客服人員
+    // within a fifth of a second or half a second later. The refused
+    // quantity keeps the keys as a box's refused value does: no staff picker
+    // opens and the focus stays in the quantity's editor, where Esc gives
+    // the quantity up or what is typed next takes its place; the order then
+    // saves with the lines as typed.
+    void doubleClickElsewhereWhileAQuantityIsRefused_data()
+    {
+        QTest::addColumn<int>("ms");
+        QTest::addColumn<QString>("then"); // typed over the refused quantity; "" for Esc
+        for (int ms : {40, 500}) {
+            QTest::addRow("%d ms later, then Esc", ms) << ms << "";
+            QTest::addRow("%d ms later, then typed", ms) << ms << "7";
+        }
+    }
+    void doubleClickElsewhereWhileAQuantityIsRefused()
+    {
+        QFETCH(int, ms);
+        QFETCH(QString, then);
+        CentralFixture f(*m_env, ScratchDb::SQLite);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        threeProducts(f);
+        f.code(QStringLiteral("UserID"), QStringLiteral("U1"), QStringLiteral("amy"), QString());
+        fmOrder form(*f.conn);
+        QVERIFY(showNewOrder(form));
+        typeABadSecondQuantity(form);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        DoubleClickIn(ms, form.txtUser);
+        QVERIFY(AwaitClicks());
+        settle();
+        QCOMPARE(m_env->ui().count(QStringLiteral("frmCombo")), 0);
+        QVERIFY(form.fgList->hasRefusedEdit());
+        QCOMPARE(form.fgList->row(), 2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor && form.fgList->isAncestorOf(editor));
+        QCOMPARE(editor->text(), QStringLiteral("9x"));
+        if (then.isEmpty()) {
+            QTest::keyClick(editor, Qt::Key_Escape);
+            settle();
+            QVERIFY(!form.fgList->isEditing());
+            QVERIFY(!form.fgList->hasRefusedEdit());
+        } else {
+            QTest::keyClicks(editor, then);
+            QTest::keyClick(editor, Qt::Key_Return);
+            settle();
+            QVERIFY(!form.fgList->hasRefusedEdit());
+        }
+        QCOMPARE(form.grid().textMatrix(2, ColQty), then);
+        m_env->ui().answer(QStringLiteral("question"), true); // a small order: saved all the same
+        QTest::mouseClick(form.cmdAddNew, Qt::LeftButton);
+        QVERIFY(form.isHidden());
+        const QString lines = QString::number(then.isEmpty() ? 1 : 2);
+        QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM PM_I")), lines);
+        QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM PM_I WHERE Qty IN (4, 7)")), lines);
     }
 
     // The shared window: an update refused for one order, 離開, then another

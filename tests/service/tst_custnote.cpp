@@ -346,6 +346,13 @@ private Q_SLOTS:
             }
             QTest::addRow("%s: no recorder on a note", db)
                 << kind << "" << 1 << "new" << false << "請先指定記錄人" << int(Qt::Key_Return) << int(Qt::Key_Tab);
+            // Tab out of a note with a note after it opens no editor there
+            // to be refused in turn.
+            QTest::addRow("%s: no recorder on a note, Tab", db)
+                << kind << "" << 1 << "new" << false << "請先指定記錄人" << int(Qt::Key_Tab) << int(Qt::Key_Return);
+            QTest::addRow("%s: past 50 on the last note, Tab", db)
+                << kind << "amy" << 2 << long51 << false << "客戶備註長度不可以超過50個字元" << int(Qt::Key_Tab)
+                << int(Qt::Key_Tab);
         }
     }
     void keysStayOnTheNoteAfterARefusal()
@@ -410,8 +417,51 @@ private Q_SLOTS:
         QVERIFY(g->isEditing());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QCOMPARE(form.txtCorpName->text(), QStringLiteral("A"));
+        // Said once: no cell the clerk never typed in was checked.
+        QCOMPARE(said, QStringList{message});
         if (refuseInserts)
             QVERIFY(f.conn->execute(QStringLiteral("ALTER TABLE CustNoteAway RENAME TO CustNote")));
+        QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM CustNote")), QStringLiteral("2"));
+        QCOMPARE(f.one(QStringLiteral("SELECT Note FROM CustNote ORDER BY RNo")), QStringLiteral("one"));
+    }
+
+    // A note corrected and left with Tab: the correction is stored, and Tab
+    // takes the keys on without opening the next row's editor, so no row the
+    // clerk never typed in is checked. No notice shows, and a click on
+    // 顯示記錄日期 then ticks it.
+    void tabLeavesACorrection_data() { TestDb::addDatabaseRows(); }
+    void tabLeavesACorrection()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(*m_env, kind);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        f.note(QStringLiteral("A"), QStringLiteral("S1"), QStringLiteral("one"), QString());
+        f.note(QStringLiteral("A"), QStringLiteral("S1"), QStringLiteral("two"), QString());
+        ActingUi ui;
+        ui.actions.insert(QStringLiteral("frmMsg"), [](const UiRequest&) { return UiAnswer{true, {}}; });
+        fmCustNote form;
+        QVERIFY(showNotes(form, QStringLiteral("amy")));
+        FlexGrid* g = form.fgNote[0];
+        QCOMPARE(g->rows(), 4);
+        const QPoint at = g->visualRect(g->model()->index(g->grid()->qtRow(2), 3)).center();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, at);
+        QVERIFY(g->isEditing());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("two fixed"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTRY_COMPARE(f.one(QStringLiteral("SELECT Note FROM CustNote WHERE Note LIKE 'two%'")),
+                     QStringLiteral("two fixed"));
+        QCoreApplication::processEvents();
+        QVERIFY(!g->isEditing());
+        QTest::mouseClick(form.chkDisplayRecDate, Qt::LeftButton);
+        QVERIFY(form.chkDisplayRecDate->isChecked());
+        QCoreApplication::processEvents();
+        QCOMPARE(ui.notices(), QStringList());
+        QVERIFY(!g->isEditing());
+        QCOMPARE(g->textMatrix(2, 3), QStringLiteral("two fixed"));
+        QVERIFY(g->textMatrix(3, 0).isEmpty());
         QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM CustNote")), QStringLiteral("2"));
     }
 

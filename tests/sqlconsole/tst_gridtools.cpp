@@ -4,6 +4,7 @@
 #include "ActingUi.h"
 #include "GridClicks.h"
 #include "QueuedClicks.h"
+#include "TypedKeys.h"
 #include "app/Globals.h"
 #include "core/GridModel.h"
 #include "core/Ui.h"
@@ -61,6 +62,8 @@ private slots:
     void refusedEditStaysInEdit();
     void clicksQueuedDuringARefusal_data();
     void clicksQueuedDuringARefusal();
+    void buttonsWaitWhileAValueIsRefused_data();
+    void buttonsWaitWhileAValueIsRefused();
     void columnStatement();
     void columnStatementTypes();
     void columnNumericCheck();
@@ -601,6 +604,20 @@ void TestGridTools::recordInsertWithoutFields()
     QVERIFY(QString::fromUtf8(err.readAll()).contains(QStringLiteral("fmUpdateDB_cmdAddNew_Click")));
 }
 
+// The shared window shown in front as the clerk comes to it, from the
+// console shown first: the window hidden by the last test is made active
+// again when shown.
+static bool showFromConsole(QWidget& console, fmUpdateDB* f)
+{
+    console.show();
+    console.activateWindow();
+    if (!QTest::qWaitForWindowActive(&console))
+        return false;
+    f->show();
+    f->activateWindow();
+    return QTest::qWaitForWindowActive(f);
+}
+
 void TestGridTools::refusedEditStaysInEdit()
 {
     fmUpdateDB* f = fmUpdateDB::instance();
@@ -671,15 +688,8 @@ void TestGridTools::clicksQueuedDuringARefusal()
     f->Prepare(QStringLiteral("T"), QStringLiteral("SQL"), true);
     f->AddField(QStringLiteral("Qty"), QStringLiteral("5"), QStringLiteral("N"));
     f->AddField(QStringLiteral("Name"), QStringLiteral("A"), QStringLiteral("C"));
-    // The console in front first, as the clerk comes from it: the shared
-    // window hidden by the last row is made active again when shown.
     QWidget console;
-    console.show();
-    console.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&console));
-    f->show();
-    f->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(f));
+    QVERIFY(showFromConsole(console, f));
     FlexGrid* grid = f->fgList;
     QWidget* editor = TypeOverCell(grid, 1, 1, QStringLiteral("9x"));
     QVERIFY(editor);
@@ -711,6 +721,66 @@ void TestGridTools::clicksQueuedDuringARefusal()
     QCOMPARE(line->text(), QStringLiteral("9x"));
     QTest::keyClick(line, Qt::Key_Escape);
     f->hide();
+}
+
+// A number field's value refused ("9q"), left with Enter, with Tab or not
+// at all, and a quick click on 更新Record or 新增Record within a fifth of a
+// second or half a second later (its press and release both arrived when
+// the window turns to them). The refused value keeps the keys as a box's
+// does: the click builds no statement and closes nothing, and the value
+// stands in its editor with the focus. Mended, the same click writes it.
+void TestGridTools::buttonsWaitWhileAValueIsRefused_data()
+{
+    QTest::addColumn<int>("leaveKey"); // 0: left in its editor
+    QTest::addColumn<bool>("update"); // 更新Record, else 新增Record
+    QTest::addColumn<int>("ms");
+    for (const auto& [key, how] : {std::pair{int(Qt::Key_Return), "Enter"}, std::pair{int(Qt::Key_Tab), "Tab"},
+                                   std::pair{0, "left in its editor"}})
+        for (bool update : {true, false})
+            for (int ms : {40, 500})
+                QTest::addRow("%s, %s %d ms later", how, update ? "更新Record" : "新增Record", ms)
+                    << key << update << ms;
+}
+
+void TestGridTools::buttonsWaitWhileAValueIsRefused()
+{
+    QFETCH(int, leaveKey);
+    QFETCH(bool, update);
+    QFETCH(int, ms);
+    fmUpdateDB* f = fmUpdateDB::instance();
+    f->Prepare(QStringLiteral("T"), QStringLiteral("SQL"), true);
+    f->AddField(QStringLiteral("Qty"), QStringLiteral("5"), QStringLiteral("N"));
+    f->AddField(QStringLiteral("Name"), QStringLiteral("A"), QStringLiteral("C"));
+    f->txtRNo->setText(QStringLiteral("12"));
+    QWidget console;
+    QVERIFY(showFromConsole(console, f));
+    FlexGrid* grid = f->fgList;
+    QPushButton* button = update ? f->cmdUpdate : f->cmdAddNew;
+    QWidget* editor = TypeOverCell(grid, 1, 1, QStringLiteral("9q"));
+    QVERIFY(editor);
+    if (leaveKey)
+        QTest::keyClick(editor, Qt::Key(leaveKey));
+    QuickClickIn(ms, button);
+    QVERIFY(AwaitClicks());
+    QCoreApplication::processEvents();
+    QVERIFY(f->isVisible());
+    QCOMPARE(f->gvSQL, QString());
+    QCOMPARE(f->elaMsg->caption(), QStringLiteral("必需為數字"));
+    QVERIFY(grid->hasRefusedEdit());
+    QCOMPARE(grid->row(), 1);
+    auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(line && grid->isAncestorOf(line));
+    QCOMPARE(line->text(), QStringLiteral("9q"));
+    QCOMPARE(grid->textMatrix(1, 1), QStringLiteral("5"));
+
+    TypeOverOrGiveUp(line, QStringLiteral("7"));
+    QTRY_COMPARE(grid->textMatrix(1, 1), QStringLiteral("7"));
+    QVERIFY(!grid->hasRefusedEdit());
+    QuickClickIn(0, button);
+    QTRY_VERIFY(f->isHidden());
+    QCOMPARE(f->gvSQL,
+             update ? QStringLiteral("Update T Set Qty = 7  Where RNO =  12\r\n")
+                    : QStringLiteral("Insert into T (Qty ,Name  ) Values ( 7 ,'A'  ) \r\n"));
 }
 
 // ---- column statements ----------------------------------------------------------------------

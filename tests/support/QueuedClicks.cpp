@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QTableView>
 #include <QTest>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -20,6 +21,7 @@ constexpr int kHoldMs = 30;
 constexpr int kDoubleClickGapMs = 80;
 
 enum class Step { Press, Release, DoubleClick };
+
 
 // A press or a release handed over as the window system does it.
 void deliver(QWidget* widget, Step step, const QPoint& at)
@@ -46,7 +48,7 @@ void deliver(QWidget* widget, Step step, const QPoint& at)
 int s_pending = 0;
 
 // Counts one step from when it is asked for until what runs it is gone:
-// run, or dropped with the widget it was for.
+// run, or dropped with the object it was for.
 struct Pending {
     Pending() { ++s_pending; }
     ~Pending() { --s_pending; }
@@ -55,20 +57,25 @@ struct Pending {
 };
 
 // Runs what a click does: from the queue of posted events, or ms from now.
-void later(int ms, QWidget* widget, std::function<void()> what)
+void later(int ms, QObject* context, std::function<void()> what)
 {
     auto step = [pending = std::make_shared<Pending>(), what = std::move(what)] { what(); };
     if (ms < 0)
-        QMetaObject::invokeMethod(widget, std::move(step), Qt::QueuedConnection);
+        QMetaObject::invokeMethod(context, std::move(step), Qt::QueuedConnection);
     else
-        QTimer::singleShot(ms, widget, std::move(step));
+        QTimer::singleShot(ms, context, std::move(step));
 }
 
 // Each press and each release comes as an event of its own: what the press
 // set off runs before the release arrives.
 void step(int ms, QWidget* widget, Step what, const QPoint& at)
 {
-    later(ms, widget, [widget, what, at] { deliver(widget, what, at); });
+    // A widget gone meanwhile gets nothing; the step is over all the same.
+    const QPointer<QWidget> target(widget);
+    later(ms, qApp, [target, what, at] {
+        if (target)
+            deliver(target, what, at);
+    });
 }
 
 void click(int ms, QWidget* widget, const QPoint& at)
@@ -140,6 +147,22 @@ void QueueCloseBox(QWidget* window)
 void ClickIn(int ms, QWidget* widget, QPoint at)
 {
     click(ms, widget, middleOr(widget, at));
+}
+
+void DoubleClickIn(int ms, QWidget* widget, QPoint at)
+{
+    doubleClick(ms, widget, middleOr(widget, at));
+}
+
+void QuickClickIn(int ms, QWidget* widget, QPoint at)
+{
+    const QPoint place = middleOr(widget, at);
+    const QPointer<QWidget> target(widget);
+    // The press and the release are asked for before this step is over.
+    later(ms, qApp, [target, place] {
+        if (target)
+            click(-1, target, place);
+    });
 }
 
 void CellClickIn(int ms, FlexGrid* grid, int gridRow, int col)

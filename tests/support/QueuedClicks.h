@@ -27,9 +27,14 @@ void QueueCellDoubleClick(FlexGrid* grid, int gridRow, int col);
 void QueueCloseBox(QWidget* window);
 
 void ClickIn(int ms, QWidget* widget, QPoint at = QPoint());
+void DoubleClickIn(int ms, QWidget* widget, QPoint at = QPoint());
 void CellClickIn(int ms, FlexGrid* grid, int gridRow, int col);
 void CellDoubleClickIn(int ms, FlexGrid* grid, int gridRow, int col);
 void CloseBoxIn(int ms, QWidget* window);
+// A quick click that reaches a busy program: its press and its release have
+// both arrived when the program turns to them ms from now, so the release
+// is handed over before anything the press set off runs.
+void QuickClickIn(int ms, QWidget* widget, QPoint at = QPoint());
 
 // Runs the steps the program queued for the next turns of the event loop
 // (the commit of an edit, an editor a refusal opens again), without waiting
