@@ -130,9 +130,10 @@ private Q_SLOTS:
         QVERIFY(gConn->execute(QStringLiteral("INSERT INTO xxPARAM (ParamID, ParamName, ParamValue) VALUES ('Empty', 'n', '')")));
 
         QString dscp, remark;
-        // Upper-case comparison of the code type only on PostgreSQL.
-        const bool found = getCodeDscp(QStringLiteral("APID"), QStringLiteral("01"), dscp, &remark);
-        QCOMPARE(found, kind == ScratchDb::PostgreSQL);
+        // The code type is found in any letter case: the code table compares
+        // it so (a special price's company is kept in it), and PostgreSQL's
+        // statement compares it in capitals besides.
+        QVERIFY(getCodeDscp(QStringLiteral("APID"), QStringLiteral("01"), dscp, &remark));
         QVERIFY(getCodeDscp(QStringLiteral("apid"), QStringLiteral("01"), dscp, &remark));
         QCOMPARE(dscp, QStringLiteral("前台"));
         QCOMPARE(remark, QStringLiteral("r1"));
