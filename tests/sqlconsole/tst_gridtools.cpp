@@ -624,8 +624,9 @@ void TestGridTools::refusedEditStaysInEdit()
     f->Prepare(QStringLiteral("T"), QStringLiteral("SQL"), true);
     f->AddField(QStringLiteral("Qty"), QStringLiteral("5"), QStringLiteral("N"));
     f->AddField(QStringLiteral("Name"), QStringLiteral("A"), QStringLiteral("C"));
-    f->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f));
+    // In front before the keys come: a window only shown may not have them yet.
+    QWidget console;
+    QVERIFY(showFromConsole(console, f));
     FlexGrid* grid = f->fgList;
     grid->setFocus();
     grid->setCurrentCell(1, 1);
@@ -636,8 +637,8 @@ void TestGridTools::refusedEditStaysInEdit()
     QTest::keyClicks(editor, "abc");
     QTest::keyClick(editor, Qt::Key_Return);
     QTRY_COMPARE(f->elaMsg->caption(), QStringLiteral("必需為數字"));
-    QTest::qWait(50);
-    QTRY_VERIFY(grid->isEditing());
+    RunQueuedSteps();
+    QVERIFY(grid->isEditing());
     QCOMPARE(grid->row(), 1);
     editor = QApplication::focusWidget();
     auto* line = qobject_cast<QLineEdit*>(editor);
