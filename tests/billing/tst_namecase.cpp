@@ -3,6 +3,7 @@
 // slip finds the store's customer number and the bill query lists the slip
 // under every spelling; the e-invoice run lists and bills the company typed
 // in small letters; a sort by company or store keeps one name's rows together.
+#include "GridClicks.h"
 #include "TestEnv.h"
 #include "TypedKeys.h"
 #include "app/Globals.h"
@@ -20,7 +21,6 @@
 #include "printing/frmVSPBlank.h"
 
 #include <QApplication>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -128,13 +128,6 @@ void queryBills(fmQueryBill& f, const QString& corp, const QString& cust)
     type(f.txtCustName, cust);
     QTest::mouseClick(f.cmdQuery, Qt::LeftButton);
     QCOMPARE(f.elaMsg->caption(), QStringLiteral("查詢完成"));
-}
-
-void clickHeading(fmQueryBill& f, int col)
-{
-    QHeaderView* header = f.fgList->horizontalHeader();
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                      QPoint(header->sectionViewportPosition(col) + 5, header->height() / 2));
 }
 
 } // namespace
@@ -311,9 +304,9 @@ private Q_SLOTS:
         turnTo(f, 0);
         QTest::mouseClick(f.cmdQuery, Qt::LeftButton);
         QCOMPARE(listed(f), QStringList({"ALPHA/Shop A", "BETA/One", "alpha/Taipei", "ALPHA/shop a"}));
-        clickHeading(f, col);
+        ClickGridHeading(f.fgList, col);
         QCOMPARE(listed(f), up);
-        clickHeading(f, col);
+        ClickGridHeading(f.fgList, col);
         QCOMPARE(listed(f), down);
     }
 };

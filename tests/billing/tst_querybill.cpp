@@ -2,6 +2,7 @@
 // the listing, hidden paid and void rows, the date boxes, the amount edit,
 // the settlement moves and the invoice number, the reprint and the list
 // report; the opener and the sales-slip button's request.
+#include "GridClicks.h"
 #include "QueuedClicks.h"
 #include "TestEnv.h"
 #include "TypedKeys.h"
@@ -523,9 +524,7 @@ private Q_SLOTS:
             settleQuestion(fx.one("select billno from bill where custname = '店0'"), "大同", "店0", "1,000", false));
 
         // A click on a column heading sorts and leaves nothing picked.
-        QHeaderView* header = f.fgList->horizontalHeader();
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                          QPoint(header->sectionViewportPosition(ColCustName) + 5, header->height() / 2));
+        ClickGridHeading(f.fgList, ColCustName);
         QCOMPARE(fx.grid().textMatrix(1, ColCustName), QStringLiteral("店0"));
         QVERIFY(!f.fgList->selectionModel()->hasSelection());
         QCOMPARE(f.currentBillRow(), -1);

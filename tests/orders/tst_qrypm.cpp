@@ -26,7 +26,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDate>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -564,11 +563,9 @@ private Q_SLOTS:
         QTest::mouseClick(form.cmdQry, Qt::LeftButton);
         const GridModel& g = *form.fgOrder->grid();
         QCOMPARE(column(g, 0), QStringList({"N1", "N2", "N3", "N4"}));
-        QHeaderView* header = form.fgOrder->horizontalHeader();
-        const QPoint at(header->sectionViewportPosition(col) + 5, header->height() / 2);
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+        ClickGridHeading(form.fgOrder, col);
         QCOMPARE(column(g, 0), up);
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+        ClickGridHeading(form.fgOrder, col);
         QCOMPARE(column(g, 0), down);
     }
 

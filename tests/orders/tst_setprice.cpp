@@ -21,7 +21,6 @@
 
 #include <QDate>
 #include <QHash>
-#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -386,10 +385,7 @@ private Q_SLOTS:
         const QStringList rows = shown(form.outline(), g);
 
         if (onHeading) {
-            QHeaderView* h = form.fgList->horizontalHeader();
-            QTest::mouseClick(
-                h->viewport(), Qt::LeftButton, {},
-                QPoint(h->sectionViewportPosition(ColName) + h->sectionSize(ColName) / 2, h->height() / 2));
+            ClickGridHeading(form.fgList, ColName);
         } else {
             const QRect last = form.fgList->visualRect(g.index(g.qtRow(rowNamed(g, "鼎泰")), ColName));
             const QPoint below(last.center().x(), last.bottom() + last.height());

@@ -62,3 +62,11 @@ QWidget* TypeOverCell(FlexGrid* g, int row, int col, const QString& text)
     QTest::keyClicks(editor, text);
     return editor;
 }
+
+void ClickGridHeading(FlexGrid* grid, int col)
+{
+    QHeaderView* header = grid->horizontalHeader();
+    QTest::mouseClick(
+        header->viewport(), Qt::LeftButton, {},
+        QPoint(header->sectionViewportPosition(col) + header->sectionSize(col) / 2, header->height() / 2));
+}

@@ -14,6 +14,8 @@ QTableView* GridCellView(FlexGrid* grid, int gridRow, int col, QPoint* at);
 void ClickGridCell(FlexGrid* grid, int gridRow, int col);
 // A double click on a grid cell, the same way.
 void DoubleClickGridCell(FlexGrid* grid, int gridRow, int col);
+// A click on a column's heading (the sort a grid does by its heading).
+void ClickGridHeading(FlexGrid* grid, int col);
 // F2 on a cell of the grid (given the focus), and text typed over what its
 // editor holds, without Enter: the editor, null when none opened.
 QWidget* TypeOverCell(FlexGrid* grid, int gridRow, int col, const QString& text);
