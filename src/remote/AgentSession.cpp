@@ -210,6 +210,10 @@ bool AgentSession::cmdConnect_Click(const ConnectRequest& req)
         showMessage(MessageKind::Panel, QStringLiteral("請先選取要連接的分店.."));
         return false;
     }
+    // The store connected keeps its address, password, port and frame
+    // header: its next command must not go out under another's.
+    if (refusedInUse())
+        return false;
     m_port = QString::number(req.systemPort);
     if (req.customPort) {
         QString typed;
@@ -231,6 +235,15 @@ bool AgentSession::cmdConnect_Click(const ConnectRequest& req)
     return ConnectTCP();
 }
 
+bool AgentSession::refusedInUse()
+{
+    if (m_socket->state() == QAbstractSocket::UnconnectedState)
+        return false;
+    Err().raise(40020, QStringLiteral("連線仍在使用中，請先斷線"));
+    ErrMsg(QStringLiteral("fmTOV_ConnectTCP"));
+    return true;
+}
+
 bool AgentSession::ConnectTCP()
 {
     bool ok = false;
@@ -240,11 +253,8 @@ bool AgentSession::ConnectTCP()
         ErrMsg(QStringLiteral("fmTOV_ConnectTCP"));
         return false;
     }
-    if (m_socket->state() != QAbstractSocket::UnconnectedState) {
-        Err().raise(40020, QStringLiteral("連線仍在使用中，請先斷線"));
-        ErrMsg(QStringLiteral("fmTOV_ConnectTCP"));
+    if (refusedInUse())
         return false;
-    }
     // A piece of a frame left by the previous store must not prefix this
     // store's login reply.
     m_recvBuf.clear();

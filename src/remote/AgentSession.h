@@ -254,6 +254,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // True, with the error reported, while a connection is open or opening.
+    bool refusedInUse();
     void onConnected();
     void onReadyRead();
     void readFrames();

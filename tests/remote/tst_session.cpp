@@ -946,6 +946,27 @@ void TestSession::connectButton()
     QCOMPARE(m_s->host(), QString("127.0.0.1"));
     QTRY_VERIFY(m_s->loggedIn());
     QCOMPARE(m_agent->requests.first().raw, QByteArray("AB  TCPCNT007249\x03"));
+
+    // Pressed again for another store and system code while this one is
+    // connected: refused, and the connection in use keeps its address,
+    // password, port and frame header; the next command goes as before.
+    AgentSession::ConnectRequest other;
+    other.gridRows = 3;
+    other.currentRow = 2;
+    other.systemCode = "ZZ";
+    other.systemPort = 2;
+    other.ipAddr = "127.0.0.2";
+    other.agentPassword = "x";
+    QVERIFY(!m_s->cmdConnect_Click(other));
+    QCOMPARE(m_ui->count("warning"), 3);
+    QCOMPARE(m_s->apid(), QString("AB  "));
+    QCOMPARE(m_s->host(), QString("127.0.0.1"));
+    QCOMPARE(m_s->loginPassword(), QString("7249"));
+    QCOMPARE(m_s->port(), QString::number(m_agent->port()));
+    QVERIFY(m_s->loggedIn());
+    QString sql = QStringLiteral("select name from Cust");
+    QVERIFY(m_s->ExecSQL(sql));
+    QVERIFY(m_agent->requests.last().raw.startsWith("AB  "));
 }
 
 void TestSession::loadSystemCodes_data()
