@@ -181,6 +181,7 @@ QWidget* fmTOV::buildPage1()
     gridMenu->tableNames = [this] { return console->fgTableName()->tables(); };
     gridMenu->formCaption = [this] { return windowTitle(); };
     gridMenu->systemCode = [this] { return session->apid(); };
+    gridMenu->liveConnection = [this] { return session->loggedIn() ? session->connectionId() : quint64(0); };
 
     auto* top = new QHBoxLayout;
     top->addWidget(console->txtSQL(), 1);

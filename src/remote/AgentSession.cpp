@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -259,6 +260,7 @@ bool AgentSession::ConnectTCP()
     // store's login reply.
     m_recvBuf.clear();
     ++m_connectionId;
+    m_established = false;
     setLamp(Lamp::Wait);
     emit captionChanged(m_corpName + QLatin1Char('-') + m_custName);
     emit modeTextChanged(QStringLiteral("Login.."));
@@ -272,6 +274,7 @@ bool AgentSession::ConnectTCP()
 
 void AgentSession::onConnected()
 {
+    m_established = true;
     m_cmd = QStringLiteral("TCPCNT");
     FrameError fe = FrameError::None;
     const QByteArray bytes = ComposeFrame(m_apid, m_cmd, QStringLiteral("00"), m_loginPwd, &fe);
@@ -289,6 +292,8 @@ void AgentSession::cmdClose_Click()
     m_socket->abort();
     m_closing = false;
     releasePartialFrame();
+    m_established = false;
+    m_closedInBatch = false;
     setLamp(Lamp::Error);
     emit captionChanged(QString());
     emit modeTextChanged(QStringLiteral("DisConnect."));
@@ -343,8 +348,37 @@ void AgentSession::connectionGone(const QString& why, WaitEnd end)
         m_retMsg = why;
         endWait(end);
     }
+    leftAsClosed();
     // The status line says what the command log says, not "執行中....".
     showMessage(MessageKind::Panel, why);
+}
+
+void AgentSession::leftAsClosed()
+{
+    // A connect that never reached the store leaves the window as it was.
+    if (!m_established)
+        return;
+    m_established = false;
+    // A store that has gone is not the store the window names, and what was
+    // read from it is not left to be sent on to the next store connected.
+    emit captionChanged(QString());
+    // A batch saves its result after the reply and goes on to the next
+    // store itself: its rows go when the batch ends.
+    if (m_batch) {
+        m_closedInBatch = true;
+        return;
+    }
+    emit closed();
+}
+
+void AgentSession::setBatchMode(bool on)
+{
+    m_batch = on;
+    if (on || !m_closedInBatch)
+        return;
+    m_closedInBatch = false;
+    if (m_socket->state() == QAbstractSocket::UnconnectedState)
+        emit closed();
 }
 
 // ---- sending and waiting ----------------------------------------------------
@@ -429,6 +463,9 @@ AgentSession::WaitEnd AgentSession::waitForReply()
         m_retCode = m_answerCode;
         m_retMsg = m_answerMsg;
         m_replyTime = m_answerTime;
+        // The sender decides by its reply's word (a query's result file,
+        // the grid's table name), not by the echo that came after it.
+        m_cmd = m_answerWord;
     } else {
         m_replyTime.clear(); // the log takes the moment the wait ended
     }
@@ -486,8 +523,12 @@ bool AgentSession::ExecSQL(QString& sql, const QString& dbCodeIn)
         showMessage(MessageKind::PanelText, QString()); // nothing runs
         return false;
     }
-    if (m_sqlGrid)
-        m_sqlGrid->setTag(QString());
+    // The tag names the table of the rows its own grid holds: that of the
+    // grid the record set goes to (the store's operators on page 7 leave
+    // the console's rows and their table as they are).
+    const QPointer<GridModel> tagged = m_result ? m_result : m_sqlGrid;
+    if (tagged)
+        tagged->setTag(QString());
     if (plan.outcome != CommandPlan::Send) {
         showMessage(MessageKind::Panel,
                     plan.outcome == CommandPlan::VersionTooOld ? VersionTooOldText() : UnsupportedCommandText());
@@ -501,8 +542,8 @@ bool AgentSession::ExecSQL(QString& sql, const QString& dbCodeIn)
         emit buttonsShown(false);
         return false;
     }
-    if (plan.schemaTag && m_sqlGrid)
-        m_sqlGrid->setTag(QStringLiteral("SCHEMA"));
+    if (plan.schemaTag && tagged)
+        tagged->setTag(QStringLiteral("SCHEMA"));
     m_cmd = plan.wireWord;
     if (plan.showCount != ShowCount::Keep)
         m_showCount = plan.showCount == ShowCount::On;
@@ -528,8 +569,8 @@ bool AgentSession::ExecSQL(QString& sql, const QString& dbCodeIn)
     }
     if (m_log)
         m_log->complete(handle, QStringLiteral("Success"), m_retMsg, m_replyTime);
-    if (m_sqlGrid)
-        m_sqlGrid->setTag(TagAfterSuccess(m_cmd.toUpper(), sql, m_sqlGrid->tag()));
+    if (tagged)
+        tagged->setTag(TagAfterSuccess(m_cmd.toUpper(), sql, tagged->tag()));
     m_lastSQL = sql;
     return true;
 }
@@ -700,8 +741,9 @@ bool AgentSession::appendBytes(const QByteArray& bytes)
     emit modeTextChanged(QStringLiteral("DisConnect."));
     if (waiting)
         m_retMsg = why;
-    showMessage(MessageKind::Panel, why);
     endWait(WaitEnd::Lost);
+    leftAsClosed();
+    showMessage(MessageKind::Panel, why);
     return false;
 }
 
@@ -800,6 +842,7 @@ void AgentSession::readFrames()
             m_answerCode = m_retCode;
             m_answerMsg = m_retMsg;
             m_answerTime = m_replyTime;
+            m_answerWord = m_cmd;
             m_answeredInPass = true;
         }
     }
@@ -842,7 +885,11 @@ bool AgentSession::processReply(const Reply& r, const QString& frame, const Agen
     m_replyTime = CommandLog::TimeText();
     m_cmd = r.word;
     m_retCode = r.status;
-    showMessage(MessageKind::PanelText, QString());
+    // An echo read with a command's reply leaves the reply's outcome on
+    // the status line.
+    const bool echoAfterReply = m_answeredInPass && r.ok() && r.wordUpper() == QLatin1String("ECHOSV");
+    if (!echoAfterReply)
+        showMessage(MessageKind::PanelText, QString());
 
     const MessageKind failureKind = m_batch ? MessageKind::Panel : MessageKind::CriticalBox;
     if (r.incomplete) {
@@ -910,9 +957,7 @@ bool AgentSession::processReply(const Reply& r, const QString& frame, const Agen
         m_retMsg = QStringLiteral("遠端TCP通訊服務程式已關閉");
         showMessage(MessageKind::WarningBox, m_retMsg);
     } else if (w == QLatin1String("ECHOSV")) {
-        // An echo that came with a command's reply leaves the reply's
-        // outcome on the status line.
-        if (!m_answeredInPass)
+        if (!echoAfterReply)
             showMessage(MessageKind::Panel, QStringLiteral("連線正常"));
     } else {
         emit customerPageRequested();

@@ -72,7 +72,9 @@ public:
     // mfgResult: where record sets and file lists go (fgSQL by default).
     void setResultGrid(GridModel* grid) { m_result = grid; }
     GridModel* resultGrid() const { return m_result; }
-    // fgSQL: the grid whose tag the sender writes.
+    // fgSQL: the console's grid, the target of record sets unless another
+    // grid is set for a request. ExecSQL writes the tag (the table's name)
+    // of the grid the request's record set goes to.
     void setSqlGrid(GridModel* grid)
     {
         m_sqlGrid = grid;
@@ -125,7 +127,9 @@ public:
     AgentStatus sendNoWait(const QString& word, const QString& dbCode, const QString& text) override;
     // Batch mode (the script batch, the batch over stores): store errors go
     // to the status line, not a box.
-    void setBatchMode(bool on) override { m_batch = on; }
+    // A connection lost during the batch leaves its rows to the batch; they
+    // go when it ends, as a close would take them.
+    void setBatchMode(bool on) override;
     // fgSQL's tag emptied, and fgSQL the target of record sets.
     void prepareResultGrid() override;
     void setRecordSetTarget(GridModel* grid) override { m_result = grid ? grid : m_sqlGrid; }
@@ -152,6 +156,10 @@ public:
     // store; otherwise the row of the last command sent is completed.
     void WriteLog(const QString& word, const QString& status, bool isNew, const QString& sql = QString(),
                   const QString& msg = QString());
+    // The command log's handle of the row of the last command sent (0 when
+    // none): a caller completes its own command's row with it, whatever
+    // rows other senders added since.
+    int lastLogHandle() const { return m_lastLogHandle; }
 
     // ---- the reply reader (public for tests) -------------------------------
     // Handles one frame (without its Chr(3)); false only when handling failed.
@@ -237,8 +245,9 @@ signals:
     // A successful SELECT (with rows) or SERVER: the statement it answered,
     // for the daily command file when "自動記錄指令" is ticked.
     void autoSaveRequested(const QString& statement);
-    // The connection was closed by the operator: the window unfreezes and
-    // empties fgSQL.
+    // The connection was closed by the operator, or it was lost (the store
+    // closed it, it broke, the reply time limit ended it): the window
+    // unfreezes and empties fgSQL.
     void closed();
     // A record set or a file list was loaded into grid: the window sizes its
     // columns to their contents.
@@ -270,6 +279,9 @@ private:
     // The connection is gone (broken, refused, timed out): closed, red lamp,
     // "DisConnect.", why on the status line; a waiting sender is released.
     void connectionGone(const QString& why, WaitEnd end);
+    // A lost connection leaves the window as the close button does: no
+    // caption, fgSQL emptied (after the batch, when one runs).
+    void leftAsClosed();
     // A request that could not leave: why on the status line.
     void notSent(const QString& why);
     // Why a request of the console's senders cannot leave now ("" when it
@@ -326,7 +338,7 @@ private:
     WaitEnd m_waitEnd = WaitEnd::Reply;
     // The awaited reply's outcome, as it was when it had been handled:
     // frames read after it (an echo, the agent stopping) change the fields.
-    QString m_answerCode, m_answerMsg, m_answerTime;
+    QString m_answerCode, m_answerMsg, m_answerTime, m_answerWord;
     bool m_waitEnded = false;
     int m_limitOverrideMs = 0;
     mutable Limits m_limits;
@@ -338,6 +350,8 @@ private:
     QString m_cmd, m_retCode, m_retMsg, m_lastSQL;
     bool m_showCount = false;
     bool m_batch = false;
+    bool m_closedInBatch = false; // a connection was lost while the batch ran
+    bool m_established = false; // the connection reached the store (until it closes)
     bool m_useMenu = false;
     QString m_dbCode = QStringLiteral("01");
     QString m_tableName, m_storeDB, m_tcpSrvVer, m_menuDB, m_loginTag;

@@ -169,6 +169,9 @@ void StoreBatchRun::runStore(const BatchStore& s, const Script& script)
             result->setCols(0);
         }
         const bool ok = m_session.ExecSQL(sql);
+        // Its own row: another page's command may go out while the save
+        // below asks its question.
+        const int logRow = m_session.lastLogHandle();
         // Taken out while the statement ran: nothing more, not even its result file.
         if (!stillListed(s.key))
             return;
@@ -183,7 +186,7 @@ void StoreBatchRun::runStore(const BatchStore& s, const Script& script)
         if (result && (word == QLatin1String("SELECT") || word == QLatin1String("LSFILE"))) {
             const QString file = ResultFileName(script.dataFolder, s.company, s.store, table);
             if (SaveDataToFile(*result, file))
-                m_session.WriteLog(m_session.cmd(), QStringLiteral("Success"), false, QString(), SavedText(file));
+                m_session.completeLogRow(logRow, QStringLiteral("Success"), SavedText(file));
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "core/Err.h"
 #include "core/ErrorLog.h"
 #include "core/GridModel.h"
+#include "core/Ui.h"
 #include "dialogs/FlexGrid.h"
 #include "dialogs/frmMsg.h"
 #include "sqlconsole/CompDb.h"
@@ -199,6 +200,11 @@ void ResultGridMenu::pupGenSQL_Click()
     PutAtTopSelected(m_txtSQL, gSQL, gSQL.size());
 }
 
+QString ResultGridMenu::ConnectionGoneText()
+{
+    return QStringLiteral("分店連線已中斷或更換，這些資料已不屬於目前的連線，指令未產生，請重新查詢");
+}
+
 void ResultGridMenu::pupUpdateDB_Click()
 {
     const GridModel& g = grid();
@@ -212,6 +218,8 @@ void ResultGridMenu::pupUpdateDB_Click()
     const qsizetype cut = tag.indexOf(QLatin1Char('_'));
     const QString table = cut < 0 ? QString() : tag.mid(cut + 1);
 
+    const auto live = [this] { return liveConnection ? liveConnection() : quint64(0); };
+    const quint64 readOn = live();
     fmUpdateDB* form = fmUpdateDB::instance();
     form->Prepare(table, targetDBType ? targetDBType() : QString(), withRecord);
     for (int c = 0; c < g.cols(); ++c) {
@@ -226,6 +234,12 @@ void ResultGridMenu::pupUpdateDB_Click()
     const QString statement = trimBlanks(form->gvSQL);
     if (statement.isEmpty())
         return;
+    // The store the rows came from went while the form was open: its
+    // values are not to be sent on to whichever store is connected next.
+    if (readOn != 0 && live() != readOn) {
+        WarningBox(gAppTitle, ConnectionGoneText());
+        return;
+    }
     PutAtTopSelected(m_txtSQL, statement, form->gvSQL.size());
 }
 

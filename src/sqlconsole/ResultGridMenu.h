@@ -37,6 +37,12 @@ public:
     std::function<QStringList()> tableNames; // the table list fgTableName
     std::function<QString()> formCaption; // the main window's caption
     std::function<QString()> systemCode; // mvAPID
+    // The connection the grid's rows can go back to: its number while a
+    // store is logged in, 0 otherwise.
+    std::function<quint64()> liveConnection;
+    // What the clerk is told when the connection the rows were read on went
+    // while the record form was open.
+    static QString ConnectionGoneText();
 
     // ---- the menu -----------------------------------------------------------------
     QMenu* pupData;

@@ -3,6 +3,7 @@
 // typed into the command box, the script batch, the table and field lists,
 // the agent stopping, the operator closing, and a connection lost while a
 // command waits.
+#include "ActingUi.h"
 #include "GridClicks.h"
 #include "WindowFixture.h"
 
@@ -28,6 +29,8 @@
 #include "sqlconsole/DataPage.h"
 #include "sqlconsole/SqlCommandBox.h"
 #include "sqlconsole/TableListWidget.h"
+#include "sqlconsole/ResultGridMenu.h"
+#include "sqlconsole/fmUpdateDB.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -78,6 +81,10 @@ private slots:
     void buttonPlaces();
     void agentUpdate();
     void dataFileRoundTrip();
+    void echoWithTheReplyKeepsTheTable();
+    void lostStoreLeavesNothing_data();
+    void lostStoreLeavesNothing();
+    void recordFormWhileTheStoreGoes();
 
 private:
     // pages: the SQL console's and the batch's pages made at once.
@@ -420,10 +427,16 @@ void TestAgentWindow::agentStopsAndOperatorCloses()
     m_w->tabPage->switchTo(MainWindow::PageConnect);
     QVERIFY(!m_w->tabPage->switchTo(MainWindow::PageSQL));
 
-    // Connect again, then the operator closes: red lamp, no caption, the
-    // result grid emptied.
+    // The store's close left the window as the close button does.
+    QCOMPARE(m_w->windowTitle(), QString());
+    QCOMPARE(m_w->fgSQL->rows(), 0);
+
+    // Connect again and query, then the operator closes: red lamp, no
+    // caption, the result grid emptied.
     QVERIFY(pickStoreAndConnect());
-    QCOMPARE(m_w->fgSQL->rows(), 3); // kept until the operator closes
+    QVERIFY(m_w->tabPage->switchTo(MainWindow::PageSQL));
+    QTest::mouseClick(m_w->console->cmdQryDB(), Qt::LeftButton);
+    QCOMPARE(m_w->fgSQL->rows(), 3);
     QTest::mouseClick(m_w->page0->cmdClose, Qt::LeftButton);
     QVERIFY(!m_w->page0->shpError->isHidden());
     QVERIFY(m_w->page0->shpGo->isHidden());
@@ -864,6 +877,136 @@ void TestAgentWindow::dataFileRoundTrip()
                           u("insert into Cust (name,amt ) values ( '台北總店' ,2  )")}));
     QCOMPARE(d.rowForeColor(2), DataPage::kInserted);
     QCOMPARE(m_w->elaMsg->caption(), u("資料上傳完成"));
+}
+
+// The agent's echo comes in the same write as a query's reply: the rows
+// are the query's, and 新增/更改記錄 on them names its table.
+void TestAgentWindow::echoWithTheReplyKeepsTheTable()
+{
+    makeWindow();
+    QVERIFY(pickStoreAndConnect());
+    QVERIFY(m_w->tabPage->switchTo(MainWindow::PageSQL));
+    m_agent->script(
+        "Select",
+        TestAgent::reply(
+            TestAgent::frame("SELECT", "00", 2, TestAgent::recordSet({"name", "amt"}, {{"a", "1"}, {"b", "2"}}, kSep))
+            + TestAgent::frame("ECHOSV")));
+    QTest::keyClicks(m_w->console->txtSQL(), "select name, amt from Cust");
+    QTest::mouseClick(m_w->console->cmdQryDB(), Qt::LeftButton);
+    QCOMPARE(m_w->fgSQL->rows(), 3);
+    QCOMPARE(m_w->elaMsg->caption(), u("資料筆數：2"));
+
+    ActingUi acting;
+    QString tableShown = "?";
+    acting.actions["fmUpdateDB"] = [&](const UiRequest&) {
+        tableShown = fmUpdateDB::instance()->txtTableName->text();
+        fmUpdateDB::instance()->cmdAddNew->click();
+        return UiAnswer{true, {}};
+    };
+    m_w->fgSQL->grid()->setCurrentCell(1, 0);
+    m_w->gridMenu->pupUpdateDB->trigger();
+    QCOMPARE(tableShown, QString("Cust"));
+    QVERIFY2(m_w->console->txtSQL()->text().startsWith("Insert into Cust (name ,amt "),
+             qPrintable(m_w->console->txtSQL()->text()));
+}
+
+// The store goes without the clerk's 斷線: it closes the connection (after
+// saying its agent stops, or without a word), or it does not answer within
+// the reply time limit. The window is left as 斷線 leaves it, and the next
+// store connected with TCP連線 shows none of the first store's rows.
+void TestAgentWindow::lostStoreLeavesNothing_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("the store closes") << "close";
+    QTest::newRow("the agent stops, then the store closes") << "stop";
+    QTest::newRow("the reply time limit") << "limit";
+}
+
+void TestAgentWindow::lostStoreLeavesNothing()
+{
+    QFETCH(QString, how);
+    QVERIFY(m_f->central().execute(
+        QStringLiteral("INSERT INTO CustData (CorpName, CustName, ListNo, IPAddr, PWD, FileDate) VALUES "
+                       "('測試公司', '三店', 2, '127.0.0.1', '7249', '2024/01/01 00:00:00')")));
+    makeWindow();
+    FlexGrid* ip = m_w->page0->fgIP;
+    ClickGridCell(m_w->page0->fgCorp, 1, 0);
+    const int taipei = ip->grid()->findRow(u("台北店"), StoreList::ColCustName);
+    const int third = ip->grid()->findRow(u("三店"), StoreList::ColCustName);
+    QVERIFY(taipei > 0 && third > 0);
+    ClickGridCell(ip, taipei, StoreList::ColIPAddr);
+    QTest::mouseClick(m_w->page0->cmdConnect, Qt::LeftButton);
+    QVERIFY(AgentFixture::waitFor([this] { return m_w->loggedIn(); }, 30000));
+    QVERIFY(m_w->tabPage->switchTo(MainWindow::PageSQL));
+    QTest::keyClicks(m_w->console->txtSQL(), "select name, amt from Cust");
+    QTest::mouseClick(m_w->console->cmdQryDB(), Qt::LeftButton);
+    QCOMPARE(m_w->fgSQL->rows(), 3);
+    m_w->cmdFrozenCols_Click();
+    QCOMPARE(m_w->fgSQL->grid()->frozenCols(), 1);
+
+    if (how == "limit") {
+        // The limit far below the fixture's; only the store's silence ends it.
+        m_w->session->setReplyTimeLimitMs(300);
+        m_agent->script("Select", TestAgent::silent());
+        m_w->console->txtSQL()->setText("select name from Cust where amt = 1");
+        QTest::mouseClick(m_w->console->cmdQryDB(), Qt::LeftButton);
+        m_w->session->setReplyTimeLimitMs(0);
+    } else {
+        if (how == "stop") {
+            m_agent->sendRaw(TestAgent::frame("TCPCLS"));
+            QTRY_VERIFY(!m_w->page0->shpWait->isHidden());
+            QCOMPARE(m_w->fgSQL->rows(), 3); // the agent stopped, the connection is still there
+        }
+        m_agent->closeClient();
+    }
+    QTRY_VERIFY(!m_w->page0->shpError->isHidden());
+    QCOMPARE(m_w->windowTitle(), QString());
+    QCOMPARE(m_w->lblMode->text(), QString("DisConnect."));
+    QCOMPARE(m_w->fgSQL->rows(), 0);
+    QCOMPARE(m_w->fgSQL->cols(), 0);
+    QCOMPARE(m_w->fgSQL->grid()->frozenCols(), 0);
+
+    // TCP連線 on 三店, without 斷線 first.
+    QVERIFY(m_f->clickTab(MainWindow::PageConnect));
+    ClickGridCell(ip, third, StoreList::ColIPAddr);
+    QTest::mouseClick(m_w->page0->cmdConnect, Qt::LeftButton);
+    QVERIFY(AgentFixture::waitFor([this] { return m_w->loggedIn(); }, 30000));
+    QCOMPARE(m_w->windowTitle(), u("測試公司-三店"));
+    QVERIFY(m_f->clickTab(MainWindow::PageSQL));
+    QCOMPARE(m_w->fgSQL->rows(), 0);
+    // Nothing to build a record from.
+    ActingUi acting;
+    m_w->gridMenu->pupUpdateDB->trigger();
+    QCOMPARE(acting.count("fmUpdateDB"), 0);
+    QVERIFY(!m_w->console->txtSQL()->text().contains("Insert", Qt::CaseInsensitive));
+}
+
+// 新增/更改記錄 is open on the store's rows when the store goes: 新增Record
+// builds nothing the console could send to the next store connected.
+void TestAgentWindow::recordFormWhileTheStoreGoes()
+{
+    makeWindow();
+    QVERIFY(pickStoreAndConnect());
+    QVERIFY(m_w->tabPage->switchTo(MainWindow::PageSQL));
+    QTest::keyClicks(m_w->console->txtSQL(), "select name, amt from Cust");
+    QTest::mouseClick(m_w->console->cmdQryDB(), Qt::LeftButton);
+    QCOMPARE(m_w->fgSQL->rows(), 3);
+    m_w->console->txtSQL()->setText(QString());
+
+    ActingUi acting;
+    bool gone = false;
+    acting.actions["fmUpdateDB"] = [&](const UiRequest&) {
+        m_agent->closeClient();
+        gone = AgentFixture::waitFor([this] { return !m_w->page0->shpError->isHidden(); }, 30000);
+        fmUpdateDB::instance()->cmdAddNew->click();
+        return UiAnswer{true, {}};
+    };
+    m_w->fgSQL->grid()->setCurrentCell(1, 0);
+    m_w->gridMenu->pupUpdateDB->trigger();
+    QVERIFY(gone);
+    QCOMPARE(m_w->console->txtSQL()->text(), QString());
+    QCOMPARE(acting.count("warning"), 1);
+    QCOMPARE(acting.requests.last().args.value("text").toString(), ResultGridMenu::ConnectionGoneText());
 }
 
 QTEST_MAIN(TestAgentWindow)

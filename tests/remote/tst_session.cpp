@@ -299,6 +299,9 @@ void TestSession::mergedFramesKeepTheReply()
     QCOMPARE(m_s->ExecSQL(sql), succeeds);
     QCOMPARE(m_log->textMatrix(1, CommandLog::ColStatus), QString(succeeds ? "Success" : "Failure"));
     QCOMPARE(m_log->textMatrix(1, CommandLog::ColMessage), logged);
+    // The reply's word stays the command's: the grid names the query's table.
+    QCOMPARE(m_s->cmd().toUpper(), QString("SELECT"));
+    QCOMPARE(m_sql->tag(), QString(succeeds ? "_T" : ""));
     // The status line: the reply's outcome, not the echo's "連線正常".
     QString statusLine;
     for (qsizetype i = shown; i < messages().size(); ++i)

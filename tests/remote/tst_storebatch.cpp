@@ -2,6 +2,7 @@
 // statuses in the batch list, the frames each agent receives, the result
 // files and the command log's completion, and the names those files get.
 #include "AgentFixture.h"
+#include "ActingUi.h"
 
 #include "app/Cp950.h"
 #include "app/Globals.h"
@@ -48,6 +49,9 @@ private slots:
     void failureEndsStoreScript();
     void removedRowIsSkipped();
     void systemCodeTooLong();
+    void echoInTheReplysWrite_data();
+    void echoInTheReplysWrite();
+    void savedNoteOnItsOwnRow();
 
 private:
     void addStore(const QString& key, const QString& corp, const QString& cust, const QString& host);
@@ -290,6 +294,87 @@ void TestStoreBatch::systemCodeTooLong()
     QCOMPARE(m_agent->connections, 0);
     QVERIFY(!m_s->batch());
     QCOMPARE(status(1), QString());
+}
+
+// The agent's echo comes in the same write as a query's reply: the query
+// is still a query, so its result is saved (with the date-quote question)
+// and its log row names the file.
+void TestStoreBatch::echoInTheReplysWrite_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("a query") << "select * from Sale "
+                             << TestAgent::frame("SELECT", "00", 2,
+                                                 TestAgent::recordSet({"Name"}, {{"a"}, {"b"}}, kSep))
+                             << QByteArray("Name\r\na\r\nb\r\n");
+    QTest::newRow("a file list") << "LSFILE c:\\pos "
+                                 << TestAgent::frame("LSFILE", "00", 1,
+                                                     QString("Name\tSize\tDate\tTime") + kSep
+                                                         + "c:\\pos\\a.txt\t10\t2024/01/01\t10:00")
+                                 << QByteArray("Name,Size,Date,Time\r\na.txt,10,2024/01/01,10:00\r\n");
+}
+
+void TestStoreBatch::echoInTheReplysWrite()
+{
+    QFETCH(QString, statement);
+    QFETCH(QByteArray, reply);
+    QFETCH(QByteArray, content);
+    const QString folder = m_f->env.filePath("data");
+    QVERIFY(QDir().mkpath(folder));
+    addStore("51", "ABC", "North", "127.0.0.1");
+    const QString word = statement.section(' ', 0, 0);
+    m_agent->script(word == "select" ? "Select" : word, TestAgent::reply(reply + TestAgent::frame("ECHOSV")));
+    StoreBatchRun run(*m_s, *m_list);
+    StoreBatchRun::Script script;
+    script.statements = {statement};
+    script.dataFolder = folder;
+    script.systemCode = "QJ62";
+    script.port = m_agent->port();
+    QVERIFY(run.run(script));
+    QCOMPARE(status(1), QString("OK...."));
+    QCOMPARE(m_ui->count("frmSure"), 1);
+    const QString file = folder + (word == "select" ? "/ABCNorth_Sale.txt" : "/ABCNorth.txt");
+    QCOMPARE(readFile(file), content);
+    QCOMPARE(m_log->textMatrix(1, CommandLog::ColMessage), u("查詢完成(") + file + ")");
+}
+
+// Another page's command goes out while the save asks its question (the
+// store's operators read for page 7): the note of the saved file goes on
+// the query's own row, and the other row keeps its own outcome.
+void TestStoreBatch::savedNoteOnItsOwnRow()
+{
+    const QString folder = m_f->env.filePath("data");
+    QVERIFY(QDir().mkpath(folder));
+    addStore("61", "ABC", "North", "127.0.0.1");
+    m_agent->scriptAlways(
+        "Select", TestAgent::reply(TestAgent::frame("SELECT", "00", 1, TestAgent::recordSet({"Name"}, {{"a"}}, kSep))));
+    ActingUi acting;
+    GridModel users;
+    acting.actions["frmSure"] = [&](const UiRequest&) {
+        m_s->setResultGrid(&users);
+        QString sql = "SELECT UserID From ID_User";
+        m_s->ExecSQL(sql, "04");
+        m_s->setResultGrid(m_s->sqlGrid());
+        UiAnswer a;
+        a.ok = true;
+        return a;
+    };
+    StoreBatchRun run(*m_s, *m_list);
+    StoreBatchRun::Script script;
+    script.statements = {"select * from Sale "};
+    script.dataFolder = folder;
+    script.systemCode = "QJ62";
+    script.port = m_agent->port();
+    QVERIFY(run.run(script));
+    QCOMPARE(acting.count("frmSure"), 1);
+    QCOMPARE(users.rows(), 2);
+    // Newest on top: the operators' query, then the batch's.
+    QCOMPARE(m_log->rows(), 3);
+    QCOMPARE(m_log->textMatrix(1, CommandLog::ColSQL), QString("SELECT UserID From ID_User"));
+    QCOMPARE(m_log->textMatrix(1, CommandLog::ColMessage), u("資料筆數：1"));
+    QCOMPARE(m_log->textMatrix(2, CommandLog::ColSQL), QString("select * from Sale"));
+    QCOMPARE(m_log->textMatrix(2, CommandLog::ColMessage), u("查詢完成(") + folder + "/ABCNorth_Sale.txt)");
 }
 
 QTEST_MAIN(TestStoreBatch)
