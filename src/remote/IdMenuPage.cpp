@@ -10,6 +10,7 @@
 #include "remote/AgentSession.h"
 #include "remote/fmSetAuthority.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -81,6 +82,11 @@ IdMenuPage::IdMenuPage(AgentSession& session, IdMenuHost& host, QWidget* parent)
     connect(cmdDelAuthority, &QPushButton::clicked, this, &IdMenuPage::cmdDelAuthority_Click);
     // Queued: the sender whose request ended still has its outcome to see.
     connect(&m_session, &AgentSession::requestEnded, this, &IdMenuPage::loadWhenFree, Qt::QueuedConnection);
+    connect(&m_session, &AgentSession::lampChanged, this, &IdMenuPage::connectionChanged);
+    // A load held back while a box waits for the clerk's answer.
+    m_retry.setSingleShot(true);
+    m_retry.setInterval(200);
+    connect(&m_retry, &QTimer::timeout, this, &IdMenuPage::loadWhenFree);
 }
 
 IdMenuPage::~IdMenuPage() = default;
@@ -136,11 +142,36 @@ void IdMenuPage::loadWhenFree()
         return;
     }
     // No store to ask now (the connection went, a batch is between stores):
-    // the next request's end tries again.
+    // the next request's end, or the next login, tries again.
     if (!m_session.loggedIn() || m_session.menuDB().isEmpty())
         return;
+    // A box or dialog waits for the clerk (a batch's question among them):
+    // the load would hold the window, and the box with it, until the store
+    // answers. It comes once the box has closed.
+    if (QApplication::activeModalWidget()) {
+        m_retry.start();
+        return;
+    }
     m_loadPending = false;
     QueryUser();
+}
+
+void IdMenuPage::connectionChanged()
+{
+    if (!isVisible())
+        return;
+    const bool sameStore = m_session.loggedIn() && m_usersOn == m_session.connectionId();
+    if (sameStore && !m_loadPending)
+        return;
+    // What the page shows belongs to a store that is no longer the one
+    // connected (closed, lost, another store connecting or logged in):
+    // it goes, and the store logged in next is read.
+    if (!sameStore)
+        emptyPage();
+    m_loadPending = true;
+    // Not from inside the login reply's handling: once it has returned.
+    if (m_session.loggedIn())
+        QMetaObject::invokeMethod(this, &IdMenuPage::loadWhenFree, Qt::QueuedConnection);
 }
 
 bool IdMenuPage::refuseOtherConnection()

@@ -9,12 +9,15 @@
 // run, and refuses to start while another request waits for its reply.
 //
 // The rows shown belong to the connection they were read on: entering the
-// page empties it before anything else, and a button whose rows (or the
-// operator they loaded into the panel) came from a connection that has gone
-// since writes nothing; the page reads the operators again instead.
+// page empties it before anything else, a connection that closes or changes
+// while the page shows empties it and the store logged in next is read, and
+// a button whose rows (or the operator they loaded into the panel) came from
+// a connection that has gone since writes nothing; the page reads the
+// operators again instead.
 #include "remote/StoreUsers.h"
 
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 class AgentSession;
@@ -92,8 +95,12 @@ private:
     // The page emptied: operators, the panel's selection, the rights.
     void emptyPage();
     // The operators read once the command that held the store has ended,
-    // while the page is still shown.
+    // while the page is still shown and no box waits for the clerk.
     void loadWhenFree();
+    // The lamps changed: a store closed, lost, connecting or logged in. The
+    // page shown empties when its rows are of another connection, and reads
+    // the operators of the store logged in.
+    void connectionChanged();
     void clearSelection();
     bool findGroup(const QString& group) const;
     // The common part of the four rights buttons; false when nothing applies.
@@ -110,7 +117,8 @@ private:
 
     AgentSession& m_session;
     IdMenuHost& m_host;
-    bool m_loadPending = false; // entered while another command waited
+    bool m_loadPending = false; // to be read once the store can be asked
+    QTimer m_retry; // asks again while a box is open
     quint64 m_usersOn = 0; // the connection the operators were read on
     quint64 m_rightsOn = 0; // the connection the rights were read on
 };

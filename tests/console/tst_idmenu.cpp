@@ -2,6 +2,7 @@
 // the store's operators and their rights kept in an SQLite main-menu
 // database, changed the way the operator does it and seen after each reload;
 // and the page entered while another command waits, after a change of store.
+#include "ActingUi.h"
 #include "GridClicks.h"
 #include "WindowFixture.h"
 
@@ -13,6 +14,7 @@
 #include "console/MainWindowRules.h"
 #include "console/PageTabs.h"
 #include "console/StoreList.h"
+#include "console/StoreRegister.h"
 #include "console/fmTOV.h"
 #include "core/Db.h"
 #include "core/GridModel.h"
@@ -22,8 +24,12 @@
 #include "remote/AgentSession.h"
 #include "remote/IdMenuPage.h"
 #include "remote/StoreUsers.h"
+#include "sqlconsole/ResultGridMenu.h"
+#include "sqlconsole/fmUpdateDB.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QMessageBox>
 #include <QFile>
 #include <QHostAddress>
 #include <QSqlDatabase>
@@ -50,9 +56,17 @@ private slots:
     void operatorsAndRights();
     void emptyGridsShowHeadings();
     void enteredWhileAnotherStoreAnswers();
+    void followsTheBatchFromStoreToStore();
+    void batchQuestionStaysAnswerable();
+    void consoleKeepsItsTable();
 
 private:
     bool pickStoreAndConnect();
+    // A second store 四店 at 127.0.0.2, answered by second from its own
+    // main-menu database (operators K4 and W4); its database's path.
+    QString addFourthStore(TestAgent& second);
+    // 台北店's and 四店's rows of the store grid, the company picked.
+    bool storeRows(int* taipei, int* fourth);
     int findUser(const QString& userID) const;
     int findProgram(const QString& progID) const;
 
@@ -82,7 +96,8 @@ void TestIdMenuWindow::init()
           "insert into ID_Grp values ('A', 'Managers', '', '2024/01/01 00:00:00')",
           "insert into ID_User (GrpID, UserID, UserName, UserPwd) values ('A', 'boss', 'Boss', "
           "'650070006B007500')",
-          "insert into ID_Prog values ('QJ', 'P01', 'Sales'), ('QJ', 'P02', 'Stock')"})
+          "insert into ID_Prog values ('QJ', 'P01', 'Sales'), ('QJ', 'P02', 'Stock')",
+          "create table Product (ProdNo text, ProdName text)", "insert into Product values ('S201', 'Pen')"})
         statements << QString::fromUtf8(s);
     QVERIFY2(!m_f->seedStore("idmenu.db", statements).isEmpty(), qPrintable(m_f->error()));
     m_agent->scriptAlways("LTable", TestAgent::reply(TestAgent::frame("LTABLE", "00", 0, QString())));
@@ -244,9 +259,8 @@ QStringList storeOperators(const QString& path)
 // page shows no operator of 台北店 meanwhile, says what it waits for, and
 // lists 四店's own operators once the reply is in; a row picked there and
 // 刪除人員 delete that operator and no other.
-void TestIdMenuWindow::enteredWhileAnotherStoreAnswers()
+QString TestIdMenuWindow::addFourthStore(TestAgent& second)
 {
-    const QString one = m_f->env.filePath("idmenu.db");
     QStringList four;
     for (const char* s : {"create table ID_User (RNo integer primary key autoincrement, GrpID text, UserID text, "
                           "UserName text, UserPwd text, PwdUpdDate text, UpdDate text, FileDate text)",
@@ -255,25 +269,44 @@ void TestIdMenuWindow::enteredWhileAnotherStoreAnswers()
                           "insert into ID_User (GrpID, UserID, UserName, UserPwd) values ('B', 'K4', 'Kay', '')",
                           "insert into ID_User (GrpID, UserID, UserName, UserPwd) values ('B', 'W4', 'Wes', '')"})
         four << QString::fromUtf8(s);
+    // The seeding points the first agent at the new file: it goes back.
+    const QString one = m_f->env.filePath("idmenu.db");
     const QString fourDb = m_f->seedStore("four.db", four);
-    QVERIFY2(!fourDb.isEmpty(), qPrintable(m_f->error()));
-    TestAgent second;
-    QVERIFY(second.start(QHostAddress(QStringLiteral("127.0.0.2")), m_agent->port()));
+    if (fourDb.isEmpty() || !m_agent->setStoreDatabase(one)
+        || !second.start(QHostAddress(QStringLiteral("127.0.0.2")), m_agent->port()))
+        return QString();
     second.setSeparator(kSep);
-    QVERIFY(second.setStoreDatabase(fourDb));
-    QVERIFY(m_agent->setStoreDatabase(one));
+    if (!second.setStoreDatabase(fourDb))
+        return QString();
     second.scriptAlways("LTable", TestAgent::reply(TestAgent::frame("LTABLE", "00", 0, QString())));
-    QVERIFY(m_f->central().execute(
-        QStringLiteral("INSERT INTO CustData (CorpName, CustName, ListNo, IPAddr, PWD, FileDate) VALUES "
-                       "('測試公司', '四店', 0, '127.0.0.2', '7249', '2024/01/01 00:00:00')")));
+    if (!m_f->central().execute(
+            QStringLiteral("INSERT INTO CustData (CorpName, CustName, ListNo, IPAddr, PWD, FileDate) VALUES "
+                           "('測試公司', '四店', 0, '127.0.0.2', '7249', '2024/01/01 00:00:00')")))
+        return QString();
+    return fourDb;
+}
+
+bool TestIdMenuWindow::storeRows(int* taipei, int* fourth)
+{
+    FlexGrid* ip = m_w->page0->fgIP;
+    ClickGridCell(m_w->page0->fgCorp, 1, 0);
+    *taipei = ip->grid()->findRow(u("台北店"), StoreList::ColCustName);
+    *fourth = ip->grid()->findRow(u("四店"), StoreList::ColCustName);
+    return *taipei > 0 && *fourth > 0;
+}
+
+void TestIdMenuWindow::enteredWhileAnotherStoreAnswers()
+{
+    const QString one = m_f->env.filePath("idmenu.db");
+    TestAgent second;
+    const QString fourDb = addFourthStore(second);
+    QVERIFY2(!fourDb.isEmpty(), qPrintable(m_f->error()));
 
     m_w = m_f->makeWindow();
     QVERIFY2(m_f->ok(), qPrintable(m_f->error()));
     FlexGrid* ip = m_w->page0->fgIP;
-    ClickGridCell(m_w->page0->fgCorp, 1, 0);
-    const int taipei = ip->grid()->findRow(u("台北店"), StoreList::ColCustName);
-    const int fourth = ip->grid()->findRow(u("四店"), StoreList::ColCustName);
-    QVERIFY(taipei > 0 && fourth > 0);
+    int taipei = 0, fourth = 0;
+    QVERIFY(storeRows(&taipei, &fourth));
     ClickGridCell(ip, taipei, StoreList::ColIPAddr);
     QTest::mouseClick(m_w->page0->cmdConnect, Qt::LeftButton);
     QVERIFY(AgentFixture::waitFor([this] { return m_w->loggedIn(); }));
@@ -342,6 +375,162 @@ void TestIdMenuWindow::enteredWhileAnotherStoreAnswers()
     QCOMPARE(second.requests.last().text, QString("Delete from  id_user  Where Rno = 1"));
     QCOMPARE(storeOperators(fourDb), QStringList{"W4"});
     QCOMPARE(storeOperators(one), QStringList{"boss"});
+}
+
+namespace {
+// The operator queries (main-menu database "04") an agent was sent.
+int operatorQueries(const TestAgent& agent)
+{
+    int n = 0;
+    for (const TestAgent::Request& r : agent.requests)
+        n += r.word == QLatin1String("Select") && r.dbCode == QLatin1String("04");
+    return n;
+}
+}
+
+// The page shows 台北店's operators while the connection changes under it:
+// the store drops, and a batch run (started on page 3, the clerk back on
+// this page meanwhile) connects 台北店 again and then 四店. The page lets
+// the operators of a store that has gone go at once, and after the run it
+// lists those of the store connected.
+void TestIdMenuWindow::followsTheBatchFromStoreToStore()
+{
+    TestAgent second;
+    QVERIFY2(!addFourthStore(second).isEmpty(), qPrintable(m_f->error()));
+    m_w = m_f->makeWindow();
+    QVERIFY2(m_f->ok(), qPrintable(m_f->error()));
+    int taipei = 0, fourth = 0;
+    QVERIFY(storeRows(&taipei, &fourth));
+    m_w->storeRegister().ToggleMarks(std::min(taipei, fourth), 2);
+    QCOMPARE(m_w->batchList()->rows(), 3);
+    m_w->page3();
+    m_w->console->txtSQLBatch()->setText("update ID_Grp set Remark = ''\r\nGO\r\n");
+    ClickGridCell(m_w->page0->fgIP, taipei, StoreList::ColIPAddr);
+    QTest::mouseClick(m_w->page0->cmdConnect, Qt::LeftButton);
+    QVERIFY(AgentFixture::waitFor([this] { return m_w->loggedIn(); }, 30000));
+    IdMenuPage* p = m_w->page7();
+    QVERIFY(m_f->clickTab(MainWindow::PageIDMenu));
+    QVERIFY(AgentFixture::waitFor([p] { return p->fgUser->rows() == 2; }, 30000));
+    QCOMPARE(p->fgUser->textMatrix(1, StoreUsers::UserColUserID), QString("boss"));
+
+    // 台北店 drops.
+    m_agent->closeClient();
+    QVERIFY(AgentFixture::waitFor([this] { return !m_w->page0->shpError->isHidden(); }, 30000));
+    QCOMPARE(p->fgUser->rows(), 1);
+
+    // The run, with this page in front.
+    QCOMPARE(m_w->tabPage->currentPage(), int(MainWindow::PageIDMenu));
+    m_w->cmdExecBatch_Click();
+    QCOMPARE(m_w->batchList()->textMatrix(1, 5), QString("OK...."));
+    QCOMPARE(m_w->batchList()->textMatrix(2, 5), QString("OK...."));
+    QCOMPARE(m_w->windowTitle(), u("測試公司-四店"));
+    QVERIFY(AgentFixture::waitFor([p] { return p->fgUser->rows() == 3; }, 30000));
+    QCOMPARE(p->fgUser->textMatrix(1, StoreUsers::UserColUserID), QString("K4"));
+    QCOMPARE(p->fgUser->textMatrix(2, StoreUsers::UserColUserID), QString("W4"));
+    QCOMPARE(operatorQueries(second), 1);
+    QVERIFY(m_w->isEnabled());
+}
+
+// The page was entered while the batch's query waited for its reply, so it
+// reads the operators once the store is free; that is while the batch asks
+// whether "#" quotes dates. The question is a box the clerk must answer: it
+// stays answerable, and the operators are read once it is answered.
+void TestIdMenuWindow::batchQuestionStaysAnswerable()
+{
+    m_w = m_f->makeWindow();
+    QVERIFY2(m_f->ok(), qPrintable(m_f->error()));
+    QVERIFY(pickStoreAndConnect());
+    m_w->storeRegister().ToggleMarks(1, 1);
+    const QString folder = m_f->env.filePath("data");
+    QVERIFY(QDir().mkpath(folder));
+    m_w->console->txtCSVPath()->setText(folder);
+    QVERIFY(m_f->clickTab(MainWindow::PageBatch));
+    m_w->console->txtSQLBatch()->setText("select UserID from ID_User\r\nGO\r\n");
+
+    // The batch's query: the clerk turns to the page before its reply comes.
+    m_agent->script("Select", TestAgent::silent());
+    IdMenuPage* p = m_w->page7();
+    QObject ctx;
+    bool entered = false;
+    connect(m_agent, &TestAgent::requestReceived, &ctx, [&](const TestAgent::Request& r) {
+        if (r.word != QLatin1String("Select") || r.dbCode != QLatin1String("01"))
+            return;
+        QTimer::singleShot(0, &ctx, [&] {
+            entered = m_f->clickTab(MainWindow::PageIDMenu);
+            m_agent->sendRaw(TestAgent::frame("SELECT", "00", 1, TestAgent::recordSet({"UserID"}, {{"boss"}}, kSep)));
+        });
+    });
+
+    // The question as the real box asks it, open until the clerk answers.
+    ActingUi acting;
+    bool enabledThroughout = true;
+    int queriesWhileOpen = -1;
+    acting.actions["frmSure"] = [&](const UiRequest& r) {
+        QMessageBox box(QMessageBox::Question, r.args.value("title").toString(), r.args.value("msg").toString(),
+                        QMessageBox::Yes | QMessageBox::No, m_w);
+        const int before = operatorQueries(*m_agent);
+        QTimer look;
+        int looks = 0;
+        connect(&look, &QTimer::timeout, &box, [&] {
+            if (!box.isVisible())
+                return;
+            enabledThroughout = enabledThroughout && box.isEnabled() && box.button(QMessageBox::Yes)->isEnabled();
+            // Answered once the page has had its chance to load, or has.
+            if (operatorQueries(*m_agent) > before || ++looks >= 10) {
+                look.stop();
+                queriesWhileOpen = operatorQueries(*m_agent) - before;
+                box.done(QMessageBox::Yes);
+            }
+        });
+        // The load, if it runs under the box, asks the store while the box shows.
+        connect(m_agent, &TestAgent::requestReceived, &box, [&](const TestAgent::Request& q) {
+            if (q.dbCode == QLatin1String("04") && box.isVisible())
+                enabledThroughout = enabledThroughout && box.isEnabled();
+        });
+        look.start(50);
+        return UiAnswer{box.exec() == QMessageBox::Yes, {}};
+    };
+    QTest::mouseClick(m_w->cmdExecBatch, Qt::LeftButton);
+    QVERIFY(entered);
+    QCOMPARE(acting.count("frmSure"), 1);
+    QVERIFY(enabledThroughout);
+    QCOMPARE(queriesWhileOpen, 0);
+    QCOMPARE(m_w->batchList()->textMatrix(1, 5), QString("OK...."));
+
+    // Answered, the page reads the store's operators.
+    QVERIFY(AgentFixture::waitFor([p] { return p->fgUser->rows() == 2; }, 30000));
+    QCOMPARE(p->fgUser->textMatrix(1, StoreUsers::UserColUserID), QString("boss"));
+    QVERIFY(m_w->isEnabled());
+}
+
+// A query in 資料庫維護, then 連線IDMENU, then back: 新增/更改記錄 on the
+// console's rows names the console's table, not the operators' one.
+void TestIdMenuWindow::consoleKeepsItsTable()
+{
+    m_w = m_f->makeWindow();
+    QVERIFY2(m_f->ok(), qPrintable(m_f->error()));
+    QVERIFY(pickStoreAndConnect());
+    QVERIFY(m_f->clickTab(MainWindow::PageSQL));
+    QTest::keyClicks(m_w->console->txtSQL(), "select ProdNo, ProdName from Product");
+    QTest::mouseClick(m_w->console->cmdQryDB(), Qt::LeftButton);
+    QCOMPARE(m_w->fgSQL->rows(), 2);
+    QVERIFY(m_f->clickTab(MainWindow::PageIDMenu));
+    QVERIFY(AgentFixture::waitFor([this] { return m_w->page7()->fgUser->rows() == 2; }, 30000));
+    QVERIFY(m_f->clickTab(MainWindow::PageSQL));
+    QCOMPARE(m_w->fgSQL->textMatrix(1, 0), QString("S201"));
+
+    ActingUi acting;
+    QString tableShown;
+    acting.actions["fmUpdateDB"] = [&](const UiRequest&) {
+        tableShown = fmUpdateDB::instance()->txtTableName->text();
+        fmUpdateDB::instance()->cmdAddNew->click();
+        return UiAnswer{true, {}};
+    };
+    m_w->fgSQL->grid()->setCurrentCell(1, 0);
+    m_w->gridMenu->pupUpdateDB->trigger();
+    QCOMPARE(tableShown, QString("Product"));
+    QVERIFY2(m_w->console->txtSQL()->text().startsWith("Insert into Product (ProdNo ,ProdName "),
+             qPrintable(m_w->console->txtSQL()->text()));
 }
 
 QTEST_MAIN(TestIdMenuWindow)
