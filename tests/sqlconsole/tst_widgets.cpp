@@ -553,6 +553,16 @@ static void typeIntoCell(fmSetMacro& dlg, int row, int col, const QString& text)
     RunQueuedSteps();
 }
 
+// The first macro's name clicked and typed over, left in its editor: the
+// first key opens the editor, the others go to it.
+static void typeOverFirstName(fmSetMacro& dlg, const QString& text)
+{
+    const QRect name = dlg.fgList->visualRect(dlg.fgList->model()->index(0, 0));
+    QTest::mouseClick(dlg.fgList->viewport(), Qt::LeftButton, {}, name.center());
+    QTest::keyClicks(dlg.fgList, text.left(1));
+    QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
+}
+
 // A new macro typed as the operator does, each cell taken with Enter: every
 // edit is checked once (the key moves on to the next cell, and Qt's own
 // take of the edit must not come again after it), a refused name stays in
@@ -592,10 +602,7 @@ void TestWidgets::macroEditorNameRefusedOnTab()
     QVERIFY(WriteMacroFile(MacroFilePath(gAppPath), {{"[T1]", "select 1"}}));
     fmSetMacro dlg;
     QVERIFY(showActive(dlg));
-    const QRect name = dlg.fgList->visualRect(dlg.fgList->model()->index(0, 0));
-    QTest::mouseClick(dlg.fgList->viewport(), Qt::LeftButton, {}, name.center());
-    QTest::keyClicks(dlg.fgList, "t");
-    QTest::keyClicks(QApplication::focusWidget(), "9");
+    typeOverFirstName(dlg, "t9");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     RunQueuedSteps();
     QCOMPARE(dlg.statusText(), QString("巨集名稱錯誤，要使用中括號"));
@@ -683,10 +690,7 @@ void TestWidgets::macroEditorCancelGivesUpARefusedName()
     QVERIFY(WriteMacroFile(MacroFilePath(gAppPath), {{"[T1]", "SELECT 1"}}));
     fmSetMacro dlg;
     QVERIFY(showActive(dlg));
-    const QRect name = dlg.fgList->visualRect(dlg.fgList->model()->index(0, 0));
-    QTest::mouseClick(dlg.fgList->viewport(), Qt::LeftButton, {}, name.center());
-    QTest::keyClicks(dlg.fgList, "t");
-    QTest::keyClicks(QApplication::focusWidget(), "9");
+    typeOverFirstName(dlg, "t9");
     if (leaveKey) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(leaveKey));
         RunQueuedSteps();
