@@ -185,12 +185,17 @@ bool CellEditDelegate::leaveEditor(QWidget* editor, EndEditHint hint)
 
 void CellEditDelegate::tabOut(QWidget* editor, bool forward)
 {
-    if (m_checking > 0 || !isOpen(editor) || !leaveEditor(editor, NoHint))
+    if (m_checking > 0 || !isOpen(editor))
         return;
-    // On as Tab goes from the grid itself, unless the check gave the keys
-    // to another control.
     QAbstractItemView* view = m_home;
-    if (!view || !view->isVisible())
+    const QPersistentModelIndex from(view ? view->currentIndex() : QModelIndex());
+    // Tab takes the edit as Enter does: an owner that moves on from an edit
+    // taken with Enter (Enter sends Tab) moves on the same, once.
+    if (!leaveEditor(editor, forward ? SubmitModelCache : NoHint))
+        return;
+    // On as Tab goes from the grid itself, unless the owner moved on as it
+    // took the edit or the check gave the keys to another control.
+    if (!view || !view->isVisible() || view->currentIndex() != QModelIndex(from))
         return;
     const QWidget* focus = QApplication::focusWidget();
     if (focus && focus != view && !view->isAncestorOf(focus))

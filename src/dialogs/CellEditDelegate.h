@@ -22,10 +22,11 @@
 // the owner). One RefusedEdit holds that state for every view a grid shows
 // its cells in.
 //
-// Tab leaves a cell's editor as it leaves the grid: the edit taken, the
-// cursor goes on to the next cell where the view moves by Tab, else to the
-// next control, and no editor opens where it arrives (a cell nobody typed
-// in is never checked).
+// Tab leaves a cell's editor as it leaves the grid: the edit taken as Enter
+// takes it (so an owner that moves on after Enter moves on the same), then,
+// unless the owner moved the cursor on, on to the next cell where the view
+// moves by Tab, else to the next control; and no editor opens where it
+// arrives (a cell nobody typed in is never checked).
 #include <QHash>
 #include <QPersistentModelIndex>
 #include <QPointer>
@@ -121,7 +122,8 @@ private:
     // leaving it checks the edit (a control of the same window that checks
     // the field left).
     bool leavingChecks(const QWidget* editor, const QWidget* next, Qt::FocusReason reason) const;
-    // Tab or Backtab: the edit taken (or held), then on as from the grid.
+    // Tab or Backtab: the edit taken (or held), then on as from the grid
+    // unless the owner moved on.
     void tabOut(QWidget* editor, bool forward);
     void keepRefused(const QPersistentModelIndex& cell, const QString& typed);
 

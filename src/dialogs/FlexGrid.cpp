@@ -179,6 +179,11 @@ public:
     void revertEditor(QWidget* editor) { closeEditor(editor, QAbstractItemDelegate::RevertModelCache); }
 
 protected:
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        QTableView::mousePressEvent(e);
+        m_owner->followModelCurrent();
+    }
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override
     {
         if (!m_owner->allowEdit(index, trigger))
@@ -448,6 +453,54 @@ int FlexGrid::col() const { return m_model->col(); }
 void FlexGrid::setCol(int col) { m_model->setCol(col); }
 void FlexGrid::setCurrentCell(int row, int col) { m_model->setCurrentCell(row, col); }
 
+void FlexGrid::moveByTab(bool forward)
+{
+    const QModelIndex to = tabTarget(forward);
+    if (to.isValid() && to != currentIndex())
+        m_model->setCurrentCell(m_model->gridRow(to.row()), to.column());
+}
+
+QModelIndex FlexGrid::tabTarget(bool forward) const
+{
+    const int rows = m_model->rowCount();
+    const int cols = m_model->columnCount();
+    const int first = std::min(m_model->fixedCols(), cols);
+    int q = m_model->qtRow(m_model->row());
+    int c = m_model->col();
+    if (q < 0 || q >= rows || c < 0 || c >= cols || first >= cols)
+        return currentIndex();
+    const QModelIndex here = m_model->index(q, c);
+    for (;;) {
+        if (forward) {
+            c = std::max(c + 1, first);
+            if (c >= cols) {
+                if (++q >= rows)
+                    return here;
+                c = first;
+            }
+        } else if (--c < first) {
+            if (--q < 0)
+                return here;
+            c = cols - 1;
+        }
+        if (isRowHidden(q) || isColumnHidden(c))
+            continue;
+        const QModelIndex cell = m_model->index(q, c);
+        if (m_model->flags(cell) & Qt::ItemIsEnabled)
+            return cell;
+    }
+}
+
+void FlexGrid::followModelCurrent()
+{
+    const int q = m_model->qtRow(m_model->row());
+    const int c = m_model->col();
+    if (q < 0 || q >= m_model->rowCount() || c < 0 || c >= m_model->columnCount()
+        || currentIndex() == m_model->index(q, c))
+        return;
+    syncCurrentFromModel();
+}
+
 int FlexGrid::topRow() const
 {
     if (m_model->rowCount() <= 0)
@@ -617,6 +670,10 @@ void FlexGrid::changeEvent(QEvent* e)
 
 QModelIndex FlexGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
+    if (action == MoveNext || action == MovePrevious) {
+        const QModelIndex to = tabTarget(action == MoveNext);
+        return to != currentIndex() ? to : QModelIndex();
+    }
     const QModelIndex current = QTableView::moveCursor(action, modifiers);
     const int frozenW = m_frozen && m_frozen->isVisible() ? m_frozen->width() : 0;
     if (action == MoveLeft && current.column() >= frozenCount() && frozenW > 0
@@ -964,6 +1021,13 @@ void FlexGrid::keyPressEvent(QKeyEvent* e)
             return;
         }
     }
+    if ((e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) && tabKeyNavigation()
+        && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        // Also at either end: a Tab never opens an editor where it stays.
+        moveByTab(e->key() == Qt::Key_Tab && !(e->modifiers() & Qt::ShiftModifier));
+        e->accept();
+        return;
+    }
     const bool typed = ch >= 32 && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     if (typed && state() != EditingState) {
         if (m_autoSearch) {
@@ -978,6 +1042,7 @@ void FlexGrid::keyPressEvent(QKeyEvent* e)
         }
     }
     QTableView::keyPressEvent(e);
+    followModelCurrent();
 }
 
 void FlexGrid::trackMouse(const QPoint& viewportPos)
@@ -1014,6 +1079,7 @@ void FlexGrid::mousePressEvent(QMouseEvent* e)
         return;
     }
     QTableView::mousePressEvent(e);
+    followModelCurrent();
 }
 
 void FlexGrid::mouseReleaseEvent(QMouseEvent* e)

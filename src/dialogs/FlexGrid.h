@@ -66,6 +66,12 @@ public:
     int col() const;
     void setCol(int col);
     void setCurrentCell(int row, int col);
+    // On to the next cell (forward) or back to the previous one, as Tab and
+    // Shift+Tab move in a grid that moves by Tab (setTabKeyNavigation):
+    // over the cells shown, row by row, never onto a fixed cell, which is
+    // no place for the keys; at either end of the grid the cursor stays,
+    // so what is typed next never lands in a field far from the last one.
+    void moveByTab(bool forward);
     int topRow() const;             // first scrolling row in view (grid row), -1 when none
     void setTopRow(int row);        // scrolls as far as it can
     // Cell under the mouse at the last mouse event (grid row/column), -1 outside.
@@ -200,6 +206,12 @@ private:
     // The columns autoSize fitted whose widths are still its own, fitted
     // again in the grid's new font.
     void refitColumns();
+    // Where Tab (forward) or Shift+Tab goes from the current cell; the
+    // current cell itself at either end.
+    QModelIndex tabTarget(bool forward) const;
+    // The owner moved the cursor on as the view moved it (a fixed cell's
+    // row to its value): the view stands where the grid's cursor stands.
+    void followModelCurrent();
 
     GridModel* m_model = nullptr;
     FlexGridFrozenView* m_frozen = nullptr;

@@ -168,11 +168,15 @@ public:
     {
         switch (e->type()) {
         case QEvent::KeyPress:
-            // A key between two clicks: they were no double click, and a
-            // dialog that closes after a key was not closed by the click
-            // before it.
-            m_guarding = false;
-            m_lastPress.invalidate();
+            // A key the clerk pressed between two clicks: they were no double
+            // click, and a dialog that closes after a key was not closed by
+            // the click before it. A key the program sends itself (the Tab a
+            // cell's Tab or a field's Enter sends on, once a check's notice
+            // has closed) is none of the clerk's.
+            if (e->spontaneous()) {
+                m_guarding = false;
+                m_lastPress.invalidate();
+            }
             return o->isWidgetType() && key(static_cast<QWidget*>(o), static_cast<QKeyEvent*>(e));
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:

@@ -69,6 +69,8 @@ fmPMOut::fmPMOut(DbConnection& central, QWidget* parent) : QDialog(parent), m_ce
     fgList->setEditable(true);
     fgList->setKeepRefusedEdit(true);
     fgList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // Tab moves from cell to cell, as Enter does (it sends Tab).
+    fgList->setTabKeyNavigation(true);
     txtSendDate = NamedBox(this, "txtSendDate");
     txtSendDate->setStyleSheet(yellow);
     txtUser = NamedBox(this, "txtUser");
@@ -135,8 +137,8 @@ fmPMOut::fmPMOut(DbConnection& central, QWidget* parent) : QDialog(parent), m_ce
         }
         text = fgList->textMatrix(row, col);
     });
-    // Enter that took the quantity moves on (the editor had the key, so the
-    // grid's key-down never saw it).
+    // Enter or Tab that took the quantity moves on to the next line's (the
+    // editor had the key, so the grid's key-down never saw it).
     connect(fgList->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
             [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
                 if (hint == QAbstractItemDelegate::SubmitModelCache && !fgList->hasRefusedEdit())
@@ -146,7 +148,7 @@ fmPMOut::fmPMOut(DbConnection& central, QWidget* parent) : QDialog(parent), m_ce
         if (keyCode == Key::Return) {
             keyCode = 0;
             if (!fgList->isEditing())
-                moveToNextCell();
+                fgList->moveByTab(true);
         } else if (keyCode == Key::F1) {
             // F1 opens a cell's list; no cell of this grid has one.
             keyCode = 0;
@@ -250,26 +252,6 @@ QList<int> fmPMOut::selectedRows() const
     if (rows.isEmpty() && fgList->row() >= fixed)
         rows << fgList->row();
     return rows;
-}
-
-void fmPMOut::moveToNextCell()
-{
-    const GridModel& g = *fgList->grid();
-    auto takesInput = [&](int c) { return c >= g.fixedCols() && !g.colHidden(c); };
-    int row = fgList->row();
-    int col = fgList->col();
-    for (int c = col + 1; c < g.cols(); ++c)
-        if (takesInput(c)) {
-            fgList->setCurrentCell(row, c);
-            return;
-        }
-    if (row + 1 >= g.rows())
-        return;
-    for (int c = 0; c < g.cols(); ++c)
-        if (takesInput(c)) {
-            fgList->setCurrentCell(row + 1, c);
-            return;
-        }
 }
 
 void fmPMOut::moveToNextQuantity()

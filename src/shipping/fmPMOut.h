@@ -64,10 +64,9 @@ private:
     // The grid rows the operator selected (whole rows or cells).
     QList<int> selectedRows() const;
     void PrintPM(const QList<int>& headerRows, const QString& shipDateText);
-    // Enter: the next cell that takes input (to the right, else the next row).
-    void moveToNextCell();
-    // Enter that took a typed quantity: the same column of the next row that
-    // takes one, header rows passed over; nowhere after the last line.
+    // Enter or Tab that took a typed quantity: the same column of the next
+    // row that takes one, header rows passed over; nowhere after the last
+    // line.
     void moveToNextQuantity();
 
     QString m_refusal; // what the status line said of the refused quantity

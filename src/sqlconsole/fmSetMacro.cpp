@@ -91,6 +91,8 @@ fmSetMacro::fmSetMacro(QWidget* parent)
     fgList->installEventFilter(this);
 
     cmdCancel = new QPushButton(QStringLiteral("取消"), this);
+    // 取消 checks nothing: it gives up an edit that stands refused, and acts.
+    cmdCancel->setProperty("CausesValidation", false);
     cmdOK = new QPushButton(QStringLiteral("確定"), this);
     cmdDeleteMacro = new QPushButton(QStringLiteral("刪除"), this);
     cmdAddMacro = new QPushButton(QStringLiteral("新增"), this);

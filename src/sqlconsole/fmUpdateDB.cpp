@@ -16,6 +16,7 @@
 #include "dialogs/MainForm.h"
 #include "dialogs/NamedWidgets.h"
 
+#include <QAbstractItemDelegate>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -170,6 +171,13 @@ fmUpdateDB::fmUpdateDB(QWidget* parent)
     connect(fgList, &FlexGrid::validateEdit, this, [this](int row, int col, QString& text, bool& cancel) {
         cancel = !fgList_ValidateEdit(row, col, text);
     });
+    // Enter that takes a value sends Tab as Enter on the grid does (the
+    // editor had the key): the next value typed goes to the next field.
+    connect(fgList->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+                if (hint == QAbstractItemDelegate::SubmitModelCache && !fgList->hasRefusedEdit())
+                    fgList->moveByTab(true);
+            });
 }
 
 fmUpdateDB::~fmUpdateDB() = default;
@@ -282,7 +290,7 @@ void fmUpdateDB::fgList_KeyDown(int& keyCode, int shift)
         QCoreApplication::postEvent(fgList, new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::AltModifier));
     } else if (keyCode == Key::Return) {
         keyCode = 0;
-        QCoreApplication::postEvent(fgList, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
+        fgList->moveByTab(true);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "core/Ui.h"
 #include "GridClicks.h"
 #include "QueuedClicks.h"
+#include "WindowSystemMouse.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -673,43 +674,6 @@ void TstFormConventions::restOfADoubleClickStaysInADeletedDialog()
     QCOMPARE(presses.n, 1);
 }
 
-namespace {
-// A click as the window system hands it over: to the window under the
-// pointer (the box in front where it lies there, else the window below),
-// with times of its own, so two presses close together make a double click.
-struct WindowSystemMouse {
-    QWidget* below = nullptr;
-    ulong time = 0;
-    QWindow* windowAt(const QPoint& global) const
-    {
-        QWidget* box = QApplication::activeModalWidget();
-        if (box && box->isVisible() && box->frameGeometry().contains(global))
-            return box->windowHandle();
-        return below->windowHandle();
-    }
-    void send(const QPoint& global, QEvent::Type type, ulong at)
-    {
-        QWindow* w = windowAt(global);
-        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
-        qt_handleMouseEvent(w, w->mapFromGlobal(global), global, held, Qt::LeftButton, type, {}, int(at));
-    }
-    // The first click now, the second gapMs later and moved by off.
-    void doubleClick(const QPoint& global, int gapMs, const QPoint& off)
-    {
-        time += 100000;
-        const ulong first = time;
-        send(global, QEvent::MouseButtonPress, first);
-        send(global, QEvent::MouseButtonRelease, first + 20);
-        QTimer::singleShot(gapMs, [this, global, first, gapMs, off] {
-            send(global + off, QEvent::MouseButtonPress, first + gapMs);
-            send(global + off, QEvent::MouseButtonRelease, first + gapMs + 20);
-            secondDone = true;
-        });
-    }
-    bool secondDone = false;
-};
-}
-
 // Under a real window system the second press of a double click goes to the
 // window under the pointer once the box its first click closed is gone: it
 // must neither move the focus there (the note grid taking it from an open
@@ -798,7 +762,7 @@ void TstFormConventions::restOfADoubleClickFromTheWindowSystem()
             if (auto* n = qobject_cast<frmMsg*>(box))
                 on = n->txtMsg()->viewport();
             mouse.doubleClick(on->mapToGlobal(on->rect().center()), gap, off);
-        } else if (box != firstBox && mouse.secondDone) {
+        } else if (box != firstBox && mouse.secondDone()) {
             nextOpenAfterTheClick = true;
             box->close();
         }
@@ -808,7 +772,7 @@ void TstFormConventions::restOfADoubleClickFromTheWindowSystem()
     QVERIFY(!firstBox || !firstBox->isVisible());
     if (again)
         show(kind);
-    QTRY_VERIFY(mouse.secondDone);
+    QTRY_VERIFY(mouse.secondDone());
     QCoreApplication::processEvents();
     poll.stop();
     gMainForm = nullptr;

@@ -18,6 +18,7 @@
 #include "ScriptedUi.h"
 #include "TestDb.h"
 #include "TestEnv.h"
+#include "WindowSystemMouse.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,8 +28,10 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QKeyEvent>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -463,6 +466,73 @@ private Q_SLOTS:
         QCOMPARE(g->textMatrix(2, 3), QStringLiteral("two fixed"));
         QVERIFY(g->textMatrix(3, 0).isEmpty());
         QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM CustNote")), QStringLiteral("2"));
+    }
+
+    // The notice of a note refused as Enter or Tab left it, double-clicked
+    // where it lies over other notes, as the window system hands the clicks
+    // over: the first click closes it, and the rest of the double click
+    // reaches no note row under it, as with every notice; the keys stay on
+    // the refused note.
+    void noticeTakesTheWholeDoubleClick_data()
+    {
+        QTest::addColumn<int>("leaveKey");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Tab") << int(Qt::Key_Tab);
+    }
+    void noticeTakesTheWholeDoubleClick()
+    {
+        QFETCH(int, leaveKey);
+        Fixture f(*m_env, ScratchDb::SQLite);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        // Notes long enough to lie under the middle of the screen, where the notice shows.
+        for (int i = 1; i <= 30; ++i)
+            f.note(QStringLiteral("A"), QStringLiteral("S1"),
+                   QStringLiteral("note %1 ").arg(i, 2, 10, QLatin1Char('0')) + QString(40, QLatin1Char('n')),
+                   QString());
+        registerSharedDialogs();
+        RealUi real;
+        ActingUi ui;
+        ui.actions.insert(QStringLiteral("frmMsg"), [&](const UiRequest& r) { return real.run(r); });
+        ui.actions.insert(QStringLiteral("beep"), [](const UiRequest&) { return UiAnswer{true, {}}; });
+        fmCustNote form;
+        QVERIFY(showNotes(form, QString())); // no recorder chosen: a note is refused
+        FlexGrid* g = form.fgNote[0];
+        const int refused = 2;
+        const QPoint at = g->visualRect(g->model()->index(g->grid()->qtRow(refused), 3)).center();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, at);
+        QVERIFY(g->isEditing());
+
+        // The clerk double-clicks the notice as soon as it is up.
+        WindowSystemMouse mouse;
+        mouse.below = &form;
+        QPoint under;
+        QTimer poll;
+        poll.setInterval(0);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* n = qobject_cast<frmMsg*>(QApplication::activeModalWidget());
+            if (!n || !n->isVisible() || !under.isNull())
+                return;
+            QWidget* on = n->txtMsg()->viewport();
+            under = on->mapToGlobal(on->rect().center());
+            mouse.doubleClick(under, 80);
+        });
+        poll.start();
+        QSignalSpy pressed(g, &FlexGrid::mouseDown);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("new"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(leaveKey));
+        QTRY_VERIFY(mouse.secondDone());
+        poll.stop();
+        RunQueuedSteps();
+        QCOMPARE(ui.notices(), QStringList{QStringLiteral("請先指定記錄人")});
+        // The notice lay over another note.
+        const QModelIndex below = g->indexAt(g->viewport()->mapFromGlobal(under));
+        QVERIFY(below.isValid());
+        QVERIFY(g->grid()->gridRow(below.row()) != refused);
+        QCOMPARE(pressed.count(), 0);
+        QCOMPARE(g->row(), refused);
+        QCOMPARE(g->col(), 3);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(g));
     }
 
     void deleteAndMove_data() { TestDb::addDatabaseRows(); }

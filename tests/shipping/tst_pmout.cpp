@@ -924,8 +924,8 @@ private Q_SLOTS:
         QCOMPARE(f.one(*f.boConn, "SELECT COUNT(*) FROM SALE"), QStringLiteral("0"));
     }
 
-    // The posting grid as the operator meets it: Enter moves to the next
-    // quantity; F1 opens no list (there is none) and moves nothing.
+    // The posting grid as the operator meets it: Enter, and Tab, move to the
+    // next quantity; F1 opens no list (there is none) and moves nothing.
     void gridKeys()
     {
         Fixture f(*m_env, ScratchDb::SQLite);
@@ -945,6 +945,12 @@ private Q_SLOTS:
         QCOMPARE(form.fgList->row(), l2);
         QCOMPARE(form.fgList->col(), int(P::ColShipQty));
         QVERIFY(!form.fgList->isEditing());
+        // Tab on the grid moves as Enter does, and the keys stay in the grid.
+        clickCell(form.fgList, l1, P::ColShipQty);
+        QTest::keyClick(form.fgList, Qt::Key_Tab);
+        QCOMPARE(form.fgList->row(), l2);
+        QCOMPARE(form.fgList->col(), int(P::ColShipQty));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form.fgList));
         // From the last line of an order to the next row (the next order's header).
         clickCell(form.fgList, rowOf(g, p, "O1", 3), P::ColShipQty);
         QTest::keyClick(form.fgList, Qt::Key_Return);
@@ -991,22 +997,27 @@ private Q_SLOTS:
         QCOMPARE(g.textMatrix(l3, P::ColShipQty), QStringLiteral("5"));
     }
 
-    // Enter after a typed quantity goes on to the next line's quantity,
-    // passing over the next order's header row, so the next digits go to
-    // that line. Orders O1 and O2 of one line, O3 of two.
-    void enterPassesOverHeaders_data()
+    // Enter or Tab after a typed quantity goes on to the next line's
+    // quantity, passing over the next order's header row, so the next
+    // digits go to that line, never to 送貨日期. Orders O1 and O2 of one
+    // line, O3 of two.
+    void enterOrTabPassesOverHeaders_data()
     {
+        QTest::addColumn<int>("key");
         QTest::addColumn<QString>("fromOrder");
         QTest::addColumn<int>("fromLine");
         QTest::addColumn<QString>("toOrder");
         QTest::addColumn<int>("toLine");
-        QTest::newRow("one-line order to the next") << "O1" << 1 << "O2" << 1;
-        QTest::newRow("to an order of two lines") << "O2" << 1 << "O3" << 1;
-        QTest::newRow("within an order") << "O3" << 1 << "O3" << 2;
-        QTest::newRow("last line stays") << "O3" << 2 << "O3" << 2;
+        for (const auto& [key, how] : {std::pair{int(Qt::Key_Return), "Enter"}, std::pair{int(Qt::Key_Tab), "Tab"}}) {
+            QTest::addRow("%s: one-line order to the next", how) << key << "O1" << 1 << "O2" << 1;
+            QTest::addRow("%s: to an order of two lines", how) << key << "O2" << 1 << "O3" << 1;
+            QTest::addRow("%s: within an order", how) << key << "O3" << 1 << "O3" << 2;
+            QTest::addRow("%s: last line stays", how) << key << "O3" << 2 << "O3" << 2;
+        }
     }
-    void enterPassesOverHeaders()
+    void enterOrTabPassesOverHeaders()
     {
+        QFETCH(int, key);
         QFETCH(QString, fromOrder);
         QFETCH(int, fromLine);
         QFETCH(QString, toOrder);
@@ -1025,19 +1036,22 @@ private Q_SLOTS:
         const P& p = form.posting();
         const GridModel& g = *form.fgList->grid();
         const int from = rowOf(g, p, fromOrder, fromLine), to = rowOf(g, p, toOrder, toLine);
+        const QString sendDate = form.txtSendDate->text();
         clickCell(form.fgList, from, P::ColShipQty);
         typeInCell(form.fgList, QStringLiteral("90"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
         settle();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form.fgList));
         QCOMPARE(form.fgList->row(), to);
         QCOMPARE(form.fgList->col(), int(P::ColShipQty));
         QVERIFY(!form.fgList->isEditing());
         typeInCell(form.fgList, QStringLiteral("5"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
         settle();
         QCOMPARE(g.textMatrix(to, P::ColShipQty), QStringLiteral("5"));
         if (to != from)
             QCOMPARE(g.textMatrix(from, P::ColShipQty), QStringLiteral("90"));
+        QCOMPARE(form.txtSendDate->text(), sendDate);
         QVERIFY(form.elaMsg->caption().isEmpty());
     }
 

@@ -64,6 +64,8 @@ private slots:
     void clicksQueuedDuringARefusal();
     void buttonsWaitWhileAValueIsRefused_data();
     void buttonsWaitWhileAValueIsRefused();
+    void typedValuesLandInTheirFields_data();
+    void typedValuesLandInTheirFields();
     void columnStatement();
     void columnStatementTypes();
     void columnNumericCheck();
@@ -650,9 +652,12 @@ void TestGridTools::refusedEditStaysInEdit()
     QTest::keyClick(line, Qt::Key_Return);
     QTRY_COMPARE(grid->textMatrix(1, 1), QStringLiteral("7"));
     QTRY_VERIFY(!grid->isEditing());
-    QTest::qWait(20);
-    QCOMPARE(grid->row(), 1); // Enter in the editor ends the edit only
+    // Enter that takes the value sends Tab as Enter on the grid does: on to
+    // the next field's value.
+    QTRY_COMPARE(grid->row(), 2);
+    QCOMPARE(grid->col(), 1);
     // Enter on the grid moves on to the next field's value.
+    grid->setCurrentCell(1, 1);
     grid->setFocus();
     QTest::keyClick(grid, Qt::Key_Return);
     QTRY_COMPARE(grid->row(), 2);
@@ -782,6 +787,78 @@ void TestGridTools::buttonsWaitWhileAValueIsRefused()
     QCOMPARE(f->gvSQL,
              update ? QStringLiteral("Update T Set Qty = 7  Where RNO =  12\r\n")
                     : QStringLiteral("Insert into T (Qty ,Name  ) Values ( 7 ,'A'  ) \r\n"));
+}
+
+// Values typed into the field grid as the clerk types them, each left with
+// Tab, Shift+Tab or Enter, from a value clicked, a name clicked, or Enter
+// pressed with no edit open: every value lands in the field it was typed
+// for, the name column is never where the keys go, and 更新Record builds
+// the statement of exactly those fields.
+void TestGridTools::typedValuesLandInTheirFields_data()
+{
+    QTest::addColumn<int>("row"); // the field clicked first
+    QTest::addColumn<int>("col"); // 0: its name, 1: its value
+    QTest::addColumn<QStringList>("keys"); // "Tab", "Shift+Tab", "Enter" or text typed
+    QTest::addColumn<QString>("set");
+    const QString all = QStringLiteral("ProdNo = 'B7' ,ProdName = 'Pen' ,Qty = 44 ");
+    QTest::newRow("Tab") << 1 << 1 << QStringList{"B7", "Tab", "Pen", "Tab", "44", "Tab"} << all;
+    QTest::newRow("Enter on an open edit")
+        << 1 << 1 << QStringList{"B7", "Enter", "Pen", "Enter", "44", "Enter"} << all;
+    QTest::newRow("Shift+Tab") << 3 << 1 << QStringList{"44", "Shift+Tab", "Pen", "Shift+Tab", "B7", "Shift+Tab"}
+                               << all;
+    QTest::newRow("Enter with no edit open")
+        << 1 << 1 << QStringList{"Enter", "Pen", "Tab", "44", "Enter"} << QStringLiteral("ProdName = 'Pen' ,Qty = 44 ");
+    QTest::newRow("a click on a name") << 2 << 0 << QStringList{"Pen", "Tab", "44", "Tab"}
+                                       << QStringLiteral("ProdName = 'Pen' ,Qty = 44 ");
+    QTest::newRow("on to the last field and no further")
+        << 3 << 1 << QStringList{"27", "Enter", "35", "Enter", "36", "Tab"} << QStringLiteral("Qty = 27 ,Price = 36 ");
+}
+
+void TestGridTools::typedValuesLandInTheirFields()
+{
+    QFETCH(int, row);
+    QFETCH(int, col);
+    QFETCH(QStringList, keys);
+    QFETCH(QString, set);
+    fmUpdateDB* f = fmUpdateDB::instance();
+    f->Prepare(QStringLiteral("Stock"), QStringLiteral("SQL"), true);
+    f->AddField(QStringLiteral("ProdNo"), QStringLiteral("A1"), QStringLiteral("C"));
+    f->AddField(QStringLiteral("ProdName"), QStringLiteral("Old"), QStringLiteral("C"));
+    f->AddField(QStringLiteral("Qty"), QStringLiteral("5"), QStringLiteral("N"));
+    f->AddField(QStringLiteral("Price"), QStringLiteral("10"), QStringLiteral("N"));
+    f->AddField(QStringLiteral("FILEDATE"), QStringLiteral("2024/01/01"), QStringLiteral("D"));
+    f->AddField(QStringLiteral("UPDDATE"), QStringLiteral("2024/01/02"), QStringLiteral("D"));
+    f->txtRNo->setText(QStringLiteral("12"));
+    QWidget console;
+    QVERIFY(showFromConsole(console, f));
+    FlexGrid* grid = f->fgList;
+    // Where the clerk sees the cell: a name on the fixed column's view.
+    QTableView* view = col < grid->fixedCols() ? grid->frozenView() : static_cast<QTableView*>(grid);
+    const QModelIndex cell = grid->model()->index(grid->grid()->qtRow(row), col);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+    RunQueuedSteps();
+    for (const QString& key : keys) {
+        QWidget* at = QApplication::focusWidget();
+        QVERIFY(at);
+        if (key == QLatin1String("Tab"))
+            QTest::keyClick(at, Qt::Key_Tab);
+        else if (key == QLatin1String("Shift+Tab"))
+            QTest::keyClick(at, Qt::Key_Backtab, Qt::ShiftModifier);
+        else if (key == QLatin1String("Enter"))
+            QTest::keyClick(at, Qt::Key_Return);
+        else {
+            // The first key opens the cell's editor, the others go to it.
+            QTest::keyClicks(at, key.left(1));
+            QTest::keyClicks(QApplication::focusWidget(), key.mid(1));
+        }
+        RunQueuedSteps();
+    }
+    QCOMPARE(f->elaMsg->caption(), QString());
+    QVERIFY(!grid->isEditing());
+    QTest::mouseClick(f->cmdUpdate, Qt::LeftButton);
+    QTRY_VERIFY(f->isHidden());
+    QCOMPARE(f->gvSQL,
+             QStringLiteral("Update Stock Set ") + set + QStringLiteral(",UPDDATE = GetDate()  Where RNO =  12\r\n"));
 }
 
 // ---- column statements ----------------------------------------------------------------------

@@ -73,6 +73,8 @@ private slots:
     void macroEditorNameRefusedOnTab();
     void macroEditorOkWaitsForARefusedName_data();
     void macroEditorOkWaitsForARefusedName();
+    void macroEditorCancelGivesUpARefusedName_data();
+    void macroEditorCancelGivesUpARefusedName();
     void macroEditorSaves();
     void setMacroReloadsTheConsole();
 
@@ -551,6 +553,16 @@ static void typeIntoCell(fmSetMacro& dlg, int row, int col, const QString& text)
     RunQueuedSteps();
 }
 
+// The first macro's name clicked and typed over, left in its editor: the
+// first key opens the editor, the others go to it.
+static void typeOverFirstName(fmSetMacro& dlg, const QString& text)
+{
+    const QRect name = dlg.fgList->visualRect(dlg.fgList->model()->index(0, 0));
+    QTest::mouseClick(dlg.fgList->viewport(), Qt::LeftButton, {}, name.center());
+    QTest::keyClicks(dlg.fgList, text.left(1));
+    QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
+}
+
 // A new macro typed as the operator does, each cell taken with Enter: every
 // edit is checked once (the key moves on to the next cell, and Qt's own
 // take of the edit must not come again after it), a refused name stays in
@@ -590,10 +602,7 @@ void TestWidgets::macroEditorNameRefusedOnTab()
     QVERIFY(WriteMacroFile(MacroFilePath(gAppPath), {{"[T1]", "select 1"}}));
     fmSetMacro dlg;
     QVERIFY(showActive(dlg));
-    const QRect name = dlg.fgList->visualRect(dlg.fgList->model()->index(0, 0));
-    QTest::mouseClick(dlg.fgList->viewport(), Qt::LeftButton, {}, name.center());
-    QTest::keyClicks(dlg.fgList, "t");
-    QTest::keyClicks(QApplication::focusWidget(), "9");
+    typeOverFirstName(dlg, "t9");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     RunQueuedSteps();
     QCOMPARE(dlg.statusText(), QString("巨集名稱錯誤，要使用中括號"));
@@ -659,6 +668,43 @@ void TestWidgets::macroEditorOkWaitsForARefusedName()
         QCOMPARE(back[1].name, QString("[T2]"));
         QCOMPARE(back[1].text, QString("SELECT 2"));
     }
+}
+
+// 取消 while a refused name stands (left with Enter or Tab, or still in its
+// editor), clicked at once or a little later: the edit is given up and the
+// editor hides, as 取消 does in every window, and Macro.csv stays as it was.
+void TestWidgets::macroEditorCancelGivesUpARefusedName_data()
+{
+    QTest::addColumn<int>("leaveKey"); // 0: still in its editor
+    QTest::addColumn<int>("ms");
+    for (const auto& [key, how] : {std::pair{int(Qt::Key_Return), "Enter"}, std::pair{int(Qt::Key_Tab), "Tab"},
+                                   std::pair{0, "still in its editor"}})
+        for (int ms : {0, 50, 300})
+            QTest::addRow("%s, 取消 %d ms later", how, ms) << key << ms;
+}
+
+void TestWidgets::macroEditorCancelGivesUpARefusedName()
+{
+    QFETCH(int, leaveKey);
+    QFETCH(int, ms);
+    QVERIFY(WriteMacroFile(MacroFilePath(gAppPath), {{"[T1]", "SELECT 1"}}));
+    fmSetMacro dlg;
+    QVERIFY(showActive(dlg));
+    typeOverFirstName(dlg, "t9");
+    if (leaveKey) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(leaveKey));
+        RunQueuedSteps();
+        QCOMPARE(dlg.statusText(), QString("巨集名稱錯誤，要使用中括號"));
+    }
+    QuickClickIn(ms, dlg.cmdCancel);
+    QVERIFY(AwaitClicks());
+    QVERIFY(dlg.isHidden());
+    QCOMPARE(dlg.result(), int(QDialog::Rejected));
+    SqlMacros back;
+    QVERIFY(ReadMacroFile(MacroFilePath(gAppPath), back));
+    QCOMPARE(back.size(), 1);
+    QCOMPARE(back.first().name, QString("[T1]"));
+    QCOMPARE(back.first().text, QString("SELECT 1"));
 }
 
 void TestWidgets::macroEditorSaves()

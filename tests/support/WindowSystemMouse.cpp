@@ -1,0 +1,36 @@
+#include "WindowSystemMouse.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+QWindow* WindowSystemMouse::windowAt(const QPoint& global) const
+{
+    QWidget* box = QApplication::activeModalWidget();
+    if (box && box->isVisible() && box->frameGeometry().contains(global))
+        return box->windowHandle();
+    return below->windowHandle();
+}
+
+void WindowSystemMouse::send(const QPoint& global, int type, unsigned long at)
+{
+    QWindow* w = windowAt(global);
+    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+    qt_handleMouseEvent(w, w->mapFromGlobal(global), global, held, Qt::LeftButton, QEvent::Type(type), {}, int(at));
+}
+
+void WindowSystemMouse::doubleClick(const QPoint& global, int gapMs, const QPoint& off)
+{
+    m_time += 100000;
+    const unsigned long first = m_time;
+    m_secondDone = false;
+    send(global, QEvent::MouseButtonPress, first);
+    send(global, QEvent::MouseButtonRelease, first + 20);
+    QTimer::singleShot(gapMs, &m_context, [this, global, first, gapMs, off] {
+        send(global + off, QEvent::MouseButtonPress, first + gapMs);
+        send(global + off, QEvent::MouseButtonRelease, first + gapMs + 20);
+        m_secondDone = true;
+    });
+}

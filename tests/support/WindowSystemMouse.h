@@ -1,0 +1,30 @@
+#pragma once
+// A mouse as the window system hands its clicks over: each press and release
+// goes to the window under the pointer at screen coordinates (the modal box
+// in front where it lies there, else the window below), with times of its
+// own, so two presses close together make a double click. A window that
+// closed under the first click is not there for the second.
+#include <QObject>
+#include <QPoint>
+
+class QWidget;
+class QWindow;
+
+class WindowSystemMouse {
+public:
+    // The window below every box (the one the test shows).
+    QWidget* below = nullptr;
+
+    // The first click now, the second gapMs later and moved by off.
+    void doubleClick(const QPoint& global, int gapMs, const QPoint& off = QPoint());
+    // The second click has been handed over.
+    bool secondDone() const { return m_secondDone; }
+
+private:
+    QWindow* windowAt(const QPoint& global) const;
+    void send(const QPoint& global, int type, unsigned long at);
+
+    unsigned long m_time = 0;
+    bool m_secondDone = false;
+    QObject m_context; // the second click goes with the mouse
+};
