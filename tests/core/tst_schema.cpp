@@ -389,8 +389,10 @@ private Q_SLOTS:
         const QString path
             = QDir(TestDb::sourceDir())
                   .filePath(pg ? QStringLiteral("db/postgresql/upgrade.sql") : QStringLiteral("db/sqlite/upgrade.sql"));
-        QVERIFY2(db.runScript(path), qPrintable(db.error()));
-        QVERIFY2(db.runScript(path), qPrintable(db.error()));
+        for (int run = 1; run <= 2; ++run) {
+            const ToolRun upgrade = db.runTool(path);
+            QVERIFY2(upgrade.exitCode == 0, qPrintable(upgrade.output));
+        }
         c = db.connect();
         QCOMPARE(TestDb::firstText(*c, QStringLiteral("Select RNo From CustData Where CorpName = 'X'")),
                  QStringLiteral("1"));
