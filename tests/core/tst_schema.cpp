@@ -329,8 +329,8 @@ private Q_SLOTS:
         const auto upgrade = columnsOf(sourceText(QStringLiteral("db/sqlite/upgrade.sql")));
         QCOMPARE(upgrade.size(), 9);
         for (auto t = upgrade.begin(); t != upgrade.end(); ++t) {
-            QVERIFY2(t.key().endsWith(QLatin1String("_ci")), qPrintable(t.key()));
-            QCOMPARE(t.value(), central.value(t.key().chopped(3)));
+            QVERIFY2(t.key().endsWith(QLatin1String("_new")), qPrintable(t.key()));
+            QCOMPARE(t.value(), central.value(t.key().chopped(4)));
         }
     }
 
