@@ -10,7 +10,7 @@
 #include <csignal>
 
 // db/<kind>/upgrade.sql run as a person runs it, with the database's own
-// tool (sqlite3), over a database made from the schema before company
+// tool (sqlite3, psql), over a database made from the schema before company
 // and store names ignored letter case: all or nothing, every row kept, and it
 // stops before changing anything where it cannot go on.
 class TestUpgrade : public QObject {
@@ -99,6 +99,31 @@ class TestUpgrade : public QObject {
         return db.runToolText(QStringLiteral("PRAGMA page_count;")).output.toInt();
     }
 
+    // A role of the test cluster, dropped when done (after the databases it
+    // made objects in).
+    struct PgRole {
+        QString name;
+        explicit PgRole(bool wanted)
+        {
+            if (!wanted)
+                return;
+            name = QStringLiteral("tovclerk_%1").arg(QRandomGenerator::global()->bounded(1 << 30));
+            DbConnection admin;
+            admin.setConnectionString(TestDb::pgConnText(QStringLiteral("postgres")));
+            if (!admin.open() || !admin.execute(QStringLiteral("CREATE ROLE %1 LOGIN").arg(name)))
+                name.clear();
+        }
+        ~PgRole()
+        {
+            if (name.isEmpty())
+                return;
+            DbConnection admin;
+            admin.setConnectionString(TestDb::pgConnText(QStringLiteral("postgres")));
+            if (admin.open())
+                admin.execute(QStringLiteral("DROP ROLE IF EXISTS %1").arg(name));
+        }
+    };
+
 private Q_SLOTS:
     // The feeding test below writes to an upgrade that may have ended.
     void initTestCase() { std::signal(SIGPIPE, SIG_IGN); }
@@ -107,46 +132,62 @@ private Q_SLOTS:
     // says why, and the tool ends with a non-zero exit: a full disk while
     // the rows are copied; a trigger or an index of the site's own, which
     // would go with the old table; stores whose names become one; a copy an
-    // earlier upgrade left holding rows its table does not.
+    // earlier upgrade left holding rows its table does not; a view over the
+    // names that PostgreSQL does not change a column under; a user who may
+    // not create citext.
     void upgradeStopsWithNothingChanged_data()
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("setup");
         QTest::addColumn<int>("sparePages"); // SQLite: the file may grow by this many pages (-1: no limit)
+        QTest::addColumn<bool>("asClerk"); // PostgreSQL: run by a user without CREATE on the database
         QTest::addColumn<QStringList>("said");
-        const int lite = ScratchDb::SQLite;
+        const int lite = ScratchDb::SQLite, pg = ScratchDb::PostgreSQL;
         const QString oneStore = QStringLiteral("INSERT INTO CustData (CorpName, CustName, CustNo) "
                                                 "VALUES ('alpha', '總店', 'C009');");
         const QStringList bothStores{QStringLiteral("ALPHA / 總店 (RNo 1, CustNo C001)"),
                                      QStringLiteral("alpha / 總店 (RNo 4, CustNo C009)")};
         QTest::newRow("sqlite: the disk fills while Bill is copied")
-            << lite << QString() << 20 << QStringList{QStringLiteral("database or disk is full")};
+            << lite << QString() << 20 << false << QStringList{QStringLiteral("database or disk is full")};
         QTest::newRow("sqlite: a trigger of the site's on Bill")
             << lite
             << QStringLiteral("CREATE TRIGGER bill_paid AFTER UPDATE OF PayDate ON Bill BEGIN "
                               "UPDATE Bill SET BillFlag = 'P' WHERE RNo = NEW.RNo; END;")
-            << -1 << QStringList{QStringLiteral("trigger bill_paid on Bill: CREATE TRIGGER bill_paid")};
+            << -1 << false << QStringList{QStringLiteral("trigger bill_paid on Bill: CREATE TRIGGER bill_paid")};
         QTest::newRow("sqlite: an index of the site's on ServiceLog")
-            << lite << QStringLiteral("CREATE UNIQUE INDEX UQ_ServNo ON ServiceLog (ServNo);") << -1
+            << lite << QStringLiteral("CREATE UNIQUE INDEX UQ_ServNo ON ServiceLog (ServNo);") << -1 << false
             << QStringList{QStringLiteral("index UQ_ServNo on ServiceLog: CREATE UNIQUE INDEX UQ_ServNo")};
-        QTest::newRow("sqlite: two stores one in other letters") << lite << oneStore << -1 << bothStores;
+        QTest::newRow("sqlite: two stores one in other letters") << lite << oneStore << -1 << false << bothStores;
         QTest::newRow("sqlite: a copy an earlier upgrade left holds a row its table does not")
             << lite
             << QStringLiteral("CREATE TABLE CustNote_ci AS SELECT * FROM CustNote;"
                               "INSERT INTO CustNote_ci (RNo, CorpName, CustName, Note) "
                               "VALUES (9, 'Beta', 'Shop A', 'only in the copy');")
-            << -1 << QStringList{QStringLiteral("CustNote_ci")};
+            << -1 << false << QStringList{QStringLiteral("CustNote_ci")};
+        QTest::newRow("postgresql: a view of the site's over the names")
+            << pg << QStringLiteral("CREATE VIEW store_list AS SELECT CorpName, CustName, IPAddr FROM CustData;") << -1
+            << false << QStringList{QStringLiteral("CREATE VIEW store_list AS")};
+        QTest::newRow("postgresql: two stores one in other letters") << pg << oneStore << -1 << false << bothStores;
+        QTest::newRow("postgresql: a user who may not create citext")
+            << pg << QString() << -1 << true
+            << QStringList{QStringLiteral("may not create the citext extension"),
+                           QStringLiteral("GRANT CREATE ON DATABASE")};
     }
     void upgradeStopsWithNothingChanged()
     {
         QFETCH(int, kind);
         QFETCH(QString, setup);
         QFETCH(int, sparePages);
+        QFETCH(bool, asClerk);
         QFETCH(QStringList, said);
         TOV_SKIP_WITHOUT_PG(kind);
+        const PgRole clerk(asClerk);
+        QVERIFY(clerk.name.isEmpty() == !asClerk);
         ScratchDb db{ScratchDb::Kind(kind)};
         QVERIFY2(db.ok(), qPrintable(db.error()));
-        QVERIFY(makeOld(db));
+        if (asClerk) // it makes the tables and owns them, but may not create an extension
+            QCOMPARE(runStrict(db, QStringLiteral("GRANT CREATE ON SCHEMA public TO %1;").arg(clerk.name)).exitCode, 0);
+        QVERIFY(makeOld(db, clerk.name));
         if (!setup.isEmpty())
             QCOMPARE(runStrict(db, setup).exitCode, 0);
         const QString before = db.dump();
@@ -156,7 +197,7 @@ private Q_SLOTS:
             options << QStringLiteral("-cmd")
                     << QStringLiteral("PRAGMA max_page_count = %1").arg(pageCount(db) + sparePages);
 
-        const ToolRun run = db.runTool(upgradePath(kind), options);
+        const ToolRun run = db.runTool(upgradePath(kind), options, clerk.name);
         QVERIFY2(run.exitCode > 0, qPrintable(run.output));
         for (const QString& s : said)
             QVERIFY2(run.output.contains(s), qPrintable(s + QStringLiteral("\n--- not in:\n") + run.output));
@@ -167,7 +208,8 @@ private Q_SLOTS:
     // case afterwards, and a second run changes nothing: over the earlier
     // schema; with a view of the site's over the names (it goes on working);
     // over tables an earlier upgrade left under their second names with the
-    // originals gone (their rows come back).
+    // originals gone (their rows come back); and on PostgreSQL with a view
+    // over the names made after the first run.
     void upgradeKeepsEveryRow_data()
     {
         QTest::addColumn<int>("kind");
@@ -182,6 +224,8 @@ private Q_SLOTS:
         QTest::newRow("sqlite: a view of the site's over the names") << int(ScratchDb::SQLite) << view << QString();
         QTest::newRow("sqlite: tables left under their second names by an earlier upgrade")
             << int(ScratchDb::SQLite) << leftHalfWay << QString();
+        QTest::newRow("postgresql: the earlier schema, a view over the names made after")
+            << int(ScratchDb::PostgreSQL) << QString() << view;
     }
     void upgradeKeepsEveryRow()
     {
