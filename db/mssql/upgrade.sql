@@ -1,77 +1,165 @@
--- Brings an existing central database (SQL Server) up to central.sql; run
--- with sqlcmd. Each batch may run again on a database that already has it.
+-- Brings an existing central database (SQL Server) up to central.sql. Run it
+-- with sqlcmd while no console uses the database:
 --
--- PM_I.Price holds the unit price with its decimals (12.5 stayed 13 in the
--- whole-number column). The column's default is bound to it under a name
--- the server chose, so it is dropped by that name and put back after. EXEC()
--- takes only literals and variables, so the statement is built in a variable
--- first.
-IF EXISTS (SELECT 1 FROM sys.columns c JOIN sys.types t ON t.user_type_id = c.user_type_id
-           WHERE c.object_id = OBJECT_ID('PM_I') AND c.name = 'Price' AND t.name = 'int')
-BEGIN
-    DECLARE @df sysname;
-    SELECT @df = dc.name FROM sys.default_constraints dc
-        JOIN sys.columns c ON c.object_id = dc.parent_object_id AND c.column_id = dc.parent_column_id
-        WHERE dc.parent_object_id = OBJECT_ID('PM_I') AND c.name = 'Price';
-    IF @df IS NOT NULL
+--     sqlcmd -b -S SERVER -d DATABASE -i db/mssql/upgrade.sql
+--
+-- It may run again on a database it has upgraded. It is all or nothing: one
+-- batch in one transaction, XACT_ABORT on, so any error rolls everything
+-- back, and the error is raised again so that sqlcmd ends with a non-zero
+-- exit (":on error exit" below does what -b does, should -b be left out).
+--
+-- Before it changes anything it stops, listing them, when stores of the
+-- register have company and store names that differ only in letter case
+-- (ALPHA/總店 and alpha/總店): the upgrade would make them one store, so that
+-- renaming one renamed both and a slip made for one could carry the other's
+-- number; one of each group is renamed first.
+:on error exit
+SET XACT_ABORT ON;
+SET NOCOUNT ON;
+BEGIN TRY
+    BEGIN TRANSACTION;
+
+    -- Stores whose names become one: equal under the collation the names
+    -- get, not written alike.
+    IF EXISTS (SELECT 1 FROM CustData a JOIN CustData b
+                   ON b.CorpName = a.CorpName COLLATE Chinese_Taiwan_Stroke_CI_AS
+                  AND b.CustName = a.CustName COLLATE Chinese_Taiwan_Stroke_CI_AS
+                  AND (b.CorpName <> a.CorpName COLLATE Latin1_General_BIN2
+                       OR b.CustName <> a.CustName COLLATE Latin1_General_BIN2))
     BEGIN
-        DECLARE @sql nvarchar(max) = N'ALTER TABLE PM_I DROP CONSTRAINT ' + QUOTENAME(@df);
-        EXEC sp_executesql @sql;
+        SELECT a.CorpName, a.CustName, a.RNo, a.CustNo FROM CustData a
+            WHERE EXISTS (SELECT 1 FROM CustData b
+                          WHERE b.CorpName = a.CorpName COLLATE Chinese_Taiwan_Stroke_CI_AS
+                            AND b.CustName = a.CustName COLLATE Chinese_Taiwan_Stroke_CI_AS
+                            AND (b.CorpName <> a.CorpName COLLATE Latin1_General_BIN2
+                                 OR b.CustName <> a.CustName COLLATE Latin1_General_BIN2))
+            ORDER BY a.CorpName COLLATE Chinese_Taiwan_Stroke_CI_AS, a.CustName COLLATE Chinese_Taiwan_Stroke_CI_AS, a.RNo;
+        THROW 50001, N'Stopped before changing anything: the stores listed above have company and store names that differ only in letter case, and after the upgrade each such group would be one store. Rename one store of each group, then run the upgrade again.', 1;
     END
-    ALTER TABLE PM_I ALTER COLUMN Price decimal(12,2);
-    ALTER TABLE PM_I ADD DEFAULT 0 FOR Price;
-END
-GO
--- The shipment reports read PM_I one product at a time.
-IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID('PM_I') AND name = 'IX_PM_I_STKNo')
-    CREATE INDEX IX_PM_I_STKNo ON PM_I (STKNo);
-GO
--- Company and store names compare, group and sort without regard to letter
--- case, whatever the server's collation (central.sql gives them
--- Chinese_Taiwan_Stroke_CI_AS). A database made on a server whose collation
--- counts case (or is binary) has its name columns changed; the indexes over
--- them are dropped first, as a column's collation cannot change under an
--- index, and made again after. A database whose names already ignore case
--- is left as it is.
-IF EXISTS (SELECT 1 FROM sys.columns c
-           WHERE (c.object_id = OBJECT_ID('xxCODE') AND c.name IN ('CodeType', 'Remark')
-                  OR c.object_id IN (OBJECT_ID('CustData'), OBJECT_ID('ServiceLog'), OBJECT_ID('CustNote'), OBJECT_ID('WSINFO'), OBJECT_ID('PM_H'), OBJECT_ID('PM_I'), OBJECT_ID('Bill'), OBJECT_ID('MQRight'))
-                     AND c.name IN ('CorpName', 'CustName'))
-             AND COLLATIONPROPERTY(c.collation_name, 'ComparisonStyle') & 1 = 0)
-BEGIN
-    IF EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID('xxCODE') AND name = 'IX_xxCODE')
-        DROP INDEX IX_xxCODE ON xxCODE;
-    IF EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID('CustData') AND name = 'IX_CustData_Name')
-        DROP INDEX IX_CustData_Name ON CustData;
-    IF EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID('ServiceLog') AND name = 'IX_ServiceLog_Store')
-        DROP INDEX IX_ServiceLog_Store ON ServiceLog;
-    IF EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID('CustNote') AND name = 'IX_CustNote_Store')
-        DROP INDEX IX_CustNote_Store ON CustNote;
-    ALTER TABLE xxCODE ALTER COLUMN CodeType nvarchar(50) COLLATE Chinese_Taiwan_Stroke_CI_AS NULL;
-    ALTER TABLE xxCODE ALTER COLUMN Remark nvarchar(255) COLLATE Chinese_Taiwan_Stroke_CI_AS NULL;
-    ALTER TABLE CustData ALTER COLUMN CorpName nvarchar(50) COLLATE Chinese_Taiwan_Stroke_CI_AS NULL;
-    ALTER TABLE CustData ALTER COLUMN CustName nvarchar(50) COLLATE Chinese_Taiwan_Stroke_CI_AS NULL;
-    ALTER TABLE ServiceLog ALTER COLUMN CorpName nvarchar(50) COLLATE Chinese_Taiwan_Stroke_CI_AS NULL;
-    ALTER TABLE ServiceLog ALTER COLUMN CustName nvarchar(50) COLLATE Chinese_Taiwan_Stroke_CI_AS NULL;
-    ALTER TABLE CustNote ALTER COLUMN CorpName nvarchar(50) COLLATE Chinese_Taiwan_Stroke_CI_AS NULL;
-    ALTER TABLE CustNote ALTER COLUMN CustName nvarchar(50) COLLATE Chinese_Taiwan_Stroke_CI_AS NULL;
-    ALTER TABLE WSINFO ALTER COLUMN CorpName nvarchar(50) COLLATE Chinese_Taiwan_Stroke_CI_AS NULL;
-    ALTER TABLE WSINFO ALTER COLUMN CustName nvarchar(50) COLLATE Chinese_Taiwan_Stroke_CI_AS NULL;
-    ALTER TABLE PM_H ALTER COLUMN CorpName nvarchar(50) COLLATE Chinese_Taiwan_Stroke_CI_AS NULL;
-    ALTER TABLE PM_H ALTER COLUMN CustName nvarchar(50) COLLATE Chinese_Taiwan_Stroke_CI_AS NULL;
-    ALTER TABLE PM_I ALTER COLUMN CorpName nvarchar(50) COLLATE Chinese_Taiwan_Stroke_CI_AS NULL;
-    ALTER TABLE PM_I ALTER COLUMN CustName nvarchar(50) COLLATE Chinese_Taiwan_Stroke_CI_AS NULL;
-    ALTER TABLE Bill ALTER COLUMN CorpName nvarchar(50) COLLATE Chinese_Taiwan_Stroke_CI_AS NULL;
-    ALTER TABLE Bill ALTER COLUMN CustName nvarchar(50) COLLATE Chinese_Taiwan_Stroke_CI_AS NULL;
-    ALTER TABLE MQRight ALTER COLUMN CorpName nvarchar(50) COLLATE Chinese_Taiwan_Stroke_CI_AS NULL;
-    ALTER TABLE MQRight ALTER COLUMN CustName nvarchar(50) COLLATE Chinese_Taiwan_Stroke_CI_AS NULL;
-    IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID('xxCODE') AND name = 'IX_xxCODE')
-        CREATE INDEX IX_xxCODE ON xxCODE (CodeType, Code);
-    IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID('CustData') AND name = 'IX_CustData_Name')
-        CREATE INDEX IX_CustData_Name ON CustData (CorpName, CustName);
-    IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID('ServiceLog') AND name = 'IX_ServiceLog_Store')
-        CREATE INDEX IX_ServiceLog_Store ON ServiceLog (CorpName, CustName);
-    IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID('CustNote') AND name = 'IX_CustNote_Store')
-        CREATE INDEX IX_CustNote_Store ON CustNote (CorpName, CustName);
-END
+
+    -- PM_I.Price holds the unit price with its decimals (12.5 stayed 13 in
+    -- the whole-number column). The column's default is bound to it under a
+    -- name the server chose, so it is dropped by that name and put back
+    -- after. EXEC() takes only literals and variables, so the statement is
+    -- built in a variable first.
+    IF EXISTS (SELECT 1 FROM sys.columns c JOIN sys.types t ON t.user_type_id = c.user_type_id
+               WHERE c.object_id = OBJECT_ID('PM_I') AND c.name = 'Price' AND t.name = 'int')
+    BEGIN
+        DECLARE @df sysname;
+        SELECT @df = dc.name FROM sys.default_constraints dc
+            JOIN sys.columns c ON c.object_id = dc.parent_object_id AND c.column_id = dc.parent_column_id
+            WHERE dc.parent_object_id = OBJECT_ID('PM_I') AND c.name = 'Price';
+        IF @df IS NOT NULL
+        BEGIN
+            DECLARE @dropDefault nvarchar(max) = N'ALTER TABLE PM_I DROP CONSTRAINT ' + QUOTENAME(@df);
+            EXEC sp_executesql @dropDefault;
+        END
+        ALTER TABLE PM_I ALTER COLUMN Price decimal(12,2);
+        ALTER TABLE PM_I ADD DEFAULT 0 FOR Price;
+    END
+
+    -- Company and store names compare, group and sort without regard to
+    -- letter case, whatever the server's collation (central.sql gives them
+    -- Chinese_Taiwan_Stroke_CI_AS). A database made on a server whose
+    -- collation counts case (or is binary) has its name columns changed. A
+    -- column's collation does not change under an index or under
+    -- distribution statistics, the server's own (_WA_Sys_...) as well as
+    -- those made by CREATE STATISTICS: the four indexes over the names are
+    -- dropped first and made again after; the statistics over the names are
+    -- dropped, those a person made are made again as they were (columns,
+    -- filter, NORECOMPUTE), and the server makes its own again when a query
+    -- needs them. A database whose names already ignore case is left as it
+    -- is.
+    IF EXISTS (SELECT 1 FROM sys.columns c
+               WHERE (c.object_id = OBJECT_ID('xxCODE') AND c.name IN ('CodeType', 'Remark')
+                      OR c.object_id IN (OBJECT_ID('CustData'), OBJECT_ID('ServiceLog'), OBJECT_ID('CustNote'), OBJECT_ID('WSINFO'), OBJECT_ID('PM_H'), OBJECT_ID('PM_I'), OBJECT_ID('Bill'), OBJECT_ID('MQRight'))
+                         AND c.name IN ('CorpName', 'CustName'))
+                 AND COLLATIONPROPERTY(c.collation_name, 'ComparisonStyle') & 1 = 0)
+    BEGIN
+        DECLARE @stats TABLE (n int IDENTITY(1, 1), tbl sysname, name sysname, cols nvarchar(max), filter nvarchar(max),
+                              norecompute bit, userMade bit);
+        INSERT INTO @stats (tbl, name, cols, filter, norecompute, userMade)
+            SELECT OBJECT_NAME(s.object_id), s.name,
+                   STUFF((SELECT N', ' + QUOTENAME(col.name) FROM sys.stats_columns k
+                              JOIN sys.columns col ON col.object_id = k.object_id AND col.column_id = k.column_id
+                              WHERE k.object_id = s.object_id AND k.stats_id = s.stats_id
+                              ORDER BY k.stats_column_id
+                              FOR XML PATH(''), TYPE).value('.', 'nvarchar(max)'), 1, 2, N''),
+                   s.filter_definition, s.no_recompute, s.user_created
+                FROM sys.stats s
+                WHERE (s.auto_created = 1 OR s.user_created = 1)
+                  AND EXISTS (SELECT 1 FROM sys.stats_columns k
+                                  JOIN sys.columns c ON c.object_id = k.object_id AND c.column_id = k.column_id
+                                  WHERE k.object_id = s.object_id AND k.stats_id = s.stats_id
+                                    AND (c.object_id = OBJECT_ID('xxCODE') AND c.name IN ('CodeType', 'Remark')
+                                         OR c.object_id IN (OBJECT_ID('CustData'), OBJECT_ID('ServiceLog'), OBJECT_ID('CustNote'), OBJECT_ID('WSINFO'), OBJECT_ID('PM_H'), OBJECT_ID('PM_I'), OBJECT_ID('Bill'), OBJECT_ID('MQRight'))
+                                            AND c.name IN ('CorpName', 'CustName')));
+        DECLARE @statsCount int = (SELECT COUNT(*) FROM @stats);
+        DECLARE @statsRow int = 1;
+        DECLARE @statsSql nvarchar(max);
+        WHILE @statsRow <= @statsCount
+        BEGIN
+            SET @statsSql = (SELECT N'DROP STATISTICS ' + QUOTENAME(tbl) + N'.' + QUOTENAME(name) FROM @stats
+                                 WHERE n = @statsRow);
+            EXEC sp_executesql @statsSql;
+            SET @statsRow += 1;
+        END
+        IF EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID('xxCODE') AND name = 'IX_xxCODE')
+            DROP INDEX IX_xxCODE ON xxCODE;
+        IF EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID('CustData') AND name = 'IX_CustData_Name')
+            DROP INDEX IX_CustData_Name ON CustData;
+        IF EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID('ServiceLog') AND name = 'IX_ServiceLog_Store')
+            DROP INDEX IX_ServiceLog_Store ON ServiceLog;
+        IF EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID('CustNote') AND name = 'IX_CustNote_Store')
+            DROP INDEX IX_CustNote_Store ON CustNote;
+        ALTER TABLE xxCODE ALTER COLUMN CodeType nvarchar(50) COLLATE Chinese_Taiwan_Stroke_CI_AS NULL;
+        ALTER TABLE xxCODE ALTER COLUMN Remark nvarchar(255) COLLATE Chinese_Taiwan_Stroke_CI_AS NULL;
+        ALTER TABLE CustData ALTER COLUMN CorpName nvarchar(50) COLLATE Chinese_Taiwan_Stroke_CI_AS NULL;
+        ALTER TABLE CustData ALTER COLUMN CustName nvarchar(50) COLLATE Chinese_Taiwan_Stroke_CI_AS NULL;
+        ALTER TABLE ServiceLog ALTER COLUMN CorpName nvarchar(50) COLLATE Chinese_Taiwan_Stroke_CI_AS NULL;
+        ALTER TABLE ServiceLog ALTER COLUMN CustName nvarchar(50) COLLATE Chinese_Taiwan_Stroke_CI_AS NULL;
+        ALTER TABLE CustNote ALTER COLUMN CorpName nvarchar(50) COLLATE Chinese_Taiwan_Stroke_CI_AS NULL;
+        ALTER TABLE CustNote ALTER COLUMN CustName nvarchar(50) COLLATE Chinese_Taiwan_Stroke_CI_AS NULL;
+        ALTER TABLE WSINFO ALTER COLUMN CorpName nvarchar(50) COLLATE Chinese_Taiwan_Stroke_CI_AS NULL;
+        ALTER TABLE WSINFO ALTER COLUMN CustName nvarchar(50) COLLATE Chinese_Taiwan_Stroke_CI_AS NULL;
+        ALTER TABLE PM_H ALTER COLUMN CorpName nvarchar(50) COLLATE Chinese_Taiwan_Stroke_CI_AS NULL;
+        ALTER TABLE PM_H ALTER COLUMN CustName nvarchar(50) COLLATE Chinese_Taiwan_Stroke_CI_AS NULL;
+        ALTER TABLE PM_I ALTER COLUMN CorpName nvarchar(50) COLLATE Chinese_Taiwan_Stroke_CI_AS NULL;
+        ALTER TABLE PM_I ALTER COLUMN CustName nvarchar(50) COLLATE Chinese_Taiwan_Stroke_CI_AS NULL;
+        ALTER TABLE Bill ALTER COLUMN CorpName nvarchar(50) COLLATE Chinese_Taiwan_Stroke_CI_AS NULL;
+        ALTER TABLE Bill ALTER COLUMN CustName nvarchar(50) COLLATE Chinese_Taiwan_Stroke_CI_AS NULL;
+        ALTER TABLE MQRight ALTER COLUMN CorpName nvarchar(50) COLLATE Chinese_Taiwan_Stroke_CI_AS NULL;
+        ALTER TABLE MQRight ALTER COLUMN CustName nvarchar(50) COLLATE Chinese_Taiwan_Stroke_CI_AS NULL;
+        IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID('xxCODE') AND name = 'IX_xxCODE')
+            CREATE INDEX IX_xxCODE ON xxCODE (CodeType, Code);
+        IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID('CustData') AND name = 'IX_CustData_Name')
+            CREATE INDEX IX_CustData_Name ON CustData (CorpName, CustName);
+        IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID('ServiceLog') AND name = 'IX_ServiceLog_Store')
+            CREATE INDEX IX_ServiceLog_Store ON ServiceLog (CorpName, CustName);
+        IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID('CustNote') AND name = 'IX_CustNote_Store')
+            CREATE INDEX IX_CustNote_Store ON CustNote (CorpName, CustName);
+        SET @statsRow = 1;
+        WHILE @statsRow <= @statsCount
+        BEGIN
+            SET @statsSql = (SELECT N'CREATE STATISTICS ' + QUOTENAME(name) + N' ON ' + QUOTENAME(tbl) + N' (' + cols + N')'
+                                    + ISNULL(N' WHERE ' + filter, N'')
+                                    + CASE WHEN norecompute = 1 THEN N' WITH NORECOMPUTE' ELSE N'' END
+                                 FROM @stats WHERE n = @statsRow AND userMade = 1);
+            IF @statsSql IS NOT NULL
+                EXEC sp_executesql @statsSql;
+            SET @statsRow += 1;
+        END
+    END
+
+    -- The shipment reports read PM_I one product at a time.
+    IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID('PM_I') AND name = 'IX_PM_I_STKNo')
+        CREATE INDEX IX_PM_I_STKNo ON PM_I (STKNo);
+
+    COMMIT TRANSACTION;
+END TRY
+BEGIN CATCH
+    IF @@TRANCOUNT > 0
+        ROLLBACK TRANSACTION;
+    THROW;
+END CATCH
 GO

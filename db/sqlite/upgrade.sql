@@ -1,21 +1,130 @@
--- Brings an existing central database (SQLite) up to central.sql; each
--- statement may run again on a database that already has it.
+-- Brings an existing central database (SQLite) up to central.sql. Run it
+-- with the sqlite3 shell while no console uses the database:
+--
+--     sqlite3 FILE < db/sqlite/upgrade.sql
+--
+-- It may run again, on a database it has upgraded and on one that an
+-- earlier upgrade left half way. It is all or nothing: the first statement
+-- that fails ends the shell with a non-zero exit, and the transaction the
+-- upgrade runs in goes with it, so a full disk or another connection's lock
+-- leaves every table and row as they were.
 --
 -- PM_I.Price needs no change here: a whole-number column of SQLite keeps a
 -- price with decimals as it was written.
--- The shipment reports read PM_I one product at a time.
-CREATE INDEX IF NOT EXISTS IX_PM_I_STKNo ON PM_I (STKNo);
+--
 -- Company and store names compare without regard to letter case (COLLATE
 -- NOCASE in central.sql). SQLite cannot change a column's collation in
 -- place, so each table that holds the names is made anew under a second
--- name, its rows (keys included) copied across, its key series carried
--- over, the old table dropped and the new one renamed, and its indexes
--- made again. It all runs in one transaction: a database the script stops
--- on keeps its tables as they were.
-BEGIN;
+-- name, its rows (keys included) copied across with its key series, the old
+-- table dropped and the new one renamed, and its indexes made again. A view
+-- of the site's own over these tables names them, so it keeps working over
+-- the new tables: the rename leaves views as they are written (legacy
+-- rename), where a rename that rewrote them would refuse a view over the
+-- dropped table. A trigger or an index of the site's own on these tables
+-- would go with the old table, so the upgrade stops before it changes
+-- anything and lists them with their text.
+--
+-- Before it changes anything it also stops, listing them, when:
+-- - stores of the register have company and store names that differ only in
+--   letter case (ALPHA/總店 and alpha/總店): the upgrade would make them one
+--   store, so that renaming one renamed both and a slip made for one could
+--   carry the other's number; one of each group is renamed first;
+-- - a table that an earlier upgrade left under its second name (<table>_ci,
+--   from a script that went on after a failed statement) holds rows its
+--   table does not: which rows are right needs a person. Where the table
+--   itself is gone, its rows are taken from that copy.
+.bail on
+.timeout 5000
+.headers off
+.mode list
+PRAGMA legacy_alter_table = ON;
+BEGIN IMMEDIATE;
+
+CREATE TEMP TABLE upgrade_stop (reason TEXT);
+CREATE TEMP TRIGGER upgrade_stop_says_why BEFORE INSERT ON upgrade_stop
+BEGIN
+    SELECT RAISE(ABORT, 'Stopped before changing anything: triggers or indexes of the site''s own (listed above with their text) are on tables the upgrade makes anew and would be lost with the old tables. Drop them, run the upgrade, then make them again from the text above.')
+        WHERE NEW.reason = 'own triggers or indexes';
+    SELECT RAISE(ABORT, 'Stopped before changing anything: a table that an earlier upgrade left under a second name (listed above) holds rows its table does not. Compare the two, keep the rows that belong in the table, drop the copy and run the upgrade again.')
+        WHERE NEW.reason = 'copies';
+    SELECT RAISE(ABORT, 'Stopped before changing anything: the stores listed above have company and store names that differ only in letter case, and after the upgrade each such group would be one store. Rename one store of each group, then run the upgrade again.')
+        WHERE NEW.reason = 'one store';
+END;
+CREATE TEMP TABLE upgrade_tables AS
+    SELECT column1 AS name FROM (VALUES ('CustData'), ('xxCODE'), ('ServiceLog'), ('CustNote'), ('WSINFO'),
+                                        ('PM_H'), ('PM_I'), ('Bill'), ('MQRight'));
+
+-- Tables an earlier upgrade dropped after copying their rows to <table>_ci.
+CREATE TEMP TABLE upgrade_gone AS
+    SELECT name FROM upgrade_tables
+    WHERE name COLLATE NOCASE NOT IN (SELECT name FROM main.sqlite_master WHERE type = 'table');
+-- Each table and its copy are there from here on (empty where they were
+-- not), so that the statements below may name both.
+CREATE TABLE IF NOT EXISTS CustData_ci AS SELECT * FROM CustData WHERE 0;
+CREATE TABLE IF NOT EXISTS xxCODE_ci AS SELECT * FROM xxCODE WHERE 0;
+CREATE TABLE IF NOT EXISTS ServiceLog_ci AS SELECT * FROM ServiceLog WHERE 0;
+CREATE TABLE IF NOT EXISTS CustNote_ci AS SELECT * FROM CustNote WHERE 0;
+CREATE TABLE IF NOT EXISTS WSINFO_ci AS SELECT * FROM WSINFO WHERE 0;
+CREATE TABLE IF NOT EXISTS PM_H_ci AS SELECT * FROM PM_H WHERE 0;
+CREATE TABLE IF NOT EXISTS PM_I_ci AS SELECT * FROM PM_I WHERE 0;
+CREATE TABLE IF NOT EXISTS Bill_ci AS SELECT * FROM Bill WHERE 0;
+CREATE TABLE IF NOT EXISTS MQRight_ci AS SELECT * FROM MQRight WHERE 0;
+CREATE TABLE IF NOT EXISTS CustData AS SELECT * FROM CustData_ci WHERE 0;
+CREATE TABLE IF NOT EXISTS xxCODE AS SELECT * FROM xxCODE_ci WHERE 0;
+CREATE TABLE IF NOT EXISTS ServiceLog AS SELECT * FROM ServiceLog_ci WHERE 0;
+CREATE TABLE IF NOT EXISTS CustNote AS SELECT * FROM CustNote_ci WHERE 0;
+CREATE TABLE IF NOT EXISTS WSINFO AS SELECT * FROM WSINFO_ci WHERE 0;
+CREATE TABLE IF NOT EXISTS PM_H AS SELECT * FROM PM_H_ci WHERE 0;
+CREATE TABLE IF NOT EXISTS PM_I AS SELECT * FROM PM_I_ci WHERE 0;
+CREATE TABLE IF NOT EXISTS Bill AS SELECT * FROM Bill_ci WHERE 0;
+CREATE TABLE IF NOT EXISTS MQRight AS SELECT * FROM MQRight_ci WHERE 0;
+
+-- Triggers and indexes that central.sql does not make.
+CREATE TEMP TABLE upgrade_own AS
+    SELECT type, name, tbl_name, sql FROM main.sqlite_master
+    WHERE type IN ('trigger', 'index') AND sql IS NOT NULL
+      AND tbl_name COLLATE NOCASE IN (SELECT name FROM upgrade_tables)
+      AND name COLLATE NOCASE NOT IN ('IX_CustData_Name', 'IX_xxCODE', 'IX_ServiceLog_Store', 'IX_ServiceLog_No',
+                                      'IX_CustNote_Store', 'IX_PM_H_No', 'IX_PM_I_No', 'IX_PM_I_STKNo', 'IX_Bill_No');
+SELECT type || ' ' || name || ' on ' || tbl_name || ': ' || sql || ';' FROM upgrade_own ORDER BY tbl_name, type, name;
+
+-- Copies holding rows (by key) that their table, still there, does not.
+CREATE TEMP TABLE upgrade_copies (copy TEXT, tbl TEXT, rows INTEGER);
+INSERT INTO upgrade_copies SELECT 'CustData_ci', 'CustData', count(*) FROM CustData_ci WHERE RNo NOT IN (SELECT RNo FROM CustData);
+INSERT INTO upgrade_copies SELECT 'xxCODE_ci', 'xxCODE', count(*) FROM xxCODE_ci WHERE RNo NOT IN (SELECT RNo FROM xxCODE);
+INSERT INTO upgrade_copies SELECT 'ServiceLog_ci', 'ServiceLog', count(*) FROM ServiceLog_ci WHERE RNo NOT IN (SELECT RNo FROM ServiceLog);
+INSERT INTO upgrade_copies SELECT 'CustNote_ci', 'CustNote', count(*) FROM CustNote_ci WHERE RNo NOT IN (SELECT RNo FROM CustNote);
+INSERT INTO upgrade_copies SELECT 'WSINFO_ci', 'WSINFO', count(*) FROM WSINFO_ci WHERE RNo NOT IN (SELECT RNo FROM WSINFO);
+INSERT INTO upgrade_copies SELECT 'PM_H_ci', 'PM_H', count(*) FROM PM_H_ci WHERE RNo NOT IN (SELECT RNo FROM PM_H);
+INSERT INTO upgrade_copies SELECT 'PM_I_ci', 'PM_I', count(*) FROM PM_I_ci WHERE RNo NOT IN (SELECT RNo FROM PM_I);
+INSERT INTO upgrade_copies SELECT 'Bill_ci', 'Bill', count(*) FROM Bill_ci WHERE RNo NOT IN (SELECT RNo FROM Bill);
+INSERT INTO upgrade_copies SELECT 'MQRight_ci', 'MQRight', count(*) FROM MQRight_ci WHERE RNo NOT IN (SELECT RNo FROM MQRight);
+DELETE FROM upgrade_copies WHERE rows = 0 OR tbl IN (SELECT name FROM upgrade_gone);
+SELECT copy || ' (left by an earlier upgrade) holds rows that ' || tbl || ' does not: ' || rows FROM upgrade_copies;
+
+-- Stores whose names become one: equal without regard to letter case (as
+-- NOCASE folds A-Z), not written alike.
+CREATE TEMP TABLE upgrade_register AS
+    SELECT RNo, CorpName, CustName, CustNo FROM CustData
+    UNION ALL
+    SELECT RNo, CorpName, CustName, CustNo FROM CustData_ci WHERE RNo NOT IN (SELECT RNo FROM CustData);
+CREATE TEMP TABLE upgrade_one_store AS
+    SELECT a.RNo, a.CorpName, a.CustName, a.CustNo FROM upgrade_register a
+    WHERE EXISTS (SELECT 1 FROM upgrade_register b
+                  WHERE b.CorpName = a.CorpName COLLATE NOCASE AND b.CustName = a.CustName COLLATE NOCASE
+                    AND (b.CorpName <> a.CorpName COLLATE BINARY OR b.CustName <> a.CustName COLLATE BINARY));
+SELECT 'one store after the upgrade: ' || CorpName || ' / ' || CustName || ' (RNo ' || RNo || ', CustNo '
+       || ifnull(CustNo, '') || ')'
+    FROM upgrade_one_store ORDER BY lower(CorpName), lower(CustName), RNo;
+
+INSERT INTO upgrade_stop SELECT 'own triggers or indexes' WHERE EXISTS (SELECT 1 FROM upgrade_own);
+INSERT INTO upgrade_stop SELECT 'copies' WHERE EXISTS (SELECT 1 FROM upgrade_copies);
+INSERT INTO upgrade_stop SELECT 'one store' WHERE EXISTS (SELECT 1 FROM upgrade_one_store);
+
+-- Each table anew: its key series is the highest the table or its copy
+-- reached, so a key once given is not given again.
 -- CustData
-DROP TABLE IF EXISTS CustData_ci;
-CREATE TABLE CustData_ci (
+CREATE TABLE CustData_new (
     RNo INTEGER PRIMARY KEY AUTOINCREMENT,
     CorpName VARCHAR(50) COLLATE NOCASE DEFAULT '',
     CustName VARCHAR(50) COLLATE NOCASE DEFAULT '',
@@ -62,16 +171,18 @@ CREATE TABLE CustData_ci (
     FileDate DATETIME,
     UpdDate DATETIME
 );
-INSERT INTO CustData_ci (RNo, CorpName, CustName, ListNo, CustNo, IPAddr, PWD, VNCPWD, TEL1, TEL2, Contact, EMail, ADSL, HubLocation, Remark, AP7CID, warrantyrmk, MCDateE, MCAmt, M01, M02, M03, M04, M05, M06, M07, M08, M09, M10, M11, M12, EIOpenDate, EIBillDate, EIEndDate, EIPeriod, EIFee, EIFirstFee, EIRemark, MailReceiver, ZIP, BillAddr1, BillAddr2, CustTitle, FileDate, UpdDate)
+INSERT INTO sqlite_sequence (name, seq)
+    SELECT 'CustData_new', max(seq) FROM sqlite_sequence WHERE name IN ('CustData', 'CustData_ci') HAVING count(*) > 0;
+INSERT INTO CustData_new (RNo, CorpName, CustName, ListNo, CustNo, IPAddr, PWD, VNCPWD, TEL1, TEL2, Contact, EMail, ADSL, HubLocation, Remark, AP7CID, warrantyrmk, MCDateE, MCAmt, M01, M02, M03, M04, M05, M06, M07, M08, M09, M10, M11, M12, EIOpenDate, EIBillDate, EIEndDate, EIPeriod, EIFee, EIFirstFee, EIRemark, MailReceiver, ZIP, BillAddr1, BillAddr2, CustTitle, FileDate, UpdDate)
     SELECT RNo, CorpName, CustName, ListNo, CustNo, IPAddr, PWD, VNCPWD, TEL1, TEL2, Contact, EMail, ADSL, HubLocation, Remark, AP7CID, warrantyrmk, MCDateE, MCAmt, M01, M02, M03, M04, M05, M06, M07, M08, M09, M10, M11, M12, EIOpenDate, EIBillDate, EIEndDate, EIPeriod, EIFee, EIFirstFee, EIRemark, MailReceiver, ZIP, BillAddr1, BillAddr2, CustTitle, FileDate, UpdDate FROM CustData;
-DELETE FROM sqlite_sequence WHERE name = 'CustData_ci';
-INSERT INTO sqlite_sequence (name, seq) SELECT 'CustData_ci', seq FROM sqlite_sequence WHERE name = 'CustData';
+INSERT INTO CustData_new (RNo, CorpName, CustName, ListNo, CustNo, IPAddr, PWD, VNCPWD, TEL1, TEL2, Contact, EMail, ADSL, HubLocation, Remark, AP7CID, warrantyrmk, MCDateE, MCAmt, M01, M02, M03, M04, M05, M06, M07, M08, M09, M10, M11, M12, EIOpenDate, EIBillDate, EIEndDate, EIPeriod, EIFee, EIFirstFee, EIRemark, MailReceiver, ZIP, BillAddr1, BillAddr2, CustTitle, FileDate, UpdDate)
+    SELECT RNo, CorpName, CustName, ListNo, CustNo, IPAddr, PWD, VNCPWD, TEL1, TEL2, Contact, EMail, ADSL, HubLocation, Remark, AP7CID, warrantyrmk, MCDateE, MCAmt, M01, M02, M03, M04, M05, M06, M07, M08, M09, M10, M11, M12, EIOpenDate, EIBillDate, EIEndDate, EIPeriod, EIFee, EIFirstFee, EIRemark, MailReceiver, ZIP, BillAddr1, BillAddr2, CustTitle, FileDate, UpdDate FROM CustData_ci WHERE RNo NOT IN (SELECT RNo FROM CustData);
+DROP TABLE CustData_ci;
 DROP TABLE CustData;
-ALTER TABLE CustData_ci RENAME TO CustData;
+ALTER TABLE CustData_new RENAME TO CustData;
 CREATE INDEX IX_CustData_Name ON CustData (CorpName, CustName);
 -- xxCODE
-DROP TABLE IF EXISTS xxCODE_ci;
-CREATE TABLE xxCODE_ci (
+CREATE TABLE xxCODE_new (
     RNo INTEGER PRIMARY KEY AUTOINCREMENT,
     CodeType VARCHAR(50) COLLATE NOCASE DEFAULT '',
     Code VARCHAR(30) DEFAULT '',
@@ -82,16 +193,18 @@ CREATE TABLE xxCODE_ci (
     FileDate DATETIME,
     UpdDate DATETIME
 );
-INSERT INTO xxCODE_ci (RNo, CodeType, Code, Dscp, ProgCode, DscpE, Remark, FileDate, UpdDate)
+INSERT INTO sqlite_sequence (name, seq)
+    SELECT 'xxCODE_new', max(seq) FROM sqlite_sequence WHERE name IN ('xxCODE', 'xxCODE_ci') HAVING count(*) > 0;
+INSERT INTO xxCODE_new (RNo, CodeType, Code, Dscp, ProgCode, DscpE, Remark, FileDate, UpdDate)
     SELECT RNo, CodeType, Code, Dscp, ProgCode, DscpE, Remark, FileDate, UpdDate FROM xxCODE;
-DELETE FROM sqlite_sequence WHERE name = 'xxCODE_ci';
-INSERT INTO sqlite_sequence (name, seq) SELECT 'xxCODE_ci', seq FROM sqlite_sequence WHERE name = 'xxCODE';
+INSERT INTO xxCODE_new (RNo, CodeType, Code, Dscp, ProgCode, DscpE, Remark, FileDate, UpdDate)
+    SELECT RNo, CodeType, Code, Dscp, ProgCode, DscpE, Remark, FileDate, UpdDate FROM xxCODE_ci WHERE RNo NOT IN (SELECT RNo FROM xxCODE);
+DROP TABLE xxCODE_ci;
 DROP TABLE xxCODE;
-ALTER TABLE xxCODE_ci RENAME TO xxCODE;
+ALTER TABLE xxCODE_new RENAME TO xxCODE;
 CREATE INDEX IX_xxCODE ON xxCODE (CodeType, Code);
 -- ServiceLog
-DROP TABLE IF EXISTS ServiceLog_ci;
-CREATE TABLE ServiceLog_ci (
+CREATE TABLE ServiceLog_new (
     RNo INTEGER PRIMARY KEY AUTOINCREMENT,
     ServNo VARCHAR(20) DEFAULT '',
     RecDate DATETIME,
@@ -113,17 +226,19 @@ CREATE TABLE ServiceLog_ci (
     FileDate DATETIME,
     UpdDate DATETIME
 );
-INSERT INTO ServiceLog_ci (RNo, ServNo, RecDate, RecTime, CloseDate, CorpName, CustName, APID, ServType, ProcessType, ProcessRmk, FollowRmk, FollowFlag, Remark, Contact, UserID, ServiceUser, CaseFlag, FileDate, UpdDate)
+INSERT INTO sqlite_sequence (name, seq)
+    SELECT 'ServiceLog_new', max(seq) FROM sqlite_sequence WHERE name IN ('ServiceLog', 'ServiceLog_ci') HAVING count(*) > 0;
+INSERT INTO ServiceLog_new (RNo, ServNo, RecDate, RecTime, CloseDate, CorpName, CustName, APID, ServType, ProcessType, ProcessRmk, FollowRmk, FollowFlag, Remark, Contact, UserID, ServiceUser, CaseFlag, FileDate, UpdDate)
     SELECT RNo, ServNo, RecDate, RecTime, CloseDate, CorpName, CustName, APID, ServType, ProcessType, ProcessRmk, FollowRmk, FollowFlag, Remark, Contact, UserID, ServiceUser, CaseFlag, FileDate, UpdDate FROM ServiceLog;
-DELETE FROM sqlite_sequence WHERE name = 'ServiceLog_ci';
-INSERT INTO sqlite_sequence (name, seq) SELECT 'ServiceLog_ci', seq FROM sqlite_sequence WHERE name = 'ServiceLog';
+INSERT INTO ServiceLog_new (RNo, ServNo, RecDate, RecTime, CloseDate, CorpName, CustName, APID, ServType, ProcessType, ProcessRmk, FollowRmk, FollowFlag, Remark, Contact, UserID, ServiceUser, CaseFlag, FileDate, UpdDate)
+    SELECT RNo, ServNo, RecDate, RecTime, CloseDate, CorpName, CustName, APID, ServType, ProcessType, ProcessRmk, FollowRmk, FollowFlag, Remark, Contact, UserID, ServiceUser, CaseFlag, FileDate, UpdDate FROM ServiceLog_ci WHERE RNo NOT IN (SELECT RNo FROM ServiceLog);
+DROP TABLE ServiceLog_ci;
 DROP TABLE ServiceLog;
-ALTER TABLE ServiceLog_ci RENAME TO ServiceLog;
+ALTER TABLE ServiceLog_new RENAME TO ServiceLog;
 CREATE INDEX IX_ServiceLog_Store ON ServiceLog (CorpName, CustName);
 CREATE INDEX IX_ServiceLog_No ON ServiceLog (ServNo);
 -- CustNote
-DROP TABLE IF EXISTS CustNote_ci;
-CREATE TABLE CustNote_ci (
+CREATE TABLE CustNote_new (
     RNo INTEGER PRIMARY KEY AUTOINCREMENT,
     CorpName VARCHAR(50) COLLATE NOCASE DEFAULT '',
     CustName VARCHAR(50) COLLATE NOCASE DEFAULT '',
@@ -135,16 +250,18 @@ CREATE TABLE CustNote_ci (
     FileDate DATETIME,
     UpdDate DATETIME
 );
-INSERT INTO CustNote_ci (RNo, CorpName, CustName, RecDate, Note, Remark, UserID, NoteType, FileDate, UpdDate)
+INSERT INTO sqlite_sequence (name, seq)
+    SELECT 'CustNote_new', max(seq) FROM sqlite_sequence WHERE name IN ('CustNote', 'CustNote_ci') HAVING count(*) > 0;
+INSERT INTO CustNote_new (RNo, CorpName, CustName, RecDate, Note, Remark, UserID, NoteType, FileDate, UpdDate)
     SELECT RNo, CorpName, CustName, RecDate, Note, Remark, UserID, NoteType, FileDate, UpdDate FROM CustNote;
-DELETE FROM sqlite_sequence WHERE name = 'CustNote_ci';
-INSERT INTO sqlite_sequence (name, seq) SELECT 'CustNote_ci', seq FROM sqlite_sequence WHERE name = 'CustNote';
+INSERT INTO CustNote_new (RNo, CorpName, CustName, RecDate, Note, Remark, UserID, NoteType, FileDate, UpdDate)
+    SELECT RNo, CorpName, CustName, RecDate, Note, Remark, UserID, NoteType, FileDate, UpdDate FROM CustNote_ci WHERE RNo NOT IN (SELECT RNo FROM CustNote);
+DROP TABLE CustNote_ci;
 DROP TABLE CustNote;
-ALTER TABLE CustNote_ci RENAME TO CustNote;
+ALTER TABLE CustNote_new RENAME TO CustNote;
 CREATE INDEX IX_CustNote_Store ON CustNote (CorpName, CustName);
 -- WSINFO
-DROP TABLE IF EXISTS WSINFO_ci;
-CREATE TABLE WSINFO_ci (
+CREATE TABLE WSINFO_new (
     RNo INTEGER PRIMARY KEY AUTOINCREMENT,
     CorpName VARCHAR(50) COLLATE NOCASE DEFAULT '',
     CustName VARCHAR(50) COLLATE NOCASE DEFAULT '',
@@ -164,15 +281,17 @@ CREATE TABLE WSINFO_ci (
     FileDate DATETIME,
     UpdDate DATETIME
 );
-INSERT INTO WSINFO_ci (RNo, CorpName, CustName, ComputerName, POSID, WSIP, VNCPort, VNCPWD, QJTCPSrv, QMATCPSrv, GAVOTCPSrv, WNETCPSrv, RJPTCPSrv, FTPServer, DBServer, Remark, FileDate, UpdDate)
+INSERT INTO sqlite_sequence (name, seq)
+    SELECT 'WSINFO_new', max(seq) FROM sqlite_sequence WHERE name IN ('WSINFO', 'WSINFO_ci') HAVING count(*) > 0;
+INSERT INTO WSINFO_new (RNo, CorpName, CustName, ComputerName, POSID, WSIP, VNCPort, VNCPWD, QJTCPSrv, QMATCPSrv, GAVOTCPSrv, WNETCPSrv, RJPTCPSrv, FTPServer, DBServer, Remark, FileDate, UpdDate)
     SELECT RNo, CorpName, CustName, ComputerName, POSID, WSIP, VNCPort, VNCPWD, QJTCPSrv, QMATCPSrv, GAVOTCPSrv, WNETCPSrv, RJPTCPSrv, FTPServer, DBServer, Remark, FileDate, UpdDate FROM WSINFO;
-DELETE FROM sqlite_sequence WHERE name = 'WSINFO_ci';
-INSERT INTO sqlite_sequence (name, seq) SELECT 'WSINFO_ci', seq FROM sqlite_sequence WHERE name = 'WSINFO';
+INSERT INTO WSINFO_new (RNo, CorpName, CustName, ComputerName, POSID, WSIP, VNCPort, VNCPWD, QJTCPSrv, QMATCPSrv, GAVOTCPSrv, WNETCPSrv, RJPTCPSrv, FTPServer, DBServer, Remark, FileDate, UpdDate)
+    SELECT RNo, CorpName, CustName, ComputerName, POSID, WSIP, VNCPort, VNCPWD, QJTCPSrv, QMATCPSrv, GAVOTCPSrv, WNETCPSrv, RJPTCPSrv, FTPServer, DBServer, Remark, FileDate, UpdDate FROM WSINFO_ci WHERE RNo NOT IN (SELECT RNo FROM WSINFO);
+DROP TABLE WSINFO_ci;
 DROP TABLE WSINFO;
-ALTER TABLE WSINFO_ci RENAME TO WSINFO;
+ALTER TABLE WSINFO_new RENAME TO WSINFO;
 -- PM_H
-DROP TABLE IF EXISTS PM_H_ci;
-CREATE TABLE PM_H_ci (
+CREATE TABLE PM_H_new (
     RNo INTEGER PRIMARY KEY AUTOINCREMENT,
     OrderNo VARCHAR(20) DEFAULT '',
     CorpName VARCHAR(50) COLLATE NOCASE DEFAULT '',
@@ -192,16 +311,18 @@ CREATE TABLE PM_H_ci (
     FileDate DATETIME,
     UpdDate DATETIME
 );
-INSERT INTO PM_H_ci (RNo, OrderNo, CorpName, CustName, RecDate, RecTime, OrderDate, SendDate, CloseFlag, UserID, UPDUserID, Remark, TotalAmt, GAVONo, GAVOTerm, GAVOMark, FileDate, UpdDate)
+INSERT INTO sqlite_sequence (name, seq)
+    SELECT 'PM_H_new', max(seq) FROM sqlite_sequence WHERE name IN ('PM_H', 'PM_H_ci') HAVING count(*) > 0;
+INSERT INTO PM_H_new (RNo, OrderNo, CorpName, CustName, RecDate, RecTime, OrderDate, SendDate, CloseFlag, UserID, UPDUserID, Remark, TotalAmt, GAVONo, GAVOTerm, GAVOMark, FileDate, UpdDate)
     SELECT RNo, OrderNo, CorpName, CustName, RecDate, RecTime, OrderDate, SendDate, CloseFlag, UserID, UPDUserID, Remark, TotalAmt, GAVONo, GAVOTerm, GAVOMark, FileDate, UpdDate FROM PM_H;
-DELETE FROM sqlite_sequence WHERE name = 'PM_H_ci';
-INSERT INTO sqlite_sequence (name, seq) SELECT 'PM_H_ci', seq FROM sqlite_sequence WHERE name = 'PM_H';
+INSERT INTO PM_H_new (RNo, OrderNo, CorpName, CustName, RecDate, RecTime, OrderDate, SendDate, CloseFlag, UserID, UPDUserID, Remark, TotalAmt, GAVONo, GAVOTerm, GAVOMark, FileDate, UpdDate)
+    SELECT RNo, OrderNo, CorpName, CustName, RecDate, RecTime, OrderDate, SendDate, CloseFlag, UserID, UPDUserID, Remark, TotalAmt, GAVONo, GAVOTerm, GAVOMark, FileDate, UpdDate FROM PM_H_ci WHERE RNo NOT IN (SELECT RNo FROM PM_H);
+DROP TABLE PM_H_ci;
 DROP TABLE PM_H;
-ALTER TABLE PM_H_ci RENAME TO PM_H;
+ALTER TABLE PM_H_new RENAME TO PM_H;
 CREATE INDEX IX_PM_H_No ON PM_H (OrderNo);
 -- PM_I
-DROP TABLE IF EXISTS PM_I_ci;
-CREATE TABLE PM_I_ci (
+CREATE TABLE PM_I_new (
     RNo INTEGER PRIMARY KEY AUTOINCREMENT,
     OrderNo VARCHAR(20) DEFAULT '',
     CorpName VARCHAR(50) COLLATE NOCASE DEFAULT '',
@@ -218,17 +339,19 @@ CREATE TABLE PM_I_ci (
     FileDate DATETIME,
     UpdDate DATETIME
 );
-INSERT INTO PM_I_ci (RNo, OrderNo, CorpName, CustName, SendDate, ListNo, STKNo, STKName, Qty, OrderQty, Price, Amt, Remark, FileDate, UpdDate)
+INSERT INTO sqlite_sequence (name, seq)
+    SELECT 'PM_I_new', max(seq) FROM sqlite_sequence WHERE name IN ('PM_I', 'PM_I_ci') HAVING count(*) > 0;
+INSERT INTO PM_I_new (RNo, OrderNo, CorpName, CustName, SendDate, ListNo, STKNo, STKName, Qty, OrderQty, Price, Amt, Remark, FileDate, UpdDate)
     SELECT RNo, OrderNo, CorpName, CustName, SendDate, ListNo, STKNo, STKName, Qty, OrderQty, Price, Amt, Remark, FileDate, UpdDate FROM PM_I;
-DELETE FROM sqlite_sequence WHERE name = 'PM_I_ci';
-INSERT INTO sqlite_sequence (name, seq) SELECT 'PM_I_ci', seq FROM sqlite_sequence WHERE name = 'PM_I';
+INSERT INTO PM_I_new (RNo, OrderNo, CorpName, CustName, SendDate, ListNo, STKNo, STKName, Qty, OrderQty, Price, Amt, Remark, FileDate, UpdDate)
+    SELECT RNo, OrderNo, CorpName, CustName, SendDate, ListNo, STKNo, STKName, Qty, OrderQty, Price, Amt, Remark, FileDate, UpdDate FROM PM_I_ci WHERE RNo NOT IN (SELECT RNo FROM PM_I);
+DROP TABLE PM_I_ci;
 DROP TABLE PM_I;
-ALTER TABLE PM_I_ci RENAME TO PM_I;
+ALTER TABLE PM_I_new RENAME TO PM_I;
 CREATE INDEX IX_PM_I_No ON PM_I (OrderNo);
 CREATE INDEX IX_PM_I_STKNo ON PM_I (STKNo);
 -- Bill
-DROP TABLE IF EXISTS Bill_ci;
-CREATE TABLE Bill_ci (
+CREATE TABLE Bill_new (
     RNo INTEGER PRIMARY KEY AUTOINCREMENT,
     BillNo VARCHAR(20) DEFAULT '',
     CustNo VARCHAR(20) DEFAULT '',
@@ -268,16 +391,18 @@ CREATE TABLE Bill_ci (
     FileDate DATETIME,
     UpdDate DATETIME
 );
-INSERT INTO Bill_ci (RNo, BillNo, CustNo, CorpName, CustName, Contact, Zip, BillAddr1, BillAddr2, BillDate, BillMonthB, BillMonthE, DueDate, PayDate, Detail1, Detail2, Detail3, Detail4, Detail5, custTitle, BillType, PayAmt, BarCode1, BarCode2, BarCode3, DSchain, DSstore, DSdate, BillFlag, UserID, Remark, WSID, InvFlag, InvNo, InvDate, SaleNo, FileDate, UpdDate)
+INSERT INTO sqlite_sequence (name, seq)
+    SELECT 'Bill_new', max(seq) FROM sqlite_sequence WHERE name IN ('Bill', 'Bill_ci') HAVING count(*) > 0;
+INSERT INTO Bill_new (RNo, BillNo, CustNo, CorpName, CustName, Contact, Zip, BillAddr1, BillAddr2, BillDate, BillMonthB, BillMonthE, DueDate, PayDate, Detail1, Detail2, Detail3, Detail4, Detail5, custTitle, BillType, PayAmt, BarCode1, BarCode2, BarCode3, DSchain, DSstore, DSdate, BillFlag, UserID, Remark, WSID, InvFlag, InvNo, InvDate, SaleNo, FileDate, UpdDate)
     SELECT RNo, BillNo, CustNo, CorpName, CustName, Contact, Zip, BillAddr1, BillAddr2, BillDate, BillMonthB, BillMonthE, DueDate, PayDate, Detail1, Detail2, Detail3, Detail4, Detail5, custTitle, BillType, PayAmt, BarCode1, BarCode2, BarCode3, DSchain, DSstore, DSdate, BillFlag, UserID, Remark, WSID, InvFlag, InvNo, InvDate, SaleNo, FileDate, UpdDate FROM Bill;
-DELETE FROM sqlite_sequence WHERE name = 'Bill_ci';
-INSERT INTO sqlite_sequence (name, seq) SELECT 'Bill_ci', seq FROM sqlite_sequence WHERE name = 'Bill';
+INSERT INTO Bill_new (RNo, BillNo, CustNo, CorpName, CustName, Contact, Zip, BillAddr1, BillAddr2, BillDate, BillMonthB, BillMonthE, DueDate, PayDate, Detail1, Detail2, Detail3, Detail4, Detail5, custTitle, BillType, PayAmt, BarCode1, BarCode2, BarCode3, DSchain, DSstore, DSdate, BillFlag, UserID, Remark, WSID, InvFlag, InvNo, InvDate, SaleNo, FileDate, UpdDate)
+    SELECT RNo, BillNo, CustNo, CorpName, CustName, Contact, Zip, BillAddr1, BillAddr2, BillDate, BillMonthB, BillMonthE, DueDate, PayDate, Detail1, Detail2, Detail3, Detail4, Detail5, custTitle, BillType, PayAmt, BarCode1, BarCode2, BarCode3, DSchain, DSstore, DSdate, BillFlag, UserID, Remark, WSID, InvFlag, InvNo, InvDate, SaleNo, FileDate, UpdDate FROM Bill_ci WHERE RNo NOT IN (SELECT RNo FROM Bill);
+DROP TABLE Bill_ci;
 DROP TABLE Bill;
-ALTER TABLE Bill_ci RENAME TO Bill;
+ALTER TABLE Bill_new RENAME TO Bill;
 CREATE INDEX IX_Bill_No ON Bill (BillNo);
 -- MQRight
-DROP TABLE IF EXISTS MQRight_ci;
-CREATE TABLE MQRight_ci (
+CREATE TABLE MQRight_new (
     RNo INTEGER PRIMARY KEY AUTOINCREMENT,
     UserID VARCHAR(50) DEFAULT '',
     CorpName VARCHAR(50) COLLATE NOCASE DEFAULT '',
@@ -286,10 +411,13 @@ CREATE TABLE MQRight_ci (
     FileDate DATETIME,
     UpdDate DATETIME
 );
-INSERT INTO MQRight_ci (RNo, UserID, CorpName, CustName, Remark, FileDate, UpdDate)
+INSERT INTO sqlite_sequence (name, seq)
+    SELECT 'MQRight_new', max(seq) FROM sqlite_sequence WHERE name IN ('MQRight', 'MQRight_ci') HAVING count(*) > 0;
+INSERT INTO MQRight_new (RNo, UserID, CorpName, CustName, Remark, FileDate, UpdDate)
     SELECT RNo, UserID, CorpName, CustName, Remark, FileDate, UpdDate FROM MQRight;
-DELETE FROM sqlite_sequence WHERE name = 'MQRight_ci';
-INSERT INTO sqlite_sequence (name, seq) SELECT 'MQRight_ci', seq FROM sqlite_sequence WHERE name = 'MQRight';
+INSERT INTO MQRight_new (RNo, UserID, CorpName, CustName, Remark, FileDate, UpdDate)
+    SELECT RNo, UserID, CorpName, CustName, Remark, FileDate, UpdDate FROM MQRight_ci WHERE RNo NOT IN (SELECT RNo FROM MQRight);
+DROP TABLE MQRight_ci;
 DROP TABLE MQRight;
-ALTER TABLE MQRight_ci RENAME TO MQRight;
+ALTER TABLE MQRight_new RENAME TO MQRight;
 COMMIT;

@@ -179,9 +179,11 @@ private Q_SLOTS:
 
     // The SQL Server upgrade (no SQL Server runs here), read as the server
     // reads it: a string EXEC() runs takes only literals and variables joined
-    // by +; a variable lives in its batch and is declared there once; and
-    // what the upgrade makes of a column, a default or an index is what
-    // central.sql makes of it.
+    // by +; a variable lives in its batch and is declared there once; what
+    // the upgrade makes of a column, a default or an index is what
+    // central.sql makes of it; it is all or nothing; statistics over a name
+    // column, which stop a change of its collation as an index does, are
+    // dropped first; and stores whose names become one stop it first.
     void sqlServerUpgrade()
     {
         const QString script = sourceText(QStringLiteral("db/mssql/upgrade.sql"));
@@ -189,7 +191,7 @@ private Q_SLOTS:
         const auto central = columnsOf(sourceText(QStringLiteral("db/mssql/central.sql")));
         const QString centralText = withoutComments(sourceText(QStringLiteral("db/mssql/central.sql"))).toLower();
         const QStringList parts = batches(script);
-        QVERIFY(parts.size() >= 2);
+        QCOMPARE(parts.size(), 1);
         static const QRegularExpression exec(QStringLiteral("\\bEXEC(?:UTE)?\\s*\\("),
                                              QRegularExpression::CaseInsensitiveOption);
         static const QRegularExpression piece(QStringLiteral("^(?:N?'(?:[^']|'')*'|@\\w+)$"));
@@ -285,6 +287,66 @@ private Q_SLOTS:
         }
         QCOMPARE(alters, 19); // PM_I.Price, the names of nine tables
         QCOMPARE(indexes, 5); // IX_PM_I_STKNo, the four over the names
+
+        // All or nothing: sqlcmd stops at an error (as -b has it), and the one
+        // batch runs with XACT_ABORT on in one transaction inside TRY, whose
+        // CATCH rolls it back and raises the error again for a non-zero exit.
+        const QString text = parts.first();
+        const QString code = literalsEmptied(text);
+        QVERIFY(withoutComments(script).trimmed().startsWith(QLatin1String(":on error exit"), Qt::CaseInsensitive));
+        auto at = [&code](const char* pattern) {
+            return int(
+                code.indexOf(QRegularExpression(QLatin1String(pattern), QRegularExpression::CaseInsensitiveOption)));
+        };
+        const QList<int> frame{
+            at("\\bSET XACT_ABORT ON\\s*;"), at("\\bBEGIN TRY\\s+BEGIN TRAN(SACTION)?\\s*;"),
+            at("\\bCOMMIT TRAN(SACTION)?\\s*;\\s*END TRY\\s+BEGIN CATCH\\b"),
+            at("\\bIF @@TRANCOUNT > 0\\s+ROLLBACK TRAN(SACTION)?\\s*;\\s*THROW\\s*;\\s*END CATCH\\s*$")};
+        for (int i = 0; i < frame.size(); ++i)
+            QVERIFY2(frame[i] >= 0 && (i == 0 || frame[i - 1] < frame[i]), qPrintable(QString::number(i)));
+        static const QRegularExpression change(QStringLiteral("\\b(?:ALTER|DROP|CREATE|EXEC)\\b"),
+                                               QRegularExpression::CaseInsensitiveOption);
+        for (auto it = change.globalMatch(code); it.hasNext();) {
+            const int pos = int(it.next().capturedStart());
+            QVERIFY2(pos > frame[1] && pos < frame[2], qPrintable(code.mid(pos, 60)));
+        }
+
+        // Statistics: those over any column whose collation changes, the
+        // server's own and the ones made by CREATE STATISTICS, are collected
+        // and dropped before the first such change; the ones a person made
+        // are made again after the last.
+        const int collect = int(text.indexOf(QLatin1String("INSERT INTO @stats")));
+        QVERIFY(collect > 0);
+        const QString collected = text.mid(collect, text.indexOf(QLatin1Char(';'), collect) - collect);
+        QVERIFY(collected.contains(QLatin1String("sys.stats_columns")));
+        QVERIFY(collected.contains(QLatin1String("s.auto_created = 1 OR s.user_created = 1")));
+        int firstCollate = -1, lastCollate = -1;
+        for (auto it = alter.globalMatch(text); it.hasNext();) {
+            const auto m = it.next();
+            if (m.captured(4).isEmpty())
+                continue;
+            QVERIFY2(collected.contains(QStringLiteral("OBJECT_ID('%1')").arg(m.captured(1)))
+                         && collected.contains(QStringLiteral("'%1'").arg(m.captured(2))),
+                     qPrintable(m.captured(0)));
+            if (firstCollate < 0)
+                firstCollate = int(m.capturedStart());
+            lastCollate = int(m.capturedStart());
+        }
+        QVERIFY(firstCollate > 0);
+        const int dropStats = int(text.indexOf(QLatin1String("N'DROP STATISTICS '")));
+        const int makeStats = int(text.indexOf(QLatin1String("N'CREATE STATISTICS '")));
+        QVERIFY2(collect < dropStats && dropStats < firstCollate, "statistics dropped before the collation changes");
+        QVERIFY2(makeStats > lastCollate, "statistics a person made are made again after");
+        QVERIFY(text.mid(makeStats, text.indexOf(QLatin1Char(';'), makeStats) - makeStats)
+                    .contains(QLatin1String("userMade = 1")));
+
+        // Stores whose names become one (equal under the names' collation,
+        // not alike byte for byte) stop it before anything changes.
+        const QString check = text.left(int(text.indexOf(change)));
+        QVERIFY(check.contains(QLatin1String("FROM CustData a JOIN CustData b")));
+        QVERIFY(check.contains(QLatin1String("COLLATE Chinese_Taiwan_Stroke_CI_AS")));
+        QVERIFY(check.contains(QLatin1String("COLLATE Latin1_General_BIN2")));
+        QVERIFY(check.contains(QLatin1String("THROW 50001")));
     }
 
     // Company and store names ignore letter case in every table that holds
@@ -329,8 +391,8 @@ private Q_SLOTS:
         const auto upgrade = columnsOf(sourceText(QStringLiteral("db/sqlite/upgrade.sql")));
         QCOMPARE(upgrade.size(), 9);
         for (auto t = upgrade.begin(); t != upgrade.end(); ++t) {
-            QVERIFY2(t.key().endsWith(QLatin1String("_ci")), qPrintable(t.key()));
-            QCOMPARE(t.value(), central.value(t.key().chopped(3)));
+            QVERIFY2(t.key().endsWith(QLatin1String("_new")), qPrintable(t.key()));
+            QCOMPARE(t.value(), central.value(t.key().chopped(4)));
         }
     }
 
@@ -389,8 +451,10 @@ private Q_SLOTS:
         const QString path
             = QDir(TestDb::sourceDir())
                   .filePath(pg ? QStringLiteral("db/postgresql/upgrade.sql") : QStringLiteral("db/sqlite/upgrade.sql"));
-        QVERIFY2(db.runScript(path), qPrintable(db.error()));
-        QVERIFY2(db.runScript(path), qPrintable(db.error()));
+        for (int run = 1; run <= 2; ++run) {
+            const ToolRun upgrade = db.runTool(path);
+            QVERIFY2(upgrade.exitCode == 0, qPrintable(upgrade.output));
+        }
         c = db.connect();
         QCOMPARE(TestDb::firstText(*c, QStringLiteral("Select RNo From CustData Where CorpName = 'X'")),
                  QStringLiteral("1"));

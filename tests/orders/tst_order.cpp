@@ -609,8 +609,10 @@ private Q_SLOTS:
         const QString script
             = pg ? QStringLiteral("db/postgresql/upgrade.sql") : QStringLiteral("db/sqlite/upgrade.sql");
         const QString path = QDir(TestDb::sourceDir()).filePath(script);
-        QVERIFY2(db.runScript(path), qPrintable(db.error()));
-        QVERIFY2(db.runScript(path), qPrintable(db.error()));
+        for (int run = 1; run <= 2; ++run) {
+            const ToolRun upgrade = db.runTool(path);
+            QVERIFY2(upgrade.exitCode == 0, qPrintable(upgrade.output));
+        }
         QVERIFY(c->execute(QStringLiteral("INSERT INTO PM_I (STKNo, Price) VALUES ('A', 12.5)")));
         QCOMPARE(Money::fromText(TestDb::firstText(*c, QStringLiteral("SELECT Price FROM PM_I"))),
                  Money::fromCents(1250));

@@ -4,10 +4,17 @@
 #include "core/Err.h"
 #include "core/SqlScript.h"
 
+#include <QCollator>
 #include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QTest>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QUuid>
+#include <algorithm>
 
 namespace TestDb {
 
@@ -70,6 +77,21 @@ QString firstText(DbConnection& c, const QString& sql, const QString& nullMark)
     return !nullMark.isNull() && rs.isNull(0) ? nullMark : rs.text(0);
 }
 
+QString pgProgram(const QString& name)
+{
+    QDir lib(QStringLiteral("/usr/lib/postgresql"));
+    QStringList versions = lib.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QCollator numeric;
+    numeric.setNumericMode(true);
+    std::sort(versions.begin(), versions.end(), numeric);
+    for (auto v = versions.crbegin(); v != versions.crend(); ++v) {
+        const QString path = lib.filePath(*v + QStringLiteral("/bin/") + name);
+        if (QFile::exists(path))
+            return path;
+    }
+    return QStandardPaths::findExecutable(name);
+}
+
 QStringList centralSchema(int kind)
 {
     return {kind == ScratchDb::SQLite ? QStringLiteral("db/sqlite/central.sql")
@@ -81,7 +103,8 @@ QStringList centralSchema(int kind)
 ScratchDb::ScratchDb(Kind kind, const QStringList& schemaFiles) : m_kind(kind)
 {
     if (kind == SQLite) {
-        m_connText = TestDb::sqliteConnText(m_dir.filePath(QStringLiteral("scratch.db")));
+        m_file = m_dir.filePath(QStringLiteral("scratch.db"));
+        m_connText = TestDb::sqliteConnText(m_file);
     } else {
         if (!TestDb::pgAvailable()) {
             m_error = QStringLiteral("no PostgreSQL cluster (TOV_PG_PORT unset)");
@@ -145,4 +168,92 @@ bool ScratchDb::runScript(const QString& path)
         return false;
     }
     return true;
+}
+
+void ScratchDb::prepareTool(QProcess& process, const QStringList& options, const QString& user) const
+{
+    if (m_kind == SQLite) {
+        process.setProgram(QStandardPaths::findExecutable(QStringLiteral("sqlite3")));
+        process.setArguments(QStringList(options) << m_file);
+        return;
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PGPASSWORD"), qEnvironmentVariable("TOV_PG_PASSWORD", QStringLiteral("tov")));
+    process.setProcessEnvironment(env);
+    process.setProgram(TestDb::pgProgram(QStringLiteral("psql")));
+    process.setArguments(QStringList(options)
+                         << QStringLiteral("-X") << QStringLiteral("-h")
+                         << qEnvironmentVariable("TOV_PG_HOST", QStringLiteral("127.0.0.1")) << QStringLiteral("-p")
+                         << qEnvironmentVariable("TOV_PG_PORT") << QStringLiteral("-U")
+                         << (user.isEmpty() ? qEnvironmentVariable("TOV_PG_USER", QStringLiteral("tov")) : user)
+                         << QStringLiteral("-d") << m_pgName);
+}
+
+// A script runs in seconds; the limit only ends a tool that hangs.
+static ToolRun finish(QProcess& process, const QByteArray& input)
+{
+    ToolRun run;
+    if (!process.waitForStarted(30000)) {
+        run.output = process.errorString();
+        return run;
+    }
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(300000)) {
+        process.kill();
+        process.waitForFinished();
+    } else if (process.exitStatus() == QProcess::NormalExit) {
+        run.exitCode = process.exitCode();
+    }
+    run.output = QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
+    return run;
+}
+
+ToolRun ScratchDb::runTool(const QString& scriptPath, const QStringList& options, const QString& user) const
+{
+    QProcess process;
+    QStringList args = options;
+    QByteArray input;
+    if (m_kind == SQLite) {
+        QFile script(scriptPath);
+        if (!script.open(QIODevice::ReadOnly))
+            return ToolRun{-1, QStringLiteral("cannot read ") + scriptPath};
+        input = script.readAll();
+    } else {
+        args << QStringLiteral("-f") << scriptPath;
+    }
+    prepareTool(process, args, user);
+    process.start();
+    return finish(process, input);
+}
+
+ToolRun ScratchDb::runToolText(const QString& script, const QString& user) const
+{
+    QProcess process;
+    prepareTool(process, {}, user);
+    process.start();
+    return finish(process, script.toUtf8());
+}
+
+QString ScratchDb::dump() const
+{
+    QProcess process;
+    prepareTool(process);
+    QStringList args = process.arguments();
+    if (m_kind == SQLite) {
+        args << QStringLiteral(".dump");
+    } else {
+        args.removeOne(QStringLiteral("-X"));
+        process.setProgram(TestDb::pgProgram(QStringLiteral("pg_dump")));
+    }
+    process.setArguments(args);
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start();
+    const ToolRun run = finish(process, {});
+    if (run.exitCode != 0)
+        return QString();
+    // pg_dump fences its output with a key of its own making each time.
+    static const QRegularExpression fence(QStringLiteral("^\\\\(?:un)?restrict \\S+$"),
+                                          QRegularExpression::MultilineOption);
+    return QString(run.output).remove(fence);
 }

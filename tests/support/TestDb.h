@@ -11,6 +11,13 @@
 #include <memory>
 
 class DbConnection;
+class QProcess;
+
+// What a database's own command-line tool did with a script.
+struct ToolRun {
+    int exitCode = -1; // -1: it did not start, or did not end by itself
+    QString output; // standard output and standard error, in that order
+};
 
 namespace TestDb {
 QString sourceDir(); // the source tree (TOV_SOURCE_DIR)
@@ -29,6 +36,9 @@ void addDatabaseRows();
 // The first value of a statement's first row as its text: "<none>" when the
 // statement fails or gives no row; Null reads as "" or, given, as nullMark.
 QString firstText(DbConnection& c, const QString& sql, const QString& nullMark = QString());
+// A PostgreSQL program (psql, pg_dump) of the newest server installed, as
+// scripts/test finds the server's; else the one on the PATH.
+QString pgProgram(const QString& name);
 }
 
 // Skips the current (PostgreSQL) row when no cluster was started.
@@ -54,6 +64,22 @@ public:
     std::unique_ptr<DbConnection> connect() const;
     // Runs a script (statements separated by ";" at line ends).
     bool runScript(const QString& path);
+    // The database's own command-line tool, as a person runs a script with
+    // it: "sqlite3 [options] FILE < script" or "psql [options] -d DATABASE -f
+    // script" on the test cluster (as user, when given, a role of the
+    // cluster). Nothing else is set: the script sets what it needs itself.
+    ToolRun runTool(const QString& scriptPath, const QStringList& options = {}, const QString& user = {}) const;
+    // The same with the script's text on standard input.
+    ToolRun runToolText(const QString& script, const QString& user = {}) const;
+    // The tool readied for a script on standard input (not started), for a
+    // test that feeds it while something else goes on.
+    void prepareTool(QProcess& process, const QStringList& options = {}, const QString& user = {}) const;
+    // Everything the database holds as text: "sqlite3 FILE .dump" or
+    // "pg_dump" (its schema, rows and key series); empty when it failed.
+    QString dump() const;
+    // The SQLite file, or the PostgreSQL database's name.
+    QString sqliteFile() const { return m_file; }
+    QString pgName() const { return m_pgName; }
     // PostgreSQL: the isolation level ("read committed", "repeatable
     // read", ...) sessions opened on this database from now on start with,
     // as a server set up so would give them. False on SQLite.
@@ -62,6 +88,6 @@ public:
 private:
     Kind m_kind;
     bool m_ok = false;
-    QString m_error, m_connText, m_pgName;
+    QString m_error, m_connText, m_pgName, m_file;
     QTemporaryDir m_dir;
 };

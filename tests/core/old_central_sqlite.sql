@@ -1,0 +1,304 @@
+-- The central schema (sqlite) as databases made before company and store names
+-- ignored letter case hold it: what db/sqlite/upgrade.sql starts from.
+-- Central database of the console, SQLite form (the embedded database that
+-- scripts/run creates beside the program). Kept in step with
+-- db/postgresql/central.sql and db/mssql/central.sql.
+--
+-- Every table has the identity key RNo and the row stamps FileDate (set on
+-- insert) and UpdDate (set on update). Dates are stored as text in the one
+-- layout "YYYY/MM/DD hh:mm:ss" that the program's date literals and the
+-- SQLite current-time expression both write, so they compare and sort as
+-- text. The functions left, right, year, month, day and getdate are
+-- registered by the program on every SQLite connection it opens.
+
+-- CustData: the store register: one store of a customer company
+CREATE TABLE CustData (
+    RNo INTEGER PRIMARY KEY AUTOINCREMENT,
+    CorpName VARCHAR(50) DEFAULT '',
+    CustName VARCHAR(50) DEFAULT '',
+    ListNo INTEGER DEFAULT 0,
+    CustNo VARCHAR(20) DEFAULT '',
+    IPAddr VARCHAR(50) DEFAULT '',
+    PWD VARCHAR(50) DEFAULT '',
+    VNCPWD VARCHAR(50) DEFAULT '',
+    TEL1 VARCHAR(30) DEFAULT '',
+    TEL2 VARCHAR(30) DEFAULT '',
+    Contact VARCHAR(50) DEFAULT '',
+    EMail VARCHAR(100) DEFAULT '',
+    ADSL VARCHAR(255) DEFAULT '',
+    HubLocation VARCHAR(100) DEFAULT '',
+    Remark VARCHAR(255) DEFAULT '',
+    AP7CID VARCHAR(50) DEFAULT '',
+    warrantyrmk VARCHAR(255) DEFAULT '',
+    MCDateE DATETIME,
+    MCAmt VARCHAR(20) DEFAULT '',
+    M01 VARCHAR(20) DEFAULT '',
+    M02 VARCHAR(20) DEFAULT '',
+    M03 VARCHAR(20) DEFAULT '',
+    M04 VARCHAR(20) DEFAULT '',
+    M05 VARCHAR(20) DEFAULT '',
+    M06 VARCHAR(20) DEFAULT '',
+    M07 VARCHAR(20) DEFAULT '',
+    M08 VARCHAR(20) DEFAULT '',
+    M09 VARCHAR(20) DEFAULT '',
+    M10 VARCHAR(20) DEFAULT '',
+    M11 VARCHAR(20) DEFAULT '',
+    M12 VARCHAR(20) DEFAULT '',
+    EIOpenDate DATETIME,
+    EIBillDate DATETIME,
+    EIEndDate DATETIME,
+    EIPeriod INTEGER DEFAULT 0,
+    EIFee INTEGER DEFAULT 0,
+    EIFirstFee INTEGER DEFAULT 0,
+    EIRemark VARCHAR(255) DEFAULT '',
+    MailReceiver VARCHAR(50) DEFAULT '',
+    ZIP VARCHAR(10) DEFAULT '',
+    BillAddr1 VARCHAR(100) DEFAULT '',
+    BillAddr2 VARCHAR(100) DEFAULT '',
+    CustTitle VARCHAR(100) DEFAULT '',
+    FileDate DATETIME,
+    UpdDate DATETIME
+);
+CREATE INDEX IX_CustData_Name ON CustData (CorpName, CustName);
+
+-- xxCODETYPE: code types, the source of the code-type picker
+CREATE TABLE xxCODETYPE (
+    RNo INTEGER PRIMARY KEY AUTOINCREMENT,
+    CodeType VARCHAR(30) DEFAULT '',
+    CodeDscp VARCHAR(100) DEFAULT '',
+    FileDate DATETIME,
+    UpdDate DATETIME
+);
+CREATE UNIQUE INDEX UQ_xxCODETYPE ON xxCODETYPE (CodeType);
+
+-- xxCODE: codes by code type (system codes, staff, service types, catalogue, special prices)
+CREATE TABLE xxCODE (
+    RNo INTEGER PRIMARY KEY AUTOINCREMENT,
+    CodeType VARCHAR(50) DEFAULT '',
+    Code VARCHAR(30) DEFAULT '',
+    Dscp VARCHAR(100) DEFAULT '',
+    ProgCode VARCHAR(30) DEFAULT '',
+    DscpE VARCHAR(100) DEFAULT '',
+    Remark VARCHAR(255) DEFAULT '',
+    FileDate DATETIME,
+    UpdDate DATETIME
+);
+CREATE INDEX IX_xxCODE ON xxCODE (CodeType, Code);
+
+-- xxPARAM: named settings
+CREATE TABLE xxPARAM (
+    RNo INTEGER PRIMARY KEY AUTOINCREMENT,
+    ParamID VARCHAR(30) DEFAULT '',
+    ParamName VARCHAR(100) DEFAULT '',
+    ParamValue VARCHAR(255) DEFAULT '',
+    Remark VARCHAR(255) DEFAULT '',
+    FileDate DATETIME,
+    UpdDate DATETIME
+);
+CREATE INDEX IX_xxPARAM ON xxPARAM (ParamID);
+
+-- xxNO: number series: the next number of a series code and a period key
+CREATE TABLE xxNO (
+    RNo INTEGER PRIMARY KEY AUTOINCREMENT,
+    NoCode VARCHAR(20) NOT NULL DEFAULT '',
+    NoBy VARCHAR(20) NOT NULL DEFAULT '',
+    NoNext INTEGER DEFAULT 0,
+    FileDate DATETIME,
+    UpdDate DATETIME
+);
+CREATE UNIQUE INDEX UQ_xxNO ON xxNO (NoCode, NoBy);
+
+-- xxAPLOG: application log of changes that must be traced
+CREATE TABLE xxAPLOG (
+    RNo INTEGER PRIMARY KEY AUTOINCREMENT,
+    UserID VARCHAR(50) DEFAULT '',
+    LoginWS VARCHAR(50) DEFAULT '',
+    ProgID VARCHAR(50) DEFAULT '',
+    ActionID VARCHAR(50) DEFAULT '',
+    LogMsg TEXT DEFAULT '',
+    Remark VARCHAR(255) DEFAULT '',
+    FileDate DATETIME,
+    UpdDate DATETIME
+);
+CREATE INDEX IX_xxAPLOG_Date ON xxAPLOG (FileDate);
+
+-- ServiceLog: customer-service logs
+CREATE TABLE ServiceLog (
+    RNo INTEGER PRIMARY KEY AUTOINCREMENT,
+    ServNo VARCHAR(20) DEFAULT '',
+    RecDate DATETIME,
+    RecTime VARCHAR(10) DEFAULT '',
+    CloseDate DATETIME,
+    CorpName VARCHAR(50) DEFAULT '',
+    CustName VARCHAR(50) DEFAULT '',
+    APID VARCHAR(10) DEFAULT '',
+    ServType VARCHAR(30) DEFAULT '',
+    ProcessType VARCHAR(30) DEFAULT '',
+    ProcessRmk TEXT DEFAULT '',
+    FollowRmk TEXT DEFAULT '',
+    FollowFlag VARCHAR(1) DEFAULT '',
+    Remark VARCHAR(255) DEFAULT '',
+    Contact VARCHAR(50) DEFAULT '',
+    UserID VARCHAR(50) DEFAULT '',
+    ServiceUser VARCHAR(50) DEFAULT '',
+    CaseFlag VARCHAR(1) DEFAULT '',
+    FileDate DATETIME,
+    UpdDate DATETIME
+);
+CREATE INDEX IX_ServiceLog_Store ON ServiceLog (CorpName, CustName);
+CREATE INDEX IX_ServiceLog_No ON ServiceLog (ServNo);
+
+-- CustNote: short dated notes per store
+CREATE TABLE CustNote (
+    RNo INTEGER PRIMARY KEY AUTOINCREMENT,
+    CorpName VARCHAR(50) DEFAULT '',
+    CustName VARCHAR(50) DEFAULT '',
+    RecDate VARCHAR(20) DEFAULT '',
+    Note VARCHAR(50) DEFAULT '',
+    Remark VARCHAR(255) DEFAULT '',
+    UserID VARCHAR(50) DEFAULT '',
+    NoteType VARCHAR(10) DEFAULT '',
+    FileDate DATETIME,
+    UpdDate DATETIME
+);
+CREATE INDEX IX_CustNote_Store ON CustNote (CorpName, CustName);
+
+-- WSINFO: workstations of a store
+CREATE TABLE WSINFO (
+    RNo INTEGER PRIMARY KEY AUTOINCREMENT,
+    CorpName VARCHAR(50) DEFAULT '',
+    CustName VARCHAR(50) DEFAULT '',
+    ComputerName VARCHAR(50) DEFAULT '',
+    POSID VARCHAR(20) DEFAULT '',
+    WSIP VARCHAR(50) DEFAULT '',
+    VNCPort VARCHAR(10) DEFAULT '',
+    VNCPWD VARCHAR(50) DEFAULT '',
+    QJTCPSrv VARCHAR(50) DEFAULT '',
+    QMATCPSrv VARCHAR(50) DEFAULT '',
+    GAVOTCPSrv VARCHAR(50) DEFAULT '',
+    WNETCPSrv VARCHAR(50) DEFAULT '',
+    RJPTCPSrv VARCHAR(50) DEFAULT '',
+    FTPServer VARCHAR(1) DEFAULT '',
+    DBServer VARCHAR(1) DEFAULT '',
+    Remark VARCHAR(255) DEFAULT '',
+    FileDate DATETIME,
+    UpdDate DATETIME
+);
+
+-- PM_H: consumables order headers
+CREATE TABLE PM_H (
+    RNo INTEGER PRIMARY KEY AUTOINCREMENT,
+    OrderNo VARCHAR(20) DEFAULT '',
+    CorpName VARCHAR(50) DEFAULT '',
+    CustName VARCHAR(50) DEFAULT '',
+    RecDate DATETIME,
+    RecTime VARCHAR(10) DEFAULT '',
+    OrderDate DATETIME,
+    SendDate DATETIME,
+    CloseFlag VARCHAR(1) DEFAULT '',
+    UserID VARCHAR(50) DEFAULT '',
+    UPDUserID VARCHAR(50) DEFAULT '',
+    Remark VARCHAR(255) DEFAULT '',
+    TotalAmt INTEGER DEFAULT 0,
+    GAVONo VARCHAR(20) DEFAULT '',
+    GAVOTerm VARCHAR(20) DEFAULT '',
+    GAVOMark VARCHAR(50) DEFAULT '',
+    FileDate DATETIME,
+    UpdDate DATETIME
+);
+CREATE INDEX IX_PM_H_No ON PM_H (OrderNo);
+
+-- PM_I: consumables order lines
+CREATE TABLE PM_I (
+    RNo INTEGER PRIMARY KEY AUTOINCREMENT,
+    OrderNo VARCHAR(20) DEFAULT '',
+    CorpName VARCHAR(50) DEFAULT '',
+    CustName VARCHAR(50) DEFAULT '',
+    SendDate DATETIME,
+    ListNo INTEGER DEFAULT 0,
+    STKNo VARCHAR(30) DEFAULT '',
+    STKName VARCHAR(100) DEFAULT '',
+    Qty INTEGER DEFAULT 0,
+    OrderQty INTEGER DEFAULT 0,
+    Price NUMERIC(12,2) DEFAULT 0,
+    Amt INTEGER DEFAULT 0,
+    Remark VARCHAR(255) DEFAULT '',
+    FileDate DATETIME,
+    UpdDate DATETIME
+);
+CREATE INDEX IX_PM_I_No ON PM_I (OrderNo);
+CREATE INDEX IX_PM_I_STKNo ON PM_I (STKNo);
+
+-- Bill: payment slips (bills)
+CREATE TABLE Bill (
+    RNo INTEGER PRIMARY KEY AUTOINCREMENT,
+    BillNo VARCHAR(20) DEFAULT '',
+    CustNo VARCHAR(20) DEFAULT '',
+    CorpName VARCHAR(50) DEFAULT '',
+    CustName VARCHAR(50) DEFAULT '',
+    Contact VARCHAR(50) DEFAULT '',
+    Zip VARCHAR(10) DEFAULT '',
+    BillAddr1 VARCHAR(100) DEFAULT '',
+    BillAddr2 VARCHAR(100) DEFAULT '',
+    BillDate DATETIME,
+    BillMonthB VARCHAR(6) DEFAULT '',
+    BillMonthE VARCHAR(6) DEFAULT '',
+    DueDate DATETIME,
+    PayDate DATETIME,
+    Detail1 VARCHAR(100) DEFAULT '',
+    Detail2 VARCHAR(100) DEFAULT '',
+    Detail3 VARCHAR(100) DEFAULT '',
+    Detail4 VARCHAR(100) DEFAULT '',
+    Detail5 VARCHAR(100) DEFAULT '',
+    custTitle VARCHAR(100) DEFAULT '',
+    BillType VARCHAR(20) DEFAULT '',
+    PayAmt INTEGER DEFAULT 0,
+    BarCode1 VARCHAR(30) DEFAULT '',
+    BarCode2 VARCHAR(30) DEFAULT '',
+    BarCode3 VARCHAR(30) DEFAULT '',
+    DSchain VARCHAR(50) DEFAULT '',
+    DSstore VARCHAR(50) DEFAULT '',
+    DSdate DATETIME,
+    BillFlag VARCHAR(10) DEFAULT '',
+    UserID VARCHAR(50) DEFAULT '',
+    Remark VARCHAR(255) DEFAULT '',
+    WSID VARCHAR(50) DEFAULT '',
+    InvFlag VARCHAR(10) DEFAULT '',
+    InvNo VARCHAR(20) DEFAULT '',
+    InvDate DATETIME,
+    SaleNo VARCHAR(20) DEFAULT '',
+    FileDate DATETIME,
+    UpdDate DATETIME
+);
+CREATE INDEX IX_Bill_No ON Bill (BillNo);
+
+-- Bulletin: the day's shared note (duty roster)
+CREATE TABLE Bulletin (
+    RNo INTEGER PRIMARY KEY AUTOINCREMENT,
+    DateB DATETIME,
+    DateE DATETIME,
+    BNote TEXT DEFAULT '',
+    FileDate DATETIME,
+    UpdDate DATETIME
+);
+
+-- MQUser: accounts of the web query site
+CREATE TABLE MQUser (
+    RNo INTEGER PRIMARY KEY AUTOINCREMENT,
+    UserID VARCHAR(50) DEFAULT '',
+    LoginPWD VARCHAR(50) DEFAULT '',
+    Remark VARCHAR(255) DEFAULT '',
+    FileDate DATETIME,
+    UpdDate DATETIME
+);
+
+-- MQRight: stores an account of the web query site may query
+CREATE TABLE MQRight (
+    RNo INTEGER PRIMARY KEY AUTOINCREMENT,
+    UserID VARCHAR(50) DEFAULT '',
+    CorpName VARCHAR(50) DEFAULT '',
+    CustName VARCHAR(50) DEFAULT '',
+    Remark VARCHAR(50) DEFAULT '',
+    FileDate DATETIME,
+    UpdDate DATETIME
+);
