@@ -29,6 +29,13 @@ void addDatabaseRows();
 // The first value of a statement's first row as its text: "<none>" when the
 // statement fails or gives no row; Null reads as "" or, given, as nullMark.
 QString firstText(DbConnection& c, const QString& sql, const QString& nullMark = QString());
+// From now on a statement of that kind ("INSERT" or "UPDATE") that leaves
+// column holding value in a row of table fails with "refused", as a trigger
+// a site added would refuse it; allowRows takes the trigger away. kind is a
+// ScratchDb::Kind; false when the trigger could not be made or dropped.
+bool refuseRows(DbConnection& c, int kind, const QString& table, const QString& column, const QString& value,
+                const QString& statement = QStringLiteral("INSERT"));
+bool allowRows(DbConnection& c, int kind, const QString& table);
 }
 
 // Skips the current (PostgreSQL) row when no cluster was started.
