@@ -42,8 +42,8 @@ QString SQL_ADD_SALE(const SALERec& r, const Dialect& d)
                      d);
 }
 
-bool ADD_SALE(SALERec& r, DbConnection& conn)
+bool ADD_SALE(SALERec& r, DbConnection& conn, Report how)
 {
     return RunInsert(conn, SQL_ADD_SALE(r, BuilderDialect(conn)), KeyQuery::DialectQuery, r.RNo,
-                     QStringLiteral("ADD_SALE"), Report::Box);
+                     QStringLiteral("ADD_SALE"), how);
 }

@@ -2,6 +2,7 @@
 // The back-office sales-slip line (one SALE row) and its insert builder.
 // It runs on a back-office connection, in that connection's dialect.
 #include "core/Money.h"
+#include "records/RecordSql.h"
 
 #include <QString>
 #include <QVariant>
@@ -46,4 +47,6 @@ struct SALERec {
 };
 
 QString SQL_ADD_SALE(const SALERec& r, const Dialect& d);
-bool ADD_SALE(SALERec& r, DbConnection& conn);
+// A failure is reported as how says: a box by default; a caller that gathers
+// the failures of a run into one report of its own asks for the file only.
+bool ADD_SALE(SALERec& r, DbConnection& conn, Report how = Report::Box);

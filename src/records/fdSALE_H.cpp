@@ -28,8 +28,8 @@ QString SQL_ADD_SALE_H(const SALE_HRec& r, const Dialect& d)
                      d);
 }
 
-bool ADD_SALE_H(SALE_HRec& r, DbConnection& conn)
+bool ADD_SALE_H(SALE_HRec& r, DbConnection& conn, Report how)
 {
     return RunInsert(conn, SQL_ADD_SALE_H(r, BuilderDialect(conn)), KeyQuery::DialectQuery, r.RNo,
-                     QStringLiteral("ADD_SALE_H"), Report::Box);
+                     QStringLiteral("ADD_SALE_H"), how);
 }

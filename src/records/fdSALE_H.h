@@ -1,6 +1,8 @@
 #pragma once
 // The back-office sales-slip header (one SALE_H row) and its insert builder.
 // It runs on a back-office connection, in that connection's dialect.
+#include "records/RecordSql.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -30,4 +32,6 @@ struct SALE_HRec {
 };
 
 QString SQL_ADD_SALE_H(const SALE_HRec& r, const Dialect& d);
-bool ADD_SALE_H(SALE_HRec& r, DbConnection& conn);
+// A failure is reported as how says: a box by default; a caller that gathers
+// the failures of a run into one report of its own asks for the file only.
+bool ADD_SALE_H(SALE_HRec& r, DbConnection& conn, Report how = Report::Box);

@@ -1,6 +1,7 @@
 #include "shipping/SaleSlip.h"
 
 #include "core/Db.h"
+#include "core/Err.h"
 #include "core/basADODB.h"
 #include "records/fdSALE.h"
 #include "records/fdSALE_H.h"
@@ -126,7 +127,7 @@ bool fitsColumns(const Slip& slip)
     return MoneyRules::fitsDecimalColumn(slip.tax, kLineDigits);
 }
 
-Result write(const Slip& slip, DbConnection& central, DbConnection& backOffice)
+Result write(const Slip& slip, DbConnection& central, DbConnection& backOffice, Report builders)
 {
     Result result;
     SALE_HRec h;
@@ -151,11 +152,14 @@ Result write(const Slip& slip, DbConnection& central, DbConnection& backOffice)
         result.error = why;
         return result;
     };
+    // A builder's failure in hand, read before the rollback can replace it.
+    auto builderError = [&] { return builders == Report::Box ? QString() : Err().description; };
     h.SINNO = drawNumber(slip.slipDate, backOffice, &result.error);
     if (h.SINNO.isEmpty())
         return fail(result.error);
-    if (!ADD_SALE_H(h, backOffice))
-        return fail(QString());
+    result.sinNo = h.SINNO;
+    if (!ADD_SALE_H(h, backOffice, builders))
+        return fail(builderError());
 
     int itemNo = 0;
     for (const Line& l : slip.lines) {
@@ -168,8 +172,8 @@ Result write(const Slip& slip, DbConnection& central, DbConnection& backOffice)
         fillStock(s, backOffice);
         if (!s.COST.timesChecked(l.qty, &s.COSTAMT) || !MoneyRules::fitsDecimalColumn(s.COSTAMT, kCostAmountDigits))
             return fail(QStringLiteral("成本金額超出範圍:") + s.STKNo);
-        if (!ADD_SALE(s, backOffice))
-            return fail(QString());
+        if (!ADD_SALE(s, backOffice, builders))
+            return fail(builderError());
     }
     SALERec t = lineOf(h);
     t.ItemNo = ++itemNo;
@@ -177,12 +181,11 @@ Result write(const Slip& slip, DbConnection& central, DbConnection& backOffice)
     t.InQty = 1;
     t.InPrice = slip.tax;
     t.InAmt = slip.tax;
-    if (!ADD_SALE(t, backOffice))
-        return fail(QString());
+    if (!ADD_SALE(t, backOffice, builders))
+        return fail(builderError());
     if (!backOffice.commit())
         return fail(QStringLiteral("銷貨單寫入失敗"));
     result.ok = true;
-    result.sinNo = h.SINNO;
     return result;
 }
 

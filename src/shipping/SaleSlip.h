@@ -5,6 +5,7 @@
 // e-invoice service-fee bill. The number is drawn from the central number
 // series "001" and used only while the back office holds no line with it.
 #include "core/Money.h"
+#include "records/RecordSql.h"
 
 #include <QDate>
 #include <QList>
@@ -47,13 +48,18 @@ bool fitsColumns(const Slip& slip);
 
 struct Result {
     bool ok = false;
-    QString sinNo; // the slip number written
-    QString error; // why not, for the caller's report ("" when a builder reported already)
+    // The slip number written; on a failure the number drawn for the slip
+    // (used up in the series, written nowhere), "" when none was drawn.
+    QString sinNo;
+    // Why not, for the caller's report: "" when a builder showed its own
+    // box, the database's text when builders report to the file only.
+    QString error;
 };
 
 // Draws the number (central), looks the store and the articles up, and
 // inserts the slip on the back office in one transaction; on any failure the
-// transaction is rolled back and nothing of the slip stays.
-Result write(const Slip& slip, DbConnection& central, DbConnection& backOffice);
+// transaction is rolled back and nothing of the slip stays. The record
+// builders report their failures as builders says.
+Result write(const Slip& slip, DbConnection& central, DbConnection& backOffice, Report builders = Report::Box);
 
 } // namespace SaleSlip

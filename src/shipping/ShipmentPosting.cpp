@@ -326,15 +326,46 @@ ShipmentPosting::Slips ShipmentPosting::writeSlips(DbConnection& central, DbConn
                                     cellMoney(m_grid.textMatrix(r, ColAmount))};
         const SaleSlip::Slip slip
             = SaleSlip::consumablesSlip(shipDate, corp, cust, m_grid.textMatrix(h, ColOrderNo), handler, lines);
-        const SaleSlip::Result written = SaleSlip::write(slip, central, backOffice);
-        if (!written.ok) {
-            result.ok = false;
-            result.error = written.error;
-            return result;
-        }
-        result.numbers << written.sinNo;
+        // The builders' failures go into the one closing report, not a box each.
+        const SaleSlip::Result written = SaleSlip::write(slip, central, backOffice, Report::FileOnly);
+        if (written.ok)
+            result.numbers << written.sinNo;
+        else
+            result.missing << Unslipped{m_grid.textMatrix(h, ColOrderNo), written.sinNo, written.error};
     }
     return result;
+}
+
+QStringList ShipmentPosting::orderNos(const QList<int>& headerRows) const
+{
+    QStringList out;
+    for (int h : headerRows)
+        out << m_grid.textMatrix(h, ColOrderNo);
+    return out;
+}
+
+QString ShipmentPosting::closingReport(const Posting& posted, const QList<Unslipped>& unslipped)
+{
+    const QString sep = QStringLiteral(", ");
+    QStringList lines;
+    if (!posted.alreadyShipped.isEmpty())
+        lines << QStringLiteral("下列訂單已出貨,未再處理:") + posted.alreadyShipped.join(sep);
+    if (!posted.changed.isEmpty())
+        lines << QStringLiteral("下列訂單已被其他人員修改,未出貨:") + posted.changed.join(sep);
+    if (!posted.deleted.isEmpty())
+        lines << QStringLiteral("下列訂單已被刪除,未出貨:") + posted.deleted.join(sep);
+    if (!unslipped.isEmpty())
+        lines << QStringLiteral("下列訂單已出貨,但銷貨單未產生,請在GAVO補開:");
+    for (const Unslipped& u : unslipped) {
+        QString line = u.orderNo;
+        if (!u.sinNo.isEmpty())
+            line += QStringLiteral(" 已取銷貨單號:") + u.sinNo;
+        // A database's text may run over several lines; the order keeps one.
+        if (!u.why.trimmed().isEmpty())
+            line += QStringLiteral(" 原因:") + u.why.simplified();
+        lines << line;
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 bool ShipmentPosting::deliveryPages(DbConnection& central, const QList<int>& headerRows, const QString& shipDateText,

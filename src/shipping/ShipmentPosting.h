@@ -75,15 +75,29 @@ public:
     // to be the listed ones; an order that is not is rolled back and named.
     Posting post(DbConnection& central, const QString& shipDate, const QString& handler);
 
+    // An order posted without its sales slip: the slip number drawn for it
+    // ("" when none was) and why ("" when its slip was never tried).
+    struct Unslipped {
+        QString orderNo;
+        QString sinNo;
+        QString why;
+    };
     struct Slips {
-        bool ok = true;
-        QString error; // why the run stopped ("" when a builder reported it)
-        QStringList numbers;
+        QStringList numbers; // the slips written
+        QList<Unslipped> missing; // the orders left without one, in grid order
     };
     // One back-office sales slip per posted order, each in one back-office
-    // transaction; the first failure stops the run.
+    // transaction; an order whose slip fails keeps nothing of it and is
+    // named, and the run goes on with the next order.
     Slips writeSlips(DbConnection& central, DbConnection& backOffice, const QList<int>& headerRows,
                      const QDate& shipDate, const QString& handler);
+    // The order numbers of header rows.
+    QStringList orderNos(const QList<int>& headerRows) const;
+    // The closing box's text, one line per kind: the orders not posted, by
+    // why, then those posted without their sales slip, one line each, so
+    // the office can make those slips in the back office. "" when nothing
+    // is to be said.
+    static QString closingReport(const Posting& posted, const QList<Unslipped>& unslipped);
 
     // The delivery slips of the posted orders; false when a PM_H row could
     // not be read (Err() set).

@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
+#include "core/Err.h"
 #include "core/ErrorLog.h"
 #include "core/GridModel.h"
 #include "core/SqlText.h"
@@ -316,23 +317,27 @@ void fmPMOut::cmdOK_Click()
     }
 
     const ShipmentPosting::Posting posted = m_posting->post(m_central, shipDate, handler);
-    if (!posted.ok) {
-        ErrMsg(QStringLiteral("fmPMOut_cmdOK_Click"));
-        if (posted.posted.isEmpty())
-            return;
+    // The posting's failure, taken before anything else can replace it.
+    const ErrObject stopped = posted.ok ? ErrObject() : Err();
+    const QString tag = QStringLiteral("fmPMOut_cmdOK_Click");
+    if (!posted.ok && posted.posted.isEmpty()) {
+        ErrMsg(tag, stopped.number, stopped.description);
+        return;
     }
-    bool slipsDone = true;
-    if (posted.ok && backOffice && chkAutoGAVO->isChecked() && !posted.posted.isEmpty()) {
-        const ShipmentPosting::Slips slips
-            = m_posting->writeSlips(m_central, *backOffice, posted.posted, shipDay.date(), handler);
-        if (!slips.ok) {
-            slipsDone = false;
-            if (!slips.error.isEmpty())
-                ErrMsg(QStringLiteral("fmPMOut_cmdOK_Click"), 0, slips.error);
-        }
+    // Every order posted is listed no more: each one left without its sales
+    // slip is named in the closing box, or nobody could make its slip.
+    QList<ShipmentPosting::Unslipped> unslipped;
+    if (backOffice && chkAutoGAVO->isChecked()) {
+        if (posted.ok)
+            unslipped = m_posting->writeSlips(m_central, *backOffice, posted.posted, shipDay.date(), handler).missing;
+        else
+            for (const QString& orderNo : m_posting->orderNos(posted.posted))
+                unslipped << ShipmentPosting::Unslipped{orderNo, QString(), QString()};
     }
     backOffice.reset();
-    if (posted.ok && slipsDone)
+    // The goods go out with their delivery slips whether or not the back
+    // office took every sales slip.
+    if (posted.ok)
         PrintPM(posted.posted, txtSendDate->text());
     // The posted orders leave the grid, so a second press cannot post them again.
     m_posting->clearRows();
@@ -340,17 +345,19 @@ void fmPMOut::cmdOK_Click()
     // next Enter (one meant for the notice below too) would close the window.
     txtOrderDate->setFocus();
     cmdOK->setVisible(false);
-    QStringList notPosted;
-    if (!posted.alreadyShipped.isEmpty())
-        notPosted << QStringLiteral("下列訂單已出貨,未再處理:") + posted.alreadyShipped.join(QStringLiteral(", "));
-    if (!posted.changed.isEmpty())
-        notPosted << QStringLiteral("下列訂單已被其他人員修改,未出貨:") + posted.changed.join(QStringLiteral(", "));
-    if (!posted.deleted.isEmpty())
-        notPosted << QStringLiteral("下列訂單已被刪除,未出貨:") + posted.deleted.join(QStringLiteral(", "));
-    if (!notPosted.isEmpty())
-        frmMsg::SHOWMSG(notPosted.join(QLatin1Char('\n')));
-    if (posted.ok && slipsDone)
-        showMessage(QStringLiteral("出貨登錄完成"));
+    // One box says all of it: a failure with what it left undone, else the
+    // orders passed over as a notice.
+    const QString report = ShipmentPosting::closingReport(posted, unslipped);
+    if (!posted.ok)
+        ErrMsg(tag, stopped.number,
+               report.isEmpty() ? stopped.description : stopped.description + QLatin1Char('\n') + report);
+    else if (!unslipped.isEmpty())
+        ErrMsg(tag, 0, report);
+    else if (!report.isEmpty())
+        frmMsg::SHOWMSG(report);
+    if (posted.ok)
+        showMessage(unslipped.isEmpty() ? QStringLiteral("出貨登錄完成")
+                                        : QStringLiteral("出貨登錄完成,但有銷貨單未產生"));
 }
 
 void fmPMOut::PrintPM(const QList<int>& headerRows, const QString& shipDateText)

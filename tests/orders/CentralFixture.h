@@ -35,23 +35,8 @@ struct CentralFixture {
     // From now on an insert into table whose column holds value fails.
     void refuseInserts(const QString& table, const QString& column, const QString& value)
     {
-        if (pg()) {
-            QVERIFY(conn->execute(QStringLiteral("CREATE FUNCTION refuse_row() RETURNS trigger LANGUAGE plpgsql AS $$ "
-                                                 "BEGIN IF NEW.%1 = %2 THEN RAISE EXCEPTION 'refused'; END IF; "
-                                                 "RETURN NEW; END $$")
-                                      .arg(column, Quot(value))));
-            QVERIFY(conn->execute(QStringLiteral("CREATE TRIGGER refuse_row BEFORE INSERT ON %1 FOR EACH ROW "
-                                                 "EXECUTE FUNCTION refuse_row()")
-                                      .arg(table)));
-        } else {
-            QVERIFY(conn->execute(QStringLiteral("CREATE TRIGGER refuse_row BEFORE INSERT ON %1 WHEN NEW.%2 = %3 "
-                                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END")
-                                      .arg(table, column, Quot(value))));
-        }
+        QVERIFY(TestDb::refuseRows(*conn, kind(), table, column, value));
     }
-    void allowInserts(const QString& table)
-    {
-        QVERIFY(conn->execute(pg() ? QStringLiteral("DROP TRIGGER refuse_row ON %1").arg(table)
-                                   : QStringLiteral("DROP TRIGGER refuse_row")));
-    }
+    void allowInserts(const QString& table) { QVERIFY(TestDb::allowRows(*conn, kind(), table)); }
+    int kind() const { return pg() ? ScratchDb::PostgreSQL : ScratchDb::SQLite; }
 };

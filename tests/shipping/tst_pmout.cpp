@@ -924,6 +924,105 @@ private Q_SLOTS:
         QCOMPARE(f.one(*f.boConn, "SELECT COUNT(*) FROM SALE"), QStringLiteral("0"));
     }
 
+    // The back office or the central database refuses a row of one order
+    // with "自動產生銷貨單" ticked. Every order the run posted is listed no
+    // more, so one box names each one left without its sales slip, with the
+    // slip number drawn for it; the other orders still get their slips and
+    // the goods their delivery slips, and the status line claims no success.
+    void postingWithoutSomeSlips_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("central"); // the refusal is on the central database, else the back office
+        QTest::addColumn<QString>("refused"); // "statement table column value"
+        QTest::addColumn<QStringList>("posted");
+        QTest::addColumn<QStringList>("slips"); // SALE_H: SINNO|Remark
+        QTest::addColumn<QStringList>("report"); // the box's lines; "…" stands for the database's text
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<QString>("status");
+        const QString head = QStringLiteral("下列訂單已出貨,但銷貨單未產生,請在GAVO補開:");
+        const QString partly = QStringLiteral("出貨登錄完成,但有銷貨單未產生");
+        const QStringList all{"O1", "O2", "O3"};
+        for (int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
+            const char* db = kind == ScratchDb::SQLite ? "sqlite" : "pg";
+            QTest::addRow("%s: the first order's header", db)
+                << kind << false << "INSERT SALE_H Remark O1" << all
+                << QStringList{"001R240305-002|O2", "001R240305-003|O3"}
+                << QStringList{head, "O1 已取銷貨單號:001R240305-001 原因:…"} << 3 << partly;
+            QTest::addRow("%s: a middle order's header", db)
+                << kind << false << "INSERT SALE_H Remark O2" << all
+                << QStringList{"001R240305-001|O1", "001R240305-003|O3"}
+                << QStringList{head, "O2 已取銷貨單號:001R240305-002 原因:…"} << 3 << partly;
+            // After the header went in: nothing of that slip stays.
+            QTest::addRow("%s: a line of the first order", db)
+                << kind << false << "INSERT SALE STKNo X03" << all
+                << QStringList{"001R240305-002|O2", "001R240305-003|O3"}
+                << QStringList{head, "O1 已取銷貨單號:001R240305-001 原因:…"} << 3 << partly;
+            // Every order has a line refused: each one in the one box, in grid order.
+            QTest::addRow("%s: every order's lines", db)
+                << kind << false << "INSERT SALE STKNo X02" << all << QStringList{}
+                << QStringList{head, "O1 已取銷貨單號:001R240305-001 原因:…", "O2 已取銷貨單號:001R240305-002 原因:…",
+                               "O3 已取銷貨單號:001R240305-003 原因:…"}
+                << 3 << partly;
+            // The posting stops at O2: no slip is tried, and O1 is posted without one.
+            QTest::addRow("%s: the posting of the second order", db)
+                << kind << true << "UPDATE PM_I OrderNo O2" << QStringList{"O1"} << QStringList{}
+                << QStringList{"…", head, "O1"} << 0 << QString();
+        }
+    }
+    void postingWithoutSomeSlips()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, central);
+        QFETCH(QString, refused);
+        QFETCH(QStringList, posted);
+        QFETCH(QStringList, slips);
+        QFETCH(QStringList, report);
+        QFETCH(int, pages);
+        QFETCH(QString, status);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(*m_env, kind);
+        QVERIFY(f.ok);
+        f.standard();
+        const QStringList r = refused.split(QLatin1Char(' '));
+        QVERIFY(TestDb::refuseRows(central ? *f.conn : *f.boConn, kind, r.at(1), r.at(2), r.at(3), r.at(0)));
+        ScriptedUi& ui = m_env->ui();
+        ui.setDefault(QStringLiteral("frmPrint"), true);
+        fmPMOut form(*f.conn);
+        QVERIFY(showListed(form, QStringLiteral("amy")));
+        QCOMPARE(orderNos(*form.fgList->grid(), form.posting()), (QStringList{"O1", "O2", "O3"}));
+        form.txtSendDate->setText(QStringLiteral("2024/03/05"));
+        QTest::mouseClick(form.chkAutoGAVO, Qt::LeftButton);
+        QVERIFY(form.chkAutoGAVO->isChecked());
+        QTest::mouseClick(form.cmdOK, Qt::LeftButton);
+        settle();
+
+        QCOMPARE(f.column(*f.conn, "SELECT OrderNo FROM PM_H WHERE UpdUserID = 'amy' ORDER BY OrderNo"), posted);
+        QCOMPARE(f.column(*f.conn, "SELECT DISTINCT OrderNo FROM PM_I WHERE SendDate IS NOT NULL ORDER BY OrderNo"),
+                 posted);
+        QCOMPARE(f.column(*f.boConn, "SELECT SINNO, Remark FROM SALE_H ORDER BY SINNO"), slips);
+        QStringList slipNos;
+        for (const QString& slip : slips)
+            slipNos << slip.section(QLatin1Char('|'), 0, 0);
+        QCOMPARE(f.column(*f.boConn, "SELECT DISTINCT SinNo FROM SALE ORDER BY SinNo"), slipNos);
+
+        QCOMPARE(ui.count(QStringLiteral("frmMsg")), 0);
+        const QList<UiRequest> boxes = ui.requestsOf(QStringLiteral("warning"));
+        QCOMPARE(boxes.size(), 1);
+        // The report follows "訊息: " in the box, its first line indented.
+        QStringList pieces = report.join(QStringLiteral("\r\n")).split(QStringLiteral("…"));
+        for (QString& piece : pieces)
+            piece = QRegularExpression::escape(piece);
+        const QRegularExpression expected(QStringLiteral("訊息: \\r\\n     ")
+                                          + pieces.join(QStringLiteral("[\\s\\S]*refused[\\s\\S]*?"))
+                                          + QStringLiteral("\\r\\n\\r\\n$"));
+        const QString text = boxes.first().args.value(QStringLiteral("text")).toString();
+        QVERIFY2(expected.match(text).hasMatch(), qPrintable(text));
+        QCOMPARE(ui.count(QStringLiteral("frmPrint")), pages > 0 ? 1 : 0);
+        if (pages > 0)
+            QCOMPARE(frmPrint::instance()->vsp->PageCount(), pages);
+        QCOMPARE(form.elaMsg->caption(), status);
+    }
+
     // The posting grid as the operator meets it: Enter, and Tab, move to the
     // next quantity; F1 opens no list (there is none) and moves nothing.
     void gridKeys()

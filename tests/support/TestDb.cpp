@@ -3,6 +3,7 @@
 #include "core/Db.h"
 #include "core/Err.h"
 #include "core/SqlScript.h"
+#include "core/SqlText.h"
 
 #include <QCollator>
 #include <QDir>
@@ -90,6 +91,28 @@ QString pgProgram(const QString& name)
             return path;
     }
     return QStandardPaths::findExecutable(name);
+}
+
+bool refuseRows(DbConnection& c, int kind, const QString& table, const QString& column, const QString& value,
+                const QString& statement)
+{
+    if (kind == ScratchDb::PostgreSQL)
+        return c.execute(QStringLiteral("CREATE FUNCTION refuse_row() RETURNS trigger LANGUAGE plpgsql AS $$ "
+                                        "BEGIN IF NEW.%1 = %2 THEN RAISE EXCEPTION 'refused'; END IF; "
+                                        "RETURN NEW; END $$")
+                             .arg(column, Quot(value)))
+            && c.execute(QStringLiteral("CREATE TRIGGER refuse_row BEFORE %1 ON %2 FOR EACH ROW "
+                                        "EXECUTE FUNCTION refuse_row()")
+                             .arg(statement, table));
+    return c.execute(QStringLiteral("CREATE TRIGGER refuse_row BEFORE %1 ON %2 WHEN NEW.%3 = %4 "
+                                    "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                         .arg(statement, table, column, Quot(value)));
+}
+
+bool allowRows(DbConnection& c, int kind, const QString& table)
+{
+    return c.execute(kind == ScratchDb::PostgreSQL ? QStringLiteral("DROP TRIGGER refuse_row ON %1").arg(table)
+                                                   : QStringLiteral("DROP TRIGGER refuse_row"));
 }
 
 QStringList centralSchema(int kind)

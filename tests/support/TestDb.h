@@ -39,6 +39,13 @@ QString firstText(DbConnection& c, const QString& sql, const QString& nullMark =
 // A PostgreSQL program (psql, pg_dump) of the newest server installed, as
 // scripts/test finds the server's; else the one on the PATH.
 QString pgProgram(const QString& name);
+// From now on a statement of that kind ("INSERT" or "UPDATE") that leaves
+// column holding value in a row of table fails with "refused", as a trigger
+// a site added would refuse it; allowRows takes the trigger away. kind is a
+// ScratchDb::Kind; false when the trigger could not be made or dropped.
+bool refuseRows(DbConnection& c, int kind, const QString& table, const QString& column, const QString& value,
+                const QString& statement = QStringLiteral("INSERT"));
+bool allowRows(DbConnection& c, int kind, const QString& table);
 }
 
 // Skips the current (PostgreSQL) row when no cluster was started.
