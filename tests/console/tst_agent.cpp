@@ -896,16 +896,7 @@ void TestAgentWindow::echoWithTheReplyKeepsTheTable()
     QCOMPARE(m_w->fgSQL->rows(), 3);
     QCOMPARE(m_w->elaMsg->caption(), u("資料筆數：2"));
 
-    ActingUi acting;
-    QString tableShown = "?";
-    acting.actions["fmUpdateDB"] = [&](const UiRequest&) {
-        tableShown = fmUpdateDB::instance()->txtTableName->text();
-        fmUpdateDB::instance()->cmdAddNew->click();
-        return UiAnswer{true, {}};
-    };
-    m_w->fgSQL->grid()->setCurrentCell(1, 0);
-    m_w->gridMenu->pupUpdateDB->trigger();
-    QCOMPARE(tableShown, QString("Cust"));
+    QCOMPARE(m_f->newRecordFromFirstRow(), QString("Cust"));
     QVERIFY2(m_w->console->txtSQL()->text().startsWith("Insert into Cust (name ,amt "),
              qPrintable(m_w->console->txtSQL()->text()));
 }

@@ -519,16 +519,7 @@ void TestIdMenuWindow::consoleKeepsItsTable()
     QVERIFY(m_f->clickTab(MainWindow::PageSQL));
     QCOMPARE(m_w->fgSQL->textMatrix(1, 0), QString("S201"));
 
-    ActingUi acting;
-    QString tableShown;
-    acting.actions["fmUpdateDB"] = [&](const UiRequest&) {
-        tableShown = fmUpdateDB::instance()->txtTableName->text();
-        fmUpdateDB::instance()->cmdAddNew->click();
-        return UiAnswer{true, {}};
-    };
-    m_w->fgSQL->grid()->setCurrentCell(1, 0);
-    m_w->gridMenu->pupUpdateDB->trigger();
-    QCOMPARE(tableShown, QString("Product"));
+    QCOMPARE(m_f->newRecordFromFirstRow(), QString("Product"));
     QVERIFY2(m_w->console->txtSQL()->text().startsWith("Insert into Product (ProdNo ,ProdName "),
              qPrintable(m_w->console->txtSQL()->text()));
 }

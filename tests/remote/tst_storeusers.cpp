@@ -456,10 +456,11 @@ bool TestStoreUsers::connectPage()
         return false;
     m_host = std::make_unique<FakeHost>();
     m_page = std::make_unique<IdMenuPage>(*m_s, *m_host);
-    m_page->show();
-    if (!QTest::qWaitForWindowExposed(m_page.get()))
+    // As in the window: the page shows once a store is logged in.
+    if (!m_f->connect())
         return false;
-    return m_f->connect();
+    m_page->show();
+    return QTest::qWaitForWindowExposed(m_page.get());
 }
 
 QList<TestAgent::Request> TestStoreUsers::sent() const
@@ -872,8 +873,15 @@ void TestStoreUsers::rowsOfAnotherConnection()
     m_page->txtUserID->clear();
     QTest::keyClicks(m_page->txtUserID, "U7");
 
+    // The connection changes while the page is hidden, and it is shown
+    // again without the page switch's reload (a page shown meanwhile lets
+    // the rows go itself): the rows of the earlier connection still stand.
+    m_page->hide();
     m_s->cmdClose_Click();
     QVERIFY(m_f->connect());
+    m_page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+    QCOMPARE(m_page->fgUser->rows(), 2);
     const int before = int(sent().size());
     auto* pressed = m_page->findChild<QPushButton*>(button);
     QVERIFY(pressed);

@@ -5,6 +5,7 @@
 // database, and the operator's road to a logged-in store.
 //
 // Header only: the console tests link the main window.
+#include "ActingUi.h"
 #include "AgentFixture.h"
 #include "GridClicks.h"
 
@@ -14,7 +15,10 @@
 #include "console/fmTOV.h"
 #include "core/UserSettings.h"
 #include "dialogs/FlexGrid.h"
+#include "sqlconsole/ResultGridMenu.h"
+#include "sqlconsole/fmUpdateDB.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
 
@@ -72,6 +76,23 @@ public:
             return false;
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page).center());
         return window->tabPage->currentPage() == page;
+    }
+
+    // 新增/更改記錄 opened on the result grid's first row and 新增Record
+    // pressed: the Table Name the form showed (the statement goes to the
+    // command box).
+    QString newRecordFromFirstRow()
+    {
+        ActingUi acting;
+        QString table = QStringLiteral("<not opened>");
+        acting.actions[QStringLiteral("fmUpdateDB")] = [&table](const UiRequest&) {
+            table = fmUpdateDB::instance()->txtTableName->text();
+            fmUpdateDB::instance()->cmdAddNew->click();
+            return UiAnswer{true, {}};
+        };
+        window->fgSQL->grid()->setCurrentCell(1, 0);
+        window->gridMenu->pupUpdateDB->trigger();
+        return table;
     }
 
     fmTOV* window = nullptr;
