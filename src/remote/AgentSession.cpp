@@ -733,17 +733,9 @@ bool AgentSession::appendBytes(const QByteArray& bytes)
         ? QStringLiteral("分店回應超過") + QString::number(limit / (1024 * 1024)) + QStringLiteral("MB上限，連線已關閉")
         : QStringLiteral("分店送來未要求的資料超過上限，連線已關閉");
     ::WriteLog(QStringLiteral("WinsockERROR: ") + why);
-    m_closing = true;
-    m_socket->abort();
-    m_closing = false;
+    // Not even its complete frames are read.
     m_recvBuf = QByteArray();
-    setLamp(Lamp::Error);
-    emit modeTextChanged(QStringLiteral("DisConnect."));
-    if (waiting)
-        m_retMsg = why;
-    endWait(WaitEnd::Lost);
-    leftAsClosed();
-    showMessage(MessageKind::Panel, why);
+    connectionGone(why, WaitEnd::Lost);
     return false;
 }
 
