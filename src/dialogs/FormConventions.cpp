@@ -197,6 +197,17 @@ public:
         }
     }
 
+    // Nothing of the input before reaches the input after: no click held
+    // back as the rest of a double click, no press taken as its first half.
+    void forget()
+    {
+        m_guarding = false;
+        m_swallowing = false;
+        m_lastPress.invalidate();
+        m_pressWindow = nullptr;
+        m_pressClass = nullptr;
+    }
+
 private:
     static bool key(QWidget* w, QKeyEvent* e)
     {
@@ -302,12 +313,15 @@ public:
     }
 };
 
+QPointer<ConventionFilter> s_conventions;
+
 void installConventions()
 {
     // Also runs under a QCoreApplication (programs without windows), which is
     // no QApplication to cast to.
     QCoreApplication* app = QCoreApplication::instance();
-    app->installEventFilter(new ConventionFilter(app));
+    s_conventions = new ConventionFilter(app);
+    app->installEventFilter(s_conventions);
 }
 
 } // namespace
@@ -631,6 +645,12 @@ public:
         m_window = window;
     }
 
+    void release()
+    {
+        m_window = nullptr;
+        qApp->removeEventFilter(this);
+    }
+
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
@@ -675,6 +695,14 @@ void HoldBackClick(QWidget* holder)
 {
     if (holder)
         heldClick()->hold(holder->window());
+}
+
+void ForgetPendingInput()
+{
+    if (s_conventions)
+        s_conventions->forget();
+    heldClick()->release();
+    s_lastAsker = nullptr;
 }
 
 // ---------------------------------------------------------------- field check

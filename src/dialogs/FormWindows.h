@@ -24,6 +24,12 @@ class QWidget;
 // come.
 void GiveEscapeRole(QWidget* window);
 void KeepOwnKeys(QWidget* window);
+// Drops what the input so far left pending for the input to come: the
+// rest of a double click still held back after the click that closed a
+// dialog or left a refused value, the press that may yet begin one, and
+// the window that asked the last box. For a fresh start within one program,
+// such as each test of a test program.
+void ForgetPendingInput();
 
 // A button whose caption does not fit on one line at its size breaks it
 // into lines at the word breaks, as the forms' buttons always did.

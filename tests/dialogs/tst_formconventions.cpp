@@ -112,6 +112,8 @@ private slots:
     void escape_data();
     void escape();
     void qtDialogsInsideQtDialogsKeepEscape();
+    void eachTestTakesItsFirstClick_data();
+    void eachTestTakesItsFirstClick();
     void restOfADoubleClickStaysInItsDialog();
     void restOfADoubleClickStaysInADeletedDialog_data();
     void restOfADoubleClickStaysInADeletedDialog();
@@ -551,6 +553,36 @@ void TstFormConventions::qtDialogsInsideQtDialogsKeepEscape()
     QVERIFY(QTest::qWaitForWindowActive(&print));
     QTest::keyClick(print.focusWidget() ? print.focusWidget() : &print, Qt::Key_Escape);
     QVERIFY(!print.isVisible());
+}
+
+// What one test leaves pending in the program's input (the click that
+// closed its dialog holding back the rest of a double click) does not reach
+// the next test: each row below shows a dialog at the same place and closes
+// it with a click on the same point, the second row at once after the first.
+void TstFormConventions::eachTestTakesItsFirstClick_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::newRow("a click closes a dialog") << 1;
+    QTest::newRow("the next test clicks the same point at once") << 2;
+}
+
+void TstFormConventions::eachTestTakesItsFirstClick()
+{
+    QFETCH(int, row);
+    QDialog form;
+    form.setGeometry(200, 200, 300, 120);
+    auto* save = new QPushButton(QStringLiteral("存檔"), &form);
+    save->setGeometry(20, 20, 100, 40);
+    int clicks = 0;
+    connect(save, &QPushButton::clicked, &form, [&] {
+        ++clicks;
+        form.hide();
+    });
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTest::mouseClick(save, Qt::LeftButton, {}, QPoint(50, 20));
+    QVERIFY2(clicks == 1, qPrintable(QStringLiteral("row %1").arg(row)));
+    QVERIFY(!form.isVisible());
 }
 
 // A dialog that closes on the first click of a double click: the second
