@@ -192,15 +192,27 @@ bool unvoid(DbConnection& conn, qint64 rno, Money amount)
                      {amount.roundedUnits(), rno}, "fmQueryBill_cmdVoid_Click");
 }
 
-bool setInvoice(DbConnection& conn, qint64 rno, const QString& invNo, const QDate& day)
+bool setInvoice(DbConnection& conn, qint64 rno, const QString& former, const QString& invNo, const QDate& day)
 {
-    if (!runBound(conn,
-                  QStringLiteral(" update bill set invno = ?, invdate = ")
-                      + QuotDate(day.isValid() ? QVariant(day) : QVariant()) + QStringLiteral(" where rno = ?"),
-                  {invNo.trimmed(), rno}, nullptr)) {
+    // Like the state moves, only over what the grid showed: a number another
+    // console gave the bill meanwhile is not replaced unasked.
+    return changeOne(conn,
+                     QStringLiteral(" update bill set invno = ?, invdate = ")
+                         + QuotDate(day.isValid() ? QVariant(day) : QVariant())
+                         + QStringLiteral(" where rno = ? and coalesce(invno, '') = ?"),
+                     {invNo.trimmed(), rno, former}, "fmQueryBill_cmdInvoice_Click");
+}
+
+bool readRow(DbConnection& conn, qint64 rno, QStringList* cells)
+{
+    RecordSet rs = conn.queryWithParam(QStringLiteral("select * from bill where rno = ?"), rno);
+    if (!rs.isOpen()) {
         ErrMsg(QStringLiteral("fmQueryBill_cmdInvoice_Click"));
         return false;
     }
+    if (rs.eof())
+        return false;
+    *cells = QueryBillRules::rowCells(rs, QueryBillRules::BillFields(rs));
     return true;
 }
 

@@ -42,8 +42,13 @@ bool pay(DbConnection& conn, qint64 rno, const QDate& day);
 bool unpay(DbConnection& conn, qint64 rno);
 bool voidBill(DbConnection& conn, qint64 rno, const QDate& day, const QString& remark);
 bool unvoid(DbConnection& conn, qint64 rno, Money amount);
-// The invoice number and date (no date: NULL).
-bool setInvoice(DbConnection& conn, qint64 rno, const QString& invNo, const QDate& day);
+// The invoice number and date (no date: NULL), over the number the grid
+// showed (former, "" for none): false when the bill holds another number by
+// now, or is gone.
+bool setInvoice(DbConnection& conn, qint64 rno, const QString& former, const QString& invNo, const QDate& day);
+// The bill's row as the grid shows it; false when there is none (after an
+// error report when the query failed).
+bool readRow(DbConnection& conn, qint64 rno, QStringList* cells);
 
 // The bill for a reprint; false when there is none.
 bool readBill(DbConnection& conn, qint64 rno, BillRec* r);

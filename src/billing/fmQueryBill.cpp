@@ -531,19 +531,35 @@ void fmQueryBill::cmdInvoice_Click()
     const int row = currentBillRow();
     if (row < 0)
         return;
-    const QString former = cell(row, ColInvNo);
+    QString former = cell(row, ColInvNo);
     QString entered;
     if (!frmANumKey::ShowInput2(&entered, QStringLiteral("請輸入發票號碼")))
         return;
-    const QString ask = invoiceQuestion(former, entered);
-    if (!ask.isEmpty() && !question(ask))
-        return;
-    const QDate day = entered.isEmpty() ? QDate() : QDate::currentDate();
-    if (!QueryBillData::setInvoice(m_conn, keyOf(row), entered, day))
-        return;
-    m_list.setTextMatrix(row, ColInvNo, entered);
-    m_list.setTextMatrix(row, ColInvDate, day.isValid() ? day.toString(QStringLiteral("yyyy/MM/dd")) : QString());
-    fitColumns();
+    entered = entered.trimmed();
+    for (;;) {
+        const QString ask = invoiceQuestion(former, entered);
+        if (!ask.isEmpty() && !question(ask))
+            return;
+        const QDate day = entered.isEmpty() ? QDate() : QDate::currentDate();
+        if (QueryBillData::setInvoice(m_conn, keyOf(row), former, entered, day)) {
+            m_list.setTextMatrix(row, ColInvNo, entered);
+            m_list.setTextMatrix(row, ColInvDate,
+                                 day.isValid() ? day.toString(QStringLiteral("yyyy/MM/dd")) : QString());
+            fitColumns();
+            return;
+        }
+        // Another console gave the bill a number since the list was read:
+        // the row shows the stored one, and the question names it.
+        QStringList stored;
+        if (!QueryBillData::readRow(m_conn, keyOf(row), &stored) || stored.value(ColInvNo) == former) {
+            showMessage(QStringLiteral("作業失敗"));
+            return;
+        }
+        former = stored.value(ColInvNo);
+        m_list.setTextMatrix(row, ColInvNo, former);
+        m_list.setTextMatrix(row, ColInvDate, stored.value(ColInvDate));
+        fitColumns();
+    }
 }
 
 void fmQueryBill::cmdPaid_Click()

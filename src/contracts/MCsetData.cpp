@@ -58,10 +58,10 @@ MCsetData::Loaded MCsetData::loadTerms(const QString& keyText)
     return out;
 }
 
-int MCsetData::saveTerms(const MCsetRules::EITerms& terms)
+int MCsetData::saveTerms(const MCsetRules::EITerms& terms, const QString& readBillDate)
 {
     int rows = 0;
-    if (!m_conn.execute(MCsetRules::saveSql(terms, BuilderDialect(m_conn)), &rows)) {
+    if (!m_conn.execute(MCsetRules::saveSql(terms, BuilderDialect(m_conn), readBillDate), &rows)) {
         ErrMsg(QStringLiteral("fmMCset_cmdSave_Click"));
         return -1;
     }

@@ -24,9 +24,11 @@ public:
     };
     Loaded loadTerms(const QString& keyText);
 
-    // Runs the save statement of terms already checked; the rows it changed,
-    // or -1 after the failure was reported.
-    int saveTerms(const MCsetRules::EITerms& terms);
+    // Runs the save statement of terms already checked, over the billing
+    // date the terms were read with; the rows it changed (0 also when the
+    // store's billing date moved on meanwhile), or -1 after the failure was
+    // reported.
+    int saveTerms(const MCsetRules::EITerms& terms, const QString& readBillDate);
 
     DbConnection& connection() const { return m_conn; }
 

@@ -230,14 +230,27 @@ bool saveTerms(const EITerms& boxes, EITerms* out, QString* badDate)
     return true;
 }
 
-QString saveSql(const EITerms& t, const Dialect& d)
+QString saveSql(const EITerms& t, const Dialect& d, const std::optional<QString>& readBillDate)
 {
-    return QStringLiteral("update custdata set ") + QStringLiteral(" upddate = ") + d.nowFunc
-        + QStringLiteral(" , eiopendate = ") + QuotDate(t.openDate, d) + QStringLiteral(" , eibilldate = ")
-        + QuotDate(t.billDate, d) + QStringLiteral(" , eiperiod = ") + SqlNum(Val(t.period))
-        + QStringLiteral(" , eifee = ") + SqlNum(Val(t.fee)) + QStringLiteral(" , EIFirstFee = ")
-        + SqlNum(Val(t.firstAmt)) + QStringLiteral(" , eiEnddate = ") + QuotDate(t.endDate, d)
-        + QStringLiteral(" , eiremark =  ") + Quot(t.remark) + QStringLiteral(" where rno = ") + keyNumber(t.rno);
+    const bool writeBillDate = !readBillDate || t.billDate != dayText(*readBillDate);
+    QString sql = QStringLiteral("update custdata set ") + QStringLiteral(" upddate = ") + d.nowFunc
+        + QStringLiteral(" , eiopendate = ") + QuotDate(t.openDate, d);
+    if (writeBillDate)
+        sql += QStringLiteral(" , eibilldate = ") + QuotDate(t.billDate, d);
+    sql += QStringLiteral(" , eiperiod = ") + SqlNum(Val(t.period)) + QStringLiteral(" , eifee = ") + SqlNum(Val(t.fee))
+        + QStringLiteral(" , EIFirstFee = ") + SqlNum(Val(t.firstAmt)) + QStringLiteral(" , eiEnddate = ")
+        + QuotDate(t.endDate, d) + QStringLiteral(" , eiremark =  ") + Quot(t.remark) + QStringLiteral(" where rno = ")
+        + keyNumber(t.rno);
+    if (readBillDate && writeBillDate) {
+        // The whole day read, whatever time of it a row holds.
+        const QDate read = QDate::fromString(*readBillDate, QStringLiteral("yyyy/MM/dd"));
+        if (read.isValid())
+            sql += QStringLiteral(" and eibilldate >= ") + QuotDate(read, d) + QStringLiteral(" and eibilldate < ")
+                + QuotDate(read.addDays(1), d);
+        else
+            sql += QStringLiteral(" and eibilldate is null");
+    }
+    return sql;
 }
 
 } // namespace MCsetRules

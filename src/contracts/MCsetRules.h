@@ -5,6 +5,7 @@
 #include "core/Money.h"
 
 #include <QString>
+#include <optional>
 
 class QDate;
 struct Dialect;
@@ -102,6 +103,10 @@ Refusal checkSave(const EITerms& t);
 // days. False with *badDate set when a non-empty date is no date.
 bool saveTerms(const EITerms& boxes, EITerms* out, QString* badDate);
 // "update custdata set  upddate = <now> , eiopendate = ... where rno = <key>".
-QString saveSql(const EITerms& t, const Dialect& d);
+// With the billing date the page read ("YYYY/MM/DD", "" when the store had
+// none), a billing date left as read is not written, and a changed one only
+// while the store still holds the date read: the fee run moves it on after
+// billing, and a page read before that must not put it back.
+QString saveSql(const EITerms& t, const Dialect& d, const std::optional<QString>& readBillDate = std::nullopt);
 
 } // namespace MCsetRules

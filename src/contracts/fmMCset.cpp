@@ -227,10 +227,12 @@ void fmMCset::QueryEIData(int row)
     txtCorpName->setText(fgList->textMatrix(row, ColCorpName));
     txtCustName->setText(fgList->textMatrix(row, ColCustName));
     const QString key = fgList->textMatrix(row, ColRNo);
+    m_readBillDate.clear();
     const MCsetData::Loaded loaded = m_data->loadTerms(key);
     if (!loaded.ok)
         return;
     if (loaded.found) {
+        m_readBillDate = loaded.terms.billDate;
         const EITerms& t = loaded.terms;
         txtEIFee->setText(t.fee);
         txtEIBillDate->setText(t.billDate);
@@ -393,15 +395,29 @@ void fmMCset::cmdSave_Click()
     int rows = -1;
     {
         BusyWindow busy(this);
-        rows = m_data->saveTerms(t);
+        rows = m_data->saveTerms(t, m_readBillDate);
     }
     if (rows < 0)
         return;
-    // A key that no longer names a stored store saved nothing.
     if (rows == 0) {
-        refused({QStringLiteral("請先選擇一個已存檔的客戶"), Box::BillDate});
+        const MCsetData::Loaded stored = m_data->loadTerms(t.rno);
+        if (!stored.ok)
+            return;
+        // A key that no longer names a stored store saved nothing.
+        if (!stored.found) {
+            refused({QStringLiteral("請先選擇一個已存檔的客戶"), Box::BillDate});
+            return;
+        }
+        // Another console billed the store and moved its billing date on
+        // while the page was open: the box shows the stored date, and a
+        // date typed over it again is saved over that one.
+        m_readBillDate = stored.terms.billDate;
+        txtEIBillDate->setText(stored.terms.billDate);
+        refused({QStringLiteral("收款日期已被其他人員改為") + stored.terms.billDate + QStringLiteral(",未存檔"),
+                 Box::BillDate});
         return;
     }
+    m_readBillDate = t.billDate;
     showMessage(QStringLiteral("存檔完成"));
 }
 

@@ -96,5 +96,7 @@ private:
     bool checkBox(QLineEdit* box, bool date);
 
     std::unique_ptr<MCsetData> m_data;
+    // The billing date the page's terms were read with ("" when none).
+    QString m_readBillDate;
     bool m_filling = false;
 };

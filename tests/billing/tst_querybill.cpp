@@ -13,6 +13,7 @@
 #include "billing/QueryBillRules.h"
 #include "billing/fmQueryBill.h"
 #include "core/Db.h"
+#include "core/Dialect.h"
 #include "core/FormOpeners.h"
 #include "core/SqlText.h"
 #include "dialogs/ElasticPanel.h"
@@ -1141,6 +1142,77 @@ private Q_SLOTS:
         f.cmdInvoice_Click();
         QCOMPARE(fx.one("select invno from bill"), QStringLiteral("CD9'"));
         QCOMPARE(fx.grid().textMatrix(row, ColInvNo), QStringLiteral("CD9'"));
+        QCOMPARE(fx.one("select billflag from bill"), QStringLiteral("未收"));
+    }
+
+    // Both consoles give one bill, listed without a number, an invoice
+    // number; the other console's is stored first. This clerk is asked with
+    // the stored number named, and the row shows what is stored whichever
+    // way he answers; a bill deleted meanwhile is a failure, not an issue.
+    void invoiceFromTwoConsoles_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("deleted"); // the other console deletes the bill instead
+        QTest::addColumn<bool>("confirm");
+        QTest::addColumn<QString>("stored"); // the bill's number at the end
+        for (const auto& [name, kind] :
+             {std::pair{"sqlite", int(ScratchDb::SQLite)}, std::pair{"postgresql", int(ScratchDb::PostgreSQL)}}) {
+            const QString db = QLatin1String(name);
+            QTest::newRow(qPrintable(db + ", replaced")) << kind << false << true << "B2";
+            QTest::newRow(qPrintable(db + ", kept")) << kind << false << false << "A1";
+            QTest::newRow(qPrintable(db + ", deleted")) << kind << true << true << "<none>";
+        }
+    }
+    void invoiceFromTwoConsoles()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, deleted);
+        QFETCH(bool, confirm);
+        QFETCH(QString, stored);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture fx(kind);
+        QVERIFY2(fx.ok, qPrintable(fx.env.error()));
+        fmQueryBill& f = *fx.form;
+        ScriptedUi& ui = fx.env.ui();
+        const qint64 rno = fx.bill("大同", "一店", 100);
+        QVERIFY(fx.showListed());
+        const int row = fx.rowOf(rno);
+        fx.clickRow(row);
+        const QString today = QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"));
+
+        // The other console, on its own connection, after this one listed.
+        std::unique_ptr<DbConnection> conn = fx.env.centralDb()->connect();
+        QVERIFY(conn);
+        SetDBType(conn.get());
+        if (deleted) {
+            QVERIFY(conn->execute(QStringLiteral("delete from bill where rno = ") + QString::number(rno)));
+        } else {
+            fmQueryBill other(*conn);
+            other.setAttribute(Qt::WA_DeleteOnClose, false);
+            other.cmdQuery_Click();
+            other.list().setRow(1);
+            ui.answer("frmANumKey", true, {{"text", "A1"}});
+            other.cmdInvoice_Click();
+            QCOMPARE(fx.one("select invno from bill"), QStringLiteral("A1"));
+            ui.answer("frmSure", confirm);
+        }
+        ui.clear();
+
+        ui.answer("frmANumKey", true, {{"text", "B2"}});
+        QTest::mouseClick(f.cmdInvoice, Qt::LeftButton);
+        QCOMPARE(fx.one("select invno from bill"), stored);
+        if (deleted) {
+            QCOMPARE(ui.count("frmSure"), 0);
+            QCOMPARE(f.elaMsg->caption(), QStringLiteral("作業失敗"));
+            QCOMPARE(fx.grid().textMatrix(row, ColInvNo), QString());
+            QCOMPARE(fx.grid().textMatrix(row, ColInvDate), QString());
+            return;
+        }
+        QCOMPARE(ui.requestsOf("frmSure").value(0).args.value("msg").toString(),
+                 QStringLiteral("原本的發票號碼為:A1\r\n你是否要開新發票-B2"));
+        QCOMPARE(ui.count("frmSure"), 1);
+        QCOMPARE(fx.grid().textMatrix(row, ColInvNo), stored);
+        QCOMPARE(fx.grid().textMatrix(row, ColInvDate), today);
         QCOMPARE(fx.one("select billflag from bill"), QStringLiteral("未收"));
     }
 

@@ -2,12 +2,14 @@
 // cell updates and the terms' load and save on SQLite and PostgreSQL, and the
 // window's page following the grid's current row.
 #include "app/Globals.h"
+#include "billing/EInvData.h"
 #include "contracts/ContractOpeners.h"
 #include "contracts/MCsetRules.h"
 #include "contracts/fmMCset.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/FormOpeners.h"
+#include "core/GridModel.h"
 #include "core/SqlText.h"
 #include "dialogs/ElasticPanel.h"
 #include "dialogs/FlexGrid.h"
@@ -321,6 +323,44 @@ private Q_SLOTS:
         QCOMPARE(bad, QStringLiteral("2024/13/01"));
     }
 
+    // The save over the billing date the page read: left as read it is not
+    // written; changed, only over the whole day read (or over none).
+    void saveTextOverReadDate_data()
+    {
+        QTest::addColumn<QString>("read");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("billDate"); // the statement's billing-date part
+        QTest::addColumn<QString>("guard");
+        QTest::newRow("left as read") << "2023/08/01"
+                                      << " 2023/8/1 " << QString() << QString();
+        QTest::newRow("changed") << "2023/08/01"
+                                 << "2023/09/01"
+                                 << " , eibilldate = '2023/09/01 00:00:00'"
+                                 << " and eibilldate >= '2023/08/01 00:00:00' and eibilldate < '2023/08/02 00:00:00'";
+        QTest::newRow("none read") << ""
+                                   << "2023/09/01"
+                                   << " , eibilldate = '2023/09/01 00:00:00'"
+                                   << " and eibilldate is null";
+    }
+    void saveTextOverReadDate()
+    {
+        QFETCH(QString, read);
+        QFETCH(QString, typed);
+        QFETCH(QString, billDate);
+        QFETCH(QString, guard);
+        EITerms boxes{QStringLiteral("2023/05/15"), typed,     QStringLiteral("3"), QStringLiteral("3000"),
+                      QStringLiteral("2543"),       QString(), QStringLiteral("x"), QStringLiteral("125")};
+        EITerms t;
+        QString bad;
+        QVERIFY(saveTerms(boxes, &t, &bad));
+        QCOMPARE(saveSql(t, sqlServer(), read),
+                 QStringLiteral("update custdata set  upddate = getDate() , eiopendate = '2023/05/15 00:00:00'")
+                     + billDate
+                     + QStringLiteral(" , eiperiod = 3 , eifee = 3000 , EIFirstFee = 2543 , eiEnddate = NULL , "
+                                      "eiremark =  'x' where rno = 125")
+                     + guard);
+    }
+
     // The save's checks come in this order, each with its box.
     void saveChecks()
     {
@@ -477,6 +517,96 @@ private Q_SLOTS:
         QVERIFY(form.txtRNo->text().isEmpty() && form.txtCustName->text().isEmpty());
         form.prepareShow();
         QVERIFY(form.txtRNo->text().isEmpty());
+    }
+
+    // The page is open on a store when another console's fee run bills it
+    // and moves its billing date on. A save of the clerk's other changes
+    // keeps the date the run wrote, so the next run does not bill the same
+    // period again; a billing date typed over the one read is refused with
+    // the stored date shown, and saved when typed again over that one.
+    void billedMeanwhile_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("billDate"); // typed over the date read; "" left as read
+        for (const auto& [name, kind] :
+             {std::pair{"sqlite", int(ScratchDb::SQLite)}, std::pair{"postgresql", int(ScratchDb::PostgreSQL)}}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, remark only").arg(QLatin1String(name)))) << kind << QString();
+            QTest::newRow(qPrintable(QStringLiteral("%1, billing date too").arg(QLatin1String(name))))
+                << kind << QStringLiteral("20230901");
+        }
+    }
+    void billedMeanwhile()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, billDate);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(*m_env, kind);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        const QString rno
+            = f.store(QStringLiteral("甲"), QStringLiteral("一店"),
+                      QStringLiteral(", EIOpenDate, EIBillDate, EIPeriod, EIFee, EIFirstFee, EIRemark"),
+                      QStringLiteral(", '2023/05/15 00:00:00', '2023/08/01 00:00:00', 3, 3000, 2543, 'x'"));
+        const QString where = QStringLiteral(" FROM CustData WHERE RNo = ") + rno;
+        fmMCset form(*f.conn);
+        form.setLines({line(rno, QStringLiteral("甲"), QStringLiteral("一店"))});
+        form.prepareShow();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        auto* tabs = form.tabPage->findChild<QTabBar*>();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        QCOMPARE(form.txtEIBillDate->text(), QStringLiteral("2023/08/01"));
+
+        // The other console lists the stores due on 2023/08/01 and bills them.
+        std::unique_ptr<DbConnection> other = m_env->centralDb()->connect();
+        QVERIFY(other);
+        SetDBType(other.get());
+        GridModel listed;
+        auto listDue = [&] {
+            EInvData::layoutGrid(listed);
+            return EInvData::listDue(*other, listed, QDate(2023, 8, 1), QDate(2023, 8, 1), QString());
+        };
+        QVERIFY(listDue());
+        QCOMPARE(listed.rows(), 2);
+        const EInvData::RowResult billed
+            = EInvData::billRow(*other, listed.rowTexts(1), QStringLiteral("bob"), QDate(2023, 8, 20), nullptr);
+        QCOMPARE(billed.result, EInvData::RowResult::Stored);
+        QCOMPARE(f.when(QStringLiteral("SELECT EIBillDate") + where), QDateTime(QDate(2023, 11, 1), QTime(0, 0)));
+
+        // The clerk, still on the terms read before, types and saves.
+        if (!billDate.isEmpty()) {
+            form.txtEIBillDate->setFocus();
+            QTRY_COMPARE(QApplication::focusWidget(), form.txtEIBillDate);
+            QVERIFY(TypeOverAndLeave(form.txtEIBillDate, billDate));
+        }
+        form.txtEIRemark->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), form.txtEIRemark);
+        QVERIFY(TypeOverAndLeave(form.txtEIRemark, QStringLiteral("paid by card")));
+        QTest::mouseClick(form.cmdSave, Qt::LeftButton);
+        QVERIFY(form.isEnabled());
+        if (billDate.isEmpty()) {
+            QCOMPARE(form.elaMsg->caption(), QStringLiteral("存檔完成"));
+            QCOMPARE(f.one(QStringLiteral("SELECT EIRemark") + where), QStringLiteral("paid by card"));
+            QCOMPARE(f.when(QStringLiteral("SELECT EIBillDate") + where), QDateTime(QDate(2023, 11, 1), QTime(0, 0)));
+            QVERIFY(listDue());
+            QCOMPARE(listed.rows(), 1); // the billed period is not due again
+            QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM Bill")), QStringLiteral("1"));
+        } else {
+            QCOMPARE(form.elaMsg->caption(), QStringLiteral("收款日期已被其他人員改為2023/11/01,未存檔"));
+            QCOMPARE(QApplication::focusWidget(), form.txtEIBillDate);
+            QCOMPARE(form.txtEIBillDate->text(), QStringLiteral("2023/11/01"));
+            QCOMPARE(f.one(QStringLiteral("SELECT EIRemark") + where), QStringLiteral("x"));
+            QCOMPARE(f.when(QStringLiteral("SELECT EIBillDate") + where), QDateTime(QDate(2023, 11, 1), QTime(0, 0)));
+            // Typed again over the stored date, it is the clerk's to save.
+            QVERIFY(TypeOverAndLeave(form.txtEIBillDate, billDate));
+            QTest::mouseClick(form.cmdSave, Qt::LeftButton);
+            QCOMPARE(form.elaMsg->caption(), QStringLiteral("存檔完成"));
+            QCOMPARE(f.one(QStringLiteral("SELECT EIRemark") + where), QStringLiteral("paid by card"));
+            QCOMPARE(f.when(QStringLiteral("SELECT EIBillDate") + where), QDateTime(QDate(2023, 9, 1), QTime(0, 0)));
+        }
+        QCOMPARE(m_env->ui().count(QStringLiteral("warning")), 0);
+        form.hide();
     }
 
     // Leaving the boxes: the open date fills an empty billing date, refused
