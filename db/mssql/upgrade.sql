@@ -8,16 +8,39 @@
 -- back, and the error is raised again so that sqlcmd ends with a non-zero
 -- exit (":on error exit" below does what -b does, should -b be left out).
 --
--- Before it changes anything it stops, listing them, when stores of the
--- register have company and store names that differ only in letter case
--- (ALPHA/總店 and alpha/總店): the upgrade would make them one store, so that
--- renaming one renamed both and a slip made for one could carry the other's
--- number; one of each group is renamed first.
+-- A console still working keeps its tables: the upgrade takes them all
+-- first and waits at most 5 s for each lock (LOCK_TIMEOUT). A lock it does
+-- not get in time is error 1222, which by itself cancels only the statement
+-- and leaves the transaction open; here XACT_ABORT and the CATCH below roll
+-- the whole transaction back and raise it again, so nothing is changed and
+-- sqlcmd ends with a non-zero exit.
+--
+-- Before it changes anything it stops, listing them, when:
+-- - stores of the register have company and store names that differ only in
+--   letter case (ALPHA/總店 and alpha/總店): the upgrade would make them one
+--   store, so that renaming one renamed both and a slip made for one could
+--   carry the other's number; one of each group is renamed first;
+-- - rows of the other tables would belong to a store they do not belong to
+--   today: their names equal a store's only without regard to letter case,
+--   as the rows of a store renamed in CustData alone do. A database whose
+--   names already ignore case is not checked: nothing changes there.
 :on error exit
 SET XACT_ABORT ON;
 SET NOCOUNT ON;
+SET LOCK_TIMEOUT 5000;
 BEGIN TRY
     BEGIN TRANSACTION;
+
+    DECLARE @locked int;
+    SELECT @locked = COUNT(*) FROM CustData WITH (TABLOCKX, HOLDLOCK);
+    SELECT @locked = COUNT(*) FROM xxCODE WITH (TABLOCKX, HOLDLOCK);
+    SELECT @locked = COUNT(*) FROM ServiceLog WITH (TABLOCKX, HOLDLOCK);
+    SELECT @locked = COUNT(*) FROM CustNote WITH (TABLOCKX, HOLDLOCK);
+    SELECT @locked = COUNT(*) FROM WSINFO WITH (TABLOCKX, HOLDLOCK);
+    SELECT @locked = COUNT(*) FROM PM_H WITH (TABLOCKX, HOLDLOCK);
+    SELECT @locked = COUNT(*) FROM PM_I WITH (TABLOCKX, HOLDLOCK);
+    SELECT @locked = COUNT(*) FROM Bill WITH (TABLOCKX, HOLDLOCK);
+    SELECT @locked = COUNT(*) FROM MQRight WITH (TABLOCKX, HOLDLOCK);
 
     -- Stores whose names become one: equal under the collation the names
     -- get, not written alike.
@@ -34,7 +57,55 @@ BEGIN TRY
                             AND (b.CorpName <> a.CorpName COLLATE Latin1_General_BIN2
                                  OR b.CustName <> a.CustName COLLATE Latin1_General_BIN2))
             ORDER BY a.CorpName COLLATE Chinese_Taiwan_Stroke_CI_AS, a.CustName COLLATE Chinese_Taiwan_Stroke_CI_AS, a.RNo;
-        THROW 50001, N'Stopped before changing anything: the stores listed above have company and store names that differ only in letter case, and after the upgrade each such group would be one store. Rename one store of each group, then run the upgrade again.', 1;
+        THROW 50001, N'Stopped before changing anything: the stores listed above have company and store names that differ only in letter case, and after the upgrade each such group would be one store. Rename one store of each group, then run the upgrade again. Rename it in the console''s store grid (it renames every table that holds the store''s names) or, with another tool, in every table the upgrade changes: CorpName and CustName of CustData, ServiceLog, CustNote, WSINFO, PM_H, PM_I, Bill and MQRight, and CodeType (the company) and Remark (the store) of the special prices in xxCODE.', 1;
+    END
+
+    -- Rows of the other tables that would belong to a store they do not
+    -- belong to today: equal to a store's names under the collation the
+    -- names get, not written alike. A row whose names no store has, in any
+    -- letters, stays as it is (the rows of a deleted store); so does a row
+    -- written as its store is. xxCODE's CodeType and Remark are a special
+    -- price's company and store, an empty Remark standing for every store of
+    -- the company.
+    IF EXISTS (SELECT 1 FROM sys.columns c
+               WHERE (c.object_id = OBJECT_ID('xxCODE') AND c.name IN ('CodeType', 'Remark')
+                      OR c.object_id IN (OBJECT_ID('CustData'), OBJECT_ID('ServiceLog'), OBJECT_ID('CustNote'), OBJECT_ID('WSINFO'), OBJECT_ID('PM_H'), OBJECT_ID('PM_I'), OBJECT_ID('Bill'), OBJECT_ID('MQRight'))
+                         AND c.name IN ('CorpName', 'CustName'))
+                 AND COLLATIONPROPERTY(c.collation_name, 'ComparisonStyle') & 1 = 0)
+    BEGIN
+        DECLARE @taken TABLE (tbl sysname, corp nvarchar(50), cust nvarchar(255), whole bit, n int,
+                              toCorp nvarchar(50), toCust nvarchar(50), toRNo int);
+        WITH named (tbl, corp, cust, whole) AS (
+                 SELECT N'xxCODE', CodeType COLLATE Latin1_General_BIN2, ISNULL(Remark, N'') COLLATE Latin1_General_BIN2,
+                        CASE WHEN ISNULL(Remark, N'') = N'' THEN 1 ELSE 0 END FROM xxCODE
+                 UNION ALL SELECT N'ServiceLog', CorpName COLLATE Latin1_General_BIN2, CustName COLLATE Latin1_General_BIN2, 0 FROM ServiceLog
+                 UNION ALL SELECT N'CustNote', CorpName COLLATE Latin1_General_BIN2, CustName COLLATE Latin1_General_BIN2, 0 FROM CustNote
+                 UNION ALL SELECT N'WSINFO', CorpName COLLATE Latin1_General_BIN2, CustName COLLATE Latin1_General_BIN2, 0 FROM WSINFO
+                 UNION ALL SELECT N'PM_H', CorpName COLLATE Latin1_General_BIN2, CustName COLLATE Latin1_General_BIN2, 0 FROM PM_H
+                 UNION ALL SELECT N'PM_I', CorpName COLLATE Latin1_General_BIN2, CustName COLLATE Latin1_General_BIN2, 0 FROM PM_I
+                 UNION ALL SELECT N'Bill', CorpName COLLATE Latin1_General_BIN2, CustName COLLATE Latin1_General_BIN2, 0 FROM Bill
+                 UNION ALL SELECT N'MQRight', CorpName COLLATE Latin1_General_BIN2, CustName COLLATE Latin1_General_BIN2, 0 FROM MQRight),
+             grouped AS (SELECT tbl, corp, cust, whole, COUNT(*) AS n FROM named GROUP BY tbl, corp, cust, whole)
+        INSERT INTO @taken (tbl, corp, cust, whole, n, toCorp, toCust, toRNo)
+            SELECT DISTINCT g.tbl, g.corp, g.cust, g.whole, g.n, s.CorpName,
+                            CASE WHEN g.whole = 1 THEN NULL ELSE s.CustName END,
+                            CASE WHEN g.whole = 1 THEN NULL ELSE s.RNo END
+                FROM grouped g
+                JOIN CustData s
+                  ON s.CorpName COLLATE Chinese_Taiwan_Stroke_CI_AS = g.corp COLLATE Chinese_Taiwan_Stroke_CI_AS
+                 AND (g.whole = 1 OR s.CustName COLLATE Chinese_Taiwan_Stroke_CI_AS = g.cust COLLATE Chinese_Taiwan_Stroke_CI_AS)
+                WHERE NOT (s.CorpName COLLATE Latin1_General_BIN2 = g.corp
+                           AND (g.whole = 1 OR s.CustName COLLATE Latin1_General_BIN2 = g.cust));
+        IF EXISTS (SELECT 1 FROM @taken)
+        BEGIN
+            SELECT tbl AS [table], corp AS CorpName, CASE WHEN whole = 1 THEN N'(every store)' ELSE cust END AS CustName,
+                   n AS [rows], toCorp AS [would belong to CorpName],
+                   CASE WHEN whole = 1 THEN N'(every store)' ELSE toCust END AS [would belong to CustName],
+                   toRNo AS [would belong to RNo]
+                FROM @taken
+                ORDER BY tbl, corp COLLATE Chinese_Taiwan_Stroke_CI_AS, cust COLLATE Chinese_Taiwan_Stroke_CI_AS, corp, cust, toRNo;
+            THROW 50002, N'Stopped before changing anything: the rows listed above name a store of CustData only in other letters, and after the upgrade they would belong to it. Where they are the rows of a store renamed in CustData alone, rename them as it was renamed; where they are that store''s own rows, write its names in them as CustData has them. Rename a store in the console''s store grid (it renames every table that holds the store''s names) or, with another tool, in every table the upgrade changes: CorpName and CustName of CustData, ServiceLog, CustNote, WSINFO, PM_H, PM_I, Bill and MQRight, and CodeType (the company) and Remark (the store) of the special prices in xxCODE. Then run the upgrade again.', 1;
+        END
     END
 
     -- PM_I.Price holds the unit price with its decimals (12.5 stayed 13 in

@@ -47,8 +47,10 @@ BEGIN
         WHERE NEW.reason = 'own triggers or indexes';
     SELECT RAISE(ABORT, 'Stopped before changing anything: a table that an earlier upgrade left under a second name (listed above) holds rows its table does not. Compare the two, keep the rows that belong in the table, drop the copy and run the upgrade again.')
         WHERE NEW.reason = 'copies';
-    SELECT RAISE(ABORT, 'Stopped before changing anything: the stores listed above have company and store names that differ only in letter case, and after the upgrade each such group would be one store. Rename one store of each group, then run the upgrade again.')
+    SELECT RAISE(ABORT, 'Stopped before changing anything: the stores listed above have company and store names that differ only in letter case, and after the upgrade each such group would be one store. Rename one store of each group, then run the upgrade again. Rename it in the console''s store grid (it renames every table that holds the store''s names) or, with another tool, in every table the upgrade changes: CorpName and CustName of CustData, ServiceLog, CustNote, WSINFO, PM_H, PM_I, Bill and MQRight, and CodeType (the company) and Remark (the store) of the special prices in xxCODE.')
         WHERE NEW.reason = 'one store';
+    SELECT RAISE(ABORT, 'Stopped before changing anything: the rows listed above name a store of CustData only in other letters, and after the upgrade they would belong to it. Where they are the rows of a store renamed in CustData alone, rename them as it was renamed; where they are that store''s own rows, write its names in them as CustData has them. Rename a store in the console''s store grid (it renames every table that holds the store''s names) or, with another tool, in every table the upgrade changes: CorpName and CustName of CustData, ServiceLog, CustNote, WSINFO, PM_H, PM_I, Bill and MQRight, and CodeType (the company) and Remark (the store) of the special prices in xxCODE. Then run the upgrade again.')
+        WHERE NEW.reason = 'rows of another store';
 END;
 CREATE TEMP TABLE upgrade_tables AS
     SELECT column1 AS name FROM (VALUES ('CustData'), ('xxCODE'), ('ServiceLog'), ('CustNote'), ('WSINFO'),
@@ -117,9 +119,75 @@ SELECT 'one store after the upgrade: ' || CorpName || ' / ' || CustName || ' (RN
        || ifnull(CustNo, '') || ')'
     FROM upgrade_one_store ORDER BY lower(CorpName), lower(CustName), RNo;
 
+-- Rows of the other tables that would belong to a store they do not belong
+-- to today: their names equal a store's without regard to letter case, not
+-- as written. A row whose names no store has, in any letters, stays as it
+-- is (the rows of a deleted store); so does a row written as its store is.
+-- xxCODE's CodeType and Remark are a special price's company and store, an
+-- empty Remark standing for every store of the company. A table an earlier
+-- run made anew already compares its names so, and is left out.
+CREATE TEMP TABLE upgrade_names (tbl TEXT, corp TEXT, cust TEXT, whole INTEGER);
+INSERT INTO upgrade_names
+    SELECT 'xxCODE', CodeType, ifnull(Remark, ''), ifnull(Remark, '') = ''
+    FROM (SELECT CodeType, Remark FROM xxCODE
+          UNION ALL SELECT CodeType, Remark FROM xxCODE_ci WHERE RNo NOT IN (SELECT RNo FROM xxCODE))
+    WHERE NOT EXISTS (SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = 'xxCODE' AND sql LIKE '%COLLATE NOCASE%');
+INSERT INTO upgrade_names
+    SELECT 'ServiceLog', CorpName, CustName, 0
+    FROM (SELECT CorpName, CustName FROM ServiceLog
+          UNION ALL SELECT CorpName, CustName FROM ServiceLog_ci WHERE RNo NOT IN (SELECT RNo FROM ServiceLog))
+    WHERE NOT EXISTS (SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = 'ServiceLog' AND sql LIKE '%COLLATE NOCASE%');
+INSERT INTO upgrade_names
+    SELECT 'CustNote', CorpName, CustName, 0
+    FROM (SELECT CorpName, CustName FROM CustNote
+          UNION ALL SELECT CorpName, CustName FROM CustNote_ci WHERE RNo NOT IN (SELECT RNo FROM CustNote))
+    WHERE NOT EXISTS (SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = 'CustNote' AND sql LIKE '%COLLATE NOCASE%');
+INSERT INTO upgrade_names
+    SELECT 'WSINFO', CorpName, CustName, 0
+    FROM (SELECT CorpName, CustName FROM WSINFO
+          UNION ALL SELECT CorpName, CustName FROM WSINFO_ci WHERE RNo NOT IN (SELECT RNo FROM WSINFO))
+    WHERE NOT EXISTS (SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = 'WSINFO' AND sql LIKE '%COLLATE NOCASE%');
+INSERT INTO upgrade_names
+    SELECT 'PM_H', CorpName, CustName, 0
+    FROM (SELECT CorpName, CustName FROM PM_H
+          UNION ALL SELECT CorpName, CustName FROM PM_H_ci WHERE RNo NOT IN (SELECT RNo FROM PM_H))
+    WHERE NOT EXISTS (SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = 'PM_H' AND sql LIKE '%COLLATE NOCASE%');
+INSERT INTO upgrade_names
+    SELECT 'PM_I', CorpName, CustName, 0
+    FROM (SELECT CorpName, CustName FROM PM_I
+          UNION ALL SELECT CorpName, CustName FROM PM_I_ci WHERE RNo NOT IN (SELECT RNo FROM PM_I))
+    WHERE NOT EXISTS (SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = 'PM_I' AND sql LIKE '%COLLATE NOCASE%');
+INSERT INTO upgrade_names
+    SELECT 'Bill', CorpName, CustName, 0
+    FROM (SELECT CorpName, CustName FROM Bill
+          UNION ALL SELECT CorpName, CustName FROM Bill_ci WHERE RNo NOT IN (SELECT RNo FROM Bill))
+    WHERE NOT EXISTS (SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = 'Bill' AND sql LIKE '%COLLATE NOCASE%');
+INSERT INTO upgrade_names
+    SELECT 'MQRight', CorpName, CustName, 0
+    FROM (SELECT CorpName, CustName FROM MQRight
+          UNION ALL SELECT CorpName, CustName FROM MQRight_ci WHERE RNo NOT IN (SELECT RNo FROM MQRight))
+    WHERE NOT EXISTS (SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = 'MQRight' AND sql LIKE '%COLLATE NOCASE%');
+-- Where stores of the register become one, that is said first.
+CREATE TEMP TABLE upgrade_taken AS
+    SELECT DISTINCT n.tbl, n.corp, n.cust, n.whole, n.rows, s.CorpName AS toCorp,
+                    CASE WHEN n.whole THEN NULL ELSE s.CustName END AS toCust,
+                    CASE WHEN n.whole THEN NULL ELSE s.RNo END AS toRNo
+    FROM (SELECT tbl, corp COLLATE BINARY AS corp, cust COLLATE BINARY AS cust, whole, count(*) AS rows
+          FROM upgrade_names GROUP BY tbl, corp COLLATE BINARY, cust COLLATE BINARY, whole) n
+    JOIN upgrade_register s
+      ON s.CorpName = n.corp COLLATE NOCASE AND (n.whole OR s.CustName = n.cust COLLATE NOCASE)
+    WHERE NOT (s.CorpName = n.corp COLLATE BINARY AND (n.whole OR s.CustName = n.cust COLLATE BINARY))
+      AND NOT EXISTS (SELECT 1 FROM upgrade_one_store);
+SELECT 'rows of another store after the upgrade: ' || tbl || ': '
+       || CASE WHEN whole THEN corp || ' (every store)' ELSE corp || ' / ' || cust END
+       || ', ' || rows || CASE WHEN rows = 1 THEN ' row' ELSE ' rows' END || ', would belong to '
+       || CASE WHEN whole THEN toCorp || ' (every store)' ELSE toCorp || ' / ' || toCust || ' (RNo ' || toRNo || ')' END
+    FROM upgrade_taken ORDER BY tbl, lower(corp), lower(cust), corp, cust, lower(toCorp), toRNo;
+
 INSERT INTO upgrade_stop SELECT 'own triggers or indexes' WHERE EXISTS (SELECT 1 FROM upgrade_own);
 INSERT INTO upgrade_stop SELECT 'copies' WHERE EXISTS (SELECT 1 FROM upgrade_copies);
 INSERT INTO upgrade_stop SELECT 'one store' WHERE EXISTS (SELECT 1 FROM upgrade_one_store);
+INSERT INTO upgrade_stop SELECT 'rows of another store' WHERE EXISTS (SELECT 1 FROM upgrade_taken);
 
 -- Each table anew: its key series is the highest the table or its copy
 -- reached, so a key once given is not given again.

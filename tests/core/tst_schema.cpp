@@ -183,7 +183,9 @@ private Q_SLOTS:
     // the upgrade makes of a column, a default or an index is what
     // central.sql makes of it; it is all or nothing; statistics over a name
     // column, which stop a change of its collation as an index does, are
-    // dropped first; and stores whose names become one stop it first.
+    // dropped first; stores whose names become one, and rows that would
+    // belong to another store, stop it first; and it waits at most 5 s for
+    // another connection's lock on each table, all taken first.
     void sqlServerUpgrade()
     {
         const QString script = sourceText(QStringLiteral("db/mssql/upgrade.sql"));
@@ -347,6 +349,46 @@ private Q_SLOTS:
         QVERIFY(check.contains(QLatin1String("COLLATE Chinese_Taiwan_Stroke_CI_AS")));
         QVERIFY(check.contains(QLatin1String("COLLATE Latin1_General_BIN2")));
         QVERIFY(check.contains(QLatin1String("THROW 50001")));
+
+        // So do rows of the other tables that would belong to another store:
+        // every name column of the eight tables, grouped as written and
+        // matched with a store under the names' collation but not byte for
+        // byte, listed before the error.
+        const int rowsCheck = int(check.indexOf(QLatin1String("INSERT INTO @taken")));
+        QVERIFY(rowsCheck > 0);
+        const QString named = check.mid(check.lastIndexOf(QLatin1String("WITH named"), rowsCheck));
+        QVERIFY(named.contains(QLatin1String("CodeType COLLATE Latin1_General_BIN2, ISNULL(Remark, N'') COLLATE "
+                                             "Latin1_General_BIN2")));
+        for (const char* t : {"ServiceLog", "CustNote", "WSINFO", "PM_H", "PM_I", "Bill", "MQRight"})
+            QVERIFY2(named.contains(QStringLiteral("CorpName COLLATE Latin1_General_BIN2, CustName COLLATE "
+                                                   "Latin1_General_BIN2, 0 FROM %1")
+                                        .arg(QLatin1String(t))),
+                     t);
+        QVERIFY(named.contains(QLatin1String("s.CorpName COLLATE Chinese_Taiwan_Stroke_CI_AS = g.corp COLLATE "
+                                             "Chinese_Taiwan_Stroke_CI_AS")));
+        QVERIFY(named.contains(QLatin1String("WHERE NOT (s.CorpName COLLATE Latin1_General_BIN2 = g.corp")));
+        const int listed = int(check.indexOf(QLatin1String("FROM @taken"), rowsCheck));
+        QVERIFY(listed > rowsCheck && listed < int(check.indexOf(QLatin1String("THROW 50002"))));
+
+        // Another console's lock: at most 5 s for each of the nine tables,
+        // all taken before the checks. The time-out (error 1222) cancels
+        // only its statement, so XACT_ABORT and the CATCH checked above are
+        // what roll the rest back.
+        QVERIFY(code.indexOf(QRegularExpression(QStringLiteral("\\bSET LOCK_TIMEOUT 5000\\s*;"))) >= 0);
+        QVERIFY(code.indexOf(QRegularExpression(QStringLiteral("\\bSET LOCK_TIMEOUT 5000\\s*;"))) < frame[1]);
+        static const QRegularExpression take(QStringLiteral("FROM (\\w+) WITH \\(TABLOCKX, HOLDLOCK\\)"));
+        const int begun = int(text.indexOf(QRegularExpression(QStringLiteral("\\bBEGIN TRAN(SACTION)?\\s*;"))));
+        QStringList taken;
+        for (auto it = take.globalMatch(check); it.hasNext();) {
+            const auto m = it.next();
+            QVERIFY2(m.capturedStart() > begun && m.capturedStart() < check.indexOf(QLatin1String("CustData a")),
+                     qPrintable(m.captured(0)));
+            taken << m.captured(1);
+        }
+        taken.sort();
+        QCOMPARE(
+            taken,
+            (QStringList{"Bill", "CustData", "CustNote", "MQRight", "PM_H", "PM_I", "ServiceLog", "WSINFO", "xxCODE"}));
     }
 
     // Company and store names ignore letter case in every table that holds

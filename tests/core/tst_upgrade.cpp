@@ -157,7 +157,11 @@ private Q_SLOTS:
         QTest::newRow("sqlite: an index of the site's on ServiceLog")
             << lite << QStringLiteral("CREATE UNIQUE INDEX UQ_ServNo ON ServiceLog (ServNo);") << -1 << false
             << QStringList{QStringLiteral("index UQ_ServNo on ServiceLog: CREATE UNIQUE INDEX UQ_ServNo")};
-        QTest::newRow("sqlite: two stores one in other letters") << lite << oneStore << -1 << false << bothStores;
+        const QStringList renameEverywhere{QStringLiteral("Rename one store of each group"),
+                                           QStringLiteral("console's store grid"),
+                                           QStringLiteral("CodeType (the company) and Remark (the store)")};
+        QTest::newRow("sqlite: two stores one in other letters")
+            << lite << oneStore << -1 << false << bothStores + renameEverywhere;
         QTest::newRow("sqlite: a copy an earlier upgrade left holds a row its table does not")
             << lite
             << QStringLiteral("CREATE TABLE CustNote_ci AS SELECT * FROM CustNote;"
@@ -167,10 +171,11 @@ private Q_SLOTS:
         QTest::newRow("postgresql: a view of the site's over the names")
             << pg << QStringLiteral("CREATE VIEW store_list AS SELECT CorpName, CustName, IPAddr FROM CustData;") << -1
             << false << QStringList{QStringLiteral("CREATE VIEW store_list AS")};
-        QTest::newRow("postgresql: two stores one in other letters") << pg << oneStore << -1 << false << bothStores;
+        QTest::newRow("postgresql: two stores one in other letters")
+            << pg << oneStore << -1 << false << bothStores + renameEverywhere;
         QTest::newRow("postgresql: a user who may not create citext")
             << pg << QString() << -1 << true
-            << QStringList{QStringLiteral("may not create the citext extension"),
+            << QStringList{QStringLiteral("lacks rights the upgrade needs"),
                            QStringLiteral("GRANT CREATE ON DATABASE")};
     }
     void upgradeStopsWithNothingChanged()
@@ -276,6 +281,260 @@ private Q_SLOTS:
         QVERIFY2(second.exitCode == 0 && !second.output.contains(QLatin1String("error"), Qt::CaseInsensitive),
                  qPrintable(second.output));
         QCOMPARE(db.dump(), upgraded);
+    }
+
+    // A row belongs to the store whose names it holds. Where a row would
+    // belong to another store once the names ignore letter case (the rows of
+    // a store renamed in CustData alone, rows typed in other letters, a
+    // whole company's special price), the upgrade stops with nothing
+    // changed and lists the table, the names, the rows and the store; once
+    // the rows are renamed as it says, it goes through and each store keeps
+    // its own rows. Rows of a deleted store, in any letters, are not in the
+    // way.
+    void rowsStayWithTheirStore_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QStringList>("said"); // empty: the first run goes through
+        QTest::addColumn<QString>("remedy");
+        QTest::addColumn<QStringList>("checks"); // "statement = value", after the upgrade
+        // Store 5's bills, note, order, special price and web-query right,
+        // then the administrator's rename of store 5 in CustData alone.
+        const QString renamedAlone = QStringLiteral(
+            "INSERT INTO CustData (CorpName, CustName, CustNo) VALUES ('Alpha Mart', '總店', 'C024');\n"
+            "INSERT INTO CustData (CorpName, CustName, CustNo) VALUES ('ALPHA MART', '總店', 'C025');\n"
+            "WITH RECURSIVE n (i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 15)\n"
+            "INSERT INTO Bill (BillNo, CorpName, CustName, PayAmt) SELECT 'M' || i, 'ALPHA MART', '總店', 100 FROM n;\n"
+            "INSERT INTO Bill (BillNo, CorpName, CustName, PayAmt) VALUES ('A1', 'Alpha Mart', '總店', 100);\n"
+            "INSERT INTO CustNote (CorpName, CustName, Note) VALUES ('ALPHA MART', '總店', 'store 25');\n"
+            "INSERT INTO PM_H (OrderNo, CorpName, CustName, TotalAmt) VALUES ('O25', 'ALPHA MART', '總店', 60);\n"
+            "INSERT INTO PM_I (OrderNo, CorpName, CustName, STKNo, Qty, Price, Amt) "
+            "VALUES ('O25', 'ALPHA MART', '總店', 'P1', 2, 30, 60);\n"
+            "INSERT INTO xxCODE (CodeType, Code, Dscp, Remark) VALUES ('ALPHA MART', 'P1', '30', '總店');\n"
+            "INSERT INTO MQRight (UserID, CorpName, CustName) VALUES ('web25', 'ALPHA MART', '總店');\n"
+            "UPDATE CustData SET CorpName = 'Alpha Mart 2' WHERE CustNo = 'C025';\n");
+        const QString to = QStringLiteral(", would belong to Alpha Mart / 總店 (RNo 4)");
+        const QStringList renamedSaid{QStringLiteral("Bill: ALPHA MART / 總店, 15 rows") + to,
+                                      QStringLiteral("CustNote: ALPHA MART / 總店, 1 row") + to,
+                                      QStringLiteral("MQRight: ALPHA MART / 總店, 1 row") + to,
+                                      QStringLiteral("PM_H: ALPHA MART / 總店, 1 row") + to,
+                                      QStringLiteral("PM_I: ALPHA MART / 總店, 1 row") + to,
+                                      QStringLiteral("xxCODE: ALPHA MART / 總店, 1 row") + to,
+                                      QStringLiteral("console's store grid")};
+        QString renameRest;
+        for (const char* t : {"Bill", "CustNote", "MQRight", "PM_H", "PM_I"})
+            renameRest += QStringLiteral("UPDATE %1 SET CorpName = 'Alpha Mart 2' WHERE CorpName = 'ALPHA MART';\n")
+                              .arg(QLatin1String(t));
+        renameRest += QStringLiteral("UPDATE xxCODE SET CodeType = 'Alpha Mart 2' WHERE CodeType = 'ALPHA MART';\n");
+        const QStringList renamedChecks{
+            QStringLiteral("SELECT count(*) FROM Bill WHERE CorpName = 'alpha mart 2' AND CustName = '總店' = 15"),
+            QStringLiteral("SELECT count(*) FROM Bill WHERE CorpName = 'alpha mart' AND CustName = '總店' = 1"),
+            QStringLiteral("SELECT count(*) FROM CustNote WHERE CorpName = 'alpha mart' = 0"),
+            QStringLiteral("SELECT count(*) FROM PM_H WHERE CorpName = 'alpha mart' = 0"),
+            QStringLiteral("SELECT count(*) FROM MQRight WHERE CorpName = 'alpha mart' = 0"),
+            QStringLiteral("SELECT count(*) FROM xxCODE WHERE CodeType = 'alpha mart' = 0"),
+            QStringLiteral("SELECT Dscp FROM xxCODE WHERE CodeType = 'alpha mart 2' AND Remark = '總店' = 30")};
+        const QString typed
+            = QStringLiteral("INSERT INTO CustNote (CorpName, CustName, Note) VALUES ('alpha', '總店', 'typed');");
+        const QString wholeCompany
+            = QStringLiteral("INSERT INTO xxCODE (CodeType, Code, Dscp, Remark) VALUES ('alpha', 'P2', '40', '');");
+        const QString deleted
+            = QStringLiteral("INSERT INTO Bill (BillNo, CorpName, CustName) VALUES ('D1', 'Gone', 'x');\n"
+                             "INSERT INTO Bill (BillNo, CorpName, CustName) VALUES ('D2', 'GONE', 'x');\n"
+                             "INSERT INTO xxCODE (CodeType, Code, Dscp, Remark) VALUES ('gone', 'P1', '20', '');\n");
+        for (const int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
+            const char* k = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
+            QTest::addRow("%s: a store renamed in CustData alone", k)
+                << kind << renamedAlone << renamedSaid << renameRest << renamedChecks;
+            QTest::addRow("%s: a note typed in other letters than its store", k)
+                << kind << typed
+                << QStringList{QStringLiteral("CustNote: alpha / 總店, 1 row, would belong to ALPHA / 總店 (RNo 1)")}
+                << QStringLiteral("UPDATE CustNote SET CorpName = 'ALPHA' WHERE CorpName = 'alpha';")
+                << QStringList{QStringLiteral("SELECT count(*) FROM CustNote WHERE CorpName = 'Alpha' = 1")};
+            QTest::addRow("%s: a whole company's special price in other letters", k)
+                << kind << wholeCompany
+                << QStringList{QStringLiteral(
+                       "xxCODE: alpha (every store), 1 row, would belong to ALPHA (every store)")}
+                << QStringLiteral("UPDATE xxCODE SET CodeType = 'ALPHA' WHERE CodeType = 'alpha';")
+                << QStringList{QStringLiteral("SELECT count(*) FROM xxCODE WHERE CodeType = 'Alpha' = 2")};
+            QTest::addRow("%s: rows of a deleted store", k)
+                << kind << deleted << QStringList() << QString()
+                << QStringList{QStringLiteral("SELECT count(*) FROM Bill WHERE CorpName = 'gone' = 2")};
+        }
+    }
+    void rowsStayWithTheirStore()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, setup);
+        QFETCH(QStringList, said);
+        QFETCH(QString, remedy);
+        QFETCH(QStringList, checks);
+        TOV_SKIP_WITHOUT_PG(kind);
+        ScratchDb db{ScratchDb::Kind(kind)};
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(makeOld(db));
+        QCOMPARE(runStrict(db, setup).exitCode, 0);
+        if (!said.isEmpty()) {
+            const QString before = db.dump();
+            QVERIFY(!before.isEmpty());
+            const ToolRun stopped = db.runTool(upgradePath(kind));
+            QVERIFY2(stopped.exitCode > 0, qPrintable(stopped.output));
+            for (const QString& line : said)
+                QVERIFY2(stopped.output.contains(line),
+                         qPrintable(line + QStringLiteral("\n--- not in:\n") + stopped.output));
+            QCOMPARE(db.dump(), before);
+            QCOMPARE(runStrict(db, remedy).exitCode, 0);
+        }
+        const ToolRun run = db.runTool(upgradePath(kind));
+        QVERIFY2(run.exitCode == 0 && !run.output.contains(QLatin1String("error"), Qt::CaseInsensitive),
+                 qPrintable(run.output));
+        auto c = db.connect();
+        for (const QString& check : checks) {
+            const qsizetype eq = check.lastIndexOf(QLatin1String(" = "));
+            QVERIFY2(TestDb::firstText(*c, check.left(eq)) == check.mid(eq + 3), qPrintable(check));
+        }
+    }
+
+    // PostgreSQL 15's default rights: the database and schema public belong
+    // to a superuser, the tables to the office's user, who may not create in
+    // public. Run by that user, the upgrade stops with nothing changed and
+    // names each right it lacks with the statement that gives it; once those
+    // are given, it goes through. So it does after a superuser made citext
+    // first, and when a superuser runs it.
+    void pgUpgradeWithDefaultRights_data()
+    {
+        QTest::addColumn<QString>("first"); // run by the superuser before the upgrade
+        QTest::addColumn<bool>("bySuperuser");
+        QTest::newRow("the rights it names") << QString() << false;
+        QTest::newRow("a superuser made citext first") << QStringLiteral("CREATE EXTENSION citext;") << false;
+        QTest::newRow("a superuser runs it") << QString() << true;
+    }
+    void pgUpgradeWithDefaultRights()
+    {
+        QFETCH(QString, first);
+        QFETCH(bool, bySuperuser);
+        TOV_REQUIRE_PG();
+        const PgRole clerk(true);
+        QVERIFY(!clerk.name.isEmpty());
+        ScratchDb db{ScratchDb::PostgreSQL};
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        // The office's user made the tables while it might; then the default.
+        QCOMPARE(runStrict(db, QStringLiteral("GRANT CREATE ON SCHEMA public TO %1;").arg(clerk.name)).exitCode, 0);
+        QVERIFY(makeOld(db, clerk.name));
+        QCOMPARE(runStrict(db, QStringLiteral("REVOKE CREATE ON SCHEMA public FROM %1;").arg(clerk.name)).exitCode, 0);
+        if (!first.isEmpty())
+            QCOMPARE(runStrict(db, first).exitCode, 0);
+        const QString runner = bySuperuser ? QString() : clerk.name;
+
+        ToolRun run = db.runTool(upgradePath(ScratchDb::PostgreSQL), {}, runner);
+        if (!bySuperuser) {
+            QVERIFY2(run.exitCode > 0, qPrintable(run.output));
+            const QString before = db.dump();
+            static const QRegularExpression grant(QStringLiteral("GRANT [A-Z ]+ ON [^;)\\n]+"));
+            QStringList grants;
+            for (auto it = grant.globalMatch(run.output); it.hasNext();)
+                grants << it.next().captured(0).trimmed() + QLatin1Char(';');
+            QVERIFY2(!grants.isEmpty(), qPrintable(run.output));
+            QCOMPARE(db.dump(), before);
+            QCOMPARE(runStrict(db, grants.join(QLatin1Char('\n'))).exitCode, 0);
+            run = db.runTool(upgradePath(ScratchDb::PostgreSQL), {}, clerk.name);
+        }
+        QVERIFY2(run.exitCode == 0 && !run.output.contains(QLatin1String("error"), Qt::CaseInsensitive),
+                 qPrintable(run.output));
+        // The office's user works on as before, the names now without case.
+        const ToolRun works
+            = runStrict(db,
+                        QStringLiteral("INSERT INTO CustNote (CorpName, CustName, Note) "
+                                       "VALUES ('Beta', 'Shop A', 'after');\n"
+                                       "SELECT 'notes:' || count(*) FROM CustNote WHERE CorpName = 'BETA';"),
+                        clerk.name);
+        QVERIFY2(works.exitCode == 0 && works.output.contains(QLatin1String("notes:2")), qPrintable(works.output));
+    }
+
+    // A view over the names, listed by the upgrade and made again from the
+    // listed text afterwards, compares the names as the tables then do:
+    // the unpaid bills of a store in any letters, as the same join written
+    // plainly finds them.
+    void pgViewMadeAgainComparesAsTheTables()
+    {
+        TOV_REQUIRE_PG();
+        ScratchDb db{ScratchDb::PostgreSQL};
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(makeOld(db));
+        const QString query
+            = QStringLiteral("SELECT b.BillNo, c.CustNo FROM Bill b JOIN CustData c ON b.CorpName = c.CorpName AND "
+                             "b.CustName = c.CustName "
+                             "WHERE b.PayDate IS NULL AND c.CorpName IN ('alpha', 'gamma') AND b.Remark <> 'x'");
+        QCOMPARE(runStrict(db,
+                           QStringLiteral("UPDATE Bill SET PayDate = '2024-01-31' WHERE BillNo <> 'B1';\n"
+                                          "CREATE VIEW unpaid AS %1;")
+                               .arg(query))
+                     .exitCode,
+                 0);
+        const ToolRun stopped = db.runTool(upgradePath(ScratchDb::PostgreSQL));
+        QVERIFY2(stopped.exitCode > 0, qPrintable(stopped.output));
+        const qsizetype from = stopped.output.indexOf(QLatin1String("CREATE VIEW unpaid AS"));
+        QVERIFY2(from >= 0, qPrintable(stopped.output));
+        const QString listed = stopped.output.mid(from, stopped.output.indexOf(QLatin1Char(';'), from) - from + 1);
+
+        QCOMPARE(runStrict(db, QStringLiteral("DROP VIEW unpaid;")).exitCode, 0);
+        const ToolRun run = db.runTool(upgradePath(ScratchDb::PostgreSQL));
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+        const ToolRun made
+            = runStrict(db,
+                        listed
+                            + QStringLiteral("\nINSERT INTO Bill (BillNo, CorpName, CustName, Remark) VALUES "
+                                             "('B9001', 'alpha', '總店', ''), ('B9002', 'Alpha', '總店', '');"));
+        QVERIFY2(made.exitCode == 0, qPrintable(listed + QLatin1Char('\n') + made.output));
+        auto c = db.connect();
+        QCOMPARE(TestDb::firstText(*c, QStringLiteral("SELECT count(*) FROM (%1) q").arg(query)), QStringLiteral("3"));
+        QCOMPARE(TestDb::firstText(*c, QStringLiteral("SELECT count(*) FROM unpaid")), QStringLiteral("3"));
+    }
+
+    // An upgraded PostgreSQL database has every column as a fresh
+    // central.sql makes it (type, length, default, nullability): also one
+    // that an earlier upgrade left with the old defaults of the names.
+    void pgUpgradedColumnsAsCentral_data()
+    {
+        QTest::addColumn<QString>("between"); // after the first run, before a second
+        QTest::newRow("the earlier schema") << QString();
+        QString oldDefaults;
+        for (const char* t : {"CustData", "ServiceLog", "CustNote", "WSINFO", "PM_H", "PM_I", "Bill", "MQRight"})
+            oldDefaults += QStringLiteral("ALTER TABLE %1 ALTER COLUMN CorpName SET DEFAULT ''::character varying, "
+                                          "ALTER COLUMN CustName SET DEFAULT ''::character varying;\n")
+                               .arg(QLatin1String(t));
+        oldDefaults += QStringLiteral("ALTER TABLE xxCODE ALTER COLUMN CodeType SET DEFAULT ''::character varying, "
+                                      "ALTER COLUMN Remark SET DEFAULT ''::character varying;\n");
+        QTest::newRow("the old defaults an earlier upgrade kept") << oldDefaults;
+    }
+    void pgUpgradedColumnsAsCentral()
+    {
+        QFETCH(QString, between);
+        TOV_REQUIRE_PG();
+        const QString columns = QStringLiteral(
+            "SELECT string_agg(concat_ws(' ', table_name, column_name, coalesce(domain_name, data_type), "
+            "character_maximum_length, numeric_precision, numeric_scale, column_default, is_nullable), "
+            "E'\\n' ORDER BY table_name, ordinal_position) "
+            "FROM information_schema.columns WHERE table_schema = 'public'");
+        ScratchDb central{ScratchDb::PostgreSQL, TestDb::centralSchema(ScratchDb::PostgreSQL)};
+        QVERIFY2(central.ok(), qPrintable(central.error()));
+        auto cc = central.connect();
+        const QStringList wanted = TestDb::firstText(*cc, columns).split(QLatin1Char('\n'));
+        QVERIFY(wanted.size() > 100);
+        cc.reset();
+
+        ScratchDb db{ScratchDb::PostgreSQL};
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(makeOld(db));
+        ToolRun run = db.runTool(upgradePath(ScratchDb::PostgreSQL));
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+        if (!between.isEmpty()) {
+            QCOMPARE(runStrict(db, between).exitCode, 0);
+            run = db.runTool(upgradePath(ScratchDb::PostgreSQL));
+            QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+        }
+        auto c = db.connect();
+        QCOMPARE(TestDb::firstText(*c, columns).split(QLatin1Char('\n')), wanted);
     }
 
     // Another console holds the write lock part way through the upgrade and
