@@ -344,7 +344,8 @@ QStringList ShipmentPosting::orderNos(const QList<int>& headerRows) const
     return out;
 }
 
-QString ShipmentPosting::closingReport(const Posting& posted, const QList<Unslipped>& unslipped)
+QString ShipmentPosting::closingReport(const Posting& posted, const QList<Unslipped>& unslipped,
+                                       const QStringList& undelivered)
 {
     const QString sep = QStringLiteral(", ");
     QStringList lines;
@@ -365,7 +366,22 @@ QString ShipmentPosting::closingReport(const Posting& posted, const QList<Unslip
             line += QStringLiteral(" 原因:") + u.why.simplified();
         lines << line;
     }
+    if (!undelivered.isEmpty())
+        lines << QStringLiteral("下列訂單已出貨,但未印出貨單,請在耗材訂貨單查詢按簽收單補印:") << undelivered;
     return lines.join(QLatin1Char('\n'));
+}
+
+void ShipmentPosting::dropSettled(const Posting& posted)
+{
+    const QStringList settled = orderNos(posted.posted) + posted.alreadyShipped + posted.changed + posted.deleted;
+    for (int r = m_grid.rows() - 1; r >= 1; --r) {
+        const QString orderNo = isHeader(r) ? m_grid.textMatrix(r, ColOrderNo) : rowMark(r);
+        if (!settled.contains(orderNo))
+            continue;
+        m_grid.removeItem(r);
+        if (r < m_marks.size())
+            m_marks.removeAt(r);
+    }
 }
 
 bool ShipmentPosting::deliveryPages(DbConnection& central, const QList<int>& headerRows, const QString& shipDateText,

@@ -94,10 +94,16 @@ public:
     // The order numbers of header rows.
     QStringList orderNos(const QList<int>& headerRows) const;
     // The closing box's text, one line per kind: the orders not posted, by
-    // why, then those posted without their sales slip, one line each, so
-    // the office can make those slips in the back office. "" when nothing
-    // is to be said.
-    static QString closingReport(const Posting& posted, const QList<Unslipped>& unslipped);
+    // why, then those posted without their sales slip and those posted
+    // without their delivery slip, one line each, so the office can make
+    // those slips afterwards. "" when nothing is to be said.
+    static QString closingReport(const Posting& posted, const QList<Unslipped>& unslipped,
+                                 const QStringList& undelivered);
+    // After a run that stopped: the orders it settled (posted, or named as
+    // shipped, changed or deleted) leave the grid, since their rows no
+    // longer show what a press of 確認 would do; the others stay as they
+    // were, quantities included, to be posted once the cause is mended.
+    void dropSettled(const Posting& posted);
 
     // The delivery slips of the posted orders; false when a PM_H row could
     // not be read (Err() set).

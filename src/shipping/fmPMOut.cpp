@@ -320,12 +320,9 @@ void fmPMOut::cmdOK_Click()
     // The posting's failure, taken before anything else can replace it.
     const ErrObject stopped = posted.ok ? ErrObject() : Err();
     const QString tag = QStringLiteral("fmPMOut_cmdOK_Click");
-    if (!posted.ok && posted.posted.isEmpty()) {
-        ErrMsg(tag, stopped.number, stopped.description);
-        return;
-    }
     // Every order posted is listed no more: each one left without its sales
-    // slip is named in the closing box, or nobody could make its slip.
+    // slip or its delivery slip is named in the closing box, or nobody could
+    // make that slip.
     QList<ShipmentPosting::Unslipped> unslipped;
     if (backOffice && chkAutoGAVO->isChecked()) {
         if (posted.ok)
@@ -336,25 +333,36 @@ void fmPMOut::cmdOK_Click()
     }
     backOffice.reset();
     // The goods go out with their delivery slips whether or not the back
-    // office took every sales slip.
+    // office took every sales slip; a posting that stopped prints none.
     if (posted.ok)
         PrintPM(posted.posted, txtSendDate->text());
-    // The posted orders leave the grid, so a second press cannot post them again.
-    m_posting->clearRows();
+    const QStringList undelivered = posted.ok ? QStringList() : m_posting->orderNos(posted.posted);
+    const QString report = ShipmentPosting::closingReport(posted, unslipped, undelivered);
+    // The posted orders leave the grid, so a second press cannot post them
+    // again; after a stop the orders it did not reach stay for the next one.
+    if (posted.ok)
+        m_posting->clearRows();
+    else
+        m_posting->dropSettled(posted);
     // 確認 hidden with the keys on it would hand them on to 離開, and the
     // next Enter (one meant for the notice below too) would close the window.
     txtOrderDate->setFocus();
-    cmdOK->setVisible(false);
+    cmdOK->setVisible(m_posting->hasDataRows());
     // One box says all of it: a failure with what it left undone, else the
-    // orders passed over as a notice.
-    const QString report = ShipmentPosting::closingReport(posted, unslipped);
-    if (!posted.ok)
+    // orders left without a slip, else the orders passed over as a notice.
+    if (!posted.ok) {
         ErrMsg(tag, stopped.number,
                report.isEmpty() ? stopped.description : stopped.description + QLatin1Char('\n') + report);
-    else if (!unslipped.isEmpty())
-        ErrMsg(tag, 0, report);
-    else if (!report.isEmpty())
+    } else if (!unslipped.isEmpty()) {
+        // The list goes to the error file after the refusals, which carry
+        // their own codes; the box only says what is left to do and names
+        // no error code.
+        ErrLog(tag, 0, report);
+        Beep();
+        WarningBox(gAppTitle, report);
+    } else if (!report.isEmpty()) {
         frmMsg::SHOWMSG(report);
+    }
     if (posted.ok)
         showMessage(unslipped.isEmpty() ? QStringLiteral("出貨登錄完成")
                                         : QStringLiteral("出貨登錄完成,但有銷貨單未產生"));

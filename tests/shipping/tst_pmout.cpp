@@ -924,87 +924,158 @@ private Q_SLOTS:
         QCOMPARE(f.one(*f.boConn, "SELECT COUNT(*) FROM SALE"), QStringLiteral("0"));
     }
 
-    // The back office or the central database refuses a row of one order
-    // with "自動產生銷貨單" ticked. Every order the run posted is listed no
-    // more, so one box names each one left without its sales slip, with the
-    // slip number drawn for it; the other orders still get their slips and
-    // the goods their delivery slips, and the status line claims no success.
+    // The back office refuses a row of one order's sales slip with
+    // "自動產生銷貨單" ticked. Every order the run posted is listed no more,
+    // so one box names each one left without its sales slip, with the slip
+    // number drawn for it, and names no error code (the list has none; the
+    // refusals keep theirs in the error file); the other orders still get
+    // their slips and the goods their delivery slips, and the status line
+    // claims no success.
     void postingWithoutSomeSlips_data()
     {
         QTest::addColumn<int>("kind");
-        QTest::addColumn<bool>("central"); // the refusal is on the central database, else the back office
         QTest::addColumn<QString>("refused"); // "statement table column value"
-        QTest::addColumn<QStringList>("posted");
         QTest::addColumn<QStringList>("slips"); // SALE_H: SINNO|Remark
         QTest::addColumn<QStringList>("report"); // the box's lines; "…" stands for the database's text
-        QTest::addColumn<int>("pages");
-        QTest::addColumn<QString>("status");
         const QString head = QStringLiteral("下列訂單已出貨,但銷貨單未產生,請在GAVO補開:");
-        const QString partly = QStringLiteral("出貨登錄完成,但有銷貨單未產生");
-        const QStringList all{"O1", "O2", "O3"};
         for (int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
             const char* db = kind == ScratchDb::SQLite ? "sqlite" : "pg";
             QTest::addRow("%s: the first order's header", db)
-                << kind << false << "INSERT SALE_H Remark O1" << all
-                << QStringList{"001R240305-002|O2", "001R240305-003|O3"}
-                << QStringList{head, "O1 已取銷貨單號:001R240305-001 原因:…"} << 3 << partly;
+                << kind << "INSERT SALE_H Remark O1" << QStringList{"001R240305-002|O2", "001R240305-003|O3"}
+                << QStringList{head, "O1 已取銷貨單號:001R240305-001 原因:…"};
             QTest::addRow("%s: a middle order's header", db)
-                << kind << false << "INSERT SALE_H Remark O2" << all
-                << QStringList{"001R240305-001|O1", "001R240305-003|O3"}
-                << QStringList{head, "O2 已取銷貨單號:001R240305-002 原因:…"} << 3 << partly;
+                << kind << "INSERT SALE_H Remark O2" << QStringList{"001R240305-001|O1", "001R240305-003|O3"}
+                << QStringList{head, "O2 已取銷貨單號:001R240305-002 原因:…"};
             // After the header went in: nothing of that slip stays.
             QTest::addRow("%s: a line of the first order", db)
-                << kind << false << "INSERT SALE STKNo X03" << all
-                << QStringList{"001R240305-002|O2", "001R240305-003|O3"}
-                << QStringList{head, "O1 已取銷貨單號:001R240305-001 原因:…"} << 3 << partly;
+                << kind << "INSERT SALE STKNo X03" << QStringList{"001R240305-002|O2", "001R240305-003|O3"}
+                << QStringList{head, "O1 已取銷貨單號:001R240305-001 原因:…"};
             // Every order has a line refused: each one in the one box, in grid order.
             QTest::addRow("%s: every order's lines", db)
-                << kind << false << "INSERT SALE STKNo X02" << all << QStringList{}
+                << kind << "INSERT SALE STKNo X02" << QStringList{}
                 << QStringList{head, "O1 已取銷貨單號:001R240305-001 原因:…", "O2 已取銷貨單號:001R240305-002 原因:…",
-                               "O3 已取銷貨單號:001R240305-003 原因:…"}
-                << 3 << partly;
-            // The posting stops at O2: no slip is tried, and O1 is posted without one.
-            QTest::addRow("%s: the posting of the second order", db)
-                << kind << true << "UPDATE PM_I OrderNo O2" << QStringList{"O1"} << QStringList{}
-                << QStringList{"…", head, "O1"} << 0 << QString();
+                               "O3 已取銷貨單號:001R240305-003 原因:…"};
         }
     }
     void postingWithoutSomeSlips()
     {
         QFETCH(int, kind);
-        QFETCH(bool, central);
         QFETCH(QString, refused);
-        QFETCH(QStringList, posted);
         QFETCH(QStringList, slips);
         QFETCH(QStringList, report);
-        QFETCH(int, pages);
-        QFETCH(QString, status);
         TOV_SKIP_WITHOUT_PG(kind);
         Fixture f(*m_env, kind);
         QVERIFY(f.ok);
         f.standard();
         const QStringList r = refused.split(QLatin1Char(' '));
-        QVERIFY(TestDb::refuseRows(central ? *f.conn : *f.boConn, kind, r.at(1), r.at(2), r.at(3), r.at(0)));
+        QVERIFY(TestDb::refuseRows(*f.boConn, kind, r.at(1), r.at(2), r.at(3), r.at(0)));
         ScriptedUi& ui = m_env->ui();
         ui.setDefault(QStringLiteral("frmPrint"), true);
         fmPMOut form(*f.conn);
         QVERIFY(showListed(form, QStringLiteral("amy")));
-        QCOMPARE(orderNos(*form.fgList->grid(), form.posting()), (QStringList{"O1", "O2", "O3"}));
+        const QStringList all{"O1", "O2", "O3"};
+        QCOMPARE(orderNos(*form.fgList->grid(), form.posting()), all);
         form.txtSendDate->setText(QStringLiteral("2024/03/05"));
         QTest::mouseClick(form.chkAutoGAVO, Qt::LeftButton);
         QVERIFY(form.chkAutoGAVO->isChecked());
         QTest::mouseClick(form.cmdOK, Qt::LeftButton);
         settle();
 
-        QCOMPARE(f.column(*f.conn, "SELECT OrderNo FROM PM_H WHERE UpdUserID = 'amy' ORDER BY OrderNo"), posted);
+        QCOMPARE(f.column(*f.conn, "SELECT OrderNo FROM PM_H WHERE UpdUserID = 'amy' ORDER BY OrderNo"), all);
         QCOMPARE(f.column(*f.conn, "SELECT DISTINCT OrderNo FROM PM_I WHERE SendDate IS NOT NULL ORDER BY OrderNo"),
-                 posted);
+                 all);
         QCOMPARE(f.column(*f.boConn, "SELECT SINNO, Remark FROM SALE_H ORDER BY SINNO"), slips);
         QStringList slipNos;
         for (const QString& slip : slips)
             slipNos << slip.section(QLatin1Char('|'), 0, 0);
         QCOMPARE(f.column(*f.boConn, "SELECT DISTINCT SinNo FROM SALE ORDER BY SinNo"), slipNos);
 
+        QCOMPARE(ui.count(QStringLiteral("frmMsg")), 0);
+        const QList<UiRequest> boxes = ui.requestsOf(QStringLiteral("warning"));
+        QCOMPARE(boxes.size(), 1);
+        // The box is the report alone, one line each.
+        QStringList pieces = report.join(QStringLiteral("\n")).split(QStringLiteral("…"));
+        for (QString& piece : pieces)
+            piece = QRegularExpression::escape(piece);
+        const QRegularExpression expected(QStringLiteral("^") + pieces.join(QStringLiteral("[^\\n]*refused[^\\n]*"))
+                                          + QStringLiteral("$"));
+        const QString text = boxes.first().args.value(QStringLiteral("text")).toString();
+        QVERIFY2(expected.match(text).hasMatch(), qPrintable(text));
+        QCOMPARE(ui.count(QStringLiteral("frmPrint")), 1);
+        QCOMPARE(frmPrint::instance()->vsp->PageCount(), 3);
+        QCOMPARE(form.elaMsg->caption(), QStringLiteral("出貨登錄完成,但有銷貨單未產生"));
+    }
+
+    // The central database refuses an order's posting part way, with the
+    // switch off or on. The orders posted before it are listed no more, and
+    // the run made no delivery slip (nor any sales slip): the one box names
+    // each of them after the database's error, whatever the switch says. The
+    // grid drops only the orders the run settled; the others stay, and once
+    // the cause is mended a second 確認 posts them and prints their slips.
+    void postingStoppedPartWay_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("autoSlips");
+        QTest::addColumn<QString>("refused"); // the order whose lines the database refuses
+        QTest::addColumn<QString>("meanwhile"); // what another console does after the listing
+        QTest::addColumn<QStringList>("posted");
+        QTest::addColumn<QStringList>("report"); // after "訊息: "; "…" stands for the database's text
+        QTest::addColumn<QStringList>("left"); // the orders still in the grid
+        const QString noSlip = QStringLiteral("下列訂單已出貨,但銷貨單未產生,請在GAVO補開:");
+        const QString noDelivery = QStringLiteral("下列訂單已出貨,但未印出貨單,請在耗材訂貨單查詢按簽收單補印:");
+        for (int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
+            const char* db = kind == ScratchDb::SQLite ? "sqlite" : "pg";
+            QTest::addRow("%s, switch off: the second order", db)
+                << kind << false << "O2" << QString() << QStringList{"O1"} << QStringList{"…", noDelivery, "O1"}
+                << QStringList{"O2", "O3"};
+            QTest::addRow("%s, switch off: the third order", db)
+                << kind << false << "O3" << QString() << QStringList{"O1", "O2"}
+                << QStringList{"…", noDelivery, "O1", "O2"} << QStringList{"O3"};
+            QTest::addRow("%s, switch on: the second order", db)
+                << kind << true << "O2" << QString() << QStringList{"O1"}
+                << QStringList{"…", noSlip, "O1", noDelivery, "O1"} << QStringList{"O2", "O3"};
+            // Nothing posted, but an order passed over is named and leaves the grid.
+            QTest::addRow("%s, switch off: the second order, the first shipped meanwhile", db)
+                << kind << false << "O2"
+                << "UPDATE PM_H SET SendDate = '2024/03/04' WHERE OrderNo = 'O1'" << QStringList{}
+                << QStringList{"…", "下列訂單已出貨,未再處理:O1"} << QStringList{"O2", "O3"};
+        }
+    }
+    void postingStoppedPartWay()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, autoSlips);
+        QFETCH(QString, refused);
+        QFETCH(QString, meanwhile);
+        QFETCH(QStringList, posted);
+        QFETCH(QStringList, report);
+        QFETCH(QStringList, left);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(*m_env, kind);
+        QVERIFY(f.ok);
+        f.standard();
+        QVERIFY(TestDb::refuseRows(*f.conn, kind, QStringLiteral("PM_I"), QStringLiteral("OrderNo"), refused,
+                                   QStringLiteral("UPDATE")));
+        ScriptedUi& ui = m_env->ui();
+        ui.setDefault(QStringLiteral("frmPrint"), true);
+        fmPMOut form(*f.conn);
+        QVERIFY(showListed(form, QStringLiteral("amy")));
+        const GridModel& g = *form.fgList->grid();
+        QCOMPARE(orderNos(g, form.posting()), (QStringList{"O1", "O2", "O3"}));
+        if (!meanwhile.isEmpty())
+            QVERIFY(f.conn->execute(meanwhile));
+        form.txtSendDate->setText(QStringLiteral("2024/03/05"));
+        if (autoSlips)
+            QTest::mouseClick(form.chkAutoGAVO, Qt::LeftButton);
+        QCOMPARE(form.chkAutoGAVO->isChecked(), autoSlips);
+        QTest::mouseClick(form.cmdOK, Qt::LeftButton);
+        settle();
+
+        QCOMPARE(f.column(*f.conn, "SELECT OrderNo FROM PM_H WHERE UpdUserID = 'amy' ORDER BY OrderNo"), posted);
+        QCOMPARE(f.column(*f.conn, "SELECT DISTINCT OrderNo FROM PM_I WHERE SendDate IS NOT NULL ORDER BY OrderNo"),
+                 posted);
+        QCOMPARE(f.one(*f.boConn, "SELECT COUNT(*) FROM SALE_H"), QStringLiteral("0"));
+        QCOMPARE(ui.count(QStringLiteral("frmPrint")), 0);
         QCOMPARE(ui.count(QStringLiteral("frmMsg")), 0);
         const QList<UiRequest> boxes = ui.requestsOf(QStringLiteral("warning"));
         QCOMPARE(boxes.size(), 1);
@@ -1017,10 +1088,23 @@ private Q_SLOTS:
                                           + QStringLiteral("\\r\\n\\r\\n$"));
         const QString text = boxes.first().args.value(QStringLiteral("text")).toString();
         QVERIFY2(expected.match(text).hasMatch(), qPrintable(text));
-        QCOMPARE(ui.count(QStringLiteral("frmPrint")), pages > 0 ? 1 : 0);
-        if (pages > 0)
-            QCOMPARE(frmPrint::instance()->vsp->PageCount(), pages);
-        QCOMPARE(form.elaMsg->caption(), status);
+        QCOMPARE(form.elaMsg->caption(), QString());
+        QCOMPARE(orderNos(g, form.posting()), left);
+        QVERIFY(form.cmdOK->isVisible());
+
+        // The cause mended, the same window posts the rest.
+        QVERIFY(TestDb::allowRows(*f.conn, kind, QStringLiteral("PM_I")));
+        form.txtUser->setText(QStringLiteral("bob"));
+        QTest::mouseClick(form.cmdOK, Qt::LeftButton);
+        settle();
+        QCOMPARE(f.column(*f.conn, "SELECT OrderNo FROM PM_H WHERE UpdUserID = 'bob' ORDER BY OrderNo"), left);
+        QCOMPARE(f.column(*f.conn, "SELECT OrderNo FROM PM_H WHERE UpdUserID = 'amy' ORDER BY OrderNo"), posted);
+        QCOMPARE(f.column(*f.boConn, "SELECT Remark FROM SALE_H ORDER BY SINNO"), autoSlips ? left : QStringList());
+        QCOMPARE(ui.count(QStringLiteral("frmPrint")), 1);
+        QCOMPARE(frmPrint::instance()->vsp->PageCount(), int(left.size()));
+        QCOMPARE(ui.count(QStringLiteral("warning")), 1);
+        QCOMPARE(form.elaMsg->caption(), QStringLiteral("出貨登錄完成"));
+        QVERIFY(!form.posting().hasDataRows());
     }
 
     // The posting grid as the operator meets it: Enter, and Tab, move to the
