@@ -7,6 +7,7 @@
 #include "core/ErrorLog.h"
 #include "core/GridModel.h"
 #include "core/SqlText.h"
+#include "records/fdCustData.h"
 
 namespace EInvData {
 namespace {
@@ -18,6 +19,12 @@ QString dayOf(const QVariant& v)
 }
 
 } // namespace
+
+QString storeGoneMessage(const QString& corp, const QString& cust)
+{
+    return QStringLiteral("找不到客戶(") + corp + QLatin1Char('-') + cust
+        + QStringLiteral("),名稱可能已被他人修改或已刪除,未開立帳單,請重新查詢");
+}
 
 void layoutGrid(GridModel& g)
 {
@@ -111,11 +118,28 @@ RowResult billRow(DbConnection& conn, const QStringList& row, const QString& use
         out.message = QStringLiteral("儲存帳單發生錯誤");
         return out;
     };
-    if (!conn.beginTransaction()) {
+    // READ COMMITTED: a rename of the store by another console is waited
+    // for and then read as it committed.
+    if (!conn.beginReadCommitted()) {
         ErrMsg(QStringLiteral("fmQueryBill_cmdPrintEI_Click"));
         out.result = RowResult::NotStored;
         out.message = QStringLiteral("儲存帳單發生錯誤");
         return out;
+    }
+    // The bill carries the store's names as the listing read them; renamed
+    // since, the bill would be no store's, so the store waits for a new
+    // listing.
+    switch (HoldStore(conn, r.CorpName, r.CustName, store)) {
+    case StoreHeld::Held:
+        break;
+    case StoreHeld::Gone:
+        conn.rollback();
+        out.result = RowResult::Refused;
+        out.message = storeGoneMessage(r.CorpName, r.CustName);
+        return out;
+    case StoreHeld::Failed:
+        ErrLog(QStringLiteral("fmQueryBill_cmdPrintEI_Click"));
+        return fail();
     }
     if (!ADD_BILL(r, conn))
         return fail();

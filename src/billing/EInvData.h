@@ -22,13 +22,16 @@ bool listDue(DbConnection& conn, GridModel& g, const QDate& from, const QDate& t
 // One listed row billed: the bill issued (number, proration, barcodes,
 // back-office address when backOffice is given) and the store's next
 // billing date written, in one transaction that also demands the store
-// still waits for the listed billing date.
+// still waits for the listed billing date, under the listed names.
 struct RowResult {
     enum Result { Stored, Refused, NoBarcode, NotStored } result = Refused;
     QString message;
     qint64 billRNo = 0;
     BillRec bill;
 };
+// Refused: the listed store is no longer in the register under the listed
+// names (nothing written, the store not advanced).
+QString storeGoneMessage(const QString& corp, const QString& cust);
 RowResult billRow(DbConnection& conn, const QStringList& row, const QString& userID, const QDate& dueDate,
                   DbConnection* backOffice);
 

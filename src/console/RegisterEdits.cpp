@@ -163,14 +163,36 @@ QStringList RenameTables()
             QStringLiteral("ServiceLog"), QStringLiteral("CustNote"), QStringLiteral("Bill")};
 }
 
+namespace {
+// A special price is an xxCODE row whose code type is the company's name.
+// The code types of the system's own codes (the code-type list) are never
+// a company's, whatever a company is called. The name goes in as a literal:
+// SQL Server refuses to compare two columns of different collations.
+QString notSystemCode(const QString& corpLiteral)
+{
+    return QStringLiteral(" And Not Exists (Select CodeType From xxCODETYPE Where UPPER(CodeType) = UPPER(")
+        + corpLiteral + QStringLiteral("))");
+}
+}
+
 QStringList SQL_UpdateCorpName(const QString& oldCorp, const QString& newCorp, const QString& store)
 {
-    QString filter = QStringLiteral(" Where CorpName = ") + QuotVar(oldCorp).toString();
+    const QString oldName = QuotVar(oldCorp).toString();
+    QString filter = QStringLiteral(" Where CorpName = ") + oldName;
     if (!store.isEmpty())
         filter += QStringLiteral(" And CustName = ") + QuotVar(store).toString();
     QStringList out;
     for (const QString& table : RenameTables())
         out << QStringLiteral("Update ") + table + QStringLiteral(" Set CorpName = ") + Quot(newCorp) + filter;
+    // A store moved to another company takes its own prices; the company's
+    // stay with the company. A store without a name would take those.
+    if (store.isEmpty())
+        out << QStringLiteral("Update xxCODE Set CodeType = ") + Quot(newCorp) + QStringLiteral(" Where CodeType = ")
+                + oldName + notSystemCode(oldName);
+    else if (!store.trimmed().isEmpty())
+        out << QStringLiteral("Update xxCODE Set CodeType = ") + Quot(newCorp) + QStringLiteral(" Where CodeType = ")
+                + oldName + QStringLiteral(" And Remark = ") + QuotVar(store).toString() + notSystemCode(oldName);
+    out << QStringLiteral("Update MQRight Set CorpName = ") + Quot(newCorp) + filter;
     return out;
 }
 
@@ -184,6 +206,13 @@ QStringList SQL_UpdateCustName(const QString& oldCust, const QString& newCust, c
         const QString name = table == QLatin1String("Bill") ? QStringLiteral("bill") : table;
         out << QStringLiteral("Update ") + name + QStringLiteral(" Set CustName = ") + Quot(newCust) + filter;
     }
+    // A store without a name would take the company-wide prices (Remark
+    // empty) as its own.
+    const QString corpName = QuotVar(corp).toString();
+    if (!oldCust.trimmed().isEmpty())
+        out << QStringLiteral("Update xxCODE Set Remark = ") + Quot(newCust) + QStringLiteral(" Where CodeType = ")
+                + corpName + QStringLiteral(" And Remark = ") + QuotVar(oldCust).toString() + notSystemCode(corpName);
+    out << QStringLiteral("Update MQRight Set CustName = ") + Quot(newCust) + filter;
     return out;
 }
 

@@ -51,8 +51,12 @@ QString SQL_CorpExists(const QString& corpName);
 // ---- renames across tables -----------------------------------------------------
 // The seven tables, in the order the renames update them.
 QStringList RenameTables();
-// One statement per table, in that order. store "" renames the company for
-// all of its stores.
+// One statement per table, in that order, then the special prices (xxCODE)
+// and the MQ accounts' stores (MQRight), which hold the names too. The
+// first statement (CustData) tells whether the store is there under the
+// old names. store "" renames the company for all of its stores, with its
+// company-wide prices; a store moved to another company takes only its own
+// prices along.
 QStringList SQL_UpdateCorpName(const QString& oldCorp, const QString& newCorp, const QString& store);
 QStringList SQL_UpdateCustName(const QString& oldCust, const QString& newCust, const QString& corp);
 QString CorpRenameLog(const QString& oldCorp, const QString& newCorp, const QString& store);

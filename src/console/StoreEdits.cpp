@@ -28,28 +28,41 @@ bool askRename()
     return SureMsg(QStringLiteral("是否要修改客戶名稱?"), kSure, QStringLiteral("Y"));
 }
 
-// The seven statements in one transaction on conn; false after the report
-// under tag, with everything rolled back.
-bool runRename(DbConnection& conn, const QStringList& statements, const QString& tag)
+// The rename's statements in one transaction on conn. The first one
+// (CustData) finding no row means the old names are no store's any more:
+// the rest would only move rows that belong to no store.
+Rename runRename(DbConnection& conn, const QStringList& statements, const QString& tag)
 {
-    if (!conn.beginTransaction()) {
+    // At READ COMMITTED a rename of the same store by another console is
+    // waited for and then read as it committed.
+    if (!conn.beginReadCommitted()) {
         ErrMsg(tag);
-        return false;
+        return Rename::Failed;
     }
-    for (const QString& sql : statements) {
-        if (!conn.execute(sql)) {
+    for (qsizetype i = 0; i < statements.size(); ++i) {
+        int changed = 0;
+        if (!conn.execute(statements[i], &changed)) {
             ErrMsg(tag);
             conn.rollback(); // a failing rollback changes nothing more
-            return false;
+            return Rename::Failed;
+        }
+        if (i == 0 && changed == 0) {
+            conn.rollback();
+            return Rename::NotFound;
         }
     }
     if (!conn.commit()) {
         ErrMsg(tag);
         conn.rollback();
-        return false;
+        return Rename::Failed;
     }
-    return true;
+    return Rename::Done;
 }
+}
+
+QString RenameNotFoundMsg()
+{
+    return QStringLiteral("找不到原名稱的客戶(可能已被他人修改或刪除),名稱未修改,請重新查詢");
 }
 
 EditOutcome StoreGridEdit(DbConnection& conn, const GridModel& fgIP, int row, int col, QString& text)
@@ -80,9 +93,12 @@ EditOutcome StoreGridEdit(DbConnection& conn, const GridModel& fgIP, int row, in
             out.accepted = false;
             return out;
         }
-        const bool ok = kind == EditKind::CorpRename ? UpdateCorpName(conn, oldText, text, store)
-                                                     : UpdateCustName(oldText, text, corp, gIniFile);
-        if (!ok) {
+        const Rename done = kind == EditKind::CorpRename ? UpdateCorpName(conn, oldText, text, store)
+                                                         : UpdateCustName(oldText, text, corp, gIniFile);
+        if (done == Rename::NotFound) {
+            out.accepted = false;
+            out.panelMsg = RenameNotFoundMsg();
+        } else if (done != Rename::Done) {
             out.accepted = false;
             out.panelMsg = kind == EditKind::CorpRename ? QStringLiteral("修改客戶名稱失敗")
                                                         : QStringLiteral("修改分店名稱失敗");
@@ -138,9 +154,10 @@ EditOutcome CorpGridEdit(DbConnection& conn, const QString& cellText, QString& t
         out.panelMsg = QStringLiteral("客戶名稱重復");
         return out;
     }
-    if (!UpdateCorpName(conn, oldStored, newName, QString())) {
+    const Rename done = UpdateCorpName(conn, oldStored, newName, QString());
+    if (done != Rename::Done) {
         out.accepted = false;
-        out.panelMsg = QStringLiteral("更新客戶名稱失敗");
+        out.panelMsg = done == Rename::NotFound ? RenameNotFoundMsg() : QStringLiteral("更新客戶名稱失敗");
         return out;
     }
     text = newName;
@@ -148,27 +165,29 @@ EditOutcome CorpGridEdit(DbConnection& conn, const QString& cellText, QString& t
     return out;
 }
 
-bool UpdateCorpName(DbConnection& conn, const QString& oldCorp, const QString& newCorp, const QString& store)
+Rename UpdateCorpName(DbConnection& conn, const QString& oldCorp, const QString& newCorp, const QString& store)
 {
     // Logged once done: a rename that was rolled back leaves no trace.
-    if (!runRename(conn, SQL_UpdateCorpName(oldCorp, newCorp, store), QStringLiteral("fmTOV_UpdateCorpName")))
-        return false;
-    WriteAPLog(QStringLiteral("TOV"), QStringLiteral("UpdateCorpName"), CorpRenameLog(oldCorp, newCorp, store));
-    return true;
+    const Rename done
+        = runRename(conn, SQL_UpdateCorpName(oldCorp, newCorp, store), QStringLiteral("fmTOV_UpdateCorpName"));
+    if (done == Rename::Done)
+        WriteAPLog(QStringLiteral("TOV"), QStringLiteral("UpdateCorpName"), CorpRenameLog(oldCorp, newCorp, store));
+    return done;
 }
 
-bool UpdateCustName(const QString& oldCust, const QString& newCust, const QString& corp, const QString& iniFile)
+Rename UpdateCustName(const QString& oldCust, const QString& newCust, const QString& corp, const QString& iniFile)
 {
     const QString connText = GetIniString(iniFile, QStringLiteral("PARAM"), QStringLiteral("GCNT"));
     std::unique_ptr<DbConnection> own;
     if (!ConnectADO(connText, own)) {
         SureMsg(QStringLiteral("無法開啟DB"), QString(), QStringLiteral("N"));
-        return false;
+        return Rename::Failed;
     }
-    if (!runRename(*own, SQL_UpdateCustName(oldCust, newCust, corp), QStringLiteral("fmTOV_UpdateCustName")))
-        return false;
-    WriteAPLog(QStringLiteral("TOV"), QStringLiteral("UpdateCustName"), CustRenameLog(corp, oldCust, newCust));
-    return true;
+    const Rename done
+        = runRename(*own, SQL_UpdateCustName(oldCust, newCust, corp), QStringLiteral("fmTOV_UpdateCustName"));
+    if (done == Rename::Done)
+        WriteAPLog(QStringLiteral("TOV"), QStringLiteral("UpdateCustName"), CustRenameLog(corp, oldCust, newCust));
+    return done;
 }
 
 BNoLookup FindByBNo(const QString& gavoConnText, const QString& boxText)

@@ -30,13 +30,20 @@ EditOutcome StoreGridEdit(DbConnection& conn, const GridModel& fgIP, int row, in
 // rename, the cell's text when only the letter case differs.
 EditOutcome CorpGridEdit(DbConnection& conn, const QString& cellText, QString& text);
 
-// Renames a company in the seven store tables, for one store or (store "")
-// for all of them, in one transaction on conn; the log record is written
-// first. False after the failure was reported; then no table changed.
-bool UpdateCorpName(DbConnection& conn, const QString& oldCorp, const QString& newCorp, const QString& store);
-// Renames one store in the seven tables, in one transaction on a
+// What a rename came to. NotFound: no store is in the register under the
+// old names (another console renamed or deleted it since the grid was
+// read), so nothing changed and nothing was logged. Failed: reported, and
+// no table changed.
+enum class Rename { Done, NotFound, Failed };
+// The message panel's text when the old names are gone.
+QString RenameNotFoundMsg();
+// Renames a company in the store tables (the seven, the special prices and
+// the MQ accounts' stores), for one store or (store "") for all of them, in
+// one transaction on conn; logged once committed.
+Rename UpdateCorpName(DbConnection& conn, const QString& oldCorp, const QString& newCorp, const QString& store);
+// Renames one store in the same tables, in one transaction on a
 // connection of its own opened from GCNT of the settings file.
-bool UpdateCustName(const QString& oldCust, const QString& newCust, const QString& corp, const QString& iniFile);
+Rename UpdateCustName(const QString& oldCust, const QString& newCust, const QString& corp, const QString& iniFile);
 
 // The business-number lookup: either a message for the operator or the
 // store grid's filter.

@@ -1,5 +1,6 @@
 #pragma once
-// The store record (one CustData row) and its insert builder.
+// The store record (one CustData row), its insert builder and the check
+// that a store is still in the register under its names.
 #include <QString>
 #include <QVariant>
 
@@ -27,3 +28,19 @@ struct CustDataRec {
 QString SQL_ADD_CustData(const CustDataRec& r, const Dialect& d);
 // Inserts the store and writes its new key into r.RNo; false after ErrMsg.
 bool ADD_CustData(CustDataRec& r, DbConnection& conn);
+
+// Every other table carries a store by its names, so a row written under
+// names the register no longer holds (another console renamed or deleted
+// the store after this one read it) belongs to no store. A writer runs the
+// check in the transaction of its write, before the write. rno > 0 also
+// demands the store of that key.
+//
+// The check reads the store's row and holds it against a rename until the
+// transaction ends: PostgreSQL waits there for a rename in progress and then
+// reads the names it committed (at READ COMMITTED, DbConnection::
+// beginReadCommitted); SQL Server keeps a shared lock to the end. SQLite lets
+// one writer in at a time: a rename committed after the check makes the
+// write fail.
+QString SQL_HoldStore(const QString& corp, const QString& cust, qint64 rno, const Dialect& d);
+enum class StoreHeld { Held, Gone, Failed }; // Failed: Err() says why
+StoreHeld HoldStore(DbConnection& conn, const QString& corp, const QString& cust, qint64 rno = 0);

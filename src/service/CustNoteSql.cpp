@@ -1,7 +1,11 @@
 #include "service/CustNoteSql.h"
 
+#include "core/Db.h"
+#include "core/ErrorLog.h"
 #include "core/basADODB.h"
 #include "core/SqlText.h"
+#include "records/fdCustData.h"
+#include "records/fdCustNote.h"
 #include "service/TextPieces.h"
 
 namespace CustNoteSql {
@@ -78,6 +82,42 @@ QString message(Check c)
     case Check::Ok: break;
     }
     return QString();
+}
+
+Added addNote(DbConnection& conn, CustNoteRec& r)
+{
+    const QString tag = QStringLiteral("fmCustNote_fgNote_ValidateEdit");
+    if (!conn.beginReadCommitted()) {
+        ErrMsg(tag);
+        return Added::Failed;
+    }
+    switch (HoldStore(conn, r.CorpName, r.CustName)) {
+    case StoreHeld::Held:
+        break;
+    case StoreHeld::Gone:
+        conn.rollback();
+        return Added::StoreGone;
+    case StoreHeld::Failed:
+        ErrMsg(tag);
+        conn.rollback();
+        return Added::Failed;
+    }
+    // ADD_CustNote reports its own failure.
+    if (!ADD_CustNote(r, conn)) {
+        conn.rollback();
+        return Added::Failed;
+    }
+    if (!conn.commit()) {
+        ErrMsg(tag);
+        conn.rollback();
+        return Added::Failed;
+    }
+    return Added::Saved;
+}
+
+QString storeGoneMessage()
+{
+    return QStringLiteral("找不到此客戶(名稱可能已被他人修改或已刪除),備註未存檔,請重新開啟客戶備註");
 }
 
 } // namespace CustNoteSql

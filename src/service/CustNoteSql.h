@@ -1,6 +1,10 @@
 #pragma once
-// The customer notes' statement texts and the checks of an edited note.
+// The customer notes' statement texts, the checks of an edited note and
+// the store of a new one.
 #include <QString>
+
+class DbConnection;
+struct CustNoteRec;
 
 namespace CustNoteSql {
 
@@ -25,5 +29,12 @@ enum class Check { Ok, NoRecorder, Empty, TooLong };
 Check checkNote(const QString& recorder, const QString& text);
 // The message of a refused check ("" for Ok).
 QString message(Check c);
+
+// A new note, written only while its store is in the register under the
+// note's names (HoldStore, in the insert's transaction). Failed: reported.
+enum class Added { Saved, StoreGone, Failed };
+Added addNote(DbConnection& conn, CustNoteRec& r);
+// The notice of a note refused because its store is gone.
+QString storeGoneMessage();
 
 } // namespace CustNoteSql

@@ -294,8 +294,10 @@ void fmCustNote::fgNote_ValidateEdit(int index, int row, int col, QString& text,
         r.Note = note;
         r.UserID = txtUserID->text();
         r.NoteType = CustNoteSql::typeCode(index);
-        if (!ADD_CustNote(r, *gConn)) {
-            showNotice(QStringLiteral("新增記錄失敗!!"));
+        const CustNoteSql::Added added = CustNoteSql::addNote(*gConn, r);
+        if (added != CustNoteSql::Added::Saved) {
+            showNotice(added == CustNoteSql::Added::StoreGone ? CustNoteSql::storeGoneMessage()
+                                                              : QStringLiteral("新增記錄失敗!!"));
             keepKeysOnNote(index, row);
             return;
         }

@@ -1,7 +1,8 @@
 // The e-invoice service fee: the next billing date, proration and list rows
 // by tables; on SQLite and PostgreSQL the listing of due stores, the runs
 // (bill and advance in one transaction, a second console billing nothing
-// twice) and the collection lists.
+// twice, no bill for a store renamed since the listing) and the collection
+// lists.
 #include "TestEnv.h"
 #include "app/Globals.h"
 #include "billing/EInvData.h"
@@ -469,6 +470,48 @@ private Q_SLOTS:
                  QStringList({"大同", "B店", "C2", "2026/12/20 - 2027/02/03", "1,901", "停用"}));
         QVERIFY(reprint->vsp->findText(1, QStringLiteral("總收費金額:3,830")));
         QVERIFY(f.isEnabled());
+    }
+
+    // Another console renamed a listed store before the clerk pressed
+    // 列印繳費清單: that store gets no bill under the old names and keeps its
+    // billing date; the others are billed.
+    void storeRenamedAfterListing_data() { TestDb::addDatabaseRows(); }
+    void storeRenamedAfterListing()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture fx(kind);
+        QVERIFY2(fx.ok, qPrintable(fx.env.error()));
+        fmQueryBill& f = *fx.form;
+        f.setToday(QDate(2026, 12, 21));
+        fx.store("大同", "A店", "2026/01/05", "2026/12/20", 3, 3000, "500", "", "C1");
+        fx.store("大同", "B店", "2026/01/05", "2026/12/20", 3, 3000, "500", "", "C2");
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        auto* tabs = f.tagPage->findChild<QTabBar*>();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        fx.range("2026/12/20", "2026/12/20");
+        QTest::mouseClick(f.txtQueryEI, Qt::LeftButton);
+        QCOMPARE(fx.listed(), QStringList({"A店", "B店"}));
+        {
+            DbConnection other;
+            other.setConnectionString(fx.env.centralConnText());
+            QVERIFY(other.open());
+            QVERIFY(other.execute(QStringLiteral("update custdata set custname = 'A二店' where custname = 'A店'")));
+        }
+        f.txtEIUserID->setFocus();
+        QTest::keyClicks(f.txtEIUserID, QStringLiteral("amy"));
+        QTest::mouseClick(f.cmdPrintList, Qt::LeftButton);
+        QCOMPARE(fx.env.ui().requestsOf("frmSure").value(0).args.value("msg").toString(),
+                 EInvData::storeGoneMessage(QStringLiteral("大同"), QStringLiteral("A店")));
+        QCOMPARE(fx.one("select count(*) from bill"), QStringLiteral("1"));
+        QCOMPARE(fx.one("select custname from bill"), QStringLiteral("B店"));
+        QCOMPARE(fx.day("select eibilldate from custdata where custname = 'A二店'"), QStringLiteral("2026/12/20"));
+        QCOMPARE(fx.day("select eibilldate from custdata where custname = 'B店'"), QStringLiteral("2027/03/01"));
+        std::unique_ptr<frmVSPBlank> list(shownList(fx));
+        QVERIFY(list);
+        QVERIFY(!list->vsp->findText(1, QStringLiteral("A店")));
+        QCOMPARE(lineOf(*list->vsp, "B店").value(2), QStringLiteral("C2"));
     }
 
 private:

@@ -122,18 +122,42 @@ void TestRegisterEdits::renames()
     QCOMPARE(RenameQuestion("A", "B"), QStringLiteral("確定要把:A\r\n改為:B"));
     QCOMPARE(SQL_CorpExists("ABC"), QStringLiteral("Select distinct CorpName From CustData  Where CorpName = 'ABC'"));
     const QStringList corp = SQL_UpdateCorpName("O'K", "NEW", "S1");
-    QCOMPARE(corp.size(), 7);
+    QCOMPARE(corp.size(), 9);
     QCOMPARE(corp[0], QStringLiteral("Update CustData Set CorpName = 'NEW' Where CorpName = 'O''K' And CustName = 'S1'"));
     QCOMPARE(corp[6], QStringLiteral("Update Bill Set CorpName = 'NEW' Where CorpName = 'O''K' And CustName = 'S1'"));
     QCOMPARE(SQL_UpdateCorpName("A", "B", "")[4], QStringLiteral("Update ServiceLog Set CorpName = 'B' Where CorpName = 'A'"));
+    // Beside the seven tables the special prices and the MQ accounts' stores
+    // move: a store moved to another company takes only its own prices.
+    const auto notSystem = [](const char* corpLiteral) {
+        return QStringLiteral(" And Not Exists (Select CodeType From xxCODETYPE Where UPPER(CodeType) = UPPER(%1))")
+            .arg(QLatin1String(corpLiteral));
+    };
+    QCOMPARE(corp[7],
+             QStringLiteral("Update xxCODE Set CodeType = 'NEW' Where CodeType = 'O''K' And Remark = 'S1'")
+                 + notSystem("'O''K'"));
+    QCOMPARE(corp[8],
+             QStringLiteral("Update MQRight Set CorpName = 'NEW' Where CorpName = 'O''K' And CustName = 'S1'"));
+    const QStringList whole = SQL_UpdateCorpName("A", "B", "");
+    QCOMPARE(whole.size(), 9);
+    QCOMPARE(whole[7], QStringLiteral("Update xxCODE Set CodeType = 'B' Where CodeType = 'A'") + notSystem("'A'"));
+    QCOMPARE(whole[8], QStringLiteral("Update MQRight Set CorpName = 'B' Where CorpName = 'A'"));
     const QStringList cust = SQL_UpdateCustName("S1", "S2", "C");
-    QCOMPARE(cust.size(), 7);
+    QCOMPARE(cust.size(), 9);
+    QCOMPARE(cust[7],
+             QStringLiteral("Update xxCODE Set Remark = 'S2' Where CodeType = 'C' And Remark = 'S1'")
+                 + notSystem("'C'"));
+    QCOMPARE(cust[8], QStringLiteral("Update MQRight Set CustName = 'S2' Where CorpName = 'C' And CustName = 'S1'"));
+    // A store without a name never takes the company-wide prices.
+    QCOMPARE(SQL_UpdateCustName(" ", "S2", "C").filter("xxCODE"), QStringList());
+    QCOMPARE(SQL_UpdateCorpName("A", "B", " ").filter("xxCODE"), QStringList());
     QCOMPARE(cust[1], QStringLiteral("Update WSINFO Set CustName = 'S2' Where CorpName = 'C' And CustName = 'S1'"));
     QCOMPARE(cust[6], QStringLiteral("Update bill Set CustName = 'S2' Where CorpName = 'C' And CustName = 'S1'"));
     QStringList tables;
     for (const QString& s : cust)
         tables << s.section(' ', 1, 1);
-    QCOMPARE(tables, QStringList({"CustData", "WSINFO", "PM_H", "PM_I", "ServiceLog", "CustNote", "bill"}));
+    QCOMPARE(
+        tables,
+        QStringList({"CustData", "WSINFO", "PM_H", "PM_I", "ServiceLog", "CustNote", "bill", "xxCODE", "MQRight"}));
     QCOMPARE(CorpRenameLog("A", "B", "S"), QStringLiteral("A改為->B, 店別:S"));
     QCOMPARE(CorpRenameLog("A", "B", ""), QStringLiteral("A改為->B"));
     QCOMPARE(CustRenameLog("C", "S1", "S2"), QStringLiteral("C.S1改為->S2"));

@@ -12,6 +12,7 @@
 #include "app/Globals.h"
 #include "console/CustomerPage.h"
 #include "console/MainWindowRules.h"
+#include "console/StoreEdits.h"
 #include "console/StoreList.h"
 #include "console/fmAddCust.h"
 #include "console/fmTOV.h"
@@ -81,6 +82,8 @@ private slots:
     void storeRenames();
     void companyRenames_data();
     void companyRenames();
+    void renameAfterAnotherConsole_data();
+    void renameAfterAnotherConsole();
     void companyHighlight_data();
     void companyHighlight();
     void renamedCompanyListsItsStores_data();
@@ -393,6 +396,11 @@ void TestRegisterGrids::storeRenames()
     // Another company with a store of the same name.
     QVERIFY(m_env->central()->execute(
         QStringLiteral("INSERT INTO CustData (CorpName, CustName, ListNo) VALUES ('DELTA', '新竹店', 1)")));
+    // The store's special price, its company's, and an MQ account's grant.
+    for (const char* sql : {"INSERT INTO xxCODE (CodeType, Code, Dscp, Remark) VALUES ('甲公司', 'P1', '80', '新竹店')",
+                            "INSERT INTO xxCODE (CodeType, Code, Dscp, Remark) VALUES ('甲公司', 'P1', '90', '')",
+                            "INSERT INTO MQRight (UserID, CorpName, CustName) VALUES ('u1', '甲公司', '新竹店')"})
+        QVERIFY(m_env->central()->execute(QString::fromUtf8(sql)));
     ScriptedUi& ui = m_env->ui();
     pickStore(QStringLiteral("甲公司"), QStringLiteral("新竹店"));
     FlexGrid* g = page()->fgIP;
@@ -418,11 +426,64 @@ void TestRegisterGrids::storeRenames()
     QCOMPARE(one(QStringLiteral("SELECT CustName FROM CustData WHERE RNo = ") + key), store);
     QCOMPARE(one(QStringLiteral("SELECT CorpName FROM ServiceLog WHERE ServNo = 'S1'")), corp);
     QCOMPARE(one(QStringLiteral("SELECT CustName FROM ServiceLog WHERE ServNo = 'S1'")), store);
+    // So do its special price and its MQ grant; the company's price stays.
+    QCOMPARE(one(QStringLiteral("SELECT CodeType || '/' || Remark FROM xxCODE WHERE Dscp = '80'")),
+             corp + QLatin1Char('/') + store);
+    QCOMPARE(one(QStringLiteral("SELECT CorpName || '/' || CustName FROM MQRight")), corp + QLatin1Char('/') + store);
+    QCOMPARE(one(QStringLiteral("SELECT CodeType || '/' || Remark FROM xxCODE WHERE Dscp = '90'")),
+             QStringLiteral("甲公司/"));
     const bool renamed = cell != (col == ColCorpName ? QStringLiteral("甲公司") : QStringLiteral("新竹店"));
     QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM xxAPLOG")), renamed ? QStringLiteral("1") : QStringLiteral("0"));
     // The other stores of the company keep its name.
     QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM CustData WHERE CorpName = '甲公司'")),
              col == ColCorpName && renamed ? QStringLiteral("2") : QStringLiteral("3"));
+}
+
+void TestRegisterGrids::renameAfterAnotherConsole_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("typed");
+    addOnBothDatabases([&](int kind, const char* db) {
+        QTest::addRow("%s: store renamed", db) << kind << int(ColCustName) << QStringLiteral("新竹二店");
+        QTest::addRow("%s: store moved to another company", db) << kind << int(ColCorpName) << QStringLiteral("乙公司");
+    });
+}
+
+// The store grid read before another console renamed a store: the clerk's
+// rename of it finds no store under the names the grid shows, changes and
+// logs nothing, says so, and the cell keeps its text.
+void TestRegisterGrids::renameAfterAnotherConsole()
+{
+    QFETCH(int, kind);
+    QFETCH(int, col);
+    QFETCH(QString, typed);
+    TOV_SKIP_WITHOUT_PG(kind);
+    QVERIFY2(open(kind), qPrintable(m_env->error()));
+    pickStore(QStringLiteral("甲公司"), QStringLiteral("新竹店"));
+    FlexGrid* g = page()->fgIP;
+    const int row = storeRow(QStringLiteral("新竹店"));
+    const QString key = g->textMatrix(row, ColRNo);
+    {
+        DbConnection other;
+        other.setConnectionString(m_env->centralConnText());
+        QVERIFY(other.open());
+        QVERIFY(other.execute(QStringLiteral("UPDATE CustData SET CustName = '新竹三店' WHERE RNo = ") + key));
+        QVERIFY(other.execute(QStringLiteral("UPDATE ServiceLog SET CustName = '新竹三店' WHERE ServNo = 'S1'")));
+    }
+    m_env->ui().setDefault(QStringLiteral("frmSure"), true);
+    QVERIFY(editCell(g, row, col, F2, typed));
+    QCOMPARE(g->textMatrix(row, ColCorpName), QStringLiteral("甲公司"));
+    QCOMPARE(g->textMatrix(row, ColCustName), QStringLiteral("新竹店"));
+    QCOMPARE(m_w->elaMsg->caption(), StoreEdits::RenameNotFoundMsg());
+    QCOMPARE(one(QStringLiteral("SELECT CorpName || '/' || CustName FROM CustData WHERE RNo = ") + key),
+             QStringLiteral("甲公司/新竹三店"));
+    QCOMPARE(one(QStringLiteral("SELECT CorpName || '/' || CustName FROM ServiceLog WHERE ServNo = 'S1'")),
+             QStringLiteral("甲公司/新竹三店"));
+    QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM CustData WHERE CustName = '新竹二店' OR CorpName = '乙公司' "
+                                "AND CustName LIKE '新竹%'")),
+             QStringLiteral("0"));
+    QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM xxAPLOG")), QStringLiteral("0"));
 }
 
 void TestRegisterGrids::companyRenames_data()

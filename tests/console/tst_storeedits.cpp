@@ -1,7 +1,9 @@
 // The register maintenance on SQLite and PostgreSQL: the store search and
 // the business-number lookup, the store grid's in-place edits, the company
-// grid's rename, the renames across the seven store tables (all or
-// nothing), the store deletion and the warranty remark.
+// grid's rename, the renames across the store tables (all or nothing, the
+// special prices and MQ accounts' stores with them, nothing for names the
+// register no longer holds), the store deletion and the warranty remark.
+#include "HeldTransaction.h"
 #include "ScriptedUi.h"
 #include "TestDb.h"
 #include "app/Globals.h"
@@ -40,6 +42,15 @@ int count(DbConnection& c, const QString& sql)
     return one(c, sql).toInt();
 }
 
+// Every row of a one-column query, in its order.
+QStringList column(DbConnection& c, const QString& sql)
+{
+    QStringList out;
+    for (RecordSet rs = c.query(sql); rs.isOpen() && !rs.eof(); rs.moveNext())
+        out << rs.text(0);
+    return out;
+}
+
 const QStringList kTables = {"CustData", "WSINFO", "PM_H", "PM_I", "ServiceLog", "CustNote", "Bill"};
 }
 
@@ -62,6 +73,12 @@ private slots:
     void renamesAcrossTables();
     void renameFailureChangesNothing_data() { TestDb::addDatabaseRows(); }
     void renameFailureChangesNothing();
+    void renamesCarryPricesAndGrants_data() { TestDb::addDatabaseRows(); }
+    void renamesCarryPricesAndGrants();
+    void renameOfNamesGone_data() { TestDb::addDatabaseRows(); }
+    void renameOfNamesGone();
+    void twoRenamesAtOnce_data();
+    void twoRenamesAtOnce();
     void deleteAndWarranty_data() { TestDb::addDatabaseRows(); }
     void deleteAndWarranty();
 
@@ -358,7 +375,7 @@ void TestStoreEdits::renamesAcrossTables()
         for (const char* store : {"S1", "S2"})
             QVERIFY(
                 exec(*m_conn, QStringLiteral("INSERT INTO %1 (CorpName, CustName) VALUES ('A', '%2')").arg(t, store)));
-    QVERIFY(StoreEdits::UpdateCorpName(*m_conn, "A", "B", "S1"));
+    QCOMPARE(StoreEdits::UpdateCorpName(*m_conn, "A", "B", "S1"), StoreEdits::Rename::Done);
     for (const QString& t : kTables) {
         QCOMPARE(one(*m_conn, QStringLiteral("SELECT CorpName FROM %1 WHERE CustName = 'S1'").arg(t)),
                  QStringLiteral("B"));
@@ -367,7 +384,7 @@ void TestStoreEdits::renamesAcrossTables()
     }
     QCOMPARE(one(*m_conn, "SELECT LogMsg FROM xxAPLOG WHERE ActionID = 'UpdateCorpName'"),
              QStringLiteral("A改為->B, 店別:S1"));
-    QVERIFY(StoreEdits::UpdateCustName("S2", "S3", "A", gIniFile));
+    QCOMPARE(StoreEdits::UpdateCustName("S2", "S3", "A", gIniFile), StoreEdits::Rename::Done);
     for (const QString& t : kTables)
         QCOMPARE(
             count(*m_conn, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CorpName = 'A' AND CustName = 'S3'").arg(t)),
@@ -376,7 +393,7 @@ void TestStoreEdits::renamesAcrossTables()
              QStringLiteral("A.S2改為->S3"));
     // A company with stores in CustData only.
     QVERIFY(exec(*m_conn, "INSERT INTO CustData (CorpName, CustName) VALUES ('Solo', 'x')"));
-    QVERIFY(StoreEdits::UpdateCorpName(*m_conn, "Solo", "Solo2", QString()));
+    QCOMPARE(StoreEdits::UpdateCorpName(*m_conn, "Solo", "Solo2", QString()), StoreEdits::Rename::Done);
     QVERIFY(storeRow("Solo2", "x") > 0);
     QCOMPARE(m_ui->count("warning"), 0);
 }
@@ -388,9 +405,9 @@ void TestStoreEdits::renameFailureChangesNothing()
         QVERIFY(exec(*m_conn, QStringLiteral("INSERT INTO %1 (CorpName, CustName) VALUES ('A', 'S1')").arg(t)));
     // The fifth table is gone: the renames fail there and undo the first four.
     QVERIFY(exec(*m_conn, "DROP TABLE ServiceLog"));
-    QVERIFY(!StoreEdits::UpdateCorpName(*m_conn, "A", "B", QString()));
+    QCOMPARE(StoreEdits::UpdateCorpName(*m_conn, "A", "B", QString()), StoreEdits::Rename::Failed);
     QCOMPARE(m_ui->count("warning"), 1);
-    QVERIFY(!StoreEdits::UpdateCustName("S1", "S2", "A", gIniFile));
+    QCOMPARE(StoreEdits::UpdateCustName("S1", "S2", "A", gIniFile), StoreEdits::Rename::Failed);
     QCOMPARE(m_ui->count("warning"), 2);
     for (const QString& t : kTables) {
         if (t == "ServiceLog")
@@ -402,10 +419,127 @@ void TestStoreEdits::renameFailureChangesNothing()
     QCOMPARE(count(*m_conn, "SELECT COUNT(*) FROM xxAPLOG"), 0);
     // A settings file without a usable GCNT: no log row, nothing written.
     writeIni(QString());
-    QVERIFY(!StoreEdits::UpdateCustName("S1", "S2", "A", gIniFile));
+    QCOMPARE(StoreEdits::UpdateCustName("S1", "S2", "A", gIniFile), StoreEdits::Rename::Failed);
     QCOMPARE(m_ui->requests.last().dialog, QStringLiteral("frmSure"));
     QCOMPARE(m_ui->requests.last().args.value("msg").toString(), QStringLiteral("無法開啟DB"));
     QCOMPARE(count(*m_conn, "SELECT COUNT(*) FROM xxAPLOG"), 0);
+}
+
+// A rename takes the store's special prices (xxCODE rows of the company's
+// name, the store's name in Remark or none for the whole company) and its
+// MQ grants along; the system's own codes never move.
+void TestStoreEdits::renamesCarryPricesAndGrants()
+{
+    OPEN_OR_SKIP();
+    for (const char* store : {"('A', 'S1')", "('A', 'S2')", "('prodlist', 'X1')"})
+        QVERIFY(exec(*m_conn, QStringLiteral("INSERT INTO CustData (CorpName, CustName) VALUES ") + store));
+    QVERIFY(exec(*m_conn, "INSERT INTO xxCODETYPE (CodeType, CodeDscp) VALUES ('ProdList', '耗材品項')"));
+    const char* codes[] = {
+        "('ProdList', 'P1', 'Toner', '')", // the catalogue
+        "('A', 'P1', '90', '')", // the company's price
+        "('A', 'P1', '80', 'S1')",         "('A', 'P1', '85', 'S2')",
+        "('a', 'P2', '60', 's1')", // names in other letters are the same names
+    };
+    for (const char* c : codes)
+        QVERIFY(exec(*m_conn, QStringLiteral("INSERT INTO xxCODE (CodeType, Code, Dscp, Remark) VALUES ") + c));
+    for (const char* g : {"('u1', 'A', 'S1')", "('u2', 'A', 'S1')", "('u1', 'A', 'S2')"})
+        QVERIFY(exec(*m_conn, QStringLiteral("INSERT INTO MQRight (UserID, CorpName, CustName) VALUES ") + g));
+    const auto prices = [this] {
+        return column(*m_conn, "SELECT Dscp || ':' || CodeType || '/' || Remark FROM xxCODE ORDER BY Dscp");
+    };
+    const auto grants = [this] {
+        return column(*m_conn, "SELECT UserID || ':' || CorpName || '/' || CustName FROM MQRight ORDER BY RNo");
+    };
+
+    QCOMPARE(StoreEdits::UpdateCustName("S1", "S3", "A", gIniFile), StoreEdits::Rename::Done);
+    QCOMPARE(prices(), QStringList({"60:a/S3", "80:A/S3", "85:A/S2", "90:A/", "Toner:ProdList/"}));
+    QCOMPARE(grants(), QStringList({"u1:A/S3", "u2:A/S3", "u1:A/S2"}));
+    // One store moved to another company: its own prices, not the company's.
+    QCOMPARE(StoreEdits::UpdateCorpName(*m_conn, "A", "B", "S3"), StoreEdits::Rename::Done);
+    QCOMPARE(prices(), QStringList({"60:B/S3", "80:B/S3", "85:A/S2", "90:A/", "Toner:ProdList/"}));
+    QCOMPARE(grants(), QStringList({"u1:B/S3", "u2:B/S3", "u1:A/S2"}));
+    // The whole company: every price of it.
+    QCOMPARE(StoreEdits::UpdateCorpName(*m_conn, "A", "C", QString()), StoreEdits::Rename::Done);
+    QCOMPARE(prices(), QStringList({"60:B/S3", "80:B/S3", "85:C/S2", "90:C/", "Toner:ProdList/"}));
+    QCOMPARE(grants(), QStringList({"u1:B/S3", "u2:B/S3", "u1:C/S2"}));
+    // A company called like a code type: the catalogue stays the catalogue.
+    QCOMPARE(StoreEdits::UpdateCorpName(*m_conn, "prodlist", "Q", QString()), StoreEdits::Rename::Done);
+    QVERIFY(storeRow("Q", "X1") > 0);
+    QCOMPARE(count(*m_conn, "SELECT COUNT(*) FROM xxCODE WHERE CodeType = 'ProdList' AND Dscp = 'Toner'"), 1);
+    QCOMPARE(m_ui->count("warning"), 0);
+}
+
+// Another console renamed the store (or its company) after this grid was
+// read: the grid's rename finds no store under the names it shows, changes
+// nothing, logs nothing and says so; the cell keeps its text.
+void TestStoreEdits::renameOfNamesGone()
+{
+    OPEN_OR_SKIP();
+    QVERIFY(exec(*m_conn, "INSERT INTO CustData (CorpName, CustName) VALUES ('A', 'S1')"));
+    QVERIFY(exec(*m_conn, "INSERT INTO CustData (CorpName, CustName) VALUES ('A', 'S5')"));
+    QVERIFY(m_reg->GetCustList(*m_conn, "A", QString(), QString(), kToday).ok);
+    QCOMPARE(m_ip->textMatrix(1, ColCustName), QStringLiteral("S1"));
+    // A note left under the old names, belonging to no store.
+    QVERIFY(exec(*m_conn, "INSERT INTO CustNote (CorpName, CustName, Note) VALUES ('A', 'S1', 'left')"));
+    {
+        auto other = m_db->connect();
+        QVERIFY(exec(*other, "UPDATE CustData SET CustName = 'S9' WHERE CorpName = 'A' AND CustName = 'S1'"));
+    }
+    m_ui->setDefault("frmSure", true);
+    const auto unchanged = [this] {
+        QCOMPARE(column(*m_conn, "SELECT CorpName || '/' || CustName FROM CustData ORDER BY RNo"),
+                 QStringList({"A/S9", "A/S5"}));
+        QCOMPARE(one(*m_conn, "SELECT CorpName || '/' || CustName FROM CustNote"), QStringLiteral("A/S1"));
+        QCOMPARE(count(*m_conn, "SELECT COUNT(*) FROM xxAPLOG"), 0);
+    };
+    for (const int col : {int(ColCustName), int(ColCorpName)}) {
+        QString text = col == ColCustName ? QStringLiteral("S2") : QStringLiteral("Z");
+        const StoreEdits::EditOutcome o = StoreEdits::StoreGridEdit(*m_conn, *m_ip, 1, col, text);
+        QVERIFY(!o.accepted);
+        QCOMPARE(o.panelMsg, StoreEdits::RenameNotFoundMsg());
+        unchanged();
+    }
+    // The company grid, after the other console renamed the company.
+    {
+        auto other = m_db->connect();
+        QVERIFY(exec(*other, "UPDATE CustData SET CorpName = 'B' WHERE CorpName = 'A'"));
+    }
+    QString text = "NEW";
+    const StoreEdits::EditOutcome o = StoreEdits::CorpGridEdit(*m_conn, "A", text);
+    QVERIFY(!o.accepted);
+    QVERIFY(!o.reloadStores);
+    QCOMPARE(o.panelMsg, StoreEdits::RenameNotFoundMsg());
+    QCOMPARE(count(*m_conn, "SELECT COUNT(*) FROM CustData WHERE CorpName = 'B'"), 2);
+    QCOMPARE(one(*m_conn, "SELECT CorpName FROM CustNote"), QStringLiteral("A"));
+    QCOMPARE(count(*m_conn, "SELECT COUNT(*) FROM xxAPLOG"), 0);
+    QCOMPARE(m_ui->count("warning"), 0);
+}
+
+void TestStoreEdits::twoRenamesAtOnce_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("postgresql") << int(ScratchDb::PostgreSQL);
+}
+
+// Two consoles rename one store at once: the second waits for the first and
+// then finds the old names gone.
+void TestStoreEdits::twoRenamesAtOnce()
+{
+    OPEN_OR_SKIP();
+    QVERIFY(exec(*m_conn, "INSERT INTO CustData (CorpName, CustName) VALUES ('A', 'S1')"));
+    QVERIFY(exec(*m_conn, "INSERT INTO MQRight (UserID, CorpName, CustName) VALUES ('u1', 'A', 'S1')"));
+    HeldTransaction first(
+        m_db->connText(),
+        {QStringLiteral("UPDATE CustData SET CustName = 'S8' WHERE CorpName = 'A' AND CustName = 'S1'"),
+         QStringLiteral("UPDATE MQRight SET CustName = 'S8' WHERE CorpName = 'A' AND CustName = 'S1'")});
+    QTRY_VERIFY_WITH_TIMEOUT(first.held() || first.done(), 30000);
+    QVERIFY2(first.held(), qPrintable(first.error()));
+    QCOMPARE(StoreEdits::UpdateCustName("S1", "S2", "A", gIniFile), StoreEdits::Rename::NotFound);
+    QVERIFY2(first.finish(), qPrintable(first.error()));
+    QCOMPARE(column(*m_conn, "SELECT CustName FROM CustData"), QStringList({"S8"}));
+    QCOMPARE(column(*m_conn, "SELECT CustName FROM MQRight"), QStringList({"S8"}));
+    QCOMPARE(count(*m_conn, "SELECT COUNT(*) FROM xxAPLOG"), 0);
+    QCOMPARE(m_ui->count("warning"), 0);
 }
 
 void TestStoreEdits::deleteAndWarranty()

@@ -56,6 +56,30 @@ private Q_SLOTS:
         QCOMPARE(NewKeySQL(KeyQuery::FixedIdentity, kMsSql), QStringLiteral("SELECT @@IDENTITY AS 'NewRNo' "));
     }
 
+    // The store check's read: PostgreSQL and SQL Server hold the row to the
+    // end of the writer's transaction, the others only read it.
+    void holdStore_data()
+    {
+        QTest::addColumn<QString>("db");
+        QTest::addColumn<qlonglong>("rno");
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("PostgreSQL") << "PG_SQL" << 0LL
+                                    << "Select RNo From CustData Where CorpName = 'O''K' And CustName = 'S1' For Share";
+        QTest::newRow("SQL Server, one key")
+            << "MS_SQL" << 7LL
+            << "Select RNo From CustData With (HoldLock) Where CorpName = 'O''K' And CustName = 'S1' And RNo = 7";
+        QTest::newRow("SQLite") << "SQLITE" << 0LL
+                                << "Select RNo From CustData Where CorpName = 'O''K' And CustName = 'S1'";
+    }
+    void holdStore()
+    {
+        QFETCH(QString, db);
+        QFETCH(qlonglong, rno);
+        QFETCH(QString, sql);
+        const Dialect d = db == "PG_SQL" ? kPg : db == "MS_SQL" ? kMsSql : kSqlite;
+        QCOMPARE(SQL_HoldStore(QStringLiteral(" O'K "), QStringLiteral("S1"), rno, d), sql);
+    }
+
     void textsAreQuotedTrimmedAndDoubled()
     {
         CustDataRec r;

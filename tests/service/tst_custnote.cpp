@@ -13,7 +13,9 @@
 #include "dialogs/frmMsg.h"
 #include "service/CustNoteSql.h"
 #include "service/fmCustNote.h"
+#include "records/fdCustNote.h"
 #include "ActingUi.h"
+#include "HeldTransaction.h"
 #include "QueuedClicks.h"
 #include "ScriptedUi.h"
 #include "TestDb.h"
@@ -40,7 +42,11 @@ struct Fixture {
     TestEnv& env;
     bool ok = false;
     DbConnection* conn = nullptr;
-    Fixture(TestEnv& e, int kind) : env(e), ok(e.openCentral(ScratchDb::Kind(kind))), conn(e.central()) { }
+    // Store S1 of company A is in the register: its notes are written.
+    Fixture(TestEnv& e, int kind) : env(e), ok(e.openCentral(ScratchDb::Kind(kind))), conn(e.central())
+    {
+        ok = ok && conn->execute(QStringLiteral("INSERT INTO CustData (CorpName, CustName) VALUES ('A', 'S1')"));
+    }
     void note(const QString& corp, const QString& store, const QString& text, const QString& type,
               const QString& date = QStringLiteral("2024/01/02"))
     {
@@ -426,6 +432,65 @@ private Q_SLOTS:
             QVERIFY(f.conn->execute(QStringLiteral("ALTER TABLE CustNoteAway RENAME TO CustNote")));
         QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM CustNote")), QStringLiteral("2"));
         QCOMPARE(f.one(QStringLiteral("SELECT Note FROM CustNote ORDER BY RNo")), QStringLiteral("one"));
+    }
+
+    // Another console renamed the store after this window read it: the note
+    // typed in the entry row is refused with a notice, not written under
+    // names no store has, and the row stays an entry row. On PostgreSQL the
+    // save waits for a rename in progress and then finds the names gone.
+    void noteForAStoreRenamedElsewhere_data() { TestDb::addDatabaseRows(); }
+    void noteForAStoreRenamedElsewhere()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(*m_env, kind);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        ActingUi ui;
+        ui.actions.insert(QStringLiteral("frmMsg"), [](const UiRequest&) { return UiAnswer{true, {}}; });
+        fmCustNote form;
+        QVERIFY(showNotes(form, QStringLiteral("amy")));
+        const QStringList rename{
+            QStringLiteral("UPDATE CustData SET CustName = 'S2' WHERE CorpName = 'A' AND CustName = 'S1'"),
+            QStringLiteral("UPDATE CustNote SET CustName = 'S2' WHERE CorpName = 'A' AND CustName = 'S1'")};
+        {
+            DbConnection other;
+            other.setConnectionString(m_env->centralConnText());
+            QVERIFY(other.open());
+            for (const QString& sql : rename)
+                QVERIFY(other.execute(sql));
+        }
+        FlexGrid* g = form.fgNote[0];
+        QCOMPARE(g->rows(), 2);
+        const QPoint at = g->visualRect(g->model()->index(g->grid()->qtRow(1), 3)).center();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, at);
+        QVERIFY(g->isEditing());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("call back"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(ui.notices(), QStringList{CustNoteSql::storeGoneMessage()});
+        QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM CustNote")), QStringLiteral("0"));
+        QVERIFY(g->textMatrix(1, 0).isEmpty());
+        QCOMPARE(g->rows(), 2);
+
+        if (kind != ScratchDb::PostgreSQL)
+            return;
+        // Renamed back, and again by the other console while this one saves.
+        QVERIFY(f.conn->execute(QStringLiteral("UPDATE CustData SET CustName = 'S1' WHERE CustName = 'S2'")));
+        HeldTransaction renaming(m_env->centralConnText(), rename);
+        QTRY_VERIFY_WITH_TIMEOUT(renaming.held() || renaming.done(), 30000);
+        QVERIFY2(renaming.held(), qPrintable(renaming.error()));
+        CustNoteRec r;
+        r.CorpName = QStringLiteral("A");
+        r.CustName = QStringLiteral("S1");
+        r.Note = QStringLiteral("meanwhile");
+        r.UserID = QStringLiteral("amy");
+        QCOMPARE(int(CustNoteSql::addNote(*f.conn, r)), int(CustNoteSql::Added::StoreGone));
+        QVERIFY2(renaming.finish(), qPrintable(renaming.error()));
+        QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM CustNote")), QStringLiteral("0"));
+        // The store under its names: written.
+        QVERIFY(f.conn->execute(QStringLiteral("UPDATE CustData SET CustName = 'S1' WHERE CustName = 'S2'")));
+        QCOMPARE(int(CustNoteSql::addNote(*f.conn, r)), int(CustNoteSql::Added::Saved));
+        QCOMPARE(f.one(QStringLiteral("SELECT CustName FROM CustNote")), QStringLiteral("S1"));
     }
 
     // A note corrected and left with Tab: the correction is stored, and Tab
