@@ -34,3 +34,15 @@ void WindowSystemMouse::doubleClick(const QPoint& global, int gapMs, const QPoin
         m_secondDone = true;
     });
 }
+
+void WindowSystemMouse::press(const QPoint& global)
+{
+    m_time += 100000;
+    send(global, QEvent::MouseButtonPress, m_time);
+}
+
+void WindowSystemMouse::release(const QPoint& global)
+{
+    m_time += 20;
+    send(global, QEvent::MouseButtonRelease, m_time);
+}
