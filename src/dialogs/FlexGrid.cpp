@@ -483,7 +483,7 @@ QModelIndex FlexGrid::tabTarget(bool forward) const
                 return here;
             c = cols - 1;
         }
-        if (isRowHidden(q) || isColumnHidden(c))
+        if (isRowHidden(q) || isColumnHidden(c) || (!m_tabStopCols.isEmpty() && !m_tabStopCols.contains(c)))
             continue;
         const QModelIndex cell = m_model->index(q, c);
         if (m_model->flags(cell) & Qt::ItemIsEnabled)

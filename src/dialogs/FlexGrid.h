@@ -21,6 +21,7 @@
 #include <QColor>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QList>
 #include <QTableView>
 
 class GridModel;
@@ -72,6 +73,10 @@ public:
     // no place for the keys; at either end of the grid the cursor stays,
     // so what is typed next never lands in a field far from the last one.
     void moveByTab(bool forward);
+    // The columns Tab and Shift+Tab stop in, for a grid whose other columns
+    // only show (they are passed over as hidden ones are); empty, the
+    // default: every column shown.
+    void setTabStopCols(const QList<int>& cols) { m_tabStopCols = cols; }
     int topRow() const;             // first scrolling row in view (grid row), -1 when none
     void setTopRow(int row);        // scrolls as far as it can
     // Cell under the mouse at the last mouse event (grid row/column), -1 outside.
@@ -230,5 +235,6 @@ private:
     bool m_rightPressKeepsCurrent = false;
     RefusedEdit m_refused; // the refused edit standing in an editor, in any of the views
     QHash<int, int> m_fittedTwips; // column -> the width autoSize gave it
+    QList<int> m_tabStopCols; // empty: every column shown
     RefusalMessages m_refusals; // what the owner said of refused edits
 };

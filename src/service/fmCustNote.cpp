@@ -20,6 +20,7 @@
 #include "records/fdCustNote.h"
 #include "service/CustNoteSql.h"
 
+#include <QAbstractItemDelegate>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -33,6 +34,8 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 const QColor kNewRowColor(0xFF, 0xFF, 0xC0); // &H00C0FFFF
@@ -102,6 +105,10 @@ fmCustNote::fmCustNote(QWidget* parent)
         fgNote[i]->grid()->setTag(CustNoteSql::typeCode(i));
         tabPage->addTab(fgNote[i], CustNoteSql::caption(i));
         FlexGrid* g = fgNote[i];
+        // Tab and Shift+Tab go from note to note, as Enter does (it sends
+        // Tab); the date and recorder only show.
+        g->setTabKeyNavigation(true);
+        g->setTabStopCols({kColNote});
         connect(g, &FlexGrid::beforeEdit, this, [](int, int col, bool& cancel) {
             if (col < kColNote)
                 cancel = true;
@@ -109,10 +116,22 @@ fmCustNote::fmCustNote(QWidget* parent)
         connect(g, &FlexGrid::validateEdit, this, [this, i](int row, int col, QString& text, bool& cancel) {
             fgNote_ValidateEdit(i, row, col, text, cancel);
         });
+        // Enter or Tab that took a stored note goes on from it, once: the
+        // editor had the key, so the grid's key-down never saw it. Shift+Tab
+        // and a click elsewhere leave the cursor to the grid and the click.
+        connect(g->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+                [this, i](QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+                    const QPointer<QWidget> stored = std::exchange(m_storedBy[i], nullptr);
+                    if (hint == QAbstractItemDelegate::SubmitModelCache && editor && editor == stored)
+                        fgNote_Enter(i);
+                });
         connect(g, &FlexGrid::keyDown, this, [this, i, g](int& keyCode, int) {
             if (keyCode == 13) {
                 keyCode = 0;
-                fgNote_Enter(i);
+                // An open editor's Enter is the editor's: taking the note
+                // moves on once it is stored.
+                if (!g->isEditing())
+                    fgNote_Enter(i);
             } else if (keyCode == Key::F1 && !g->isEditing()) {
                 // F1 stands for Alt+Down, the key that opens a cell's list.
                 keyCode = 0;
@@ -274,6 +293,7 @@ void fmCustNote::fgNote_ValidateEdit(int index, int row, int col, QString& text,
         return;
     FlexGrid* g = fgNote[index];
     GridModel& m = *g->grid();
+    m_storedBy[index] = nullptr;
     const QString note = text.trimmed();
     const CustNoteSql::Check check = CustNoteSql::checkNote(txtUserID->text(), note);
     if (check != CustNoteSql::Check::Ok) {
@@ -312,9 +332,11 @@ void fmCustNote::fgNote_ValidateEdit(int index, int row, int col, QString& text,
         }
     }
     text = note;
-    // As if Enter were pressed once the cell has its text: on the last row
-    // this opens the next entry row.
-    QTimer::singleShot(0, this, [this, index] { fgNote_Enter(index); });
+    // The editor's Enter or Tab goes on from here once it closes (as if
+    // Enter were pressed on the stored cell: on the last row it opens the
+    // next entry row). Nothing runs in between: a click that took the edit
+    // keeps its button, and its row stays the selected one.
+    m_storedBy[index] = g->indexWidget(g->model()->index(m.qtRow(row), kColNote));
 }
 
 void fmCustNote::keepKeysOnNote(int index, int row)
@@ -342,9 +364,8 @@ void fmCustNote::fgNote_Enter(int index)
             m.setCurrentCell(m.rows() - 1, kColNote);
         return;
     }
-    // Elsewhere Enter is a Tab: on to the next control.
-    if (QWidget* next = g->nextInFocusChain())
-        next->setFocus(Qt::TabFocusReason);
+    // Elsewhere Enter is a Tab: on to the next note, staying at the last.
+    g->moveByTab(true);
 }
 
 qint64 fmCustNote::selectedNoteKey()

@@ -6,6 +6,7 @@
 // Every opening works on a new window: ShowForm makes one, load() fills it
 // and the modal show returns when it closes (tests call load() alone).
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 
 class FlexGrid;
@@ -59,7 +60,9 @@ public slots:
     void cmdExit_Click();
     // The grid's edit check and store; cancel keeps the cell's old text.
     void fgNote_ValidateEdit(int index, int row, int col, QString& text, bool& cancel);
-    // Enter on a grid (not while a cell is edited).
+    // Enter on a grid (not while a cell is edited), and after a note taken
+    // with Enter or Tab is stored: a new entry row after the last row's
+    // note, else on to the next note.
     void fgNote_Enter(int index);
     // After a refused note the keys go on in the grid, on the note's cell.
     void keepKeysOnNote(int index, int row);
@@ -74,4 +77,7 @@ private:
     qint64 selectedNoteKey();
     // Asks the question, runs the statement and reloads every tab.
     void runAndReload(const QString& question, const QString& sql, const char* tag);
+
+    // Per grid, the editor whose note was just stored, until it closes.
+    QPointer<QWidget> m_storedBy[5];
 };

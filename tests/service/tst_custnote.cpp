@@ -31,6 +31,7 @@
 #include <QTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QKeyEvent>
 #include <QSignalSpy>
@@ -57,6 +58,15 @@ struct Fixture {
                               .arg(Quot(corp), Quot(store), Quot(date), Quot(text), t)));
     }
     QString one(const QString& sql) { return TestDb::firstText(*conn, sql); }
+    // The notes stored, in the order they were entered.
+    QStringList notes()
+    {
+        QStringList all;
+        for (RecordSet rs = conn->query(QStringLiteral("SELECT Note FROM CustNote ORDER BY RNo")); !rs.eof();
+             rs.moveNext())
+            all << rs.text(0);
+        return all;
+    }
 };
 
 // The notes of store S1 of company A, with the recorder chosen, shown in front.
@@ -72,6 +82,30 @@ bool showNotes(fmCustNote& form, const QString& recorder)
 QString today()
 {
     return QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"));
+}
+
+// The clerk's keys, each to the control that has the focus when it comes,
+// and what each sets off run before the next one (keys some 100 ms apart).
+void typeApart(const QString& text)
+{
+    for (const QChar c : text) {
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        RunQueuedSteps();
+    }
+}
+
+void keyApart(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    RunQueuedSteps();
+}
+
+// A note's cell double-clicked: its editor opens with the note in it.
+void openNote(FlexGrid* g, int row)
+{
+    const QPoint at = g->visualRect(g->model()->index(g->grid()->qtRow(row), 3)).center();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, at);
 }
 } // namespace
 
@@ -201,7 +235,7 @@ private Q_SLOTS:
         QCOMPARE(f.one(QStringLiteral("SELECT NoteType FROM CustNote WHERE UserID = 'bob'")), QStringLiteral("ZEV"));
         QCOMPARE(zev.textMatrix(2, 0), f.one(QStringLiteral("SELECT RNo FROM CustNote WHERE UserID = 'bob'")));
         QCOMPARE(zev.textMatrix(2, 2), QStringLiteral("bob"));
-        QCoreApplication::processEvents();
+        form.fgNote_Enter(1); // the Enter that took it
         QCOMPARE(zev.rows(), 4);
         QCOMPARE(zev.row(), 3);
         QCOMPARE(zev.col(), 3);
@@ -598,6 +632,235 @@ private Q_SLOTS:
         QCOMPARE(g->row(), refused);
         QCOMPARE(g->col(), 3);
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(g));
+    }
+
+    // A note corrected and left with Enter, Tab or Shift+Tab is stored, and
+    // the keys go on to the next (previous) note: what the clerk types next
+    // lands there, never over the note just stored. Tab passes over the
+    // date and recorder when they show; at the first note Shift+Tab stays.
+    void keysGoOnFromAStoredNote_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("shown"); // date and recorder shown
+        QTest::addColumn<int>("to"); // the row the keys go on in
+        QTest::addColumn<QString>("next"); // typed there, with Enter
+        QTest::addColumn<QStringList>("notes"); // stored, in key order
+        const int tab = Qt::Key_Tab;
+        const int back = Qt::Key_Backtab;
+        const int enter = Qt::Key_Return;
+        for (int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
+            const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
+            QTest::addRow("%s: Enter", db)
+                << kind << 2 << enter << false << 3 << "qq" << QStringList{"n1", "n2x", "qq"};
+            QTest::addRow("%s: Tab", db) << kind << 2 << tab << false << 3 << "qq" << QStringList{"n1", "n2x", "qq"};
+            QTest::addRow("%s: Shift+Tab", db)
+                << kind << 2 << back << false << 1 << "qq" << QStringList{"qq", "n2x", "n3"};
+            QTest::addRow("%s: Tab, date and recorder shown", db)
+                << kind << 2 << tab << true << 3 << "qq" << QStringList{"n1", "n2x", "qq"};
+            QTest::addRow("%s: Shift+Tab, date and recorder shown", db)
+                << kind << 2 << back << true << 1 << "qq" << QStringList{"qq", "n2x", "n3"};
+            QTest::addRow("%s: Tab on the last note", db)
+                << kind << 3 << tab << false << 4 << "qq" << QStringList{"n1", "n2", "n3x", "qq"};
+            QTest::addRow("%s: Enter on the last note", db)
+                << kind << 3 << enter << false << 4 << "qq" << QStringList{"n1", "n2", "n3x", "qq"};
+            QTest::addRow("%s: Shift+Tab on the first note stays", db)
+                << kind << 1 << back << false << 1 << "" << QStringList{"n1x", "n2", "n3"};
+        }
+    }
+    void keysGoOnFromAStoredNote()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, row);
+        QFETCH(int, key);
+        QFETCH(bool, shown);
+        QFETCH(int, to);
+        QFETCH(QString, next);
+        QFETCH(QStringList, notes);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(*m_env, kind);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        for (const char* n : {"n1", "n2", "n3"})
+            f.note(QStringLiteral("A"), QStringLiteral("S1"), QString::fromLatin1(n), QString());
+        ActingUi ui;
+        fmCustNote form;
+        QVERIFY(showNotes(form, QStringLiteral("amy")));
+        form.chkDisplayRecDate->setChecked(shown);
+        form.chkDisplayUserID->setChecked(shown);
+        FlexGrid* g = form.fgNote[0];
+        QCOMPARE(g->rows(), 5);
+        openNote(g, row);
+        QVERIFY(g->isEditing());
+        keyApart(Qt::Key_A, Qt::ControlModifier);
+        typeApart(g->textMatrix(row, 3) + QLatin1Char('x'));
+        keyApart(Qt::Key(key), key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+
+        QVERIFY(!g->isEditing());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(g));
+        QCOMPARE(g->row(), to);
+        QCOMPARE(g->col(), 3);
+        if (!next.isEmpty()) {
+            typeApart(next);
+            keyApart(Qt::Key_Return);
+        }
+        QCOMPARE(ui.notices(), QStringList());
+        QCOMPARE(f.notes(), notes);
+        QCOMPARE(g->rows(), notes.size() + 2);
+        QVERIFY(g->textMatrix(g->rows() - 1, 0).isEmpty());
+    }
+
+    // New notes typed into the entry row one after another, each ended with
+    // Tab (or Enter): each is stored, and the keys go on in the new entry
+    // row, never to the boxes below the grid.
+    void eachNewNoteIsStored_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("key");
+        for (int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
+            const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
+            QTest::addRow("%s: Tab", db) << kind << int(Qt::Key_Tab);
+            QTest::addRow("%s: Enter", db) << kind << int(Qt::Key_Return);
+        }
+    }
+    void eachNewNoteIsStored()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, key);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(*m_env, kind);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        f.note(QStringLiteral("A"), QStringLiteral("S1"), QStringLiteral("old"), QString());
+        ActingUi ui;
+        fmCustNote form;
+        QVERIFY(showNotes(form, QStringLiteral("amy")));
+        FlexGrid* g = form.fgNote[0];
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                          g->visualRect(g->model()->index(g->grid()->qtRow(2), 3)).center());
+        QCOMPARE(g->row(), 2);
+        typeApart(QStringLiteral("note1"));
+        keyApart(Qt::Key(key));
+        typeApart(QStringLiteral("note2"));
+        keyApart(Qt::Key(key));
+        typeApart(QStringLiteral("note3"));
+        keyApart(Qt::Key_Return);
+
+        QCOMPARE(ui.notices(), QStringList());
+        QCOMPARE(f.notes(), (QStringList{"old", "note1", "note2", "note3"}));
+        QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM CustNote WHERE UserID = 'amy' AND NoteType = ''")),
+                 QStringLiteral("4"));
+        QVERIFY(!form.chkDisplayRecDate->isChecked());
+        QVERIFY(!form.chkDisplayUserID->isChecked());
+        QCOMPARE(g->rows(), 6);
+        QCOMPARE(g->textMatrix(4, 3), QStringLiteral("note3"));
+        QVERIFY(g->textMatrix(5, 0).isEmpty());
+        QCOMPARE(g->row(), 5);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(g));
+    }
+
+    // One click on 離開 or 刪除 while a note is being corrected, its press
+    // and release coming apart as the window system hands them over: the
+    // note is stored and the button does what it does, in that one click;
+    // 刪除 asks about the note being corrected. A refused note's notice
+    // takes the rest of the click, and the keys stay on the note; the next
+    // click on the button works.
+    void oneClickWhileANoteIsEdited_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("recorder");
+        QTest::addColumn<bool>("sure"); // the answer to 刪除's question
+        QTest::addColumn<int>("asked"); // 刪除's questions
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<QStringList>("notes");
+        for (int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
+            const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
+            QTest::addRow("%s: 離開", db) << kind << "cmdExit"
+                                          << "amy" << false << 0 << true << QStringList{"n1x", "n2"};
+            QTest::addRow("%s: 刪除, 確定", db) << kind << "cmdDelete"
+                                                << "amy" << true << 1 << false << QStringList{"n2"};
+            QTest::addRow("%s: 刪除, 取消", db) << kind << "cmdDelete"
+                                                << "amy" << false << 1 << false << QStringList{"n1x", "n2"};
+            QTest::addRow("%s: refused, 離開", db) << kind << "cmdExit"
+                                                   << "" << false << 0 << false << QStringList{"n1", "n2"};
+            QTest::addRow("%s: refused, 刪除", db) << kind << "cmdDelete"
+                                                   << "" << true << 0 << false << QStringList{"n1", "n2"};
+        }
+    }
+    void oneClickWhileANoteIsEdited()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, button);
+        QFETCH(QString, recorder);
+        QFETCH(bool, sure);
+        QFETCH(int, asked);
+        QFETCH(bool, closed);
+        QFETCH(QStringList, notes);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(*m_env, kind);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        f.note(QStringLiteral("A"), QStringLiteral("S1"), QStringLiteral("n1"), QString());
+        f.note(QStringLiteral("A"), QStringLiteral("S1"), QStringLiteral("n2"), QString());
+        fmCustNote form;
+        auto* b = form.findChild<QPushButton*>(button);
+        QVERIFY(b);
+        WindowSystemMouse mouse;
+        mouse.below = &form;
+        QPoint at;
+        // The real notice: the button comes up while it is up, then the
+        // clerk closes it with Enter.
+        registerSharedDialogs();
+        RealUi real;
+        ActingUi ui;
+        QTimer closer;
+        closer.setInterval(20);
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            auto* notice = qobject_cast<frmMsg*>(QApplication::activeModalWidget());
+            if (!notice || !notice->isVisible())
+                return;
+            closer.stop();
+            mouse.release(at);
+            QTest::keyClick(notice, Qt::Key_Return);
+        });
+        ui.actions.insert(QStringLiteral("frmMsg"), [&](const UiRequest& r) {
+            closer.start();
+            return real.run(r);
+        });
+        ui.actions.insert(QStringLiteral("beep"), [](const UiRequest&) { return UiAnswer{true, {}}; });
+        ui.actions.insert(QStringLiteral("frmSure"), [sure](const UiRequest&) { return UiAnswer{sure, {}}; });
+        QVERIFY(showNotes(form, recorder));
+        FlexGrid* g = form.fgNote[0];
+        openNote(g, 1);
+        QVERIFY(g->isEditing());
+        keyApart(Qt::Key_A, Qt::ControlModifier);
+        typeApart(QStringLiteral("n1x"));
+        at = b->mapToGlobal(b->rect().center());
+        mouse.press(at);
+        RunQueuedSteps();
+        if (!closer.isActive() && ui.notices().isEmpty())
+            mouse.release(at);
+        RunQueuedSteps();
+
+        QTRY_VERIFY(!QApplication::activeModalWidget() || QApplication::activeModalWidget() == &form);
+        QCOMPARE(form.isHidden(), closed);
+        QCOMPARE(ui.count(QStringLiteral("frmSure")), asked);
+        if (asked)
+            QCOMPARE(ui.requests.constLast().args.value(QStringLiteral("msg")).toString(),
+                     QStringLiteral("確定要刪除這個記錄嗎?"));
+        QCOMPARE(ui.notices(), recorder.isEmpty() ? QStringList{QStringLiteral("請先指定記錄人")} : QStringList());
+        QCOMPARE(f.notes(), notes);
+        if (recorder.isEmpty()) {
+            // The keys stay on the refused note; the next click is the clerk's.
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(g));
+            QCOMPARE(g->row(), 1);
+            QVERIFY(!form.isHidden());
+            mouse.press(at);
+            RunQueuedSteps();
+            mouse.release(at);
+            RunQueuedSteps();
+            QCOMPARE(form.isHidden(), button == QLatin1String("cmdExit"));
+            QCOMPARE(ui.count(QStringLiteral("frmSure")), button == QLatin1String("cmdDelete") ? 1 : 0);
+        }
     }
 
     void deleteAndMove_data() { TestDb::addDatabaseRows(); }

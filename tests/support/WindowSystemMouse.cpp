@@ -6,6 +6,12 @@
 #include <QWidget>
 #include <QWindow>
 
+namespace {
+// The window system's clock, one for every mouse a test makes: a click of
+// this mouse never falls within the double-click time of another's.
+unsigned long s_clock = 0;
+} // namespace
+
 QWindow* WindowSystemMouse::windowAt(const QPoint& global) const
 {
     QWidget* box = QApplication::activeModalWidget();
@@ -23,7 +29,7 @@ void WindowSystemMouse::send(const QPoint& global, int type, unsigned long at)
 
 void WindowSystemMouse::doubleClick(const QPoint& global, int gapMs, const QPoint& off)
 {
-    m_time += 100000;
+    m_time = s_clock += 100000;
     const unsigned long first = m_time;
     m_secondDone = false;
     send(global, QEvent::MouseButtonPress, first);
@@ -33,4 +39,16 @@ void WindowSystemMouse::doubleClick(const QPoint& global, int gapMs, const QPoin
         send(global + off, QEvent::MouseButtonRelease, first + gapMs + 20);
         m_secondDone = true;
     });
+}
+
+void WindowSystemMouse::press(const QPoint& global)
+{
+    m_time = s_clock += 100000;
+    send(global, QEvent::MouseButtonPress, m_time);
+}
+
+void WindowSystemMouse::release(const QPoint& global)
+{
+    m_time += 20;
+    send(global, QEvent::MouseButtonRelease, m_time);
 }

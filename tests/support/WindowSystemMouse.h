@@ -19,6 +19,10 @@ public:
     void doubleClick(const QPoint& global, int gapMs, const QPoint& off = QPoint());
     // The second click has been handed over.
     bool secondDone() const { return m_secondDone; }
+    // One press or release now, for a click whose release comes apart from
+    // its press (what the press set off runs, or a box it showed is up).
+    void press(const QPoint& global);
+    void release(const QPoint& global);
 
 private:
     QWindow* windowAt(const QPoint& global) const;
