@@ -76,6 +76,7 @@ private slots:
     void macroEditorCancelGivesUpARefusedName_data();
     void macroEditorCancelGivesUpARefusedName();
     void macroEditorSaves();
+    void macroLinesTheReaderCannotTake();
     void setMacroReloadsTheConsole();
 
 private:
@@ -743,6 +744,56 @@ void TestWidgets::macroEditorSaves()
         dlg.cmdOK_Click();
     }
     QVERIFY(!QFile::exists(path));
+}
+
+// A hand-edited Macro.csv whose lines the reader cannot take whole: those
+// lines give no macro (nothing of them is sent) and are named by number,
+// the macros below them still load, 確定 without an edit leaves the file
+// as it is, and a save after an edit writes them back as they were.
+void TestWidgets::macroLinesTheReaderCannotTake()
+{
+    const QByteArray dela = "[DELA],\"DELETE FROM PRODUCT\" WHERE PRODNO='A001'";
+    const QByteArray open = "[Q],\"SELECT 'x'";
+    const QByteArray file = "[T1],SELECT 1\r\n" + dela + "\r\n" + open + "\r\n[T2],SELECT 2\r\n";
+    const QString path = MacroFilePath(gAppPath);
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(file);
+    }
+    const QString told = QStringLiteral("巨集檔Macro.csv第2、3行格式錯誤，未載入");
+
+    // The console's list, as at start-up.
+    m_console->ReloadMacros();
+    QCOMPARE(m_ui->count("frmSure"), 1);
+    QCOMPARE(m_ui->requestsOf("frmSure").last().args.value("msg").toString(), told);
+    QCOMPARE(m_console->macros().size(), 2);
+    QCOMPARE(m_console->macros()[1].name, QString("[T2]"));
+    m_console->txtSQL()->setText("[dela]");
+    m_console->cmdQryDB_Click();
+    QCOMPARE(m_sender->execs, QStringList{"[dela] "});
+
+    // 確定 without an edit.
+    {
+        fmSetMacro dlg;
+        QVERIFY(showActive(dlg));
+        QCOMPARE(m_ui->requestsOf("frmSure").last().args.value("msg").toString(),
+                 told + QStringLiteral("，確定時照原樣保留在檔案中"));
+        QCOMPARE(dlg.gridMacros().size(), 2);
+        QTest::mouseClick(dlg.cmdOK, Qt::LeftButton);
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    }
+    QCOMPARE(readAll(path), file);
+
+    // An edit saved: the two lines go back as they were, after the macros.
+    {
+        fmSetMacro dlg;
+        QVERIFY(showActive(dlg));
+        typeIntoCell(dlg, 1, 1, "select 3");
+        QTest::mouseClick(dlg.cmdOK, Qt::LeftButton);
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    }
+    QCOMPARE(readAll(path), "[T1],SELECT 1\r\n[T2],SELECT 3\r\n" + dela + "\r\n" + open + "\r\n");
 }
 
 void TestWidgets::setMacroReloadsTheConsole()
