@@ -6,6 +6,7 @@
 #include "core/Ui.h"
 #include "core/UserSettings.h"
 #include "dialogs/CellEditDelegate.h"
+#include "dialogs/FlexGrid.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -264,15 +265,8 @@ void fmSetMacro::fgList_KeyDown_Enter()
 {
     if (fgList->currentColumn() == 1 && fgList->rowCount() > 0 && lastRowNamed())
         addEmptyRow();
-    // Then on to the next cell, as Tab would.
-    const int row = fgList->currentRow();
-    const int col = fgList->currentColumn();
-    if (row < 0)
-        return;
-    if (col == 0)
-        fgList->setCurrentCell(row, 1);
-    else if (row + 1 < fgList->rowCount())
-        fgList->setCurrentCell(row + 1, 0);
+    // Then on to the next cell, as Tab goes.
+    MoveByTab(*fgList, true);
 }
 
 bool fmSetMacro::eventFilter(QObject* watched, QEvent* event)
@@ -284,6 +278,13 @@ bool fmSetMacro::eventFilter(QObject* watched, QEvent* event)
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             fgList_KeyDown_Enter();
             return true; // the grid does not act on Enter itself
+        }
+        // Tab stays at the grid's ends, where the table's own Tab would go
+        // round to the other end and the next text replace a macro there.
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            MoveByTab(*fgList, key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+            return true;
         }
     }
     return QDialog::eventFilter(watched, event);

@@ -77,6 +77,8 @@ private slots:
     void macroEditorCancelGivesUpARefusedName();
     void macroEditorSaves();
     void macroLinesTheReaderCannotTake();
+    void macroEditorTabStaysAtTheEnds_data();
+    void macroEditorTabStaysAtTheEnds();
     void setMacroReloadsTheConsole();
 
 private:
@@ -794,6 +796,64 @@ void TestWidgets::macroLinesTheReaderCannotTake()
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
     }
     QCOMPARE(readAll(path), "[T1],SELECT 1\r\n[T2],SELECT 3\r\n" + dela + "\r\n" + open + "\r\n");
+}
+
+// Tab at the grid's last cell and Shift+Tab at its first, from the grid or
+// out of the cell's editor, stay where they are, as 新增/更改記錄's grid
+// does: the text typed next goes to that cell, never over the macro at the
+// other end.
+void TestWidgets::macroEditorTabStaysAtTheEnds_data()
+{
+    QTest::addColumn<bool>("forward");
+    QTest::addColumn<QString>("typedFirst"); // typed into the cell before the key; empty: none
+    QTest::addColumn<QStringList>("saved"); // name=text after "[t9]" is typed and 確定
+    const QStringList last{"[T1]=SELECT 1", "[T2]=[T9]"};
+    const QStringList first{"[T9]=SELECT 1", "[T2]=SELECT 2"};
+    QTest::newRow("Tab at the last cell") << true << QString() << last;
+    QTest::newRow("Tab out of the last cell's editor") << true << "select 5" << last;
+    QTest::newRow("Shift+Tab at the first cell") << false << QString() << first;
+    QTest::newRow("Shift+Tab out of the first cell's editor") << false << "[t8]" << first;
+}
+
+void TestWidgets::macroEditorTabStaysAtTheEnds()
+{
+    QFETCH(bool, forward);
+    QFETCH(QString, typedFirst);
+    QFETCH(QStringList, saved);
+    QVERIFY(WriteMacroFile(MacroFilePath(gAppPath), {{"[T1]", "SELECT 1"}, {"[T2]", "SELECT 2"}}));
+    fmSetMacro dlg;
+    QVERIFY(showActive(dlg));
+    const int row = forward ? 1 : 0;
+    const int col = forward ? 1 : 0;
+    const QRect cell = dlg.fgList->visualRect(dlg.fgList->model()->index(row, col));
+    QTest::mouseClick(dlg.fgList->viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(dlg.fgList->currentRow(), row);
+    QCOMPARE(dlg.fgList->currentColumn(), col);
+    if (!typedFirst.isEmpty()) {
+        QTest::keyClicks(dlg.fgList, typedFirst.left(1));
+        QTest::keyClicks(QApplication::focusWidget(), typedFirst.mid(1));
+        QVERIFY(openEditor(dlg));
+    }
+    QTest::keyClick(QApplication::focusWidget(), forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                    forward ? Qt::NoModifier : Qt::ShiftModifier);
+    RunQueuedSteps();
+    QCOMPARE(dlg.fgList->currentRow(), row);
+    QCOMPARE(dlg.fgList->currentColumn(), col);
+    QVERIFY(!openEditor(dlg));
+    QCOMPARE(dlg.statusText(), QString());
+
+    QTest::keyClicks(dlg.fgList, "[");
+    QTest::keyClicks(QApplication::focusWidget(), "t9]");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    RunQueuedSteps();
+    QTest::mouseClick(dlg.cmdOK, Qt::LeftButton);
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    SqlMacros back;
+    QVERIFY(ReadMacroFile(MacroFilePath(gAppPath), back));
+    QStringList got;
+    for (const SqlMacro& m : back)
+        got << m.name + "=" + m.text;
+    QCOMPARE(got, saved);
 }
 
 void TestWidgets::setMacroReloadsTheConsole()
