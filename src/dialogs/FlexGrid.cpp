@@ -505,7 +505,8 @@ QModelIndex FlexGrid::tabTarget(bool forward) const
 {
     const int q = m_model->qtRow(m_model->row());
     const int c = m_model->col();
-    if (q < 0 || q >= m_model->rowCount() || c < 0 || c >= m_model->columnCount())
+    if (q < 0 || q >= m_model->rowCount() || c < 0 || c >= m_model->columnCount()
+        || m_model->fixedCols() >= m_model->columnCount())
         return currentIndex();
     return TabTarget(*this, m_model->index(q, c), m_model->fixedCols(), forward);
 }
