@@ -6,6 +6,7 @@
 #include "core/SqliteFunctions.h"
 
 #include <QAtomicInt>
+#include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -720,6 +721,13 @@ bool DbConnection::open()
     QString error;
     if (!ParseConnText(m_connStr, &info, &error)) {
         Err().raise(-2147467259L, error);
+        return false;
+    }
+    // The in-memory and URI forms name no file of their own and stay as they are.
+    if (m_existingFileOnly && info.driver == QLatin1String("QSQLITE") && info.database != QLatin1String(":memory:")
+        && !info.database.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)
+        && !QFileInfo(info.database).isFile()) {
+        Err().raise(-2147467259L, QStringLiteral("no database file %1").arg(info.database));
         return false;
     }
     if (QSqlDatabase::contains(m_name))

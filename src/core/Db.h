@@ -112,6 +112,12 @@ public:
     void setCommandTimeout(int seconds); // 0 = no limit
     int commandTimeout() const { return m_cmdTimeout; }
 
+    // An SQLite database named as a file opens only when that file is
+    // there: the driver would otherwise make an empty database in its place
+    // (a mistyped or cut name), and the program would run on it. Off by
+    // default (scratch databases are made so); ":memory:" and a "file:"
+    // URI are left to the driver.
+    void setExistingFileOnly(bool on) { m_existingFileOnly = on; }
     bool open();               // from connectionString(); Err() on failure
     bool isOpen() const;
     void close();
@@ -151,5 +157,6 @@ private:
     QString m_name;
     int m_connTimeout = 15;
     int m_cmdTimeout = 30;
+    bool m_existingFileOnly = false;
     Dialect m_dialect;
 };

@@ -460,16 +460,19 @@ void FlexGrid::moveByTab(bool forward)
         m_model->setCurrentCell(m_model->gridRow(to.row()), to.column());
 }
 
-QModelIndex FlexGrid::tabTarget(bool forward) const
+QModelIndex TabTarget(const QTableView& view, const QModelIndex& here, int first, bool forward,
+                      const QList<int>& stopCols)
 {
-    const int rows = m_model->rowCount();
-    const int cols = m_model->columnCount();
-    const int first = std::min(m_model->fixedCols(), cols);
-    int q = m_model->qtRow(m_model->row());
-    int c = m_model->col();
-    if (q < 0 || q >= rows || c < 0 || c >= cols || first >= cols)
-        return currentIndex();
-    const QModelIndex here = m_model->index(q, c);
+    const QAbstractItemModel* model = view.model();
+    if (!model || !here.isValid() || here.model() != model)
+        return here;
+    const int rows = model->rowCount(view.rootIndex());
+    const int cols = model->columnCount(view.rootIndex());
+    first = std::max(0, std::min(first, cols));
+    int q = here.row();
+    int c = here.column();
+    if (q >= rows || c >= cols || first >= cols)
+        return here;
     for (;;) {
         if (forward) {
             c = std::max(c + 1, first);
@@ -483,12 +486,30 @@ QModelIndex FlexGrid::tabTarget(bool forward) const
                 return here;
             c = cols - 1;
         }
-        if (isRowHidden(q) || isColumnHidden(c) || (!m_tabStopCols.isEmpty() && !m_tabStopCols.contains(c)))
+        if (view.isRowHidden(q) || view.isColumnHidden(c) || (!stopCols.isEmpty() && !stopCols.contains(c)))
             continue;
-        const QModelIndex cell = m_model->index(q, c);
-        if (m_model->flags(cell) & Qt::ItemIsEnabled)
+        const QModelIndex cell = model->index(q, c, view.rootIndex());
+        if (model->flags(cell) & Qt::ItemIsEnabled)
             return cell;
     }
+}
+
+void MoveByTab(QTableView& view, bool forward)
+{
+    const QModelIndex here = view.currentIndex();
+    const QModelIndex to = TabTarget(view, here, 0, forward);
+    if (to.isValid() && to != here)
+        view.setCurrentIndex(to);
+}
+
+QModelIndex FlexGrid::tabTarget(bool forward) const
+{
+    const int q = m_model->qtRow(m_model->row());
+    const int c = m_model->col();
+    if (q < 0 || q >= m_model->rowCount() || c < 0 || c >= m_model->columnCount()
+        || m_model->fixedCols() >= m_model->columnCount())
+        return currentIndex();
+    return TabTarget(*this, m_model->index(q, c), m_model->fixedCols(), forward, m_tabStopCols);
 }
 
 void FlexGrid::followModelCurrent()

@@ -27,6 +27,19 @@
 class GridModel;
 class FlexGridFrozenView;
 
+// In a grid that moves by Tab the cursor passes over fixed cells and stays
+// at the grid's ends: Tab and Shift+Tab go over the cells shown, row by
+// row, from column first on (a fixed cell is no place for the keys); at
+// either end the cursor stays, so what is typed next never lands in a
+// field far from the last one. The cell Tab (forward) or Shift+Tab goes to
+// from here; here itself at either end. FlexGrid moves so; a plain table
+// view of a form moves so through MoveByTab. stopCols, when not empty, are
+// the only columns it stops in (the others only show).
+QModelIndex TabTarget(const QTableView& view, const QModelIndex& here, int first, bool forward,
+                      const QList<int>& stopCols = {});
+// The view's current cell moved by Tab (forward) or Shift+Tab, as above.
+void MoveByTab(QTableView& view, bool forward);
+
 class FlexGrid : public QTableView {
     Q_OBJECT
 public:

@@ -1,22 +1,43 @@
 #pragma once
 // Macro.csv: one line per macro, "name,text", CR LF line ends, code page
 // 950 (UTF-8 when a text needs it). A field holding a comma, a double
-// quote, a line break or outer blanks is written in double quotes with
-// inner quotes doubled, so any macro text comes back unchanged. There is
-// no caption line; a first line that is the caption is skipped on reading.
+// quote or outer blanks is written in double quotes with inner quotes
+// doubled, so any macro text comes back unchanged. There is no caption
+// line; a first line that is the caption is skipped on reading.
+//
+// A macro is one line of the file. A line the reader cannot take whole (a
+// name not in square brackets, no comma after the name, a quote not closed
+// on its line, text after a closing quote) is refused: it gives no macro,
+// so nothing of it is ever sent, and it is named to the clerk by its
+// number. It stays in the file as it was: a save writes it back.
 #include "sqlconsole/SqlText.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+
+// A line of the file that gave no macro: its number (from 1) and its text.
+struct MacroFileLine {
+    int number = 0;
+    QString text;
+};
+using MacroFileLines = QList<MacroFileLine>;
 
 // <program folder>/Macro.csv
 QString MacroFilePath(const QString& appFolder);
 
-QByteArray FormatMacroCsv(const SqlMacros& macros);
-SqlMacros ParseMacroCsv(const QString& text);
+// The macros, then the refused lines as they were.
+QByteArray FormatMacroCsv(const SqlMacros& macros, const MacroFileLines& refused = {});
+SqlMacros ParseMacroCsv(const QString& text, MacroFileLines* refused = nullptr);
 
 // Reads the file; a missing file gives no macros and true. False when the
 // file exists but cannot be read (*failure and Err() set).
-bool ReadMacroFile(const QString& path, SqlMacros& macros, QString* failure = nullptr);
-// Replaces the file whole (through a temporary file).
-bool WriteMacroFile(const QString& path, const SqlMacros& macros, QString* failure = nullptr);
+bool ReadMacroFile(const QString& path, SqlMacros& macros, QString* failure = nullptr,
+                   MacroFileLines* refused = nullptr);
+// Replaces the file whole (through a temporary file), the refused lines
+// kept after the macros.
+bool WriteMacroFile(const QString& path, const SqlMacros& macros, QString* failure = nullptr,
+                    const MacroFileLines& refused = {});
+
+// What the clerk is told of the refused lines: "巨集檔Macro.csv第3、5行格式錯誤，未載入".
+QString RefusedMacroLinesText(const MacroFileLines& refused);

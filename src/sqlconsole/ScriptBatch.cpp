@@ -31,13 +31,18 @@ ScriptBatchResult RunScriptBatch(const QString& text, const SqlMacros& macros, A
     show(QStringLiteral("執行中...."));
     sender.setBatchMode(true);
 
-    const QStringList statements = SplitScript(text);
+    const QStringList statements = SplitScriptLines(text);
     result.statements = int(statements.size());
-    for (const QString& collected : statements) {
+    for (const QString& lines : statements) {
+        // Macros are expanded in the statement's lines, before they are
+        // joined, so a comment a macro's text ends with ends at its line.
         QString macroError;
-        const QString statement = CheckMacro(collected, macros, &macroError);
+        QString statement = CheckMacro(lines, macros, &macroError);
+        CheckSQL(statement);
         if (!macroError.isEmpty()) {
             // Log the statement as written, so the operator sees which one.
+            QString collected = lines;
+            CheckSQL(collected);
             const int row = sender.addLogRow(QString(), collected);
             sender.completeLogRow(row, QStringLiteral("Skipped"), macroError);
             ++result.skipped;

@@ -443,21 +443,24 @@ void SqlConsole::cmdSetting_Click()
 
 // ---- macros -----------------------------------------------------------------
 
-void SqlConsole::ReloadMacros()
+void SqlConsole::ReloadMacros(bool quiet)
 {
     SqlMacros macros;
-    if (!ReadMacroFile(MacroFilePath(gAppPath), macros)) {
+    MacroFileLines refused;
+    if (!ReadMacroFile(MacroFilePath(gAppPath), macros, nullptr, &refused)) {
         ErrMsg(QStringLiteral("fmTOV_cmdSetMacro_Click"));
         return; // the list in hand stays
     }
     m_macros = macros;
+    if (!refused.isEmpty() && !quiet)
+        SureMsg(RefusedMacroLinesText(refused), QStringLiteral("訊息視窗"), QStringLiteral("N"));
 }
 
 void SqlConsole::cmdSetMacro_Click()
 {
     fmSetMacro editor(qobject_cast<QWidget*>(parent()));
     editor.ShowForm();
-    ReloadMacros();
+    ReloadMacros(true);
 }
 
 // ---- table list -----------------------------------------------------------

@@ -74,8 +74,10 @@ public:
     // ---- macros ---------------------------------------------------------
     const SqlMacros& macros() const { return m_macros; }
     void setMacros(const SqlMacros& macros) { m_macros = macros; }
-    // Reads Macro.csv again (no macros when it is missing).
-    void ReloadMacros();
+    // Reads Macro.csv again (no macros when it is missing). Lines of the
+    // file that give no macro are named in a box unless quiet (the editor
+    // that was just closed named them as it opened).
+    void ReloadMacros(bool quiet = false);
     // Expansion with the console's macros; a failure gives an empty text
     // and its message on the status line.
     QString CheckMacro(const QString& text);

@@ -108,6 +108,84 @@ bool isCommentLine(const QString& line)
     return line.startsWith(QLatin1String("--"));
 }
 
+// What is open at a line's end: a quoted text or name (its closing
+// character), or a /* */ comment. It goes on into the next line.
+struct LineScan {
+    QChar closer;
+    bool inBlock = false;
+};
+
+// The line without its "--" comment. The lines of a statement go to the
+// store joined into one line, where a comment left in would run to the
+// statement's end and take the lines after it with it. A "--" inside a
+// quoted text ('a--b', its '' included), a quoted name ("a--b", [a--b]) or
+// a /* */ comment is text. The comment ends at a line end still inside the
+// line (a lone CR or LF, which does not split).
+QString withoutLineComment(const QString& line, LineScan& scan)
+{
+    QString out;
+    out.reserve(line.size());
+    const qsizetype n = line.size();
+    auto at = [&line, n](qsizetype i) { return i < n ? line.at(i) : QChar(); };
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = line.at(i);
+        if (scan.inBlock) {
+            if (c == QLatin1Char('*') && at(i + 1) == QLatin1Char('/')) {
+                out += QLatin1String("*/");
+                i += 2;
+                scan.inBlock = false;
+                continue;
+            }
+        } else if (!scan.closer.isNull()) {
+            if (c == scan.closer) {
+                if (at(i + 1) == scan.closer) { // '' inside 'text', ]] inside [name]
+                    out += c;
+                    out += c;
+                    i += 2;
+                    continue;
+                }
+                scan.closer = QChar();
+            }
+        } else if (c == QLatin1Char('-') && at(i + 1) == QLatin1Char('-')) {
+            while (i < n && line.at(i) != QLatin1Char('\r') && line.at(i) != QLatin1Char('\n'))
+                ++i;
+            continue;
+        } else if (c == QLatin1Char('/') && at(i + 1) == QLatin1Char('*')) {
+            out += QLatin1String("/*");
+            i += 2;
+            scan.inBlock = true;
+            continue;
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            scan.closer = c;
+        } else if (c == QLatin1Char('[')) {
+            scan.closer = QLatin1Char(']');
+        }
+        out += c;
+        ++i;
+    }
+    return out.trimmed();
+}
+
+// The kept lines of a text (split at CR LF, trimmed, comment lines, GO
+// lines and empty lines dropped), each without its "--" comment and
+// followed by one blank: the one line a statement goes to the store as.
+QString joinLines(const QString& text)
+{
+    QString result;
+    LineScan scan;
+    for (const QString& raw : text.split(kCrLf)) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || isCommentLine(line) || IsGoLine(line))
+            continue;
+        const QString kept = withoutLineComment(line, scan);
+        if (kept.isEmpty())
+            continue;
+        result += kept;
+        result += QLatin1Char(' ');
+    }
+    return result;
+}
+
 } // namespace
 
 QString CheckMacro(const QString& text, const SqlMacros& macros, QString* error)
@@ -185,16 +263,7 @@ bool IsGoLine(const QString& line)
 
 void CheckSQL(QString& text)
 {
-    const QStringList lines = text.split(kCrLf);
-    QString result;
-    for (const QString& raw : lines) {
-        const QString line = raw.trimmed();
-        if (line.isEmpty() || isCommentLine(line) || IsGoLine(line))
-            continue;
-        result += line;
-        result += QLatin1Char(' ');
-    }
-    text = result;
+    text = joinLines(text);
 }
 
 bool IsUpdateKeyword(const QString& text)
@@ -202,26 +271,33 @@ bool IsUpdateKeyword(const QString& text)
     return text.trimmed().compare(QLatin1String("UPDQJTCPSRV"), Qt::CaseInsensitive) == 0;
 }
 
-QStringList SplitScript(const QString& text, bool keepEmpty)
+QStringList SplitScriptLines(const QString& text, bool keepEmpty)
 {
     QStringList statements;
-    QString current;
+    QStringList current;
     for (const QString& raw : text.split(kCrLf)) {
         const QString line = raw.trimmed();
         if (line.isEmpty() || isCommentLine(line))
             continue;
         if (IsGoLine(line)) {
             if (!current.isEmpty() || keepEmpty)
-                statements << current;
+                statements << current.join(kCrLf);
             current.clear();
             continue;
         }
-        current += line;
-        current += QLatin1Char(' ');
+        current << line;
     }
     // The end of the script ends its last statement.
     if (!current.isEmpty())
-        statements << current;
+        statements << current.join(kCrLf);
+    return statements;
+}
+
+QStringList SplitScript(const QString& text, bool keepEmpty)
+{
+    QStringList statements = SplitScriptLines(text, keepEmpty);
+    for (QString& s : statements)
+        CheckSQL(s);
     return statements;
 }
 

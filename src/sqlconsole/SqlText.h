@@ -25,7 +25,12 @@ constexpr int kMaxMacroExpansions = 500;
 QString CheckMacro(const QString& text, const SqlMacros& macros, QString* error = nullptr);
 
 // Rewrites the text in place into one line: lines split at CR LF, trimmed,
-// comment lines ("--" first) dropped, GO lines (IsGoLine) dropped, empty lines dropped, every kept line followed by one blank.
+// comment lines ("--" first) dropped, GO lines (IsGoLine) dropped, empty
+// lines dropped, every kept line followed by one blank. A "--" comment
+// later in a line ends at that line: it is left out, so the line after it
+// stays part of the statement. A "--" inside a quoted text or name or a
+// /* */ comment is text. Every path that sends a script's lines to a store
+// joins them here.
 void CheckSQL(QString& text);
 
 // True when a line (trimmed) is the batch separator: the word GO, any case,
@@ -35,12 +40,14 @@ bool IsGoLine(const QString& line);
 // True when the whole trimmed text is the agent update keyword "UPDQJTCPSRV".
 bool IsUpdateKeyword(const QString& text);
 
-// The statements of a GO-separated script, in order, each as one line of
-// its kept lines joined with a blank after each (comment and empty lines
-// dropped). The text after the last GO is a statement too; empty
-// statements (two GO lines in a row) give nothing, unless keepEmpty: then
-// every GO line ends a statement, an empty one included (the multi-store
-// batch counts it as a failed statement).
+// The statements of a GO-separated script, in order, each as its lines
+// (trimmed, CR LF between them; comment and empty lines dropped). The text
+// after the last GO is a statement too; empty statements (two GO lines in a
+// row) give nothing, unless keepEmpty: then every GO line ends a statement,
+// an empty one included (the multi-store batch counts it as a failed
+// statement).
+QStringList SplitScriptLines(const QString& text, bool keepEmpty = false);
+// The same statements, each joined into one line by CheckSQL.
 QStringList SplitScript(const QString& text, bool keepEmpty = false);
 
 // How the script batch sends a statement, chosen by its first six

@@ -3,9 +3,10 @@
 #include "app/Globals.h"
 #include "core/Err.h"
 #include "core/ErrorLog.h"
+#include "core/Ui.h"
 #include "core/UserSettings.h"
 #include "dialogs/CellEditDelegate.h"
-#include "sqlconsole/MacroFile.h"
+#include "dialogs/FlexGrid.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -18,6 +19,8 @@
 #include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 QString ValidateMacroEdit(const QStringList& names, int row, int column, const QString& typed,
                           QString* converted)
@@ -145,12 +148,18 @@ bool fmSetMacro::LoadForm()
 {
     elaMsg->clear();
     SqlMacros macros;
-    if (!ReadMacroFile(MacroFilePath(gAppPath), macros)) {
+    m_loaded.clear();
+    m_refusedLines.clear();
+    if (!ReadMacroFile(MacroFilePath(gAppPath), macros, nullptr, &m_refusedLines)) {
         ErrMsg(QStringLiteral("Form1_ShowForm"));
         fillGrid({});
         return false;
     }
+    m_loaded = macros;
     fillGrid(macros);
+    if (!m_refusedLines.isEmpty())
+        SureMsg(RefusedMacroLinesText(m_refusedLines) + QStringLiteral("，確定時照原樣保留在檔案中"),
+                QStringLiteral("訊息視窗"), QStringLiteral("N"));
     return true;
 }
 
@@ -256,15 +265,8 @@ void fmSetMacro::fgList_KeyDown_Enter()
 {
     if (fgList->currentColumn() == 1 && fgList->rowCount() > 0 && lastRowNamed())
         addEmptyRow();
-    // Then on to the next cell, as Tab would.
-    const int row = fgList->currentRow();
-    const int col = fgList->currentColumn();
-    if (row < 0)
-        return;
-    if (col == 0)
-        fgList->setCurrentCell(row, 1);
-    else if (row + 1 < fgList->rowCount())
-        fgList->setCurrentCell(row + 1, 0);
+    // Then on to the next cell, as Tab goes.
+    MoveByTab(*fgList, true);
 }
 
 bool fmSetMacro::eventFilter(QObject* watched, QEvent* event)
@@ -276,6 +278,13 @@ bool fmSetMacro::eventFilter(QObject* watched, QEvent* event)
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             fgList_KeyDown_Enter();
             return true; // the grid does not act on Enter itself
+        }
+        // Tab stays at the grid's ends, where the table's own Tab would go
+        // round to the other end and the next text replace a macro there.
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            MoveByTab(*fgList, key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+            return true;
         }
     }
     return QDialog::eventFilter(watched, event);
@@ -290,13 +299,19 @@ void fmSetMacro::cmdOK_Click()
         return;
     }
     const QString path = MacroFilePath(gAppPath);
-    if (fgList->rowCount() > 0) {
-        for (int r = fgList->rowCount() - 1; r >= 0; --r) {
-            const QTableWidgetItem* it = fgList->item(r, 0);
-            if (!it || it->text().trimmed().isEmpty())
-                fgList->removeRow(r);
-        }
-        if (!WriteMacroFile(path, gridMacros())) {
+    const bool hadRows = fgList->rowCount() > 0;
+    for (int r = fgList->rowCount() - 1; r >= 0; --r) {
+        const QTableWidgetItem* it = fgList->item(r, 0);
+        if (!it || it->text().trimmed().isEmpty())
+            fgList->removeRow(r);
+    }
+    const SqlMacros macros = gridMacros();
+    const bool edited = macros.size() != m_loaded.size()
+        || !std::equal(macros.cbegin(), macros.cend(), m_loaded.cbegin(),
+                       [](const SqlMacro& a, const SqlMacro& b) { return a.name == b.name && a.text == b.text; });
+    if (hadRows || !m_refusedLines.isEmpty()) {
+        // A file the clerk did not edit stays as it is, lines and all.
+        if ((edited || !QFile::exists(path)) && !WriteMacroFile(path, macros, nullptr, m_refusedLines)) {
             ErrMsg(QStringLiteral("fmSetMacro_cmdOK_Click"));
             return; // stays open; nothing lost
         }

@@ -1,6 +1,7 @@
 #pragma once
 // The macro editor "巨集設定": a two-column grid of macro names and texts,
 // edited in place, saved to Macro.csv on OK.
+#include "sqlconsole/MacroFile.h"
 #include "sqlconsole/SqlText.h"
 
 #include <QDialog>
@@ -26,6 +27,8 @@ public:
     // Fills the grid from Macro.csv and shows the editor modally.
     void ShowForm();
     // The filling alone (ShowForm's first steps); false on a read failure.
+    // Lines of the file that give no macro are named in a box; they are
+    // not in the grid and stay in the file as they were.
     bool LoadForm();
 
     // Grid rows as macros, in order.
@@ -59,6 +62,10 @@ private:
     void fillGrid(const SqlMacros& macros);
 
     MacroCellDelegate* m_delegate = nullptr;
+    // What the file gave when the grid was filled: the macros, and the
+    // lines that gave none (written back as they were).
+    SqlMacros m_loaded;
+    MacroFileLines m_refusedLines;
     // Why the edit that stands refused in its editor was refused.
     QString m_refusal;
 };

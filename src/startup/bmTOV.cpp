@@ -177,6 +177,8 @@ bool StartTOV(const QString& programFile)
     gConn->setConnectionTimeout(600);
     gConn->setCommandTimeout(0);
     gConn->setConnectionString(gConnStr);
+    // A GCNT naming no database file is a failed open, never a new database.
+    gConn->setExistingFileOnly(true);
 
     // From here on nothing is reported: the outcome of the open decides.
     if (!gConn->open()) {

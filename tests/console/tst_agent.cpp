@@ -40,10 +40,13 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTabBar>
 #include <QTest>
 #include <QThread>
@@ -66,6 +69,8 @@ private slots:
     void scriptBatch_data();
     void scriptBatch();
     void batchKeepsExecuteButtonsHidden();
+    void lineCommentEndsAtItsLine_data();
+    void lineCommentEndsAtItsLine();
     void requestKeepsItsText();
     void tableAndFieldLists();
     void typedPort();
@@ -312,6 +317,67 @@ void TestAgentWindow::scriptBatch()
     QVERIFY(!m_w->session->batch());
     QVERIFY(m_w->console->cmdQryDB()->isVisible());
     QVERIFY(m_w->console->cmdBatchExec()->isVisible());
+}
+
+// A comment typed after a statement's first line ends at that line: the
+// WHERE on the next line still goes to the store, by E 執行 and by the
+// batch, and only the one product changes.
+void TestAgentWindow::lineCommentEndsAtItsLine_data()
+{
+    QTest::addColumn<bool>("batch");
+    QTest::newRow("E 執行") << false;
+    QTest::newRow("B 批次執行") << true;
+}
+
+void TestAgentWindow::lineCommentEndsAtItsLine()
+{
+    QFETCH(bool, batch);
+    const QString store = m_f->seedStore("product.db",
+                                         {"create table Product (ProdNo text, Price integer)",
+                                          "insert into Product values ('A001', 10), ('A002', 10), "
+                                          "('A003', 10), ('A004', 10)"});
+    QVERIFY2(!store.isEmpty(), qPrintable(m_f->error()));
+    makeWindow();
+    QVERIFY(pickStoreAndConnect());
+    QVERIFY(m_w->tabPage->switchTo(MainWindow::PageSQL));
+
+    // Typed as the clerk types it, the Chinese through the input method.
+    SqlCommandBox* box = m_w->console->txtSQL();
+    box->setFocus();
+    QTest::keyClicks(box, "UPDATE Product SET Price=99 -- ");
+    QInputMethodEvent chinese;
+    chinese.setCommitString(u("只改一筆"));
+    QApplication::sendEvent(box, &chinese);
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::keyClicks(box, "WHERE ProdNo='A001'");
+    if (batch) {
+        QTest::keyClick(box, Qt::Key_Return);
+        QTest::keyClicks(box, "GO");
+    }
+    QCOMPARE(box->text().count(u("只改一筆")), 1);
+    QTest::mouseClick(batch ? m_w->console->cmdBatchExec() : m_w->console->cmdQryDB(), Qt::LeftButton);
+
+    const QList<TestAgent::Request> reqs = requestsAfterLogin();
+    QCOMPARE(reqs.size(), 1);
+    QCOMPARE(reqs[0].word, QString("SERVER"));
+    QCOMPARE(reqs[0].text, QString("UPDATE Product SET Price=99 WHERE ProdNo='A001' "));
+    GridModel& log = *m_w->page6()->fgLog->grid();
+    QCOMPARE(log.textMatrix(1, CommandLog::ColMessage), u("執行完成，共有1筆記錄被變更"));
+    QCOMPARE(m_w->elaMsg->caption(), batch ? u("執行完成") : u("執行完成，共有1筆記錄被變更"));
+
+    // The store's rows, read back from its database.
+    QStringList prices;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("product-check"));
+        db.setDatabaseName(store);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec("select ProdNo, Price from Product order by ProdNo"));
+        while (q.next())
+            prices << q.value(0).toString() + "=" + q.value(1).toString();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("product-check"));
+    QCOMPARE(prices, (QStringList{"A001=99", "A002=10", "A003=10", "A004=10"}));
 }
 
 void TestAgentWindow::batchKeepsExecuteButtonsHidden()

@@ -155,9 +155,10 @@ void TestStoreTools::batchSplitsScript_data()
     QTest::addColumn<QString>("status");
     QTest::newRow("GOODS is a statement line")
         << "update T set\r\nGOODS = 1\r\nGO\r\n" << QStringList{"update T set GOODS = 1"} << "OK....";
-    QTest::newRow("comment lines")
-        << "-- first\r\nupdate T\r\n  -- inside\r\nset a = 1 -- kept\r\ngo"
-        << QStringList{"update T set a = 1 -- kept"} << "OK....";
+    QTest::newRow("comment lines") << "-- first\r\nupdate T\r\n  -- inside\r\nset a = 1 -- ends here\r\ngo"
+                                   << QStringList{"update T set a = 1"} << "OK....";
+    QTest::newRow("comment ends at its line") << "update T set a = 1 -- one row\r\nwhere k = 'x--y'\r\nGO"
+                                              << QStringList{"update T set a = 1 where k = 'x--y'"} << "OK....";
     QTest::newRow("no GO") << "update T set a = 1" << QStringList{"update T set a = 1"} << "OK....";
     QTest::newRow("two GO lines") << "update T set a = 1\r\nGO\r\nGO\r\n" << QStringList{"update T set a = 1"}
                                   << "Command Failure..";

@@ -41,6 +41,8 @@ private slots:
     void macroCsvRoundTrip_data();
     void macroCsvRoundTrip();
     void macroCsvReadsPlainLines();
+    void macroCsvRefusesLinesItCannotTakeWhole_data();
+    void macroCsvRefusesLinesItCannotTakeWhole();
     void macroFileMissingAndUnreadable();
 };
 
@@ -247,6 +249,65 @@ void TestFiles::macroCsvReadsPlainLines()
     QCOMPARE(m.at(1).text, QString("A,B"));
     QCOMPARE(m.at(2).name, QString("[Q]"));
     QCOMPARE(m.at(2).text, QString("x,\"y\""));
+}
+
+// A hand-edited line the reader cannot take whole gives no macro at all
+// (never a part of it), is named by its number, and takes no other line
+// with it; a save writes it back as it was.
+void TestFiles::macroCsvRefusesLinesItCannotTakeWhole_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("name"); // empty: refused
+    QTest::addColumn<QString>("text");
+    const std::pair<const char*, const char*> refused[] = {
+        {"text after the closing quote", "[DELA],\"DELETE FROM PRODUCT\" WHERE PRODNO='A001'"},
+        {"quote not closed", "[Q],\"SELECT 'x'"},
+        {"name quote not closed", "\"[Q],SELECT 1"},
+        {"text after a quoted name", "\"[Q]\" x,SELECT 1"},
+        {"no comma", "[Q] SELECT 1"},
+        {"name without brackets", "Q,SELECT 1"},
+        {"empty name", ",SELECT 1"},
+    };
+    for (const auto& [tag, line] : refused)
+        QTest::newRow(tag) << QString::fromUtf8(line) << QString() << QString();
+    QTest::newRow("quoted, doubled quotes") << "\"[Q]\",\"A \"\"B\"\", C\""
+                                            << "[Q]"
+                                            << "A \"B\", C";
+    QTest::newRow("quoted, blanks after") << "[Q] , \"SELECT 1\"  "
+                                          << "[Q]"
+                                          << "SELECT 1";
+    QTest::newRow("plain, commas in the text") << "[Q],SELECT A, B FROM T"
+                                               << "[Q]"
+                                               << "SELECT A, B FROM T";
+    QTest::newRow("plain, empty text") << "[Q],"
+                                       << "[Q]"
+                                       << "";
+}
+
+void TestFiles::macroCsvRefusesLinesItCannotTakeWhole()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    const QString file = "[T1],SELECT 1\r\n\r\n" + line + "\r\n[T2],SELECT 2\r\n";
+    MacroFileLines refused;
+    const SqlMacros m = ParseMacroCsv(file, &refused);
+    QStringList names;
+    for (const SqlMacro& one : m)
+        names << one.name;
+    if (name.isEmpty()) {
+        QCOMPARE(names, (QStringList{"[T1]", "[T2]"}));
+        QCOMPARE(refused.size(), 1);
+        QCOMPARE(refused[0].number, 3);
+        QCOMPARE(refused[0].text, line);
+        QCOMPARE(RefusedMacroLinesText(refused), QStringLiteral("巨集檔Macro.csv第3行格式錯誤，未載入"));
+        // Written back after the macros, the line as it was.
+        QCOMPARE(DecodeTextFile(FormatMacroCsv(m, refused)), "[T1],SELECT 1\r\n[T2],SELECT 2\r\n" + line + "\r\n");
+    } else {
+        QCOMPARE(names, (QStringList{"[T1]", name, "[T2]"}));
+        QCOMPARE(m[1].text, text);
+        QVERIFY(refused.isEmpty());
+    }
 }
 
 void TestFiles::macroFileMissingAndUnreadable()

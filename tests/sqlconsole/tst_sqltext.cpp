@@ -12,6 +12,8 @@ class TestSqlText : public QObject {
 private slots:
     void checkSql_data();
     void checkSql();
+    void lineComments_data();
+    void lineComments();
     void checkMacro_data();
     void checkMacro();
     void checkMacroLongName_data();
@@ -37,8 +39,8 @@ void TestSqlText::checkSql_data()
                                     << "select * from T ";
     QTest::newRow("comment lines dropped") << "-- all\r\nselect *\r\n  -- why\r\nfrom T"
                                            << "select * from T ";
-    QTest::newRow("later -- kept") << "select a -- note\r\nfrom T"
-                                   << "select a -- note from T ";
+    QTest::newRow("later -- ends at its line") << "select a -- note\r\nfrom T"
+                                               << "select a from T ";
     QTest::newRow("GO lines dropped") << "select 1\r\nGO\r\nselect 2\r\n go \r\nGo"
                                       << "select 1 select 2 ";
     QTest::newRow("GOODS kept") << "update T set\r\nGOODS = 1\r\nGOTO x"
@@ -59,6 +61,52 @@ void TestSqlText::checkSql()
     QFETCH(QString, out);
     CheckSQL(in);
     QCOMPARE(in, out);
+}
+
+// A "--" comment after a statement's text ends at its line, on the command
+// path and in the batches alike: the line after it is still sent. What
+// looks like a comment inside a quoted text or name, or inside a /* */
+// comment, is text and goes as it was written.
+void TestSqlText::lineComments_data()
+{
+    QTest::addColumn<QString>("in");
+    QTest::addColumn<QString>("out");
+    QTest::newRow("comment after the SET")
+        << QString::fromUtf8("UPDATE Product SET Price=99 -- 只改一筆\r\nWHERE ProdNo='A001'")
+        << "UPDATE Product SET Price=99 WHERE ProdNo='A001' ";
+    QTest::newRow("comment with no blank before it") << "select a--x\r\nfrom T"
+                                                     << "select a from T ";
+    QTest::newRow("-- inside a text") << "update T set a = 'x--y'\r\nwhere k = 1"
+                                      << "update T set a = 'x--y' where k = 1 ";
+    QTest::newRow("doubled quote inside a text") << "update T set a = 'it''s -- no'\r\nwhere k = 1"
+                                                 << "update T set a = 'it''s -- no' where k = 1 ";
+    QTest::newRow("comment after a text with a doubled quote") << "update T set a = 'it''s' -- yes\r\nwhere k = 1"
+                                                               << "update T set a = 'it''s' where k = 1 ";
+    QTest::newRow("a comment's quote opens no text") << "update T set a = 1 -- don't\r\nwhere k = 1 -- end"
+                                                     << "update T set a = 1 where k = 1 ";
+    QTest::newRow("text over two lines") << "update T set a = 'one\r\ntwo -- three' -- four\r\nwhere k = 1"
+                                         << "update T set a = 'one two -- three' where k = 1 ";
+    QTest::newRow("-- inside a quoted name") << "select \"a--b\", [c--d], [e]]--f]\r\nfrom T"
+                                             << "select \"a--b\", [c--d], [e]]--f] from T ";
+    QTest::newRow("-- inside a block comment") << "update T set a = 1 /* x -- y */\r\nwhere k = 1"
+                                               << "update T set a = 1 /* x -- y */ where k = 1 ";
+    QTest::newRow("block comment over lines") << "update T set a = 1 /* x\r\n-- y\r\nz -- w */ where k = 1"
+                                              << "update T set a = 1 /* x z -- w */ where k = 1 ";
+    QTest::newRow("comment after a block comment") << "update T set a = 1 /* x */ -- y\r\nwhere k = 1"
+                                                   << "update T set a = 1 /* x */ where k = 1 ";
+    QTest::newRow("comment ends at a lone LF") << "update T set a = 1 -- x\nwhere k = 1"
+                                               << "update T set a = 1 \nwhere k = 1 ";
+}
+
+void TestSqlText::lineComments()
+{
+    QFETCH(QString, in);
+    QFETCH(QString, out);
+    QString command = in;
+    CheckSQL(command);
+    QCOMPARE(command, out);
+    QCOMPARE(SplitScript(in + "\r\nGO\r\n" + in), (QStringList{out, out}));
+    QCOMPARE(SplitScript(in, true), QStringList{out});
 }
 
 static SqlMacros sample()

@@ -76,6 +76,9 @@ private slots:
     void macroEditorCancelGivesUpARefusedName_data();
     void macroEditorCancelGivesUpARefusedName();
     void macroEditorSaves();
+    void macroLinesTheReaderCannotTake();
+    void macroEditorTabStaysAtTheEnds_data();
+    void macroEditorTabStaysAtTheEnds();
     void setMacroReloadsTheConsole();
 
 private:
@@ -743,6 +746,114 @@ void TestWidgets::macroEditorSaves()
         dlg.cmdOK_Click();
     }
     QVERIFY(!QFile::exists(path));
+}
+
+// A hand-edited Macro.csv whose lines the reader cannot take whole: those
+// lines give no macro (nothing of them is sent) and are named by number,
+// the macros below them still load, 確定 without an edit leaves the file
+// as it is, and a save after an edit writes them back as they were.
+void TestWidgets::macroLinesTheReaderCannotTake()
+{
+    const QByteArray dela = "[DELA],\"DELETE FROM PRODUCT\" WHERE PRODNO='A001'";
+    const QByteArray open = "[Q],\"SELECT 'x'";
+    const QByteArray file = "[T1],SELECT 1\r\n" + dela + "\r\n" + open + "\r\n[T2],SELECT 2\r\n";
+    const QString path = MacroFilePath(gAppPath);
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(file);
+    }
+    const QString told = QStringLiteral("巨集檔Macro.csv第2、3行格式錯誤，未載入");
+
+    // The console's list, as at start-up.
+    m_console->ReloadMacros();
+    QCOMPARE(m_ui->count("frmSure"), 1);
+    QCOMPARE(m_ui->requestsOf("frmSure").last().args.value("msg").toString(), told);
+    QCOMPARE(m_console->macros().size(), 2);
+    QCOMPARE(m_console->macros()[1].name, QString("[T2]"));
+    m_console->txtSQL()->setText("[dela]");
+    m_console->cmdQryDB_Click();
+    QCOMPARE(m_sender->execs, QStringList{"[dela] "});
+
+    // 確定 without an edit.
+    {
+        fmSetMacro dlg;
+        QVERIFY(showActive(dlg));
+        QCOMPARE(m_ui->requestsOf("frmSure").last().args.value("msg").toString(),
+                 told + QStringLiteral("，確定時照原樣保留在檔案中"));
+        QCOMPARE(dlg.gridMacros().size(), 2);
+        QTest::mouseClick(dlg.cmdOK, Qt::LeftButton);
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    }
+    QCOMPARE(readAll(path), file);
+
+    // An edit saved: the two lines go back as they were, after the macros.
+    {
+        fmSetMacro dlg;
+        QVERIFY(showActive(dlg));
+        typeIntoCell(dlg, 1, 1, "select 3");
+        QTest::mouseClick(dlg.cmdOK, Qt::LeftButton);
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    }
+    QCOMPARE(readAll(path), "[T1],SELECT 1\r\n[T2],SELECT 3\r\n" + dela + "\r\n" + open + "\r\n");
+}
+
+// Tab at the grid's last cell and Shift+Tab at its first, from the grid or
+// out of the cell's editor, stay where they are, as 新增/更改記錄's grid
+// does: the text typed next goes to that cell, never over the macro at the
+// other end.
+void TestWidgets::macroEditorTabStaysAtTheEnds_data()
+{
+    QTest::addColumn<bool>("forward");
+    QTest::addColumn<QString>("typedFirst"); // typed into the cell before the key; empty: none
+    QTest::addColumn<QStringList>("saved"); // name=text after "[t9]" is typed and 確定
+    const QStringList last{"[T1]=SELECT 1", "[T2]=[T9]"};
+    const QStringList first{"[T9]=SELECT 1", "[T2]=SELECT 2"};
+    QTest::newRow("Tab at the last cell") << true << QString() << last;
+    QTest::newRow("Tab out of the last cell's editor") << true << "select 5" << last;
+    QTest::newRow("Shift+Tab at the first cell") << false << QString() << first;
+    QTest::newRow("Shift+Tab out of the first cell's editor") << false << "[t8]" << first;
+}
+
+void TestWidgets::macroEditorTabStaysAtTheEnds()
+{
+    QFETCH(bool, forward);
+    QFETCH(QString, typedFirst);
+    QFETCH(QStringList, saved);
+    QVERIFY(WriteMacroFile(MacroFilePath(gAppPath), {{"[T1]", "SELECT 1"}, {"[T2]", "SELECT 2"}}));
+    fmSetMacro dlg;
+    QVERIFY(showActive(dlg));
+    const int row = forward ? 1 : 0;
+    const int col = forward ? 1 : 0;
+    const QRect cell = dlg.fgList->visualRect(dlg.fgList->model()->index(row, col));
+    QTest::mouseClick(dlg.fgList->viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(dlg.fgList->currentRow(), row);
+    QCOMPARE(dlg.fgList->currentColumn(), col);
+    if (!typedFirst.isEmpty()) {
+        QTest::keyClicks(dlg.fgList, typedFirst.left(1));
+        QTest::keyClicks(QApplication::focusWidget(), typedFirst.mid(1));
+        QVERIFY(openEditor(dlg));
+    }
+    QTest::keyClick(QApplication::focusWidget(), forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                    forward ? Qt::NoModifier : Qt::ShiftModifier);
+    RunQueuedSteps();
+    QCOMPARE(dlg.fgList->currentRow(), row);
+    QCOMPARE(dlg.fgList->currentColumn(), col);
+    QVERIFY(!openEditor(dlg));
+    QCOMPARE(dlg.statusText(), QString());
+
+    QTest::keyClicks(dlg.fgList, "[");
+    QTest::keyClicks(QApplication::focusWidget(), "t9]");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    RunQueuedSteps();
+    QTest::mouseClick(dlg.cmdOK, Qt::LeftButton);
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    SqlMacros back;
+    QVERIFY(ReadMacroFile(MacroFilePath(gAppPath), back));
+    QStringList got;
+    for (const SqlMacro& m : back)
+        got << m.name + "=" + m.text;
+    QCOMPARE(got, saved);
 }
 
 void TestWidgets::setMacroReloadsTheConsole()

@@ -8,7 +8,9 @@
 #include "TestDb.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -108,10 +110,57 @@ private Q_SLOTS:
         QCOMPARE(ui.count(QStringLiteral("warning")), 0); // nothing reported from the open on
     }
 
+    // A GCNT naming an SQLite file that is not there (a typo, a value cut at
+    // 255 characters) ends the program as any failed open does: no empty
+    // database is made in its place for the main window to open on.
+    void missingDatabaseFileEnds_data()
+    {
+        QTest::addColumn<QString>("file"); // relative to the program's folder
+        QTest::addColumn<bool>("cut"); // the value is longer than 255 characters
+        QTest::newRow("typo, relative") << QStringLiteral("TOV_.db") << false;
+        QTest::newRow("typo, full path") << QStringLiteral("%1/TOV_.db") << false;
+        QTest::newRow("cut at 255 characters") << QStringLiteral("%1/%2/TOV.db") << true;
+    }
+    void missingDatabaseFileEnds()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, cut);
+        QTemporaryDir dir;
+        const QString prefix = QStringLiteral("Provider=SQLite3;Data Source=");
+        QString source = file.contains(QLatin1String("%1")) ? file.arg(dir.path()) : file;
+        QString meant; // the database file the clerk has, for the cut value
+        if (cut) {
+            // A folder name that makes the whole value 3 characters too long,
+            // so "TOV.db" is read as "TOV" in a folder that is there.
+            const int folderLength = 255 + 3 - int(prefix.size() + dir.path().size() + 2 + 6);
+            QVERIFY(folderLength > 0 && folderLength < 250);
+            const QString folder = QString(folderLength, QLatin1Char('d'));
+            QVERIFY(QDir(dir.path()).mkdir(folder));
+            source = file.arg(dir.path(), folder);
+            meant = source;
+            writeText(meant, QByteArray());
+            source.chop(3);
+        }
+        writeText(dir.filePath(QStringLiteral("TOV.INI")),
+                  "[PARAM]\r\nGCNT=" + (prefix + (cut ? meant : source)).toUtf8() + "\r\n");
+        ScriptedUi ui;
+        QVERIFY(!StartTOV(dir.filePath(QStringLiteral("TOV"))));
+        QCOMPARE(gConnStr, prefix + source);
+        const auto boxes = ui.requestsOf(QStringLiteral("frmSure"));
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].args.value(QStringLiteral("msg")).toString(), QStringLiteral("連接資料庫失敗,系統結束..."));
+        QVERIFY(!gMainForm);
+        QCOMPARE(ui.count(QStringLiteral("warning")), 0);
+        QVERIFY(!QFileInfo::exists(QDir(dir.path()).absoluteFilePath(source)));
+        if (cut)
+            QCOMPARE(QFileInfo(meant).size(), 0); // the clerk's file untouched
+    }
+
     void goodConnectionShowsMainWindow()
     {
         QTemporaryDir dir;
         const QString dbFile = dir.filePath(QStringLiteral("TOV.db"));
+        writeText(dbFile, QByteArray()); // an empty file is an empty database
         writeText(dir.filePath(QStringLiteral("TOV.INI")),
                   "[PARAM]\r\nGCNT=" + TestDb::sqliteConnText(dbFile).toUtf8() + "\r\nCustName=X\r\n");
         ScriptedUi ui;
@@ -125,6 +174,7 @@ private Q_SLOTS:
         QCOMPARE(gConn->commandTimeout(), 300);
         QCOMPARE(gConnStr, TestDb::sqliteConnText(dbFile));
         QCOMPARE(gDBType, QStringLiteral("SQLITE"));
+        QVERIFY(gConn->execute(QStringLiteral("CREATE TABLE t (a integer)"))); // opened for writing
         QCOMPARE(gAppPath, dir.path());
         QCOMPARE(gCustName, QStringLiteral("X"));
         QCOMPARE(QDir::currentPath(), QDir(dir.path()).canonicalPath());
@@ -233,6 +283,7 @@ private Q_SLOTS:
         const QString name = QStringLiteral("TOVT%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
         const QString program = dir.filePath(name);
         QVERIFY(QFile::copy(helper, program));
+        writeText(dir.filePath(QStringLiteral("TOV.db")), QByteArray());
         writeText(dir.filePath(name + QStringLiteral(".INI")),
                   "[PARAM]\r\nGCNT=" + TestDb::sqliteConnText(dir.filePath(QStringLiteral("TOV.db"))).toUtf8() + "\r\n");
         const SingleInstance probe(name + QStringLiteral("-probe"));
