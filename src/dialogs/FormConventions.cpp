@@ -648,7 +648,7 @@ public:
     void release()
     {
         m_window = nullptr;
-        qApp->removeEventFilter(this);
+        QCoreApplication::instance()->removeEventFilter(this);
     }
 
 protected:
@@ -672,10 +672,13 @@ private:
     QPointer<QWidget> m_window;
 };
 
+QPointer<HeldClick> s_heldClick;
+
 HeldClick* heldClick()
 {
-    static auto* held = new HeldClick(qApp);
-    return held;
+    if (!s_heldClick)
+        s_heldClick = new HeldClick(QCoreApplication::instance());
+    return s_heldClick;
 }
 
 } // namespace
@@ -701,7 +704,9 @@ void ForgetPendingInput()
 {
     if (s_conventions)
         s_conventions->forget();
-    heldClick()->release();
+    // A program without windows (a QCoreApplication) never held a click.
+    if (s_heldClick)
+        s_heldClick->release();
     s_lastAsker = nullptr;
 }
 
