@@ -11,6 +11,7 @@
 struct SqlMacro {
     QString name;
     QString text;
+    bool operator==(const SqlMacro&) const = default;
 };
 using SqlMacros = QList<SqlMacro>;
 

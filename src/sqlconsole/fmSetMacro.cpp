@@ -20,7 +20,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include <algorithm>
 
 QString ValidateMacroEdit(const QStringList& names, int row, int column, const QString& typed,
                           QString* converted)
@@ -306,9 +305,7 @@ void fmSetMacro::cmdOK_Click()
             fgList->removeRow(r);
     }
     const SqlMacros macros = gridMacros();
-    const bool edited = macros.size() != m_loaded.size()
-        || !std::equal(macros.cbegin(), macros.cend(), m_loaded.cbegin(),
-                       [](const SqlMacro& a, const SqlMacro& b) { return a.name == b.name && a.text == b.text; });
+    const bool edited = macros != m_loaded;
     if (hadRows || !m_refusedLines.isEmpty()) {
         // A file the clerk did not edit stays as it is, lines and all.
         if ((edited || !QFile::exists(path)) && !WriteMacroFile(path, macros, nullptr, m_refusedLines)) {
