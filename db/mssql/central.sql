@@ -58,7 +58,7 @@ CREATE TABLE CustData (
     UpdDate datetime
 );
 GO
-CREATE INDEX IX_CustData_Name ON CustData (CorpName, CustName);
+CREATE UNIQUE INDEX UQ_CustData_Name ON CustData (CorpName, CustName);
 GO
 
 -- xxCODETYPE: code types, the source of the code-type picker
@@ -356,5 +356,121 @@ BEGIN
     COMMIT TRANSACTION;
     SET @pNoStr = @pNoBy + CASE WHEN @pNoNext > 999 THEN CAST(@pNoNext AS nvarchar(12))
                                 ELSE '-' + RIGHT('000' + CAST(@pNoNext AS nvarchar(3)), 3) END;
+END
+GO
+-- A row that belongs to a store carries the store's company and store names,
+-- so it is written only under the names of a store of CustData: a form that
+-- read the names before another console renamed or deleted the store would
+-- otherwise file the row under names no store has. The store's row is read
+-- with HOLDLOCK, so a rename in progress is waited for and a rename that
+-- comes after waits for the writer's transaction. An update that leaves the
+-- names as they are passes, so the rows of a store deleted earlier stay
+-- editable. THROW in a trigger ends the batch and rolls the writer's
+-- transaction back (a trigger runs with XACT_ABORT on). The triggers write
+-- no row, so @@IDENTITY still reads the insert's own key. The program knows
+-- the refusal by its text STORE_NOT_IN_CUSTDATA.
+CREATE TRIGGER TR_WSINFO_StoreNames ON WSINFO AFTER INSERT, UPDATE AS
+BEGIN
+    SET NOCOUNT ON;
+    IF NOT UPDATE(CorpName) AND NOT UPDATE(CustName)
+        RETURN;
+    IF EXISTS (SELECT 1 FROM inserted i
+               LEFT JOIN deleted d ON d.RNo = i.RNo
+               WHERE (d.RNo IS NULL
+                      OR ISNULL(i.CorpName, N'') <> ISNULL(d.CorpName, N'')
+                      OR ISNULL(i.CustName, N'') <> ISNULL(d.CustName, N''))
+                 AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
+                                 WHERE c.CorpName = i.CorpName AND c.CustName = i.CustName))
+        THROW 50010, N'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names', 1;
+END
+GO
+CREATE TRIGGER TR_PM_H_StoreNames ON PM_H AFTER INSERT, UPDATE AS
+BEGIN
+    SET NOCOUNT ON;
+    IF NOT UPDATE(CorpName) AND NOT UPDATE(CustName)
+        RETURN;
+    IF EXISTS (SELECT 1 FROM inserted i
+               LEFT JOIN deleted d ON d.RNo = i.RNo
+               WHERE (d.RNo IS NULL
+                      OR ISNULL(i.CorpName, N'') <> ISNULL(d.CorpName, N'')
+                      OR ISNULL(i.CustName, N'') <> ISNULL(d.CustName, N''))
+                 AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
+                                 WHERE c.CorpName = i.CorpName AND c.CustName = i.CustName))
+        THROW 50010, N'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names', 1;
+END
+GO
+CREATE TRIGGER TR_PM_I_StoreNames ON PM_I AFTER INSERT, UPDATE AS
+BEGIN
+    SET NOCOUNT ON;
+    IF NOT UPDATE(CorpName) AND NOT UPDATE(CustName)
+        RETURN;
+    IF EXISTS (SELECT 1 FROM inserted i
+               LEFT JOIN deleted d ON d.RNo = i.RNo
+               WHERE (d.RNo IS NULL
+                      OR ISNULL(i.CorpName, N'') <> ISNULL(d.CorpName, N'')
+                      OR ISNULL(i.CustName, N'') <> ISNULL(d.CustName, N''))
+                 AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
+                                 WHERE c.CorpName = i.CorpName AND c.CustName = i.CustName))
+        THROW 50010, N'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names', 1;
+END
+GO
+CREATE TRIGGER TR_ServiceLog_StoreNames ON ServiceLog AFTER INSERT, UPDATE AS
+BEGIN
+    SET NOCOUNT ON;
+    IF NOT UPDATE(CorpName) AND NOT UPDATE(CustName)
+        RETURN;
+    IF EXISTS (SELECT 1 FROM inserted i
+               LEFT JOIN deleted d ON d.RNo = i.RNo
+               WHERE (d.RNo IS NULL
+                      OR ISNULL(i.CorpName, N'') <> ISNULL(d.CorpName, N'')
+                      OR ISNULL(i.CustName, N'') <> ISNULL(d.CustName, N''))
+                 AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
+                                 WHERE c.CorpName = i.CorpName AND c.CustName = i.CustName))
+        THROW 50010, N'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names', 1;
+END
+GO
+CREATE TRIGGER TR_CustNote_StoreNames ON CustNote AFTER INSERT, UPDATE AS
+BEGIN
+    SET NOCOUNT ON;
+    IF NOT UPDATE(CorpName) AND NOT UPDATE(CustName)
+        RETURN;
+    IF EXISTS (SELECT 1 FROM inserted i
+               LEFT JOIN deleted d ON d.RNo = i.RNo
+               WHERE (d.RNo IS NULL
+                      OR ISNULL(i.CorpName, N'') <> ISNULL(d.CorpName, N'')
+                      OR ISNULL(i.CustName, N'') <> ISNULL(d.CustName, N''))
+                 AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
+                                 WHERE c.CorpName = i.CorpName AND c.CustName = i.CustName))
+        THROW 50010, N'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names', 1;
+END
+GO
+CREATE TRIGGER TR_Bill_StoreNames ON Bill AFTER INSERT, UPDATE AS
+BEGIN
+    SET NOCOUNT ON;
+    IF NOT UPDATE(CorpName) AND NOT UPDATE(CustName)
+        RETURN;
+    IF EXISTS (SELECT 1 FROM inserted i
+               LEFT JOIN deleted d ON d.RNo = i.RNo
+               WHERE (d.RNo IS NULL
+                      OR ISNULL(i.CorpName, N'') <> ISNULL(d.CorpName, N'')
+                      OR ISNULL(i.CustName, N'') <> ISNULL(d.CustName, N''))
+                 AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
+                                 WHERE c.CorpName = i.CorpName AND c.CustName = i.CustName))
+        THROW 50010, N'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names', 1;
+END
+GO
+CREATE TRIGGER TR_MQRight_StoreNames ON MQRight AFTER INSERT, UPDATE AS
+BEGIN
+    SET NOCOUNT ON;
+    IF NOT UPDATE(CorpName) AND NOT UPDATE(CustName)
+        RETURN;
+    IF EXISTS (SELECT 1 FROM inserted i
+               LEFT JOIN deleted d ON d.RNo = i.RNo
+               WHERE (d.RNo IS NULL
+                      OR ISNULL(i.CorpName, N'') <> ISNULL(d.CorpName, N'')
+                      OR ISNULL(i.CustName, N'') <> ISNULL(d.CustName, N''))
+                 AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
+                                 WHERE c.CorpName = i.CorpName AND c.CustName = i.CustName))
+        THROW 50010, N'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names', 1;
 END
 GO

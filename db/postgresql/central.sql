@@ -63,7 +63,7 @@ CREATE TABLE CustData (
     FileDate timestamp(0),
     UpdDate timestamp(0)
 );
-CREATE INDEX IX_CustData_Name ON CustData (CorpName, CustName);
+CREATE UNIQUE INDEX UQ_CustData_Name ON CustData (CorpName, CustName);
 
 -- xxCODETYPE: code types, the source of the code-type picker
 CREATE TABLE xxCODETYPE (
@@ -340,3 +340,43 @@ BEGIN
     RETURN NEXT;
 END
 $$;
+
+-- A row that belongs to a store carries the store's company and store names,
+-- so it is written only under the names of a store of CustData: a form that
+-- read the names before another console renamed or deleted the store would
+-- otherwise file the row under names no store has. The store's row is held
+-- (FOR SHARE) to the end of the writer's transaction: a rename in progress
+-- is waited for and its names are the ones compared, and a rename that comes
+-- after waits for the writer and then carries its row along. An update that
+-- leaves the names as they are passes, so the rows of a store deleted
+-- earlier stay editable. The program knows the refusal by its text
+-- STORE_NOT_IN_CUSTDATA.
+CREATE OR REPLACE FUNCTION tov_store_names_held() RETURNS trigger
+    LANGUAGE plpgsql AS $$
+BEGIN
+    IF TG_OP = 'UPDATE' AND NEW.corpname IS NOT DISTINCT FROM OLD.corpname
+            AND NEW.custname IS NOT DISTINCT FROM OLD.custname THEN
+        RETURN NEW;
+    END IF;
+    PERFORM 1 FROM custdata c WHERE c.corpname = NEW.corpname AND c.custname = NEW.custname FOR SHARE OF c;
+    IF NOT FOUND THEN
+        RAISE EXCEPTION 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names'
+            USING ERRCODE = 'foreign_key_violation';
+    END IF;
+    RETURN NEW;
+END
+$$;
+CREATE TRIGGER tov_store_names BEFORE INSERT OR UPDATE OF CorpName, CustName ON WSINFO
+    FOR EACH ROW EXECUTE FUNCTION tov_store_names_held();
+CREATE TRIGGER tov_store_names BEFORE INSERT OR UPDATE OF CorpName, CustName ON PM_H
+    FOR EACH ROW EXECUTE FUNCTION tov_store_names_held();
+CREATE TRIGGER tov_store_names BEFORE INSERT OR UPDATE OF CorpName, CustName ON PM_I
+    FOR EACH ROW EXECUTE FUNCTION tov_store_names_held();
+CREATE TRIGGER tov_store_names BEFORE INSERT OR UPDATE OF CorpName, CustName ON ServiceLog
+    FOR EACH ROW EXECUTE FUNCTION tov_store_names_held();
+CREATE TRIGGER tov_store_names BEFORE INSERT OR UPDATE OF CorpName, CustName ON CustNote
+    FOR EACH ROW EXECUTE FUNCTION tov_store_names_held();
+CREATE TRIGGER tov_store_names BEFORE INSERT OR UPDATE OF CorpName, CustName ON Bill
+    FOR EACH ROW EXECUTE FUNCTION tov_store_names_held();
+CREATE TRIGGER tov_store_names BEFORE INSERT OR UPDATE OF CorpName, CustName ON MQRight
+    FOR EACH ROW EXECUTE FUNCTION tov_store_names_held();

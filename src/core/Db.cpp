@@ -40,7 +40,7 @@ void raiseSql(const QSqlError& e)
     QString text = e.text().trimmed();
     if (text.isEmpty())
         text = QStringLiteral("database error");
-    Err().raise(errorNumber(e), text);
+    Err().raise(RefusalNumber(text, errorNumber(e)), text);
 }
 
 int typeCodeOf(const QSqlField& f)

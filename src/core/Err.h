@@ -12,3 +12,17 @@ struct ErrObject {
 };
 
 ErrObject& Err();
+
+// The central database refuses by rules of its own a row filed under
+// company and store names that no store of CustData has (another console
+// renamed or deleted the store after this one read its names), and a second
+// store of one company and store name. Such a failure carries one of these
+// numbers whatever the database, so the clerk can be told what happened
+// rather than shown the database's words.
+constexpr long kErrStoreNotInRegister = 50010;
+constexpr long kErrStoreNamesTaken = 2601;
+// The number a database's failure text stands for: one of the two above, or
+// fallback.
+long RefusalNumber(const QString& databaseText, long fallback);
+// What the clerk is told of a refusal; empty for any other number.
+QString RefusalText(long number);

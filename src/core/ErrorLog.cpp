@@ -52,10 +52,13 @@ int report(const QString& tag, long number, const QString& description, bool int
 {
     if (interactive)
         Beep();
-    const QString text = ErrorLog::reportText(tag, number, description);
     appendBytes(gErrFile, ErrorLog::errorRecord(tag, number, description, QDateTime::currentDateTime()));
     if (!interactive)
         return 0;
+    // A refusal of the database's rules on store names is the clerk's to act
+    // on: the box says what happened, not the database's words.
+    const QString refusal = RefusalText(number);
+    const QString text = refusal.isEmpty() ? ErrorLog::reportText(tag, number, description) : refusal;
     const int answer = WarningBox(gAppTitle, text);
     restoreArrow();
     return answer;

@@ -23,6 +23,10 @@ bool isBlank(QChar c)
 
 void report(const QString& tag, Report how, const QString& sql)
 {
+    // A second store of the same names is the caller's to refuse in its own
+    // words (the register's "already filed"), not with a second box.
+    if (how == Report::Box && Err().number == kErrStoreNamesTaken)
+        how = Report::FileOnly;
     switch (how) {
     case Report::Box:
         ErrMsg(tag);

@@ -115,6 +115,18 @@ bool allowRows(DbConnection& c, int kind, const QString& table)
                                                    : QStringLiteral("DROP TRIGGER refuse_row"));
 }
 
+bool addStores(DbConnection& c, const QList<std::pair<QString, QString>>& names)
+{
+    for (const auto& [corp, store] : names) {
+        const QString sql = QStringLiteral("INSERT INTO CustData (CorpName, CustName) SELECT %1, %2 WHERE NOT EXISTS "
+                                           "(SELECT 1 FROM CustData WHERE CorpName = %1 AND CustName = %2)")
+                                .arg(Quot(corp), Quot(store));
+        if (!c.execute(sql))
+            return false;
+    }
+    return true;
+}
+
 QStringList centralSchema(int kind)
 {
     return {kind == ScratchDb::SQLite ? QStringLiteral("db/sqlite/central.sql")

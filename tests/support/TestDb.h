@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
+#include <utility>
 
 class DbConnection;
 class QProcess;
@@ -46,6 +47,11 @@ QString pgProgram(const QString& name);
 bool refuseRows(DbConnection& c, int kind, const QString& table, const QString& column, const QString& value,
                 const QString& statement = QStringLiteral("INSERT"));
 bool allowRows(DbConnection& c, int kind, const QString& table);
+// Files a store in CustData under each pair of company and store names that
+// no store has yet (in any letters), so that rows may be written under them:
+// the central database takes a store's rows only under the names of a store
+// it holds. False when an insert failed.
+bool addStores(DbConnection& c, const QList<std::pair<QString, QString>>& names);
 }
 
 // Skips the current (PostgreSQL) row when no cluster was started.
