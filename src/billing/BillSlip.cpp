@@ -216,6 +216,12 @@ Issued IssueBill(DbConnection& conn, BillRec& r)
     return ADD_BILL(r, conn) ? Issued::Stored : Issued::NotStored;
 }
 
+QString StoreGoneMessage(const QString& corp, const QString& cust, const QString& whatNext)
+{
+    return QStringLiteral("找不到客戶(") + corp + QLatin1Char('-') + cust
+        + QStringLiteral("),名稱可能已被他人修改或已刪除,未開立帳單,") + whatNext;
+}
+
 void FillBill(const RecordSet& rs, BillRec* r)
 {
     auto t = [&rs](const char* name) { return rs.text(QLatin1String(name)); };

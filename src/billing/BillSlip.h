@@ -59,6 +59,12 @@ bool GetBarCode(BillRec& r);
 enum class Issued { Stored, NoBarcode, NotStored };
 Issued IssueBill(DbConnection& conn, BillRec& r);
 
+// A bill is written only under the names of a store in the register; when
+// another console renamed or deleted the store after its names were read,
+// no bill is made and the clerk is told so, then what to do.
+QString StoreGoneMessage(const QString& corp, const QString& cust,
+                         const QString& whatNext = QStringLiteral("請重新查詢"));
+
 // A stored bill by its number; false when there is none (or the read failed,
 // after an error report under tag).
 bool ReadBill(DbConnection& conn, const QString& billNo, BillRec* r, const QString& tag = QString());

@@ -20,12 +20,6 @@ QString dayOf(const QVariant& v)
 
 } // namespace
 
-QString storeGoneMessage(const QString& corp, const QString& cust)
-{
-    return QStringLiteral("找不到客戶(") + corp + QLatin1Char('-') + cust
-        + QStringLiteral("),名稱可能已被他人修改或已刪除,未開立帳單,請重新查詢");
-}
-
 void layoutGrid(GridModel& g)
 {
     g.clearRows();
@@ -135,7 +129,7 @@ RowResult billRow(DbConnection& conn, const QStringList& row, const QString& use
     case StoreHeld::Gone:
         conn.rollback();
         out.result = RowResult::Refused;
-        out.message = storeGoneMessage(r.CorpName, r.CustName);
+        out.message = BillSlip::StoreGoneMessage(r.CorpName, r.CustName);
         return out;
     case StoreHeld::Failed:
         ErrLog(QStringLiteral("fmQueryBill_cmdPrintEI_Click"));

@@ -30,8 +30,7 @@ struct RowResult {
     BillRec bill;
 };
 // Refused: the listed store is no longer in the register under the listed
-// names (nothing written, the store not advanced).
-QString storeGoneMessage(const QString& corp, const QString& cust);
+// names (nothing written, the store not advanced; BillSlip::StoreGoneMessage).
 RowResult billRow(DbConnection& conn, const QStringList& row, const QString& userID, const QDate& dueDate,
                   DbConnection* backOffice);
 

@@ -4,6 +4,7 @@
 #include "billing/BillSlip.h"
 #include "core/BackOffice.h"
 #include "core/Db.h"
+#include "core/Err.h"
 #include "core/ErrorLog.h"
 
 #include <memory>
@@ -88,8 +89,13 @@ Saved saveBill(DbConnection& conn, const PrintBillRules::Entry& e, const QString
     if (!BillSlip::GetBarCode(r))
         return {Saved::NoBarcode, QStringLiteral("產生超商條碼錯誤")};
     backOfficeAddr(r.CorpName, r.CustName, r.BillAddr1, r.BillAddr2, r.Zip);
-    if (!ADD_BILL(r, conn))
+    if (!ADD_BILL(r, conn)) {
+        if (Err().number == kErrStoreNotInRegister)
+            return {
+                Saved::NotStored,
+                BillSlip::StoreGoneMessage(r.CorpName, r.CustName, QStringLiteral("請確認客戶名稱或重新開啟此視窗"))};
         return {Saved::NotStored, QStringLiteral("儲存帳單發生錯誤")};
+    }
     return {Saved::Stored, QString()};
 }
 

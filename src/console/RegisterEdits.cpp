@@ -155,6 +155,17 @@ QString SQL_CorpExists(const QString& corpName)
          + Quot(corpName);
 }
 
+QString SQL_CodeTypeNamed(const QString& corpName)
+{
+    return QStringLiteral("Select CodeType From xxCODETYPE Where UPPER(CodeType) = UPPER(") + Quot(corpName)
+        + QStringLiteral(")");
+}
+
+QString CodeTypeNameMsg(const QString& corpName)
+{
+    return QStringLiteral("客戶名稱(") + corpName.trimmed() + QStringLiteral(")與系統代碼類別相同,請使用其他名稱");
+}
+
 // ---- renames across tables -----------------------------------------------------
 
 QStringList RenameTables()

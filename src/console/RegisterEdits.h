@@ -47,6 +47,12 @@ QString SQL_StoreEdit(int col, const QString& newText, const QString& rnoText, c
 QString RenameQuestion(const QString& oldName, const QString& newName);
 // The company grid's duplicate check.
 QString SQL_CorpExists(const QString& corpName);
+// A company may not be named as a code type of the system's own codes (the
+// code-type list, in any letters): a special price is a code row whose code
+// type is the company's name, so such a company's prices would join that
+// code list. The check's statement and the message that refuses the name.
+QString SQL_CodeTypeNamed(const QString& corpName);
+QString CodeTypeNameMsg(const QString& corpName);
 
 // ---- renames across tables -----------------------------------------------------
 // The seven tables, in the order the renames update them.

@@ -8,6 +8,7 @@
 #include "core/CurrentStore.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
+#include "core/Err.h"
 #include "core/ErrorLog.h"
 #include "core/GridModel.h"
 #include "core/Ui.h"
@@ -42,9 +43,15 @@ Rename runRename(DbConnection& conn, const QStringList& statements, const QStrin
     for (qsizetype i = 0; i < statements.size(); ++i) {
         int changed = 0;
         if (!conn.execute(statements[i], &changed)) {
-            ErrMsg(tag);
+            // The register holds one store per name: another console's store
+            // took the new names after the check. The caller says so.
+            const bool taken = Err().number == kErrStoreNamesTaken;
+            if (taken)
+                ErrLog(tag);
+            else
+                ErrMsg(tag);
             conn.rollback(); // a failing rollback changes nothing more
-            return Rename::Failed;
+            return taken ? Rename::NamesTaken : Rename::Failed;
         }
         if (i == 0 && changed == 0) {
             conn.rollback();
@@ -63,6 +70,16 @@ Rename runRename(DbConnection& conn, const QStringList& statements, const QStrin
 QString RenameNotFoundMsg()
 {
     return QStringLiteral("找不到原名稱的客戶(可能已被他人修改或刪除),名稱未修改,請重新查詢");
+}
+
+std::optional<bool> IsCodeTypeName(DbConnection& conn, const QString& corpName, const QString& tag)
+{
+    RecordSet rs = conn.query(SQL_CodeTypeNamed(corpName));
+    if (!rs.isOpen()) {
+        ErrMsg(tag);
+        return std::nullopt;
+    }
+    return !rs.eof();
 }
 
 EditOutcome StoreGridEdit(DbConnection& conn, const GridModel& fgIP, int row, int col, QString& text)
@@ -89,6 +106,15 @@ EditOutcome StoreGridEdit(DbConnection& conn, const GridModel& fgIP, int row, in
             out.panelMsg = QStringLiteral("該客戶已建檔...");
             return out;
         }
+        if (kind == EditKind::CorpRename) {
+            const std::optional<bool> codeType = IsCodeTypeName(conn, text, QStringLiteral("fmTOV_fgIP_ValidateEdit"));
+            if (!codeType || *codeType) {
+                out.accepted = false;
+                if (codeType)
+                    out.panelMsg = CodeTypeNameMsg(text);
+                return out;
+            }
+        }
         if (!SureMsg(RenameQuestion(oldText, text), kSure, QStringLiteral("Y"))) {
             out.accepted = false;
             return out;
@@ -98,6 +124,9 @@ EditOutcome StoreGridEdit(DbConnection& conn, const GridModel& fgIP, int row, in
         if (done == Rename::NotFound) {
             out.accepted = false;
             out.panelMsg = RenameNotFoundMsg();
+        } else if (done == Rename::NamesTaken) {
+            out.accepted = false;
+            out.panelMsg = QStringLiteral("該客戶已建檔...");
         } else if (done != Rename::Done) {
             out.accepted = false;
             out.panelMsg = kind == EditKind::CorpRename ? QStringLiteral("修改客戶名稱失敗")
@@ -154,10 +183,19 @@ EditOutcome CorpGridEdit(DbConnection& conn, const QString& cellText, QString& t
         out.panelMsg = QStringLiteral("客戶名稱重復");
         return out;
     }
+    const std::optional<bool> codeType = IsCodeTypeName(conn, newName, QStringLiteral("fmTOV_fgCorp_ValidateEdit"));
+    if (!codeType || *codeType) {
+        out.accepted = false;
+        if (codeType)
+            out.panelMsg = CodeTypeNameMsg(newName);
+        return out;
+    }
     const Rename done = UpdateCorpName(conn, oldStored, newName, QString());
     if (done != Rename::Done) {
         out.accepted = false;
-        out.panelMsg = done == Rename::NotFound ? RenameNotFoundMsg() : QStringLiteral("更新客戶名稱失敗");
+        out.panelMsg = done == Rename::NotFound ? RenameNotFoundMsg()
+            : done == Rename::NamesTaken        ? QStringLiteral("客戶名稱重復")
+                                                : QStringLiteral("更新客戶名稱失敗");
         return out;
     }
     text = newName;

@@ -32,11 +32,16 @@ EditOutcome CorpGridEdit(DbConnection& conn, const QString& cellText, QString& t
 
 // What a rename came to. NotFound: no store is in the register under the
 // old names (another console renamed or deleted it since the grid was
-// read), so nothing changed and nothing was logged. Failed: reported, and
+// read), so nothing changed and nothing was logged. NamesTaken: another
+// store holds the new names (another console got there first since the
+// check), so nothing changed and nothing was logged. Failed: reported, and
 // no table changed.
-enum class Rename { Done, NotFound, Failed };
+enum class Rename { Done, NotFound, NamesTaken, Failed };
 // The message panel's text when the old names are gone.
 QString RenameNotFoundMsg();
+// Whether a company name is that of a system code type (RegisterEdits::
+// SQL_CodeTypeNamed); nothing when the read failed (reported under tag).
+std::optional<bool> IsCodeTypeName(DbConnection& conn, const QString& corpName, const QString& tag);
 // Renames a company in the store tables (the seven, the special prices and
 // the MQ accounts' stores), for one store or (store "") for all of them, in
 // one transaction on conn; logged once committed.

@@ -2,7 +2,9 @@
 
 #include "app/Globals.h"
 #include "console/RegisterEdits.h"
+#include "console/StoreEdits.h"
 #include "core/Db.h"
+#include "core/Err.h"
 #include "core/ErrorLog.h"
 #include "core/UserSettings.h"
 #include "core/VbColor.h"
@@ -234,8 +236,18 @@ void fmAddCust::cmdOK_Click()
         frmMsg::SHOWMSG(QStringLiteral("此客戶已建檔"), 3);
         return;
     }
+    const std::optional<bool> codeType
+        = StoreEdits::IsCodeTypeName(*gConn, m_rec.CorpName, QStringLiteral("fmAddCust_cmdOK_Click"));
+    if (!codeType)
+        return;
+    if (*codeType) {
+        showMessage(CodeTypeNameMsg(m_rec.CorpName));
+        return;
+    }
     if (!ADD_CustData(m_rec, *gConn)) {
-        frmMsg::SHOWMSG(QStringLiteral("存檔失敗"), 3);
+        // Another console filed a store of these names since the check.
+        frmMsg::SHOWMSG(
+            Err().number == kErrStoreNamesTaken ? QStringLiteral("此客戶已建檔") : QStringLiteral("存檔失敗"), 3);
         return;
     }
     NewStoreLine l;

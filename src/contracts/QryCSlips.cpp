@@ -5,6 +5,7 @@
 #include "contracts/QryCLists.h"
 #include "core/BackOffice.h"
 #include "core/Db.h"
+#include "core/Err.h"
 #include "core/ErrorLog.h"
 #include "core/SqlText.h"
 #include "core/Ui.h"
@@ -106,16 +107,19 @@ bool SlipRun::SaveBill(BillRec& r, const SlipRow& row)
         ErrMsg(QStringLiteral("fmQryC_SaveBill"));
         return false;
     }
+    // A store the register no longer holds under the listed names (another
+    // console renamed or deleted it after the list was read) gets no bill:
+    // one under those names would belong to no store.
     if (rs.eof()) {
-        r.CustNo.clear();
-    } else {
-        r.CustNo = rs.text(0);
-        r.Zip = rs.text(1);
-        r.BillAddr1 = rs.text(2);
-        r.BillAddr2 = rs.text(3);
-        r.Contact = rs.text(4);
-        r.custTitle = rs.text(5);
+        notice(BillSlip::StoreGoneMessage(r.CorpName, r.CustName));
+        return false;
     }
+    r.CustNo = rs.text(0);
+    r.Zip = rs.text(1);
+    r.BillAddr1 = rs.text(2);
+    r.BillAddr2 = rs.text(3);
+    r.Contact = rs.text(4);
+    r.custTitle = rs.text(5);
     rs.close();
     r.Contact = contactOf(r.Contact);
     r.BillDate = today;
@@ -136,7 +140,9 @@ bool SlipRun::SaveBill(BillRec& r, const SlipRow& row)
             QueryCustAddr(r.CorpName, r.CustName, r.BillAddr1, r.BillAddr2, r.Zip, backOffice.get());
     }
     if (!ADD_BILL(r, m_central)) {
-        notice(QStringLiteral("儲存帳單發生錯誤"));
+        // Renamed or deleted between the read above and the insert.
+        notice(Err().number == kErrStoreNotInRegister ? BillSlip::StoreGoneMessage(r.CorpName, r.CustName)
+                                                      : QStringLiteral("儲存帳單發生錯誤"));
         return false;
     }
     return true;

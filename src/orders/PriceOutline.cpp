@@ -6,6 +6,7 @@
 #include "core/GridModel.h"
 #include "core/Money.h"
 #include "orders/SetPriceRules.h"
+#include "records/fdCustData.h"
 #include "records/fdxxCODE.h"
 
 #include <QHash>
@@ -209,10 +210,26 @@ PriceOutline::Updated PriceOutline::update(DbConnection& conn, const QString& st
         if (corp.isEmpty())
             continue;
         const QString cust = storeOf(row);
-        // The old price and the new one go together or not at all.
-        if (!conn.beginTransaction()) {
+        // The old price and the new one go together or not at all, and only
+        // under names the register still holds: another console may have
+        // renamed or deleted the store since the outline was read, and a
+        // price under its old names would be no store's (a rename in
+        // progress is waited for, at READ COMMITTED).
+        if (!conn.beginReadCommitted()) {
             ErrMsg(QStringLiteral("fmSetPrice_cmdUPD_Click"));
             out.ok = false;
+            return out;
+        }
+        const StoreHeld held = cust.isEmpty() ? HoldCompany(conn, corp) : HoldStore(conn, corp, cust);
+        if (held != StoreHeld::Held) {
+            if (held == StoreHeld::Failed)
+                ErrMsg(QStringLiteral("fmSetPrice_cmdUPD_Click"));
+            conn.rollback();
+            out.ok = false;
+            if (held == StoreHeld::Gone) {
+                out.goneCorp = corp;
+                out.goneCust = cust;
+            }
             return out;
         }
         if (!conn.execute(deleteSql(corp, stkNo, cust))) {

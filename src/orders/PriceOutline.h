@@ -49,13 +49,17 @@ public:
     void clearPrices();
 
     struct Updated {
-        bool ok = true; // false: a delete failed (reported) or an insert failed
+        bool ok = true; // false: a delete failed (reported), an insert failed or a store was gone
         bool insertFailed = false;
+        QString goneCorp; // set when the row's store (or company) is no longer in the register
+        QString goneCust;
         int count = 0;
     };
     // Every selected row in grid order, hidden ones included: its old price
     // removed and, for a price above 0, the new one written, both in one
-    // transaction per row. Stops at the first failure.
+    // transaction per row, while the row's store (a company row: the
+    // company) is still in the register under the names the outline shows.
+    // Stops at the first failure.
     Updated update(DbConnection& conn, const QString& stkNo, const QString& priceText);
 
 private:

@@ -101,6 +101,13 @@ QString deleteSql(const QString& corpName, const QString& stkNo, const QString& 
     return head + QStringLiteral("   And Remark = ") + Quot(custName);
 }
 
+QString storeGoneMessage(const QString& corpName, const QString& custName)
+{
+    const QString name = custName.isEmpty() ? corpName : corpName + QLatin1Char('-') + custName;
+    return QStringLiteral("找不到客戶(") + name
+        + QStringLiteral("),名稱可能已被他人修改或已刪除,特殊價格未更新,請重新開啟特殊價格設定");
+}
+
 } // namespace SetPriceRules
 
 namespace OrderHistoryRules {

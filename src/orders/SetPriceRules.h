@@ -40,6 +40,10 @@ bool matches(const QString& corpName, const QString& custName, const QString& fi
 // form counts as company-wide too.
 QString deleteSql(const QString& corpName, const QString& stkNo, const QString& custName);
 
+// The update stopped at a row whose store (custName "": whose company) the
+// register no longer holds under the names the outline shows.
+QString storeGoneMessage(const QString& corpName, const QString& custName);
+
 } // namespace SetPriceRules
 
 namespace OrderHistoryRules {

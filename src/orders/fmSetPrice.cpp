@@ -232,7 +232,9 @@ void fmSetPrice::cmdUPD_Click()
         return;
     }
     const PriceOutline::Updated u = m_outline->update(m_conn, txtSTKNo->text(), txtPrice->text());
-    if (u.insertFailed)
+    if (!u.goneCorp.isEmpty())
+        showMessage(SetPriceRules::storeGoneMessage(u.goneCorp, u.goneCust));
+    else if (u.insertFailed)
         showMessage(QStringLiteral("存檔失敗"));
     else if (u.ok)
         showMessage(QStringLiteral("更新客戶數量：") + QString::number(u.count));

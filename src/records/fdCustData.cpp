@@ -30,25 +30,46 @@ bool ADD_CustData(CustDataRec& r, DbConnection& conn)
                      QStringLiteral("ADD_CustData"), Report::Box);
 }
 
-QString SQL_HoldStore(const QString& corp, const QString& cust, qint64 rno, const Dialect& d)
+namespace {
+QString holdSql(const QString& filter, const Dialect& d)
 {
-    const bool pg = d.dbType == QLatin1String("PG_SQL");
-    const bool ms = d.dbType == QLatin1String("MS_SQL");
     QString sql = QStringLiteral("Select RNo From CustData");
-    if (ms)
+    if (d.dbType == QLatin1String("MS_SQL"))
         sql += QStringLiteral(" With (HoldLock)");
-    sql += QStringLiteral(" Where CorpName = ") + Quot(corp) + QStringLiteral(" And CustName = ") + Quot(cust);
-    if (rno > 0)
-        sql += QStringLiteral(" And RNo = ") + QString::number(rno);
-    if (pg)
+    sql += QStringLiteral(" Where ") + filter;
+    if (d.dbType == QLatin1String("PG_SQL"))
         sql += QStringLiteral(" For Share");
     return sql;
 }
 
-StoreHeld HoldStore(DbConnection& conn, const QString& corp, const QString& cust, qint64 rno)
+StoreHeld held(DbConnection& conn, const QString& sql)
 {
-    RecordSet rs = conn.query(SQL_HoldStore(corp, cust, rno, BuilderDialect(conn)));
+    RecordSet rs = conn.query(sql);
     if (!rs.isOpen())
         return StoreHeld::Failed;
     return rs.eof() ? StoreHeld::Gone : StoreHeld::Held;
+}
+}
+
+QString SQL_HoldStore(const QString& corp, const QString& cust, qint64 rno, const Dialect& d)
+{
+    QString filter = QStringLiteral("CorpName = ") + Quot(corp) + QStringLiteral(" And CustName = ") + Quot(cust);
+    if (rno > 0)
+        filter += QStringLiteral(" And RNo = ") + QString::number(rno);
+    return holdSql(filter, d);
+}
+
+StoreHeld HoldStore(DbConnection& conn, const QString& corp, const QString& cust, qint64 rno)
+{
+    return held(conn, SQL_HoldStore(corp, cust, rno, BuilderDialect(conn)));
+}
+
+QString SQL_HoldCompany(const QString& corp, const Dialect& d)
+{
+    return holdSql(QStringLiteral("CorpName = ") + Quot(corp), d);
+}
+
+StoreHeld HoldCompany(DbConnection& conn, const QString& corp)
+{
+    return held(conn, SQL_HoldCompany(corp, BuilderDialect(conn)));
 }

@@ -44,3 +44,7 @@ bool ADD_CustData(CustDataRec& r, DbConnection& conn);
 QString SQL_HoldStore(const QString& corp, const QString& cust, qint64 rno, const Dialect& d);
 enum class StoreHeld { Held, Gone, Failed }; // Failed: Err() says why
 StoreHeld HoldStore(DbConnection& conn, const QString& corp, const QString& cust, qint64 rno = 0);
+// The same for a row of a whole company (a company-wide special price): held
+// while the company has a store, every one of its stores held.
+QString SQL_HoldCompany(const QString& corp, const Dialect& d);
+StoreHeld HoldCompany(DbConnection& conn, const QString& corp);

@@ -5,6 +5,7 @@
 // lists.
 #include "TestEnv.h"
 #include "app/Globals.h"
+#include "billing/BillSlip.h"
 #include "billing/EInvData.h"
 #include "billing/EInvRules.h"
 #include "billing/fmQueryBill.h"
@@ -503,7 +504,7 @@ private Q_SLOTS:
         QTest::keyClicks(f.txtEIUserID, QStringLiteral("amy"));
         QTest::mouseClick(f.cmdPrintList, Qt::LeftButton);
         QCOMPARE(fx.env.ui().requestsOf("frmSure").value(0).args.value("msg").toString(),
-                 EInvData::storeGoneMessage(QStringLiteral("大同"), QStringLiteral("A店")));
+                 BillSlip::StoreGoneMessage(QStringLiteral("大同"), QStringLiteral("A店")));
         QCOMPARE(fx.one("select count(*) from bill"), QStringLiteral("1"));
         QCOMPARE(fx.one("select custname from bill"), QStringLiteral("B店"));
         QCOMPARE(fx.day("select eibilldate from custdata where custname = 'A二店'"), QStringLiteral("2026/12/20"));

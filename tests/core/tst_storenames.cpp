@@ -1,0 +1,220 @@
+// The central database's own rules on store names, on SQLite and
+// PostgreSQL (SQL Server's text is read in its schema's test): a row of a
+// table that carries a store by its names is written only under the names
+// of a store in CustData, and CustData holds one store per company and store
+// name in any letters. Every writer, form or batch, is held by them, so they
+// are tested here with plain statements as any writer sends them.
+#include "HeldTransaction.h"
+#include "TestDb.h"
+#include "core/Db.h"
+#include "core/Err.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+const QStringList kStoreTables{QStringLiteral("WSINFO"),     QStringLiteral("PM_H"),     QStringLiteral("PM_I"),
+                               QStringLiteral("ServiceLog"), QStringLiteral("CustNote"), QStringLiteral("Bill"),
+                               QStringLiteral("MQRight")};
+
+QString insertRow(const QString& table, const QString& corp, const QString& cust)
+{
+    return QStringLiteral("INSERT INTO %1 (CorpName, CustName) VALUES ('%2', '%3')").arg(table, corp, cust);
+}
+}
+
+class TestStoreNames : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // The failure a database reports for either rule carries the rule's
+    // number, so a form can tell the clerk; other failures keep their own.
+    void refusalNumbers_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<long>("number");
+        QTest::newRow("postgresql trigger")
+            << QStringLiteral("ERROR:  STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store "
+                              "names\nCONTEXT:  PL/pgSQL function tov_store_names_held() line 9 at RAISE")
+            << kErrStoreNotInRegister;
+        QTest::newRow("sql server trigger")
+            << QStringLiteral("[Microsoft][ODBC Driver 17 for SQL Server][SQL Server]STORE_NOT_IN_CUSTDATA: no "
+                              "store of CustData has these company and store names")
+            << kErrStoreNotInRegister;
+        QTest::newRow("postgresql unique")
+            << QStringLiteral("ERROR:  duplicate key value violates unique constraint \"uq_custdata_name\"")
+            << kErrStoreNamesTaken;
+        QTest::newRow("sql server unique")
+            << QStringLiteral("Cannot insert duplicate key row in object 'dbo.CustData' with unique index "
+                              "'UQ_CustData_Name'. The duplicate key value is (A, S).")
+            << kErrStoreNamesTaken;
+        QTest::newRow("sqlite unique") << QStringLiteral("UNIQUE constraint failed: CustData.CorpName, "
+                                                         "CustData.CustName Unable to fetch row")
+                                       << kErrStoreNamesTaken;
+        QTest::newRow("another unique index")
+            << QStringLiteral("UNIQUE constraint failed: xxNO.NoCode, xxNO.NoBy") << -7L;
+        QTest::newRow("another failure") << QStringLiteral("no such table: CustDatum") << -7L;
+    }
+    void refusalNumbers()
+    {
+        QFETCH(QString, text);
+        QFETCH(long, number);
+        QCOMPARE(RefusalNumber(text, -7L), number);
+        QCOMPARE(RefusalText(number).isEmpty(), number == -7L);
+    }
+
+    // Each table: a row of a store in the register is written (in any
+    // letters); a row under names no store has is not, nor a change of a
+    // row's names to such names; a row of a store deleted since stays
+    // editable while its names stay as they are.
+    void rowsNeedTheirStore_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("table");
+        for (const QString& t : kStoreTables) {
+            QTest::newRow(qPrintable(QStringLiteral("sqlite %1").arg(t))) << int(ScratchDb::SQLite) << t;
+            QTest::newRow(qPrintable(QStringLiteral("postgresql %1").arg(t))) << int(ScratchDb::PostgreSQL) << t;
+        }
+    }
+    void rowsNeedTheirStore()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, table);
+        TOV_SKIP_WITHOUT_PG(kind);
+        ScratchDb db(ScratchDb::Kind(kind), TestDb::centralSchema(kind));
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        auto c = db.connect();
+        QVERIFY(TestDb::addStores(
+            *c, {{QStringLiteral("Acme"), QStringLiteral("One")}, {QStringLiteral("Acme"), QStringLiteral("Two")}}));
+        auto count = [&] { return TestDb::firstText(*c, QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)); };
+
+        QVERIFY2(c->execute(insertRow(table, QStringLiteral("Acme"), QStringLiteral("One"))),
+                 qPrintable(Err().description));
+        QVERIFY2(c->execute(insertRow(table, QStringLiteral("ACME"), QStringLiteral("one"))),
+                 qPrintable(Err().description));
+        QVERIFY(!c->execute(insertRow(table, QStringLiteral("Acme"), QStringLiteral("Gone"))));
+        QCOMPARE(Err().number, kErrStoreNotInRegister);
+        QVERIFY(!c->execute(insertRow(table, QStringLiteral("Other"), QStringLiteral("One"))));
+        QCOMPARE(count(), QStringLiteral("2"));
+
+        // Names moved to another store of the register, or to none.
+        QVERIFY(c->execute(
+            QStringLiteral("UPDATE %1 SET CustName = 'TWO' WHERE RNo = (SELECT MIN(RNo) FROM %1)").arg(table)));
+        QVERIFY(!c->execute(QStringLiteral("UPDATE %1 SET CustName = 'Three'").arg(table)));
+        QCOMPARE(Err().number, kErrStoreNotInRegister);
+        QVERIFY(!c->execute(QStringLiteral("UPDATE %1 SET CorpName = 'Other'").arg(table)));
+        QCOMPARE(TestDb::firstText(*c,
+                                   QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CorpName = 'Acme' AND "
+                                                  "CustName IN ('One', 'Two')")
+                                       .arg(table)),
+                 QStringLiteral("2"));
+
+        // The store deleted: its rows stay, and a save that leaves their
+        // names as they are (in any letters) still goes through.
+        QVERIFY(c->execute(QStringLiteral("DELETE FROM CustData WHERE CustName = 'Two'")));
+        int changed = 0;
+        QVERIFY2(c->execute(QStringLiteral("UPDATE %1 SET UpdDate = FileDate, CorpName = 'ACME', CustName = "
+                                           "'two' WHERE CustName = 'Two'")
+                                .arg(table),
+                            &changed),
+                 qPrintable(Err().description));
+        QCOMPARE(changed, 1);
+        QVERIFY(!c->execute(insertRow(table, QStringLiteral("Acme"), QStringLiteral("Two"))));
+        QCOMPARE(count(), QStringLiteral("2"));
+    }
+
+    // A second store of one company and store name, in any letters, is
+    // refused whoever writes it: a new store or a rename.
+    void oneStorePerName_data() { TestDb::addDatabaseRows(); }
+    void oneStorePerName()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        ScratchDb db(ScratchDb::Kind(kind), TestDb::centralSchema(kind));
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        auto c = db.connect();
+        QVERIFY(TestDb::addStores(*c,
+                                  {{QStringLiteral("Acme"), QStringLiteral("One")},
+                                   {QStringLiteral("Acme"), QStringLiteral("Two")},
+                                   {QStringLiteral("Beta"), QStringLiteral("One")}}));
+        for (const QString& sql :
+             {QStringLiteral("INSERT INTO CustData (CorpName, CustName) VALUES ('Acme', 'One')"),
+              QStringLiteral("INSERT INTO CustData (CorpName, CustName) VALUES ('ACME', 'one')"),
+              QStringLiteral("UPDATE CustData SET CustName = 'ONE' WHERE CorpName = 'Acme' AND CustName = 'Two'"),
+              QStringLiteral("UPDATE CustData SET CorpName = 'acme' WHERE CorpName = 'Beta'")}) {
+            QVERIFY2(!c->execute(sql), qPrintable(sql));
+            QCOMPARE(Err().number, kErrStoreNamesTaken);
+        }
+        QCOMPARE(TestDb::firstText(*c, QStringLiteral("SELECT COUNT(*) FROM CustData WHERE CustName = 'One'")),
+                 QStringLiteral("2"));
+        // Another letter case of the store's own names is the same store.
+        QVERIFY(c->execute(QStringLiteral("UPDATE CustData SET CustName = 'TWO' WHERE CustName = 'Two'")));
+    }
+
+    // PostgreSQL: a row written while another console's rename of its store
+    // is in progress waits for the rename and is then refused; a rename that
+    // comes while a writer's transaction is open waits for it and then
+    // carries the new row along.
+    void writersAndRenamesWaitForEachOther()
+    {
+        TOV_REQUIRE_PG();
+        ScratchDb db(ScratchDb::PostgreSQL, TestDb::centralSchema(ScratchDb::PostgreSQL));
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        auto c = db.connect();
+        QVERIFY(TestDb::addStores(*c, {{QStringLiteral("Acme"), QStringLiteral("One")}}));
+        const QStringList rename{
+            QStringLiteral("UPDATE CustData SET CustName = 'One2' WHERE CorpName = 'Acme' AND CustName = 'One'"),
+            QStringLiteral("UPDATE ServiceLog SET CustName = 'One2' WHERE CorpName = 'Acme' AND CustName = 'One'")};
+        {
+            HeldTransaction renaming(db.connText(), rename);
+            QTRY_VERIFY_WITH_TIMEOUT(renaming.held() || renaming.done(), 30000);
+            QVERIFY2(renaming.held(), qPrintable(renaming.error()));
+            QVERIFY(
+                !c->execute(insertRow(QStringLiteral("ServiceLog"), QStringLiteral("Acme"), QStringLiteral("One"))));
+            QCOMPARE(Err().number, kErrStoreNotInRegister);
+            QVERIFY2(renaming.finish(), qPrintable(renaming.error()));
+        }
+        QCOMPARE(TestDb::firstText(*c, QStringLiteral("SELECT COUNT(*) FROM ServiceLog")), QStringLiteral("0"));
+
+        const QStringList writing{
+            insertRow(QStringLiteral("ServiceLog"), QStringLiteral("Acme"), QStringLiteral("One2"))};
+        {
+            HeldTransaction writer(db.connText(), writing);
+            QTRY_VERIFY_WITH_TIMEOUT(writer.held() || writer.done(), 30000);
+            QVERIFY2(writer.held(), qPrintable(writer.error()));
+            QVERIFY(c->beginTransaction());
+            QVERIFY(c->execute(
+                QStringLiteral("UPDATE CustData SET CustName = 'One3' WHERE CorpName = 'Acme' AND CustName = 'One2'")));
+            QVERIFY(c->execute(QStringLiteral(
+                "UPDATE ServiceLog SET CustName = 'One3' WHERE CorpName = 'Acme' AND CustName = 'One2'")));
+            QVERIFY(c->commit());
+            QVERIFY2(writer.finish(), qPrintable(writer.error()));
+        }
+        QCOMPARE(TestDb::firstText(*c, QStringLiteral("SELECT CustName FROM ServiceLog")), QStringLiteral("One3"));
+    }
+
+    // SQL Server is not run here: its schema must hold the same rules.
+    void sqlServerHoldsTheSameRules()
+    {
+        QFile f(TestDb::sourceDir() + QStringLiteral("/db/mssql/central.sql"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        QVERIFY(
+            text.contains(QStringLiteral("CREATE UNIQUE INDEX UQ_CustData_Name ON CustData (CorpName, CustName);")));
+        for (const QString& t : kStoreTables) {
+            const QRegularExpression trigger(QStringLiteral("CREATE TRIGGER TR_%1_StoreNames ON %1 AFTER INSERT, "
+                                                            "UPDATE AS\\nBEGIN\\n(.*?)\\nEND\\nGO")
+                                                 .arg(t),
+                                             QRegularExpression::DotMatchesEverythingOption);
+            const QRegularExpressionMatch m = trigger.match(text);
+            QVERIFY2(m.hasMatch(), qPrintable(t));
+            const QString body = m.captured(1);
+            QVERIFY(body.contains(QStringLiteral("FROM CustData c WITH (HOLDLOCK)")));
+            QVERIFY(body.contains(QStringLiteral("THROW 50010, N'STORE_NOT_IN_CUSTDATA")));
+            QVERIFY(body.contains(QStringLiteral("LEFT JOIN deleted d ON d.RNo = i.RNo")));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStoreNames)
+#include "tst_storenames.moc"
