@@ -6,6 +6,7 @@
 // other letters than the register holds them, moved, added, searched and
 // reached from a service log, as one name.
 #include "ActingUi.h"
+#include "HeldTransaction.h"
 #include "GridClicks.h"
 #include "ScriptedUi.h"
 #include "TestEnv.h"
@@ -15,6 +16,7 @@
 #include "console/StoreEdits.h"
 #include "console/StoreList.h"
 #include "console/fmAddCust.h"
+#include "console/RegisterEdits.h"
 #include "console/fmTOV.h"
 #include "core/CurrentStore.h"
 #include "core/Db.h"
@@ -94,6 +96,11 @@ private slots:
     void addStoreNamesInOtherLetters();
     void serviceLogBackToItsStore_data();
     void serviceLogBackToItsStore();
+    void renameToNamesTakenMeanwhile_data();
+    void renameToNamesTakenMeanwhile();
+    void newStoreTakenMeanwhile();
+    void companyNamedAsCodeType_data();
+    void companyNamedAsCodeType();
 
 private:
     // The seed stores, and more ("company/store", in list order from 1)
@@ -912,6 +919,187 @@ void TestRegisterGrids::serviceLogBackToItsStore()
     QVERIFY(SameName(ip->grid()->tag(), QStringLiteral("BETA")));
     QCOMPARE(ip->rows(), 3);
     QCOMPARE(ip->textMatrix(ip->row(), ColCustName), QStringLiteral("Shop B"));
+}
+
+void TestRegisterGrids::renameToNamesTakenMeanwhile_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("meanwhile"); // the other console's statement
+    addOnBothDatabases([&](int kind, const char* db) {
+        QTest::addRow("%s: another store renamed to the name", db)
+            << kind << int(ColCustName) << QStringLiteral("DUP")
+            << QStringLiteral("UPDATE CustData SET CustName = 'dup' WHERE CorpName = '甲公司' AND CustName = '台中店'");
+        QTest::addRow("%s: a new store of the name", db)
+            << kind << int(ColCustName) << QStringLiteral("NEWX")
+            << QStringLiteral("INSERT INTO CustData (CorpName, CustName) VALUES ('甲公司', 'newx')");
+        QTest::addRow("%s: the company given a store of the name", db)
+            << kind << int(ColCorpName) << QStringLiteral("乙公司")
+            << QStringLiteral("INSERT INTO CustData (CorpName, CustName) VALUES ('乙公司', '新竹店')");
+    });
+}
+
+// Two clerks giving two stores one name: the check before the last box
+// passes, and while the clerk reads the box another console's store takes
+// the names. The clerk's rename is refused as already filed, and nothing of
+// it is written or logged: one company and store name is one store.
+void TestRegisterGrids::renameToNamesTakenMeanwhile()
+{
+    QFETCH(int, kind);
+    QFETCH(int, col);
+    QFETCH(QString, typed);
+    QFETCH(QString, meanwhile);
+    TOV_SKIP_WITHOUT_PG(kind);
+    QVERIFY2(open(kind), qPrintable(m_env->error()));
+    pickStore(QStringLiteral("甲公司"), QStringLiteral("新竹店"));
+    FlexGrid* g = page()->fgIP;
+    const int row = storeRow(QStringLiteral("新竹店"));
+    const QString key = g->textMatrix(row, ColRNo);
+    ActingUi ui;
+    int boxes = 0;
+    QString otherFailed;
+    ui.actions.insert(QStringLiteral("frmSure"), [&](const UiRequest&) {
+        if (++boxes == 2) {
+            DbConnection other;
+            other.setConnectionString(m_env->centralConnText());
+            if (!other.open() || !other.execute(meanwhile))
+                otherFailed = meanwhile;
+        }
+        return UiAnswer{true, {}};
+    });
+    QVERIFY(editCell(g, row, col, F2, typed));
+    QVERIFY2(otherFailed.isEmpty(), qPrintable(otherFailed));
+    QCOMPARE(boxes, 2);
+    QCOMPARE(m_w->elaMsg->caption(), QStringLiteral("該客戶已建檔..."));
+    QCOMPARE(g->textMatrix(row, ColCorpName), QStringLiteral("甲公司"));
+    QCOMPARE(g->textMatrix(row, ColCustName), QStringLiteral("新竹店"));
+    QCOMPARE(ui.count(QStringLiteral("warning")), 0);
+    QCOMPARE(one(QStringLiteral("SELECT CorpName || '/' || CustName FROM CustData WHERE RNo = ") + key),
+             QStringLiteral("甲公司/新竹店"));
+    QCOMPARE(one(QStringLiteral("SELECT CorpName || '/' || CustName FROM ServiceLog WHERE ServNo = 'S1'")),
+             QStringLiteral("甲公司/新竹店"));
+    QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM xxAPLOG")), QStringLiteral("0"));
+    // One store of each name, the other console's.
+    QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM CustData GROUP BY CorpName, CustName ORDER BY 1 DESC")),
+             QStringLiteral("1"));
+}
+
+// 新增客戶 while another console files the same store (PostgreSQL: its
+// insert still open when this one checks): the check finds nothing, the
+// insert waits for the other console and is then refused with the notice
+// of a store already filed; the dialog stays open with what was typed.
+void TestRegisterGrids::newStoreTakenMeanwhile()
+{
+    TOV_REQUIRE_PG();
+    QVERIFY2(open(ScratchDb::PostgreSQL), qPrintable(m_env->error()));
+    pickStore(QStringLiteral("甲公司"), QString());
+    HeldTransaction other(m_env->centralConnText(),
+                          {QStringLiteral("INSERT INTO CustData (CorpName, CustName) VALUES ('甲公司', 'newx')")});
+    QTRY_VERIFY_WITH_TIMEOUT(other.held() || other.done(), 30000);
+    QVERIFY2(other.held(), qPrintable(other.error()));
+    ActingUi ui;
+    bool stayed = false;
+    QString typedStore;
+    ui.actions.insert(QStringLiteral("frmMsg"), [](const UiRequest&) { return UiAnswer{true, {}}; });
+    ui.actions.insert(QStringLiteral("fmAddCust"), [&](const UiRequest& r) {
+        fmAddCust* f = fmAddCust::instance();
+        f->prepare(r.args.value(QStringLiteral("company")).toString());
+        f->show();
+        f->activateWindow();
+        if (!QTest::qWaitFor([f] { return QApplication::focusWidget() == f->txtCorpName; }, 5000))
+            return UiAnswer{};
+        QTest::keyClick(f->txtCorpName, Qt::Key_Return);
+        typeText(f->txtCustName, QStringLiteral("NEWX"));
+        QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+        stayed = f->isVisible();
+        typedStore = f->txtCustName->text();
+        if (stayed)
+            QTest::mouseClick(f->cmdCancel, Qt::LeftButton);
+        return f->answer();
+    });
+    QTest::mouseClick(page()->cmdAddStore, Qt::LeftButton);
+    QVERIFY2(other.finish(), qPrintable(other.error()));
+    QVERIFY(stayed);
+    QCOMPARE(typedStore, QStringLiteral("NEWX"));
+    QCOMPARE(ui.notices(), QStringList{QStringLiteral("此客戶已建檔")});
+    QCOMPARE(ui.count(QStringLiteral("warning")), 0);
+    QCOMPARE(one(QStringLiteral("SELECT CustName FROM CustData WHERE UPPER(CustName) = 'NEWX'")),
+             QStringLiteral("newx"));
+}
+
+void TestRegisterGrids::companyNamedAsCodeType_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("where"); // "store grid", "company grid" or "新增客戶"
+    QTest::addColumn<QString>("typed");
+    addOnBothDatabases([&](int kind, const char* db) {
+        QTest::addRow("%s: a store moved to company servtype", db)
+            << kind << QStringLiteral("store grid") << QStringLiteral("servtype");
+        QTest::addRow("%s: a company renamed ProdList", db)
+            << kind << QStringLiteral("company grid") << QStringLiteral("ProdList");
+        QTest::addRow("%s: a new store of company SERVTYPE", db)
+            << kind << QStringLiteral("新增客戶") << QStringLiteral("SERVTYPE");
+    });
+}
+
+// A special price is a code row whose code type is the company's name, so a
+// company named as a system code type would carry its prices into that code
+// list. Such a name is refused wherever a company gets its name, and the
+// company's prices stay its own.
+void TestRegisterGrids::companyNamedAsCodeType()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, where);
+    QFETCH(QString, typed);
+    TOV_SKIP_WITHOUT_PG(kind);
+    QVERIFY2(open(kind), qPrintable(m_env->error()));
+    DbConnection& c = *m_env->central();
+    for (const char* type : {"ServType", "ProdList"})
+        QVERIFY(c.execute(
+            QStringLiteral("INSERT INTO xxCODETYPE (CodeType, CodeDscp) VALUES ('%1', 'x')").arg(QLatin1String(type))));
+    QVERIFY(c.execute(QStringLiteral("INSERT INTO xxCODE (CodeType, Code, Dscp, Remark) VALUES "
+                                     "('甲公司', 'P01', '35', ''), ('甲公司', 'P01', '30', '新竹店')")));
+    const QString stores = one(QStringLiteral("SELECT COUNT(*) FROM CustData"));
+    ActingUi ui;
+    ui.actions.insert(QStringLiteral("frmSure"), [](const UiRequest&) { return UiAnswer{true, {}}; });
+    ui.actions.insert(QStringLiteral("frmMsg"), [](const UiRequest&) { return UiAnswer{true, {}}; });
+    QString addPanel;
+    ui.actions.insert(QStringLiteral("fmAddCust"), [&](const UiRequest& r) {
+        fmAddCust* f = fmAddCust::instance();
+        f->prepare(r.args.value(QStringLiteral("company")).toString());
+        f->show();
+        f->activateWindow();
+        if (!QTest::qWaitFor([f] { return QApplication::focusWidget() == f->txtCorpName; }, 5000))
+            return UiAnswer{};
+        QTest::keyClick(f->txtCorpName, Qt::Key_A, Qt::ControlModifier);
+        typeText(f->txtCorpName, typed);
+        QTest::keyClick(f->txtCorpName, Qt::Key_Return);
+        typeText(f->txtCustName, QStringLiteral("一號店"));
+        QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+        addPanel = f->elaMsg->caption();
+        QTest::mouseClick(f->cmdCancel, Qt::LeftButton);
+        return f->answer();
+    });
+    pickStore(QStringLiteral("甲公司"), QStringLiteral("新竹店"));
+    if (where == QLatin1String("store grid")) {
+        FlexGrid* g = page()->fgIP;
+        const int row = storeRow(QStringLiteral("新竹店"));
+        QVERIFY(editCell(g, row, ColCorpName, F2, typed));
+        QCOMPARE(g->textMatrix(row, ColCorpName), QStringLiteral("甲公司"));
+        QCOMPARE(m_w->elaMsg->caption(), RegisterEdits::CodeTypeNameMsg(typed));
+    } else if (where == QLatin1String("company grid")) {
+        FlexGrid* corp = page()->fgCorp;
+        QVERIFY(editCell(corp, corp->row(), 0, F2, typed));
+        QCOMPARE(m_w->elaMsg->caption(), RegisterEdits::CodeTypeNameMsg(typed.toUpper()));
+    } else {
+        QTest::mouseClick(page()->cmdAddStore, Qt::LeftButton);
+        QCOMPARE(addPanel, RegisterEdits::CodeTypeNameMsg(typed));
+    }
+    QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM CustData")), stores);
+    QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM CustData WHERE CorpName = '甲公司'")), QStringLiteral("3"));
+    QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM xxCODE WHERE CodeType = '甲公司'")), QStringLiteral("2"));
+    QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM xxAPLOG")), QStringLiteral("0"));
 }
 
 QTEST_MAIN(TestRegisterGrids)
