@@ -3,6 +3,7 @@
 // back office's address; refused rows (no slip, no bill, the message) among
 // others; and the window's press (month check, marked rows, the preview).
 #include "app/Globals.h"
+#include "billing/BillSlip.h"
 #include "contracts/QryCLists.h"
 #include "contracts/QryCSlips.h"
 #include "contracts/fmQryC.h"
@@ -181,7 +182,8 @@ private Q_SLOTS:
             form, {{"C1", "S1", "AM2000"}, {"C1", "S2", "3650"}, {"C1", "S3", "AM1500"}, {"C1", "gone", "AM"}});
         QCOMPARE(slips, 2);
         QCOMPARE(form.vsp->PageCount(), 2);
-        QCOMPARE(notices(ui), QStringList({"產生超商條碼錯誤", "產生超商條碼錯誤"}));
+        // The last store is not in the register: refused before its amount is looked at.
+        QCOMPARE(notices(ui), QStringList({"產生超商條碼錯誤", BillSlip::StoreGoneMessage("C1", "gone")}));
         QCOMPARE(messages, 2);
         QCOMPARE(ui.requests.first().args.value("return").toString(), QStringLiteral("N"));
 
@@ -318,6 +320,50 @@ private Q_SLOTS:
         QCOMPARE(f.elaMsg->caption(), QStringLiteral("帳單年月(起)格式錯誤"));
         QCOMPARE(pages, -1);
         QCOMPARE(bills(fx.conn()).size(), 1);
+        f.hide();
+    }
+
+    // The list read before another console renamed one store and deleted
+    // another: their slips are refused with the store named, no bill number
+    // is drawn for them, and the other store is billed.
+    void storesGoneAfterListing_data() { TestDb::addDatabaseRows(); }
+    void storesGoneAfterListing()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        QryCFixture fx(kind);
+        QVERIFY2(fx.ok(), qPrintable(fx.error()));
+        for (const StoreRow& s : {payer("S1", "AM2000"), payer("S2", "AM1500"), payer("S3", "AM900")})
+            QVERIFY(fx.store(s));
+        ActingUi ui;
+        int pages = -1;
+        ui.actions["frmVSPBlank"] = [&](const UiRequest& r) {
+            auto* f = qobject_cast<frmVSPBlank*>(r.args.value("form").value<QObject*>());
+            pages = f ? f->vsp->PageCount() : -1;
+            return UiAnswer{true, {}};
+        };
+        fmQryC f;
+        f.Form_Load();
+        f.applyDefaults(QDate(2026, 12, 13));
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        f.activateWindow();
+        QTest::mouseClick(f.cmdAMList, Qt::LeftButton);
+        QCOMPARE(f.fgList->grid()->rows(), 4);
+        // The other console's rename and deletion, committed.
+        QVERIFY(fx.conn().execute("UPDATE CustData SET CustName = 'S1X' WHERE CustName = 'S1'"));
+        QVERIFY(fx.conn().execute("DELETE FROM CustData WHERE CustName = 'S3'"));
+        QItemSelectionModel* sel = f.fgList->selectionModel();
+        for (int qtRow = 0; qtRow < 3; ++qtRow)
+            sel->select(f.fgList->model()->index(qtRow, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QCOMPARE(f.markedRows(), QList<int>({1, 2, 3}));
+        QTest::mouseClick(f.cmdPrintAM, Qt::LeftButton);
+        QCOMPARE(notices(ui), QStringList({BillSlip::StoreGoneMessage("C1", "S1"), BillSlip::StoreGoneMessage("C1", "S3")}));
+        QCOMPARE(pages, 1);
+        const QList<Stored> b = bills(fx.conn());
+        QCOMPARE(b.size(), 1);
+        QCOMPARE(b.at(0).custNo, QStringLiteral("N-S2"));
+        QCOMPARE(b.at(0).billNo.right(4), QStringLiteral("0001"));
         f.hide();
     }
 };
