@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -296,6 +297,55 @@ private Q_SLOTS:
                  QStringLiteral("產生超商條碼錯誤"));
         QCOMPARE(f.txtPayAmt->text(), QStringLiteral("1000000000"));
         QCOMPARE(fx.one("select count(*) from bill"), QStringLiteral("2"));
+    }
+
+    // The form read the store's names when it opened; another console
+    // renamed or deleted the store before 列印, or the clerk typed a company
+    // no store has: no bill is stored under those names, the notice names
+    // them, and the form keeps what was typed.
+    void storeGoneBeforePrint_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("meanwhile"); // the other console's statement, or the company typed
+        for (int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
+            const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
+            QTest::addRow("%s: renamed", db)
+                << kind << QStringLiteral("UPDATE CustData SET CustName = '中山二店' WHERE CustName = '中山店'");
+            QTest::addRow("%s: deleted", db) << kind << QStringLiteral("DELETE FROM CustData WHERE CustName = '中山店'");
+            QTest::addRow("%s: a company no store has, typed", db) << kind << QStringLiteral("大同二");
+        }
+    }
+    void storeGoneBeforePrint()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, meanwhile);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture fx(kind);
+        QVERIFY2(fx.ok, qPrintable(fx.env.error()));
+        fx.store("大同", "中山店", "陳先生", "C001");
+        fmPrintBill f(fx.conn());
+        QVERIFY(f.loadByCust(QStringLiteral("大同"), QStringLiteral("中山店")));
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QString corp = QStringLiteral("大同");
+        if (meanwhile.contains(QLatin1Char(' '))) {
+            fx.exec(meanwhile);
+        } else {
+            corp = meanwhile;
+            f.txtCorpName->setText(corp);
+        }
+        fill(f, QStringLiteral("1200"));
+        fx.env.ui().clear();
+        QTest::mouseClick(f.cmdPrint, Qt::LeftButton);
+        QCOMPARE(fx.env.ui().requestsOf("frmSure").value(0).args.value("msg").toString(),
+                 BillSlip::StoreGoneMessage(corp, QStringLiteral("中山店"),
+                                            QStringLiteral("請確認客戶名稱或重新開啟此視窗")));
+        QCOMPARE(fx.one("select count(*) from bill"), QStringLiteral("0"));
+        QVERIFY(f.isVisible());
+        QVERIFY(f.isEnabled());
+        QCOMPARE(f.txtPayAmt->text(), QStringLiteral("1200"));
+        QCOMPARE(f.txtCorpName->text(), corp);
+        f.hide();
     }
 
     void printToPreview()
