@@ -363,12 +363,14 @@ GO
 -- read the names before another console renamed or deleted the store would
 -- otherwise file the row under names no store has. The store's row is read
 -- with HOLDLOCK, so a rename in progress is waited for and a rename that
--- comes after waits for the writer's transaction. An update that leaves the
--- names as they are passes, so the rows of a store deleted earlier stay
--- editable. THROW in a trigger ends the batch and rolls the writer's
--- transaction back (a trigger runs with XACT_ABORT on). The triggers write
--- no row, so @@IDENTITY still reads the insert's own key. The program knows
--- the refusal by its text STORE_NOT_IN_CUSTDATA.
+-- comes after waits for the writer's transaction. A row with no store name
+-- is the company's as a whole (an order of the company) and is written while
+-- the company has a store. An update that leaves the names as they are
+-- passes, so the rows of a store deleted earlier stay editable. THROW in a
+-- trigger ends the batch and rolls the writer's transaction back (a trigger
+-- runs with XACT_ABORT on). The triggers write no row, so @@IDENTITY still
+-- reads the insert's own key. The program knows the refusal by its text
+-- STORE_NOT_IN_CUSTDATA.
 CREATE TRIGGER TR_WSINFO_StoreNames ON WSINFO AFTER INSERT, UPDATE AS
 BEGIN
     SET NOCOUNT ON;
@@ -380,7 +382,8 @@ BEGIN
                       OR ISNULL(i.CorpName, N'') <> ISNULL(d.CorpName, N'')
                       OR ISNULL(i.CustName, N'') <> ISNULL(d.CustName, N''))
                  AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
-                                 WHERE c.CorpName = i.CorpName AND c.CustName = i.CustName))
+                                 WHERE c.CorpName = i.CorpName
+                                   AND (c.CustName = i.CustName OR ISNULL(i.CustName, N'') = N'')))
         THROW 50010, N'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names', 1;
 END
 GO
@@ -395,7 +398,8 @@ BEGIN
                       OR ISNULL(i.CorpName, N'') <> ISNULL(d.CorpName, N'')
                       OR ISNULL(i.CustName, N'') <> ISNULL(d.CustName, N''))
                  AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
-                                 WHERE c.CorpName = i.CorpName AND c.CustName = i.CustName))
+                                 WHERE c.CorpName = i.CorpName
+                                   AND (c.CustName = i.CustName OR ISNULL(i.CustName, N'') = N'')))
         THROW 50010, N'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names', 1;
 END
 GO
@@ -410,7 +414,8 @@ BEGIN
                       OR ISNULL(i.CorpName, N'') <> ISNULL(d.CorpName, N'')
                       OR ISNULL(i.CustName, N'') <> ISNULL(d.CustName, N''))
                  AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
-                                 WHERE c.CorpName = i.CorpName AND c.CustName = i.CustName))
+                                 WHERE c.CorpName = i.CorpName
+                                   AND (c.CustName = i.CustName OR ISNULL(i.CustName, N'') = N'')))
         THROW 50010, N'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names', 1;
 END
 GO
@@ -425,7 +430,8 @@ BEGIN
                       OR ISNULL(i.CorpName, N'') <> ISNULL(d.CorpName, N'')
                       OR ISNULL(i.CustName, N'') <> ISNULL(d.CustName, N''))
                  AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
-                                 WHERE c.CorpName = i.CorpName AND c.CustName = i.CustName))
+                                 WHERE c.CorpName = i.CorpName
+                                   AND (c.CustName = i.CustName OR ISNULL(i.CustName, N'') = N'')))
         THROW 50010, N'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names', 1;
 END
 GO
@@ -440,7 +446,8 @@ BEGIN
                       OR ISNULL(i.CorpName, N'') <> ISNULL(d.CorpName, N'')
                       OR ISNULL(i.CustName, N'') <> ISNULL(d.CustName, N''))
                  AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
-                                 WHERE c.CorpName = i.CorpName AND c.CustName = i.CustName))
+                                 WHERE c.CorpName = i.CorpName
+                                   AND (c.CustName = i.CustName OR ISNULL(i.CustName, N'') = N'')))
         THROW 50010, N'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names', 1;
 END
 GO
@@ -455,7 +462,8 @@ BEGIN
                       OR ISNULL(i.CorpName, N'') <> ISNULL(d.CorpName, N'')
                       OR ISNULL(i.CustName, N'') <> ISNULL(d.CustName, N''))
                  AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
-                                 WHERE c.CorpName = i.CorpName AND c.CustName = i.CustName))
+                                 WHERE c.CorpName = i.CorpName
+                                   AND (c.CustName = i.CustName OR ISNULL(i.CustName, N'') = N'')))
         THROW 50010, N'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names', 1;
 END
 GO
@@ -470,7 +478,8 @@ BEGIN
                       OR ISNULL(i.CorpName, N'') <> ISNULL(d.CorpName, N'')
                       OR ISNULL(i.CustName, N'') <> ISNULL(d.CustName, N''))
                  AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
-                                 WHERE c.CorpName = i.CorpName AND c.CustName = i.CustName))
+                                 WHERE c.CorpName = i.CorpName
+                                   AND (c.CustName = i.CustName OR ISNULL(i.CustName, N'') = N'')))
         THROW 50010, N'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names', 1;
 END
 GO

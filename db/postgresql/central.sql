@@ -347,10 +347,11 @@ $$;
 -- otherwise file the row under names no store has. The store's row is held
 -- (FOR SHARE) to the end of the writer's transaction: a rename in progress
 -- is waited for and its names are the ones compared, and a rename that comes
--- after waits for the writer and then carries its row along. An update that
--- leaves the names as they are passes, so the rows of a store deleted
--- earlier stay editable. The program knows the refusal by its text
--- STORE_NOT_IN_CUSTDATA.
+-- after waits for the writer and then carries its row along. A row with no
+-- store name is the company's as a whole (an order of the company) and is
+-- written while the company has a store. An update that leaves the names as
+-- they are passes, so the rows of a store deleted earlier stay editable. The
+-- program knows the refusal by its text STORE_NOT_IN_CUSTDATA.
 CREATE OR REPLACE FUNCTION tov_store_names_held() RETURNS trigger
     LANGUAGE plpgsql AS $$
 BEGIN
@@ -358,7 +359,9 @@ BEGIN
             AND NEW.custname IS NOT DISTINCT FROM OLD.custname THEN
         RETURN NEW;
     END IF;
-    PERFORM 1 FROM custdata c WHERE c.corpname = NEW.corpname AND c.custname = NEW.custname FOR SHARE OF c;
+    PERFORM 1 FROM custdata c
+        WHERE c.corpname = NEW.corpname AND (c.custname = NEW.custname OR coalesce(NEW.custname, '') = '')
+        FOR SHARE OF c;
     IF NOT FOUND THEN
         RAISE EXCEPTION 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names'
             USING ERRCODE = 'foreign_key_violation';

@@ -96,6 +96,11 @@ private Q_SLOTS:
         QCOMPARE(Err().number, kErrStoreNotInRegister);
         QVERIFY(!c->execute(insertRow(table, QStringLiteral("Other"), QStringLiteral("One"))));
         QCOMPARE(count(), QStringLiteral("2"));
+        // No store name: the company's as a whole, while it has a store.
+        QVERIFY2(c->execute(insertRow(table, QStringLiteral("acme"), QString())), qPrintable(Err().description));
+        QVERIFY(!c->execute(insertRow(table, QStringLiteral("Other"), QString())));
+        QCOMPARE(Err().number, kErrStoreNotInRegister);
+        QVERIFY(c->execute(QStringLiteral("DELETE FROM %1 WHERE CustName = ''").arg(table)));
 
         // Names moved to another store of the register, or to none.
         QVERIFY(c->execute(
@@ -212,6 +217,7 @@ private Q_SLOTS:
             QVERIFY(body.contains(QStringLiteral("FROM CustData c WITH (HOLDLOCK)")));
             QVERIFY(body.contains(QStringLiteral("THROW 50010, N'STORE_NOT_IN_CUSTDATA")));
             QVERIFY(body.contains(QStringLiteral("LEFT JOIN deleted d ON d.RNo = i.RNo")));
+            QVERIFY(body.contains(QStringLiteral("OR ISNULL(i.CustName, N'') = N''")));
         }
     }
 };
