@@ -4,6 +4,7 @@
 #include "app/Globals.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
+#include "core/Err.h"
 #include "core/GridModel.h"
 #include "core/SqlText.h"
 #include "core/TypedNumber.h"
@@ -1272,6 +1273,69 @@ private Q_SLOTS:
         QVERIFY(form.grid().textMatrix(1, ColQty).isEmpty());
         QVERIFY(!form.grid().cellForeColor(4, ColCode).isValid());
         QCOMPARE(form.txtCorpName->text(), QStringLiteral("B"));
+    }
+
+    // The form read the store's names when it opened; another console then
+    // renamed or deleted the store. A new order is not filed under names no
+    // store has, and 更新 does not write the old names back over the rows the
+    // rename moved: nothing is written, the clerk is told, and what was typed
+    // stays on the form.
+    void storeRenamedOrDeletedMeanwhile_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("existing"); // 更新 of a saved order, else 新增
+        QTest::addColumn<QString>("meanwhile");
+        const QString rename = QStringLiteral(
+            "UPDATE CustData SET CustName = 'S2' WHERE CustName = 'S1';"
+            "UPDATE PM_H SET CustName = 'S2' WHERE CustName = 'S1';UPDATE PM_I SET CustName = 'S2' WHERE CustName = 'S1'");
+        for (int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
+            const char* db = kind == ScratchDb::SQLite ? "sqlite" : "pg";
+            QTest::addRow("%s: new order, store renamed", db) << kind << false << rename;
+            QTest::addRow("%s: new order, store deleted", db)
+                << kind << false << QStringLiteral("DELETE FROM CustData WHERE CustName = 'S1'");
+            QTest::addRow("%s: saved order, store renamed", db) << kind << true << rename;
+        }
+    }
+    void storeRenamedOrDeletedMeanwhile()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, existing);
+        QFETCH(QString, meanwhile);
+        TOV_SKIP_WITHOUT_PG(kind);
+        ScriptedUi& ui = m_env->ui();
+        ui.setDefault(QStringLiteral("question"), true);
+        Fixture f(*m_env, kind);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        QVERIFY(TestDb::addStores(*f.conn, {{QStringLiteral("A"), QStringLiteral("S1")}}));
+        f.catalogue();
+        fmOrder form(*f.conn);
+        if (existing) {
+            f.firstOrder();
+            form.loadOrder(dayKeyToday() + QStringLiteral("-001"));
+        } else {
+            form.loadNew(QStringLiteral("A"), QStringLiteral("S1"), QString(), QString());
+        }
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        typeQty(form, 11, QStringLiteral("2"));
+        const QString headers = f.one(QStringLiteral("SELECT COUNT(*) FROM PM_H"));
+        const QString lines = f.one(QStringLiteral("SELECT COUNT(*) FROM PM_I"));
+        for (const QString& sql : meanwhile.split(QLatin1Char(';')))
+            QVERIFY2(f.conn->execute(sql), qPrintable(sql));
+        ui.clear();
+        QTest::mouseClick(existing ? form.cmdUPD : form.cmdAddNew, Qt::LeftButton);
+        QCOMPARE(form.elaMsg->caption(), QStringLiteral("資料寫入失敗"));
+        QCOMPARE(ui.requestsOf(QStringLiteral("warning")).value(0).args.value(QStringLiteral("text")).toString(),
+                 RefusalText(kErrStoreNotInRegister));
+        QVERIFY(form.isVisible());
+        QCOMPARE(form.grid().textMatrix(11, ColQty), QStringLiteral("2"));
+        QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM PM_H")), headers);
+        QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM PM_I")), lines);
+        QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM PM_I WHERE STKNo = 'P11'")), QStringLiteral("0"));
+        // Whatever is stored is under the names the register holds.
+        QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM PM_H WHERE CustName = 'S1'")), QStringLiteral("0"));
+        QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM PM_I WHERE CustName = 'S1'")), QStringLiteral("0"));
+        form.hide();
     }
 };
 
