@@ -450,6 +450,59 @@ private Q_SLOTS:
         QCOMPARE(cellColour(form.fgList, taichung, ColName), chosen);
     }
 
+    // The outline read the register when the window opened; another console
+    // then renamed or deleted a chosen store, or renamed its company. 更新
+    // writes no price under names the register no longer holds: it stops at
+    // that row, names it, and the rows before it are updated as ever.
+    void storeGoneSinceOpening_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QString>("goneCust"); // the row it stops at ("" the company's)
+        QTest::addColumn<QStringList>("prices");
+        for (const auto& [name, kind] : {std::pair{"sqlite", ScratchDb::SQLite}, {"pg", ScratchDb::PostgreSQL}}) {
+            QTest::addRow("%s: store renamed", name)
+                << int(kind)
+                << QStringLiteral("UPDATE CustData SET CustName = '台中二店' WHERE CustName = '台中店';"
+                                  "UPDATE xxCODE SET Remark = '台中二店' WHERE Remark = '台中店'")
+                << QStringLiteral("台中店") << QStringList({"大同餐飲/=40", "大同餐飲/台中二店=30"});
+            QTest::addRow("%s: store deleted", name)
+                << int(kind) << QStringLiteral("DELETE FROM CustData WHERE CustName = '台中店'")
+                << QStringLiteral("台中店") << QStringList({"大同餐飲/=40", "大同餐飲/台中店=30"});
+            QTest::addRow("%s: company renamed", name)
+                << int(kind)
+                << QStringLiteral("UPDATE CustData SET CorpName = '大同' WHERE CorpName = '大同餐飲';"
+                                  "UPDATE xxCODE SET CodeType = '大同' WHERE CodeType = '大同餐飲'")
+                << QString() << QStringList({"大同/台中店=30"});
+        }
+    }
+    void storeGoneSinceOpening()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, goneCust);
+        QFETCH(QStringList, prices);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(*m_env, kind);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        restaurants(f);
+        f.code(QStringLiteral("大同餐飲"), QStringLiteral("P01"), QStringLiteral("30"), QStringLiteral("台中店"));
+        fmSetPrice form(*f.conn);
+        QVERIFY(openWithProduct(m_env->ui(), form));
+        const GridModel& g = *form.fgList->grid();
+        ClickGridCell(form.fgList, rowNamed(g, "大同餐飲"), ColName); // chosen, opened
+        ClickGridCell(form.fgList, rowNamed(g, "台中店"), ColName);
+        for (const QString& sql : meanwhile.split(QLatin1Char(';')))
+            QVERIFY2(f.conn->execute(sql), qPrintable(sql));
+        form.txtPrice->setFocus();
+        QTest::keyClicks(form.txtPrice, QStringLiteral("40"));
+        QTest::mouseClick(form.cmdUPD, Qt::LeftButton);
+        QCOMPARE(form.elaMsg->caption(), storeGoneMessage(QStringLiteral("大同餐飲"), goneCust));
+        QCOMPARE(f.prices(), prices);
+        QCOMPARE(form.txtPrice->text(), QStringLiteral("40"));
+        QCOMPARE(g.textMatrix(rowNamed(g, "台中店"), ColPrice), QStringLiteral("30"));
+    }
+
     void failedInsert_data() { TestDb::addDatabaseRows(); }
     void failedInsert()
     {
