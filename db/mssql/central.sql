@@ -365,12 +365,13 @@ GO
 -- with HOLDLOCK, so a rename in progress is waited for and a rename that
 -- comes after waits for the writer's transaction. A row with no store name
 -- is the company's as a whole (an order of the company) and is written while
--- the company has a store. An update that leaves the names as they are
--- passes, so the rows of a store deleted earlier stay editable. THROW in a
--- trigger ends the batch and rolls the writer's transaction back (a trigger
--- runs with XACT_ABORT on). The triggers write no row, so @@IDENTITY still
--- reads the insert's own key. The program knows the refusal by its text
--- STORE_NOT_IN_CUSTDATA.
+-- the company has a store; a row with no company name is no store's (a
+-- service log taken without a store) and is not looked at. An update that
+-- leaves the names as they are passes, so the rows of a store deleted
+-- earlier stay editable. THROW in a trigger ends the batch and rolls the
+-- writer's transaction back (a trigger runs with XACT_ABORT on). The
+-- triggers write no row, so @@IDENTITY still reads the insert's own key. The
+-- program knows the refusal by its text STORE_NOT_IN_CUSTDATA.
 CREATE TRIGGER TR_WSINFO_StoreNames ON WSINFO AFTER INSERT, UPDATE AS
 BEGIN
     SET NOCOUNT ON;
@@ -381,6 +382,7 @@ BEGIN
                WHERE (d.RNo IS NULL
                       OR ISNULL(i.CorpName, N'') <> ISNULL(d.CorpName, N'')
                       OR ISNULL(i.CustName, N'') <> ISNULL(d.CustName, N''))
+                 AND ISNULL(i.CorpName, N'') <> N''
                  AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
                                  WHERE c.CorpName = i.CorpName
                                    AND (c.CustName = i.CustName OR ISNULL(i.CustName, N'') = N'')))
@@ -397,6 +399,7 @@ BEGIN
                WHERE (d.RNo IS NULL
                       OR ISNULL(i.CorpName, N'') <> ISNULL(d.CorpName, N'')
                       OR ISNULL(i.CustName, N'') <> ISNULL(d.CustName, N''))
+                 AND ISNULL(i.CorpName, N'') <> N''
                  AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
                                  WHERE c.CorpName = i.CorpName
                                    AND (c.CustName = i.CustName OR ISNULL(i.CustName, N'') = N'')))
@@ -413,6 +416,7 @@ BEGIN
                WHERE (d.RNo IS NULL
                       OR ISNULL(i.CorpName, N'') <> ISNULL(d.CorpName, N'')
                       OR ISNULL(i.CustName, N'') <> ISNULL(d.CustName, N''))
+                 AND ISNULL(i.CorpName, N'') <> N''
                  AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
                                  WHERE c.CorpName = i.CorpName
                                    AND (c.CustName = i.CustName OR ISNULL(i.CustName, N'') = N'')))
@@ -429,6 +433,7 @@ BEGIN
                WHERE (d.RNo IS NULL
                       OR ISNULL(i.CorpName, N'') <> ISNULL(d.CorpName, N'')
                       OR ISNULL(i.CustName, N'') <> ISNULL(d.CustName, N''))
+                 AND ISNULL(i.CorpName, N'') <> N''
                  AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
                                  WHERE c.CorpName = i.CorpName
                                    AND (c.CustName = i.CustName OR ISNULL(i.CustName, N'') = N'')))
@@ -445,6 +450,7 @@ BEGIN
                WHERE (d.RNo IS NULL
                       OR ISNULL(i.CorpName, N'') <> ISNULL(d.CorpName, N'')
                       OR ISNULL(i.CustName, N'') <> ISNULL(d.CustName, N''))
+                 AND ISNULL(i.CorpName, N'') <> N''
                  AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
                                  WHERE c.CorpName = i.CorpName
                                    AND (c.CustName = i.CustName OR ISNULL(i.CustName, N'') = N'')))
@@ -461,6 +467,7 @@ BEGIN
                WHERE (d.RNo IS NULL
                       OR ISNULL(i.CorpName, N'') <> ISNULL(d.CorpName, N'')
                       OR ISNULL(i.CustName, N'') <> ISNULL(d.CustName, N''))
+                 AND ISNULL(i.CorpName, N'') <> N''
                  AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
                                  WHERE c.CorpName = i.CorpName
                                    AND (c.CustName = i.CustName OR ISNULL(i.CustName, N'') = N'')))
@@ -477,6 +484,7 @@ BEGIN
                WHERE (d.RNo IS NULL
                       OR ISNULL(i.CorpName, N'') <> ISNULL(d.CorpName, N'')
                       OR ISNULL(i.CustName, N'') <> ISNULL(d.CustName, N''))
+                 AND ISNULL(i.CorpName, N'') <> N''
                  AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
                                  WHERE c.CorpName = i.CorpName
                                    AND (c.CustName = i.CustName OR ISNULL(i.CustName, N'') = N'')))

@@ -349,12 +349,17 @@ $$;
 -- is waited for and its names are the ones compared, and a rename that comes
 -- after waits for the writer and then carries its row along. A row with no
 -- store name is the company's as a whole (an order of the company) and is
--- written while the company has a store. An update that leaves the names as
--- they are passes, so the rows of a store deleted earlier stay editable. The
--- program knows the refusal by its text STORE_NOT_IN_CUSTDATA.
+-- written while the company has a store; a row with no company name is no
+-- store's (a service log taken without a store) and is not looked at. An
+-- update that leaves the names as they are passes, so the rows of a store
+-- deleted earlier stay editable. The program knows the refusal by its text
+-- STORE_NOT_IN_CUSTDATA.
 CREATE OR REPLACE FUNCTION tov_store_names_held() RETURNS trigger
     LANGUAGE plpgsql AS $$
 BEGIN
+    IF coalesce(NEW.corpname, '') = '' THEN
+        RETURN NEW;
+    END IF;
     IF TG_OP = 'UPDATE' AND NEW.corpname IS NOT DISTINCT FROM OLD.corpname
             AND NEW.custname IS NOT DISTINCT FROM OLD.custname THEN
         RETURN NEW;

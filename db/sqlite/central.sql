@@ -312,95 +312,111 @@ CREATE TABLE MQRight (
 -- read the names before another console renamed or deleted the store would
 -- otherwise file the row under names no store has. A row with no store name
 -- is the company's as a whole (an order of the company) and is written while
--- the company has a store. An update that leaves the names as they are
--- passes, so the rows of a store deleted earlier stay editable. The program
--- knows the refusal by its text STORE_NOT_IN_CUSTDATA.
+-- the company has a store; a row with no company name is no store's (a
+-- service log taken without a store) and is not looked at. An update that
+-- leaves the names as they are passes, so the rows of a store deleted
+-- earlier stay editable. The program knows the refusal by its text
+-- STORE_NOT_IN_CUSTDATA.
 CREATE TRIGGER TOV_StoreNames_WSINFO_Ins BEFORE INSERT ON WSINFO
-WHEN NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName
+WHEN IFNULL(NEW.CorpName, '') <> ''
+    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName
                       AND (c.CustName = NEW.CustName OR IFNULL(NEW.CustName, '') = ''))
 BEGIN
     SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
 END;
 CREATE TRIGGER TOV_StoreNames_WSINFO_Upd BEFORE UPDATE OF CorpName, CustName ON WSINFO
 WHEN (NEW.CorpName IS NOT OLD.CorpName OR NEW.CustName IS NOT OLD.CustName)
+    AND IFNULL(NEW.CorpName, '') <> ''
     AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName
                       AND (c.CustName = NEW.CustName OR IFNULL(NEW.CustName, '') = ''))
 BEGIN
     SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
 END;
 CREATE TRIGGER TOV_StoreNames_PM_H_Ins BEFORE INSERT ON PM_H
-WHEN NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName
+WHEN IFNULL(NEW.CorpName, '') <> ''
+    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName
                       AND (c.CustName = NEW.CustName OR IFNULL(NEW.CustName, '') = ''))
 BEGIN
     SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
 END;
 CREATE TRIGGER TOV_StoreNames_PM_H_Upd BEFORE UPDATE OF CorpName, CustName ON PM_H
 WHEN (NEW.CorpName IS NOT OLD.CorpName OR NEW.CustName IS NOT OLD.CustName)
+    AND IFNULL(NEW.CorpName, '') <> ''
     AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName
                       AND (c.CustName = NEW.CustName OR IFNULL(NEW.CustName, '') = ''))
 BEGIN
     SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
 END;
 CREATE TRIGGER TOV_StoreNames_PM_I_Ins BEFORE INSERT ON PM_I
-WHEN NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName
+WHEN IFNULL(NEW.CorpName, '') <> ''
+    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName
                       AND (c.CustName = NEW.CustName OR IFNULL(NEW.CustName, '') = ''))
 BEGIN
     SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
 END;
 CREATE TRIGGER TOV_StoreNames_PM_I_Upd BEFORE UPDATE OF CorpName, CustName ON PM_I
 WHEN (NEW.CorpName IS NOT OLD.CorpName OR NEW.CustName IS NOT OLD.CustName)
+    AND IFNULL(NEW.CorpName, '') <> ''
     AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName
                       AND (c.CustName = NEW.CustName OR IFNULL(NEW.CustName, '') = ''))
 BEGIN
     SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
 END;
 CREATE TRIGGER TOV_StoreNames_ServiceLog_Ins BEFORE INSERT ON ServiceLog
-WHEN NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName
+WHEN IFNULL(NEW.CorpName, '') <> ''
+    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName
                       AND (c.CustName = NEW.CustName OR IFNULL(NEW.CustName, '') = ''))
 BEGIN
     SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
 END;
 CREATE TRIGGER TOV_StoreNames_ServiceLog_Upd BEFORE UPDATE OF CorpName, CustName ON ServiceLog
 WHEN (NEW.CorpName IS NOT OLD.CorpName OR NEW.CustName IS NOT OLD.CustName)
+    AND IFNULL(NEW.CorpName, '') <> ''
     AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName
                       AND (c.CustName = NEW.CustName OR IFNULL(NEW.CustName, '') = ''))
 BEGIN
     SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
 END;
 CREATE TRIGGER TOV_StoreNames_CustNote_Ins BEFORE INSERT ON CustNote
-WHEN NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName
+WHEN IFNULL(NEW.CorpName, '') <> ''
+    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName
                       AND (c.CustName = NEW.CustName OR IFNULL(NEW.CustName, '') = ''))
 BEGIN
     SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
 END;
 CREATE TRIGGER TOV_StoreNames_CustNote_Upd BEFORE UPDATE OF CorpName, CustName ON CustNote
 WHEN (NEW.CorpName IS NOT OLD.CorpName OR NEW.CustName IS NOT OLD.CustName)
+    AND IFNULL(NEW.CorpName, '') <> ''
     AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName
                       AND (c.CustName = NEW.CustName OR IFNULL(NEW.CustName, '') = ''))
 BEGIN
     SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
 END;
 CREATE TRIGGER TOV_StoreNames_Bill_Ins BEFORE INSERT ON Bill
-WHEN NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName
+WHEN IFNULL(NEW.CorpName, '') <> ''
+    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName
                       AND (c.CustName = NEW.CustName OR IFNULL(NEW.CustName, '') = ''))
 BEGIN
     SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
 END;
 CREATE TRIGGER TOV_StoreNames_Bill_Upd BEFORE UPDATE OF CorpName, CustName ON Bill
 WHEN (NEW.CorpName IS NOT OLD.CorpName OR NEW.CustName IS NOT OLD.CustName)
+    AND IFNULL(NEW.CorpName, '') <> ''
     AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName
                       AND (c.CustName = NEW.CustName OR IFNULL(NEW.CustName, '') = ''))
 BEGIN
     SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
 END;
 CREATE TRIGGER TOV_StoreNames_MQRight_Ins BEFORE INSERT ON MQRight
-WHEN NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName
+WHEN IFNULL(NEW.CorpName, '') <> ''
+    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName
                       AND (c.CustName = NEW.CustName OR IFNULL(NEW.CustName, '') = ''))
 BEGIN
     SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
 END;
 CREATE TRIGGER TOV_StoreNames_MQRight_Upd BEFORE UPDATE OF CorpName, CustName ON MQRight
 WHEN (NEW.CorpName IS NOT OLD.CorpName OR NEW.CustName IS NOT OLD.CustName)
+    AND IFNULL(NEW.CorpName, '') <> ''
     AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName
                       AND (c.CustName = NEW.CustName OR IFNULL(NEW.CustName, '') = ''))
 BEGIN

@@ -100,6 +100,8 @@ private Q_SLOTS:
         QVERIFY2(c->execute(insertRow(table, QStringLiteral("acme"), QString())), qPrintable(Err().description));
         QVERIFY(!c->execute(insertRow(table, QStringLiteral("Other"), QString())));
         QCOMPARE(Err().number, kErrStoreNotInRegister);
+        // No company name: no store's row, as a service log taken without a store.
+        QVERIFY2(c->execute(insertRow(table, QString(), QString())), qPrintable(Err().description));
         QVERIFY(c->execute(QStringLiteral("DELETE FROM %1 WHERE CustName = ''").arg(table)));
 
         // Names moved to another store of the register, or to none.
@@ -218,6 +220,7 @@ private Q_SLOTS:
             QVERIFY(body.contains(QStringLiteral("THROW 50010, N'STORE_NOT_IN_CUSTDATA")));
             QVERIFY(body.contains(QStringLiteral("LEFT JOIN deleted d ON d.RNo = i.RNo")));
             QVERIFY(body.contains(QStringLiteral("OR ISNULL(i.CustName, N'') = N''")));
+            QVERIFY(body.contains(QStringLiteral("AND ISNULL(i.CorpName, N'') <> N''")));
         }
     }
 };
