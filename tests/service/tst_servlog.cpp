@@ -6,6 +6,7 @@
 #include "app/Globals.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
+#include "core/Err.h"
 #include "core/FormOpeners.h"
 #include "core/GridModel.h"
 #include "core/SqlText.h"
@@ -777,8 +778,9 @@ private Q_SLOTS:
         w->txtRemark->setFocus();
         QTest::keyClick(w->txtRemark, Qt::Key_Escape);
         QTest::keyClick(w, Qt::Key_Escape);
+        const QPointer<fmServLog> open(w);
         closedNow();
-        QCOMPARE(fmServLog::current(), w);
+        QVERIFY(open && fmServLog::current() == w);
         QVERIFY(w->isVisible());
         QCOMPARE(w->txtRemark->text(), QStringLiteral("typed"));
         w->close();
@@ -786,6 +788,65 @@ private Q_SLOTS:
 
     // The main window's button reaches the opener; the log is entered
     // through pickers answered by the seam and lands in the table.
+    // The window read the store's names when it opened; another console
+    // then renamed or deleted the store. A new log is not filed under names
+    // no store has, and 更新 of a log (opened from the query) does not write
+    // the old names back over the log the rename moved: nothing is written,
+    // the clerk is told, and the window keeps what was typed.
+    void storeRenamedOrDeletedMeanwhile_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("existing");
+        QTest::addColumn<QString>("meanwhile");
+        const QString rename = QStringLiteral("UPDATE CustData SET CustName = 'S2' WHERE CustName = 'S1';"
+                                              "UPDATE ServiceLog SET CustName = 'S2' WHERE CustName = 'S1'");
+        for (int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
+            const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
+            QTest::addRow("%s: new log, store renamed", db) << kind << false << rename;
+            QTest::addRow("%s: new log, store deleted", db)
+                << kind << false << QStringLiteral("DELETE FROM CustData WHERE CustName = 'S1'");
+            QTest::addRow("%s: saved log, store renamed", db) << kind << true << rename;
+        }
+    }
+    void storeRenamedOrDeletedMeanwhile()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, existing);
+        QFETCH(QString, meanwhile);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(kind);
+        QVERIFY2(f.ok, qPrintable(f.env.error()));
+        ScriptedUi& ui = f.env.ui();
+        f.store("A", "S1", 1);
+        f.code("ServType", "799", "未歸類問題");
+        const qint64 saved = f.log("A", "S1", "c1");
+        fmServLog* w = fmServLog::instance();
+        if (existing)
+            w->loadUPD(QString::number(saved), {QString::number(saved)}, 1);
+        else
+            w->loadNew("A", "S1", "POS");
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        for (const QString& sql : meanwhile.split(QLatin1Char(';')))
+            f.exec(sql);
+        w->txtProcessRmk->setPlainText(QStringLiteral("當機"));
+        ui.clear();
+        QTest::mouseClick(existing ? w->cmdUPD : w->cmdOK, Qt::LeftButton);
+        const QPointer<fmServLog> open(w);
+        closedNow();
+        QVERIFY(open && fmServLog::current() == w);
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->elaMsg->caption(), existing ? QStringLiteral("無法更新此客服紀錄") : QStringLiteral("無法新增此客服紀錄"));
+        QCOMPARE(ui.requestsOf(QStringLiteral("warning")).value(0).args.value(QStringLiteral("text")).toString(),
+                 RefusalText(kErrStoreNotInRegister));
+        QCOMPARE(w->txtProcessRmk->toPlainText(), QStringLiteral("當機"));
+        QCOMPARE(f.count("Select Count(*) From ServiceLog"), 1);
+        QCOMPARE(f.count("Select Count(*) From ServiceLog Where ProcessRmk = '當機'"), 0);
+        QCOMPARE(f.count("Select Count(*) From ServiceLog Where CustName = 'S1'"),
+                 meanwhile.startsWith(QLatin1String("DELETE")) ? 1 : 0);
+        w->hide();
+    }
+
     void opener()
     {
         Fixture f(ScratchDb::SQLite);
