@@ -9,6 +9,7 @@
 #include "service/SmsText.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
+#include "core/Err.h"
 #include "core/SqlText.h"
 #include "dialogs/FlexGrid.h"
 #include "GridClicks.h"
@@ -179,6 +180,51 @@ private Q_SLOTS:
         QCOMPARE(ui.requestsOf(QStringLiteral("frmSure")).last().args.value(QStringLiteral("msg")).toString(),
                  QStringLiteral("\r\n帳號:acct\r\n密碼:pw\r\n是否傳送簡訊通知?"));
         QCOMPARE(one(*c, QStringLiteral("SELECT COUNT(*) FROM MQRight")), QStringLiteral("1"));
+    }
+
+    void storeGoneSinceListed_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("meanwhile");
+        for (const int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
+            const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
+            QTest::addRow("%s: renamed", db)
+                << kind << QStringLiteral("UPDATE CustData SET CustName = 'Shop B' WHERE CustName = 'Shop A'");
+            QTest::addRow("%s: deleted", db) << kind << QStringLiteral("DELETE FROM CustData WHERE CustName = 'Shop A'");
+        }
+    }
+    // The store grid listed the store before another console renamed or
+    // deleted it: MQ設定 grants nothing under the names no store has, says
+    // so, and does not report the update as done.
+    void storeGoneSinceListed()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, meanwhile);
+        TOV_SKIP_WITHOUT_PG(kind);
+        TestEnv env;
+        QVERIFY2(env.openCentral(ScratchDb::Kind(kind)), qPrintable(env.error()));
+        DbConnection* c = env.central();
+        QVERIFY(c->execute(
+            QStringLiteral("INSERT INTO CustData (CorpName, CustName, ListNo) VALUES ('acme', 'Shop A', 1)")));
+        QVERIFY(c->execute(QStringLiteral("INSERT INTO MQUser (UserID, LoginPWD) VALUES ('acct', 'pw')")));
+        fmTOV w;
+        w.setProgramEnder([] {});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        ClickGridCell(w.page0->fgCorp, 1, 0);
+        ClickGridCell(w.page0->fgIP, 1, 3);
+        QVERIFY(c->execute(meanwhile));
+        ScriptedUi& ui = env.ui();
+        ui.clear();
+        ui.answer(QStringLiteral("frmInput"), true, {{QStringLiteral("text"), QStringLiteral("acct")}});
+        ui.setDefault(QStringLiteral("frmSure"), false);
+        QTest::mouseClick(w.page0->cmdSetMQ, Qt::LeftButton);
+        QCOMPARE(ui.requestsOf(QStringLiteral("warning")).value(0).args.value(QStringLiteral("text")).toString(),
+                 RefusalText(kErrStoreNotInRegister));
+        for (const UiRequest& r : ui.requestsOf(QStringLiteral("frmSure")))
+            QVERIFY(!r.args.value(QStringLiteral("msg")).toString().contains(QStringLiteral("更新MQ資料完成")));
+        QCOMPARE(one(*c, QStringLiteral("SELECT COUNT(*) FROM MQRight")), QStringLiteral("0"));
+        QVERIFY(w.isEnabled());
     }
 };
 
