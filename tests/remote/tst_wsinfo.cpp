@@ -4,6 +4,7 @@
 #include "app/Globals.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
+#include "core/Err.h"
 #include "core/GridModel.h"
 #include "core/SqlText.h"
 #include "dialogs/ElasticPanel.h"
@@ -187,6 +188,66 @@ private Q_SLOTS:
         QCOMPARE(ui.count(QStringLiteral("frmMsg")), 1);
         QCOMPARE(ui.requestsOf(QStringLiteral("frmMsg")).last().args.value(QStringLiteral("msg")).toString(),
                  QStringLiteral("無法更新工作站資訊"));
+    }
+
+    // The register read the store's names when the window opened; another
+    // console then renamed the store (its workstations with it) or deleted
+    // it. 新增 files no workstation under the old names and 更新 does not
+    // write them back over the row the rename moved; the boxes keep what was
+    // typed.
+    void storeGoneSinceOpening_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("meanwhile");
+        for (const int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
+            const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
+            QTest::addRow("%s: renamed", db) << kind
+                                             << QStringLiteral("UPDATE CustData SET CustName = 'S2' WHERE CustName = "
+                                                               "'S1';UPDATE WSINFO SET CustName = 'S2'");
+            QTest::addRow("%s: deleted", db) << kind << QStringLiteral("DELETE FROM CustData WHERE CustName = 'S1'");
+        }
+    }
+    void storeGoneSinceOpening()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, meanwhile);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(kind);
+        QVERIFY2(f.ok, qPrintable(f.env.error()));
+        ScriptedUi& ui = f.env.ui();
+        QVERIFY(TestDb::addStores(*f.conn, {{QStringLiteral("ABC"), QStringLiteral("S1")}}));
+        f.ws(QStringLiteral("ABC"), QStringLiteral("S1"), QStringLiteral("OLD"));
+        fmWSINFO form;
+        form.begin(QStringLiteral("ABC"), QStringLiteral("S1"));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        for (const QString& sql : meanwhile.split(QLatin1Char(';')))
+            QVERIFY2(f.conn->execute(sql), qPrintable(sql));
+        const QString names = f.one(QStringLiteral("SELECT CorpName || '/' || CustName FROM WSINFO"));
+        form.txtComputerName->setText(QStringLiteral("NEW"));
+        QTest::mouseClick(form.cmdAddNew, Qt::LeftButton);
+        form.txtRemark->setText(QStringLiteral("typed"));
+        QTest::mouseClick(form.cmdUpdate, Qt::LeftButton);
+        // A store deleted earlier keeps its rows, and a save that leaves
+        // their names as they are still goes through.
+        const bool deleted = meanwhile.startsWith(QLatin1String("DELETE"));
+        QStringList refused{QStringLiteral("無法新增工作站資訊")};
+        if (!deleted)
+            refused << QStringLiteral("無法更新工作站資訊");
+        QStringList shown;
+        for (const UiRequest& r : ui.requestsOf(QStringLiteral("frmMsg")))
+            shown << r.args.value(QStringLiteral("msg")).toString();
+        QCOMPARE(shown, refused);
+        const QList<UiRequest> boxes = ui.requestsOf(QStringLiteral("warning"));
+        QCOMPARE(boxes.size(), refused.size());
+        for (const UiRequest& r : boxes)
+            QCOMPARE(r.args.value(QStringLiteral("text")).toString(), RefusalText(kErrStoreNotInRegister));
+        QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM WSINFO")), QStringLiteral("1"));
+        QCOMPARE(f.one(QStringLiteral("SELECT CorpName || '/' || CustName FROM WSINFO")), names);
+        QCOMPARE(f.one(QStringLiteral("SELECT Remark FROM WSINFO")), deleted ? QStringLiteral("typed") : QString());
+        QCOMPARE(form.txtComputerName->text(), QStringLiteral("NEW"));
+        QCOMPARE(form.txtRemark->text(), QStringLiteral("typed"));
+        form.hide();
     }
 
     void deleteOnly_data() { TestDb::addDatabaseRows(); }
