@@ -418,6 +418,9 @@ void fmMCset::cmdSave_Click()
         txtEIBillDate->setText(stored.terms.billDate);
         refused({QStringLiteral("收款日期已被其他人員改為") + stored.terms.billDate + QStringLiteral(",未存檔"),
                  Box::BillDate});
+        // The rest of a double click on "存檔" would save the date just put
+        // back in place of the one typed.
+        HoldRestOfClick(cmdSave);
         return;
     }
     // The page shows what the row now holds: the billing date the fee run

@@ -20,12 +20,14 @@
 #include "TestDb.h"
 #include "TestEnv.h"
 #include "TypedKeys.h"
+#include "WindowSystemMouse.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyleHints>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -712,6 +714,68 @@ private Q_SLOTS:
         QTEST(form.txtEIOpenDate->text(), "openShown");
         QTEST(form.txtEIBillDate->text(), "billShown");
         QTEST(form.txtEIRemark->text(), "remarkShown");
+        QCOMPARE(m_env->ui().count(QStringLiteral("warning")), 0);
+        form.hide();
+    }
+
+    // The clerk typed a billing date over the one read, the other console's
+    // fee run moved the stored one on, and the clerk double-clicks "存檔":
+    // the first click is refused with the stored date put back in the box,
+    // and the rest of the double click does nothing, however late the
+    // window system hands it over (a save that waited on the fee run's
+    // lock). The refusal stays shown, nothing is written, and the date typed
+    // again is saved by the next click.
+    void doubleClickOnRefusedSave_data()
+    {
+        const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("gap"); // ms between the two clicks
+        QTest::addColumn<int>("late"); // ms the second is handed over later than its times say
+        for (const auto& [name, kind] :
+             {std::pair{"sqlite", int(ScratchDb::SQLite)}, std::pair{"postgresql", int(ScratchDb::PostgreSQL)}}) {
+            const QString db = QLatin1String(name);
+            QTest::newRow(qPrintable(db + QStringLiteral(", 80 ms"))) << kind << 80 << 0;
+            QTest::newRow(qPrintable(db + QStringLiteral(", 250 ms"))) << kind << 250 << 0;
+            QTest::newRow(qPrintable(db + QStringLiteral(", 80 ms, handed over late"))) << kind << 80 << interval + 300;
+        }
+    }
+    void doubleClickOnRefusedSave()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, gap);
+        QFETCH(int, late);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(*m_env, kind);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        const QString rno = termsStore(f);
+        const QString where = QStringLiteral(" FROM CustData WHERE RNo = ") + rno;
+        fmMCset form(*f.conn);
+        QVERIFY(openTermsPage(form, rno));
+        QCOMPARE(form.txtEIBillDate->text(), QStringLiteral("2023/08/01"));
+        QVERIFY(billElsewhere(*m_env));
+
+        typeOver(form.txtEIRemark, QStringLiteral("paid by card"));
+        typeOver(form.txtEIBillDate, QStringLiteral("20230901"));
+        WindowSystemMouse mouse;
+        mouse.below = &form;
+        const QPoint save = form.cmdSave->mapToGlobal(form.cmdSave->rect().center());
+        mouse.doubleClick(save, gap, QPoint(), late);
+        QTRY_VERIFY(mouse.secondDone());
+        QCOMPARE(form.elaMsg->caption(), QStringLiteral("收款日期已被其他人員改為2023/11/01,未存檔"));
+        QCOMPARE(form.txtEIBillDate->text(), QStringLiteral("2023/11/01"));
+        QCOMPARE(QApplication::focusWidget(), form.txtEIBillDate);
+        QCOMPARE(f.one(QStringLiteral("SELECT EIRemark") + where), QStringLiteral("x"));
+        QCOMPARE(f.when(QStringLiteral("SELECT EIBillDate") + where), QDateTime(QDate(2023, 11, 1), QTime(0, 0)));
+
+        // The clerk types the date again and clicks once.
+        QVERIFY(TypeOverAndLeave(form.txtEIBillDate, QStringLiteral("20230901")));
+        mouse.press(save);
+        mouse.release(save);
+        QCOMPARE(form.elaMsg->caption(), QStringLiteral("存檔完成"));
+        QCOMPARE(f.one(QStringLiteral("SELECT EIRemark") + where), QStringLiteral("paid by card"));
+        QCOMPARE(f.when(QStringLiteral("SELECT EIBillDate") + where), QDateTime(QDate(2023, 9, 1), QTime(0, 0)));
+        QCOMPARE(form.txtEIBillDate->text(), QStringLiteral("2023/09/01"));
+        QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM Bill")), QStringLiteral("1"));
         QCOMPARE(m_env->ui().count(QStringLiteral("warning")), 0);
         form.hide();
     }
