@@ -231,18 +231,21 @@ void fmMCset::QueryEIData(int row)
     const MCsetData::Loaded loaded = m_data->loadTerms(key);
     if (!loaded.ok)
         return;
-    if (loaded.found) {
-        m_readBillDate = loaded.terms.billDate;
-        const EITerms& t = loaded.terms;
-        txtEIFee->setText(t.fee);
-        txtEIBillDate->setText(t.billDate);
-        txtEIOpenDate->setText(t.openDate);
-        txtEIEndDate->setText(t.endDate);
-        txtEIPeriod->setText(t.period);
-        txtEIRemark->setText(t.remark);
-        txtFirstAmt->setText(t.firstAmt);
-    }
+    if (loaded.found)
+        showTerms(loaded.terms);
     txtRNo->setText(key);
+}
+
+void fmMCset::showTerms(const EITerms& t)
+{
+    m_readBillDate = t.billDate;
+    txtEIFee->setText(t.fee);
+    txtEIBillDate->setText(t.billDate);
+    txtEIOpenDate->setText(t.openDate);
+    txtEIEndDate->setText(t.endDate);
+    txtEIPeriod->setText(t.period);
+    txtEIRemark->setText(t.remark);
+    txtFirstAmt->setText(t.firstAmt);
 }
 
 void fmMCset::cmdCancel_Click()
@@ -415,9 +418,17 @@ void fmMCset::cmdSave_Click()
         txtEIBillDate->setText(stored.terms.billDate);
         refused({QStringLiteral("收款日期已被其他人員改為") + stored.terms.billDate + QStringLiteral(",未存檔"),
                  Box::BillDate});
+        // The rest of a double click on "存檔" would save the date just put
+        // back in place of the one typed.
+        HoldRestOfClick(cmdSave);
         return;
     }
+    // The page shows what the row now holds: the billing date the fee run
+    // moved on when the save left it as read, and each term as stored.
     m_readBillDate = t.billDate;
+    const MCsetData::Loaded stored = m_data->loadTerms(t.rno);
+    if (stored.ok && stored.found)
+        showTerms(stored.terms);
     showMessage(QStringLiteral("存檔完成"));
 }
 

@@ -89,6 +89,8 @@ private:
     // The status line with its flash and beeps.
     void showMessage(const QString& text);
     MCsetRules::EITerms boxes() const;
+    // The term boxes show a store's terms as read.
+    void showTerms(const MCsetRules::EITerms& t);
     QLineEdit* boxOf(MCsetRules::Box box) const;
     // Shows a refusal and moves to its box; false when there is none.
     bool refused(const MCsetRules::Refusal& r);

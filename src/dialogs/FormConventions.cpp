@@ -186,7 +186,7 @@ public:
             // the control sees the click: the rest of a double click is held
             // back there already, or it would take the focus below.
             if (o->isWindowType())
-                return restOfClosingClick(static_cast<QMouseEvent*>(e));
+                return restOfDoubleClick(static_cast<QMouseEvent*>(e));
             return o->isWidgetType() && mouse(static_cast<QWidget*>(o), static_cast<QMouseEvent*>(e));
         case QEvent::Hide:
             if (o->isWidgetType())
@@ -195,6 +195,20 @@ public:
         default:
             return false;
         }
+    }
+
+    // The operation of the click whose press came last in window was
+    // refused with other values put on screen: the rest of that double
+    // click is held back as a closing click's is. After a key (the button
+    // pressed with Enter or Space) there is no such press.
+    void holdRestOfClick(QWidget* window)
+    {
+        if (!window || window != m_pressWindow || !m_lastPress.isValid())
+            return;
+        m_guarding = true;
+        m_guardAt = m_pressAt;
+        m_guard = m_lastPress;
+        m_guardStamp = m_pressStamp;
     }
 
     // Nothing of the input before reaches the input after: no click held
@@ -235,26 +249,44 @@ private:
 
     bool mouse(QWidget* w, QMouseEvent* e)
     {
-        if (restOfClosingClick(e))
+        if (restOfDoubleClick(e))
             return true;
         if (e->type() == QEvent::MouseButtonPress) {
             m_lastPress.start();
             m_pressWindow = w->window();
             m_pressClass = m_pressWindow->metaObject();
             m_pressAt = e->globalPosition().toPoint();
+            m_pressStamp = e->timestamp();
         }
         return false;
     }
 
+    // A press within the double-click time of the one the hold began with:
+    // by this program's clock, or by the window system's, whose times the
+    // events carry. A press the window system queued while a slow step ran
+    // (a save waiting on another console's lock) comes late by the first
+    // and still belongs to the double click by the second, as it does for
+    // the window system.
+    bool withinDoubleClickTime(const QMouseEvent* e) const
+    {
+        const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+        if (m_guard.elapsed() <= interval)
+            return true;
+        const quint64 at = e->timestamp();
+        return m_guardStamp != 0 && at >= m_guardStamp && at - m_guardStamp <= quint64(interval);
+    }
+
     // The second press, the double click and the releases at the place where
-    // a click just closed a dialog, for the double-click time: they reach no
-    // window, neither the one that shows under the closed dialog nor a box
-    // shown in its place (a second notice, another message box).
-    bool restOfClosingClick(QMouseEvent* e)
+    // a click just closed a dialog, or where a click's operation was just
+    // refused, for the double-click time: they reach no window, neither the
+    // one that shows under the closed dialog nor a box shown in its place (a
+    // second notice, another message box), nor the control the refused click
+    // pressed, which would act on what the refusal put on screen.
+    bool restOfDoubleClick(QMouseEvent* e)
     {
         if (!m_guarding && !m_swallowing)
             return false;
-        if (m_guarding && m_guard.elapsed() > QGuiApplication::styleHints()->mouseDoubleClickInterval())
+        if (m_guarding && !withinDoubleClickTime(e))
             m_guarding = false;
         if (e->type() == QEvent::MouseButtonRelease && m_swallowing) {
             m_swallowing = false;
@@ -290,15 +322,18 @@ private:
         m_guarding = true;
         m_guardAt = m_pressAt;
         m_guard = m_lastPress;
+        m_guardStamp = m_pressStamp;
     }
 
     QElapsedTimer m_lastPress;
     QPointer<QWidget> m_pressWindow;
     const QMetaObject* m_pressClass = nullptr;
     QPoint m_pressAt;
-    bool m_guarding = false; // a click just closed a dialog
+    quint64 m_pressStamp = 0; // the window system's time of the press
+    bool m_guarding = false; // a click just closed a dialog, or its operation was refused
     QPoint m_guardAt;
     QElapsedTimer m_guard;
+    quint64 m_guardStamp = 0;
     bool m_swallowing = false;
 };
 
@@ -698,6 +733,12 @@ void HoldBackClick(QWidget* holder)
 {
     if (holder)
         heldClick()->hold(holder->window());
+}
+
+void HoldRestOfClick(QWidget* control)
+{
+    if (control && s_conventions)
+        s_conventions->holdRestOfClick(control->window());
 }
 
 void ForgetPendingInput()

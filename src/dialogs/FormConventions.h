@@ -73,6 +73,14 @@ void KeepKeysOnRefused(QWidget* holder);
 // press (or double click) and its release, wherever they land in the
 // holder's window. For a focus taken by the mouse, from that focus change.
 void HoldBackClick(QWidget* holder);
+// The operation a click on a control of this window set off was refused,
+// and the refusal put other values on screen (what is stored, in place of
+// what was typed): the rest of that double click does nothing, as the rest
+// of a click that closed a dialog does (FormWindows.h), so it never acts on
+// what the refusal just showed and the refusal's message stays until the
+// operator acts again. After a key (a button pressed with Enter or Space)
+// nothing is held.
+void HoldRestOfClick(QWidget* control);
 
 // The field check: when the box is left, check(box) decides; a refused
 // value keeps the focus in the box, its text selected so the operator types

@@ -19,14 +19,19 @@ class QWidget;
 //   dialogs these open) keep Qt's Enter and Escape;
 // - when a dialog closes on a click, the rest of that double click (the
 //   second press, the double click and its release at the same place) is
-//   not passed to the window that shows under it.
+//   not passed to the window that shows under it; nor is it passed on when
+//   the click's operation was refused with other values put on screen
+//   (HoldRestOfClick, FormConventions.h). The double-click time counts by
+//   the program's clock or by the window system's, so a second press that
+//   waited while a slow step ran still belongs to the double click.
 // A window with keys of its own (KeepOwnKeys) gets Enter and Escape as they
 // come.
 void GiveEscapeRole(QWidget* window);
 void KeepOwnKeys(QWidget* window);
 // Drops what the input so far left pending for the input to come: the
 // rest of a double click still held back after the click that closed a
-// dialog or left a refused value, the press that may yet begin one, and
+// dialog, left a refused value or had its operation refused, the press that
+// may yet begin one, and
 // the window that asked the last box. For a fresh start within one program,
 // such as each test of a test program.
 void ForgetPendingInput();

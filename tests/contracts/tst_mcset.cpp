@@ -20,12 +20,14 @@
 #include "TestDb.h"
 #include "TestEnv.h"
 #include "TypedKeys.h"
+#include "WindowSystemMouse.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyleHints>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -67,6 +69,56 @@ QString line(const QString& rno, const QString& corp, const QString& cust)
 FieldCheck* checkOf(QLineEdit* box)
 {
     return box->findChild<FieldCheck*>();
+}
+
+// A store with e-invoice terms, billed next on 2023/08/01; its RNo.
+QString termsStore(Fixture& f)
+{
+    return f.store(QStringLiteral("甲"), QStringLiteral("一店"),
+                   QStringLiteral(", EIOpenDate, EIBillDate, EIPeriod, EIFee, EIFirstFee, EIRemark"),
+                   QStringLiteral(", '2023/05/15 00:00:00', '2023/08/01 00:00:00', 3, 3000, 2543, 'x'"));
+}
+
+// The window on the store's e-invoice page, turned to with a click on its tab.
+bool openTermsPage(fmMCset& form, const QString& rno)
+{
+    form.setLines({line(rno, QStringLiteral("甲"), QStringLiteral("一店"))});
+    form.prepareShow();
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form))
+        return false;
+    form.activateWindow();
+    if (!QTest::qWaitForWindowActive(&form))
+        return false;
+    auto* tabs = form.tabPage->findChild<QTabBar*>();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    return form.tabPage->currentIndex() == 1;
+}
+
+// Another console lists the stores due on 2023/08/01 and bills them with
+// the fee run, which moves the store's billing date on to 2023/11/01.
+bool billElsewhere(TestEnv& env)
+{
+    std::unique_ptr<DbConnection> other = env.centralDb()->connect();
+    if (!other)
+        return false;
+    SetDBType(other.get());
+    GridModel listed;
+    EInvData::layoutGrid(listed);
+    if (!EInvData::listDue(*other, listed, QDate(2023, 8, 1), QDate(2023, 8, 1), QString()) || listed.rows() != 2)
+        return false;
+    const EInvData::RowResult billed
+        = EInvData::billRow(*other, listed.rowTexts(1), QStringLiteral("bob"), QDate(2023, 8, 20), nullptr);
+    return billed.result == EInvData::RowResult::Stored;
+}
+
+// The box with the keys, text typed over its own, left where it is.
+void typeOver(QLineEdit* box, const QString& text)
+{
+    box->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), box);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, text);
 }
 } // namespace
 
@@ -605,6 +657,125 @@ private Q_SLOTS:
             QCOMPARE(f.one(QStringLiteral("SELECT EIRemark") + where), QStringLiteral("paid by card"));
             QCOMPARE(f.when(QStringLiteral("SELECT EIBillDate") + where), QDateTime(QDate(2023, 9, 1), QTime(0, 0)));
         }
+        QCOMPARE(m_env->ui().count(QStringLiteral("warning")), 0);
+        form.hide();
+    }
+
+    // After "存檔完成" the page shows the row as stored: the billing date the
+    // fee run moved on meanwhile (the save left the date as read), and the
+    // terms in the form they were stored in.
+    void savedPageShowsStoredTerms_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("billedMeanwhile");
+        QTest::addColumn<QString>("openTyped"); // "" left as read
+        QTest::addColumn<QString>("remarkTyped");
+        QTest::addColumn<QString>("openShown");
+        QTest::addColumn<QString>("billShown");
+        QTest::addColumn<QString>("remarkShown");
+        for (const auto& [name, kind] :
+             {std::pair{"sqlite", int(ScratchDb::SQLite)}, std::pair{"postgresql", int(ScratchDb::PostgreSQL)}}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, billed meanwhile").arg(QLatin1String(name))))
+                << kind << true << QString() << "paid by card"
+                << "2023/05/15"
+                << "2023/11/01"
+                << "paid by card";
+            QTest::newRow(qPrintable(QStringLiteral("%1, typed loosely").arg(QLatin1String(name))))
+                << kind << false << "2023/5/15"
+                << "  paid by card  "
+                << "2023/05/15"
+                << "2023/08/01"
+                << "paid by card";
+        }
+    }
+    void savedPageShowsStoredTerms()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, billedMeanwhile);
+        QFETCH(QString, openTyped);
+        QFETCH(QString, remarkTyped);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(*m_env, kind);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        const QString rno = termsStore(f);
+        fmMCset form(*f.conn);
+        QVERIFY(openTermsPage(form, rno));
+        if (billedMeanwhile)
+            QVERIFY(billElsewhere(*m_env));
+        if (!openTyped.isEmpty()) {
+            typeOver(form.txtEIOpenDate, openTyped);
+            QTest::keyClick(form.txtEIOpenDate, Qt::Key_Tab);
+        }
+        typeOver(form.txtEIRemark, remarkTyped);
+        QTest::mouseClick(form.cmdSave, Qt::LeftButton);
+        QCOMPARE(form.elaMsg->caption(), QStringLiteral("存檔完成"));
+        const QString where = QStringLiteral(" FROM CustData WHERE RNo = ") + rno;
+        QCOMPARE(f.one(QStringLiteral("SELECT EIRemark") + where), QStringLiteral("paid by card"));
+        QTEST(form.txtEIOpenDate->text(), "openShown");
+        QTEST(form.txtEIBillDate->text(), "billShown");
+        QTEST(form.txtEIRemark->text(), "remarkShown");
+        QCOMPARE(m_env->ui().count(QStringLiteral("warning")), 0);
+        form.hide();
+    }
+
+    // The clerk typed a billing date over the one read, the other console's
+    // fee run moved the stored one on, and the clerk double-clicks "存檔":
+    // the first click is refused with the stored date put back in the box,
+    // and the rest of the double click does nothing, however late the
+    // window system hands it over (a save that waited on the fee run's
+    // lock). The refusal stays shown, nothing is written, and the date typed
+    // again is saved by the next click.
+    void doubleClickOnRefusedSave_data()
+    {
+        const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("gap"); // ms between the two clicks
+        QTest::addColumn<int>("late"); // ms the second is handed over later than its times say
+        for (const auto& [name, kind] :
+             {std::pair{"sqlite", int(ScratchDb::SQLite)}, std::pair{"postgresql", int(ScratchDb::PostgreSQL)}}) {
+            const QString db = QLatin1String(name);
+            QTest::newRow(qPrintable(db + QStringLiteral(", 80 ms"))) << kind << 80 << 0;
+            QTest::newRow(qPrintable(db + QStringLiteral(", 250 ms"))) << kind << 250 << 0;
+            QTest::newRow(qPrintable(db + QStringLiteral(", 80 ms, handed over late"))) << kind << 80 << interval + 300;
+        }
+    }
+    void doubleClickOnRefusedSave()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, gap);
+        QFETCH(int, late);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(*m_env, kind);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        const QString rno = termsStore(f);
+        const QString where = QStringLiteral(" FROM CustData WHERE RNo = ") + rno;
+        fmMCset form(*f.conn);
+        QVERIFY(openTermsPage(form, rno));
+        QCOMPARE(form.txtEIBillDate->text(), QStringLiteral("2023/08/01"));
+        QVERIFY(billElsewhere(*m_env));
+
+        typeOver(form.txtEIRemark, QStringLiteral("paid by card"));
+        typeOver(form.txtEIBillDate, QStringLiteral("20230901"));
+        WindowSystemMouse mouse;
+        mouse.below = &form;
+        const QPoint save = form.cmdSave->mapToGlobal(form.cmdSave->rect().center());
+        mouse.doubleClick(save, gap, QPoint(), late);
+        QTRY_VERIFY(mouse.secondDone());
+        QCOMPARE(form.elaMsg->caption(), QStringLiteral("收款日期已被其他人員改為2023/11/01,未存檔"));
+        QCOMPARE(form.txtEIBillDate->text(), QStringLiteral("2023/11/01"));
+        QCOMPARE(QApplication::focusWidget(), form.txtEIBillDate);
+        QCOMPARE(f.one(QStringLiteral("SELECT EIRemark") + where), QStringLiteral("x"));
+        QCOMPARE(f.when(QStringLiteral("SELECT EIBillDate") + where), QDateTime(QDate(2023, 11, 1), QTime(0, 0)));
+
+        // The clerk types the date again and clicks once.
+        QVERIFY(TypeOverAndLeave(form.txtEIBillDate, QStringLiteral("20230901")));
+        mouse.press(save);
+        mouse.release(save);
+        QCOMPARE(form.elaMsg->caption(), QStringLiteral("存檔完成"));
+        QCOMPARE(f.one(QStringLiteral("SELECT EIRemark") + where), QStringLiteral("paid by card"));
+        QCOMPARE(f.when(QStringLiteral("SELECT EIBillDate") + where), QDateTime(QDate(2023, 9, 1), QTime(0, 0)));
+        QCOMPARE(form.txtEIBillDate->text(), QStringLiteral("2023/09/01"));
+        QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM Bill")), QStringLiteral("1"));
         QCOMPARE(m_env->ui().count(QStringLiteral("warning")), 0);
         form.hide();
     }

@@ -119,6 +119,8 @@ private slots:
     void restOfADoubleClickStaysInADeletedDialog();
     void restOfADoubleClickFromTheWindowSystem_data();
     void restOfADoubleClickFromTheWindowSystem();
+    void restOfARefusedClick_data();
+    void restOfARefusedClick();
     void sharedDialogShowsOverTheAskingWindow();
     void boxAskedInACommitTakesNoQueuedClick();
 
@@ -718,12 +720,18 @@ void TstFormConventions::restOfADoubleClickFromTheWindowSystem_data()
     QTest::addColumn<bool>("overGrid"); // the note grid below, else a text box
     QTest::addColumn<int>("gap"); // ms between the two clicks
     QTest::addColumn<bool>("moved"); // the hand moved a little between them
-    QTest::newRow("notice over the grid, 80 ms") << "notice" << false << true << 80 << false;
-    QTest::newRow("notice over the grid, 200 ms") << "notice" << false << true << 200 << false;
-    QTest::newRow("notice over a text box, 80 ms") << "notice" << false << false << 80 << false;
-    QTest::newRow("notice over a text box, 200 ms") << "notice" << false << false << 200 << false;
-    QTest::newRow("a second notice next") << "notice" << true << true << 80 << true;
-    QTest::newRow("a message box next to one") << "box" << true << false << 200 << false;
+    QTest::addColumn<int>("late"); // ms the second click is handed over later than its times say
+    QTest::newRow("notice over the grid, 80 ms") << "notice" << false << true << 80 << false << 0;
+    QTest::newRow("notice over the grid, 200 ms") << "notice" << false << true << 200 << false << 0;
+    QTest::newRow("notice over a text box, 80 ms") << "notice" << false << false << 80 << false << 0;
+    QTest::newRow("notice over a text box, 200 ms") << "notice" << false << false << 200 << false << 0;
+    QTest::newRow("a second notice next") << "notice" << true << true << 80 << true << 0;
+    QTest::newRow("a message box next to one") << "box" << true << false << 200 << false << 0;
+    // The program was busy after the box closed: the window system hands
+    // the second click over long after the double-click time by the
+    // program's clock, still within it by its own.
+    QTest::newRow("notice over the grid, 80 ms, handed over late")
+        << "notice" << false << true << 80 << false << QGuiApplication::styleHints()->mouseDoubleClickInterval() + 300;
 }
 
 void TstFormConventions::restOfADoubleClickFromTheWindowSystem()
@@ -733,6 +741,7 @@ void TstFormConventions::restOfADoubleClickFromTheWindowSystem()
     QFETCH(bool, overGrid);
     QFETCH(int, gap);
     QFETCH(bool, moved);
+    QFETCH(int, late);
     // A second press a little further off than a double click of the window
     // system's own, still within the place of the first.
     const QPoint off(moved ? QGuiApplication::styleHints()->mouseDoubleClickDistance() + 2 : 0, 0);
@@ -793,7 +802,7 @@ void TstFormConventions::restOfADoubleClickFromTheWindowSystem()
             QWidget* on = box->findChild<QPushButton*>();
             if (auto* n = qobject_cast<frmMsg*>(box))
                 on = n->txtMsg()->viewport();
-            mouse.doubleClick(on->mapToGlobal(on->rect().center()), gap, off);
+            mouse.doubleClick(on->mapToGlobal(on->rect().center()), gap, off, late);
         } else if (box != firstBox && mouse.secondDone()) {
             nextOpenAfterTheClick = true;
             box->close();
@@ -815,6 +824,87 @@ void TstFormConventions::restOfADoubleClickFromTheWindowSystem()
     QCOMPARE(below.focusWidget(), txtFirst);
     QCOMPARE(grid->grid()->row(), 1);
     Ui::install(nullptr);
+}
+
+// A click whose operation is refused and puts the stored value back on
+// screen: the rest of its double click does nothing there, by either
+// clock, so the stored value is not taken and the refusal stays shown. A
+// click of its own (later, elsewhere, or after a key) is taken.
+void TstFormConventions::restOfARefusedClick_data()
+{
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    QTest::addColumn<int>("gap"); // ms between the two clicks, by the window system's clock
+    QTest::addColumn<int>("late"); // ms the second is handed over later than that
+    QTest::addColumn<int>("off"); // px the second press lies from the first, to the right
+    QTest::addColumn<bool>("byKey"); // the button was first pressed with Enter, then clicked
+    QTest::addColumn<QString>("acted"); // what the second click did ("" nothing)
+    QTest::newRow("80 ms") << 80 << 0 << 0 << false << "";
+    QTest::newRow("200 ms, moved a little") << 200 << 0 << 3 << false << "";
+    QTest::newRow("80 ms, handed over late") << 80 << interval + 300 << 0 << false << "";
+    QTest::newRow("after the double-click time") << interval + 200 << 0 << 0 << false << "save stored";
+    QTest::newRow("on the next button") << 80 << 0 << 110 << false << "next";
+    QTest::newRow("after Enter on the button") << 80 << 0 << 0 << true << "save stored";
+}
+
+void TstFormConventions::restOfARefusedClick()
+{
+    QFETCH(int, gap);
+    QFETCH(int, late);
+    QFETCH(int, off);
+    QFETCH(bool, byKey);
+    QFETCH(QString, acted);
+    QDialog form;
+    form.setGeometry(200, 200, 320, 120);
+    auto* txtDate = new QLineEdit(QStringLiteral("typed"), &form);
+    txtDate->setObjectName(QStringLiteral("txtDate"));
+    txtDate->setGeometry(20, 70, 200, 30);
+    auto* cmdSave = new QPushButton(QStringLiteral("存檔"), &form);
+    cmdSave->setGeometry(20, 20, 100, 40);
+    auto* cmdNext = new QPushButton(QStringLiteral("下一筆"), &form);
+    cmdNext->setGeometry(130, 20, 100, 40);
+    for (QPushButton* b : {cmdSave, cmdNext})
+        b->setAutoDefault(false);
+    // The first press is refused with the stored value put back; a press
+    // that acts takes what the box shows.
+    QStringList done;
+    bool refusedOnce = false;
+    connect(cmdSave, &QPushButton::clicked, &form, [&] {
+        if (!refusedOnce) {
+            refusedOnce = true;
+            txtDate->setText(QStringLiteral("stored"));
+            txtDate->setFocus();
+            HoldRestOfClick(cmdSave);
+            return;
+        }
+        done << QStringLiteral("save ") + txtDate->text();
+    });
+    connect(cmdNext, &QPushButton::clicked, &form, [&] { done << QStringLiteral("next"); });
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+
+    WindowSystemMouse mouse;
+    mouse.below = &form;
+    const QPoint at = cmdSave->mapToGlobal(cmdSave->rect().center());
+    if (byKey) {
+        cmdSave->setFocus();
+        QTest::keyClick(cmdSave, Qt::Key_Return);
+        QVERIFY(refusedOnce);
+        mouse.press(at);
+        mouse.release(at);
+    } else {
+        mouse.doubleClick(at, gap, QPoint(off, 0), late);
+        QVERIFY(refusedOnce);
+        QTRY_VERIFY(mouse.secondDone());
+    }
+    QCOMPARE(done, acted.isEmpty() ? QStringList() : QStringList{acted});
+    if (!acted.isEmpty())
+        return;
+    QCOMPARE(QApplication::focusWidget(), txtDate);
+    // Once the double click is over, the next click acts.
+    mouse.press(at);
+    mouse.release(at);
+    QCOMPARE(done, QStringList{QStringLiteral("save stored")});
 }
 
 // A shared dialog shows over the window that asks for it (the active one),

@@ -27,14 +27,14 @@ void WindowSystemMouse::send(const QPoint& global, int type, unsigned long at)
     qt_handleMouseEvent(w, w->mapFromGlobal(global), global, held, Qt::LeftButton, QEvent::Type(type), {}, int(at));
 }
 
-void WindowSystemMouse::doubleClick(const QPoint& global, int gapMs, const QPoint& off)
+void WindowSystemMouse::doubleClick(const QPoint& global, int gapMs, const QPoint& off, int lateMs)
 {
     m_time = s_clock += 100000;
     const unsigned long first = m_time;
     m_secondDone = false;
     send(global, QEvent::MouseButtonPress, first);
     send(global, QEvent::MouseButtonRelease, first + 20);
-    QTimer::singleShot(gapMs, &m_context, [this, global, first, gapMs, off] {
+    QTimer::singleShot(gapMs + lateMs, &m_context, [this, global, first, gapMs, off] {
         send(global + off, QEvent::MouseButtonPress, first + gapMs);
         send(global + off, QEvent::MouseButtonRelease, first + gapMs + 20);
         m_secondDone = true;

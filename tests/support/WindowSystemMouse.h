@@ -15,8 +15,11 @@ public:
     // The window below every box (the one the test shows).
     QWidget* below = nullptr;
 
-    // The first click now, the second gapMs later and moved by off.
-    void doubleClick(const QPoint& global, int gapMs, const QPoint& off = QPoint());
+    // The first click now, the second gapMs later and moved by off. With
+    // lateMs the second is handed over that much later than its times say,
+    // as a window system hands over what it queued while the program was
+    // busy (a save waiting on another console's lock).
+    void doubleClick(const QPoint& global, int gapMs, const QPoint& off = QPoint(), int lateMs = 0);
     // The second click has been handed over.
     bool secondDone() const { return m_secondDone; }
     // One press or release now, for a click whose release comes apart from
