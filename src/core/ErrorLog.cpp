@@ -56,9 +56,14 @@ int report(const QString& tag, long number, const QString& description, bool int
     appendBytes(gErrFile, ErrorLog::errorRecord(tag, number, description, QDateTime::currentDateTime()));
     if (!interactive)
         return 0;
-    const int answer = WarningBox(gAppTitle, text);
+    // The record just written holds the whole text, should the box show
+    // only its beginning.
+    const UiAnswer shown = Ui::instance().run({QStringLiteral("warning"),
+                                               {{QStringLiteral("title"), gAppTitle},
+                                                {QStringLiteral("text"), text},
+                                                {QStringLiteral("inErrorFile"), true}}});
     restoreArrow();
-    return answer;
+    return shown.values.value(QStringLiteral("answer"), 1).toInt();
 }
 }
 
