@@ -50,18 +50,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shown");
         const QString line600(600, QChar(0x9577)); // 長
         QTest::newRow("short") << QStringLiteral("資料表不存在") << QStringLiteral("資料表不存在");
-        QTest::newRow("20 lines and a last line end") << lines(20) + QStringLiteral("\r\n")
-                                                      << lines(20) + QStringLiteral("\r\n");
+        QTest::newRow("20 lines and a last line end")
+            << lines(20) + QStringLiteral("\r\n") << lines(20) + QStringLiteral("\r\n");
         QTest::newRow("21 lines") << lines(21) << lines(19) + QStringLiteral("\r\n") + mark();
-        QTest::newRow("21 lines, bare LF") << lines(21, QStringLiteral("\n"))
-                                           << lines(19, QStringLiteral("\n")) + QStringLiteral("\r\n") + mark();
+        QTest::newRow("21 lines, bare LF")
+            << lines(21, QStringLiteral("\n")) << lines(19, QStringLiteral("\n")) + QStringLiteral("\r\n") + mark();
         QTest::newRow("600 characters") << line600 << line600;
         QTest::newRow("601 characters") << line600 + QStringLiteral("x")
                                         << line600.left(600 - mark().size()) + QStringLiteral("\r\n") + mark();
         // The cut would fall between the halves of a character beyond the BMP.
         const QString as(600 - mark().size() - 1, QLatin1Char('a'));
-        QTest::newRow("character beyond the BMP") << as + QStringLiteral("𠀋").repeated(mark().size())
-                                                  << as + QStringLiteral("\r\n") + mark();
+        QTest::newRow("character beyond the BMP")
+            << as + QStringLiteral("𠀋").repeated(mark().size()) << as + QStringLiteral("\r\n") + mark();
     }
     // Held at 20 lines and 600 characters, the mark counted; what is shown
     // is held as it stands.
@@ -81,12 +81,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("dialog");
         QTest::addColumn<QString>("key");
-        QTest::newRow("warning") << "warning" << "text";
-        QTest::newRow("critical") << "critical" << "text";
-        QTest::newRow("information") << "information" << "text";
-        QTest::newRow("question") << "question" << "text";
-        QTest::newRow("frmSure") << "frmSure" << "msg";
-        QTest::newRow("frmMsg") << "frmMsg" << "msg";
+        QTest::newRow("warning") << "warning"
+                                 << "text";
+        QTest::newRow("critical") << "critical"
+                                  << "text";
+        QTest::newRow("information") << "information"
+                                     << "text";
+        QTest::newRow("question") << "question"
+                                  << "text";
+        QTest::newRow("frmSure") << "frmSure"
+                                 << "msg";
+        QTest::newRow("frmMsg") << "frmMsg"
+                                << "msg";
     }
     void everyBoxHeld()
     {
@@ -139,7 +145,8 @@ private Q_SLOTS:
         const QString text = storeText();
         ScriptedUi ui;
         ErrMsg(QStringLiteral("fmTOV_ProcessMsg"), -2147217900L, text);
-        const QString shown = ui.requestsOf(QStringLiteral("warning")).value(0).args.value(QStringLiteral("text")).toString();
+        const QString shown
+            = ui.requestsOf(QStringLiteral("warning")).value(0).args.value(QStringLiteral("text")).toString();
         QVERIFY(shown.startsWith(QStringLiteral("處理程序: (fmTOV_ProcessMsg)\r\n執行錯誤, 代碼: -2147217900\r\n")));
         QVERIFY(shown.endsWith(mark()));
         QVERIFY(shown.size() <= kBoxChars + 2 * kBoxLines);
