@@ -6,6 +6,7 @@
 #include "core/SqliteFunctions.h"
 
 #include <QAtomicInt>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -15,6 +16,7 @@
 #include <QSqlResult>
 #include <QVarLengthArray>
 #include <libpq-fe.h>
+#include <cctype>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -684,6 +686,89 @@ void RecordSet::close()
 
 // ------------------------------------------------------------- DbConnection
 
+namespace {
+// What an SQLite database name opens, read as the library reads it.
+struct SqliteName {
+    bool uri = false; // a "file:" URI
+    bool inMemory = false; // ":memory:" or a URI's mode=memory: no file at all
+    QString file; // otherwise the file, as a path
+};
+
+// "%HH" as the byte it stands for; a "%00" ends the part it is in, as
+// the library has it.
+QByteArray uriDecoded(QByteArrayView part)
+{
+    const auto digit = [](char c) { return QByteArrayView("0123456789abcdef").indexOf(char(tolower(uchar(c)))); };
+    QByteArray out;
+    for (qsizetype i = 0; i < part.size(); ++i) {
+        const qsizetype high = i + 2 < part.size() && part.at(i) == '%' ? digit(part.at(i + 1)) : -1;
+        const qsizetype low = high >= 0 ? digit(part.at(i + 2)) : -1;
+        if (low < 0) {
+            out.append(part.at(i));
+            continue;
+        }
+        if (high == 0 && low == 0)
+            break;
+        out.append(char(high * 16 + low));
+        i += 2;
+    }
+    return out;
+}
+
+// A name beginning "file:" (in these letters) is a URI: an authority, when
+// there is one, is empty or "localhost"; the path runs to "?" or "#" and
+// its %HH escapes are decoded; the query's "mode" may ask for memory.
+SqliteName sqliteNameOf(const QString& name)
+{
+    SqliteName out;
+    if (!name.startsWith(QLatin1String("file:"))) {
+        out.inMemory = name == QLatin1String(":memory:");
+        out.file = name;
+        return out;
+    }
+    out.uri = true;
+    const QByteArray text = name.toUtf8();
+    qsizetype end = text.indexOf('#');
+    if (end < 0)
+        end = text.size();
+    QByteArrayView rest = QByteArrayView(text).first(end).sliced(5);
+    if (rest.startsWith("//")) {
+        qsizetype path = rest.indexOf('/', 2);
+        if (path < 0)
+            path = rest.size();
+        const QByteArrayView authority = rest.sliced(2, path - 2);
+        if (!authority.isEmpty() && authority != "localhost")
+            return out; // the library refuses it: no file
+        rest = rest.sliced(path);
+    }
+    const qsizetype query = rest.indexOf('?');
+    out.file = QString::fromUtf8(uriDecoded(query < 0 ? rest : rest.first(query)));
+    out.inMemory = out.file == QLatin1String(":memory:");
+    if (query < 0)
+        return out;
+    for (const QByteArray& pair : rest.sliced(query + 1).toByteArray().split('&')) {
+        const qsizetype eq = pair.indexOf('=');
+        if (eq > 0 && uriDecoded(QByteArrayView(pair).first(eq)) == "mode"
+            && uriDecoded(QByteArrayView(pair).sliced(eq + 1)) == "memory")
+            out.inMemory = true;
+    }
+    return out;
+}
+
+// The file is there and begins with SQLite's header. An empty file would
+// open as an empty database; read only, nothing of the file changes.
+bool holdsSqliteDatabase(const QString& path)
+{
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return false;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    static constexpr char header[] = "SQLite format 3"; // with its NUL, 16 bytes
+    return f.read(sizeof header) == QByteArrayView(header, sizeof header);
+}
+}
+
 DbConnection::DbConnection() : m_name(QStringLiteral("tovconn%1").arg(connectionCounter.fetchAndAddRelaxed(1))) { }
 
 DbConnection::~DbConnection()
@@ -723,12 +808,14 @@ bool DbConnection::open()
         Err().raise(-2147467259L, error);
         return false;
     }
-    // The in-memory and URI forms name no file of their own and stay as they are.
-    if (m_existingFileOnly && info.driver == QLatin1String("QSQLITE") && info.database != QLatin1String(":memory:")
-        && !info.database.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)
-        && !QFileInfo(info.database).isFile()) {
-        Err().raise(-2147467259L, QStringLiteral("no database file %1").arg(info.database));
-        return false;
+    bool uri = false;
+    if (m_existingFileOnly && info.driver == QLatin1String("QSQLITE")) {
+        const SqliteName named = sqliteNameOf(info.database);
+        if (!named.inMemory && !holdsSqliteDatabase(named.file)) {
+            Err().raise(-2147467259L, QStringLiteral("no SQLite database file %1").arg(info.database));
+            return false;
+        }
+        uri = named.uri;
     }
     if (QSqlDatabase::contains(m_name))
         QSqlDatabase::removeDatabase(m_name);
@@ -759,6 +846,10 @@ bool DbConnection::open()
         if (!options.isEmpty())
             options += QLatin1Char(';');
         options += QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(qMax(1, m_connTimeout) * 1000);
+        // The file checked is the one the URI names, whether or not the
+        // library reads every "file:" name as a URI on its own.
+        if (uri)
+            options += QStringLiteral(";QSQLITE_OPEN_URI");
     }
     db.setConnectOptions(options);
     if (!db.open()) {

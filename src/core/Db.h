@@ -112,11 +112,15 @@ public:
     void setCommandTimeout(int seconds); // 0 = no limit
     int commandTimeout() const { return m_cmdTimeout; }
 
-    // An SQLite database named as a file opens only when that file is
-    // there: the driver would otherwise make an empty database in its place
-    // (a mistyped or cut name), and the program would run on it. Off by
-    // default (scratch databases are made so); ":memory:" and a "file:"
-    // URI are left to the driver.
+    // An SQLite database opens only from a file that is there and holds an
+    // SQLite database, whether it is named by a path or by a "file:" URI
+    // (with its query): the driver would otherwise make an empty database in
+    // place of a missing file (a mistyped or cut name), and would open a
+    // file of any other kind (or an empty one) only to fail every statement,
+    // and the program would run on either. Nothing is made or written when
+    // the file does not qualify. Off by default (scratch databases are made
+    // so); an in-memory database (":memory:", a URI's mode=memory) is left
+    // to the driver.
     void setExistingFileOnly(bool on) { m_existingFileOnly = on; }
     bool open();               // from connectionString(); Err() on failure
     bool isOpen() const;

@@ -56,12 +56,17 @@ int report(const QString& tag, long number, const QString& description, bool int
     if (!interactive)
         return 0;
     // A refusal of the database's rules on store names is the clerk's to act
-    // on: the box says what happened, not the database's words.
+    // on: the box says what happened, not the database's words. The record
+    // just written holds the whole text, should the box show only its
+    // beginning.
     const QString refusal = RefusalText(number);
     const QString text = refusal.isEmpty() ? ErrorLog::reportText(tag, number, description) : refusal;
-    const int answer = WarningBox(gAppTitle, text);
+    const UiAnswer shown = Ui::instance().run({QStringLiteral("warning"),
+                                               {{QStringLiteral("title"), gAppTitle},
+                                                {QStringLiteral("text"), text},
+                                                {QStringLiteral("inErrorFile"), true}}});
     restoreArrow();
-    return answer;
+    return shown.values.value(QStringLiteral("answer"), 1).toInt();
 }
 }
 

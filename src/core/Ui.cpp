@@ -1,14 +1,29 @@
 #include "core/Ui.h"
 
+#include "app/Globals.h"
+#include "core/ErrorLog.h"
 #include "core/FileUtil.h"
+
+#include <QFileInfo>
 
 namespace {
 class SilentUi final : public Ui {
-public:
-    UiAnswer run(const UiRequest&) override { return {}; }
+protected:
+    UiAnswer serve(const UiRequest&) override { return {}; }
 };
 SilentUi silentUi;
 Ui* current = &silentUi;
+
+// The argument that holds the text a box shows; none for other requests.
+QString shownTextKey(const QString& dialog)
+{
+    if (dialog == QLatin1String("frmSure") || dialog == QLatin1String("frmMsg"))
+        return QStringLiteral("msg");
+    if (dialog == QLatin1String("warning") || dialog == QLatin1String("critical")
+        || dialog == QLatin1String("information") || dialog == QLatin1String("question"))
+        return QStringLiteral("text");
+    return QString();
+}
 }
 
 Ui::~Ui() = default;
@@ -20,6 +35,65 @@ Ui* Ui::install(Ui* ui)
     Ui* previous = current;
     current = ui ? ui : &silentUi;
     return previous;
+}
+
+UiAnswer Ui::run(const UiRequest& request)
+{
+    const QString key = shownTextKey(request.dialog);
+    if (key.isEmpty())
+        return serve(request);
+    const QString text = request.args.value(key).toString();
+    bool cut = false;
+    const QString shown = BoxText(text, &cut);
+    if (!cut)
+        return serve(request);
+    if (!request.args.value(QStringLiteral("inErrorFile")).toBool())
+        ErrLog(QStringLiteral("Ui_") + request.dialog, 0, text);
+    UiRequest held = request;
+    held.args.insert(key, shown);
+    return serve(held);
+}
+
+namespace {
+// The end of the first maxLines lines and maxChars characters (line ends
+// not counted) of text, never inside a character; -1 when the text fits.
+qsizetype fittingEnd(const QString& text, int maxLines, qsizetype maxChars)
+{
+    const qsizetype n = text.size();
+    qsizetype chars = 0;
+    int lines = 1;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n')) {
+            if (++chars > maxChars)
+                return i > 0 && text.at(i - 1).isHighSurrogate() ? i - 1 : i;
+            continue;
+        }
+        const qsizetype lineEnd = i;
+        if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        if (++lines > maxLines && i + 1 < n)
+            return lineEnd;
+    }
+    return -1;
+}
+}
+
+QString BoxText(const QString& text, bool* cut)
+{
+    if (cut)
+        *cut = false;
+    if (fittingEnd(text, kBoxLines, kBoxChars) < 0)
+        return text;
+    if (cut)
+        *cut = true;
+    // The mark is on a line of its own and counts with the rest, so what a
+    // box shows is held as it stands.
+    const QString file = QFileInfo(gErrFile).fileName();
+    const QString mark = QStringLiteral("……(以下省略")
+        + (file.isEmpty() ? QString() : QStringLiteral("，全文記在錯誤檔 ") + file) + QLatin1Char(')');
+    const qsizetype end = fittingEnd(text, kBoxLines - 1, qMax<qsizetype>(0, kBoxChars - mark.size()));
+    return text.left(end) + QStringLiteral("\r\n") + mark;
 }
 
 void Beep() { Ui::instance().run({QStringLiteral("beep"), {}}); }

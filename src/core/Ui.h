@@ -26,14 +26,34 @@ struct UiAnswer {
 class Ui {
 public:
     virtual ~Ui();
-    virtual UiAnswer run(const UiRequest& request) = 0;
+    // Hands the request to the seam. The text a box shows ("text" of
+    // "warning", "critical", "information" and "question", "msg" of
+    // "frmSure" and "frmMsg") is held to what BoxText keeps of it first, so
+    // no box, and no double, gets a text longer than a person can read; a
+    // text cut so is appended whole to the error file, unless the request
+    // says it is there already ("inErrorFile": the error reporter's box).
+    UiAnswer run(const UiRequest& request);
 
     // The seam in force; never null (a silent default that answers "not ok"
     // serves until the program or a test installs its own).
     static Ui& instance();
     // Installs a seam; returns the previous one. Ownership stays with the caller.
     static Ui* install(Ui* ui);
+
+protected:
+    // The seam's own answer to a request, its box texts held.
+    virtual UiAnswer serve(const UiRequest& request) = 0;
 };
+
+// What a box shows of a text: the text itself, or, when it runs over
+// kBoxLines lines or kBoxChars characters (line ends not counted), as much
+// of its beginning as fits, then a line of its own saying the rest was
+// left out and where the whole text is. A text from outside (a store's
+// reply, a database's message) can run to megabytes, which a box would
+// take minutes to lay out and draw far past the screen's edge.
+constexpr int kBoxLines = 20;
+constexpr int kBoxChars = 600;
+QString BoxText(const QString& text, bool* cut = nullptr);
 
 // Shorthands for the common requests.
 void Beep();

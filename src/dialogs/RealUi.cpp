@@ -118,7 +118,7 @@ void addBuiltIns(QHash<QString, RealUi::Handler>& h)
 }
 }
 
-UiAnswer RealUi::run(const UiRequest& request)
+UiAnswer RealUi::serve(const UiRequest& request)
 {
     const auto it = handlers().constFind(request.dialog);
     if (it == handlers().constEnd() || !*it)

@@ -11,8 +11,6 @@ class RealUi final : public Ui {
 public:
     using Handler = std::function<UiAnswer(const UiRequest&)>;
 
-    UiAnswer run(const UiRequest& request) override;
-
     // Adds or replaces the handler of one dialog name.
     static void registerHandler(const QString& dialog, Handler handler);
     static bool hasHandler(const QString& dialog);
@@ -25,4 +23,7 @@ public:
     // "description (patterns)" joined by ";;". A filter already in Qt's
     // form (holding ";;" or "(", or no "|") is kept as it is.
     static QString fileDialogFilter(const QString& filter);
+
+protected:
+    UiAnswer serve(const UiRequest& request) override;
 };

@@ -14,6 +14,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 
 namespace {
@@ -78,9 +80,19 @@ frmSure::frmSure(QWidget* parent)
     m_upper = panel(this, "vsElastic2", twipsRect(0, 0, kWidth, 4605));
     m_upper->setFrameShape(QFrame::NoFrame);
     m_ela1 = panel(m_upper, "ela1", twipsRect(90, 90, 6015, 4425));
-    m_elaMsg = new QLabel(m_ela1);
+    // A message taller than its place scrolls from its first line (see
+    // fitMessage).
+    m_msgArea = new QScrollArea(m_ela1);
+    m_msgArea->setObjectName(QStringLiteral("elaMsgArea"));
+    m_msgArea->setGeometry(twipsRect(90, 135, 5850, 4080));
+    m_msgArea->setFrameShape(QFrame::NoFrame);
+    m_msgArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_msgArea->setFocusPolicy(Qt::NoFocus);
+    m_msgArea->viewport()->setAutoFillBackground(false);
+    m_elaMsg = new QLabel;
     m_elaMsg->setObjectName(QStringLiteral("elaMsg"));
-    m_elaMsg->setGeometry(twipsRect(90, 135, 5850, 4080));
+    m_msgArea->setWidget(m_elaMsg);
+    m_elaMsg->setAutoFillBackground(false); // the panel's own background, as before
     m_elaMsg->setTextFormat(Qt::PlainText);
     m_elaMsg->setWordWrap(true);
     m_elaMsg->setAlignment(Qt::AlignCenter);
@@ -151,6 +163,22 @@ QString frmSure::cell(int row, int col) const
 {
     const QTableWidgetItem* it = m_grid->item(row, col);
     return it ? it->text() : QString();
+}
+
+// A message that fits fills its place and stays centred in it. A taller
+// one, centred in a place too small, lost its beginning and its end alike:
+// it is laid out whole beside the scroll bar and shows from its first line.
+void frmSure::fitMessage()
+{
+    const QSize place = m_msgArea->size();
+    int width = place.width();
+    int height = m_elaMsg->heightForWidth(width);
+    if (height > place.height()) {
+        width -= m_msgArea->verticalScrollBar()->sizeHint().width();
+        height = m_elaMsg->heightForWidth(width);
+    }
+    m_elaMsg->resize(width, qMax(height, place.height()));
+    m_msgArea->verticalScrollBar()->setValue(0);
 }
 
 void frmSure::restyleGrid()
@@ -263,6 +291,7 @@ void frmSure::prepare(const QString& pvMsg, const QString& pvTitle, const QStrin
     QString shown = pvMsg;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     m_elaMsg->setText(shown);
+    fitMessage();
     if (pRST)
         PickRST(*pRST);
     m_elaList->setVisible(!(m_grid->rowCount() == 0 || m_grid->columnCount() == 1));

@@ -11,6 +11,7 @@
 class QFrame;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QTableWidget;
 class RecordSet;
 
@@ -84,6 +85,7 @@ protected:
 
 private:
     void load();
+    void fitMessage();
     void restyleGrid();
     void fitColumns();
     void applyHeight(int twips);
@@ -91,6 +93,7 @@ private:
     QFrame* m_elaSure = nullptr;
     QFrame* m_upper = nullptr;
     QFrame* m_ela1 = nullptr;
+    QScrollArea* m_msgArea = nullptr;
     QLabel* m_elaMsg = nullptr;
     QFrame* m_elaList = nullptr;
     QTableWidget* m_grid = nullptr;

@@ -40,7 +40,7 @@ namespace {
 // their openers; every other request scripted.
 class FrontUi : public ScriptedUi {
 public:
-    UiAnswer run(const UiRequest& r) override
+    UiAnswer serve(const UiRequest& r) override
     {
         if (r.dialog == QLatin1String("openForm")) {
             requests.append(r);
@@ -48,7 +48,7 @@ public:
         }
         if (r.dialog != QLatin1String("frmFgDate") && r.dialog != QLatin1String("frmSure")
             && r.dialog != QLatin1String("frmANumKey"))
-            return ScriptedUi::run(r);
+            return ScriptedUi::serve(r);
         requests.append(r);
         return m_real.run(r);
     }

@@ -82,6 +82,7 @@ private slots:
     void operatorSeesTheConnection();
     void connectRefused();
     void commandLogBoxes();
+    void longRefusalShowsHeld();
     void resultWidths();
     void buttonPlaces();
     void agentUpdate();
@@ -712,6 +713,35 @@ void TestAgentWindow::connectRefused()
     QCOMPARE(m_ui->count("warning"), 0);
 }
 
+// A store's refusal can run to megabytes (a log, a dump in the message):
+// its box shows what a person can read of it, with the mark that the rest
+// is left out, at once; the error file and the command log keep it whole.
+void TestAgentWindow::longRefusalShowsHeld()
+{
+    makeWindow();
+    QVERIFY(pickStoreAndConnect());
+    QVERIFY(m_w->tabPage->switchTo(MainWindow::PageSQL));
+    QString refusal;
+    for (int i = 0; refusal.size() < 2 * 1024 * 1024; ++i)
+        refusal += u("第%1行：資料表 Nope 不存在 (SQLState 42S02)\r\n").arg(i);
+    m_agent->script("SERVER", TestAgent::reply(TestAgent::frame("SERVER", "99", 0, refusal)));
+    QFile::remove(gErrFile);
+    m_w->console->txtSQL()->setText("delete from Nope");
+    QTest::mouseClick(m_w->console->cmdQryDB(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(m_ui->count("critical"), 1, 20000);
+    const QString shown = m_ui->requestsOf("critical").last().args.value("text").toString();
+    QVERIFY(shown.startsWith(u("第0行：資料表 Nope 不存在 (SQLState 42S02)\r\n第1行")));
+    QVERIFY2(shown.endsWith(u("……(以下省略，全文記在錯誤檔 TOV.ERR)")), qPrintable(shown.right(40)));
+    QVERIFY(shown.count(QLatin1Char('\n')) < 20);
+    QVERIFY(shown.size() <= 640);
+    QFile err(gErrFile);
+    QVERIFY(err.open(QIODevice::ReadOnly));
+    const QString record = Cp950::decode(err.readAll());
+    QCOMPARE(record.count(u("**記錄時間")), 1);
+    QVERIFY(record.contains(u("訊息: \r\n     ") + refusal));
+    QCOMPARE(m_w->page6()->fgLog->textMatrix(1, CommandLog::ColMessage), refusal);
+}
+
 void TestAgentWindow::commandLogBoxes()
 {
     makeWindow();
@@ -723,7 +753,7 @@ void TestAgentWindow::commandLogBoxes()
     struct SlowBox : Ui {
         Ui* inner = nullptr;
         QString opened;
-        UiAnswer run(const UiRequest& r) override
+        UiAnswer serve(const UiRequest& r) override
         {
             if (r.dialog == QLatin1String("critical")) {
                 opened = CommandLog::TimeText();

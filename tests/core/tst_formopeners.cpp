@@ -12,7 +12,7 @@ class ServingUi : public Ui {
 public:
     ServingUi() { m_previous = Ui::install(this); }
     ~ServingUi() override { Ui::install(m_previous); }
-    UiAnswer run(const UiRequest& r) override
+    UiAnswer serve(const UiRequest& r) override
     {
         return r.dialog == QLatin1String("openForm") ? FormOpeners::serve(r) : UiAnswer{};
     }

@@ -3,15 +3,24 @@
 // show their kind's icon and never the hourglass.
 #include "dialogs/RealUi.h"
 
+#include "app/Globals.h"
 #include "core/Ui.h"
+#include "dialogs/frmMsg.h"
+#include "dialogs/frmSure.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -25,6 +34,8 @@ private slots:
     void boxes();
     void saveDialogPutsTheChosenTypesExtension_data();
     void saveDialogPutsTheChosenTypesExtension();
+    void longTextShowsHeld_data();
+    void longTextShowsHeld();
 };
 
 void TestRealUi::fileDialogFilter_data()
@@ -162,6 +173,105 @@ void TestRealUi::saveDialogPutsTheChosenTypesExtension()
     QVERIFY(typed);
     QCOMPARE(path, dir.filePath(written));
     QCOMPARE(asked, askedToReplace);
+}
+
+void TestRealUi::longTextShowsHeld_data()
+{
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<QString>("line"); // repeated to 2 MB; %1 its number
+    const QString store = QStringLiteral("第%1行：資料表 PRODUCT 的欄位 PRODNO 不可為 NULL (SQLState 23000)\r\n");
+    const QString unbroken = QStringLiteral("資料表PRODUCT的欄位PRODNO不可為NULL(SQLState23000)");
+    // Lines of Chinese a little wider than a box: each takes two lines on screen.
+    const QString wide = QString(40, QChar(0x9577)) + QStringLiteral("\r\n");
+    QTest::newRow("critical, lines") << "critical" << store;
+    QTest::newRow("critical, one line") << "critical" << unbroken;
+    QTest::newRow("critical, wide lines") << "critical" << wide;
+    QTest::newRow("critical, Chinese only") << "critical" << QString(1000, QChar(0x9577));
+    QTest::newRow("warning") << "warning" << store;
+    QTest::newRow("information") << "information" << unbroken;
+    QTest::newRow("question") << "question" << wide;
+    QTest::newRow("frmSure, lines") << "frmSure" << store;
+    QTest::newRow("frmSure, one line") << "frmSure" << unbroken;
+    QTest::newRow("frmSure, wide lines") << "frmSure" << wide;
+    QTest::newRow("frmMsg") << "frmMsg" << store;
+}
+
+// A store's text of 2 MB in each box of the real seam: the box shows at
+// once with the beginning of the text and the mark that the rest is left
+// out, and it fits a 1024 x 768 screen, its buttons on it.
+void TestRealUi::longTextShowsHeld()
+{
+    QFETCH(QString, request);
+    QFETCH(QString, line);
+    QTemporaryDir dir;
+    gErrFile = dir.filePath(QStringLiteral("TOV.ERR"));
+    QString text;
+    for (int i = 0; text.size() < 2 * 1024 * 1024; ++i)
+        text += line.contains(QLatin1String("%1")) ? line.arg(i) : line;
+    const QString key = request.startsWith(QLatin1String("frm")) ? QStringLiteral("msg") : QStringLiteral("text");
+    Ui* before = Ui::install(nullptr);
+    RealUi::install();
+    QElapsedTimer clock;
+    qint64 shownAfter = -1;
+    QSize size;
+    QRect inside;
+    QRect buttons;
+    QString shown;
+    bool readable = false;
+    QTimer poll;
+    poll.setInterval(0);
+    connect(&poll, &QTimer::timeout, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box || !box->isVisible())
+            return;
+        poll.stop();
+        shownAfter = clock.elapsed();
+        size = box->frameGeometry().size();
+        inside = box->rect();
+        for (QPushButton* b : box->findChildren<QPushButton*>())
+            if (b->isVisible())
+                buttons |= QRect(b->mapTo(box, QPoint(0, 0)), b->size());
+        // The text is laid out whole and shows from its first line; what
+        // lies below the place is reached by its scroll bar.
+        if (auto* label = box->findChild<QLabel*>(qobject_cast<QMessageBox*>(box) ? QStringLiteral("qt_msgbox_label")
+                                                                                  : QStringLiteral("elaMsg"))) {
+            const QRect seen = label->visibleRegion().boundingRect();
+            auto* area
+                = qobject_cast<QScrollArea*>(label->parentWidget() ? label->parentWidget()->parentWidget() : nullptr);
+            readable = label->height() >= label->heightForWidth(label->width()) && seen.top() == 0
+                && (seen.height() == label->height() || (area && area->verticalScrollBar()->isVisible()));
+        } else {
+            readable = qobject_cast<frmMsg*>(box); // a text box of its own
+        }
+        if (auto* m = qobject_cast<QMessageBox*>(box)) {
+            shown = m->text();
+            m->buttons().last()->click();
+        } else if (auto* sure = qobject_cast<frmSure*>(box)) {
+            shown = sure->message();
+            sure->cmdOK()->click();
+        } else if (auto* notice = qobject_cast<frmMsg*>(box)) {
+            shown = notice->txtMsg()->toPlainText();
+            notice->close();
+        }
+    });
+    poll.start();
+    clock.start();
+    Ui::instance().run({request, {{QStringLiteral("title"), QStringLiteral("TOV")}, {key, text}}});
+    const qint64 answeredAfter = clock.elapsed();
+    poll.stop();
+    Ui::install(before);
+    qInfo("%s with a text of %lld characters: shown after %lld ms, answered after %lld ms, %d x %d",
+          qPrintable(request), qint64(text.size()), shownAfter, answeredAfter, size.width(), size.height());
+    QVERIFY(shownAfter >= 0);
+    QVERIFY2(shownAfter < 5000, qPrintable(QString::number(shownAfter)));
+    QVERIFY2(size.width() <= 1024 && size.height() <= 768,
+             qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
+    QVERIFY(!buttons.isEmpty() || request == QLatin1String("frmMsg")); // the notice has none
+    QVERIFY(buttons.isEmpty() || inside.contains(buttons));
+    QVERIFY(readable);
+    QCOMPARE(shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+             BoxText(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    QVERIFY(shown.endsWith(QStringLiteral("，全文記在錯誤檔 TOV.ERR)")));
 }
 
 QTEST_MAIN(TestRealUi)

@@ -75,14 +75,14 @@ public:
     QWidget* window = nullptr;
     QList<bool> enabledAtBox;
     QList<bool> hourglassAtBox;
-    UiAnswer run(const UiRequest& r) override
+    UiAnswer serve(const UiRequest& r) override
     {
         if (r.dialog == QLatin1String("warning")) {
             enabledAtBox << (window && window->isEnabled());
             const QCursor* c = QGuiApplication::overrideCursor();
             hourglassAtBox << (c && c->shape() == Qt::WaitCursor);
         }
-        return ScriptedUi::run(r);
+        return ScriptedUi::serve(r);
     }
 };
 

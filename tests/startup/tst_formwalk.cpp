@@ -83,7 +83,7 @@ namespace {
 // shared dialogs and previews are the real ones.
 class WalkUi : public ScriptedUi {
 public:
-    UiAnswer run(const UiRequest& r) override
+    UiAnswer serve(const UiRequest& r) override
     {
         if (r.dialog == QLatin1String("openForm")) {
             requests.append(r);
@@ -93,7 +93,7 @@ public:
             requests.append(r);
             return m_real.run(r);
         }
-        return ScriptedUi::run(r);
+        return ScriptedUi::serve(r);
     }
 
 private:

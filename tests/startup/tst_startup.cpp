@@ -36,6 +36,23 @@ class TestStartUp : public QObject {
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(QByteArray(size, 'x'));
     }
+    // An SQLite database with nothing of the program's in it yet.
+    static void writeDatabase(const QString& path)
+    {
+        DbConnection c;
+        c.setConnectionString(TestDb::sqliteConnText(path));
+        QVERIFY(c.open());
+        QVERIFY(c.execute(QStringLiteral("PRAGMA user_version = 1")));
+    }
+    // What is in the folder, but the log and error files the start may write.
+    static QStringList folderEntries(const QString& folder)
+    {
+        QStringList names
+            = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        names.removeAll(QStringLiteral("TOV.LOG"));
+        names.removeAll(QStringLiteral("TOV.ERR"));
+        return names;
+    }
 
 private Q_SLOTS:
     void initTestCase() { m_startDir = QDir::currentPath(); }
@@ -156,13 +173,95 @@ private Q_SLOTS:
             QCOMPARE(QFileInfo(meant).size(), 0); // the clerk's file untouched
     }
 
+    // A GCNT naming a file the program cannot use as its central database
+    // ends it as a failed open does, however the name is spelt (a path, or a
+    // "file:" URI with its query, escapes or fragment): a file that is no
+    // database (a text, a program) or an empty one would open and fail
+    // every statement under the main window, a missing one would be made.
+    // Nothing is made in the folder, and the file there keeps its bytes and
+    // its time.
+    void unusableDatabaseFileEnds_data()
+    {
+        QTest::addColumn<QString>("source"); // %1: the program's folder
+        QTest::addColumn<QString>("file"); // what is there under the name TOV.db
+        QTest::newRow("text") << QStringLiteral("TOV.db") << QStringLiteral("text");
+        QTest::newRow("text, full path") << QStringLiteral("%1/TOV.db") << QStringLiteral("text");
+        QTest::newRow("text, file: URI with a query")
+            << QStringLiteral("file:TOV.db?cache=shared") << QStringLiteral("text");
+        QTest::newRow("program") << QStringLiteral("TOV.db") << QStringLiteral("program");
+        QTest::newRow("empty") << QStringLiteral("TOV.db") << QStringLiteral("empty");
+        QTest::newRow("empty, file:// URI") << QStringLiteral("file://%1/TOV.db") << QStringLiteral("empty");
+        QTest::newRow("empty, URI asking to write")
+            << QStringLiteral("file:%1/TOV.db?mode=rw") << QStringLiteral("empty");
+        QTest::newRow("missing, file: URI") << QStringLiteral("file:TOV.db") << QStringLiteral("none");
+        QTest::newRow("missing, URI asking to create")
+            << QStringLiteral("file:%1/TOV.db?mode=rwc&cache=private") << QStringLiteral("none");
+        QTest::newRow("missing, localhost URI")
+            << QStringLiteral("file://localhost%1/TOV.db") << QStringLiteral("none");
+        QTest::newRow("missing, escaped, fragment") << QStringLiteral("file:T%4FV.db#top") << QStringLiteral("none");
+    }
+    void unusableDatabaseFileEnds()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, file);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("TOV.db"));
+        if (file == QLatin1String("text"))
+            writeText(path, "RNo,CorpName,CustName\r\n1,Alpha Mart,總店\r\n");
+        else if (file == QLatin1String("program"))
+            QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), path));
+        else if (file == QLatin1String("empty"))
+            writeText(path, QByteArray());
+        const QDateTime stamp(QDate(2024, 5, 1), QTime(13, 45, 7));
+        QByteArray bytes;
+        if (file != QLatin1String("none")) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            bytes = f.readAll();
+            QVERIFY(f.setFileTime(stamp, QFileDevice::FileModificationTime));
+        }
+        const QString gcnt
+            = TestDb::sqliteConnText(source.contains(QLatin1String("%1")) ? source.arg(dir.path()) : source);
+        writeText(dir.filePath(QStringLiteral("TOV.INI")), "[PARAM]\r\nGCNT=" + gcnt.toUtf8() + "\r\n");
+        const QStringList before = folderEntries(dir.path());
+
+        ScriptedUi ui;
+        QVERIFY(!StartTOV(dir.filePath(QStringLiteral("TOV"))));
+        QCOMPARE(gConnStr, gcnt);
+        const auto boxes = ui.requestsOf(QStringLiteral("frmSure"));
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].args.value(QStringLiteral("msg")).toString(), QStringLiteral("連接資料庫失敗,系統結束..."));
+        QVERIFY(!gMainForm);
+        QCOMPARE(ui.count(QStringLiteral("warning")), 0);
+        EndTOV();
+        QCOMPARE(folderEntries(dir.path()), before);
+        if (file != QLatin1String("none")) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), bytes);
+            QCOMPARE(QFileInfo(path).lastModified(), stamp);
+        }
+    }
+
+    // A database file in any spelling opens, for writing, and the main
+    // window shows on it; so does a database in memory.
+    void goodConnectionShowsMainWindow_data()
+    {
+        QTest::addColumn<QString>("source"); // %1: the program's folder
+        QTest::newRow("full path") << QStringLiteral("%1/TOV.db");
+        QTest::newRow("relative") << QStringLiteral("TOV.db");
+        QTest::newRow("file: URI with a query") << QStringLiteral("file:%1/TOV.db?cache=shared");
+        QTest::newRow("in memory") << QStringLiteral(":memory:");
+    }
     void goodConnectionShowsMainWindow()
     {
+        QFETCH(QString, source);
         QTemporaryDir dir;
         const QString dbFile = dir.filePath(QStringLiteral("TOV.db"));
-        writeText(dbFile, QByteArray()); // an empty file is an empty database
-        writeText(dir.filePath(QStringLiteral("TOV.INI")),
-                  "[PARAM]\r\nGCNT=" + TestDb::sqliteConnText(dbFile).toUtf8() + "\r\nCustName=X\r\n");
+        writeDatabase(dbFile);
+        const QString gcnt
+            = TestDb::sqliteConnText(source.contains(QLatin1String("%1")) ? source.arg(dir.path()) : source);
+        writeText(dir.filePath(QStringLiteral("TOV.INI")), "[PARAM]\r\nGCNT=" + gcnt.toUtf8() + "\r\nCustName=X\r\n");
         ScriptedUi ui;
         QVERIFY(StartTOV(dir.filePath(QStringLiteral("TOV"))));
         QCOMPARE(ui.count(QStringLiteral("frmSure")), 0);
@@ -172,9 +271,17 @@ private Q_SLOTS:
         QVERIFY(gConn && gConn->isOpen());
         QCOMPARE(gConn->connectionTimeout(), 600);
         QCOMPARE(gConn->commandTimeout(), 300);
-        QCOMPARE(gConnStr, TestDb::sqliteConnText(dbFile));
+        QCOMPARE(gConnStr, gcnt);
         QCOMPARE(gDBType, QStringLiteral("SQLITE"));
         QVERIFY(gConn->execute(QStringLiteral("CREATE TABLE t (a integer)"))); // opened for writing
+        if (source != QLatin1String(":memory:")) { // into the file named
+            DbConnection file;
+            file.setConnectionString(TestDb::sqliteConnText(dbFile));
+            QVERIFY(file.open());
+            RecordSet rs = file.query(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 't'"));
+            QVERIFY(rs.isOpen() && !rs.eof());
+            QCOMPARE(rs.value(0).toInt(), 1);
+        }
         QCOMPARE(gAppPath, dir.path());
         QCOMPARE(gCustName, QStringLiteral("X"));
         QCOMPARE(QDir::currentPath(), QDir(dir.path()).canonicalPath());
@@ -283,7 +390,7 @@ private Q_SLOTS:
         const QString name = QStringLiteral("TOVT%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
         const QString program = dir.filePath(name);
         QVERIFY(QFile::copy(helper, program));
-        writeText(dir.filePath(QStringLiteral("TOV.db")), QByteArray());
+        writeDatabase(dir.filePath(QStringLiteral("TOV.db")));
         writeText(dir.filePath(name + QStringLiteral(".INI")),
                   "[PARAM]\r\nGCNT=" + TestDb::sqliteConnText(dir.filePath(QStringLiteral("TOV.db"))).toUtf8() + "\r\n");
         const SingleInstance probe(name + QStringLiteral("-probe"));

@@ -13,7 +13,7 @@ class ActingUi : public Ui {
 public:
     ActingUi() { m_previous = Ui::install(this); }
     ~ActingUi() override { Ui::install(m_previous); }
-    UiAnswer run(const UiRequest& r) override
+    UiAnswer serve(const UiRequest& r) override
     {
         requests.append(r);
         if (auto it = actions.find(r.dialog); it != actions.end())

@@ -3,7 +3,7 @@
 ScriptedUi::ScriptedUi() { m_previous = Ui::install(this); }
 ScriptedUi::~ScriptedUi() { Ui::install(m_previous); }
 
-UiAnswer ScriptedUi::run(const UiRequest& request)
+UiAnswer ScriptedUi::serve(const UiRequest& request)
 {
     requests.append(request);
     auto it = m_queued.find(request.dialog);

@@ -13,8 +13,6 @@ public:
     ScriptedUi();   // installs itself
     ~ScriptedUi() override; // puts the previous seam back
 
-    UiAnswer run(const UiRequest& request) override;
-
     // Queue an answer for the next request of that dialog.
     void answer(const QString& dialog, bool ok, const QVariantMap& values = {});
     // Answer every request of that dialog this way once its queue is empty.
@@ -24,6 +22,10 @@ public:
     QList<UiRequest> requestsOf(const QString& dialog) const;
     int count(const QString& dialog) const { return requestsOf(dialog).size(); }
     void clear() { requests.clear(); }
+
+protected:
+    // Records the request as the seam hands it over (its box texts held).
+    UiAnswer serve(const UiRequest& request) override;
 
 private:
     QHash<QString, QQueue<UiAnswer>> m_queued;
