@@ -93,6 +93,7 @@ private Q_SLOTS:
         QVERIFY2(env.openCentral(ScratchDb::Kind(kind)), qPrintable(env.error()));
         DbConnection* c = env.central();
         ScriptedUi& ui = env.ui();
+        QVERIFY(TestDb::addStores(*c, {{"A", "北店"}, {"A", "總部"}, {"B", "hq"}})); // the stores selected
 
         // A new account: its password asked, then a grant per store.
         ui.answer(QStringLiteral("frmInput"), true, {{QStringLiteral("text"), QStringLiteral(" it's ")}});

@@ -55,17 +55,24 @@ void TestRemoveFlag::updateText()
                             "FollowFlag <> ''  "));
 }
 
-// Logs 1..6 by RNo: completed on the day (Y), the day after (Y), open (Y),
-// early with "N", early and already cleared, early with a NULL mark.
+// Logs 1..6 of store S1 of company K by RNo: completed on the day (Y), the
+// day after (Y), open (Y), early with "N", early and already cleared, early
+// with a NULL mark.
 void TestRemoveFlag::makeLogs()
 {
     const char* rows[] = {
-        "('A', '2024/03/05 00:00:00', 'Y')", "('B', '2024/03/06 00:00:00', 'Y')", "('C', NULL, 'Y')",
-        "('D', '2024/01/01 00:00:00', 'N')", "('E', '2024/01/01 00:00:00', '')",  "('F', '2024/01/01 00:00:00', NULL)",
+        "('K', 'S1', 'A', '2024/03/05 00:00:00', 'Y')",
+        "('K', 'S1', 'B', '2024/03/06 00:00:00', 'Y')",
+        "('K', 'S1', 'C', NULL, 'Y')",
+        "('K', 'S1', 'D', '2024/01/01 00:00:00', 'N')",
+        "('K', 'S1', 'E', '2024/01/01 00:00:00', '')",
+        "('K', 'S1', 'F', '2024/01/01 00:00:00', NULL)",
     };
+    QVERIFY(TestDb::addStores(*gConn, {{QStringLiteral("K"), QStringLiteral("S1")}}));
     for (const char* r : rows)
-        QVERIFY(gConn->execute(QStringLiteral("INSERT INTO ServiceLog (ServNo, CloseDate, FollowFlag) VALUES ")
-                               + QString::fromLatin1(r)));
+        QVERIFY(gConn->execute(
+            QStringLiteral("INSERT INTO ServiceLog (CorpName, CustName, ServNo, CloseDate, FollowFlag) VALUES ")
+            + QString::fromLatin1(r)));
 }
 
 QString TestRemoveFlag::flags() const

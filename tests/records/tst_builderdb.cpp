@@ -227,6 +227,14 @@ QList<TableCase> tableCases()
     return cases;
 }
 
+// Files the stores the builders' rows belong to: the rows name no store, a
+// company alone, or the bill's company alone.
+bool fileStores(DbConnection& c)
+{
+    return TestDb::addStores(
+        c, {{QString(), QString()}, {QStringLiteral("Corp"), QString()}, {QStringLiteral("O'Neil"), QString()}});
+}
+
 TableCase caseOf(const QString& table)
 {
     for (const TableCase& c : tableCases())
@@ -292,6 +300,7 @@ private Q_SLOTS:
         std::unique_ptr<DbConnection> conn;
         auto db = open(kind, tc.backOffice, conn);
         QVERIFY2(db->ok(), qPrintable(db->error()));
+        QVERIFY(tc.backOffice || fileStores(*conn));
         ScriptedUi ui;
 
         qint64 first = 777, second = 777;
@@ -339,6 +348,7 @@ private Q_SLOTS:
         std::unique_ptr<DbConnection> conn;
         auto db = open(kind, false, conn);
         QVERIFY2(db->ok(), qPrintable(db->error()));
+        QVERIFY(fileStores(*conn));
         ScriptedUi ui;
 
         PM_HRec h;
@@ -376,6 +386,7 @@ private Q_SLOTS:
         std::unique_ptr<DbConnection> conn;
         auto db = open(kind, false, conn);
         QVERIFY2(db->ok(), qPrintable(db->error()));
+        QVERIFY(fileStores(*conn));
         ScriptedUi ui;
 
         PM_HRec h;

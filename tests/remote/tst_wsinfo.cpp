@@ -33,6 +33,8 @@ struct Fixture {
     void ws(const QString& corp, const QString& store, const QString& computer,
             const QString& ftp = QStringLiteral("N"))
     {
+        // A workstation is filed under a store of the register.
+        QVERIFY(TestDb::addStores(*conn, {{corp, store}}));
         QVERIFY(conn->execute(QStringLiteral("INSERT INTO WSINFO (CorpName, CustName, ComputerName, QJTCPSrv, "
                                              "FTPServer, DBServer) VALUES (%1, %2, %3, 'pw', %4, 'N')")
                                   .arg(Quot(corp), Quot(store), Quot(computer), Quot(ftp))));

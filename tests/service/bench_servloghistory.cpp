@@ -23,6 +23,10 @@ private slots:
         const int n = 50000;
         QVERIFY(gConn->execute(
             QStringLiteral("INSERT INTO xxCODE (CodeType, Code, Dscp) VALUES ('ServType', '799', 'x')")));
+        // The 400 stores the logs belong to, store k of company k % 50.
+        QVERIFY(gConn->execute(
+            QStringLiteral("INSERT INTO CustData (CorpName, CustName) WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL "
+                           "SELECT i + 1 FROM k WHERE i < 399) SELECT 'C' || (i % 50), 'S' || i FROM k")));
         QVERIFY(gConn->execute(
             QStringLiteral(
                 "INSERT INTO ServiceLog (ServNo, CorpName, CustName, ServType, UserID, ServiceUser, RecDate, "

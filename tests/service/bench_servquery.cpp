@@ -111,10 +111,11 @@ int main(int argc, char** argv)
     ScratchDb office(ScratchDb::PostgreSQL, {QStringLiteral("db/postgresql/backoffice.sql")});
     auto bo = office.ok() ? office.connect() : nullptr;
     DbConnection& c = *env.central();
+    // The register: the 2,000 stores the logs name, Store0 to Store1999.
     const bool seeded = bo
         && c.execute(QStringLiteral("INSERT INTO CustData (CorpName, CustName, CustNo, TEL1, Contact) "
-                                    "SELECT 'Corp' || (g % 50), 'Store' || g, 'C' || g, '02-' || g, 'Contact' || g "
-                                    "FROM generate_series(1, %1) g")
+                                    "SELECT 'Corp' || (g % 50), 'Store' || (g % %1), 'C' || g, '02-' || g, "
+                                    "'Contact' || g FROM generate_series(1, %1) g")
                          .arg(kStores))
         && bo->execute(QStringLiteral("INSERT INTO cust (custno, csales) SELECT 'C' || g, 'S' || (g % 20) "
                                       "FROM generate_series(1, %1) g")

@@ -165,6 +165,7 @@ private Q_SLOTS:
         TOV_SKIP_WITHOUT_PG(kind);
         Fixture f(*m_env, kind);
         QVERIFY2(f.ok, qPrintable(m_env->error()));
+        QVERIFY(TestDb::addStores(*f.conn, {{QStringLiteral("A"), QStringLiteral("A")}})); // the head store
         f.note(QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("head"), QString());
         f.note(QStringLiteral("A"), QStringLiteral("S1"), QStringLiteral("empty type"), QString());
         f.note(QStringLiteral("A"), QStringLiteral("S1"), QStringLiteral("null type"), QStringLiteral("NULL"),

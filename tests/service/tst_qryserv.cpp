@@ -77,7 +77,8 @@ class TestQryServ : public QObject {
                 return false;
         if (withRemarks) {
             for (const char* r : {"VIP", "", "ABC", "VIP"})
-                if (!c->execute(QStringLiteral("INSERT INTO ServiceLog (CorpName, Remark) VALUES ('全家', %1)")
+                if (!c->execute(QStringLiteral("INSERT INTO ServiceLog (CorpName, CustName, Remark) VALUES ('全家', "
+                                               "'台北店', %1)")
                                     .arg(Quot(QString::fromUtf8(r)))))
                     return false;
         }

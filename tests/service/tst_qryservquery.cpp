@@ -46,6 +46,10 @@ private:
         if (!bo || !bo->execute(QStringLiteral("CREATE TABLE cust (custno VARCHAR(20), csales VARCHAR(30))"))
             || !bo->execute(QStringLiteral("INSERT INTO cust (custno, csales) VALUES ('C1', '業務一')")))
             return false;
+        if (!exec(QStringLiteral("INSERT INTO CustData (CorpName, CustName, CustNo, TEL1, Contact) "
+                                 "VALUES ('全家', '台北店', 'C1', '02-1', '陳')"))
+            || !TestDb::addStores(*m_env->central(), {{QStringLiteral("萊爾富"), QStringLiteral("一店")}}))
+            return false;
         const QString log
             = QStringLiteral("INSERT INTO ServiceLog (ServNo, CorpName, CustName, ServType, RecDate, CloseDate, "
                              "FileDate, ProcessRmk, UserID) VALUES (%1, %2, %3, %4, %5, %6, %7, %8, 'amy')");
@@ -65,8 +69,7 @@ private:
                               date(l.close), date(l.file), Quot(QString::fromUtf8(l.rmk)))))
                 return false;
         }
-        return exec(QStringLiteral("INSERT INTO CustData (CorpName, CustName, CustNo, TEL1, Contact) "
-                                   "VALUES ('全家', '台北店', 'C1', '02-1', '陳')"));
+        return true;
     }
 
     static fmQryServ* window()

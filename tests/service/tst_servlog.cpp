@@ -383,7 +383,11 @@ private Q_SLOTS:
         f.store("A", "S1", 0, "10.0.0.5", "pw");
         f.note("A", "S1", "own note");
         const qint64 a = f.log("A", "S1", "c1");
+        // A log without a store's names: filed while a store had blank
+        // names, and that store deleted since.
+        f.store("", "", 0);
         const qint64 b = f.log("", "", "c2");
+        f.exec(QStringLiteral("DELETE FROM CustData WHERE CorpName = '' AND CustName = ''"));
         fmServLog* w = fmServLog::instance();
         w->loadUPD(QString::number(a), {QString::number(a), QString::number(b)}, 1);
         QCOMPARE(w->mvIPAddr, QStringLiteral("10.0.0.5"));
@@ -404,6 +408,7 @@ private Q_SLOTS:
         Fixture f(kind);
         QVERIFY2(f.ok, qPrintable(f.env.error()));
         f.env.ui().setDefault(QStringLiteral("warning"), true);
+        f.store("A", "S1", 0);
         // Another day's reservation is never read.
         UserSettings::setValue("TOV", "TOV", QDate::currentDate().addDays(-1).toString("yyMMdd"), "OLD-001");
 
@@ -554,6 +559,7 @@ private Q_SLOTS:
     {
         Fixture f(ScratchDb::SQLite);
         QVERIFY2(f.ok, qPrintable(f.env.error()));
+        f.store("A", "S1", 0);
         gCalendar = QStringLiteral("CC/MM/DD");
         fmServLog* w = fmServLog::instance();
         w->loadNew("A", "S1", "");

@@ -32,6 +32,7 @@ void addLog(const QString& corp, const QString& cust, const QString& type, const
             const QString& closeDate, const QString& servNo = QString())
 {
     const QString close = closeDate.isEmpty() ? QStringLiteral("NULL") : Quot(closeDate);
+    QVERIFY(TestDb::addStores(*gConn, {{corp, cust}}));
     QVERIFY(gConn->execute(
         QStringLiteral("INSERT INTO ServiceLog (ServNo, CorpName, CustName, ServType, RecDate, CloseDate, ProcessRmk, "
                        "FollowRmk, Remark, Contact, UserID, ServiceUser) VALUES (%1, %2, %3, %4, %5, %6, 'p', 'f', "
@@ -261,6 +262,7 @@ void TestServLogExtras::copy()
     QFETCH(bool, reservedUsed);
     TOV_SKIP_WITHOUT_PG(kind);
     QVERIFY2(m_env->openCentral(ScratchDb::Kind(kind), TestDb::centralSchema(kind)), qPrintable(m_env->error()));
+    QVERIFY(TestDb::addStores(*gConn, {{u("A"), u("S1")}})); // the window's store
     using namespace ServLogCopy;
     const QDate day(2024, 3, 5);
     QCOMPARE(dayKey(day), u("240305"));

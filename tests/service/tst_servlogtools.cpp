@@ -48,6 +48,7 @@ void addLog(const QString& corp, const QString& cust, const QString& type, const
             const QString& closeDate, const QString& rmk, const QString& contact = QString())
 {
     const QString close = closeDate.isEmpty() ? QStringLiteral("NULL") : Quot(closeDate);
+    QVERIFY(TestDb::addStores(*gConn, {{corp, cust}}));
     QVERIFY(gConn->execute(
         QStringLiteral("INSERT INTO ServiceLog (CorpName, CustName, ServType, RecDate, CloseDate, ProcessRmk, "
                        "FollowRmk, Remark, Contact, UserID, ServiceUser) VALUES (%1, %2, %3, %4, %5, %6, 'f', "
@@ -83,6 +84,7 @@ void TestServLogTools::init()
     gAppName = QStringLiteral("TOV");
     QVERIFY2(m_env->openCentral(ScratchDb::SQLite, TestDb::centralSchema(ScratchDb::SQLite)),
              qPrintable(m_env->error()));
+    QVERIFY(TestDb::addStores(*gConn, {{u("A"), u("S1")}})); // the window's store
 }
 
 void TestServLogTools::cleanup()

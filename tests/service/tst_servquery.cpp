@@ -109,6 +109,13 @@ struct Fixture {
     // The shared fixture of the listing tests.
     void seed()
     {
+        store(QStringLiteral("A公司"), QStringLiteral("S1"), QStringLiteral("C1"), QStringLiteral("02-1"),
+              QStringLiteral("陳"));
+        store(QStringLiteral("A公司"), QStringLiteral("S2"), QString());
+        store(QStringLiteral("AB"), QStringLiteral("X"), QStringLiteral("C3 "));
+        // Stores without a customer number.
+        QVERIFY(TestDb::addStores(
+            *conn, {{QStringLiteral("1公司"), QStringLiteral("S")}, {QStringLiteral("B"), QStringLiteral("Y")}}));
         log(Log("L01", "A公司", "S1")
                 .with(&Log::type, "601")
                 .with(&Log::recDate, "2024/01/10")
@@ -143,10 +150,6 @@ struct Fixture {
                 .with(&Log::followRmk, "再訪")
                 .with(&Log::caseFlag, "Y"));
         log(Log("L09", "B", "Y").with(&Log::recDate, "NULL").with(&Log::processType, "AB").with(&Log::remark, "XY"));
-        store(QStringLiteral("A公司"), QStringLiteral("S1"), QStringLiteral("C1"), QStringLiteral("02-1"),
-              QStringLiteral("陳"));
-        store(QStringLiteral("A公司"), QStringLiteral("S2"), QString());
-        store(QStringLiteral("AB"), QStringLiteral("X"), QStringLiteral("C3 "));
         sales(QStringLiteral("C1"), QStringLiteral("業務一"));
         sales(QStringLiteral("C3"), QStringLiteral("業務三"));
     }

@@ -32,6 +32,7 @@ struct Fixture {
     void log(const QString& corp, const QString& cust, const QString& type, const QString& fileDate)
     {
         const QString t = type == QLatin1String("NULL") ? type : Quot(type);
+        QVERIFY(TestDb::addStores(conn(), {{corp, cust}}));
         QVERIFY(conn().execute(QStringLiteral("INSERT INTO ServiceLog (CorpName, CustName, ServType, FileDate) VALUES "
                                               "(%1, %2, %3, %4)")
                                    .arg(Quot(corp), Quot(cust), t, QuotDate(fileDate))));
