@@ -12,9 +12,12 @@
 #include <QKeyEvent>
 #include <QMetaProperty>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QSet>
 #include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QStyledItemDelegate>
 #include <QTimer>
 
@@ -87,6 +90,38 @@ protected:
     {
         if (m_grid)
             m_grid->m_refusals.withdraw();
+    }
+
+    // A cell drawn as one with its neighbours keeps its own back colour and
+    // selection, on its own line; its text lies in the middle of the merged
+    // lines, drawn here as far as this line's part reaches.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const auto* view = qobject_cast<const QTableView*>(option.widget);
+        const auto [first, last]
+            = m_grid && view ? m_grid->mergedRun(index.row(), index.column()) : std::pair{index.row(), index.row()};
+        if (first == last) {
+            CellEditDelegate::paint(painter, option, index);
+            return;
+        }
+        const int top = view->rowViewportPosition(first);
+        const int bottom = view->rowViewportPosition(last) + view->rowHeight(last) - (view->showGrid() ? 1 : 0);
+        QStyleOptionViewItem whole = option;
+        whole.rect = QRect(option.rect.left(), top, option.rect.width(), bottom - top);
+        whole.state &= ~QStyle::State_HasFocus;
+        painter->save();
+        painter->setClipRect(option.rect, Qt::IntersectClip);
+        CellEditDelegate::paint(painter, whole, index);
+        painter->restore();
+        if (!(option.state & QStyle::State_HasFocus))
+            return;
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(option);
+        focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+        const QPalette::ColorGroup group = option.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        focus.backgroundColor = option.palette.color(
+            group, option.state & QStyle::State_Selected ? QPalette::Highlight : QPalette::Window);
+        view->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, view);
     }
 
 private:
@@ -183,6 +218,14 @@ protected:
     {
         QTableView::mousePressEvent(e);
         m_owner->followModelCurrent();
+    }
+    void paintEvent(QPaintEvent* e) override
+    {
+        m_owner->m_runs.clear();
+        QTableView::paintEvent(e);
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        m_owner->paintMergedLines(this, option, e->region());
     }
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override
     {
@@ -962,6 +1005,131 @@ bool FlexGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event
         && (trigger == AllEditTriggers || (editTriggers() & trigger)))
         return over->baseEdit(index, trigger, event); // the editor must lie over the frozen view
     return QTableView::edit(index, trigger, event);
+}
+
+// ---------------------------------------------------------------- merging
+
+void FlexGrid::setMergeCells(bool on)
+{
+    if (m_mergeCells == on)
+        return;
+    m_mergeCells = on;
+    redrawMerged();
+}
+
+void FlexGrid::setMergeCol(int col, bool on)
+{
+    if (col < 0 || m_mergeCols.contains(col) == on)
+        return;
+    if (on)
+        m_mergeCols.insert(col);
+    else
+        m_mergeCols.remove(col);
+    redrawMerged();
+}
+
+void FlexGrid::redrawMerged()
+{
+    m_runs.clear();
+    viewport()->update();
+    for (FlexGridFrozenView* v : overlays())
+        v->viewport()->update();
+}
+
+std::pair<int, int> FlexGrid::mergedRun(int qtRow, int col) const
+{
+    const int rowCount = m_model->rowCount();
+    if (!m_mergeCells || !m_mergeCols.contains(col) || qtRow < 0 || qtRow >= rowCount)
+        return {qtRow, qtRow};
+    // A view paints line by line: the run found for the line above holds
+    // this one too, mostly.
+    const auto known = m_runs.constFind(col);
+    if (known != m_runs.cend() && known->first <= qtRow && qtRow <= known->second && known->second < rowCount)
+        return *known;
+    const int fixed = m_model->fixedRows();
+    const QStringView text = m_model->cellView(qtRow + fixed, col);
+    int first = qtRow;
+    while (first > 0 && m_model->cellView(first - 1 + fixed, col) == text)
+        --first;
+    int last = qtRow;
+    while (last + 1 < rowCount && m_model->cellView(last + 1 + fixed, col) == text)
+        ++last;
+    m_runs.insert(col, {first, last});
+    return {first, last};
+}
+
+void FlexGrid::paintMergedLines(QTableView* view, const QStyleOptionViewItem& option, const QRegion& region)
+{
+    const int rowCount = m_model->rowCount();
+    if (!m_mergeCells || m_mergeCols.isEmpty() || !view->showGrid() || rowCount == 0)
+        return;
+    const int top = view->rowAt(0);
+    if (top < 0)
+        return;
+    int bottom = view->rowAt(view->viewport()->height() - 1);
+    if (bottom < 0)
+        bottom = rowCount - 1;
+    QPainter painter(view->viewport());
+    painter.setClipRegion(region);
+    for (const int col : std::as_const(m_mergeCols)) {
+        if (col >= m_model->columnCount() || view->isColumnHidden(col))
+            continue;
+        const int x = view->columnViewportPosition(col);
+        const int w = view->columnWidth(col) - 1; // the column's own grid line stays
+        for (int q = top; q <= bottom; ++q) {
+            if (view->isRowHidden(q))
+                continue;
+            int next = q + 1;
+            while (next < rowCount && view->isRowHidden(next))
+                ++next;
+            if (next >= rowCount || mergedRun(q, col).second < next)
+                continue;
+            // The line under this line's part, drawn over as the cell's.
+            const int y = view->rowViewportPosition(q);
+            const int h = view->rowHeight(q);
+            const QRect line(x, y + h - 1, w, 1);
+            if (!region.intersects(line))
+                continue;
+            const QModelIndex index = m_model->index(q, col);
+            QStyleOptionViewItem o = option;
+            o.rect = QRect(x, y, w, h);
+            if (view->selectionModel() && view->selectionModel()->isSelected(index))
+                o.state |= QStyle::State_Selected;
+            if (o.state & QStyle::State_Enabled) {
+                if (!(m_model->flags(index) & Qt::ItemIsEnabled))
+                    o.state &= ~QStyle::State_Enabled;
+                o.palette.setCurrentColorGroup(o.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled);
+            }
+            painter.save();
+            painter.setClipRect(line, Qt::IntersectClip);
+            // A cell without a back colour of its own shows the view's.
+            painter.fillRect(line, view->viewport()->palette().brush(view->viewport()->backgroundRole()));
+            view->itemDelegateForIndex(index)->paint(&painter, o, index);
+            painter.restore();
+        }
+    }
+}
+
+void FlexGrid::paintEvent(QPaintEvent* e)
+{
+    m_runs.clear();
+    QTableView::paintEvent(e);
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    paintMergedLines(this, option, e->region());
+}
+
+void FlexGrid::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
+{
+    QTableView::dataChanged(topLeft, bottomRight, roles);
+    // A changed text can join or part merged cells beside it.
+    if (!m_mergeCells || !topLeft.isValid() || !bottomRight.isValid())
+        return;
+    for (const int col : std::as_const(m_mergeCols))
+        if (topLeft.column() <= col && col <= bottomRight.column()) {
+            redrawMerged();
+            return;
+        }
 }
 
 // ---------------------------------------------------------------- look

@@ -22,7 +22,10 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QTableView>
+
+#include <utility>
 
 class GridModel;
 class FlexGridFrozenView;
@@ -142,6 +145,17 @@ public:
     // moves the current cell as a left one does.
     void setRightPressKeepsCurrent(bool on) { m_rightPressKeepsCurrent = on; }
     bool rightPressKeepsCurrent() const { return m_rightPressKeepsCurrent; }
+    // Merging only draws. While it is on, neighbouring scrolling cells of a
+    // merge column that hold equal text (whatever the other columns hold)
+    // are drawn as one cell: the text once, in the middle of their lines,
+    // and no grid line between them. Each line stays a line of its own: a
+    // click beside a line takes that line, the keys and the selection go
+    // line by line, and the line taken shows as taken alone. Off, and no
+    // merge column, by default.
+    void setMergeCells(bool on);
+    bool mergeCells() const { return m_mergeCells; }
+    void setMergeCol(int col, bool on);
+    bool mergeCol(int col) const { return m_mergeCols.contains(col); }
     // Hides a scrolling row (grid row) in every part of the view.
     void setGridRowHidden(int row, bool hidden);
     bool gridRowHidden(int row) const;
@@ -193,6 +207,9 @@ protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void updateGeometries() override;
     void changeEvent(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles = QList<int>()) override;
     // Typing never moves the current cell of itself: a key whose edit was
     // refused stays on the cell it was typed on, so the keys after it cannot
     // land in another row. Moving by typed letters is setAutoSearch's.
@@ -230,6 +247,14 @@ private:
     // The owner moved the cursor on as the view moved it (a fixed cell's
     // row to its value): the view stands where the grid's cursor stands.
     void followModelCurrent();
+    // The Qt rows first..last drawn as one cell with this one in col (the
+    // row itself for both where nothing merges).
+    std::pair<int, int> mergedRun(int qtRow, int col) const;
+    // After a view drew its cells and grid lines: the lines inside a merged
+    // cell are drawn over by the cell, as one cell has none.
+    void paintMergedLines(QTableView* view, const QStyleOptionViewItem& option, const QRegion& region);
+    // Every view draws its merged cells anew.
+    void redrawMerged();
 
     GridModel* m_model = nullptr;
     FlexGridFrozenView* m_frozen = nullptr;
@@ -249,5 +274,9 @@ private:
     RefusedEdit m_refused; // the refused edit standing in an editor, in any of the views
     QHash<int, int> m_fittedTwips; // column -> the width autoSize gave it
     QList<int> m_tabStopCols; // empty: every column shown
+    bool m_mergeCells = false;
+    QSet<int> m_mergeCols;
+    // The merged run last found per column, while one view paints.
+    mutable QHash<int, std::pair<int, int>> m_runs;
     RefusalMessages m_refusals; // what the owner said of refused edits
 };

@@ -215,6 +215,10 @@ void fmCustNote::InitGrid()
             m.setFixedAlignment(c, GridModel::AlignCenter);
         }
         m.setColHidden(kColKey, true);
+        // Equal neighbouring dates and recorders may be drawn as one cell
+        // (合併顯示); each note stays a line of its own.
+        g->setMergeCol(kColDate, true);
+        g->setMergeCol(kColUser, true);
         g->setEditable(true);
         g->autoSize(0, 3);
     }
@@ -236,26 +240,8 @@ void fmCustNote::FormatGrid()
         GridModel& m = *g->grid();
         m.setColHidden(kColDate, !chkDisplayRecDate->isChecked());
         m.setColHidden(kColUser, !chkDisplayUserID->isChecked());
-        applyMerge(g);
+        g->setMergeCells(chkMerge->isChecked());
         g->autoSize(0, 3);
-    }
-}
-
-void fmCustNote::applyMerge(FlexGrid* grid) const
-{
-    grid->clearSpans();
-    if (!chkMerge->isChecked())
-        return;
-    const GridModel& m = *grid->grid();
-    for (int col : {kColDate, kColUser}) {
-        int start = m.fixedRows();
-        for (int r = start + 1; r <= m.rows(); ++r) {
-            if (r < m.rows() && m.textMatrix(r, col) == m.textMatrix(start, col))
-                continue;
-            if (r - start > 1)
-                grid->setSpan(m.qtRow(start), col, r - start, 1);
-            start = r;
-        }
     }
 }
 
@@ -272,7 +258,6 @@ bool fmCustNote::AddNewRow(int index)
             m.setCellBackColor(1, 0, m.rows() - 1, -1, kWhite);
         const int row = m.addItem(QStringLiteral("\t") + QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
         m.setCellBackColor(row, 0, row, -1, kNewRowColor);
-        applyMerge(g);
     }
     return true;
 }

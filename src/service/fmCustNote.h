@@ -69,7 +69,6 @@ public slots:
 
 private:
     void chkMerge_Changed();
-    void applyMerge(FlexGrid* grid) const;
     bool entryRow(FlexGrid* grid, int row) const;
     qint64 keyOf(FlexGrid* grid, int row) const;
     // The key of the current tab's selected note; 0 for no row or the entry

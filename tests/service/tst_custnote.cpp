@@ -27,6 +27,8 @@
 #include <QComboBox>
 #include <QDate>
 #include <QEventLoop>
+#include <QHeaderView>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QLineEdit>
@@ -58,6 +60,15 @@ struct Fixture {
                               .arg(Quot(corp), Quot(store), Quot(date), Quot(text), t)));
     }
     QString one(const QString& sql) { return TestDb::firstText(*conn, sql); }
+    // The notes stored with their types ("note/type"), in the order they were entered.
+    QStringList notesWithTypes()
+    {
+        QStringList all;
+        for (RecordSet rs = conn->query(QStringLiteral("SELECT Note, NoteType FROM CustNote ORDER BY RNo")); !rs.eof();
+             rs.moveNext())
+            all << rs.text(0) + QLatin1Char('/') + rs.text(1);
+        return all;
+    }
     // The notes stored, in the order they were entered.
     QStringList notes()
     {
@@ -98,6 +109,52 @@ void keyApart(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QTest::keyClick(QApplication::focusWidget(), key, modifiers);
     RunQueuedSteps();
+}
+
+// The middle of a cell's part on its own line, on the screen: where equal
+// neighbouring cells are drawn as one, the part beside that line.
+QPoint besideLine(FlexGrid* g, int row, int col)
+{
+    const int q = g->grid()->qtRow(row);
+    const QPoint local(g->columnViewportPosition(col) + g->columnWidth(col) / 2,
+                       g->rowViewportPosition(q) + g->verticalHeader()->sectionSize(q) / 2);
+    return g->viewport()->mapToGlobal(local);
+}
+
+// What a column of the grid shows, line by line: "x" where a line's part of
+// the cell holds text, "." where it is blank; between two lines "-" where a
+// grid line parts them, " " where none does.
+QString drawnColumn(FlexGrid* g, int col)
+{
+    const QImage img = g->viewport()->grab().toImage();
+    const qreal dpr = img.devicePixelRatio();
+    const auto at = [&](int x, int y) { return img.pixel(int(x * dpr), int(y * dpr)); };
+    const int x = g->columnViewportPosition(col);
+    const int w = g->columnWidth(col) - 1; // the last pixel is the grid line
+    QString out;
+    for (int row = g->fixedRows(); row < g->rows(); ++row) {
+        const int q = g->grid()->qtRow(row);
+        const int y = g->rowViewportPosition(q);
+        const int h = g->verticalHeader()->sectionSize(q) - 1;
+        const QRgb back = at(x + 1, y + 1);
+        if (row > g->fixedRows())
+            out += at(x + 1, y - 1) != at(x + 1, y - 2) ? QLatin1Char('-') : QLatin1Char(' ');
+        bool text = false;
+        for (int yy = y; yy < y + h && !text; ++yy)
+            for (int xx = x; xx < x + w && !text; ++xx)
+                text = at(xx, yy) != back;
+        out += text ? QLatin1Char('x') : QLatin1Char('.');
+    }
+    return out;
+}
+
+// The back colour of a line's part of a cell.
+QRgb partBack(FlexGrid* g, int row, int col)
+{
+    const QImage img = g->viewport()->grab().toImage();
+    const qreal dpr = img.devicePixelRatio();
+    const int q = g->grid()->qtRow(row);
+    return img.pixel(int((g->columnViewportPosition(col) + 1) * dpr), int((g->rowViewportPosition(q) + 1) * dpr));
 }
 
 // A note's cell double-clicked: its editor opens with the note in it.
@@ -934,23 +991,155 @@ private Q_SLOTS:
         UserSettings::remove(QStringLiteral("DUnMere"), QStringLiteral("TOV"), QStringLiteral("UserName"));
     }
 
-    void mergedCells()
+    // 合併顯示 draws equal neighbouring dates and recorders as one cell: one
+    // text in the middle of their lines, no grid line between them; the note
+    // column never merges, and cleared nothing merges. The line taken in a
+    // merged cell shows as taken alone.
+    void mergedDrawing()
     {
         fmCustNote form;
         form.InitGrid();
         FlexGrid* g = form.fgNote[0];
         GridModel& m = *g->grid();
         m.addItem(QStringLiteral("1\t2024/01/01\tamy\ta"));
-        m.addItem(QStringLiteral("2\t2024/01/01\tbob\tb"));
-        m.addItem(QStringLiteral("3\t2024/01/01\tbob\tb"));
+        m.addItem(QStringLiteral("2\t2024/01/01\tbob\ta"));
+        m.addItem(QStringLiteral("3\t2024/01/01\tbob\ta"));
         m.addItem(QStringLiteral("4\t2024/01/02\tbob\tb"));
+        form.chkDisplayRecDate->setChecked(true);
+        form.chkDisplayUserID->setChecked(true);
+        form.tabPage->setCurrentIndex(0);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        g->clearFocus();
+        g->setCurrentCell(4, 3);
+
         form.chkMerge->setChecked(true);
-        QCOMPARE(g->rowSpan(0, 1), 3);
-        QCOMPARE(g->rowSpan(0, 2), 1);
-        QCOMPARE(g->rowSpan(1, 2), 3);
-        QCOMPARE(g->rowSpan(1, 3), 1); // the note column never merges
+        QCOMPARE(drawnColumn(g, 1), QStringLiteral(". x .-x"));
+        QCOMPARE(drawnColumn(g, 2), QStringLiteral("x-. x ."));
+        QCOMPARE(drawnColumn(g, 3), QStringLiteral("x-x-x-x"));
+        // The third line's date taken: its part alone shows it.
+        g->setCurrentCell(3, 1);
+        QCOMPARE(drawnColumn(g, 1), QStringLiteral(". x .-x"));
+        QVERIFY(partBack(g, 3, 1) != partBack(g, 1, 1));
+        QCOMPARE(partBack(g, 2, 1), partBack(g, 1, 1));
+
         form.chkMerge->setChecked(false);
-        QCOMPARE(g->rowSpan(0, 1), 1);
+        QCOMPARE(drawnColumn(g, 1), QStringLiteral("x-x-x-x"));
+        QCOMPARE(drawnColumn(g, 2), QStringLiteral("x-x-x-x"));
+    }
+
+    // 合併顯示 ticked, as the clerk left it, with the dates and recorders
+    // shown: today's three notes and the entry row below them show one date,
+    // the notes one recorder. A click beside a line (on its part of the
+    // merged date or recorder) takes that line alone: the next Tab or Enter
+    // goes to its note and what is typed there is stored for that line (a new
+    // note on the entry row); 刪除, 移動 and TV6 act on its note.
+    void aClickBesideAMergedLineTakesThatLine_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("col"); // 1 the date, 2 the recorder
+        QTest::addColumn<QString>("act"); // keys, then "zz" and Enter; or a button clicked
+        QTest::addColumn<QStringList>("notes"); // stored, in key order: note/type
+        QTest::addColumn<QString>("offered"); // the ID TV6 offers
+        const QString n1 = QStringLiteral("TV:111111111/");
+        const QString n2 = QStringLiteral("TV:222222222/");
+        const QString n3 = QStringLiteral("TV:333333333/");
+        const QString zz = QStringLiteral("zz/");
+        for (int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
+            const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
+            QTest::addRow("%s: the entry line's date, Tab", db)
+                << kind << 4 << 1 << "Tab" << QStringList{n1, n2, n3, zz} << "";
+            QTest::addRow("%s: the entry line's date, Enter", db)
+                << kind << 4 << 1 << "Enter" << QStringList{n1, n2, n3, zz} << "";
+            QTest::addRow("%s: a middle line's date, Tab", db)
+                << kind << 2 << 1 << "Tab" << QStringList{n1, zz, n3} << "";
+            QTest::addRow("%s: a middle line's recorder, Enter", db)
+                << kind << 2 << 2 << "Enter" << QStringList{n1, zz, n3} << "";
+            QTest::addRow("%s: a middle line's date, Down, Tab", db)
+                << kind << 2 << 1 << "Down, Tab" << QStringList{n1, n2, zz} << "";
+            QTest::addRow("%s: the last note's date, Tab", db)
+                << kind << 3 << 1 << "Tab" << QStringList{n1, n2, zz} << "";
+            QTest::addRow("%s: 刪除 beside a middle line", db)
+                << kind << 2 << 1 << "cmdDelete" << QStringList{n1, n3} << "";
+            QTest::addRow("%s: 刪除 beside the last note's recorder", db)
+                << kind << 3 << 2 << "cmdDelete" << QStringList{n1, n2} << "";
+            QTest::addRow("%s: 移動 beside a middle line", db)
+                << kind << 2 << 2 << "cmdMove" << QStringList{n1, QStringLiteral("TV:222222222/ZEV"), n3} << "";
+            QTest::addRow("%s: TV6 beside a middle line", db)
+                << kind << 2 << 1 << "cmdTV6" << QStringList{n1, n2, n3} << "222222222";
+        }
+    }
+    void aClickBesideAMergedLineTakesThatLine()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, row);
+        QFETCH(int, col);
+        QFETCH(QString, act);
+        QFETCH(QStringList, notes);
+        QFETCH(QString, offered);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(*m_env, kind);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        for (const char* id : {"111111111", "222222222", "333333333"})
+            f.note(QStringLiteral("A"), QStringLiteral("S1"), QStringLiteral("TV:") + QLatin1String(id), QString(),
+                   today());
+        UserSettings::setValue(QStringLiteral("DUnMere"), ProgramSection(), QStringLiteral("chkMerge"),
+                               QStringLiteral("1"));
+        ActingUi ui;
+        ui.actions.insert(QStringLiteral("frmSure"), [](const UiRequest&) { return UiAnswer{true, {}}; });
+        fmCustNote form;
+        QVERIFY(showNotes(form, QStringLiteral("amy")));
+        QVERIFY(form.chkMerge->isChecked());
+        QTest::mouseClick(form.chkDisplayRecDate, Qt::LeftButton);
+        QTest::mouseClick(form.chkDisplayUserID, Qt::LeftButton);
+        FlexGrid* g = form.fgNote[0];
+        QCOMPARE(g->rows(), 5);
+        QCOMPARE(drawnColumn(g, 1), QStringLiteral(". x x ."));
+        WindowSystemMouse mouse;
+        mouse.below = &form;
+        const QPoint at = besideLine(g, row, col);
+        mouse.press(at);
+        mouse.release(at);
+        RunQueuedSteps();
+
+        QCOMPARE(g->row(), row);
+        QCOMPARE(g->col(), col);
+        // That line alone shows as taken.
+        const QModelIndexList taken = g->selectionModel()->selectedIndexes();
+        QCOMPARE(taken.size(), 1);
+        QVERIFY(g->visualRect(taken.first()).contains(g->viewport()->mapFromGlobal(at)));
+        QVERIFY(g->visualRect(taken.first()).height() < g->verticalHeader()->sectionSize(g->grid()->qtRow(row)));
+        if (act == QLatin1String("Tab") || act == QLatin1String("Enter") || act == QLatin1String("Down, Tab")) {
+            // Down goes on to the next line, as beside lines drawn apart.
+            const int to = act == QLatin1String("Down, Tab") ? row + 1 : row;
+            if (to != row)
+                keyApart(Qt::Key_Down);
+            keyApart(act == QLatin1String("Enter") ? Qt::Key_Return : Qt::Key_Tab);
+            QCOMPARE(g->row(), to);
+            QCOMPARE(g->col(), 3);
+            typeApart(QStringLiteral("zz"));
+            keyApart(Qt::Key_Return);
+        } else {
+            if (act == QLatin1String("cmdMove")) {
+                form.cboNoteType->setFocus();
+                keyApart(Qt::Key_Down);
+                QCOMPARE(form.cboNoteType->currentText(), QStringLiteral("ZEV"));
+            }
+            auto* b = form.findChild<QPushButton*>(act);
+            QVERIFY(b);
+            const QPoint on = b->mapToGlobal(b->rect().center());
+            mouse.press(on);
+            mouse.release(on);
+            RunQueuedSteps();
+        }
+        QCOMPARE(ui.notices(), QStringList());
+        QCOMPARE(f.notesWithTypes(), notes);
+        QString offeredId;
+        for (const UiRequest& r : ui.requests)
+            if (r.dialog == QLatin1String("frmInput") && offeredId.isEmpty())
+                offeredId = r.args.value(QStringLiteral("default")).toString();
+        QCOMPARE(offeredId, offered);
     }
 
     // F1 on a note grid sends Alt+Down, the key of a cell's list; F1 itself
