@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
 
@@ -723,6 +725,91 @@ private Q_SLOTS:
         }
         auto c = db.connect();
         QCOMPARE(TestDb::firstText(*c, columns).split(QLatin1Char('\n')), wanted);
+    }
+
+    // A full disk part way through the copying, on a disk of its own: where
+    // the stop leaves the file changed part way, with the pages it held
+    // before in the journal beside it, a copy of the file alone is broken;
+    // opened once in place with sqlite3 (as the README says to do before
+    // the file is moved or copied), the file holds every table and row as
+    // before, and so does a copy of it then. A small cache makes the shell
+    // write pages to the file while it copies, as it does with a database
+    // larger than its cache. The disk is a file system of the test's own (a
+    // mount namespace of its own), one size after another.
+    void sqliteFullDiskLeavesTheJournalToApply()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+        const QString sqlite3 = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+        QVERIFY(!sqlite3.isEmpty());
+        const QStringList ownDisk{QStringLiteral("--user"), QStringLiteral("--map-root-user"),
+                                  QStringLiteral("--mount"), QStringLiteral("sh"), QStringLiteral("-c")};
+        auto inOwnNamespace = [&](const QString& script, const QStringList& args) {
+            QProcess p;
+            p.setProcessChannelMode(QProcess::MergedChannels);
+            p.start(unshare, ownDisk + QStringList{script, QStringLiteral("sh")} + args);
+            if (!p.waitForFinished(300000))
+                return ToolRun{};
+            return ToolRun{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
+        };
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("disk")));
+        const ToolRun can = unshare.isEmpty()
+            ? ToolRun{}
+            : inOwnNamespace(QStringLiteral("mount -t tmpfs -o size=64k tmpfs \"$1\""),
+                             {dir.filePath(QStringLiteral("disk"))});
+        if (can.exitCode != 0)
+            QSKIP(qPrintable(QStringLiteral("no file system of the test's own here: ") + can.output));
+
+        ScratchDb db{ScratchDb::SQLite};
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(makeOld(db));
+        const QString before = db.dump();
+        QVERIFY(!before.isEmpty());
+        // For each size: the upgrade's exit, whether a journal was left, a
+        // copy of the file alone, the file opened in place, its rows against
+        // the rows before, and a copy made after.
+        const QString tries = QStringLiteral(
+            "d=\"$1\"; lite=\"$2\"; old=\"$3\"; upgrade=\"$4\"\n"
+            "\"$lite\" \"$old\" .dump > \"$d/before.sql\" || exit 1\n"
+            "size=$(wc -c < \"$old\")\n"
+            "for spare in $(seq 32 32 1024); do\n"
+            "  mount -t tmpfs -o size=$((size / 1024 + spare))k tmpfs \"$d/disk\" || exit 1\n"
+            "  cp \"$old\" \"$d/disk/central.db\"\n"
+            "  \"$lite\" -cmd 'PRAGMA cache_size = 20' \"$d/disk/central.db\" < \"$upgrade\" > \"$d/said\" 2>&1\n"
+            "  rc=$?\n"
+            "  journal=no; [ -e \"$d/disk/central.db-journal\" ] && journal=yes\n"
+            "  cp \"$d/disk/central.db\" \"$d/early.db\"\n"
+            "  early=$(\"$lite\" \"$d/early.db\" 'PRAGMA integrity_check;' 2>&1 | head -n 1)\n"
+            "  inplace=$(\"$lite\" \"$d/disk/central.db\" 'PRAGMA integrity_check;' 2>&1 | head -n 1)\n"
+            "  left=no; [ -e \"$d/disk/central.db-journal\" ] && left=yes\n"
+            "  \"$lite\" \"$d/disk/central.db\" .dump > \"$d/after.sql\"\n"
+            "  same=no; cmp -s \"$d/before.sql\" \"$d/after.sql\" && same=yes\n"
+            "  cp \"$d/disk/central.db\" \"$d/late.db\"\n"
+            "  late=$(\"$lite\" \"$d/late.db\" 'PRAGMA integrity_check;' 2>&1 | head -n 1)\n"
+            "  full=no; grep -q 'database or disk is full' \"$d/said\" && full=yes\n"
+            "  echo \"try|$spare|$rc|$full|$journal|$early|$inplace|$left|$same|$late\"\n"
+            "  umount \"$d/disk\"; rm -f \"$d/early.db\" \"$d/late.db\"\n"
+            "done\n");
+        const ToolRun run
+            = inOwnNamespace(tries, {dir.path(), sqlite3, db.sqliteFile(), upgradePath(ScratchDb::SQLite)});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+        int stopped = 0, brokenCopies = 0;
+        for (const QString& line : run.output.split(QLatin1Char('\n'))) {
+            const QStringList f = line.split(QLatin1Char('|'));
+            if (f.size() != 10 || f[0] != QLatin1String("try") || f[2] == QLatin1String("0"))
+                continue;
+            ++stopped;
+            QVERIFY2(f[3] == QLatin1String("yes"), qPrintable(line));
+            // Opened in place: whole, its journal applied, every row as before.
+            QVERIFY2(f[6] == QLatin1String("ok") && f[7] == QLatin1String("no") && f[8] == QLatin1String("yes")
+                         && f[9] == QLatin1String("ok"),
+                     qPrintable(line));
+            if (f[4] == QLatin1String("yes") && f[5] != QLatin1String("ok"))
+                ++brokenCopies;
+        }
+        QVERIFY2(stopped > 0, qPrintable(run.output));
+        QVERIFY2(brokenCopies > 0, qPrintable(run.output));
     }
 
     // Another console holds the write lock part way through the upgrade and
