@@ -288,16 +288,16 @@ BEGIN
         INTO views
         FROM (SELECT k.oid::regclass::text AS name,
                      CASE WHEN k.relkind = 'm' THEN 'MATERIALIZED ' ELSE '' END AS kind,
-                              regexp_replace(regexp_replace(regexp_replace(regexp_replace(regexp_replace(
-                                  pg_get_viewdef(k.oid),
-                                  '\((\w+\.)?(corpname|custname|codetype|remark)\)::(text|character varying)(\(\d+\))?(?![\w\[(])',
-                                  '\1\2', 'g'),
-                                  '\m(\w+\.)?(corpname|custname|codetype|remark)::(text|character varying)(\(\d+\))?(?![\w\[(])',
-                                  '\1\2', 'g'),
-                                  '(''(?:[^'']|'''')*'')::(text|character varying)(\(\d+\))?(?![\w\[(])', '\1', 'g'),
-                                  '= ANY \(\(?ARRAY\[([^]]*)\]\)?::(text|character varying)(\(\d+\))?\[\]\)', 'IN (\1)', 'g'),
-                                  '<> ALL \(\(?ARRAY\[([^]]*)\]\)?::(text|character varying)(\(\d+\))?\[\]\)', 'NOT IN (\1)', 'g')
-                                  AS text,
+                     regexp_replace(regexp_replace(regexp_replace(regexp_replace(regexp_replace(
+                         pg_get_viewdef(k.oid),
+                         '\((\w+\.)?(corpname|custname|codetype|remark)\)::(text|character varying)(\(\d+\))?(?![\w\[(])',
+                         '\1\2', 'g'),
+                         '\m(\w+\.)?(corpname|custname|codetype|remark)::(text|character varying)(\(\d+\))?(?![\w\[(])',
+                         '\1\2', 'g'),
+                         '(''(?:[^'']|'''')*'')::(text|character varying)(\(\d+\))?(?![\w\[(])', '\1', 'g'),
+                         '= ANY \(\(?ARRAY\[([^]]*)\]\)?::(text|character varying)(\(\d+\))?\[\]\)', 'IN (\1)', 'g'),
+                         '<> ALL \(\(?ARRAY\[([^]]*)\]\)?::(text|character varying)(\(\d+\))?\[\]\)', 'NOT IN (\1)', 'g')
+                         AS text,
                      (SELECT string_agg(format('GRANT %s%s ON %s TO %s%s;', a.privilege_type,
                                                coalesce(' (' || quote_ident(c.attname) || ')', ''), k.oid::regclass,
                                                CASE WHEN a.grantee = 0 THEN 'PUBLIC'
