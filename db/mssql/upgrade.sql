@@ -16,14 +16,22 @@
 -- sqlcmd ends with a non-zero exit.
 --
 -- Before it changes anything it stops, listing them, when:
--- - stores of the register have company and store names that differ only in
---   letter case (ALPHA/總店 and alpha/總店): the upgrade would make them one
---   store, so that renaming one renamed both and a slip made for one could
---   carry the other's number; one of each group is renamed first;
+-- - stores of the register have company and store names that are the same
+--   or differ only in letter case (ALPHA/總店 and alpha/總店): the register
+--   takes one store of a name, and as one store renaming one would rename
+--   both and a slip made for one could carry the other's number; one of
+--   each group is renamed first. The rows whose store among them the names
+--   do not tell go with the group's list, a bill with its customer number;
 -- - rows of the other tables would belong to a store they do not belong to
 --   today: their names equal a store's only without regard to letter case,
 --   as the rows of a store renamed in CustData alone do. A database whose
 --   names already ignore case is not checked: nothing changes there.
+-- A special price is an xxCODE row of a code type that is no system code
+-- type (xxCODETYPE), as the console's rename has it.
+--
+-- It makes what central.sql makes of a store's names besides their
+-- collation: the unique index UQ_CustData_Name over the register's names,
+-- and the store-names triggers, made again on every run.
 :on error exit
 SET XACT_ABORT ON;
 SET NOCOUNT ON;
@@ -42,55 +50,108 @@ BEGIN TRY
     SELECT @locked = COUNT(*) FROM Bill WITH (TABLOCKX, HOLDLOCK);
     SELECT @locked = COUNT(*) FROM MQRight WITH (TABLOCKX, HOLDLOCK);
 
+    -- Whether the names change: a database whose names already ignore case
+    -- (central.sql's collation, or one of the server's) is left as it is.
+    DECLARE @namesChange bit = 0;
+    IF EXISTS (SELECT 1 FROM sys.columns c
+               WHERE (c.object_id = OBJECT_ID('xxCODE') AND c.name IN ('CodeType', 'Remark')
+                      OR c.object_id IN (OBJECT_ID('CustData'), OBJECT_ID('ServiceLog'), OBJECT_ID('CustNote'), OBJECT_ID('WSINFO'), OBJECT_ID('PM_H'), OBJECT_ID('PM_I'), OBJECT_ID('Bill'), OBJECT_ID('MQRight'))
+                         AND c.name IN ('CorpName', 'CustName'))
+                 AND COLLATIONPROPERTY(c.collation_name, 'ComparisonStyle') & 1 = 0)
+        SET @namesChange = 1;
+
+    -- The names the rows of the other tables hold, as written, with the
+    -- number of rows and a bill's customer number, where the names change.
+    -- xxCODE's CodeType and Remark are a special price's company and store,
+    -- an empty Remark standing for every store of the company; a row of a
+    -- system code type (xxCODETYPE, in any letters) is no special price, as
+    -- the console's rename has it. The two code types are compared under one
+    -- collation named here, as columns of two collations do not compare.
+    DECLARE @named TABLE (tbl sysname, corp nvarchar(50) COLLATE Latin1_General_BIN2,
+                          cust nvarchar(255) COLLATE Latin1_General_BIN2, whole bit,
+                          custNo nvarchar(20) COLLATE Latin1_General_BIN2, n int);
+    IF @namesChange = 1
+        INSERT INTO @named (tbl, corp, cust, whole, custNo, n)
+            SELECT tbl, corp, cust, whole, custNo, COUNT(*)
+                FROM (SELECT N'xxCODE' AS tbl, CodeType COLLATE Latin1_General_BIN2 AS corp,
+                             ISNULL(Remark, N'') COLLATE Latin1_General_BIN2 AS cust,
+                             CASE WHEN ISNULL(Remark, N'') = N'' THEN 1 ELSE 0 END AS whole, N'' AS custNo
+                          FROM xxCODE x
+                          WHERE NOT EXISTS (SELECT 1 FROM xxCODETYPE t
+                                            WHERE UPPER(t.CodeType) COLLATE Chinese_Taiwan_Stroke_CI_AS
+                                                  = UPPER(x.CodeType) COLLATE Chinese_Taiwan_Stroke_CI_AS)
+                      UNION ALL SELECT N'ServiceLog', CorpName COLLATE Latin1_General_BIN2, CustName COLLATE Latin1_General_BIN2, 0, N'' FROM ServiceLog
+                      UNION ALL SELECT N'CustNote', CorpName COLLATE Latin1_General_BIN2, CustName COLLATE Latin1_General_BIN2, 0, N'' FROM CustNote
+                      UNION ALL SELECT N'WSINFO', CorpName COLLATE Latin1_General_BIN2, CustName COLLATE Latin1_General_BIN2, 0, N'' FROM WSINFO
+                      UNION ALL SELECT N'PM_H', CorpName COLLATE Latin1_General_BIN2, CustName COLLATE Latin1_General_BIN2, 0, N'' FROM PM_H
+                      UNION ALL SELECT N'PM_I', CorpName COLLATE Latin1_General_BIN2, CustName COLLATE Latin1_General_BIN2, 0, N'' FROM PM_I
+                      UNION ALL SELECT N'Bill', CorpName COLLATE Latin1_General_BIN2, CustName COLLATE Latin1_General_BIN2, 0, ISNULL(CustNo, N'') COLLATE Latin1_General_BIN2 FROM Bill
+                      UNION ALL SELECT N'MQRight', CorpName COLLATE Latin1_General_BIN2, CustName COLLATE Latin1_General_BIN2, 0, N'' FROM MQRight) r
+                GROUP BY tbl, corp, cust, whole, custNo;
+
     -- Stores whose names become one: equal under the collation the names
-    -- get, not written alike.
+    -- get, written alike or not. The register takes one store of a company
+    -- and store name (UQ_CustData_Name), in any letters, and its unique
+    -- index takes two NULLs for alike. Listed by group (the first store's
+    -- RNo), and with each group the rows whose store among them the names
+    -- do not tell: rows that hold the group's names in other letters than
+    -- any of its stores (or than any of its companies, for a whole
+    -- company's special price), and rows written as two of its stores are.
+    -- They are said with the group, so that no later stop gives such a row
+    -- to the store that keeps the names after the others are renamed.
     IF EXISTS (SELECT 1 FROM CustData a JOIN CustData b
-                   ON b.CorpName = a.CorpName COLLATE Chinese_Taiwan_Stroke_CI_AS
-                  AND b.CustName = a.CustName COLLATE Chinese_Taiwan_Stroke_CI_AS
-                  AND (b.CorpName <> a.CorpName COLLATE Latin1_General_BIN2
-                       OR b.CustName <> a.CustName COLLATE Latin1_General_BIN2))
+                   ON (b.CorpName = a.CorpName COLLATE Chinese_Taiwan_Stroke_CI_AS OR b.CorpName IS NULL AND a.CorpName IS NULL)
+                  AND (b.CustName = a.CustName COLLATE Chinese_Taiwan_Stroke_CI_AS OR b.CustName IS NULL AND a.CustName IS NULL)
+                  AND b.RNo <> a.RNo)
     BEGIN
-        SELECT a.CorpName, a.CustName, a.RNo, a.CustNo FROM CustData a
-            WHERE EXISTS (SELECT 1 FROM CustData b
-                          WHERE b.CorpName = a.CorpName COLLATE Chinese_Taiwan_Stroke_CI_AS
-                            AND b.CustName = a.CustName COLLATE Chinese_Taiwan_Stroke_CI_AS
-                            AND (b.CorpName <> a.CorpName COLLATE Latin1_General_BIN2
-                                 OR b.CustName <> a.CustName COLLATE Latin1_General_BIN2))
-            ORDER BY a.CorpName COLLATE Chinese_Taiwan_Stroke_CI_AS, a.CustName COLLATE Chinese_Taiwan_Stroke_CI_AS, a.RNo;
-        THROW 50001, N'Stopped before changing anything: the stores listed above have company and store names that differ only in letter case, and after the upgrade each such group would be one store. Rename one store of each group, then run the upgrade again. Rename it in the console''s store grid (it renames every table that holds the store''s names) or, with another tool, in every table the upgrade changes: CorpName and CustName of CustData, ServiceLog, CustNote, WSINFO, PM_H, PM_I, Bill and MQRight, and CodeType (the company) and Remark (the store) of the special prices in xxCODE.', 1;
+        DECLARE @oneStore TABLE (RNo int, corp nvarchar(50) COLLATE Latin1_General_BIN2,
+                                 cust nvarchar(50) COLLATE Latin1_General_BIN2, CustNo nvarchar(20), grp int);
+        INSERT INTO @oneStore (RNo, corp, cust, CustNo, grp)
+            SELECT a.RNo, a.CorpName, a.CustName, a.CustNo,
+                   (SELECT MIN(b.RNo) FROM CustData b
+                        WHERE (b.CorpName = a.CorpName COLLATE Chinese_Taiwan_Stroke_CI_AS OR b.CorpName IS NULL AND a.CorpName IS NULL)
+                          AND (b.CustName = a.CustName COLLATE Chinese_Taiwan_Stroke_CI_AS OR b.CustName IS NULL AND a.CustName IS NULL))
+                FROM CustData a
+                WHERE EXISTS (SELECT 1 FROM CustData b
+                              WHERE (b.CorpName = a.CorpName COLLATE Chinese_Taiwan_Stroke_CI_AS OR b.CorpName IS NULL AND a.CorpName IS NULL)
+                                AND (b.CustName = a.CustName COLLATE Chinese_Taiwan_Stroke_CI_AS OR b.CustName IS NULL AND a.CustName IS NULL)
+                                AND b.RNo <> a.RNo);
+        SELECT s.grp AS [group], s.corp AS CorpName, s.cust AS CustName, s.RNo, s.CustNo
+            FROM @oneStore s JOIN @oneStore g ON g.RNo = s.grp
+            ORDER BY g.corp COLLATE Chinese_Taiwan_Stroke_CI_AS, g.cust COLLATE Chinese_Taiwan_Stroke_CI_AS, s.grp, s.RNo;
+        SELECT g.grp AS [group], n.tbl AS [table], n.corp AS CorpName,
+               CASE WHEN n.whole = 1 THEN N'(every store)' ELSE n.cust END AS CustName, n.custNo AS CustNo, n.n AS [rows]
+            FROM @named n
+            JOIN @oneStore g
+              ON g.RNo = g.grp
+             AND g.corp COLLATE Chinese_Taiwan_Stroke_CI_AS = n.corp COLLATE Chinese_Taiwan_Stroke_CI_AS
+             AND (n.whole = 1 OR g.cust COLLATE Chinese_Taiwan_Stroke_CI_AS = n.cust COLLATE Chinese_Taiwan_Stroke_CI_AS)
+            WHERE (SELECT CASE WHEN n.whole = 1 THEN COUNT(DISTINCT s.corp) ELSE COUNT(*) END
+                       FROM @oneStore s
+                       WHERE s.grp = g.grp AND s.corp = n.corp AND (n.whole = 1 OR s.cust = n.cust)) <> 1
+            ORDER BY g.corp COLLATE Chinese_Taiwan_Stroke_CI_AS, g.cust COLLATE Chinese_Taiwan_Stroke_CI_AS, g.grp,
+                     n.tbl, n.corp, n.cust, n.custNo;
+        THROW 50001, N'Stopped before changing anything: the stores listed above (by group) have company and store names that are the same or differ only in letter case, and after the upgrade each such group would be one store. The rows listed with a group hold its names, but the names do not tell which of its stores they belong to (a bill''s CustNo may): first write in each the names of its own store exactly as CustData has them, as a row left so would go to whichever store keeps the names. Rename one store of each group, then run the upgrade again. Rename it in the console''s store grid (it renames every table that holds the store''s names) or, with another tool, in every table the upgrade changes: CorpName and CustName of CustData, ServiceLog, CustNote, WSINFO, PM_H, PM_I, Bill and MQRight, and CodeType (the company) and Remark (the store) of the special prices in xxCODE. Two stores written exactly alike are one store to the console''s rename as well: rename one of them in CustData alone, by its RNo, and give its own rows its new names, or delete it where it was entered twice.', 1;
     END
 
     -- Rows of the other tables that would belong to a store they do not
     -- belong to today: equal to a store's names under the collation the
     -- names get, not written alike. A row whose names no store has, in any
     -- letters, stays as it is (the rows of a deleted store); so does a row
-    -- written as its store is. xxCODE's CodeType and Remark are a special
-    -- price's company and store, an empty Remark standing for every store of
-    -- the company.
-    IF EXISTS (SELECT 1 FROM sys.columns c
-               WHERE (c.object_id = OBJECT_ID('xxCODE') AND c.name IN ('CodeType', 'Remark')
-                      OR c.object_id IN (OBJECT_ID('CustData'), OBJECT_ID('ServiceLog'), OBJECT_ID('CustNote'), OBJECT_ID('WSINFO'), OBJECT_ID('PM_H'), OBJECT_ID('PM_I'), OBJECT_ID('Bill'), OBJECT_ID('MQRight'))
-                         AND c.name IN ('CorpName', 'CustName'))
-                 AND COLLATIONPROPERTY(c.collation_name, 'ComparisonStyle') & 1 = 0)
+    -- written as its store is. A bill that carries a customer number other
+    -- than that store's is listed with that store's number.
+    IF EXISTS (SELECT 1 FROM @named)
     BEGIN
-        DECLARE @taken TABLE (tbl sysname, corp nvarchar(50), cust nvarchar(255), whole bit, n int,
-                              toCorp nvarchar(50), toCust nvarchar(50), toRNo int);
-        WITH named (tbl, corp, cust, whole) AS (
-                 SELECT N'xxCODE', CodeType COLLATE Latin1_General_BIN2, ISNULL(Remark, N'') COLLATE Latin1_General_BIN2,
-                        CASE WHEN ISNULL(Remark, N'') = N'' THEN 1 ELSE 0 END FROM xxCODE
-                 UNION ALL SELECT N'ServiceLog', CorpName COLLATE Latin1_General_BIN2, CustName COLLATE Latin1_General_BIN2, 0 FROM ServiceLog
-                 UNION ALL SELECT N'CustNote', CorpName COLLATE Latin1_General_BIN2, CustName COLLATE Latin1_General_BIN2, 0 FROM CustNote
-                 UNION ALL SELECT N'WSINFO', CorpName COLLATE Latin1_General_BIN2, CustName COLLATE Latin1_General_BIN2, 0 FROM WSINFO
-                 UNION ALL SELECT N'PM_H', CorpName COLLATE Latin1_General_BIN2, CustName COLLATE Latin1_General_BIN2, 0 FROM PM_H
-                 UNION ALL SELECT N'PM_I', CorpName COLLATE Latin1_General_BIN2, CustName COLLATE Latin1_General_BIN2, 0 FROM PM_I
-                 UNION ALL SELECT N'Bill', CorpName COLLATE Latin1_General_BIN2, CustName COLLATE Latin1_General_BIN2, 0 FROM Bill
-                 UNION ALL SELECT N'MQRight', CorpName COLLATE Latin1_General_BIN2, CustName COLLATE Latin1_General_BIN2, 0 FROM MQRight),
-             grouped AS (SELECT tbl, corp, cust, whole, COUNT(*) AS n FROM named GROUP BY tbl, corp, cust, whole)
-        INSERT INTO @taken (tbl, corp, cust, whole, n, toCorp, toCust, toRNo)
-            SELECT DISTINCT g.tbl, g.corp, g.cust, g.whole, g.n, s.CorpName,
+        DECLARE @taken TABLE (tbl sysname, corp nvarchar(50), cust nvarchar(255), whole bit, custNo nvarchar(20), n int,
+                              toCorp nvarchar(50), toCust nvarchar(50), toRNo int, otherNo nvarchar(20));
+        INSERT INTO @taken (tbl, corp, cust, whole, custNo, n, toCorp, toCust, toRNo, otherNo)
+            SELECT DISTINCT g.tbl, g.corp, g.cust, g.whole, g.custNo, g.n, s.CorpName,
                             CASE WHEN g.whole = 1 THEN NULL ELSE s.CustName END,
-                            CASE WHEN g.whole = 1 THEN NULL ELSE s.RNo END
-                FROM grouped g
+                            CASE WHEN g.whole = 1 THEN NULL ELSE s.RNo END,
+                            CASE WHEN g.custNo <> N'' AND ISNULL(s.CustNo, N'') <> N''
+                                      AND s.CustNo COLLATE Latin1_General_BIN2 <> g.custNo
+                                 THEN s.CustNo END
+                FROM @named g
                 JOIN CustData s
                   ON s.CorpName COLLATE Chinese_Taiwan_Stroke_CI_AS = g.corp COLLATE Chinese_Taiwan_Stroke_CI_AS
                  AND (g.whole = 1 OR s.CustName COLLATE Chinese_Taiwan_Stroke_CI_AS = g.cust COLLATE Chinese_Taiwan_Stroke_CI_AS)
@@ -99,12 +160,13 @@ BEGIN TRY
         IF EXISTS (SELECT 1 FROM @taken)
         BEGIN
             SELECT tbl AS [table], corp AS CorpName, CASE WHEN whole = 1 THEN N'(every store)' ELSE cust END AS CustName,
-                   n AS [rows], toCorp AS [would belong to CorpName],
+                   custNo AS CustNo, n AS [rows], toCorp AS [would belong to CorpName],
                    CASE WHEN whole = 1 THEN N'(every store)' ELSE toCust END AS [would belong to CustName],
-                   toRNo AS [would belong to RNo]
+                   toRNo AS [would belong to RNo], otherNo AS [CustNo of that store, not theirs]
                 FROM @taken
-                ORDER BY tbl, corp COLLATE Chinese_Taiwan_Stroke_CI_AS, cust COLLATE Chinese_Taiwan_Stroke_CI_AS, corp, cust, toRNo;
-            THROW 50002, N'Stopped before changing anything: the rows listed above name a store of CustData only in other letters, and after the upgrade they would belong to it. Where they are the rows of a store renamed in CustData alone, rename them as it was renamed; where they are that store''s own rows, write its names in them as CustData has them. Rename a store in the console''s store grid (it renames every table that holds the store''s names) or, with another tool, in every table the upgrade changes: CorpName and CustName of CustData, ServiceLog, CustNote, WSINFO, PM_H, PM_I, Bill and MQRight, and CodeType (the company) and Remark (the store) of the special prices in xxCODE. Then run the upgrade again.', 1;
+                ORDER BY tbl, corp COLLATE Chinese_Taiwan_Stroke_CI_AS, cust COLLATE Chinese_Taiwan_Stroke_CI_AS, corp, cust,
+                         custNo, toRNo;
+            THROW 50002, N'Stopped before changing anything: the rows listed above name a store of CustData only in other letters, and after the upgrade they would belong to it. Where they are the rows of a store renamed in CustData alone, rename them as it was renamed; where they are that store''s own rows, write its names in them as CustData has them. A bill listed with that store''s other CustNo is the bill of the store of its own CustNo: write that store''s names in it. Rename a store in the console''s store grid (it renames every table that holds the store''s names) or, with another tool, in every table the upgrade changes: CorpName and CustName of CustData, ServiceLog, CustNote, WSINFO, PM_H, PM_I, Bill and MQRight, and CodeType (the company) and Remark (the store) of the special prices in xxCODE. Then run the upgrade again.', 1;
         END
     END
 
@@ -141,11 +203,7 @@ BEGIN TRY
     -- filter, NORECOMPUTE), and the server makes its own again when a query
     -- needs them. A database whose names already ignore case is left as it
     -- is.
-    IF EXISTS (SELECT 1 FROM sys.columns c
-               WHERE (c.object_id = OBJECT_ID('xxCODE') AND c.name IN ('CodeType', 'Remark')
-                      OR c.object_id IN (OBJECT_ID('CustData'), OBJECT_ID('ServiceLog'), OBJECT_ID('CustNote'), OBJECT_ID('WSINFO'), OBJECT_ID('PM_H'), OBJECT_ID('PM_I'), OBJECT_ID('Bill'), OBJECT_ID('MQRight'))
-                         AND c.name IN ('CorpName', 'CustName'))
-                 AND COLLATIONPROPERTY(c.collation_name, 'ComparisonStyle') & 1 = 0)
+    IF @namesChange = 1
     BEGIN
         DECLARE @stats TABLE (n int IDENTITY(1, 1), tbl sysname, name sysname, cols nvarchar(max), filter nvarchar(max),
                               norecompute bit, userMade bit);
@@ -179,6 +237,8 @@ BEGIN TRY
             DROP INDEX IX_xxCODE ON xxCODE;
         IF EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID('CustData') AND name = 'IX_CustData_Name')
             DROP INDEX IX_CustData_Name ON CustData;
+        IF EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID('CustData') AND name = 'UQ_CustData_Name')
+            DROP INDEX UQ_CustData_Name ON CustData;
         IF EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID('ServiceLog') AND name = 'IX_ServiceLog_Store')
             DROP INDEX IX_ServiceLog_Store ON ServiceLog;
         IF EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID('CustNote') AND name = 'IX_CustNote_Store')
@@ -203,8 +263,6 @@ BEGIN TRY
         ALTER TABLE MQRight ALTER COLUMN CustName nvarchar(50) COLLATE Chinese_Taiwan_Stroke_CI_AS NULL;
         IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID('xxCODE') AND name = 'IX_xxCODE')
             CREATE INDEX IX_xxCODE ON xxCODE (CodeType, Code);
-        IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID('CustData') AND name = 'IX_CustData_Name')
-            CREATE INDEX IX_CustData_Name ON CustData (CorpName, CustName);
         IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID('ServiceLog') AND name = 'IX_ServiceLog_Store')
             CREATE INDEX IX_ServiceLog_Store ON ServiceLog (CorpName, CustName);
         IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID('CustNote') AND name = 'IX_CustNote_Store')
@@ -225,6 +283,134 @@ BEGIN TRY
     -- The shipment reports read PM_I one product at a time.
     IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID('PM_I') AND name = 'IX_PM_I_STKNo')
         CREATE INDEX IX_PM_I_STKNo ON PM_I (STKNo);
+
+    -- One store of a company and store name, in any letters (the stop above
+    -- lists the stores that are not): a unique index over the names, in
+    -- place of the plain one of earlier versions.
+    IF EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID('CustData') AND name = 'IX_CustData_Name')
+        DROP INDEX IX_CustData_Name ON CustData;
+    IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID('CustData') AND name = 'UQ_CustData_Name')
+        CREATE UNIQUE INDEX UQ_CustData_Name ON CustData (CorpName, CustName);
+
+    -- A row that belongs to a store is written, or given other names, only
+    -- under the names of a store of CustData: the triggers as central.sql
+    -- makes them, made again on every run. Rows already written stay as they
+    -- are, those of stores deleted earlier included. CREATE TRIGGER must be
+    -- the only statement of its batch, so each runs by sp_executesql, as a
+    -- batch of its own inside this transaction; its text is central.sql's,
+    -- each quote doubled in the literal.
+    IF OBJECT_ID(N'TR_WSINFO_StoreNames', N'TR') IS NOT NULL
+        DROP TRIGGER TR_WSINFO_StoreNames;
+    EXEC sp_executesql N'CREATE TRIGGER TR_WSINFO_StoreNames ON WSINFO AFTER INSERT, UPDATE AS
+BEGIN
+    SET NOCOUNT ON;
+    IF NOT UPDATE(CorpName) AND NOT UPDATE(CustName)
+        RETURN;
+    IF EXISTS (SELECT 1 FROM inserted i
+               LEFT JOIN deleted d ON d.RNo = i.RNo
+               WHERE (d.RNo IS NULL
+                      OR ISNULL(i.CorpName, N'''') <> ISNULL(d.CorpName, N'''')
+                      OR ISNULL(i.CustName, N'''') <> ISNULL(d.CustName, N''''))
+                 AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
+                                 WHERE c.CorpName = i.CorpName AND c.CustName = i.CustName))
+        THROW 50010, N''STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names'', 1;
+END';
+    IF OBJECT_ID(N'TR_PM_H_StoreNames', N'TR') IS NOT NULL
+        DROP TRIGGER TR_PM_H_StoreNames;
+    EXEC sp_executesql N'CREATE TRIGGER TR_PM_H_StoreNames ON PM_H AFTER INSERT, UPDATE AS
+BEGIN
+    SET NOCOUNT ON;
+    IF NOT UPDATE(CorpName) AND NOT UPDATE(CustName)
+        RETURN;
+    IF EXISTS (SELECT 1 FROM inserted i
+               LEFT JOIN deleted d ON d.RNo = i.RNo
+               WHERE (d.RNo IS NULL
+                      OR ISNULL(i.CorpName, N'''') <> ISNULL(d.CorpName, N'''')
+                      OR ISNULL(i.CustName, N'''') <> ISNULL(d.CustName, N''''))
+                 AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
+                                 WHERE c.CorpName = i.CorpName AND c.CustName = i.CustName))
+        THROW 50010, N''STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names'', 1;
+END';
+    IF OBJECT_ID(N'TR_PM_I_StoreNames', N'TR') IS NOT NULL
+        DROP TRIGGER TR_PM_I_StoreNames;
+    EXEC sp_executesql N'CREATE TRIGGER TR_PM_I_StoreNames ON PM_I AFTER INSERT, UPDATE AS
+BEGIN
+    SET NOCOUNT ON;
+    IF NOT UPDATE(CorpName) AND NOT UPDATE(CustName)
+        RETURN;
+    IF EXISTS (SELECT 1 FROM inserted i
+               LEFT JOIN deleted d ON d.RNo = i.RNo
+               WHERE (d.RNo IS NULL
+                      OR ISNULL(i.CorpName, N'''') <> ISNULL(d.CorpName, N'''')
+                      OR ISNULL(i.CustName, N'''') <> ISNULL(d.CustName, N''''))
+                 AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
+                                 WHERE c.CorpName = i.CorpName AND c.CustName = i.CustName))
+        THROW 50010, N''STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names'', 1;
+END';
+    IF OBJECT_ID(N'TR_ServiceLog_StoreNames', N'TR') IS NOT NULL
+        DROP TRIGGER TR_ServiceLog_StoreNames;
+    EXEC sp_executesql N'CREATE TRIGGER TR_ServiceLog_StoreNames ON ServiceLog AFTER INSERT, UPDATE AS
+BEGIN
+    SET NOCOUNT ON;
+    IF NOT UPDATE(CorpName) AND NOT UPDATE(CustName)
+        RETURN;
+    IF EXISTS (SELECT 1 FROM inserted i
+               LEFT JOIN deleted d ON d.RNo = i.RNo
+               WHERE (d.RNo IS NULL
+                      OR ISNULL(i.CorpName, N'''') <> ISNULL(d.CorpName, N'''')
+                      OR ISNULL(i.CustName, N'''') <> ISNULL(d.CustName, N''''))
+                 AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
+                                 WHERE c.CorpName = i.CorpName AND c.CustName = i.CustName))
+        THROW 50010, N''STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names'', 1;
+END';
+    IF OBJECT_ID(N'TR_CustNote_StoreNames', N'TR') IS NOT NULL
+        DROP TRIGGER TR_CustNote_StoreNames;
+    EXEC sp_executesql N'CREATE TRIGGER TR_CustNote_StoreNames ON CustNote AFTER INSERT, UPDATE AS
+BEGIN
+    SET NOCOUNT ON;
+    IF NOT UPDATE(CorpName) AND NOT UPDATE(CustName)
+        RETURN;
+    IF EXISTS (SELECT 1 FROM inserted i
+               LEFT JOIN deleted d ON d.RNo = i.RNo
+               WHERE (d.RNo IS NULL
+                      OR ISNULL(i.CorpName, N'''') <> ISNULL(d.CorpName, N'''')
+                      OR ISNULL(i.CustName, N'''') <> ISNULL(d.CustName, N''''))
+                 AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
+                                 WHERE c.CorpName = i.CorpName AND c.CustName = i.CustName))
+        THROW 50010, N''STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names'', 1;
+END';
+    IF OBJECT_ID(N'TR_Bill_StoreNames', N'TR') IS NOT NULL
+        DROP TRIGGER TR_Bill_StoreNames;
+    EXEC sp_executesql N'CREATE TRIGGER TR_Bill_StoreNames ON Bill AFTER INSERT, UPDATE AS
+BEGIN
+    SET NOCOUNT ON;
+    IF NOT UPDATE(CorpName) AND NOT UPDATE(CustName)
+        RETURN;
+    IF EXISTS (SELECT 1 FROM inserted i
+               LEFT JOIN deleted d ON d.RNo = i.RNo
+               WHERE (d.RNo IS NULL
+                      OR ISNULL(i.CorpName, N'''') <> ISNULL(d.CorpName, N'''')
+                      OR ISNULL(i.CustName, N'''') <> ISNULL(d.CustName, N''''))
+                 AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
+                                 WHERE c.CorpName = i.CorpName AND c.CustName = i.CustName))
+        THROW 50010, N''STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names'', 1;
+END';
+    IF OBJECT_ID(N'TR_MQRight_StoreNames', N'TR') IS NOT NULL
+        DROP TRIGGER TR_MQRight_StoreNames;
+    EXEC sp_executesql N'CREATE TRIGGER TR_MQRight_StoreNames ON MQRight AFTER INSERT, UPDATE AS
+BEGIN
+    SET NOCOUNT ON;
+    IF NOT UPDATE(CorpName) AND NOT UPDATE(CustName)
+        RETURN;
+    IF EXISTS (SELECT 1 FROM inserted i
+               LEFT JOIN deleted d ON d.RNo = i.RNo
+               WHERE (d.RNo IS NULL
+                      OR ISNULL(i.CorpName, N'''') <> ISNULL(d.CorpName, N'''')
+                      OR ISNULL(i.CustName, N'''') <> ISNULL(d.CustName, N''''))
+                 AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
+                                 WHERE c.CorpName = i.CorpName AND c.CustName = i.CustName))
+        THROW 50010, N''STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names'', 1;
+END';
 
     COMMIT TRANSACTION;
 END TRY

@@ -17,19 +17,27 @@
 -- tables. A superuser needs none of these.
 --
 -- Before it changes anything it stops, listing them, when:
--- - stores of the register have company and store names that differ only in
---   letter case (ALPHA/總店 and alpha/總店): the upgrade would make them one
---   store, so that renaming one renamed both and a slip made for one could
---   carry the other's number; one of each group is renamed first;
+-- - stores of the register have company and store names that are the same
+--   or differ only in letter case (ALPHA/總店 and alpha/總店): the register
+--   takes one store of a name, and as one store renaming one would rename
+--   both and a slip made for one could carry the other's number; one of
+--   each group is renamed first. The rows whose store among them the names
+--   do not tell go with the group's list, a bill with its customer number;
 -- - rows of the other tables would belong to a store they do not belong to
 --   today: their names equal a store's only without regard to letter case,
---   as the rows of a store renamed in CustData alone do;
+--   as the rows of a store renamed in CustData alone do (a special price is
+--   an xxCODE row of a code type that is no system code type, xxCODETYPE);
 -- - the user running it lacks a right it needs: each one is named;
 -- - views use a column the upgrade changes: PostgreSQL does not change a
 --   column's type under a view, and a view dropped and made again by a
 --   script might not come back as the site made it (its owner, grants and
 --   the views built on it), so they are listed with their text, written so
---   that the names compare as the tables will.
+--   that the names compare as the tables will, and their grants.
+--
+-- It makes what central.sql makes of a store's names besides their type:
+-- the unique index UQ_CustData_Name over the register's names, and the
+-- store-names function and triggers, made again on every run (which wants
+-- the owner of the tables and of the function).
 \set ON_ERROR_STOP on
 BEGIN;
 -- A console still working keeps its tables; the upgrade does not wait long
@@ -64,24 +72,71 @@ CREATE TEMP TABLE upgrade_columns ON COMMIT DROP AS
         WHERE format_type(a.atttypid, a.atttypmod) <> w.target
            OR w.col <> 'price' AND pg_get_expr(d.adbin, d.adrelid) IS DISTINCT FROM '''''::citext';
 
+-- The names the rows of the other tables hold, as written, with the number
+-- of rows and a bill's customer number, where the upgrade changes the names
+-- (an earlier run changed them, and they compare without case already).
+-- xxCODE's CodeType and Remark are a special price's company and store, an
+-- empty Remark standing for every store of the company; a row of a system
+-- code type (xxCODETYPE, in any letters) is no special price, as the
+-- console's rename has it.
+CREATE TEMP TABLE upgrade_named ON COMMIT DROP AS
+    SELECT tbl, corp, cust, whole, custno, count(*) AS n,
+           format('%s: %s%s, %s %s', tbl, CASE WHEN whole THEN corp || ' (every store)' ELSE corp || ' / ' || cust END,
+                  CASE WHEN custno <> '' THEN ', CustNo ' || custno ELSE '' END,
+                  count(*), CASE WHEN count(*) = 1 THEN 'row' ELSE 'rows' END) AS said
+        FROM (SELECT 'xxCODE' AS tbl, CodeType::text AS corp, coalesce(Remark::text, '') AS cust,
+                     coalesce(Remark::text, '') = '' AS whole, '' AS custno
+                  FROM xxCODE x
+                  WHERE NOT EXISTS (SELECT 1 FROM xxCODETYPE t WHERE upper(t.CodeType::text) = upper(x.CodeType::text))
+              UNION ALL SELECT 'ServiceLog', CorpName::text, CustName::text, false, '' FROM ServiceLog
+              UNION ALL SELECT 'CustNote', CorpName::text, CustName::text, false, '' FROM CustNote
+              UNION ALL SELECT 'WSINFO', CorpName::text, CustName::text, false, '' FROM WSINFO
+              UNION ALL SELECT 'PM_H', CorpName::text, CustName::text, false, '' FROM PM_H
+              UNION ALL SELECT 'PM_I', CorpName::text, CustName::text, false, '' FROM PM_I
+              UNION ALL SELECT 'Bill', CorpName::text, CustName::text, false, coalesce(CustNo::text, '') FROM Bill
+              UNION ALL SELECT 'MQRight', CorpName::text, CustName::text, false, '' FROM MQRight) r
+        WHERE EXISTS (SELECT 1 FROM upgrade_columns WHERE retype AND attname <> 'price')
+        GROUP BY tbl, corp, cust, whole, custno;
+
 -- Stores whose names become one: equal as citext compares them (lower()),
--- not written alike.
+-- written alike or not. The register takes one store of a company and store
+-- name (UQ_CustData_Name), in any letters. With each such group go the rows
+-- whose store among them the names do not tell: rows that hold the group's
+-- names in other letters than any of its stores (or than any of its
+-- companies, for a whole company's special price), and rows written as two
+-- of its stores are. They are said with the group, so that no later stop
+-- gives such a row to the store that keeps the names after the others are
+-- renamed.
 DO $$
 DECLARE
     stores text;
 BEGIN
-    SELECT string_agg(format('%s / %s (RNo %s, CustNo %s)', a.CorpName, a.CustName, a.RNo, coalesce(a.CustNo, '')),
-                      E'\n' ORDER BY lower(a.CorpName::text), lower(a.CustName::text), a.RNo)
+    WITH register AS (
+             SELECT RNo, CorpName::text AS corp, CustName::text AS cust, CustNo,
+                    min(RNo) OVER (PARTITION BY lower(CorpName::text), lower(CustName::text)) AS grp,
+                    count(*) OVER (PARTITION BY lower(CorpName::text), lower(CustName::text)) AS members
+                 FROM CustData
+                 WHERE CorpName IS NOT NULL AND CustName IS NOT NULL),
+         one_store AS (SELECT * FROM register WHERE members > 1),
+         lines AS (
+             SELECT g.corp AS gcorp, g.cust AS gcust, s.grp, 0 AS kind, s.RNo AS rno, NULL AS said,
+                    format('%s / %s (RNo %s, CustNo %s)', s.corp, s.cust, s.RNo, coalesce(s.CustNo, '')) AS line
+                 FROM one_store s JOIN one_store g ON g.RNo = s.grp
+             UNION ALL
+             SELECT g.corp, g.cust, g.grp, 1, NULL, n.said, '    rows of one of these stores, not known which: ' || n.said
+                 FROM upgrade_named n
+                 JOIN one_store g ON g.RNo = g.grp AND lower(g.corp) = lower(n.corp)
+                                 AND (n.whole OR lower(g.cust) = lower(n.cust))
+                 WHERE (SELECT CASE WHEN n.whole THEN count(DISTINCT s.corp) ELSE count(*) END
+                            FROM one_store s
+                            WHERE s.grp = g.grp AND s.corp = n.corp AND (n.whole OR s.cust = n.cust)) <> 1)
+    SELECT string_agg(line, E'\n' ORDER BY lower(gcorp), lower(gcust), grp, kind, rno, said)
         INTO stores
-        FROM CustData a
-        WHERE EXISTS (SELECT 1 FROM CustData b
-                      WHERE lower(b.CorpName::text) = lower(a.CorpName::text)
-                        AND lower(b.CustName::text) = lower(a.CustName::text)
-                        AND (b.CorpName::text <> a.CorpName::text OR b.CustName::text <> a.CustName::text));
+        FROM lines;
     IF stores IS NOT NULL THEN
-        RAISE EXCEPTION 'stopped before changing anything: these stores have company and store names that differ only in letter case, and after the upgrade each such group would be one store'
+        RAISE EXCEPTION 'stopped before changing anything: these stores have company and store names that are the same or differ only in letter case, and after the upgrade each such group would be one store'
             USING DETAIL = stores,
-                  HINT = 'Rename one store of each group, then run the upgrade again. Rename it in the console''s store grid (it renames every table that holds the store''s names) or, with another tool, in every table the upgrade changes: CorpName and CustName of CustData, ServiceLog, CustNote, WSINFO, PM_H, PM_I, Bill and MQRight, and CodeType (the company) and Remark (the store) of the special prices in xxCODE.';
+                  HINT = 'The rows listed under a group hold its names, but the names do not tell which of its stores they belong to (a bill''s CustNo may): first write in each the names of its own store exactly as CustData has them, as a row left so would go to whichever store keeps the names. Rename one store of each group, then run the upgrade again. Rename it in the console''s store grid (it renames every table that holds the store''s names) or, with another tool, in every table the upgrade changes: CorpName and CustName of CustData, ServiceLog, CustNote, WSINFO, PM_H, PM_I, Bill and MQRight, and CodeType (the company) and Remark (the store) of the special prices in xxCODE. Two stores written exactly alike are one store to the console''s rename as well: rename one of them in CustData alone, by its RNo, and give its own rows its new names, or delete it where it was entered twice.';
     END IF;
 END
 $$;
@@ -89,47 +144,35 @@ $$;
 -- Rows of the other tables that would belong to a store they do not belong
 -- to today: their names equal a store's as citext compares them, not as
 -- written. A row whose names no store has, in any letters, stays as it is
--- (the rows of a deleted store); so does a row written as its store is.
--- xxCODE's CodeType and Remark are a special price's company and store, an
--- empty Remark standing for every store of the company. Names the upgrade
--- does not change (an earlier run changed them) compare so already.
+-- (the rows of a deleted store); so does a row written as its store is. A
+-- bill that carries a customer number other than that store's is said so,
+-- not given to it.
 DO $$
 DECLARE
     taken text;
 BEGIN
-    IF NOT EXISTS (SELECT 1 FROM upgrade_columns WHERE retype AND attname <> 'price') THEN
-        RETURN;
-    END IF;
-    WITH named (tbl, corp, cust, whole) AS (
-             SELECT 'xxCODE', CodeType::text, coalesce(Remark::text, ''), coalesce(Remark::text, '') = '' FROM xxCODE
-             UNION ALL SELECT 'ServiceLog', CorpName::text, CustName::text, false FROM ServiceLog
-             UNION ALL SELECT 'CustNote', CorpName::text, CustName::text, false FROM CustNote
-             UNION ALL SELECT 'WSINFO', CorpName::text, CustName::text, false FROM WSINFO
-             UNION ALL SELECT 'PM_H', CorpName::text, CustName::text, false FROM PM_H
-             UNION ALL SELECT 'PM_I', CorpName::text, CustName::text, false FROM PM_I
-             UNION ALL SELECT 'Bill', CorpName::text, CustName::text, false FROM Bill
-             UNION ALL SELECT 'MQRight', CorpName::text, CustName::text, false FROM MQRight),
-         grouped AS (SELECT tbl, corp, cust, whole, count(*) AS n FROM named GROUP BY tbl, corp, cust, whole),
-         moved AS (
-             SELECT DISTINCT g.tbl, g.corp, g.cust, g.whole, g.n, s.CorpName::text AS to_corp,
+    WITH moved AS (
+             SELECT DISTINCT g.tbl, g.corp, g.cust, g.said, s.CorpName::text AS to_corp,
                              CASE WHEN g.whole THEN NULL ELSE s.CustName::text END AS to_cust,
-                             CASE WHEN g.whole THEN NULL ELSE s.RNo END AS to_rno
-                 FROM grouped g
+                             CASE WHEN g.whole THEN NULL ELSE s.RNo END AS to_rno,
+                             CASE WHEN g.custno <> '' AND coalesce(s.CustNo, '') <> '' AND s.CustNo::text <> g.custno
+                                  THEN s.CustNo::text END AS other_no
+                 FROM upgrade_named g
                  JOIN CustData s ON lower(s.CorpName::text) = lower(g.corp)
                                 AND (g.whole OR lower(s.CustName::text) = lower(g.cust))
                  WHERE NOT (s.CorpName::text = g.corp AND (g.whole OR s.CustName::text = g.cust)))
-    SELECT string_agg(format('%s: %s, %s %s, would belong to %s', tbl,
-                             CASE WHEN whole THEN corp || ' (every store)' ELSE corp || ' / ' || cust END,
-                             n, CASE WHEN n = 1 THEN 'row' ELSE 'rows' END,
-                             CASE WHEN whole THEN to_corp || ' (every store)'
-                                  ELSE format('%s / %s (RNo %s)', to_corp, to_cust, to_rno) END),
-                      E'\n' ORDER BY tbl, lower(corp), lower(cust), corp, cust, lower(to_corp), to_rno)
+    SELECT string_agg(said || CASE WHEN other_no IS NOT NULL
+                                   THEN format(', the names of %s / %s (RNo %s) in other letters, but not its CustNo (%s)',
+                                               to_corp, to_cust, to_rno, other_no)
+                                   WHEN to_cust IS NULL THEN format(', would belong to %s (every store)', to_corp)
+                                   ELSE format(', would belong to %s / %s (RNo %s)', to_corp, to_cust, to_rno) END,
+                      E'\n' ORDER BY tbl, lower(corp), lower(cust), corp, cust, said, lower(to_corp), to_rno)
         INTO taken
         FROM moved;
     IF taken IS NOT NULL THEN
         RAISE EXCEPTION 'stopped before changing anything: these rows name a store of CustData only in other letters, and after the upgrade they would belong to it'
             USING DETAIL = taken,
-                  HINT = 'Where they are the rows of a store renamed in CustData alone, rename them as it was renamed; where they are that store''s own rows, write its names in them as CustData has them. Rename a store in the console''s store grid (it renames every table that holds the store''s names) or, with another tool, in every table the upgrade changes: CorpName and CustName of CustData, ServiceLog, CustNote, WSINFO, PM_H, PM_I, Bill and MQRight, and CodeType (the company) and Remark (the store) of the special prices in xxCODE. Then run the upgrade again.';
+                  HINT = 'Where they are the rows of a store renamed in CustData alone, rename them as it was renamed; where they are that store''s own rows, write its names in them as CustData has them. A bill listed as not carrying that store''s CustNo is the bill of the store of its own CustNo: write that store''s names in it. Rename a store in the console''s store grid (it renames every table that holds the store''s names) or, with another tool, in every table the upgrade changes: CorpName and CustName of CustData, ServiceLog, CustNote, WSINFO, PM_H, PM_I, Bill and MQRight, and CodeType (the company) and Remark (the store) of the special prices in xxCODE. Then run the upgrade again.';
     END IF;
 END
 $$;
@@ -140,6 +183,8 @@ DO $$
 DECLARE
     missing text[] := '{}';
     owners text;
+    schema_objects text;
+    function_owner text;
 BEGIN
     IF NOT EXISTS (SELECT 1 FROM pg_extension WHERE extname = 'citext')
        AND NOT EXISTS (SELECT 1 FROM pg_available_extensions WHERE name = 'citext') THEN
@@ -152,20 +197,38 @@ BEGIN
             missing := missing || format('to create the citext extension, the CREATE privilege on the database: GRANT CREATE ON DATABASE %I TO %I; (or a superuser runs CREATE EXTENSION citext; in the database)',
                                          current_database(), current_user);
         END IF;
-        IF (to_regtype('ci_name') IS NULL OR to_regtype('ci_remark') IS NULL)
-           AND NOT coalesce(has_schema_privilege(current_schema(), 'CREATE'), false) THEN
-            missing := missing || format('to create the domains ci_name and ci_remark, the CREATE privilege on schema %s: GRANT CREATE ON SCHEMA %I TO %I;',
+        schema_objects := concat_ws(' and ',
+                                    CASE WHEN to_regtype('ci_name') IS NULL OR to_regtype('ci_remark') IS NULL
+                                         THEN 'the domains ci_name and ci_remark' END,
+                                    CASE WHEN to_regprocedure('tov_store_names_held()') IS NULL
+                                         THEN 'the function tov_store_names_held()' END);
+        IF schema_objects <> '' AND NOT coalesce(has_schema_privilege(current_schema(), 'CREATE'), false) THEN
+            missing := missing || format('to create %s, the CREATE privilege on schema %s: GRANT CREATE ON SCHEMA %I TO %I;',
+                                         schema_objects,
                                          coalesce(quote_ident(current_schema()), '(none: search_path names no schema)'),
                                          coalesce(current_schema(), 'public'), current_user);
+        END IF;
+        SELECT pg_get_userbyid(p.proowner)
+            INTO function_owner
+            FROM pg_proc p
+            WHERE p.oid = to_regprocedure('tov_store_names_held()')
+              AND NOT pg_has_role(current_user, p.proowner, 'USAGE');
+        IF function_owner IS NOT NULL THEN
+            missing := missing || format('to make the function tov_store_names_held() again, its owner %I: run the upgrade as that owner (or a member of it)',
+                                         function_owner);
         END IF;
         SELECT string_agg(format('%I (owner %I)', t.relname, pg_get_userbyid(t.relowner)), ', ' ORDER BY t.relname)
             INTO owners
             FROM pg_class t
             WHERE (t.oid IN (SELECT attrelid FROM upgrade_columns)
+                   OR t.oid IN (to_regclass('wsinfo'), to_regclass('pm_h'), to_regclass('pm_i'), to_regclass('servicelog'),
+                                to_regclass('custnote'), to_regclass('bill'), to_regclass('mqright'))
+                   OR t.oid = to_regclass('custdata')
+                      AND (to_regclass('ix_custdata_name') IS NOT NULL OR to_regclass('uq_custdata_name') IS NULL)
                    OR t.oid = to_regclass('pm_i') AND to_regclass('ix_pm_i_stkno') IS NULL)
               AND NOT pg_has_role(current_user, t.relowner, 'USAGE');
         IF owners IS NOT NULL THEN
-            missing := missing || format('to change the columns and indexes of tables %s, their owner: run the upgrade as that owner (or a member of it)',
+            missing := missing || format('to change the columns, indexes and triggers of tables %s, their owner: run the upgrade as that owner (or a member of it)',
                                          owners);
         END IF;
     END IF;
@@ -194,42 +257,70 @@ BEGIN
 END
 $$;
 
+-- The store-names triggers are made again on every run, below, after the
+-- columns: PostgreSQL does not change the type of a column a trigger names.
+-- (Their absence on a first run is no news: only warnings are shown.)
+SET LOCAL client_min_messages = warning;
+DROP TRIGGER IF EXISTS tov_store_names ON WSINFO;
+DROP TRIGGER IF EXISTS tov_store_names ON PM_H;
+DROP TRIGGER IF EXISTS tov_store_names ON PM_I;
+DROP TRIGGER IF EXISTS tov_store_names ON ServiceLog;
+DROP TRIGGER IF EXISTS tov_store_names ON CustNote;
+DROP TRIGGER IF EXISTS tov_store_names ON Bill;
+DROP TRIGGER IF EXISTS tov_store_names ON MQRight;
+
 -- The columns change: the names and PM_I.Price. A view over one stops it,
 -- listed with its text as it is to be made again afterwards: pg_get_viewdef
 -- writes a name compared as text (b.corpname::text = c.corpname::text,
 -- corpname::text = 'x'::text, an IN list as = ANY (ARRAY[...]::text[])),
 -- which would keep comparing with letter case, so those casts of the names
--- and of quoted texts are left out. A name column keeps the default '' of
--- central.sql, of its new type.
+-- and of quoted texts are left out. A view made again has only its
+-- owner's rights, so each view's grants (on the view and on its columns)
+-- are listed with its text as the statements that give them again. A name
+-- column keeps the default '' of central.sql, of its new type.
 DO $$
 DECLARE
     views text;
     t record;
 BEGIN
-    SELECT string_agg(format('CREATE %sVIEW %s AS%s', v.kind, v.name, v.text), E'\n' ORDER BY v.name)
+    SELECT string_agg(format('CREATE %sVIEW %s AS%s', v.kind, v.name, v.text) || coalesce(E'\n' || v.grants, ''),
+                      E'\n' ORDER BY v.name)
         INTO views
-        FROM (SELECT DISTINCT r.ev_class::regclass::text AS name,
-                              CASE WHEN k.relkind = 'm' THEN 'MATERIALIZED ' ELSE '' END AS kind,
-                              regexp_replace(regexp_replace(regexp_replace(regexp_replace(regexp_replace(
-                                  pg_get_viewdef(r.ev_class),
-                                  '\((\w+\.)?(corpname|custname|codetype|remark)\)::(text|character varying)(\(\d+\))?(?![\w\[(])',
-                                  '\1\2', 'g'),
-                                  '\m(\w+\.)?(corpname|custname|codetype|remark)::(text|character varying)(\(\d+\))?(?![\w\[(])',
-                                  '\1\2', 'g'),
-                                  '(''(?:[^'']|'''')*'')::(text|character varying)(\(\d+\))?(?![\w\[(])', '\1', 'g'),
-                                  '= ANY \(\(?ARRAY\[([^]]*)\]\)?::(text|character varying)(\(\d+\))?\[\]\)', 'IN (\1)', 'g'),
-                                  '<> ALL \(\(?ARRAY\[([^]]*)\]\)?::(text|character varying)(\(\d+\))?\[\]\)', 'NOT IN (\1)', 'g')
-                                  AS text
-                  FROM upgrade_columns u
-                  JOIN pg_depend d ON d.refclassid = 'pg_class'::regclass AND d.refobjid = u.attrelid
-                                  AND d.refobjsubid = u.attnum AND d.classid = 'pg_rewrite'::regclass
-                  JOIN pg_rewrite r ON r.oid = d.objid
-                  JOIN pg_class k ON k.oid = r.ev_class
-                  WHERE u.retype AND r.ev_class <> u.attrelid) v;
+        FROM (SELECT k.oid::regclass::text AS name,
+                     CASE WHEN k.relkind = 'm' THEN 'MATERIALIZED ' ELSE '' END AS kind,
+                     regexp_replace(regexp_replace(regexp_replace(regexp_replace(regexp_replace(
+                         pg_get_viewdef(k.oid),
+                         '\((\w+\.)?(corpname|custname|codetype|remark)\)::(text|character varying)(\(\d+\))?(?![\w\[(])',
+                         '\1\2', 'g'),
+                         '\m(\w+\.)?(corpname|custname|codetype|remark)::(text|character varying)(\(\d+\))?(?![\w\[(])',
+                         '\1\2', 'g'),
+                         '(''(?:[^'']|'''')*'')::(text|character varying)(\(\d+\))?(?![\w\[(])', '\1', 'g'),
+                         '= ANY \(\(?ARRAY\[([^]]*)\]\)?::(text|character varying)(\(\d+\))?\[\]\)', 'IN (\1)', 'g'),
+                         '<> ALL \(\(?ARRAY\[([^]]*)\]\)?::(text|character varying)(\(\d+\))?\[\]\)', 'NOT IN (\1)', 'g')
+                         AS text,
+                     (SELECT string_agg(format('GRANT %s%s ON %s TO %s%s;', a.privilege_type,
+                                               coalesce(' (' || quote_ident(c.attname) || ')', ''), k.oid::regclass,
+                                               CASE WHEN a.grantee = 0 THEN 'PUBLIC'
+                                                    ELSE quote_ident(pg_get_userbyid(a.grantee)) END,
+                                               CASE WHEN a.is_grantable THEN ' WITH GRANT OPTION' ELSE '' END),
+                                        E'\n' ORDER BY c.attname NULLS FIRST, a.grantee, a.privilege_type)
+                          FROM (SELECT NULL::name AS attname, k.relacl AS acl
+                                UNION ALL
+                                SELECT attname, attacl FROM pg_attribute
+                                    WHERE attrelid = k.oid AND attacl IS NOT NULL AND NOT attisdropped) c
+                          CROSS JOIN LATERAL aclexplode(c.acl) a
+                          WHERE a.grantee <> k.relowner) AS grants
+                  FROM pg_class k
+                  WHERE k.oid IN (SELECT r.ev_class
+                                      FROM upgrade_columns u
+                                      JOIN pg_depend d ON d.refclassid = 'pg_class'::regclass AND d.refobjid = u.attrelid
+                                                      AND d.refobjsubid = u.attnum AND d.classid = 'pg_rewrite'::regclass
+                                      JOIN pg_rewrite r ON r.oid = d.objid
+                                      WHERE u.retype AND r.ev_class <> u.attrelid)) v;
     IF views IS NOT NULL THEN
         RAISE EXCEPTION 'stopped before changing anything: views use columns the upgrade changes'
             USING DETAIL = views,
-                  HINT = 'Keep their text (above), drop them (and the views built on them), run the upgrade, then make them again from that text: it compares the company and store names as the tables will, without regard to letter case (the casts to text that pg_get_viewdef writes, which would compare them with letter case, are left out of it).';
+                  HINT = 'Keep their text and the statements that give their grants (above), drop them (and the views built on them), run the upgrade, then make them again from that text and give the grants again: it compares the company and store names as the tables will, without regard to letter case (the casts to text that pg_get_viewdef writes, which would compare them with letter case, are left out of it).';
     END IF;
 
     FOR t IN SELECT relname,
@@ -251,4 +342,52 @@ BEGIN
     END IF;
 END
 $$;
+
+-- One store of a company and store name, in any letters (the stop above
+-- lists the stores that are not): a unique index over the names, which
+-- compare as citext does from here on.
+DO $$
+BEGIN
+    IF to_regclass('ix_custdata_name') IS NOT NULL THEN
+        DROP INDEX ix_custdata_name;
+    END IF;
+    IF to_regclass('uq_custdata_name') IS NULL THEN
+        CREATE UNIQUE INDEX UQ_CustData_Name ON CustData (CorpName, CustName);
+    END IF;
+END
+$$;
+
+-- A row that belongs to a store is written, or given other names, only under
+-- the names of a store of CustData: the function and triggers as central.sql
+-- makes them. Rows already written stay as they are, those of stores deleted
+-- earlier included.
+CREATE OR REPLACE FUNCTION tov_store_names_held() RETURNS trigger
+    LANGUAGE plpgsql AS $$
+BEGIN
+    IF TG_OP = 'UPDATE' AND NEW.corpname IS NOT DISTINCT FROM OLD.corpname
+            AND NEW.custname IS NOT DISTINCT FROM OLD.custname THEN
+        RETURN NEW;
+    END IF;
+    PERFORM 1 FROM custdata c WHERE c.corpname = NEW.corpname AND c.custname = NEW.custname FOR SHARE OF c;
+    IF NOT FOUND THEN
+        RAISE EXCEPTION 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names'
+            USING ERRCODE = 'foreign_key_violation';
+    END IF;
+    RETURN NEW;
+END
+$$;
+CREATE TRIGGER tov_store_names BEFORE INSERT OR UPDATE OF CorpName, CustName ON WSINFO
+    FOR EACH ROW EXECUTE FUNCTION tov_store_names_held();
+CREATE TRIGGER tov_store_names BEFORE INSERT OR UPDATE OF CorpName, CustName ON PM_H
+    FOR EACH ROW EXECUTE FUNCTION tov_store_names_held();
+CREATE TRIGGER tov_store_names BEFORE INSERT OR UPDATE OF CorpName, CustName ON PM_I
+    FOR EACH ROW EXECUTE FUNCTION tov_store_names_held();
+CREATE TRIGGER tov_store_names BEFORE INSERT OR UPDATE OF CorpName, CustName ON ServiceLog
+    FOR EACH ROW EXECUTE FUNCTION tov_store_names_held();
+CREATE TRIGGER tov_store_names BEFORE INSERT OR UPDATE OF CorpName, CustName ON CustNote
+    FOR EACH ROW EXECUTE FUNCTION tov_store_names_held();
+CREATE TRIGGER tov_store_names BEFORE INSERT OR UPDATE OF CorpName, CustName ON Bill
+    FOR EACH ROW EXECUTE FUNCTION tov_store_names_held();
+CREATE TRIGGER tov_store_names BEFORE INSERT OR UPDATE OF CorpName, CustName ON MQRight
+    FOR EACH ROW EXECUTE FUNCTION tov_store_names_held();
 COMMIT;

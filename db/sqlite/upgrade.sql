@@ -22,13 +22,21 @@
 -- rename), where a rename that rewrote them would refuse a view over the
 -- dropped table. A trigger or an index of the site's own on these tables
 -- would go with the old table, so the upgrade stops before it changes
--- anything and lists them with their text.
+-- anything and lists them with their text. The unique index over the
+-- register's names (UQ_CustData_Name) and the store-names triggers of
+-- central.sql are made with the tables, on every run.
 --
 -- Before it changes anything it also stops, listing them, when:
--- - stores of the register have company and store names that differ only in
---   letter case (ALPHA/總店 and alpha/總店): the upgrade would make them one
---   store, so that renaming one renamed both and a slip made for one could
---   carry the other's number; one of each group is renamed first;
+-- - stores of the register have company and store names that are the same
+--   or differ only in letter case (ALPHA/總店 and alpha/總店): the register
+--   takes one store of a name, and as one store renaming one would rename
+--   both and a slip made for one could carry the other's number; one of
+--   each group is renamed first. The rows whose store among them the names
+--   do not tell go with the group's list, a bill with its customer number;
+-- - rows of the other tables would belong to a store they do not belong to
+--   today: their names equal a store's only without regard to letter case,
+--   as the rows of a store renamed in CustData alone do (a special price is
+--   an xxCODE row of a code type that is no system code type, xxCODETYPE);
 -- - a table that an earlier upgrade left under its second name (<table>_ci,
 --   from a script that went on after a failed statement) holds rows its
 --   table does not: which rows are right needs a person. Where the table
@@ -47,9 +55,9 @@ BEGIN
         WHERE NEW.reason = 'own triggers or indexes';
     SELECT RAISE(ABORT, 'Stopped before changing anything: a table that an earlier upgrade left under a second name (listed above) holds rows its table does not. Compare the two, keep the rows that belong in the table, drop the copy and run the upgrade again.')
         WHERE NEW.reason = 'copies';
-    SELECT RAISE(ABORT, 'Stopped before changing anything: the stores listed above have company and store names that differ only in letter case, and after the upgrade each such group would be one store. Rename one store of each group, then run the upgrade again. Rename it in the console''s store grid (it renames every table that holds the store''s names) or, with another tool, in every table the upgrade changes: CorpName and CustName of CustData, ServiceLog, CustNote, WSINFO, PM_H, PM_I, Bill and MQRight, and CodeType (the company) and Remark (the store) of the special prices in xxCODE.')
+    SELECT RAISE(ABORT, 'Stopped before changing anything: the stores listed above have company and store names that are the same or differ only in letter case, and after the upgrade each such group would be one store. The rows listed under a group hold its names, but the names do not tell which of its stores they belong to (a bill''s CustNo may): first write in each the names of its own store exactly as CustData has them, as a row left so would go to whichever store keeps the names. Rename one store of each group, then run the upgrade again. Rename it in the console''s store grid (it renames every table that holds the store''s names) or, with another tool, in every table the upgrade changes: CorpName and CustName of CustData, ServiceLog, CustNote, WSINFO, PM_H, PM_I, Bill and MQRight, and CodeType (the company) and Remark (the store) of the special prices in xxCODE. Two stores written exactly alike are one store to the console''s rename as well: rename one of them in CustData alone, by its RNo, and give its own rows its new names, or delete it where it was entered twice.')
         WHERE NEW.reason = 'one store';
-    SELECT RAISE(ABORT, 'Stopped before changing anything: the rows listed above name a store of CustData only in other letters, and after the upgrade they would belong to it. Where they are the rows of a store renamed in CustData alone, rename them as it was renamed; where they are that store''s own rows, write its names in them as CustData has them. Rename a store in the console''s store grid (it renames every table that holds the store''s names) or, with another tool, in every table the upgrade changes: CorpName and CustName of CustData, ServiceLog, CustNote, WSINFO, PM_H, PM_I, Bill and MQRight, and CodeType (the company) and Remark (the store) of the special prices in xxCODE. Then run the upgrade again.')
+    SELECT RAISE(ABORT, 'Stopped before changing anything: the rows listed above name a store of CustData only in other letters, and after the upgrade they would belong to it. Where they are the rows of a store renamed in CustData alone, rename them as it was renamed; where they are that store''s own rows, write its names in them as CustData has them. A bill listed as not carrying that store''s CustNo is the bill of the store of its own CustNo: write that store''s names in it. Rename a store in the console''s store grid (it renames every table that holds the store''s names) or, with another tool, in every table the upgrade changes: CorpName and CustName of CustData, ServiceLog, CustNote, WSINFO, PM_H, PM_I, Bill and MQRight, and CodeType (the company) and Remark (the store) of the special prices in xxCODE. Then run the upgrade again.')
         WHERE NEW.reason = 'rows of another store';
 END;
 CREATE TEMP TABLE upgrade_tables AS
@@ -81,13 +89,18 @@ CREATE TABLE IF NOT EXISTS PM_I AS SELECT * FROM PM_I_ci WHERE 0;
 CREATE TABLE IF NOT EXISTS Bill AS SELECT * FROM Bill_ci WHERE 0;
 CREATE TABLE IF NOT EXISTS MQRight AS SELECT * FROM MQRight_ci WHERE 0;
 
--- Triggers and indexes that central.sql does not make.
+-- Triggers and indexes that central.sql does not make (its own are made
+-- again below).
 CREATE TEMP TABLE upgrade_own AS
     SELECT type, name, tbl_name, sql FROM main.sqlite_master
     WHERE type IN ('trigger', 'index') AND sql IS NOT NULL
       AND tbl_name COLLATE NOCASE IN (SELECT name FROM upgrade_tables)
-      AND name COLLATE NOCASE NOT IN ('IX_CustData_Name', 'IX_xxCODE', 'IX_ServiceLog_Store', 'IX_ServiceLog_No',
-                                      'IX_CustNote_Store', 'IX_PM_H_No', 'IX_PM_I_No', 'IX_PM_I_STKNo', 'IX_Bill_No');
+      AND name COLLATE NOCASE NOT IN ('IX_CustData_Name', 'UQ_CustData_Name', 'IX_xxCODE', 'IX_ServiceLog_Store',
+                                      'IX_ServiceLog_No', 'IX_CustNote_Store', 'IX_PM_H_No', 'IX_PM_I_No',
+                                      'IX_PM_I_STKNo', 'IX_Bill_No')
+      AND NOT (type = 'trigger'
+               AND tbl_name COLLATE NOCASE IN ('WSINFO', 'PM_H', 'PM_I', 'ServiceLog', 'CustNote', 'Bill', 'MQRight')
+               AND name COLLATE NOCASE IN ('TOV_StoreNames_' || tbl_name || '_Ins', 'TOV_StoreNames_' || tbl_name || '_Upd'));
 SELECT type || ' ' || name || ' on ' || tbl_name || ': ' || sql || ';' FROM upgrade_own ORDER BY tbl_name, type, name;
 
 -- Copies holding rows (by key) that their table, still there, does not.
@@ -105,89 +118,152 @@ DELETE FROM upgrade_copies WHERE rows = 0 OR tbl IN (SELECT name FROM upgrade_go
 SELECT copy || ' (left by an earlier upgrade) holds rows that ' || tbl || ' does not: ' || rows FROM upgrade_copies;
 
 -- Stores whose names become one: equal without regard to letter case (as
--- NOCASE folds A-Z), not written alike.
+-- NOCASE folds A-Z), written alike or not. The register takes one store of
+-- a company and store name (UQ_CustData_Name), in any letters. grp is the
+-- first store of each such group.
 CREATE TEMP TABLE upgrade_register AS
     SELECT RNo, CorpName, CustName, CustNo FROM CustData
     UNION ALL
     SELECT RNo, CorpName, CustName, CustNo FROM CustData_ci WHERE RNo NOT IN (SELECT RNo FROM CustData);
 CREATE TEMP TABLE upgrade_one_store AS
-    SELECT a.RNo, a.CorpName, a.CustName, a.CustNo FROM upgrade_register a
+    SELECT a.RNo, a.CorpName, a.CustName, a.CustNo,
+           (SELECT min(b.RNo) FROM upgrade_register b
+            WHERE b.CorpName = a.CorpName COLLATE NOCASE AND b.CustName = a.CustName COLLATE NOCASE) AS grp
+    FROM upgrade_register a
     WHERE EXISTS (SELECT 1 FROM upgrade_register b
                   WHERE b.CorpName = a.CorpName COLLATE NOCASE AND b.CustName = a.CustName COLLATE NOCASE
-                    AND (b.CorpName <> a.CorpName COLLATE BINARY OR b.CustName <> a.CustName COLLATE BINARY));
-SELECT 'one store after the upgrade: ' || CorpName || ' / ' || CustName || ' (RNo ' || RNo || ', CustNo '
-       || ifnull(CustNo, '') || ')'
-    FROM upgrade_one_store ORDER BY lower(CorpName), lower(CustName), RNo;
+                    AND b.RNo <> a.RNo);
+
+-- The names the rows of the other tables hold, as written, with the number
+-- of rows and a bill's customer number. xxCODE's CodeType and Remark are a
+-- special price's company and store, an empty Remark standing for every
+-- store of the company; a row of a system code type (xxCODETYPE, in any
+-- letters) is no special price, as the console's rename has it. A table an
+-- earlier run made anew already compares its names without case, and is
+-- left out: nothing changes there.
+CREATE TEMP TABLE upgrade_names (tbl TEXT, corp TEXT, cust TEXT, whole INTEGER, custno TEXT);
+INSERT INTO upgrade_names
+    SELECT 'xxCODE', CodeType, ifnull(Remark, ''), ifnull(Remark, '') = '', ''
+    FROM (SELECT CodeType, Remark FROM xxCODE
+          UNION ALL SELECT CodeType, Remark FROM xxCODE_ci WHERE RNo NOT IN (SELECT RNo FROM xxCODE)) p
+    WHERE NOT EXISTS (SELECT 1 FROM xxCODETYPE t WHERE upper(t.CodeType) = upper(p.CodeType))
+      AND NOT EXISTS (SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = 'xxCODE' AND sql LIKE '%COLLATE NOCASE%');
+INSERT INTO upgrade_names
+    SELECT 'ServiceLog', CorpName, CustName, 0, ''
+    FROM (SELECT CorpName, CustName FROM ServiceLog
+          UNION ALL SELECT CorpName, CustName FROM ServiceLog_ci WHERE RNo NOT IN (SELECT RNo FROM ServiceLog))
+    WHERE NOT EXISTS (SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = 'ServiceLog' AND sql LIKE '%COLLATE NOCASE%');
+INSERT INTO upgrade_names
+    SELECT 'CustNote', CorpName, CustName, 0, ''
+    FROM (SELECT CorpName, CustName FROM CustNote
+          UNION ALL SELECT CorpName, CustName FROM CustNote_ci WHERE RNo NOT IN (SELECT RNo FROM CustNote))
+    WHERE NOT EXISTS (SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = 'CustNote' AND sql LIKE '%COLLATE NOCASE%');
+INSERT INTO upgrade_names
+    SELECT 'WSINFO', CorpName, CustName, 0, ''
+    FROM (SELECT CorpName, CustName FROM WSINFO
+          UNION ALL SELECT CorpName, CustName FROM WSINFO_ci WHERE RNo NOT IN (SELECT RNo FROM WSINFO))
+    WHERE NOT EXISTS (SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = 'WSINFO' AND sql LIKE '%COLLATE NOCASE%');
+INSERT INTO upgrade_names
+    SELECT 'PM_H', CorpName, CustName, 0, ''
+    FROM (SELECT CorpName, CustName FROM PM_H
+          UNION ALL SELECT CorpName, CustName FROM PM_H_ci WHERE RNo NOT IN (SELECT RNo FROM PM_H))
+    WHERE NOT EXISTS (SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = 'PM_H' AND sql LIKE '%COLLATE NOCASE%');
+INSERT INTO upgrade_names
+    SELECT 'PM_I', CorpName, CustName, 0, ''
+    FROM (SELECT CorpName, CustName FROM PM_I
+          UNION ALL SELECT CorpName, CustName FROM PM_I_ci WHERE RNo NOT IN (SELECT RNo FROM PM_I))
+    WHERE NOT EXISTS (SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = 'PM_I' AND sql LIKE '%COLLATE NOCASE%');
+INSERT INTO upgrade_names
+    SELECT 'Bill', CorpName, CustName, 0, ifnull(CustNo, '')
+    FROM (SELECT CorpName, CustName, CustNo FROM Bill
+          UNION ALL SELECT CorpName, CustName, CustNo FROM Bill_ci WHERE RNo NOT IN (SELECT RNo FROM Bill))
+    WHERE NOT EXISTS (SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = 'Bill' AND sql LIKE '%COLLATE NOCASE%');
+INSERT INTO upgrade_names
+    SELECT 'MQRight', CorpName, CustName, 0, ''
+    FROM (SELECT CorpName, CustName FROM MQRight
+          UNION ALL SELECT CorpName, CustName FROM MQRight_ci WHERE RNo NOT IN (SELECT RNo FROM MQRight))
+    WHERE NOT EXISTS (SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = 'MQRight' AND sql LIKE '%COLLATE NOCASE%');
+CREATE TEMP TABLE upgrade_named AS
+    SELECT tbl, corp, cust, whole, custno, count(*) AS rows,
+           tbl || ': ' || CASE WHEN whole THEN corp || ' (every store)' ELSE corp || ' / ' || cust END
+           || CASE WHEN custno <> '' THEN ', CustNo ' || custno ELSE '' END
+           || ', ' || count(*) || CASE WHEN count(*) = 1 THEN ' row' ELSE ' rows' END AS said
+    FROM upgrade_names GROUP BY tbl, corp, cust, whole, custno;
+
+-- With each group of stores that become one, the rows whose store among
+-- them the names do not tell: rows that hold the group's names in other
+-- letters than any of its stores (or than any of its companies, for a
+-- whole company's special price), and rows written as two of its stores
+-- are. Said with the group, so that no later stop gives such a row to the
+-- store that keeps the names after the others are renamed.
+CREATE TEMP TABLE upgrade_unknown AS
+    SELECT g.grp, n.tbl, n.corp, n.cust, n.custno, n.said
+    FROM upgrade_named n
+    JOIN upgrade_one_store g
+      ON g.RNo = g.grp AND g.CorpName = n.corp COLLATE NOCASE AND (n.whole OR g.CustName = n.cust COLLATE NOCASE)
+    WHERE (SELECT CASE WHEN n.whole THEN count(DISTINCT s.CorpName COLLATE BINARY) ELSE count(*) END
+           FROM upgrade_one_store s
+           WHERE s.grp = g.grp AND s.CorpName = n.corp COLLATE BINARY
+             AND (n.whole OR s.CustName = n.cust COLLATE BINARY)) <> 1;
+SELECT CASE WHEN x.kind = 0
+            THEN 'one store after the upgrade: ' || x.corp || ' / ' || x.cust || ' (RNo ' || x.rno || ', CustNo '
+                 || ifnull(x.custno, '') || ')'
+            ELSE '    rows of one of these stores, not known which: ' || x.said END
+    FROM (SELECT grp, 0 AS kind, RNo AS rno, CorpName AS corp, CustName AS cust, CustNo AS custno, NULL AS said
+              FROM upgrade_one_store
+          UNION ALL
+          SELECT grp, 1, NULL, corp, cust, custno, said FROM upgrade_unknown) x
+    JOIN upgrade_one_store g ON g.RNo = x.grp
+    ORDER BY lower(g.CorpName), lower(g.CustName), x.grp, x.kind, x.rno, x.said;
 
 -- Rows of the other tables that would belong to a store they do not belong
 -- to today: their names equal a store's without regard to letter case, not
 -- as written. A row whose names no store has, in any letters, stays as it
 -- is (the rows of a deleted store); so does a row written as its store is.
--- xxCODE's CodeType and Remark are a special price's company and store, an
--- empty Remark standing for every store of the company. A table an earlier
--- run made anew already compares its names so, and is left out.
-CREATE TEMP TABLE upgrade_names (tbl TEXT, corp TEXT, cust TEXT, whole INTEGER);
-INSERT INTO upgrade_names
-    SELECT 'xxCODE', CodeType, ifnull(Remark, ''), ifnull(Remark, '') = ''
-    FROM (SELECT CodeType, Remark FROM xxCODE
-          UNION ALL SELECT CodeType, Remark FROM xxCODE_ci WHERE RNo NOT IN (SELECT RNo FROM xxCODE))
-    WHERE NOT EXISTS (SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = 'xxCODE' AND sql LIKE '%COLLATE NOCASE%');
-INSERT INTO upgrade_names
-    SELECT 'ServiceLog', CorpName, CustName, 0
-    FROM (SELECT CorpName, CustName FROM ServiceLog
-          UNION ALL SELECT CorpName, CustName FROM ServiceLog_ci WHERE RNo NOT IN (SELECT RNo FROM ServiceLog))
-    WHERE NOT EXISTS (SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = 'ServiceLog' AND sql LIKE '%COLLATE NOCASE%');
-INSERT INTO upgrade_names
-    SELECT 'CustNote', CorpName, CustName, 0
-    FROM (SELECT CorpName, CustName FROM CustNote
-          UNION ALL SELECT CorpName, CustName FROM CustNote_ci WHERE RNo NOT IN (SELECT RNo FROM CustNote))
-    WHERE NOT EXISTS (SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = 'CustNote' AND sql LIKE '%COLLATE NOCASE%');
-INSERT INTO upgrade_names
-    SELECT 'WSINFO', CorpName, CustName, 0
-    FROM (SELECT CorpName, CustName FROM WSINFO
-          UNION ALL SELECT CorpName, CustName FROM WSINFO_ci WHERE RNo NOT IN (SELECT RNo FROM WSINFO))
-    WHERE NOT EXISTS (SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = 'WSINFO' AND sql LIKE '%COLLATE NOCASE%');
-INSERT INTO upgrade_names
-    SELECT 'PM_H', CorpName, CustName, 0
-    FROM (SELECT CorpName, CustName FROM PM_H
-          UNION ALL SELECT CorpName, CustName FROM PM_H_ci WHERE RNo NOT IN (SELECT RNo FROM PM_H))
-    WHERE NOT EXISTS (SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = 'PM_H' AND sql LIKE '%COLLATE NOCASE%');
-INSERT INTO upgrade_names
-    SELECT 'PM_I', CorpName, CustName, 0
-    FROM (SELECT CorpName, CustName FROM PM_I
-          UNION ALL SELECT CorpName, CustName FROM PM_I_ci WHERE RNo NOT IN (SELECT RNo FROM PM_I))
-    WHERE NOT EXISTS (SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = 'PM_I' AND sql LIKE '%COLLATE NOCASE%');
-INSERT INTO upgrade_names
-    SELECT 'Bill', CorpName, CustName, 0
-    FROM (SELECT CorpName, CustName FROM Bill
-          UNION ALL SELECT CorpName, CustName FROM Bill_ci WHERE RNo NOT IN (SELECT RNo FROM Bill))
-    WHERE NOT EXISTS (SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = 'Bill' AND sql LIKE '%COLLATE NOCASE%');
-INSERT INTO upgrade_names
-    SELECT 'MQRight', CorpName, CustName, 0
-    FROM (SELECT CorpName, CustName FROM MQRight
-          UNION ALL SELECT CorpName, CustName FROM MQRight_ci WHERE RNo NOT IN (SELECT RNo FROM MQRight))
-    WHERE NOT EXISTS (SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = 'MQRight' AND sql LIKE '%COLLATE NOCASE%');
--- Where stores of the register become one, that is said first.
+-- A bill that carries a customer number other than that store's is said
+-- so, not given to it. Where stores of the register become one, that is
+-- said first.
 CREATE TEMP TABLE upgrade_taken AS
-    SELECT DISTINCT n.tbl, n.corp, n.cust, n.whole, n.rows, s.CorpName AS toCorp,
+    SELECT DISTINCT n.tbl, n.corp, n.cust, n.said, s.CorpName AS toCorp,
                     CASE WHEN n.whole THEN NULL ELSE s.CustName END AS toCust,
-                    CASE WHEN n.whole THEN NULL ELSE s.RNo END AS toRNo
-    FROM (SELECT tbl, corp COLLATE BINARY AS corp, cust COLLATE BINARY AS cust, whole, count(*) AS rows
-          FROM upgrade_names GROUP BY tbl, corp COLLATE BINARY, cust COLLATE BINARY, whole) n
+                    CASE WHEN n.whole THEN NULL ELSE s.RNo END AS toRNo,
+                    CASE WHEN n.custno <> '' AND ifnull(s.CustNo, '') <> '' AND s.CustNo <> n.custno COLLATE BINARY
+                         THEN s.CustNo END AS otherNo
+    FROM upgrade_named n
     JOIN upgrade_register s
       ON s.CorpName = n.corp COLLATE NOCASE AND (n.whole OR s.CustName = n.cust COLLATE NOCASE)
     WHERE NOT (s.CorpName = n.corp COLLATE BINARY AND (n.whole OR s.CustName = n.cust COLLATE BINARY))
       AND NOT EXISTS (SELECT 1 FROM upgrade_one_store);
-SELECT 'rows of another store after the upgrade: ' || tbl || ': '
-       || CASE WHEN whole THEN corp || ' (every store)' ELSE corp || ' / ' || cust END
-       || ', ' || rows || CASE WHEN rows = 1 THEN ' row' ELSE ' rows' END || ', would belong to '
-       || CASE WHEN whole THEN toCorp || ' (every store)' ELSE toCorp || ' / ' || toCust || ' (RNo ' || toRNo || ')' END
-    FROM upgrade_taken ORDER BY tbl, lower(corp), lower(cust), corp, cust, lower(toCorp), toRNo;
+SELECT 'rows of another store after the upgrade: ' || said
+       || CASE WHEN otherNo IS NOT NULL
+               THEN ', the names of ' || toCorp || ' / ' || toCust || ' (RNo ' || toRNo
+                    || ') in other letters, but not its CustNo (' || otherNo || ')'
+               WHEN toCust IS NULL THEN ', would belong to ' || toCorp || ' (every store)'
+               ELSE ', would belong to ' || toCorp || ' / ' || toCust || ' (RNo ' || toRNo || ')' END
+    FROM upgrade_taken ORDER BY tbl, lower(corp), lower(cust), corp, cust, said, lower(toCorp), toRNo;
 
 INSERT INTO upgrade_stop SELECT 'own triggers or indexes' WHERE EXISTS (SELECT 1 FROM upgrade_own);
 INSERT INTO upgrade_stop SELECT 'copies' WHERE EXISTS (SELECT 1 FROM upgrade_copies);
 INSERT INTO upgrade_stop SELECT 'one store' WHERE EXISTS (SELECT 1 FROM upgrade_one_store);
 INSERT INTO upgrade_stop SELECT 'rows of another store' WHERE EXISTS (SELECT 1 FROM upgrade_taken);
+
+-- The store-names triggers of central.sql are made again after the tables
+-- (below): they name CustData, which is made anew first, and the rows are
+-- copied as they are, those of stores deleted earlier included.
+DROP TRIGGER IF EXISTS TOV_StoreNames_WSINFO_Ins;
+DROP TRIGGER IF EXISTS TOV_StoreNames_WSINFO_Upd;
+DROP TRIGGER IF EXISTS TOV_StoreNames_PM_H_Ins;
+DROP TRIGGER IF EXISTS TOV_StoreNames_PM_H_Upd;
+DROP TRIGGER IF EXISTS TOV_StoreNames_PM_I_Ins;
+DROP TRIGGER IF EXISTS TOV_StoreNames_PM_I_Upd;
+DROP TRIGGER IF EXISTS TOV_StoreNames_ServiceLog_Ins;
+DROP TRIGGER IF EXISTS TOV_StoreNames_ServiceLog_Upd;
+DROP TRIGGER IF EXISTS TOV_StoreNames_CustNote_Ins;
+DROP TRIGGER IF EXISTS TOV_StoreNames_CustNote_Upd;
+DROP TRIGGER IF EXISTS TOV_StoreNames_Bill_Ins;
+DROP TRIGGER IF EXISTS TOV_StoreNames_Bill_Upd;
+DROP TRIGGER IF EXISTS TOV_StoreNames_MQRight_Ins;
+DROP TRIGGER IF EXISTS TOV_StoreNames_MQRight_Upd;
 
 -- Each table anew: its key series is the highest the table or its copy
 -- reached, so a key once given is not given again.
@@ -248,7 +324,7 @@ INSERT INTO CustData_new (RNo, CorpName, CustName, ListNo, CustNo, IPAddr, PWD, 
 DROP TABLE CustData_ci;
 DROP TABLE CustData;
 ALTER TABLE CustData_new RENAME TO CustData;
-CREATE INDEX IX_CustData_Name ON CustData (CorpName, CustName);
+CREATE UNIQUE INDEX UQ_CustData_Name ON CustData (CorpName, CustName);
 -- xxCODE
 CREATE TABLE xxCODE_new (
     RNo INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -488,4 +564,84 @@ INSERT INTO MQRight_new (RNo, UserID, CorpName, CustName, Remark, FileDate, UpdD
 DROP TABLE MQRight_ci;
 DROP TABLE MQRight;
 ALTER TABLE MQRight_new RENAME TO MQRight;
+
+-- A row that belongs to a store is written, or given other names, only under
+-- the names of a store of CustData: the triggers as central.sql makes them.
+CREATE TRIGGER TOV_StoreNames_WSINFO_Ins BEFORE INSERT ON WSINFO
+WHEN NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
+BEGIN
+    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
+END;
+CREATE TRIGGER TOV_StoreNames_WSINFO_Upd BEFORE UPDATE OF CorpName, CustName ON WSINFO
+WHEN (NEW.CorpName IS NOT OLD.CorpName OR NEW.CustName IS NOT OLD.CustName)
+    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
+BEGIN
+    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
+END;
+CREATE TRIGGER TOV_StoreNames_PM_H_Ins BEFORE INSERT ON PM_H
+WHEN NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
+BEGIN
+    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
+END;
+CREATE TRIGGER TOV_StoreNames_PM_H_Upd BEFORE UPDATE OF CorpName, CustName ON PM_H
+WHEN (NEW.CorpName IS NOT OLD.CorpName OR NEW.CustName IS NOT OLD.CustName)
+    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
+BEGIN
+    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
+END;
+CREATE TRIGGER TOV_StoreNames_PM_I_Ins BEFORE INSERT ON PM_I
+WHEN NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
+BEGIN
+    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
+END;
+CREATE TRIGGER TOV_StoreNames_PM_I_Upd BEFORE UPDATE OF CorpName, CustName ON PM_I
+WHEN (NEW.CorpName IS NOT OLD.CorpName OR NEW.CustName IS NOT OLD.CustName)
+    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
+BEGIN
+    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
+END;
+CREATE TRIGGER TOV_StoreNames_ServiceLog_Ins BEFORE INSERT ON ServiceLog
+WHEN NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
+BEGIN
+    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
+END;
+CREATE TRIGGER TOV_StoreNames_ServiceLog_Upd BEFORE UPDATE OF CorpName, CustName ON ServiceLog
+WHEN (NEW.CorpName IS NOT OLD.CorpName OR NEW.CustName IS NOT OLD.CustName)
+    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
+BEGIN
+    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
+END;
+CREATE TRIGGER TOV_StoreNames_CustNote_Ins BEFORE INSERT ON CustNote
+WHEN NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
+BEGIN
+    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
+END;
+CREATE TRIGGER TOV_StoreNames_CustNote_Upd BEFORE UPDATE OF CorpName, CustName ON CustNote
+WHEN (NEW.CorpName IS NOT OLD.CorpName OR NEW.CustName IS NOT OLD.CustName)
+    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
+BEGIN
+    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
+END;
+CREATE TRIGGER TOV_StoreNames_Bill_Ins BEFORE INSERT ON Bill
+WHEN NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
+BEGIN
+    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
+END;
+CREATE TRIGGER TOV_StoreNames_Bill_Upd BEFORE UPDATE OF CorpName, CustName ON Bill
+WHEN (NEW.CorpName IS NOT OLD.CorpName OR NEW.CustName IS NOT OLD.CustName)
+    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
+BEGIN
+    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
+END;
+CREATE TRIGGER TOV_StoreNames_MQRight_Ins BEFORE INSERT ON MQRight
+WHEN NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
+BEGIN
+    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
+END;
+CREATE TRIGGER TOV_StoreNames_MQRight_Upd BEFORE UPDATE OF CorpName, CustName ON MQRight
+WHEN (NEW.CorpName IS NOT OLD.CorpName OR NEW.CustName IS NOT OLD.CustName)
+    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
+BEGIN
+    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
+END;
 COMMIT;

@@ -184,8 +184,10 @@ private Q_SLOTS:
     // central.sql makes of it; it is all or nothing; statistics over a name
     // column, which stop a change of its collation as an index does, are
     // dropped first; stores whose names become one, and rows that would
-    // belong to another store, stop it first; and it waits at most 5 s for
-    // another connection's lock on each table, all taken first.
+    // belong to another store, stop it first; it makes the unique index over
+    // the register's names and the store-names triggers as central.sql
+    // does; and it waits at most 5 s for another connection's lock on each
+    // table, all taken first.
     void sqlServerUpgrade()
     {
         const QString script = sourceText(QStringLiteral("db/mssql/upgrade.sql"));
@@ -210,7 +212,7 @@ private Q_SLOTS:
             QRegularExpression::CaseInsensitiveOption);
         static const QRegularExpression index(
             QStringLiteral("IF NOT EXISTS \\(SELECT 1 FROM sys\\.indexes WHERE object_id = OBJECT_ID\\('(\\w+)'\\) AND "
-                           "name = '(\\w+)'\\)\\s*(CREATE INDEX (\\w+) ON (\\w+) \\([^)]*\\));"),
+                           "name = '(\\w+)'\\)\\s*(CREATE (?:UNIQUE )?INDEX (\\w+) ON (\\w+) \\([^)]*\\));"),
             QRegularExpression::CaseInsensitiveOption);
         int alters = 0, indexes = 0;
         for (const QString& batch : parts) {
@@ -288,7 +290,7 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(alters, 19); // PM_I.Price, the names of nine tables
-        QCOMPARE(indexes, 5); // IX_PM_I_STKNo, the four over the names
+        QCOMPARE(indexes, 5); // IX_PM_I_STKNo, the three plain ones over the names, UQ_CustData_Name
 
         // All or nothing: sqlcmd stops at an error (as -b has it), and the one
         // batch runs with XACT_ABORT on in one transaction inside TRY, whose
@@ -343,32 +345,78 @@ private Q_SLOTS:
                     .contains(QLatin1String("userMade = 1")));
 
         // Stores whose names become one (equal under the names' collation,
-        // not alike byte for byte) stop it before anything changes.
+        // written alike or not, two NULLs alike as the unique index has
+        // them) stop it before anything changes, listed with the rows whose
+        // store among them the names do not tell.
         const QString check = text.left(int(text.indexOf(change)));
-        QVERIFY(check.contains(QLatin1String("FROM CustData a JOIN CustData b")));
-        QVERIFY(check.contains(QLatin1String("COLLATE Chinese_Taiwan_Stroke_CI_AS")));
-        QVERIFY(check.contains(QLatin1String("COLLATE Latin1_General_BIN2")));
-        QVERIFY(check.contains(QLatin1String("THROW 50001")));
+        const int pairs = int(check.indexOf(QLatin1String("FROM CustData a JOIN CustData b")));
+        QVERIFY(pairs > 0);
+        const QString pairCheck = check.mid(pairs, check.indexOf(QLatin1String("THROW 50001")) - pairs);
+        for (const char* part : {"(b.CorpName = a.CorpName COLLATE Chinese_Taiwan_Stroke_CI_AS OR b.CorpName IS NULL "
+                                 "AND a.CorpName IS NULL)",
+                                 "(b.CustName = a.CustName COLLATE Chinese_Taiwan_Stroke_CI_AS OR b.CustName IS NULL "
+                                 "AND a.CustName IS NULL)",
+                                 "AND b.RNo <> a.RNo", "INSERT INTO @oneStore", "FROM @named n", "JOIN @oneStore g"})
+            QVERIFY2(pairCheck.contains(QLatin1String(part)), part);
+        QVERIFY(!pairCheck.contains(QLatin1String("<> a.CorpName COLLATE Latin1_General_BIN2")));
 
         // So do rows of the other tables that would belong to another store:
-        // every name column of the eight tables, grouped as written and
-        // matched with a store under the names' collation but not byte for
-        // byte, listed before the error.
+        // every name column of the eight tables (a special price's only where
+        // its code type is no system code type), grouped as written with a
+        // bill's customer number, and matched with a store under the names'
+        // collation but not byte for byte, listed before the error.
+        const int namedAt = int(check.indexOf(QLatin1String("INSERT INTO @named")));
         const int rowsCheck = int(check.indexOf(QLatin1String("INSERT INTO @taken")));
-        QVERIFY(rowsCheck > 0);
-        const QString named = check.mid(check.lastIndexOf(QLatin1String("WITH named"), rowsCheck));
-        QVERIFY(named.contains(QLatin1String("CodeType COLLATE Latin1_General_BIN2, ISNULL(Remark, N'') COLLATE "
-                                             "Latin1_General_BIN2")));
+        QVERIFY(namedAt > 0 && namedAt < pairs && pairs < rowsCheck);
+        const QString named = check.mid(namedAt, pairs - namedAt);
+        QVERIFY(named.contains(QLatin1String("CodeType COLLATE Latin1_General_BIN2 AS corp,")));
+        QVERIFY(named.contains(QLatin1String("ISNULL(Remark, N'') COLLATE Latin1_General_BIN2 AS cust,")));
+        QVERIFY(named.contains(QLatin1String("WHERE NOT EXISTS (SELECT 1 FROM xxCODETYPE t")));
         for (const char* t : {"ServiceLog", "CustNote", "WSINFO", "PM_H", "PM_I", "Bill", "MQRight"})
             QVERIFY2(named.contains(QStringLiteral("CorpName COLLATE Latin1_General_BIN2, CustName COLLATE "
-                                                   "Latin1_General_BIN2, 0 FROM %1")
-                                        .arg(QLatin1String(t))),
+                                                   "Latin1_General_BIN2, 0, %1 FROM %2")
+                                        .arg(QLatin1String(qstrcmp(t, "Bill") == 0
+                                                               ? "ISNULL(CustNo, N'') COLLATE Latin1_General_BIN2"
+                                                               : "N''"),
+                                             QLatin1String(t))),
                      t);
-        QVERIFY(named.contains(QLatin1String("s.CorpName COLLATE Chinese_Taiwan_Stroke_CI_AS = g.corp COLLATE "
+        const QString moved = check.mid(rowsCheck);
+        QVERIFY(moved.contains(QLatin1String("s.CorpName COLLATE Chinese_Taiwan_Stroke_CI_AS = g.corp COLLATE "
                                              "Chinese_Taiwan_Stroke_CI_AS")));
-        QVERIFY(named.contains(QLatin1String("WHERE NOT (s.CorpName COLLATE Latin1_General_BIN2 = g.corp")));
+        QVERIFY(moved.contains(QLatin1String("WHERE NOT (s.CorpName COLLATE Latin1_General_BIN2 = g.corp")));
+        QVERIFY(moved.contains(QLatin1String("s.CustNo COLLATE Latin1_General_BIN2 <> g.custNo")));
         const int listed = int(check.indexOf(QLatin1String("FROM @taken"), rowsCheck));
         QVERIFY(listed > rowsCheck && listed < int(check.indexOf(QLatin1String("THROW 50002"))));
+
+        // The rules central.sql holds besides the collation: the unique
+        // index over the register's names, in place of the plain one, and
+        // the store-names triggers, each made again by sp_executesql (a
+        // trigger is the only statement of its batch) from central.sql's
+        // text, after the columns change.
+        const int lastAlter = int(code.lastIndexOf(QLatin1String("ALTER TABLE")));
+        const int commit = int(code.lastIndexOf(QRegularExpression(QStringLiteral("\\bCOMMIT TRAN"))));
+        const int plainGone = int(code.lastIndexOf(QLatin1String("DROP INDEX IX_CustData_Name ON CustData;")));
+        const int unique = int(
+            code.indexOf(QLatin1String("CREATE UNIQUE INDEX UQ_CustData_Name ON CustData (CorpName, CustName);")));
+        QVERIFY(lastAlter < plainGone && plainGone < unique && unique < commit);
+        QVERIFY(!code.contains(QLatin1String("CREATE INDEX IX_CustData_Name")));
+        static const QRegularExpression centralTrigger(
+            QStringLiteral("^CREATE TRIGGER (\\w+) ON (\\w+) AFTER INSERT, UPDATE AS\\n.*?\\nEND$"),
+            QRegularExpression::MultilineOption | QRegularExpression::DotMatchesEverythingOption);
+        int triggers = 0;
+        for (auto it = centralTrigger.globalMatch(sourceText(QStringLiteral("db/mssql/central.sql"))); it.hasNext();) {
+            const auto m = it.next();
+            const QString made = QStringLiteral("EXEC sp_executesql N'%1';")
+                                     .arg(QString(m.captured(0)).replace(QLatin1String("'"), QLatin1String("''")));
+            const int madeAt = int(text.indexOf(made));
+            QVERIFY2(madeAt > int(text.lastIndexOf(QLatin1String("ALTER TABLE"))), qPrintable(m.captured(1)));
+            const QString dropped
+                = QStringLiteral("IF OBJECT_ID(N'%1', N'TR') IS NOT NULL\n        DROP TRIGGER %1;\n    ")
+                      .arg(m.captured(1));
+            QVERIFY2(text.mid(madeAt - dropped.size(), dropped.size()) == dropped, qPrintable(m.captured(1)));
+            ++triggers;
+        }
+        QCOMPARE(triggers, 7);
 
         // Another console's lock: at most 5 s for each of the nine tables,
         // all taken before the checks. The time-out (error 1222) cancels

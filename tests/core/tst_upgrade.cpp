@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
 
@@ -131,7 +133,9 @@ private Q_SLOTS:
     // Where the upgrade cannot go on, it stops before anything is changed,
     // says why, and the tool ends with a non-zero exit: a full disk while
     // the rows are copied; a trigger or an index of the site's own, which
-    // would go with the old table; stores whose names become one; a copy an
+    // would go with the old table; stores whose names become one, in other
+    // letters or written alike (with the rows whose store among them the
+    // names do not tell); a copy an
     // earlier upgrade left holding rows its table does not; a view over the
     // names that PostgreSQL does not change a column under; a user who may
     // not create citext.
@@ -162,6 +166,14 @@ private Q_SLOTS:
                                            QStringLiteral("CodeType (the company) and Remark (the store)")};
         QTest::newRow("sqlite: two stores one in other letters")
             << lite << oneStore << -1 << false << bothStores + renameEverywhere;
+        const QString twice = QStringLiteral("INSERT INTO CustData (CorpName, CustName, CustNo) "
+                                             "VALUES ('ALPHA', '總店', 'C009');");
+        const QStringList bothTwice{
+            QStringLiteral("ALPHA / 總店 (RNo 1, CustNo C001)"), QStringLiteral("ALPHA / 總店 (RNo 4, CustNo C009)"),
+            QStringLiteral("rows of one of these stores, not known which: Bill: ALPHA / 總店, 3001 rows"),
+            QStringLiteral("Two stores written exactly alike"),
+            QStringLiteral("rename one of them in CustData alone, by its RNo")};
+        QTest::newRow("sqlite: two stores written alike") << lite << twice << -1 << false << bothTwice;
         QTest::newRow("sqlite: a copy an earlier upgrade left holds a row its table does not")
             << lite
             << QStringLiteral("CREATE TABLE CustNote_ci AS SELECT * FROM CustNote;"
@@ -173,6 +185,7 @@ private Q_SLOTS:
             << false << QStringList{QStringLiteral("CREATE VIEW store_list AS")};
         QTest::newRow("postgresql: two stores one in other letters")
             << pg << oneStore << -1 << false << bothStores + renameEverywhere;
+        QTest::newRow("postgresql: two stores written alike") << pg << twice << -1 << false << bothTwice;
         QTest::newRow("postgresql: a user who may not create citext")
             << pg << QString() << -1 << true
             << QStringList{QStringLiteral("lacks rights the upgrade needs"),
@@ -290,12 +303,18 @@ private Q_SLOTS:
     // changed and lists the table, the names, the rows and the store; once
     // the rows are renamed as it says, it goes through and each store keeps
     // its own rows. Rows of a deleted store, in any letters, are not in the
-    // way.
+    // way; nor are the rows of a system code type beside a company named
+    // like it. Where two stores become one, the rows that name them only in
+    // other letters are listed with them, a bill with its customer number,
+    // and no store is named as their owner; a bill whose customer number is
+    // another store's is not given to the store its names match in other
+    // letters.
     void rowsStayWithTheirStore_data()
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QStringList>("said"); // empty: the first run goes through
+        QTest::addColumn<QStringList>("unsaid"); // not in what the stop says
         QTest::addColumn<QString>("remedy");
         QTest::addColumn<QStringList>("checks"); // "statement = value", after the upgrade
         // Store 5's bills, note, order, special price and web-query right,
@@ -342,24 +361,82 @@ private Q_SLOTS:
             = QStringLiteral("INSERT INTO Bill (BillNo, CorpName, CustName) VALUES ('D1', 'Gone', 'x');\n"
                              "INSERT INTO Bill (BillNo, CorpName, CustName) VALUES ('D2', 'GONE', 'x');\n"
                              "INSERT INTO xxCODE (CodeType, Code, Dscp, Remark) VALUES ('gone', 'P1', '20', '');\n");
+        // The code rows of a system code type, in any letters, beside a
+        // company named like that type: no special price of the company.
+        const QString systemCodes = QStringLiteral(
+            "INSERT INTO xxCODETYPE (CodeType, CodeDscp) VALUES ('ServType', '問題類型');\n"
+            "INSERT INTO xxCODE (CodeType, Code, Dscp, Remark) VALUES ('ServType', 'S1', '當機', '');\n"
+            "INSERT INTO xxCODE (CodeType, Code, Dscp, Remark) VALUES ('SERVTYPE', 'S2', '斷線', 'x');\n"
+            "INSERT INTO CustData (CorpName, CustName, CustNo) VALUES ('servtype', 'x', 'C030');\n");
+        // Stores 4 and 5 differ only in letter case; a bill of store 5 and
+        // a web-query right were typed in third letters.
+        const QString casePair = QStringLiteral(
+            "INSERT INTO CustData (CorpName, CustName, CustNo) VALUES ('Alpha Mart', '總店', 'C0002');\n"
+            "INSERT INTO CustData (CorpName, CustName, CustNo) VALUES ('alpha mart', '總店', 'C0099');\n"
+            "INSERT INTO Bill (BillNo, CustNo, CorpName, CustName, PayAmt) VALUES ('B0099', 'C0099', 'ALPHA MART', "
+            "'總店', 99);\n"
+            "INSERT INTO Bill (BillNo, CustNo, CorpName, CustName, PayAmt) VALUES ('B0002', 'C0002', 'Alpha Mart', "
+            "'總店', 2);\n"
+            "INSERT INTO MQRight (UserID, CorpName, CustName) VALUES ('web99', 'ALPHA MART', '總店');\n");
+        const QStringList pairSaid{
+            QStringLiteral("Alpha Mart / 總店 (RNo 4, CustNo C0002)"),
+            QStringLiteral("alpha mart / 總店 (RNo 5, CustNo C0099)"),
+            QStringLiteral(
+                "rows of one of these stores, not known which: Bill: ALPHA MART / 總店, CustNo C0099, 1 row"),
+            QStringLiteral("rows of one of these stores, not known which: MQRight: ALPHA MART / 總店, 1 row"),
+            QStringLiteral("first write in each the names of its own store")};
+        // As the stop says: each row gets its own store's names (the bill's
+        // by its CustNo, the right as the office knows it), then store 5 is
+        // renamed as the console's store grid renames it.
+        QString pairRemedy = QStringLiteral("UPDATE Bill SET CorpName = 'alpha mart' WHERE CustNo = 'C0099';\n"
+                                            "UPDATE MQRight SET CorpName = 'alpha mart' WHERE UserID = 'web99';\n");
+        for (const char* t : {"CustData", "WSINFO", "PM_H", "PM_I", "ServiceLog", "CustNote", "Bill", "MQRight"})
+            pairRemedy += QStringLiteral("UPDATE %1 SET CorpName = 'Alpha Mart 2' "
+                                         "WHERE CorpName = 'alpha mart' AND CustName = '總店';\n")
+                              .arg(QLatin1String(t));
+        const QStringList pairChecks{
+            QStringLiteral("SELECT CorpName FROM Bill WHERE BillNo = 'B0099' = Alpha Mart 2"),
+            QStringLiteral("SELECT CorpName FROM Bill WHERE BillNo = 'B0002' = Alpha Mart"),
+            QStringLiteral("SELECT CorpName FROM MQRight WHERE UserID = 'web99' = Alpha Mart 2"),
+            QStringLiteral("SELECT CustNo FROM CustData WHERE CorpName = 'ALPHA MART 2' = C0099")};
+        // The console renamed store 5 before: its bill typed in third
+        // letters stayed, and its names match store 4's in other letters.
+        const QString pairRenamedBefore = casePair
+            + QStringLiteral("UPDATE CustData SET CorpName = 'Alpha Mart 2' WHERE CorpName = 'alpha mart';\n"
+                             "DELETE FROM MQRight WHERE UserID = 'web99';\n");
         for (const int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
             const char* k = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
             QTest::addRow("%s: a store renamed in CustData alone", k)
-                << kind << renamedAlone << renamedSaid << renameRest << renamedChecks;
+                << kind << renamedAlone << renamedSaid << QStringList() << renameRest << renamedChecks;
             QTest::addRow("%s: a note typed in other letters than its store", k)
                 << kind << typed
                 << QStringList{QStringLiteral("CustNote: alpha / 總店, 1 row, would belong to ALPHA / 總店 (RNo 1)")}
-                << QStringLiteral("UPDATE CustNote SET CorpName = 'ALPHA' WHERE CorpName = 'alpha';")
+                << QStringList() << QStringLiteral("UPDATE CustNote SET CorpName = 'ALPHA' WHERE CorpName = 'alpha';")
                 << QStringList{QStringLiteral("SELECT count(*) FROM CustNote WHERE CorpName = 'Alpha' = 1")};
             QTest::addRow("%s: a whole company's special price in other letters", k)
                 << kind << wholeCompany
                 << QStringList{QStringLiteral(
                        "xxCODE: alpha (every store), 1 row, would belong to ALPHA (every store)")}
-                << QStringLiteral("UPDATE xxCODE SET CodeType = 'ALPHA' WHERE CodeType = 'alpha';")
+                << QStringList() << QStringLiteral("UPDATE xxCODE SET CodeType = 'ALPHA' WHERE CodeType = 'alpha';")
                 << QStringList{QStringLiteral("SELECT count(*) FROM xxCODE WHERE CodeType = 'Alpha' = 2")};
             QTest::addRow("%s: rows of a deleted store", k)
-                << kind << deleted << QStringList() << QString()
+                << kind << deleted << QStringList() << QStringList() << QString()
                 << QStringList{QStringLiteral("SELECT count(*) FROM Bill WHERE CorpName = 'gone' = 2")};
+            QTest::addRow("%s: a system code type's rows beside a company named like it", k)
+                << kind << systemCodes << QStringList() << QStringList() << QString()
+                << QStringList{QStringLiteral("SELECT count(*) FROM xxCODE WHERE Code IN ('S1', 'S2') = 2"),
+                               QStringLiteral("SELECT count(*) FROM xxCODE WHERE CodeType = 'ServType' "
+                                              "AND Remark = 'x' = 1")};
+            QTest::addRow("%s: two stores in other letters, a bill and a right in third letters", k)
+                << kind << casePair << pairSaid << QStringList{QStringLiteral("would belong to Alpha Mart")}
+                << pairRemedy << pairChecks;
+            QTest::addRow("%s: a bill typed in other letters than its store, renamed since", k)
+                << kind << pairRenamedBefore
+                << QStringList{QStringLiteral("Bill: ALPHA MART / 總店, CustNo C0099, 1 row, the names of Alpha Mart / "
+                                              "總店 (RNo 4) in other letters, but not its CustNo (C0002)")}
+                << QStringList{QStringLiteral("would belong to Alpha Mart")}
+                << QStringLiteral("UPDATE Bill SET CorpName = 'Alpha Mart 2' WHERE CustNo = 'C0099';")
+                << QStringList{pairChecks.first()};
         }
     }
     void rowsStayWithTheirStore()
@@ -367,6 +444,7 @@ private Q_SLOTS:
         QFETCH(int, kind);
         QFETCH(QString, setup);
         QFETCH(QStringList, said);
+        QFETCH(QStringList, unsaid);
         QFETCH(QString, remedy);
         QFETCH(QStringList, checks);
         TOV_SKIP_WITHOUT_PG(kind);
@@ -382,6 +460,9 @@ private Q_SLOTS:
             for (const QString& line : said)
                 QVERIFY2(stopped.output.contains(line),
                          qPrintable(line + QStringLiteral("\n--- not in:\n") + stopped.output));
+            for (const QString& text : unsaid)
+                QVERIFY2(!stopped.output.contains(text),
+                         qPrintable(text + QStringLiteral("\n--- said in:\n") + stopped.output));
             QCOMPARE(db.dump(), before);
             QCOMPARE(runStrict(db, remedy).exitCode, 0);
         }
@@ -491,6 +572,115 @@ private Q_SLOTS:
         QCOMPARE(TestDb::firstText(*c, QStringLiteral("SELECT count(*) FROM unpaid")), QStringLiteral("3"));
     }
 
+    // A view the upgrade stops on, made again from what it lists (its text
+    // and the statements that give its grants), is read by the roles it was
+    // granted to as before: the site's report role.
+    void pgViewMadeAgainKeepsItsGrants()
+    {
+        TOV_REQUIRE_PG();
+        const PgRole report(true);
+        QVERIFY(!report.name.isEmpty());
+        ScratchDb db{ScratchDb::PostgreSQL};
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(makeOld(db));
+        QCOMPARE(runStrict(db,
+                           QStringLiteral("CREATE VIEW store_list AS SELECT CorpName, CustName, IPAddr FROM CustData;\n"
+                                          "GRANT SELECT ON store_list TO %1;")
+                               .arg(report.name))
+                     .exitCode,
+                 0);
+        const QString read = QStringLiteral("SELECT 'stores:' || count(*) FROM store_list WHERE CorpName = 'alpha';");
+        const ToolRun before = runStrict(db, read, report.name);
+        QVERIFY2(before.exitCode == 0 && before.output.contains(QLatin1String("stores:0")), qPrintable(before.output));
+
+        const ToolRun stopped = db.runTool(upgradePath(ScratchDb::PostgreSQL));
+        QVERIFY2(stopped.exitCode > 0, qPrintable(stopped.output));
+        const qsizetype from = stopped.output.indexOf(QLatin1String("CREATE VIEW store_list AS"));
+        const qsizetype to = stopped.output.indexOf(QLatin1String("\nHINT:"), from);
+        QVERIFY2(from >= 0 && to > from, qPrintable(stopped.output));
+        const QString listed = stopped.output.mid(from, to - from);
+        QCOMPARE(runStrict(db, QStringLiteral("DROP VIEW store_list;")).exitCode, 0);
+        const ToolRun run = db.runTool(upgradePath(ScratchDb::PostgreSQL));
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+        const ToolRun made = runStrict(db, listed);
+        QVERIFY2(made.exitCode == 0, qPrintable(listed + QLatin1Char('\n') + made.output));
+
+        const ToolRun after = runStrict(db, read, report.name);
+        QVERIFY2(after.exitCode == 0 && after.output.contains(QLatin1String("stores:1")),
+                 qPrintable(listed + QLatin1Char('\n') + after.output));
+    }
+
+    // An upgraded database holds the rules a new one holds: its indexes, and
+    // the triggers (with their function) by which a store's rows are written
+    // only under the names of a store of CustData, are those of central.sql,
+    // after a first run and after a second that follows the loss of a
+    // trigger. It refuses a row under names no store has and a second store
+    // of a name in other letters; the rows of a store deleted earlier stay,
+    // and stay editable.
+    void upgradedRulesAsCentral_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("between"); // after the first run, before a second
+        QTest::newRow("sqlite") << int(ScratchDb::SQLite) << QString();
+        QTest::newRow("sqlite: a trigger dropped after the first run")
+            << int(ScratchDb::SQLite) << QStringLiteral("DROP TRIGGER TOV_StoreNames_Bill_Ins;");
+        QTest::newRow("postgresql") << int(ScratchDb::PostgreSQL) << QString();
+        QTest::newRow("postgresql: a trigger dropped after the first run")
+            << int(ScratchDb::PostgreSQL) << QStringLiteral("DROP TRIGGER tov_store_names ON Bill;");
+    }
+    void upgradedRulesAsCentral()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, between);
+        TOV_SKIP_WITHOUT_PG(kind);
+        const QString rules = kind == ScratchDb::SQLite
+            ? QStringLiteral("SELECT group_concat(r, char(10)) FROM (SELECT type || ' ' || name || ' on ' || tbl_name "
+                             "|| ': ' || sql AS r FROM sqlite_master WHERE type IN ('index', 'trigger') "
+                             "AND sql IS NOT NULL ORDER BY type, name)")
+            : QStringLiteral("SELECT string_agg(r, E'\\n' ORDER BY r) FROM ("
+                             "SELECT indexdef AS r FROM pg_indexes WHERE schemaname = 'public' "
+                             "UNION ALL SELECT pg_get_triggerdef(oid) || ' ' || tgenabled::text FROM pg_trigger "
+                             "WHERE NOT tgisinternal "
+                             "UNION ALL SELECT proname || '(' || pg_get_function_identity_arguments(p.oid) || '): ' "
+                             "|| prosrc FROM pg_proc p WHERE pronamespace = 'public'::regnamespace "
+                             "AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.objid = p.oid AND d.deptype = 'e')) q");
+        ScratchDb central{ScratchDb::Kind(kind), TestDb::centralSchema(kind)};
+        QVERIFY2(central.ok(), qPrintable(central.error()));
+        auto cc = central.connect();
+        const QString wanted = TestDb::firstText(*cc, rules);
+        QVERIFY2(wanted.count(QLatin1String("TRIGGER")) >= 7, qPrintable(wanted));
+        cc.reset();
+
+        ScratchDb db{ScratchDb::Kind(kind)};
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(makeOld(db));
+        QCOMPARE(
+            runStrict(db, QStringLiteral("INSERT INTO Bill (BillNo, CorpName, CustName) VALUES ('D1', 'Gone', 'x');"))
+                .exitCode,
+            0);
+        ToolRun run = db.runTool(upgradePath(kind));
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+        auto c = db.connect();
+        QCOMPARE(TestDb::firstText(*c, rules), wanted);
+        c.reset();
+        if (!between.isEmpty())
+            QCOMPARE(runStrict(db, between).exitCode, 0);
+        run = db.runTool(upgradePath(kind));
+        QVERIFY2(run.exitCode == 0 && !run.output.contains(QLatin1String("error"), Qt::CaseInsensitive),
+                 qPrintable(run.output));
+        c = db.connect();
+        QCOMPARE(TestDb::firstText(*c, rules), wanted);
+
+        QVERIFY(
+            !c->execute(QStringLiteral("INSERT INTO Bill (BillNo, CorpName, CustName) VALUES ('N1', 'nobody', 'x')")));
+        QVERIFY(!c->execute(QStringLiteral("INSERT INTO CustData (CorpName, CustName) VALUES ('beta', 'SHOP A')")));
+        QVERIFY(c->execute(
+            QStringLiteral("INSERT INTO Bill (BillNo, CorpName, CustName) VALUES ('N2', 'beta', 'shop a')")));
+        QVERIFY(c->execute(QStringLiteral("UPDATE Bill SET PayAmt = 5 WHERE BillNo = 'D1'")));
+        QCOMPARE(TestDb::firstText(*c, QStringLiteral("SELECT PayAmt FROM Bill WHERE CorpName = 'GONE'")),
+                 QStringLiteral("5"));
+    }
+
     // An upgraded PostgreSQL database has every column as a fresh
     // central.sql makes it (type, length, default, nullability): also one
     // that an earlier upgrade left with the old defaults of the names.
@@ -535,6 +725,91 @@ private Q_SLOTS:
         }
         auto c = db.connect();
         QCOMPARE(TestDb::firstText(*c, columns).split(QLatin1Char('\n')), wanted);
+    }
+
+    // A full disk part way through the copying, on a disk of its own: where
+    // the stop leaves the file changed part way, with the pages it held
+    // before in the journal beside it, a copy of the file alone is broken;
+    // opened once in place with sqlite3 (as the README says to do before
+    // the file is moved or copied), the file holds every table and row as
+    // before, and so does a copy of it then. A small cache makes the shell
+    // write pages to the file while it copies, as it does with a database
+    // larger than its cache. The disk is a file system of the test's own (a
+    // mount namespace of its own), one size after another.
+    void sqliteFullDiskLeavesTheJournalToApply()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+        const QString sqlite3 = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+        QVERIFY(!sqlite3.isEmpty());
+        const QStringList ownDisk{QStringLiteral("--user"), QStringLiteral("--map-root-user"),
+                                  QStringLiteral("--mount"), QStringLiteral("sh"), QStringLiteral("-c")};
+        auto inOwnNamespace = [&](const QString& script, const QStringList& args) {
+            QProcess p;
+            p.setProcessChannelMode(QProcess::MergedChannels);
+            p.start(unshare, ownDisk + QStringList{script, QStringLiteral("sh")} + args);
+            if (!p.waitForFinished(300000))
+                return ToolRun{};
+            return ToolRun{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
+        };
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("disk")));
+        const ToolRun can = unshare.isEmpty()
+            ? ToolRun{}
+            : inOwnNamespace(QStringLiteral("mount -t tmpfs -o size=64k tmpfs \"$1\""),
+                             {dir.filePath(QStringLiteral("disk"))});
+        if (can.exitCode != 0)
+            QSKIP(qPrintable(QStringLiteral("no file system of the test's own here: ") + can.output));
+
+        ScratchDb db{ScratchDb::SQLite};
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(makeOld(db));
+        const QString before = db.dump();
+        QVERIFY(!before.isEmpty());
+        // For each size: the upgrade's exit, whether a journal was left, a
+        // copy of the file alone, the file opened in place, its rows against
+        // the rows before, and a copy made after.
+        const QString tries = QStringLiteral(
+            "d=\"$1\"; lite=\"$2\"; old=\"$3\"; upgrade=\"$4\"\n"
+            "\"$lite\" \"$old\" .dump > \"$d/before.sql\" || exit 1\n"
+            "size=$(wc -c < \"$old\")\n"
+            "for spare in $(seq 32 32 1024); do\n"
+            "  mount -t tmpfs -o size=$((size / 1024 + spare))k tmpfs \"$d/disk\" || exit 1\n"
+            "  cp \"$old\" \"$d/disk/central.db\"\n"
+            "  \"$lite\" -cmd 'PRAGMA cache_size = 20' \"$d/disk/central.db\" < \"$upgrade\" > \"$d/said\" 2>&1\n"
+            "  rc=$?\n"
+            "  journal=no; [ -e \"$d/disk/central.db-journal\" ] && journal=yes\n"
+            "  cp \"$d/disk/central.db\" \"$d/early.db\"\n"
+            "  early=$(\"$lite\" \"$d/early.db\" 'PRAGMA integrity_check;' 2>&1 | head -n 1)\n"
+            "  inplace=$(\"$lite\" \"$d/disk/central.db\" 'PRAGMA integrity_check;' 2>&1 | head -n 1)\n"
+            "  left=no; [ -e \"$d/disk/central.db-journal\" ] && left=yes\n"
+            "  \"$lite\" \"$d/disk/central.db\" .dump > \"$d/after.sql\"\n"
+            "  same=no; cmp -s \"$d/before.sql\" \"$d/after.sql\" && same=yes\n"
+            "  cp \"$d/disk/central.db\" \"$d/late.db\"\n"
+            "  late=$(\"$lite\" \"$d/late.db\" 'PRAGMA integrity_check;' 2>&1 | head -n 1)\n"
+            "  full=no; grep -q 'database or disk is full' \"$d/said\" && full=yes\n"
+            "  echo \"try|$spare|$rc|$full|$journal|$early|$inplace|$left|$same|$late\"\n"
+            "  umount \"$d/disk\"; rm -f \"$d/early.db\" \"$d/late.db\"\n"
+            "done\n");
+        const ToolRun run
+            = inOwnNamespace(tries, {dir.path(), sqlite3, db.sqliteFile(), upgradePath(ScratchDb::SQLite)});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+        int stopped = 0, brokenCopies = 0;
+        for (const QString& line : run.output.split(QLatin1Char('\n'))) {
+            const QStringList f = line.split(QLatin1Char('|'));
+            if (f.size() != 10 || f[0] != QLatin1String("try") || f[2] == QLatin1String("0"))
+                continue;
+            ++stopped;
+            QVERIFY2(f[3] == QLatin1String("yes"), qPrintable(line));
+            // Opened in place: whole, its journal applied, every row as before.
+            QVERIFY2(f[6] == QLatin1String("ok") && f[7] == QLatin1String("no") && f[8] == QLatin1String("yes")
+                         && f[9] == QLatin1String("ok"),
+                     qPrintable(line));
+            if (f[4] == QLatin1String("yes") && f[5] != QLatin1String("ok"))
+                ++brokenCopies;
+        }
+        QVERIFY2(stopped > 0, qPrintable(run.output));
+        QVERIFY2(brokenCopies > 0, qPrintable(run.output));
     }
 
     // Another console holds the write lock part way through the upgrade and
