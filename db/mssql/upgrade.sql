@@ -311,8 +311,10 @@ BEGIN
                WHERE (d.RNo IS NULL
                       OR ISNULL(i.CorpName, N'''') <> ISNULL(d.CorpName, N'''')
                       OR ISNULL(i.CustName, N'''') <> ISNULL(d.CustName, N''''))
+                 AND ISNULL(i.CorpName, N'''') <> N''''
                  AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
-                                 WHERE c.CorpName = i.CorpName AND c.CustName = i.CustName))
+                                 WHERE c.CorpName = i.CorpName
+                                   AND (c.CustName = i.CustName OR ISNULL(i.CustName, N'''') = N'''')))
         THROW 50010, N''STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names'', 1;
 END';
     IF OBJECT_ID(N'TR_PM_H_StoreNames', N'TR') IS NOT NULL
@@ -327,8 +329,10 @@ BEGIN
                WHERE (d.RNo IS NULL
                       OR ISNULL(i.CorpName, N'''') <> ISNULL(d.CorpName, N'''')
                       OR ISNULL(i.CustName, N'''') <> ISNULL(d.CustName, N''''))
+                 AND ISNULL(i.CorpName, N'''') <> N''''
                  AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
-                                 WHERE c.CorpName = i.CorpName AND c.CustName = i.CustName))
+                                 WHERE c.CorpName = i.CorpName
+                                   AND (c.CustName = i.CustName OR ISNULL(i.CustName, N'''') = N'''')))
         THROW 50010, N''STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names'', 1;
 END';
     IF OBJECT_ID(N'TR_PM_I_StoreNames', N'TR') IS NOT NULL
@@ -343,8 +347,10 @@ BEGIN
                WHERE (d.RNo IS NULL
                       OR ISNULL(i.CorpName, N'''') <> ISNULL(d.CorpName, N'''')
                       OR ISNULL(i.CustName, N'''') <> ISNULL(d.CustName, N''''))
+                 AND ISNULL(i.CorpName, N'''') <> N''''
                  AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
-                                 WHERE c.CorpName = i.CorpName AND c.CustName = i.CustName))
+                                 WHERE c.CorpName = i.CorpName
+                                   AND (c.CustName = i.CustName OR ISNULL(i.CustName, N'''') = N'''')))
         THROW 50010, N''STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names'', 1;
 END';
     IF OBJECT_ID(N'TR_ServiceLog_StoreNames', N'TR') IS NOT NULL
@@ -359,8 +365,10 @@ BEGIN
                WHERE (d.RNo IS NULL
                       OR ISNULL(i.CorpName, N'''') <> ISNULL(d.CorpName, N'''')
                       OR ISNULL(i.CustName, N'''') <> ISNULL(d.CustName, N''''))
+                 AND ISNULL(i.CorpName, N'''') <> N''''
                  AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
-                                 WHERE c.CorpName = i.CorpName AND c.CustName = i.CustName))
+                                 WHERE c.CorpName = i.CorpName
+                                   AND (c.CustName = i.CustName OR ISNULL(i.CustName, N'''') = N'''')))
         THROW 50010, N''STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names'', 1;
 END';
     IF OBJECT_ID(N'TR_CustNote_StoreNames', N'TR') IS NOT NULL
@@ -375,8 +383,10 @@ BEGIN
                WHERE (d.RNo IS NULL
                       OR ISNULL(i.CorpName, N'''') <> ISNULL(d.CorpName, N'''')
                       OR ISNULL(i.CustName, N'''') <> ISNULL(d.CustName, N''''))
+                 AND ISNULL(i.CorpName, N'''') <> N''''
                  AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
-                                 WHERE c.CorpName = i.CorpName AND c.CustName = i.CustName))
+                                 WHERE c.CorpName = i.CorpName
+                                   AND (c.CustName = i.CustName OR ISNULL(i.CustName, N'''') = N'''')))
         THROW 50010, N''STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names'', 1;
 END';
     IF OBJECT_ID(N'TR_Bill_StoreNames', N'TR') IS NOT NULL
@@ -391,8 +401,10 @@ BEGIN
                WHERE (d.RNo IS NULL
                       OR ISNULL(i.CorpName, N'''') <> ISNULL(d.CorpName, N'''')
                       OR ISNULL(i.CustName, N'''') <> ISNULL(d.CustName, N''''))
+                 AND ISNULL(i.CorpName, N'''') <> N''''
                  AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
-                                 WHERE c.CorpName = i.CorpName AND c.CustName = i.CustName))
+                                 WHERE c.CorpName = i.CorpName
+                                   AND (c.CustName = i.CustName OR ISNULL(i.CustName, N'''') = N'''')))
         THROW 50010, N''STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names'', 1;
 END';
     IF OBJECT_ID(N'TR_MQRight_StoreNames', N'TR') IS NOT NULL
@@ -407,8 +419,10 @@ BEGIN
                WHERE (d.RNo IS NULL
                       OR ISNULL(i.CorpName, N'''') <> ISNULL(d.CorpName, N'''')
                       OR ISNULL(i.CustName, N'''') <> ISNULL(d.CustName, N''''))
+                 AND ISNULL(i.CorpName, N'''') <> N''''
                  AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
-                                 WHERE c.CorpName = i.CorpName AND c.CustName = i.CustName))
+                                 WHERE c.CorpName = i.CorpName
+                                   AND (c.CustName = i.CustName OR ISNULL(i.CustName, N'''') = N'''')))
         THROW 50010, N''STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names'', 1;
 END';
 

@@ -364,11 +364,16 @@ $$;
 CREATE OR REPLACE FUNCTION tov_store_names_held() RETURNS trigger
     LANGUAGE plpgsql AS $$
 BEGIN
+    IF coalesce(NEW.corpname, '') = '' THEN
+        RETURN NEW;
+    END IF;
     IF TG_OP = 'UPDATE' AND NEW.corpname IS NOT DISTINCT FROM OLD.corpname
             AND NEW.custname IS NOT DISTINCT FROM OLD.custname THEN
         RETURN NEW;
     END IF;
-    PERFORM 1 FROM custdata c WHERE c.corpname = NEW.corpname AND c.custname = NEW.custname FOR SHARE OF c;
+    PERFORM 1 FROM custdata c
+        WHERE c.corpname = NEW.corpname AND (c.custname = NEW.custname OR coalesce(NEW.custname, '') = '')
+        FOR SHARE OF c;
     IF NOT FOUND THEN
         RAISE EXCEPTION 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names'
             USING ERRCODE = 'foreign_key_violation';
