@@ -28,6 +28,10 @@ private Q_SLOTS:
         TestEnv env;
         QVERIFY2(env.openCentral(ScratchDb::PostgreSQL), qPrintable(env.error()));
         DbConnection& c = *env.central();
+        // Each bill's store in the register.
+        QVERIFY(c.execute(QStringLiteral("INSERT INTO CustData (CorpName, CustName) SELECT 'Corp' || (g % 50), "
+                                         "'Store' || g FROM generate_series(1, %1) g")
+                              .arg(kBills)));
         QVERIFY(c.execute(
             QStringLiteral(
                 "INSERT INTO Bill (BillNo, CorpName, CustName, UserID, BillMonthB, BillMonthE, PayAmt, DueDate, "

@@ -266,8 +266,11 @@ private Q_SLOTS:
         QCOMPARE(db.count("select count(*) from xxAPLOG"), 0);
 
         // Numbers already stored are skipped, one log row each, with the day and prefix kept.
-        QVERIFY(db.conn().execute("insert into bill (billno) values ('20250312A00009')"));
-        QVERIFY(db.conn().execute("insert into bill (billno) values ('20250312A00010')"));
+        QVERIFY(TestDb::addStores(db.conn(), {{QStringLiteral("大同"), QStringLiteral("中山店")}}));
+        QVERIFY(db.conn().execute("insert into bill (billno, corpname, custname) values ('20250312A00009', '大同', "
+                                  "'中山店')"));
+        QVERIFY(db.conn().execute("insert into bill (billno, corpname, custname) values ('20250312A00010', '大同', "
+                                  "'中山店')"));
         QCOMPARE(BillSlip::GetBillNo(db.conn(), QStringLiteral("zoe"), QDate(2025, 3, 12)),
                  QStringLiteral("20250312A00011"));
         QCOMPARE(db.count("select count(*) from xxAPLOG where ProgID = 'BILL' and ActionID = 'GetBillNo'"), 2);
@@ -290,6 +293,7 @@ private Q_SLOTS:
         Db db(kind);
         QVERIFY2(db.ok, qPrintable(db.env.error()));
         BillRec r = example();
+        QVERIFY(TestDb::addStores(db.conn(), {{r.CorpName, r.CustName}}));
         r.BillFlag = QStringLiteral("未收");
         r.DueDate = QDate(2025, 4, 15);
         QCOMPARE(BillSlip::IssueBill(db.conn(), r), BillSlip::Issued::Stored);

@@ -370,9 +370,12 @@ private Q_SLOTS:
                         .arg(amount)
                         .arg(Quot(remark)));
         };
+        // Z店 and V店 left the register after their bills were written.
+        QVERIFY(TestDb::addStores(fx.conn(), {{"大同", "Z店"}, {"大同", "V店"}}));
         bill("A店", "2024/04/01(下次收款日)", 3000);
         bill("Z店", "2024/04/01(下次收款日)", 2000); // no register row
         bill("V店", "原金額:1,000", 0); // void
+        fx.exec("DELETE FROM CustData WHERE CustName IN ('Z店', 'V店')");
 
         fx.range("", "2024/01/31");
         QVERIFY(!f.PrintEIList());

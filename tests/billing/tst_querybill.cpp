@@ -71,7 +71,7 @@ struct Fixture {
     }
     DbConnection& conn() { return *env.central(); }
     void exec(const QString& sql) { QVERIFY2(conn().execute(sql), qPrintable(sql)); }
-    // A bill with its barcodes, as issued.
+    // A bill with its barcodes, as issued, for a store of the register.
     qint64 bill(const QString& corp, const QString& cust, int amount, const QString& flag = QStringLiteral("未收"),
                 const QString& type = QString(), const QDate& billDate = QDate(2024, 1, 5))
     {
@@ -85,7 +85,7 @@ struct Fixture {
         r.DueDate = QDate(2024, 2, 15);
         r.BillDate = billDate;
         r.UserID = QStringLiteral("amy");
-        if (BillSlip::IssueBill(conn(), r) != BillSlip::Issued::Stored)
+        if (!TestDb::addStores(conn(), {{corp, cust}}) || BillSlip::IssueBill(conn(), r) != BillSlip::Issued::Stored)
             return 0;
         return r.RNo;
     }

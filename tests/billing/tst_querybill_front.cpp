@@ -186,6 +186,8 @@ public:
         r.DueDate = QDate(2024, 2, 15);
         r.BillDate = QDate(2024, 1, 5);
         r.UserID = QStringLiteral("amy");
+        if (!TestDb::addStores(*env.central(), {{r.CorpName, r.CustName}}))
+            return QStringLiteral("the store was not filed");
         if (BillSlip::IssueBill(*env.central(), r) != BillSlip::Issued::Stored)
             return QStringLiteral("the bill was not stored");
 

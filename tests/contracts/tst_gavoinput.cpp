@@ -97,6 +97,9 @@ private Q_SLOTS:
         QVERIFY2(f.ok, qPrintable(m_env->error()));
         ScriptedUi& ui = m_env->ui();
         QVERIFY(f.store("甲", "O'Neil店", "C00", "舊收件人"));
+        // A register from before store names were unique, as an upgrade keeps it.
+        QVERIFY(f.conn->execute(QStringLiteral("DROP INDEX UQ_CustData_Name")));
+        QVERIFY(f.conn->execute(QStringLiteral("CREATE INDEX IX_CustData_Name ON CustData (CorpName, CustName)")));
         QVERIFY(f.store("甲", "O'Neil店", "", "")); // the same names twice
         QVERIFY(f.store("乙", "二店", "", ""));
         QVERIFY(f.customer("C01", "新收件人"));

@@ -32,6 +32,9 @@ private Q_SLOTS:
         TestEnv env;
         QVERIFY2(env.openCentral(ScratchDb::PostgreSQL), qPrintable(env.error()));
         DbConnection& c = *env.central();
+        // The 1,000 stores the orders are spread over, in the register.
+        QVERIFY(c.execute(QStringLiteral("INSERT INTO CustData (CorpName, CustName) SELECT 'Corp' || (g % 200), "
+                                         "'Store' || g FROM generate_series(0, 999) g")));
         QVERIFY(
             c.execute(QStringLiteral("INSERT INTO PM_H (OrderNo, CorpName, CustName, RecDate, OrderDate, SendDate, "
                                      "TotalAmt, Remark, UserID) SELECT 'N' || lpad(g::text, 6, '0'), 'Corp' || (g % "
@@ -40,9 +43,10 @@ private Q_SLOTS:
                                      "END, 1000 + g % 500, 'r', 'amy' FROM generate_series(1, %1) g")
                           .arg(kOrders)));
         QVERIFY(
-            c.execute(QStringLiteral("INSERT INTO PM_I (OrderNo, ListNo, STKNo, STKName, Price, Qty, Amt) SELECT 'N' "
-                                     "|| lpad(g::text, 6, '0'), l, 'P' || l, 'Product ' || l, 10 * l, l, 10 * l * l "
-                                     "FROM generate_series(1, %1) g, generate_series(1, %2) l")
+            c.execute(QStringLiteral("INSERT INTO PM_I (OrderNo, CorpName, CustName, ListNo, STKNo, STKName, Price, "
+                                     "Qty, Amt) SELECT 'N' || lpad(g::text, 6, '0'), 'Corp' || (g % 200), 'Store' || "
+                                     "(g % 1000), l, 'P' || l, 'Product ' || l, 10 * l, l, 10 * l * l FROM "
+                                     "generate_series(1, %1) g, generate_series(1, %2) l")
                           .arg(kReportOrders)
                           .arg(kLines)));
         QVERIFY(c.execute(QStringLiteral("ANALYZE")));

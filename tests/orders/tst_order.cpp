@@ -45,7 +45,11 @@ namespace {
 const QColor kRed = VbColor(0x000000FF);
 
 struct Fixture : CentralFixture {
-    using CentralFixture::CentralFixture;
+    // Store S1 of company A, whose orders the tests write, is in the register.
+    Fixture(TestEnv& e, int kind) : CentralFixture(e, kind)
+    {
+        ok = ok && TestDb::addStores(*conn, {{QStringLiteral("A"), QStringLiteral("S1")}});
+    }
     // Products P01..P12 at 10 x their number, packs of 6 for P01.
     void catalogue()
     {
@@ -597,11 +601,13 @@ private Q_SLOTS:
         QVERIFY2(db.ok(), qPrintable(db.error()));
         auto c = db.connect();
         QVERIFY(c);
+        QVERIFY(TestDb::addStores(*c, {{QStringLiteral("A"), QStringLiteral("S1")}}));
         if (pg) {
             // The column as databases made before held it.
             QVERIFY(c->execute(QStringLiteral("DROP INDEX IX_PM_I_STKNo")));
             QVERIFY(c->execute(QStringLiteral("ALTER TABLE PM_I ALTER COLUMN Price TYPE integer")));
-            QVERIFY(c->execute(QStringLiteral("INSERT INTO PM_I (STKNo, Price) VALUES ('A', 12.5)")));
+            QVERIFY(c->execute(
+                QStringLiteral("INSERT INTO PM_I (CorpName, CustName, STKNo, Price) VALUES ('A', 'S1', 'A', 12.5)")));
             QCOMPARE(TestDb::firstText(*c, QStringLiteral("SELECT Price FROM PM_I")), QStringLiteral("13"));
             QVERIFY(c->execute(QStringLiteral("DELETE FROM PM_I")));
         } else {
@@ -614,7 +620,8 @@ private Q_SLOTS:
             const ToolRun upgrade = db.runTool(path);
             QVERIFY2(upgrade.exitCode == 0, qPrintable(upgrade.output));
         }
-        QVERIFY(c->execute(QStringLiteral("INSERT INTO PM_I (STKNo, Price) VALUES ('A', 12.5)")));
+        QVERIFY(c->execute(
+            QStringLiteral("INSERT INTO PM_I (CorpName, CustName, STKNo, Price) VALUES ('A', 'S1', 'A', 12.5)")));
         QCOMPARE(Money::fromText(TestDb::firstText(*c, QStringLiteral("SELECT Price FROM PM_I"))),
                  Money::fromCents(1250));
         const QString indexSql = pg
@@ -643,7 +650,9 @@ private Q_SLOTS:
                 true);
             row("handler", "UPDATE PM_H SET UPDUserID = 'bob'", true);
             row("line quantity", "UPDATE PM_I SET Qty = 9, Amt = 630 WHERE STKNo = 'P07'", true);
-            row("line added", "INSERT INTO PM_I (OrderNo, STKNo, Qty, Price, Amt) VALUES ({no}, 'P05', 1, 50, 50)",
+            row("line added",
+                "INSERT INTO PM_I (OrderNo, CorpName, CustName, STKNo, Qty, Price, Amt) "
+                "VALUES ({no}, 'A', 'S1', 'P05', 1, 50, 50)",
                 true);
             row("line deleted", "DELETE FROM PM_I WHERE STKNo = 'P03'", true);
             row("remark", "UPDATE PM_H SET Remark = 'other'", false);

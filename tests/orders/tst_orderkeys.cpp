@@ -35,6 +35,14 @@ using namespace OrderRules;
 
 namespace {
 
+// Store S1 of company A, whose orders the tests write, is in the register.
+struct Fixture : CentralFixture {
+    Fixture(TestEnv& e, int kind) : CentralFixture(e, kind)
+    {
+        ok = ok && TestDb::addStores(*conn, {{QStringLiteral("A"), QStringLiteral("S1")}});
+    }
+};
+
 QPoint cellCentre(FlexGrid* g, int gridRow, int col)
 {
     const QModelIndex i = g->model()->index(gridRow - g->fixedRows(), col);
@@ -137,7 +145,7 @@ private Q_SLOTS:
     void escapeKeepsTheOrder()
     {
         QFETCH(QString, where);
-        CentralFixture f(*m_env, ScratchDb::SQLite);
+        Fixture f(*m_env, ScratchDb::SQLite);
         QVERIFY2(f.ok, qPrintable(m_env->error()));
         f.code(QStringLiteral("ProdList"), QStringLiteral("P01"), QStringLiteral("item 1"), QStringLiteral("10"));
         fmOrder form(*f.conn);
@@ -165,7 +173,7 @@ private Q_SLOTS:
     // quantity of the current line; that line keeps its 6.
     void pickerDoubleClickStaysInThePicker()
     {
-        CentralFixture f(*m_env, ScratchDb::SQLite);
+        Fixture f(*m_env, ScratchDb::SQLite);
         QVERIFY2(f.ok, qPrintable(m_env->error()));
         f.code(QStringLiteral("ProdList"), QStringLiteral("P01"), QStringLiteral("item 1"), QStringLiteral("10"));
         f.code(QStringLiteral("OrderUnit"), QStringLiteral("P01"), QStringLiteral("6"), QString());
@@ -230,7 +238,7 @@ private Q_SLOTS:
         QFETCH(QString, price);
         QFETCH(QString, typed);
         QFETCH(QString, message);
-        CentralFixture f(*m_env, ScratchDb::SQLite);
+        Fixture f(*m_env, ScratchDb::SQLite);
         QVERIFY2(f.ok, qPrintable(m_env->error()));
         f.code(QStringLiteral("ProdList"), QStringLiteral("P01"), QStringLiteral("item 1"), price);
         f.code(QStringLiteral("ProdList"), QStringLiteral("P02"), QStringLiteral("item 2"), QStringLiteral("10"));
@@ -292,7 +300,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QFETCH(QString, then);
         QFETCH(QString, qty);
-        CentralFixture f(*m_env, ScratchDb::SQLite);
+        Fixture f(*m_env, ScratchDb::SQLite);
         QVERIFY2(f.ok, qPrintable(m_env->error()));
         f.code(QStringLiteral("ProdList"), QStringLiteral("P01"), QStringLiteral("item 1"), price);
         fmOrder form(*f.conn);
@@ -336,7 +344,7 @@ private Q_SLOTS:
         QFETCH(bool, escape);
         QFETCH(QString, message);
         m_env->ui().setDefault(QStringLiteral("question"), true);
-        CentralFixture f(*m_env, ScratchDb::SQLite);
+        Fixture f(*m_env, ScratchDb::SQLite);
         QVERIFY2(f.ok, qPrintable(m_env->error()));
         f.code(QStringLiteral("ProdList"), QStringLiteral("P01"), QStringLiteral("item 1"), QStringLiteral("10"));
         f.code(QStringLiteral("ProdList"), QStringLiteral("P02"), QStringLiteral("item 2"), QStringLiteral("20"));
@@ -425,7 +433,7 @@ private Q_SLOTS:
     void exitLeavesARefusedQuantity()
     {
         QFETCH(bool, enter);
-        CentralFixture f(*m_env, ScratchDb::SQLite);
+        Fixture f(*m_env, ScratchDb::SQLite);
         QVERIFY2(f.ok, qPrintable(m_env->error()));
         f.code(QStringLiteral("ProdList"), QStringLiteral("P01"), QStringLiteral("item 1"), QStringLiteral("10"));
         f.code(QStringLiteral("ProdList"), QStringLiteral("P02"), QStringLiteral("item 2"), QStringLiteral("20"));
@@ -465,7 +473,7 @@ private Q_SLOTS:
         QFETCH(bool, enter);
         QFETCH(bool, doubleClick);
         QTest::failOnWarning(QRegularExpression(QStringLiteral("Cannot filter events")));
-        CentralFixture f(*m_env, ScratchDb::SQLite);
+        Fixture f(*m_env, ScratchDb::SQLite);
         QVERIFY2(f.ok, qPrintable(m_env->error()));
         threeProducts(f);
         fmOrder form(*f.conn);
@@ -519,7 +527,7 @@ private Q_SLOTS:
     {
         QFETCH(int, ms);
         QFETCH(QString, then);
-        CentralFixture f(*m_env, ScratchDb::SQLite);
+        Fixture f(*m_env, ScratchDb::SQLite);
         QVERIFY2(f.ok, qPrintable(m_env->error()));
         threeProducts(f);
         f.code(QStringLiteral("UserID"), QStringLiteral("U1"), QStringLiteral("amy"), QString());
@@ -561,7 +569,7 @@ private Q_SLOTS:
     void sharedWindowStartsClean()
     {
         m_env->ui().setDefault(QStringLiteral("question"), true);
-        CentralFixture f(*m_env, ScratchDb::SQLite);
+        Fixture f(*m_env, ScratchDb::SQLite);
         QVERIFY2(f.ok, qPrintable(m_env->error()));
         QVERIFY(saveOrdersOfAAndB(f));
         const QString day = dayKey(QDate::currentDate());
@@ -594,7 +602,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, closeBox);
         m_env->ui().setDefault(QStringLiteral("question"), true);
-        CentralFixture f(*m_env, ScratchDb::SQLite);
+        Fixture f(*m_env, ScratchDb::SQLite);
         QVERIFY2(f.ok, qPrintable(m_env->error()));
         QVERIFY(saveOrdersOfAAndB(f));
         const QString day = dayKey(QDate::currentDate());

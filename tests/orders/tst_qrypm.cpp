@@ -38,29 +38,45 @@ const Dialect kPg = DialectForKey(QStringLiteral("POSTGRE"));
 
 struct Fixture : CentralFixture {
     using CentralFixture::CentralFixture;
+    // A row under a store's names, the store filed first. An order of a
+    // company alone has no store in the register: its rows go in as those
+    // of a store deleted afterwards.
+    void written(const QString& corp, const QString& cust, const QString& sql)
+    {
+        QVERIFY(TestDb::addStores(*conn, {{corp, cust}}));
+        QVERIFY2(conn->execute(sql), qPrintable(sql));
+        if (cust.isEmpty())
+            QVERIFY(conn->execute(
+                QStringLiteral("DELETE FROM CustData WHERE CorpName = %1 AND CustName = ''").arg(Quot(corp))));
+    }
     void order(const QString& no, const QString& corp, const QString& cust, int total, const QString& sendDate,
                const QString& orderDate = QString(), const QString& remark = QString(), const QString& mark = QString())
     {
-        QVERIFY(
-            conn->execute(QStringLiteral("INSERT INTO PM_H (OrderNo, CorpName, CustName, TotalAmt, SendDate, "
-                                         "OrderDate, RecDate, Remark, GAVOMark, UserID) VALUES (%1, %2, %3, %4, %5, "
-                                         "%6, %7, %8, %9, 'amy')")
-                              .arg(Quot(no), Quot(corp), Quot(cust))
-                              .arg(total)
-                              .arg(QuotDate(sendDate), QuotDate(orderDate), QuotDate(QStringLiteral("2024/05/01")),
-                                   Quot(remark), Quot(mark))));
+        written(corp, cust,
+                QStringLiteral("INSERT INTO PM_H (OrderNo, CorpName, CustName, TotalAmt, SendDate, "
+                               "OrderDate, RecDate, Remark, GAVOMark, UserID) VALUES (%1, %2, %3, %4, %5, "
+                               "%6, %7, %8, %9, 'amy')")
+                    .arg(Quot(no), Quot(corp), Quot(cust))
+                    .arg(total)
+                    .arg(QuotDate(sendDate), QuotDate(orderDate), QuotDate(QStringLiteral("2024/05/01")), Quot(remark),
+                         Quot(mark)));
     }
+    // A line under its order's names, as orders are written.
     void line(const QString& no, int listNo, const QString& code, const QString& name, const QString& price, int qty,
               int orderQty, int amt)
     {
-        QVERIFY(conn->execute(QStringLiteral("INSERT INTO PM_I (OrderNo, ListNo, STKNo, STKName, Price, Qty, OrderQty, "
-                                             "Amt) VALUES (%1, %2, %3, %4, %5, %6, %7, %8)")
-                                  .arg(Quot(no))
-                                  .arg(listNo)
-                                  .arg(Quot(code), Quot(name), price)
-                                  .arg(qty)
-                                  .arg(orderQty)
-                                  .arg(amt)));
+        const QString header = QStringLiteral(" FROM PM_H WHERE OrderNo = ") + Quot(no);
+        const QString corp = one(QStringLiteral("SELECT CorpName") + header);
+        const QString cust = one(QStringLiteral("SELECT CustName") + header);
+        written(corp, cust,
+                QStringLiteral("INSERT INTO PM_I (OrderNo, CorpName, CustName, ListNo, STKNo, STKName, Price, Qty, "
+                               "OrderQty, Amt) VALUES (%1, %2, %3, %4, %5, %6, %7, %8, %9, %10)")
+                    .arg(Quot(no), Quot(corp), Quot(cust))
+                    .arg(listNo)
+                    .arg(Quot(code), Quot(name), price)
+                    .arg(qty)
+                    .arg(orderQty)
+                    .arg(amt));
     }
     // One company in three spellings, as older orders keep it, and another.
     void spellings()

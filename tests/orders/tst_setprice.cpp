@@ -602,6 +602,7 @@ private Q_SLOTS:
         ScriptedUi& ui = m_env->ui();
         Fixture f(*m_env, kind);
         QVERIFY2(f.ok, qPrintable(m_env->error()));
+        f.store(QStringLiteral("A"), QStringLiteral("S1"));
         auto header = [&](const QString& no, const QString& cust, const QString& recDate, const QString& fileDate) {
             QVERIFY(f.conn->execute(
                 QStringLiteral(

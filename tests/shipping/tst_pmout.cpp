@@ -62,25 +62,41 @@ struct Fixture {
         UserSettings::setText(UserSettings::kGAVODB, bo->connText());
         ok = boConn != nullptr;
     }
+    // A row under a store's names, the store filed first. An order of a
+    // company alone has no store in the register: its rows go in as those
+    // of a store deleted afterwards.
+    void written(const QString& corp, const QString& store, const QString& sql)
+    {
+        QVERIFY(TestDb::addStores(*conn, {{corp, store}}));
+        QVERIFY2(conn->execute(sql), qPrintable(sql));
+        if (store.isEmpty())
+            QVERIFY(conn->execute(
+                QStringLiteral("DELETE FROM CustData WHERE CorpName = %1 AND CustName = ''").arg(Quot(corp))));
+    }
     void order(const QString& no, const QString& corp, const QString& store, const QString& orderDate, int total,
                const QString& remark = QString(), const QString& gavoNo = QString(),
                const QString& gavoMark = QString(), const QString& sendDate = QString())
     {
         const QString od = QuotDate(orderDate, conn->dialect());
         const QString sd = QuotDate(sendDate, conn->dialect());
-        QVERIFY(conn->execute(
-            QStringLiteral(
-                "INSERT INTO PM_H (OrderNo, CorpName, CustName, OrderDate, SendDate, TotalAmt, Remark, GAVONo, "
-                "GAVOMark) VALUES (%1, %2, %3, %4, %5, %6, %7, %8, %9)")
-                .arg(Quot(no), Quot(corp), Quot(store), od, sd, QString::number(total), Quot(remark), Quot(gavoNo),
-                     Quot(gavoMark))));
+        written(corp, store,
+                QStringLiteral(
+                    "INSERT INTO PM_H (OrderNo, CorpName, CustName, OrderDate, SendDate, TotalAmt, Remark, GAVONo, "
+                    "GAVOMark) VALUES (%1, %2, %3, %4, %5, %6, %7, %8, %9)")
+                    .arg(Quot(no), Quot(corp), Quot(store), od, sd, QString::number(total), Quot(remark), Quot(gavoNo),
+                         Quot(gavoMark)));
     }
+    // A line under its order's names, as orders are written.
     void item(const QString& no, int listNo, const QString& code, const QString& name, int qty, int price)
     {
-        QVERIFY(conn->execute(QStringLiteral("INSERT INTO PM_I (OrderNo, ListNo, STKNo, STKName, Qty, Price, Amt) "
-                                             "VALUES (%1, %2, %3, %4, %5, %6, %7)")
-                                  .arg(Quot(no), QString::number(listNo), Quot(code), Quot(name), QString::number(qty),
-                                       QString::number(price), QString::number(qty * price))));
+        const QString header = QStringLiteral(" FROM PM_H WHERE OrderNo = ") + Quot(no);
+        const QString corp = one(QStringLiteral("SELECT CorpName") + header);
+        const QString store = one(QStringLiteral("SELECT CustName") + header);
+        written(corp, store,
+                QStringLiteral("INSERT INTO PM_I (OrderNo, CorpName, CustName, ListNo, STKNo, STKName, Qty, Price, "
+                               "Amt) VALUES (%1, %2, %3, %4, %5, %6, %7, %8, %9)")
+                    .arg(Quot(no), Quot(corp), Quot(store), QString::number(listNo), Quot(code), Quot(name),
+                         QString::number(qty), QString::number(price), QString::number(qty * price)));
     }
     QString one(DbConnection& c, const QString& sql) { return TestDb::firstText(c, sql); }
     QString one(const QString& sql) { return one(*conn, sql); }
@@ -347,6 +363,7 @@ private Q_SLOTS:
         TOV_SKIP_WITHOUT_PG(kind);
         Fixture f(*m_env, kind);
         QVERIFY(f.ok);
+        QVERIFY(TestDb::addStores(*f.conn, {{"甲", "乙"}, {"甲", "丙"}}));
         QVERIFY(
             f.conn->execute("INSERT INTO Bill (BillNo, CorpName, CustName, PayAmt) VALUES ('B1', '甲', '乙', 1000)"));
         QVERIFY(
@@ -595,12 +612,12 @@ private Q_SLOTS:
             };
             row("a line deleted, another added",
                 "DELETE FROM PM_I WHERE OrderNo = 'O1' AND ListNo = 2;"
-                "INSERT INTO PM_I (OrderNo, ListNo, STKNo, STKName, Qty, Price, Amt) "
-                "VALUES ('O1', 4, 'X09', 'new', 1, 10, 10)",
+                "INSERT INTO PM_I (OrderNo, CorpName, CustName, ListNo, STKNo, STKName, Qty, Price, Amt) "
+                "VALUES ('O1', '甲', '乙', 4, 'X09', 'new', 1, 10, 10)",
                 "changed");
             row("a line added",
-                "INSERT INTO PM_I (OrderNo, ListNo, STKNo, Qty, Price, Amt) "
-                "VALUES ('O1', 4, 'X09', 1, 10, 10)",
+                "INSERT INTO PM_I (OrderNo, CorpName, CustName, ListNo, STKNo, Qty, Price, Amt) "
+                "VALUES ('O1', '甲', '乙', 4, 'X09', 1, 10, 10)",
                 "changed");
             row("a quantity changed", "UPDATE PM_I SET Qty = 9, Amt = 900 WHERE OrderNo = 'O1' AND ListNo = 1",
                 "changed");
