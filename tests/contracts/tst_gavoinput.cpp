@@ -97,10 +97,8 @@ private Q_SLOTS:
         QVERIFY2(f.ok, qPrintable(m_env->error()));
         ScriptedUi& ui = m_env->ui();
         QVERIFY(f.store("甲", "O'Neil店", "C00", "舊收件人"));
-        // A register from before store names were unique, as an upgrade keeps it.
-        QVERIFY(f.conn->execute(QStringLiteral("DROP INDEX UQ_CustData_Name")));
-        QVERIFY(f.conn->execute(QStringLiteral("CREATE INDEX IX_CustData_Name ON CustData (CorpName, CustName)")));
-        QVERIFY(f.store("甲", "O'Neil店", "", "")); // the same names twice
+        // The register holds one store of a name, so a second is refused.
+        QVERIFY(!f.store("甲", "o'neil店", "", ""));
         QVERIFY(f.store("乙", "二店", "", ""));
         QVERIFY(f.customer("C01", "新收件人"));
         QVERIFY(f.customer("C02", QString()));
@@ -137,13 +135,13 @@ private Q_SLOTS:
         QCOMPARE(form.txtBillAddr2->text(), QStringLiteral("光復路1號"));
         QCOMPARE(form.txtContact->text(), QStringLiteral("新收件人"));
         QCOMPARE(form.txtCustTitle->text(), QStringLiteral("title"));
-        // Saved into both rows of that name, the back office's values included.
+        // Saved into the store's row, the back office's values included.
         form.cmdSave_Click();
         QCOMPARE(ui.requestsOf("frmSure").last().args.value("msg").toString(), QStringLiteral("存檔完成"));
         QCOMPARE(
             f.one("SELECT COUNT(*) FROM CustData WHERE CustNo = 'C01' AND MailReceiver = '新收件人' AND ZIP = '300' "
                   "AND BillAddr2 = '光復路1號' AND CustTitle = 'title'"),
-            QStringLiteral("2"));
+            QStringLiteral("1"));
         // A Null title empties the recipient; blanks look nothing up and save ''.
         form.txtCustNo->setText(QStringLiteral("C02"));
         leaveCustNo(form);
@@ -153,7 +151,7 @@ private Q_SLOTS:
         leaveCustNo(form);
         QCOMPARE(form.txtZIP->text(), QStringLiteral("kept"));
         form.cmdSave_Click();
-        QCOMPARE(f.one("SELECT COUNT(*) FROM CustData WHERE CustNo = '' AND ZIP = 'kept'"), QStringLiteral("2"));
+        QCOMPARE(f.one("SELECT COUNT(*) FROM CustData WHERE CustNo = '' AND ZIP = 'kept'"), QStringLiteral("1"));
 
         // A store gone meanwhile: said so, nothing claimed saved.
         QVERIFY(f.conn->execute(QStringLiteral("DELETE FROM CustData WHERE CorpName = '甲'")));
