@@ -59,6 +59,8 @@ private slots:
     void executePath_data();
     void executePath();
     void executeTakesTheSelection();
+    void macroCommentEndsWithItsText_data();
+    void macroCommentEndsWithItsText();
     void updateKeyword();
     void batchKeepsItsButtonsHidden();
     void scriptFiles();
@@ -185,6 +187,64 @@ void TestWidgets::executePath()
     QCOMPARE(m_host->status.last(), lastStatus);
     QVERIFY(!m_console->cmdQryDB()->isHidden());
     QVERIFY(!m_console->cmdBatchExec()->isHidden());
+}
+
+// A "--" comment a macro's text ends in ends where that text ends: what the
+// clerk types after the macro's name is sent, by 執行 and by 批次執行 alike.
+// Where the name stands inside a typed text or comment, the macro's "--"
+// is part of that and goes as it was (baseline rows).
+void TestWidgets::macroCommentEndsWithItsText_data()
+{
+    QTest::addColumn<bool>("batch");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("sent");
+    const QString where = QStringLiteral(" WHERE PRODNO='A001'");
+    const QString deleteOne = QStringLiteral("DELETE FROM PRODUCT WHERE PRODNO='A001' ");
+    const struct {
+        const char* tag;
+        QString typed;
+        QString sent;
+    } rows[] = {
+        {"comment after the text", "[J]" + where, deleteOne},
+        {"name in other letters, no blank before the comment", "[j2]" + where, deleteOne},
+        {"a macro that is only a comment", "[NOTE] DELETE FROM PRODUCT" + where, deleteOne},
+        {"through another macro", "[DEL1]", deleteOne},
+        {"typed on the next line too", "[J]" + where + "\r\nAND PRICE>0",
+         "DELETE FROM PRODUCT WHERE PRODNO='A001' AND PRICE>0 "},
+        {"baseline: inside a typed text", "DELETE FROM PRODUCT WHERE NOTE LIKE '[P]'",
+         "DELETE FROM PRODUCT WHERE NOTE LIKE '%--%' "},
+        {"baseline: inside a typed block comment", "DELETE FROM PRODUCT /* [J] */" + where,
+         "DELETE FROM PRODUCT /* DELETE FROM PRODUCT -- CAREFUL */ WHERE PRODNO='A001' "},
+        {"baseline: inside the macro's own text", "[S] AND PRODNO='A001'",
+         "SELECT * FROM PRODUCT WHERE NOTE='A--B' AND PRODNO='A001' "},
+    };
+    for (bool batch : {false, true}) {
+        for (const auto& row : rows)
+            QTest::addRow("%s, %s", batch ? "B 批次執行" : "E 執行", row.tag) << batch << row.typed << row.sent;
+    }
+}
+
+void TestWidgets::macroCommentEndsWithItsText()
+{
+    QFETCH(bool, batch);
+    QFETCH(QString, typed);
+    QFETCH(QString, sent);
+    m_console->setMacros({{"[J]", "DELETE FROM PRODUCT -- CAREFUL"},
+                          {"[J2]", "DELETE FROM PRODUCT--ALL ROWS"},
+                          {"[NOTE]", "-- ONE ROW ONLY"},
+                          {"[DEL1]", "[J] WHERE PRODNO='A001'"},
+                          {"[P]", "%--%"},
+                          {"[S]", "SELECT * FROM PRODUCT WHERE NOTE='A--B'"}});
+    if (batch) {
+        m_console->txtSQL()->setText(typed + "\r\nGO");
+        m_console->cmdBatchExec_Click();
+        QCOMPARE(m_sender->sent.size(), 1);
+        QCOMPARE(m_sender->sent[0].text, sent);
+    } else {
+        m_console->txtSQL()->setText(typed);
+        m_console->cmdQryDB_Click();
+        QCOMPARE(m_sender->execs, QStringList{sent});
+    }
 }
 
 void TestWidgets::executeTakesTheSelection()
