@@ -278,8 +278,12 @@ public:
             const int n = lexStep(m_lex, c, next, m_pos, &kept);
             for (int k = 0; k < n; ++k) {
                 m_kind.read(text.at(i + k), m_pos + k);
-                if (kept && m_joined)
-                    m_line += text.at(i + k);
+                if (kept && m_joined) {
+                    // A comment left out between a lone CR and a lone LF
+                    // does not make them a line end.
+                    const QChar ch = text.at(i + k);
+                    m_line += ch == QLatin1Char('\n') && m_line.endsWith(QLatin1Char('\r')) ? QChar(u' ') : ch;
+                }
             }
             i += n;
             m_pos += n;

@@ -96,6 +96,8 @@ void TestSqlText::lineComments_data()
                                                    << "update T set a = 1 /* x */ where k = 1 ";
     QTest::newRow("comment ends at a lone LF") << "update T set a = 1 -- x\nwhere k = 1"
                                                << "update T set a = 1 \nwhere k = 1 ";
+    QTest::newRow("comment between a lone CR and a lone LF") << "update T set a = 1\r-- x\nwhere k = 1"
+                                                             << "update T set a = 1\r where k = 1 ";
     // Block comments nest, as the stores' SQL nests them: the first */ does
     // not end the outer comment, whose quote is no text's start.
     QTest::newRow("comment after a nested block comment") << "UPDATE t SET a=1 /* x /* y */ Amy's */ -- c\r\nWHERE k=1"
