@@ -5,18 +5,27 @@
 // doubled, so any macro text comes back unchanged. There is no caption
 // line; a first line that is the caption is skipped on reading.
 //
-// A macro is one line of the file. A line the reader cannot take whole (a
-// name not in square brackets, no comma after the name, a quote not closed
-// on its line, text after a closing quote) is refused: it gives no macro,
-// so nothing of it is ever sent, and it is named to the clerk by its
-// number. It stays in the file as it was: a save writes it back.
+// A macro is one record of the file; a quoted text may run on over line
+// ends, but never onto a line that begins a macro of its own. A line the
+// reader cannot take whole (a name not in square brackets, no comma after
+// the name, a quote not closed, text after a closing quote) is refused: it
+// gives no macro, so nothing of it is ever sent, and it is named to the
+// clerk by its number; the lines after it are read on their own. So are
+// all the lines of a name that stands on more than one line, in any
+// letters ([x] and [X]): which text it means is not sure.
+//
+// A save writes the refused lines back after the macros, each as the
+// quoted text of a record without a name (,"[Q],""SELECT 1"): no reader
+// takes it, alone or with the lines around it, for a macro, and the
+// reader refuses it again and names it.
 #include "sqlconsole/SqlText.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 
-// A line of the file that gave no macro: its number (from 1) and its text.
+// A line of the file that gave no macro: its number (from 1) and its text
+// (for a record a save wrote back, the line it stands for).
 struct MacroFileLine {
     int number = 0;
     QString text;
@@ -35,9 +44,14 @@ SqlMacros ParseMacroCsv(const QString& text, MacroFileLines* refused = nullptr);
 bool ReadMacroFile(const QString& path, SqlMacros& macros, QString* failure = nullptr,
                    MacroFileLines* refused = nullptr);
 // Replaces the file whole (through a temporary file), the refused lines
-// kept after the macros.
+// kept after the macros as records without a name.
 bool WriteMacroFile(const QString& path, const SqlMacros& macros, QString* failure = nullptr,
                     const MacroFileLines& refused = {});
+
+// True when the file gives the macro text back as it is. A text pasted
+// over lines does not when one of its later lines begins as a macro does
+// ("[PRODNO], [PRICE]"): that line would be read as a macro of its own.
+bool MacroTextReadsBack(const QString& text);
 
 // What the clerk is told of the refused lines: "巨集檔Macro.csv第3、5行格式錯誤，未載入".
 QString RefusedMacroLinesText(const MacroFileLines& refused);

@@ -35,7 +35,8 @@ ScriptBatchResult RunScriptBatch(const QString& text, const SqlMacros& macros, A
     result.statements = int(statements.size());
     for (const QString& lines : statements) {
         // Macros are expanded in the statement's lines, before they are
-        // joined, so a comment a macro's text ends with ends at its line.
+        // joined, so the lines are joined with the macros' texts in them, as
+        // by 執行 (a comment a macro's text ends in ends with that text).
         QString macroError;
         QString statement = CheckMacro(lines, macros, &macroError);
         CheckSQL(statement);

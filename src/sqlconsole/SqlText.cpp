@@ -108,82 +108,273 @@ bool isCommentLine(const QString& line)
     return line.startsWith(QLatin1String("--"));
 }
 
-// What is open at a line's end: a quoted text or name (its closing
-// character), or a /* */ comment. It goes on into the next line.
-struct LineScan {
-    QChar closer;
-    bool inBlock = false;
-};
-
-// The line without its "--" comment. The lines of a statement go to the
-// store joined into one line, where a comment left in would run to the
-// statement's end and take the lines after it with it. A "--" inside a
-// quoted text ('a--b', its '' included), a quoted name ("a--b", [a--b]) or
-// a /* */ comment is text. The comment ends at a line end still inside the
-// line (a lone CR or LF, which does not split).
-QString withoutLineComment(const QString& line, LineScan& scan)
+bool isLineEndChar(QChar c)
 {
-    QString out;
-    out.reserve(line.size());
-    const qsizetype n = line.size();
-    auto at = [&line, n](qsizetype i) { return i < n ? line.at(i) : QChar(); };
-    for (qsizetype i = 0; i < n;) {
-        const QChar c = line.at(i);
-        if (scan.inBlock) {
-            if (c == QLatin1Char('*') && at(i + 1) == QLatin1Char('/')) {
-                out += QLatin1String("*/");
-                i += 2;
-                scan.inBlock = false;
-                continue;
-            }
-        } else if (!scan.closer.isNull()) {
-            if (c == scan.closer) {
-                if (at(i + 1) == scan.closer) { // '' inside 'text', ]] inside [name]
-                    out += c;
-                    out += c;
-                    i += 2;
-                    continue;
-                }
-                scan.closer = QChar();
-            }
-        } else if (c == QLatin1Char('-') && at(i + 1) == QLatin1Char('-')) {
-            while (i < n && line.at(i) != QLatin1Char('\r') && line.at(i) != QLatin1Char('\n'))
-                ++i;
-            continue;
-        } else if (c == QLatin1Char('/') && at(i + 1) == QLatin1Char('*')) {
-            out += QLatin1String("/*");
-            i += 2;
-            scan.inBlock = true;
-            continue;
-        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            scan.closer = c;
-        } else if (c == QLatin1Char('[')) {
-            scan.closer = QLatin1Char(']');
-        }
-        out += c;
-        ++i;
-    }
-    return out.trimmed();
+    return c == QLatin1Char('\r') || c == QLatin1Char('\n');
 }
 
-// The kept lines of a text (split at CR LF, trimmed, comment lines, GO
-// lines and empty lines dropped), each without its "--" comment and
-// followed by one blank: the one line a statement goes to the store as.
+// What a line is, judged from its start one character at a time (so that a
+// line still being read can be asked): empty, a comment line ("--" first),
+// a batch separator (GO, a repeat count, then at most a "--" comment), or a
+// line of the statement.
+class LineKind {
+public:
+    void read(QChar c, qsizetype pos)
+    {
+        const bool blank = c.isSpace();
+        switch (m_state) {
+        case Blank:
+            if (blank)
+                break;
+            if (c == QLatin1Char('-')) {
+                m_state = Dash;
+                m_commentFrom = pos;
+            } else {
+                m_state = c == QLatin1Char('G') || c == QLatin1Char('g') ? G : Statement;
+            }
+            break;
+        case Dash:
+            m_state = c == QLatin1Char('-') ? CommentLine : Statement;
+            break;
+        case G:
+            m_state = c == QLatin1Char('O') || c == QLatin1Char('o') ? Go : Statement;
+            break;
+        case Go:
+        case GoBlank:
+        case Count:
+        case CountBlank:
+            if (c == QLatin1Char('-')) {
+                m_before = m_state;
+                m_state = GoDash;
+                m_commentFrom = pos;
+            } else if (blank) {
+                m_state = m_state == Go || m_state == GoBlank ? GoBlank : CountBlank;
+            } else if (c >= QLatin1Char('0') && c <= QLatin1Char('9') && (m_state == GoBlank || m_state == Count)) {
+                m_state = Count;
+            } else {
+                m_state = Statement;
+            }
+            break;
+        case GoDash:
+            m_state = c == QLatin1Char('-') ? GoComment : Statement;
+            break;
+        case GoComment:
+            // A CR or LF inside the line ends the comment, as in a statement.
+            if (isLineEndChar(c)) {
+                m_state = m_before;
+                read(c, pos);
+            }
+            break;
+        case CommentLine:
+        case Statement:
+            break;
+        }
+    }
+
+    bool isGo() const
+    {
+        return m_state == Go || m_state == GoBlank || m_state == Count || m_state == CountBlank || m_state == GoComment;
+    }
+    // Left out whole when the lines are joined.
+    bool dropped() const { return m_state == Blank || m_state == CommentLine || isGo(); }
+    // Where the comment that the line is, or that ends its GO, began; -1
+    // when no such comment runs.
+    qsizetype commentFrom() const { return m_state == CommentLine || m_state == GoComment ? m_commentFrom : -1; }
+
+private:
+    enum State { Blank, Dash, CommentLine, G, Go, GoBlank, Count, CountBlank, GoDash, GoComment, Statement };
+    State m_state = Blank;
+    State m_before = Go;
+    qsizetype m_commentFrom = -1;
+};
+
+// What is open at a point of a statement's text: a quoted text or name
+// (its closing character), /* */ comments (nested, as the stores' SQL
+// nests them), a "--" comment (to its line's end, or to a CR or LF left
+// inside the line).
+struct LexState {
+    QChar closer;
+    int depth = 0;
+    bool comment = false;
+    qsizetype commentFrom = -1;
+};
+
+// One step over the character c (next after it): how many characters it
+// took (a pair such as "--", "/*", "*/", '' or ]] goes whole), and whether
+// they are kept for the store (a "--" comment is not).
+int lexStep(LexState& s, QChar c, QChar next, qsizetype pos, bool* kept)
+{
+    *kept = true;
+    if (s.comment) {
+        if (!isLineEndChar(c)) {
+            *kept = false;
+            return 1;
+        }
+        s.comment = false;
+        s.commentFrom = -1;
+        return 1;
+    }
+    if (s.depth > 0) {
+        if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
+            ++s.depth;
+            return 2;
+        }
+        if (c == QLatin1Char('*') && next == QLatin1Char('/')) {
+            --s.depth;
+            return 2;
+        }
+        return 1;
+    }
+    if (!s.closer.isNull()) {
+        if (c == s.closer) {
+            if (next == s.closer) // '' inside 'text', ]] inside [name]
+                return 2;
+            s.closer = QChar();
+        }
+        return 1;
+    }
+    if (c == QLatin1Char('-') && next == QLatin1Char('-')) {
+        s.comment = true;
+        s.commentFrom = pos;
+        *kept = false;
+        return 2;
+    }
+    if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
+        s.depth = 1;
+        return 2;
+    }
+    if (c == QLatin1Char('\'') || c == QLatin1Char('"'))
+        s.closer = c;
+    else if (c == QLatin1Char('['))
+        s.closer = QLatin1Char(']');
+    return 1;
+}
+
+// Reads a script as its lines are joined into the one line a statement
+// goes to the store as: lines split at CR LF; an empty line, a comment line
+// and a GO line are left out whole; in the other lines a "--" comment is
+// left out, so the line after it is still part of the statement; a quoted
+// text or name or a /* */ comment is text, and runs on into the next kept
+// line. It reads a piece at a time, so the point a text has reached can be
+// asked (the macro expansion asks where a macro's text ends).
+class ScriptReader {
+public:
+    explicit ScriptReader(QString* joined = nullptr) : m_joined(joined) { }
+
+    // Reads text from i up to `to` (a pair that begins before it is read
+    // whole); returns where it stopped.
+    qsizetype read(QStringView text, qsizetype i, qsizetype to)
+    {
+        while (i < to) {
+            const QChar c = text.at(i);
+            const QChar next = i + 1 < text.size() ? text.at(i + 1) : QChar();
+            if (c == QLatin1Char('\r') && next == QLatin1Char('\n')) {
+                endLine();
+                i += 2;
+                m_pos += 2;
+                continue;
+            }
+            bool kept = true;
+            const int n = lexStep(m_lex, c, next, m_pos, &kept);
+            for (int k = 0; k < n; ++k) {
+                m_kind.read(text.at(i + k), m_pos + k);
+                if (kept && m_joined) {
+                    // A comment left out between a lone CR and a lone LF
+                    // does not make them a line end.
+                    const QChar ch = text.at(i + k);
+                    m_line += ch == QLatin1Char('\n') && m_line.endsWith(QLatin1Char('\r')) ? QChar(u' ') : ch;
+                }
+            }
+            i += n;
+            m_pos += n;
+        }
+        return i;
+    }
+
+    // The text's end ends its last line.
+    void finish() { endLine(); }
+
+    // How many characters were read.
+    qsizetype position() const { return m_pos; }
+
+    // Where the "--" comment running at this point began (as a position);
+    // -1 when none runs.
+    qsizetype commentFrom() const
+    {
+        const qsizetype line = m_kind.commentFrom();
+        if (line >= 0)
+            return line;
+        return m_lex.comment ? m_lex.commentFrom : -1;
+    }
+
+private:
+    void endLine()
+    {
+        if (m_kind.dropped()) {
+            m_lex = m_atStart; // nothing of it counts
+        } else {
+            m_lex.comment = false;
+            m_lex.commentFrom = -1;
+            m_atStart = m_lex;
+            const QString kept = m_line.trimmed();
+            if (m_joined && !kept.isEmpty()) {
+                *m_joined += kept;
+                *m_joined += QLatin1Char(' ');
+            }
+        }
+        m_line.clear();
+        m_kind = LineKind();
+    }
+
+    QString* m_joined;
+    QString m_line; // the kept characters of the line being read
+    LexState m_atStart;
+    LexState m_lex;
+    LineKind m_kind;
+    qsizetype m_pos = 0;
+};
+
+// The kept lines of a text, each without its "--" comment and followed by
+// one blank: the one line a statement goes to the store as.
 QString joinLines(const QString& text)
 {
-    QString result;
-    LineScan scan;
-    for (const QString& raw : text.split(kCrLf)) {
-        const QString line = raw.trimmed();
-        if (line.isEmpty() || isCommentLine(line) || IsGoLine(line))
-            continue;
-        const QString kept = withoutLineComment(line, scan);
-        if (kept.isEmpty())
-            continue;
-        result += kept;
-        result += QLatin1Char(' ');
+    QString joined;
+    ScriptReader reader(&joined);
+    reader.read(text, 0, text.size());
+    reader.finish();
+    return joined;
+}
+
+// The text with every occurrence of a macro's name (in any letters)
+// replaced by the macro's text. A "--" comment that begins in the macro's
+// text ends where that text ends: a line end follows the text there, so
+// what is written after the name is still part of the statement and never
+// runs into the macro's comment. Where the name stands inside a quoted text
+// or a comment, the macro's "--" is part of that and nothing is added.
+QString replaceName(const QString& text, const QString& name, const QString& macroText)
+{
+    QString out;
+    out.reserve(text.size());
+    ScriptReader reader;
+    qsizetype read = 0; // of out
+    qsizetype from = 0; // of text
+    for (qsizetype at = text.indexOf(name, 0, Qt::CaseInsensitive); at >= 0;
+         at = text.indexOf(name, from, Qt::CaseInsensitive)) {
+        out += QStringView(text).sliced(from, at - from);
+        from = at + name.size();
+        // The last character stays unread: it may begin a pair with the
+        // macro text's first.
+        read = reader.read(out, read, out.size() - 1);
+        ScriptReader past = reader;
+        const QString tail = out.sliced(read) + macroText;
+        const qsizetype textBegins = past.position() + (tail.size() - macroText.size());
+        past.read(tail, 0, tail.size());
+        out += macroText;
+        if (past.commentFrom() >= textBegins)
+            out += kCrLf;
     }
-    return result;
+    out += QStringView(text).sliced(from);
+    return out;
 }
 
 } // namespace
@@ -224,7 +415,7 @@ QString CheckMacro(const QString& text, const SqlMacros& macros, QString* error)
                 *error = msg;
             return QString();
         }
-        out.replace(token.toString(), macro->text, Qt::CaseInsensitive);
+        out = replaceName(out, token.toString(), macro->text);
         if (out.size() > kMaxExpandedLength) {
             const QString msg
                 = QStringLiteral("巨集展開超過上限，請檢查巨集是否引用自己：") + macro->name.trimmed().toUpper();
@@ -242,23 +433,12 @@ QString CheckMacro(const QString& text, const SqlMacros& macros, QString* error)
 
 bool IsGoLine(const QString& line)
 {
-    // Scripts from the database tools may carry a repeat count ("GO 5");
-    // the count is not used, the line still only separates.
-    const QString t = line.trimmed();
-    if (t.size() < 2 || t.left(2).compare(QLatin1String("GO"), Qt::CaseInsensitive) != 0)
-        return false;
-    const QString count = t.mid(2);
-    if (count.isEmpty())
-        return true;
-    if (!count.at(0).isSpace())
-        return false;
-    const QString digits = count.trimmed();
-    if (digits.isEmpty())
-        return false;
-    for (const QChar c : digits)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return true;
+    // Scripts from the database tools may carry a repeat count ("GO 5") and
+    // a comment ("GO -- end"); neither is used, the line still only separates.
+    LineKind kind;
+    for (const QChar c : line)
+        kind.read(c, 0);
+    return kind.isGo();
 }
 
 void CheckSQL(QString& text)

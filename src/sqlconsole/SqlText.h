@@ -19,10 +19,12 @@ using SqlMacros = QList<SqlMacro>;
 // (directly or through another) reaches it and the expansion stops.
 constexpr int kMaxMacroExpansions = 500;
 
-// Replaces every known macro name in the text by its text. Returns an empty
-// text for an empty or all-blank text. When the expansion does not end (a
-// macro that names itself) it returns an empty text and puts the message in
-// *error (Err() is set too).
+// Replaces every known macro name in the text by its text. A "--" comment
+// that a macro's text ends in ends with that text (a line end follows it),
+// so what is written after the name is not taken into the comment. Returns
+// an empty text for an empty or all-blank text. When the expansion does not
+// end (a macro that names itself) it returns an empty text and puts the
+// message in *error (Err() is set too).
 QString CheckMacro(const QString& text, const SqlMacros& macros, QString* error = nullptr);
 
 // Rewrites the text in place into one line: lines split at CR LF, trimmed,
@@ -30,12 +32,13 @@ QString CheckMacro(const QString& text, const SqlMacros& macros, QString* error 
 // lines dropped, every kept line followed by one blank. A "--" comment
 // later in a line ends at that line: it is left out, so the line after it
 // stays part of the statement. A "--" inside a quoted text or name or a
-// /* */ comment is text. Every path that sends a script's lines to a store
-// joins them here.
+// /* */ comment is text; /* */ comments nest, as in the stores' SQL. Every
+// path that sends a script's lines to a store joins them here.
 void CheckSQL(QString& text);
 
 // True when a line (trimmed) is the batch separator: the word GO, any case,
-// alone or followed by blanks and a repeat count ("GO 5"; the count is not used).
+// alone or followed by blanks and a repeat count ("GO 5"; the count is not
+// used), and then at most a "--" comment ("GO -- end").
 bool IsGoLine(const QString& line);
 
 // True when the whole trimmed text is the agent update keyword "UPDQJTCPSRV".

@@ -27,11 +27,20 @@ QString ValidateMacroEdit(const QStringList& names, int row, int column, const Q
     const QString text = typed.trimmed().toUpper();
     if (converted)
         *converted = text;
-    if (column != 0)
-        return QString();
-    const qsizetype first = names.indexOf(text);
-    if (first >= 0 && first != row)
-        return QStringLiteral("巨集名稱重複");
+    if (column != 0) {
+        // A text pasted over lines is saved as it is, unless a line of it
+        // would come back from the file as a macro of its own.
+        return MacroTextReadsBack(text) ? QString() : QStringLiteral("巨集內容格式錯誤，請寫在一行內");
+    }
+    // Names compare without regard to letter case: a file holding [x] and
+    // [X] is refused as not saying which one is meant.
+    for (qsizetype r = 0; r < names.size(); ++r) {
+        if (names.at(r).trimmed().compare(text, Qt::CaseInsensitive) == 0) {
+            if (r != row)
+                return QStringLiteral("巨集名稱重複");
+            break;
+        }
+    }
     if (!text.startsWith(QLatin1Char('[')) || !text.endsWith(QLatin1Char(']')))
         return QStringLiteral("巨集名稱錯誤，要使用中括號");
     return QString();
@@ -157,7 +166,7 @@ bool fmSetMacro::LoadForm()
     m_loaded = macros;
     fillGrid(macros);
     if (!m_refusedLines.isEmpty())
-        SureMsg(RefusedMacroLinesText(m_refusedLines) + QStringLiteral("，確定時照原樣保留在檔案中"),
+        SureMsg(RefusedMacroLinesText(m_refusedLines) + QStringLiteral("，確定時保留在檔案中，仍不載入"),
                 QStringLiteral("訊息視窗"), QStringLiteral("N"));
     return true;
 }

@@ -12,9 +12,10 @@ class QPushButton;
 class QTableWidget;
 
 // The check of an edited cell: the text trimmed and in capitals; a name must
-// be bracketed and not used by another row. names are the name column's
-// cells, row the edited row (both 0-based, macro rows only). Returns the
-// message when refused, an empty text when accepted.
+// be bracketed and not used by another row, in any letters; a text must
+// come back from Macro.csv as it is (MacroTextReadsBack). names are the
+// name column's cells, row the edited row (both 0-based, macro rows only).
+// Returns the message when refused, an empty text when accepted.
 QString ValidateMacroEdit(const QStringList& names, int row, int column, const QString& typed,
                           QString* converted);
 
@@ -28,7 +29,7 @@ public:
     void ShowForm();
     // The filling alone (ShowForm's first steps); false on a read failure.
     // Lines of the file that give no macro are named in a box; they are
-    // not in the grid and stay in the file as they were.
+    // not in the grid, and a save keeps them in the file, still refused.
     bool LoadForm();
 
     // Grid rows as macros, in order.
@@ -63,7 +64,7 @@ private:
 
     MacroCellDelegate* m_delegate = nullptr;
     // What the file gave when the grid was filled: the macros, and the
-    // lines that gave none (written back as they were).
+    // lines that gave none (written back, still refused).
     SqlMacros m_loaded;
     MacroFileLines m_refusedLines;
     // Why the edit that stands refused in its editor was refused.

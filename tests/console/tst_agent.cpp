@@ -27,6 +27,7 @@
 #include "remote/Updater.h"
 #include "sqlconsole/DataFilesPage.h"
 #include "sqlconsole/DataPage.h"
+#include "sqlconsole/MacroFile.h"
 #include "sqlconsole/SqlCommandBox.h"
 #include "sqlconsole/TableListWidget.h"
 #include "sqlconsole/ResultGridMenu.h"
@@ -71,6 +72,8 @@ private slots:
     void batchKeepsExecuteButtonsHidden();
     void lineCommentEndsAtItsLine_data();
     void lineCommentEndsAtItsLine();
+    void macroCommentEndsWithItsText_data();
+    void macroCommentEndsWithItsText();
     void requestKeepsItsText();
     void tableAndFieldLists();
     void typedPort();
@@ -379,6 +382,61 @@ void TestAgentWindow::lineCommentEndsAtItsLine()
     }
     QSqlDatabase::removeDatabase(QStringLiteral("product-check"));
     QCOMPARE(prices, (QStringList{"A001=99", "A002=10", "A003=10", "A004=10"}));
+}
+
+// The macro [J] of Macro.csv ends in a comment; the clerk types a WHERE
+// after its name. Only that row goes, by 執行 and by 批次執行 alike (the
+// comment used to take the WHERE with it, and the store lost every row).
+void TestAgentWindow::macroCommentEndsWithItsText_data()
+{
+    QTest::addColumn<bool>("batch");
+    QTest::newRow("E 執行") << false;
+    QTest::newRow("B 批次執行") << true;
+}
+
+void TestAgentWindow::macroCommentEndsWithItsText()
+{
+    QFETCH(bool, batch);
+    const QString store = m_f->seedStore("product.db",
+                                         {"create table Product (ProdNo text, Price integer)",
+                                          "insert into Product values ('A001', 10), ('A002', 10), "
+                                          "('A003', 10), ('A004', 10)"});
+    QVERIFY2(!store.isEmpty(), qPrintable(m_f->error()));
+    {
+        QFile f(MacroFilePath(gAppPath));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[J],DELETE FROM PRODUCT -- CAREFUL\r\n");
+    }
+    makeWindow();
+    QVERIFY(pickStoreAndConnect());
+    QVERIFY(m_w->tabPage->switchTo(MainWindow::PageSQL));
+
+    SqlCommandBox* box = m_w->console->txtSQL();
+    box->setFocus();
+    QTest::keyClicks(box, "[J] WHERE PRODNO='A001'");
+    if (batch) {
+        QTest::keyClick(box, Qt::Key_Return);
+        QTest::keyClicks(box, "GO");
+    }
+    QTest::mouseClick(batch ? m_w->console->cmdBatchExec() : m_w->console->cmdQryDB(), Qt::LeftButton);
+
+    const QList<TestAgent::Request> reqs = requestsAfterLogin();
+    QCOMPARE(reqs.size(), 1);
+    QCOMPARE(reqs[0].word, QString("SERVER"));
+    QCOMPARE(reqs[0].text, QString("DELETE FROM PRODUCT WHERE PRODNO='A001' "));
+
+    QStringList left;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("product-check"));
+        db.setDatabaseName(store);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec("select ProdNo from Product order by ProdNo"));
+        while (q.next())
+            left << q.value(0).toString();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("product-check"));
+    QCOMPARE(left, (QStringList{"A002", "A003", "A004"}));
 }
 
 void TestAgentWindow::batchKeepsExecuteButtonsHidden()

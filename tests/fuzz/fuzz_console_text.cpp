@@ -19,12 +19,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QString text = DecodeTextFile(Fuzz::bytes(data, size));
 
-    // Macro.csv: what was read is written and read back the same (a file
-    // whose first macro is the header's text loses it on the way).
-    const SqlMacros macros = ParseMacroCsv(text);
-    const SqlMacros again = ParseMacroCsv(DecodeTextFile(FormatMacroCsv(macros)));
-    if (macros.isEmpty() || macros.first().name != QStringLiteral("巨集名稱"))
+    // Macro.csv: what was read is written and read back the same, the
+    // refused lines too, refused again with their texts (a file whose first
+    // macro is the header's text loses it on the way).
+    MacroFileLines refused;
+    const SqlMacros macros = ParseMacroCsv(text, &refused);
+    MacroFileLines refusedAgain;
+    const SqlMacros again = ParseMacroCsv(DecodeTextFile(FormatMacroCsv(macros, refused)), &refusedAgain);
+    if (macros.isEmpty() || macros.first().name != QStringLiteral("巨集名稱")) {
         FUZZ_CHECK(sameMacros(macros, again));
+        FUZZ_CHECK(refused.size() == refusedAgain.size());
+        for (qsizetype i = 0; i < refused.size() && i < refusedAgain.size(); ++i)
+            FUZZ_CHECK(refused.at(i).text == refusedAgain.at(i).text);
+    }
 
     // The text as typed, expanded with the macros it brought and with a
     // fixed set; an expansion stays within its limit.

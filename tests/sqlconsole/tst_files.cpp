@@ -2,6 +2,7 @@
 #include "app/Cp950.h"
 #include "sqlconsole/CommandFile.h"
 #include "sqlconsole/MacroFile.h"
+#include "sqlconsole/SqlText.h"
 #include "sqlconsole/TextFiles.h"
 
 #include <QFile>
@@ -43,6 +44,12 @@ private slots:
     void macroCsvReadsPlainLines();
     void macroCsvRefusesLinesItCannotTakeWhole_data();
     void macroCsvRefusesLinesItCannotTakeWhole();
+    void macroCsvRefusedLinesStayApartAfterASave_data();
+    void macroCsvRefusedLinesStayApartAfterASave();
+    void macroCsvQuoteStopsAtAMacroLine_data();
+    void macroCsvQuoteStopsAtAMacroLine();
+    void macroCsvCaseTwinsAreRefused_data();
+    void macroCsvCaseTwinsAreRefused();
     void macroFileMissingAndUnreadable();
 };
 
@@ -253,7 +260,8 @@ void TestFiles::macroCsvReadsPlainLines()
 
 // A hand-edited line the reader cannot take whole gives no macro at all
 // (never a part of it), is named by its number, and takes no other line
-// with it; a save writes it back as it was.
+// with it; a save writes it back as the quoted text of a record without a
+// name, which the reader refuses again as that line.
 void TestFiles::macroCsvRefusesLinesItCannotTakeWhole_data()
 {
     QTest::addColumn<QString>("line");
@@ -301,13 +309,161 @@ void TestFiles::macroCsvRefusesLinesItCannotTakeWhole()
         QCOMPARE(refused[0].number, 3);
         QCOMPARE(refused[0].text, line);
         QCOMPARE(RefusedMacroLinesText(refused), QStringLiteral("巨集檔Macro.csv第3行格式錯誤，未載入"));
-        // Written back after the macros, the line as it was.
-        QCOMPARE(DecodeTextFile(FormatMacroCsv(m, refused)), "[T1],SELECT 1\r\n[T2],SELECT 2\r\n" + line + "\r\n");
+        QString quoted = line;
+        quoted.replace("\"", "\"\"");
+        const QString saved = DecodeTextFile(FormatMacroCsv(m, refused));
+        QCOMPARE(saved, "[T1],SELECT 1\r\n[T2],SELECT 2\r\n,\"" + quoted + "\"\r\n");
+        MacroFileLines again;
+        QCOMPARE(ParseMacroCsv(saved, &again), m);
+        QCOMPARE(again.size(), 1);
+        QCOMPARE(again[0].number, 3);
+        QCOMPARE(again[0].text, line);
     } else {
         QCOMPARE(names, (QStringList{"[T1]", name, "[T2]"}));
         QCOMPARE(m[1].text, text);
         QVERIFY(refused.isEmpty());
     }
+}
+
+static QStringList namesOf(const SqlMacros& macros)
+{
+    QStringList names;
+    for (const SqlMacro& m : macros)
+        names << m.name;
+    return names;
+}
+
+static QList<int> numbersOf(const MacroFileLines& lines)
+{
+    QList<int> numbers;
+    for (const MacroFileLine& line : lines)
+        numbers << line.number;
+    return numbers;
+}
+
+static QStringList textsOf(const MacroFileLines& lines)
+{
+    QStringList texts;
+    for (const MacroFileLine& line : lines)
+        texts << line.text;
+    return texts;
+}
+
+// Two lines the reader refused, kept apart in the file by a macro line,
+// come side by side after the macros when a save writes them back. There
+// they must not join into a macro (an unclosed quote and a later line's
+// closing quote used to give [DELA] the text DELETE FROM PRODUCT): each
+// stays refused, with its text, save after save.
+void TestFiles::macroCsvRefusedLinesStayApartAfterASave_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("later");
+    QTest::newRow("unclosed text, a lone quote") << "[DELA],\"DELETE FROM PRODUCT"
+                                                 << "\"";
+    QTest::newRow("unclosed text, a line ending in a quote") << "[DELA],\"DELETE FROM PRODUCT"
+                                                             << "ALL ROWS\"";
+    QTest::newRow("unclosed name, its closing quote") << "\"[DELA]"
+                                                      << "\",DELETE FROM PRODUCT";
+}
+
+void TestFiles::macroCsvRefusedLinesStayApartAfterASave()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, later);
+    const QString file = "[T1],SELECT 1\r\n" + first + "\r\n[T2],SELECT \"2\"\r\n" + later + "\r\n";
+    MacroFileLines refused;
+    const SqlMacros macros = ParseMacroCsv(file, &refused);
+    QCOMPARE(namesOf(macros), (QStringList{"[T1]", "[T2]"}));
+    QCOMPARE(numbersOf(refused), (QList<int>{2, 4}));
+
+    QString saved = DecodeTextFile(FormatMacroCsv(macros, refused));
+    for (int save = 1; save <= 2; ++save) {
+        MacroFileLines again;
+        const SqlMacros back = ParseMacroCsv(saved, &again);
+        QCOMPARE(back, macros);
+        QCOMPARE(numbersOf(again), (QList<int>{3, 4}));
+        QCOMPARE(textsOf(again), (QStringList{first, later}));
+        QCOMPARE(CheckMacro("[DELA]", back), QString("[DELA]"));
+        QCOMPARE(RefusedMacroLinesText(again), QStringLiteral("巨集檔Macro.csv第3、4行格式錯誤，未載入"));
+        const QString next = DecodeTextFile(FormatMacroCsv(back, again));
+        QCOMPARE(next, saved);
+        saved = next;
+    }
+}
+
+// A quoted text never runs over a line that begins a macro of its own: the
+// quote is refused and named by its line, the macro below it is read on
+// its own (it used to vanish into the quoted text without a word). A text
+// over lines that begin no macro is still one macro's text.
+void TestFiles::macroCsvQuoteStopsAtAMacroLine_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("firstText");
+    QTest::addColumn<QList<int>>("refused");
+    QTest::newRow("over a macro line") << "[A],\"DELETE FROM PRODUCT\r\n[B],SELECT 2\r\nWHERE 1=0\"\r\n"
+                                       << QStringList{"[B]"} << "SELECT 2" << QList<int>{1, 3};
+    QTest::newRow("over a macro line with an empty text") << "[A],\"SELECT 1\r\n[B],\r\n\"\r\n"
+                                                          << QStringList{"[B]"} << "" << QList<int>{1, 3};
+    QTest::newRow("over a blank line, then a macro line") << "[A],\"SELECT 1\r\n\r\n[B],SELECT 2\r\nX\"\r\n"
+                                                          << QStringList{"[B]"} << "SELECT 2" << QList<int>{1, 4};
+    QTest::newRow("over a macro line with blanks and LF ends")
+        << "[A],\"SELECT 1\n  [b] ,SELECT 2\nX\"" << QStringList{"[b]"} << "SELECT 2" << QList<int>{1, 3};
+    QTest::newRow("baseline: over lines that begin no macro")
+        << "[A],\"SELECT 1\r\nFROM T\"\r\n[B],SELECT 2\r\n"
+        << QStringList{"[A]", "[B]"} << "SELECT 1\r\nFROM T" << QList<int>{};
+}
+
+void TestFiles::macroCsvQuoteStopsAtAMacroLine()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, names);
+    QFETCH(QString, firstText);
+    QFETCH(QList<int>, refused);
+    MacroFileLines lines;
+    const SqlMacros macros = ParseMacroCsv(file, &lines);
+    QCOMPARE(namesOf(macros), names);
+    QCOMPARE(macros.first().text, firstText);
+    QCOMPARE(numbersOf(lines), refused);
+}
+
+// Names compare without regard to letter case, so a file that holds one
+// name on more than one line ([x] a DELETE, [X] a SELECT) does not say
+// which text it means: every line of such a name is refused and named, and
+// nothing is sent from any of them, before and after a save.
+void TestFiles::macroCsvCaseTwinsAreRefused_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QList<int>>("refused");
+    QTest::newRow("[x] and [X]") << "[x],DELETE FROM PRODUCT\r\n[T1],SELECT 1\r\n[X],SELECT * FROM PRODUCT\r\n"
+                                 << QStringList{"[T1]"} << QList<int>{1, 3};
+    QTest::newRow("one name twice") << "[X],DELETE FROM PRODUCT\r\n[X],SELECT 2\r\n"
+                                    << QStringList{} << QList<int>{1, 2};
+    QTest::newRow("three writings, one quoted") << "[x],DELETE FROM PRODUCT\r\n\"[X]\",Y\r\n [X] ,Z\r\n[C],W\r\n"
+                                                << QStringList{"[C]"} << QList<int>{1, 2, 3};
+    QTest::newRow("one of them over two lines") << "[X],\"DELETE\r\nFROM PRODUCT\"\r\n[x],SELECT 2\r\n"
+                                                << QStringList{} << QList<int>{1, 2, 3};
+    QTest::newRow("chinese names") << QString::fromUtf8("[客戶x],DELETE FROM PRODUCT\r\n[客戶X],SELECT 1\r\n")
+                                   << QStringList{} << QList<int>{1, 2};
+}
+
+void TestFiles::macroCsvCaseTwinsAreRefused()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, names);
+    QFETCH(QList<int>, refused);
+    MacroFileLines lines;
+    const SqlMacros macros = ParseMacroCsv(file, &lines);
+    QCOMPARE(namesOf(macros), names);
+    QCOMPARE(numbersOf(lines), refused);
+    for (const char* typed : {"[x]", "[X]"})
+        QCOMPARE(CheckMacro(typed, macros), QString(typed));
+
+    // Saved and read again: the same macros, the same lines refused.
+    MacroFileLines again;
+    QCOMPARE(ParseMacroCsv(DecodeTextFile(FormatMacroCsv(macros, lines)), &again), macros);
+    QCOMPARE(textsOf(again), textsOf(lines));
 }
 
 void TestFiles::macroFileMissingAndUnreadable()

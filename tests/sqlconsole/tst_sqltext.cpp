@@ -96,6 +96,14 @@ void TestSqlText::lineComments_data()
                                                    << "update T set a = 1 /* x */ where k = 1 ";
     QTest::newRow("comment ends at a lone LF") << "update T set a = 1 -- x\nwhere k = 1"
                                                << "update T set a = 1 \nwhere k = 1 ";
+    QTest::newRow("comment between a lone CR and a lone LF") << "update T set a = 1\r-- x\nwhere k = 1"
+                                                             << "update T set a = 1\r where k = 1 ";
+    // Block comments nest, as the stores' SQL nests them: the first */ does
+    // not end the outer comment, whose quote is no text's start.
+    QTest::newRow("comment after a nested block comment") << "UPDATE t SET a=1 /* x /* y */ Amy's */ -- c\r\nWHERE k=1"
+                                                          << "UPDATE t SET a=1 /* x /* y */ Amy's */ WHERE k=1 ";
+    QTest::newRow("nested block comment over lines") << "update T set a = 1 /* x /* y\r\n*/ -- z */ -- w\r\nwhere k = 1"
+                                                     << "update T set a = 1 /* x /* y */ -- z */ where k = 1 ";
 }
 
 void TestSqlText::lineComments()
@@ -263,6 +271,13 @@ void TestSqlText::goLines_data()
     QTest::newRow("GO5") << "GO5" << false;
     QTest::newRow("GO -1") << "GO -1" << false;
     QTest::newRow("GO TO") << "GO TO" << false;
+    // A comment after the separator leaves it a separator; its quote opens
+    // no text.
+    QTest::newRow("GO -- end") << "GO -- end" << true;
+    QTest::newRow("go--x") << "go--x" << true;
+    QTest::newRow("GO 5 -- five times") << "GO 5 -- five times" << true;
+    QTest::newRow("GO -- it's the end") << "GO -- it's the end" << true;
+    QTest::newRow("GO -x") << "GO -x" << false;
 }
 
 void TestSqlText::goLines()

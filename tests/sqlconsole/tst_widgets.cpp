@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -59,6 +60,8 @@ private slots:
     void executePath_data();
     void executePath();
     void executeTakesTheSelection();
+    void macroCommentEndsWithItsText_data();
+    void macroCommentEndsWithItsText();
     void updateKeyword();
     void batchKeepsItsButtonsHidden();
     void scriptFiles();
@@ -77,6 +80,10 @@ private slots:
     void macroEditorCancelGivesUpARefusedName();
     void macroEditorSaves();
     void macroLinesTheReaderCannotTake();
+    void macroSaveKeepsRefusedLinesRefused();
+    void macroEditorNamesCompareInAnyLetters();
+    void macroEditorTextPastedOverLines_data();
+    void macroEditorTextPastedOverLines();
     void macroEditorTabStaysAtTheEnds_data();
     void macroEditorTabStaysAtTheEnds();
     void setMacroReloadsTheConsole();
@@ -185,6 +192,64 @@ void TestWidgets::executePath()
     QCOMPARE(m_host->status.last(), lastStatus);
     QVERIFY(!m_console->cmdQryDB()->isHidden());
     QVERIFY(!m_console->cmdBatchExec()->isHidden());
+}
+
+// A "--" comment a macro's text ends in ends where that text ends: what the
+// clerk types after the macro's name is sent, by 執行 and by 批次執行 alike.
+// Where the name stands inside a typed text or comment, the macro's "--"
+// is part of that and goes as it was (baseline rows).
+void TestWidgets::macroCommentEndsWithItsText_data()
+{
+    QTest::addColumn<bool>("batch");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("sent");
+    const QString where = QStringLiteral(" WHERE PRODNO='A001'");
+    const QString deleteOne = QStringLiteral("DELETE FROM PRODUCT WHERE PRODNO='A001' ");
+    const struct {
+        const char* tag;
+        QString typed;
+        QString sent;
+    } rows[] = {
+        {"comment after the text", "[J]" + where, deleteOne},
+        {"name in other letters, no blank before the comment", "[j2]" + where, deleteOne},
+        {"a macro that is only a comment", "[NOTE] DELETE FROM PRODUCT" + where, deleteOne},
+        {"through another macro", "[DEL1]", deleteOne},
+        {"typed on the next line too", "[J]" + where + "\r\nAND PRICE>0",
+         "DELETE FROM PRODUCT WHERE PRODNO='A001' AND PRICE>0 "},
+        {"baseline: inside a typed text", "DELETE FROM PRODUCT WHERE NOTE LIKE '[P]'",
+         "DELETE FROM PRODUCT WHERE NOTE LIKE '%--%' "},
+        {"baseline: inside a typed block comment", "DELETE FROM PRODUCT /* [J] */" + where,
+         "DELETE FROM PRODUCT /* DELETE FROM PRODUCT -- CAREFUL */ WHERE PRODNO='A001' "},
+        {"baseline: inside the macro's own text", "[S] AND PRODNO='A001'",
+         "SELECT * FROM PRODUCT WHERE NOTE='A--B' AND PRODNO='A001' "},
+    };
+    for (bool batch : {false, true}) {
+        for (const auto& row : rows)
+            QTest::addRow("%s, %s", batch ? "B 批次執行" : "E 執行", row.tag) << batch << row.typed << row.sent;
+    }
+}
+
+void TestWidgets::macroCommentEndsWithItsText()
+{
+    QFETCH(bool, batch);
+    QFETCH(QString, typed);
+    QFETCH(QString, sent);
+    m_console->setMacros({{"[J]", "DELETE FROM PRODUCT -- CAREFUL"},
+                          {"[J2]", "DELETE FROM PRODUCT--ALL ROWS"},
+                          {"[NOTE]", "-- ONE ROW ONLY"},
+                          {"[DEL1]", "[J] WHERE PRODNO='A001'"},
+                          {"[P]", "%--%"},
+                          {"[S]", "SELECT * FROM PRODUCT WHERE NOTE='A--B'"}});
+    if (batch) {
+        m_console->txtSQL()->setText(typed + "\r\nGO");
+        m_console->cmdBatchExec_Click();
+        QCOMPARE(m_sender->sent.size(), 1);
+        QCOMPARE(m_sender->sent[0].text, sent);
+    } else {
+        m_console->txtSQL()->setText(typed);
+        m_console->cmdQryDB_Click();
+        QCOMPARE(m_sender->execs, QStringList{sent});
+    }
 }
 
 void TestWidgets::executeTakesTheSelection()
@@ -751,7 +816,8 @@ void TestWidgets::macroEditorSaves()
 // A hand-edited Macro.csv whose lines the reader cannot take whole: those
 // lines give no macro (nothing of them is sent) and are named by number,
 // the macros below them still load, 確定 without an edit leaves the file
-// as it is, and a save after an edit writes them back as they were.
+// as it is, and a save after an edit writes them back after the macros, as
+// the quoted texts of records without a name.
 void TestWidgets::macroLinesTheReaderCannotTake()
 {
     const QByteArray dela = "[DELA],\"DELETE FROM PRODUCT\" WHERE PRODNO='A001'";
@@ -780,14 +846,14 @@ void TestWidgets::macroLinesTheReaderCannotTake()
         fmSetMacro dlg;
         QVERIFY(showActive(dlg));
         QCOMPARE(m_ui->requestsOf("frmSure").last().args.value("msg").toString(),
-                 told + QStringLiteral("，確定時照原樣保留在檔案中"));
+                 told + QStringLiteral("，確定時保留在檔案中，仍不載入"));
         QCOMPARE(dlg.gridMacros().size(), 2);
         QTest::mouseClick(dlg.cmdOK, Qt::LeftButton);
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
     }
     QCOMPARE(readAll(path), file);
 
-    // An edit saved: the two lines go back as they were, after the macros.
+    // An edit saved: the two lines go back after the macros.
     {
         fmSetMacro dlg;
         QVERIFY(showActive(dlg));
@@ -795,7 +861,122 @@ void TestWidgets::macroLinesTheReaderCannotTake()
         QTest::mouseClick(dlg.cmdOK, Qt::LeftButton);
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
     }
-    QCOMPARE(readAll(path), "[T1],SELECT 1\r\n[T2],SELECT 3\r\n" + dela + "\r\n" + open + "\r\n");
+    QCOMPARE(readAll(path),
+             "[T1],SELECT 1\r\n[T2],SELECT 3\r\n,\"[DELA],\"\"DELETE FROM PRODUCT\"\" WHERE PRODNO='A001'\"\r\n"
+             ",\"[Q],\"\"SELECT 'x'\"\r\n");
+}
+
+// 巨集設定 saves an unrelated edit of a file with lines the reader refuses:
+// an unclosed quote and a later line's lone quote, kept apart by a macro
+// line, and a name written in two letter cases. After the save the refused
+// lines stand side by side after the macros; read again, none of them is a
+// macro, alone or joined ([DELA] used to become DELETE FROM PRODUCT, [X]
+// the DELETE of its twin), and they are named again.
+void TestWidgets::macroSaveKeepsRefusedLinesRefused()
+{
+    const QString path = MacroFilePath(gAppPath);
+    const QStringList lines{"[T1],SELECT 1",           "[DELA],\"DELETE FROM PRODUCT", "[T2],SELECT \"2\"", "\"",
+                            "[x],DELETE FROM PRODUCT", "[X],SELECT * FROM PRODUCT"};
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write((lines.join("\r\n") + "\r\n").toUtf8());
+    }
+    m_console->ReloadMacros();
+    QCOMPARE(m_ui->requestsOf("frmSure").last().args.value("msg").toString(),
+             QStringLiteral("巨集檔Macro.csv第2、4、5、6行格式錯誤，未載入"));
+    {
+        fmSetMacro dlg;
+        QVERIFY(showActive(dlg));
+        QCOMPARE(dlg.gridMacros().size(), 2);
+        typeIntoCell(dlg, 0, 1, "select 3");
+        QTest::mouseClick(dlg.cmdOK, Qt::LeftButton);
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    }
+
+    SqlMacros back;
+    MacroFileLines refused;
+    QVERIFY(ReadMacroFile(path, back, nullptr, &refused));
+    QCOMPARE(back, (SqlMacros{{"[T1]", "SELECT 3"}, {"[T2]", "SELECT \"2\""}}));
+    QStringList refusedTexts;
+    for (const MacroFileLine& line : refused)
+        refusedTexts << line.text;
+    QCOMPARE(refusedTexts, (QStringList{lines[1], lines[3], lines[4], lines[5]}));
+
+    m_console->ReloadMacros();
+    QCOMPARE(m_ui->requestsOf("frmSure").last().args.value("msg").toString(),
+             QStringLiteral("巨集檔Macro.csv第3、4、5、6行格式錯誤，未載入"));
+    for (const QString typed : {"[DELA]", "[X]", "[x]"}) {
+        m_console->txtSQL()->setText(typed);
+        m_console->cmdQryDB_Click();
+    }
+    QCOMPARE(m_sender->execs, (QStringList{"[DELA] ", "[X] ", "[x] "}));
+}
+
+// A name typed in other letters than a name the file holds ([t1] written
+// by hand) is the same name: the editor refuses it, where it used to save
+// both, which the next read refuses.
+void TestWidgets::macroEditorNamesCompareInAnyLetters()
+{
+    const QString path = MacroFilePath(gAppPath);
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[t1],SELECT 1\r\n");
+    }
+    fmSetMacro dlg;
+    QVERIFY(showActive(dlg));
+    QTest::mouseClick(dlg.cmdAddMacro, Qt::LeftButton);
+    typeIntoCell(dlg, 1, 0, "[T1]");
+    QCOMPARE(dlg.statusText(), QString("巨集名稱重複"));
+    QVERIFY(dlg.fgList->item(1, 0)->text().isEmpty());
+}
+
+// A text pasted over lines into a macro's text: kept as it is when the
+// file gives it back so; refused, and 確定 waits, when a line of it begins
+// as a macro does, which the file would read as a macro of its own
+// ([PRODNO] standing for [PRICE]).
+void TestWidgets::macroEditorTextPastedOverLines_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("a line begins as a macro")
+        << "select\r\n[prodno], [price]\r\nfrom product" << QStringLiteral("巨集內容格式錯誤，請寫在一行內");
+    QTest::newRow("baseline: no line begins as a macro") << "select [prodno]\nfrom product" << QString();
+}
+
+void TestWidgets::macroEditorTextPastedOverLines()
+{
+    QFETCH(QString, pasted);
+    QFETCH(QString, refusal);
+    const QString path = MacroFilePath(gAppPath);
+    QVERIFY(WriteMacroFile(path, {{"[T1]", "SELECT 1"}}));
+    const QByteArray before = readAll(path);
+    fmSetMacro dlg;
+    QVERIFY(showActive(dlg));
+    const QRect cell = dlg.fgList->visualRect(dlg.fgList->model()->index(0, 1));
+    QTest::mouseClick(dlg.fgList->viewport(), Qt::LeftButton, {}, cell.center());
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keyClick(dlg.fgList, Qt::Key_F2);
+    QLineEdit* editor = openEditor(dlg);
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(editor->text(), pasted);
+    QTest::keyClick(editor, Qt::Key_Return);
+    RunQueuedSteps();
+    QCOMPARE(dlg.statusText(), refusal);
+    QTest::mouseClick(dlg.cmdOK, Qt::LeftButton);
+    SqlMacros back;
+    QVERIFY(ReadMacroFile(path, back));
+    if (refusal.isEmpty()) {
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(back, (SqlMacros{{"[T1]", pasted.toUpper()}}));
+    } else {
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(dlg.fgList->item(0, 1)->text(), QString("SELECT 1"));
+        QCOMPARE(readAll(path), before);
+    }
 }
 
 // Tab at the grid's last cell and Shift+Tab at its first, from the grid or
