@@ -45,10 +45,15 @@ namespace {
 const QColor kRed = VbColor(0x000000FF);
 
 struct Fixture : CentralFixture {
-    // Store S1 of company A, whose orders the tests write, is in the register.
+    // Store S1 of company A, whose orders the tests write, is in the register,
+// and so are companies B and 甲, whose orders of the company as a whole they
+// write.
     Fixture(TestEnv& e, int kind) : CentralFixture(e, kind)
     {
-        ok = ok && TestDb::addStores(*conn, {{QStringLiteral("A"), QStringLiteral("S1")}});
+        ok = ok
+            && TestDb::addStores(*conn, {{QStringLiteral("A"), QStringLiteral("S1")},
+                                         {QStringLiteral("B"), QStringLiteral("B1")},
+                                         {QStringLiteral("甲"), QStringLiteral("甲一店")}});
     }
     // Products P01..P12 at 10 x their number, packs of 6 for P01.
     void catalogue()
