@@ -133,7 +133,13 @@ int main(int argc, char** argv)
     const QDate today(2024, 6, 1);
     int failed = 0;
     for (const int logs : {20000, 200000}) {
-        if (!seed(c, *bo, logs)) {
+        // Each log's store is looked up as it is written: the larger seed
+        // takes longer than a console's statement may.
+        const int timeout = c.commandTimeout();
+        c.setCommandTimeout(0);
+        const bool seededLogs = seed(c, *bo, logs);
+        c.setCommandTimeout(timeout);
+        if (!seededLogs) {
             std::printf("bench_servquery: seeding %d logs failed\n", logs);
             ++failed;
             break;
