@@ -384,8 +384,9 @@ BEGIN
                       OR ISNULL(i.CustName, N'') <> ISNULL(d.CustName, N''))
                  AND ISNULL(i.CorpName, N'') <> N''
                  AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
-                                 WHERE c.CorpName = i.CorpName
-                                   AND (c.CustName = i.CustName OR ISNULL(i.CustName, N'') = N'')))
+                                 WHERE c.CorpName = i.CorpName AND c.CustName = i.CustName)
+                 AND NOT (ISNULL(i.CustName, N'') = N''
+                          AND EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK) WHERE c.CorpName = i.CorpName)))
         THROW 50010, N'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names', 1;
 END
 GO
@@ -401,8 +402,9 @@ BEGIN
                       OR ISNULL(i.CustName, N'') <> ISNULL(d.CustName, N''))
                  AND ISNULL(i.CorpName, N'') <> N''
                  AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
-                                 WHERE c.CorpName = i.CorpName
-                                   AND (c.CustName = i.CustName OR ISNULL(i.CustName, N'') = N'')))
+                                 WHERE c.CorpName = i.CorpName AND c.CustName = i.CustName)
+                 AND NOT (ISNULL(i.CustName, N'') = N''
+                          AND EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK) WHERE c.CorpName = i.CorpName)))
         THROW 50010, N'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names', 1;
 END
 GO
@@ -418,8 +420,9 @@ BEGIN
                       OR ISNULL(i.CustName, N'') <> ISNULL(d.CustName, N''))
                  AND ISNULL(i.CorpName, N'') <> N''
                  AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
-                                 WHERE c.CorpName = i.CorpName
-                                   AND (c.CustName = i.CustName OR ISNULL(i.CustName, N'') = N'')))
+                                 WHERE c.CorpName = i.CorpName AND c.CustName = i.CustName)
+                 AND NOT (ISNULL(i.CustName, N'') = N''
+                          AND EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK) WHERE c.CorpName = i.CorpName)))
         THROW 50010, N'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names', 1;
 END
 GO
@@ -435,8 +438,9 @@ BEGIN
                       OR ISNULL(i.CustName, N'') <> ISNULL(d.CustName, N''))
                  AND ISNULL(i.CorpName, N'') <> N''
                  AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
-                                 WHERE c.CorpName = i.CorpName
-                                   AND (c.CustName = i.CustName OR ISNULL(i.CustName, N'') = N'')))
+                                 WHERE c.CorpName = i.CorpName AND c.CustName = i.CustName)
+                 AND NOT (ISNULL(i.CustName, N'') = N''
+                          AND EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK) WHERE c.CorpName = i.CorpName)))
         THROW 50010, N'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names', 1;
 END
 GO
@@ -452,8 +456,9 @@ BEGIN
                       OR ISNULL(i.CustName, N'') <> ISNULL(d.CustName, N''))
                  AND ISNULL(i.CorpName, N'') <> N''
                  AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
-                                 WHERE c.CorpName = i.CorpName
-                                   AND (c.CustName = i.CustName OR ISNULL(i.CustName, N'') = N'')))
+                                 WHERE c.CorpName = i.CorpName AND c.CustName = i.CustName)
+                 AND NOT (ISNULL(i.CustName, N'') = N''
+                          AND EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK) WHERE c.CorpName = i.CorpName)))
         THROW 50010, N'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names', 1;
 END
 GO
@@ -469,8 +474,9 @@ BEGIN
                       OR ISNULL(i.CustName, N'') <> ISNULL(d.CustName, N''))
                  AND ISNULL(i.CorpName, N'') <> N''
                  AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
-                                 WHERE c.CorpName = i.CorpName
-                                   AND (c.CustName = i.CustName OR ISNULL(i.CustName, N'') = N'')))
+                                 WHERE c.CorpName = i.CorpName AND c.CustName = i.CustName)
+                 AND NOT (ISNULL(i.CustName, N'') = N''
+                          AND EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK) WHERE c.CorpName = i.CorpName)))
         THROW 50010, N'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names', 1;
 END
 GO
@@ -486,8 +492,9 @@ BEGIN
                       OR ISNULL(i.CustName, N'') <> ISNULL(d.CustName, N''))
                  AND ISNULL(i.CorpName, N'') <> N''
                  AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
-                                 WHERE c.CorpName = i.CorpName
-                                   AND (c.CustName = i.CustName OR ISNULL(i.CustName, N'') = N'')))
+                                 WHERE c.CorpName = i.CorpName AND c.CustName = i.CustName)
+                 AND NOT (ISNULL(i.CustName, N'') = N''
+                          AND EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK) WHERE c.CorpName = i.CorpName)))
         THROW 50010, N'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names', 1;
 END
 GO

@@ -313,8 +313,9 @@ BEGIN
                       OR ISNULL(i.CustName, N'''') <> ISNULL(d.CustName, N''''))
                  AND ISNULL(i.CorpName, N'''') <> N''''
                  AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
-                                 WHERE c.CorpName = i.CorpName
-                                   AND (c.CustName = i.CustName OR ISNULL(i.CustName, N'''') = N'''')))
+                                 WHERE c.CorpName = i.CorpName AND c.CustName = i.CustName)
+                 AND NOT (ISNULL(i.CustName, N'''') = N''''
+                          AND EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK) WHERE c.CorpName = i.CorpName)))
         THROW 50010, N''STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names'', 1;
 END';
     IF OBJECT_ID(N'TR_PM_H_StoreNames', N'TR') IS NOT NULL
@@ -331,8 +332,9 @@ BEGIN
                       OR ISNULL(i.CustName, N'''') <> ISNULL(d.CustName, N''''))
                  AND ISNULL(i.CorpName, N'''') <> N''''
                  AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
-                                 WHERE c.CorpName = i.CorpName
-                                   AND (c.CustName = i.CustName OR ISNULL(i.CustName, N'''') = N'''')))
+                                 WHERE c.CorpName = i.CorpName AND c.CustName = i.CustName)
+                 AND NOT (ISNULL(i.CustName, N'''') = N''''
+                          AND EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK) WHERE c.CorpName = i.CorpName)))
         THROW 50010, N''STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names'', 1;
 END';
     IF OBJECT_ID(N'TR_PM_I_StoreNames', N'TR') IS NOT NULL
@@ -349,8 +351,9 @@ BEGIN
                       OR ISNULL(i.CustName, N'''') <> ISNULL(d.CustName, N''''))
                  AND ISNULL(i.CorpName, N'''') <> N''''
                  AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
-                                 WHERE c.CorpName = i.CorpName
-                                   AND (c.CustName = i.CustName OR ISNULL(i.CustName, N'''') = N'''')))
+                                 WHERE c.CorpName = i.CorpName AND c.CustName = i.CustName)
+                 AND NOT (ISNULL(i.CustName, N'''') = N''''
+                          AND EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK) WHERE c.CorpName = i.CorpName)))
         THROW 50010, N''STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names'', 1;
 END';
     IF OBJECT_ID(N'TR_ServiceLog_StoreNames', N'TR') IS NOT NULL
@@ -367,8 +370,9 @@ BEGIN
                       OR ISNULL(i.CustName, N'''') <> ISNULL(d.CustName, N''''))
                  AND ISNULL(i.CorpName, N'''') <> N''''
                  AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
-                                 WHERE c.CorpName = i.CorpName
-                                   AND (c.CustName = i.CustName OR ISNULL(i.CustName, N'''') = N'''')))
+                                 WHERE c.CorpName = i.CorpName AND c.CustName = i.CustName)
+                 AND NOT (ISNULL(i.CustName, N'''') = N''''
+                          AND EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK) WHERE c.CorpName = i.CorpName)))
         THROW 50010, N''STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names'', 1;
 END';
     IF OBJECT_ID(N'TR_CustNote_StoreNames', N'TR') IS NOT NULL
@@ -385,8 +389,9 @@ BEGIN
                       OR ISNULL(i.CustName, N'''') <> ISNULL(d.CustName, N''''))
                  AND ISNULL(i.CorpName, N'''') <> N''''
                  AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
-                                 WHERE c.CorpName = i.CorpName
-                                   AND (c.CustName = i.CustName OR ISNULL(i.CustName, N'''') = N'''')))
+                                 WHERE c.CorpName = i.CorpName AND c.CustName = i.CustName)
+                 AND NOT (ISNULL(i.CustName, N'''') = N''''
+                          AND EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK) WHERE c.CorpName = i.CorpName)))
         THROW 50010, N''STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names'', 1;
 END';
     IF OBJECT_ID(N'TR_Bill_StoreNames', N'TR') IS NOT NULL
@@ -403,8 +408,9 @@ BEGIN
                       OR ISNULL(i.CustName, N'''') <> ISNULL(d.CustName, N''''))
                  AND ISNULL(i.CorpName, N'''') <> N''''
                  AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
-                                 WHERE c.CorpName = i.CorpName
-                                   AND (c.CustName = i.CustName OR ISNULL(i.CustName, N'''') = N'''')))
+                                 WHERE c.CorpName = i.CorpName AND c.CustName = i.CustName)
+                 AND NOT (ISNULL(i.CustName, N'''') = N''''
+                          AND EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK) WHERE c.CorpName = i.CorpName)))
         THROW 50010, N''STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names'', 1;
 END';
     IF OBJECT_ID(N'TR_MQRight_StoreNames', N'TR') IS NOT NULL
@@ -421,8 +427,9 @@ BEGIN
                       OR ISNULL(i.CustName, N'''') <> ISNULL(d.CustName, N''''))
                  AND ISNULL(i.CorpName, N'''') <> N''''
                  AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
-                                 WHERE c.CorpName = i.CorpName
-                                   AND (c.CustName = i.CustName OR ISNULL(i.CustName, N'''') = N'''')))
+                                 WHERE c.CorpName = i.CorpName AND c.CustName = i.CustName)
+                 AND NOT (ISNULL(i.CustName, N'''') = N''''
+                          AND EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK) WHERE c.CorpName = i.CorpName)))
         THROW 50010, N''STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names'', 1;
 END';
 

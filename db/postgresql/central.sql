@@ -364,9 +364,12 @@ BEGIN
             AND NEW.custname IS NOT DISTINCT FROM OLD.custname THEN
         RETURN NEW;
     END IF;
-    PERFORM 1 FROM custdata c
-        WHERE c.corpname = NEW.corpname AND (c.custname = NEW.custname OR coalesce(NEW.custname, '') = '')
-        FOR SHARE OF c;
+    IF coalesce(NEW.custname, '') = '' THEN
+        -- One store held keeps the company from being renamed meanwhile.
+        PERFORM 1 FROM custdata c WHERE c.corpname = NEW.corpname LIMIT 1 FOR SHARE OF c;
+    ELSE
+        PERFORM 1 FROM custdata c WHERE c.corpname = NEW.corpname AND c.custname = NEW.custname FOR SHARE OF c;
+    END IF;
     IF NOT FOUND THEN
         RAISE EXCEPTION 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names'
             USING ERRCODE = 'foreign_key_violation';

@@ -569,106 +569,106 @@ ALTER TABLE MQRight_new RENAME TO MQRight;
 -- the names of a store of CustData: the triggers as central.sql makes them.
 CREATE TRIGGER TOV_StoreNames_WSINFO_Ins BEFORE INSERT ON WSINFO
 WHEN IFNULL(NEW.CorpName, '') <> ''
-    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName
-                      AND (c.CustName = NEW.CustName OR IFNULL(NEW.CustName, '') = ''))
+    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
+    AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName))
 BEGIN
     SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
 END;
 CREATE TRIGGER TOV_StoreNames_WSINFO_Upd BEFORE UPDATE OF CorpName, CustName ON WSINFO
 WHEN (NEW.CorpName IS NOT OLD.CorpName OR NEW.CustName IS NOT OLD.CustName)
     AND IFNULL(NEW.CorpName, '') <> ''
-    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName
-                      AND (c.CustName = NEW.CustName OR IFNULL(NEW.CustName, '') = ''))
+    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
+    AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName))
 BEGIN
     SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
 END;
 CREATE TRIGGER TOV_StoreNames_PM_H_Ins BEFORE INSERT ON PM_H
 WHEN IFNULL(NEW.CorpName, '') <> ''
-    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName
-                      AND (c.CustName = NEW.CustName OR IFNULL(NEW.CustName, '') = ''))
+    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
+    AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName))
 BEGIN
     SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
 END;
 CREATE TRIGGER TOV_StoreNames_PM_H_Upd BEFORE UPDATE OF CorpName, CustName ON PM_H
 WHEN (NEW.CorpName IS NOT OLD.CorpName OR NEW.CustName IS NOT OLD.CustName)
     AND IFNULL(NEW.CorpName, '') <> ''
-    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName
-                      AND (c.CustName = NEW.CustName OR IFNULL(NEW.CustName, '') = ''))
+    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
+    AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName))
 BEGIN
     SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
 END;
 CREATE TRIGGER TOV_StoreNames_PM_I_Ins BEFORE INSERT ON PM_I
 WHEN IFNULL(NEW.CorpName, '') <> ''
-    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName
-                      AND (c.CustName = NEW.CustName OR IFNULL(NEW.CustName, '') = ''))
+    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
+    AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName))
 BEGIN
     SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
 END;
 CREATE TRIGGER TOV_StoreNames_PM_I_Upd BEFORE UPDATE OF CorpName, CustName ON PM_I
 WHEN (NEW.CorpName IS NOT OLD.CorpName OR NEW.CustName IS NOT OLD.CustName)
     AND IFNULL(NEW.CorpName, '') <> ''
-    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName
-                      AND (c.CustName = NEW.CustName OR IFNULL(NEW.CustName, '') = ''))
+    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
+    AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName))
 BEGIN
     SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
 END;
 CREATE TRIGGER TOV_StoreNames_ServiceLog_Ins BEFORE INSERT ON ServiceLog
 WHEN IFNULL(NEW.CorpName, '') <> ''
-    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName
-                      AND (c.CustName = NEW.CustName OR IFNULL(NEW.CustName, '') = ''))
+    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
+    AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName))
 BEGIN
     SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
 END;
 CREATE TRIGGER TOV_StoreNames_ServiceLog_Upd BEFORE UPDATE OF CorpName, CustName ON ServiceLog
 WHEN (NEW.CorpName IS NOT OLD.CorpName OR NEW.CustName IS NOT OLD.CustName)
     AND IFNULL(NEW.CorpName, '') <> ''
-    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName
-                      AND (c.CustName = NEW.CustName OR IFNULL(NEW.CustName, '') = ''))
+    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
+    AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName))
 BEGIN
     SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
 END;
 CREATE TRIGGER TOV_StoreNames_CustNote_Ins BEFORE INSERT ON CustNote
 WHEN IFNULL(NEW.CorpName, '') <> ''
-    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName
-                      AND (c.CustName = NEW.CustName OR IFNULL(NEW.CustName, '') = ''))
+    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
+    AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName))
 BEGIN
     SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
 END;
 CREATE TRIGGER TOV_StoreNames_CustNote_Upd BEFORE UPDATE OF CorpName, CustName ON CustNote
 WHEN (NEW.CorpName IS NOT OLD.CorpName OR NEW.CustName IS NOT OLD.CustName)
     AND IFNULL(NEW.CorpName, '') <> ''
-    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName
-                      AND (c.CustName = NEW.CustName OR IFNULL(NEW.CustName, '') = ''))
+    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
+    AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName))
 BEGIN
     SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
 END;
 CREATE TRIGGER TOV_StoreNames_Bill_Ins BEFORE INSERT ON Bill
 WHEN IFNULL(NEW.CorpName, '') <> ''
-    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName
-                      AND (c.CustName = NEW.CustName OR IFNULL(NEW.CustName, '') = ''))
+    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
+    AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName))
 BEGIN
     SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
 END;
 CREATE TRIGGER TOV_StoreNames_Bill_Upd BEFORE UPDATE OF CorpName, CustName ON Bill
 WHEN (NEW.CorpName IS NOT OLD.CorpName OR NEW.CustName IS NOT OLD.CustName)
     AND IFNULL(NEW.CorpName, '') <> ''
-    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName
-                      AND (c.CustName = NEW.CustName OR IFNULL(NEW.CustName, '') = ''))
+    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
+    AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName))
 BEGIN
     SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
 END;
 CREATE TRIGGER TOV_StoreNames_MQRight_Ins BEFORE INSERT ON MQRight
 WHEN IFNULL(NEW.CorpName, '') <> ''
-    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName
-                      AND (c.CustName = NEW.CustName OR IFNULL(NEW.CustName, '') = ''))
+    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
+    AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName))
 BEGIN
     SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
 END;
 CREATE TRIGGER TOV_StoreNames_MQRight_Upd BEFORE UPDATE OF CorpName, CustName ON MQRight
 WHEN (NEW.CorpName IS NOT OLD.CorpName OR NEW.CustName IS NOT OLD.CustName)
     AND IFNULL(NEW.CorpName, '') <> ''
-    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName
-                      AND (c.CustName = NEW.CustName OR IFNULL(NEW.CustName, '') = ''))
+    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
+    AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName))
 BEGIN
     SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
 END;

@@ -219,7 +219,7 @@ private Q_SLOTS:
             QVERIFY(body.contains(QStringLiteral("FROM CustData c WITH (HOLDLOCK)")));
             QVERIFY(body.contains(QStringLiteral("THROW 50010, N'STORE_NOT_IN_CUSTDATA")));
             QVERIFY(body.contains(QStringLiteral("LEFT JOIN deleted d ON d.RNo = i.RNo")));
-            QVERIFY(body.contains(QStringLiteral("OR ISNULL(i.CustName, N'') = N''")));
+            QVERIFY(body.contains(QStringLiteral("AND NOT (ISNULL(i.CustName, N'') = N''")));
             QVERIFY(body.contains(QStringLiteral("AND ISNULL(i.CorpName, N'') <> N''")));
         }
     }
