@@ -67,6 +67,21 @@ Rename runRename(DbConnection& conn, const QStringList& statements, const QStrin
 }
 }
 
+namespace {
+// A company named as a system code type is refused, with the message on the
+// panel; a failed read refuses it too, reported.
+bool refusedAsCodeType(DbConnection& conn, const QString& corpName, const char* tag, EditOutcome& out)
+{
+    const std::optional<bool> codeType = IsCodeTypeName(conn, corpName, QLatin1String(tag));
+    if (codeType && !*codeType)
+        return false;
+    out.accepted = false;
+    if (codeType)
+        out.panelMsg = CodeTypeNameMsg(corpName);
+    return true;
+}
+}
+
 QString RenameNotFoundMsg()
 {
     return QStringLiteral("找不到原名稱的客戶(可能已被他人修改或刪除),名稱未修改,請重新查詢");
@@ -106,15 +121,8 @@ EditOutcome StoreGridEdit(DbConnection& conn, const GridModel& fgIP, int row, in
             out.panelMsg = QStringLiteral("該客戶已建檔...");
             return out;
         }
-        if (kind == EditKind::CorpRename) {
-            const std::optional<bool> codeType = IsCodeTypeName(conn, text, QStringLiteral("fmTOV_fgIP_ValidateEdit"));
-            if (!codeType || *codeType) {
-                out.accepted = false;
-                if (codeType)
-                    out.panelMsg = CodeTypeNameMsg(text);
-                return out;
-            }
-        }
+        if (kind == EditKind::CorpRename && refusedAsCodeType(conn, text, "fmTOV_fgIP_ValidateEdit", out))
+            return out;
         if (!SureMsg(RenameQuestion(oldText, text), kSure, QStringLiteral("Y"))) {
             out.accepted = false;
             return out;
@@ -183,13 +191,8 @@ EditOutcome CorpGridEdit(DbConnection& conn, const QString& cellText, QString& t
         out.panelMsg = QStringLiteral("客戶名稱重復");
         return out;
     }
-    const std::optional<bool> codeType = IsCodeTypeName(conn, newName, QStringLiteral("fmTOV_fgCorp_ValidateEdit"));
-    if (!codeType || *codeType) {
-        out.accepted = false;
-        if (codeType)
-            out.panelMsg = CodeTypeNameMsg(newName);
+    if (refusedAsCodeType(conn, newName, "fmTOV_fgCorp_ValidateEdit", out))
         return out;
-    }
     const Rename done = UpdateCorpName(conn, oldStored, newName, QString());
     if (done != Rename::Done) {
         out.accepted = false;

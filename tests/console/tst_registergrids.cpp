@@ -59,6 +59,42 @@ void typeText(QWidget* w, const QString& text)
     }
 }
 
+// What 新增客戶 showed once the clerk pressed 確定.
+struct AddStoreSeen {
+    bool typedIn = false; // Enter took the keys on to the store box
+    bool stayed = false; // refused: the dialog stayed open
+    QString storeBox;
+    QString panel;
+};
+
+// 新增客戶 as the clerk fills it: the company typed over the one it starts
+// from (a null corp keeps it), Enter, the store, a click on 確定; then 取消
+// when the dialog stayed open.
+UiAnswer fillAddStore(const UiRequest& r, const QString& corp, const QString& store, AddStoreSeen* seen)
+{
+    fmAddCust* f = fmAddCust::instance();
+    f->prepare(r.args.value(QStringLiteral("company")).toString());
+    f->show();
+    f->activateWindow();
+    // Up in front once the company box has the keys.
+    if (!QTest::qWaitFor([f] { return QApplication::focusWidget() == f->txtCorpName; }, 5000))
+        return UiAnswer{};
+    if (!corp.isNull()) {
+        QTest::keyClick(f->txtCorpName, Qt::Key_A, Qt::ControlModifier);
+        typeText(f->txtCorpName, corp);
+    }
+    QTest::keyClick(f->txtCorpName, Qt::Key_Return);
+    seen->typedIn = QTest::qWaitFor([f] { return QApplication::focusWidget() == f->txtCustName; }, 5000);
+    typeText(f->txtCustName, store);
+    QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+    seen->stayed = f->isVisible();
+    seen->storeBox = f->txtCustName->text();
+    seen->panel = f->elaMsg->caption();
+    if (seen->stayed)
+        QTest::mouseClick(f->cmdCancel, Qt::LeftButton);
+    return f->answer();
+}
+
 struct StoreSeed {
     const char* corp;
     const char* cust;
@@ -834,33 +870,14 @@ void TestRegisterGrids::addStoreNamesInOtherLetters()
     };
     pickStore(QStringLiteral("BETA"), QString());
     ActingUi ui;
-    bool typedIn = false, refused = false;
-    // The dialog as the clerk fills it: the company typed over the one it
-    // starts from, Enter, the store, a click on 確定; after a refusal, 取消.
-    ui.actions.insert(QStringLiteral("fmAddCust"), [&](const UiRequest& r) {
-        fmAddCust* f = fmAddCust::instance();
-        f->prepare(r.args.value(QStringLiteral("company")).toString());
-        f->show();
-        f->activateWindow();
-        // Up in front once the company box has the keys.
-        if (!QTest::qWaitFor([f] { return QApplication::focusWidget() == f->txtCorpName; }, 5000))
-            return UiAnswer{};
-        QTest::keyClick(f->txtCorpName, Qt::Key_A, Qt::ControlModifier);
-        typeText(f->txtCorpName, corp);
-        QTest::keyClick(f->txtCorpName, Qt::Key_Return);
-        typedIn = QTest::qWaitFor([f] { return QApplication::focusWidget() == f->txtCustName; }, 5000);
-        typeText(f->txtCustName, store);
-        QTest::mouseClick(f->cmdOK, Qt::LeftButton);
-        refused = f->isVisible();
-        if (refused)
-            QTest::mouseClick(f->cmdCancel, Qt::LeftButton);
-        return f->answer();
-    });
+    AddStoreSeen seen;
+    ui.actions.insert(QStringLiteral("fmAddCust"),
+                      [&](const UiRequest& r) { return fillAddStore(r, corp, store, &seen); });
     QTest::mouseClick(page()->cmdAddStore, Qt::LeftButton);
     QCOMPARE(ui.count(QStringLiteral("fmAddCust")), 1);
     QCOMPARE(ui.requests.first().args.value(QStringLiteral("company")).toString(), QStringLiteral("BETA"));
-    QVERIFY(typedIn);
-    QCOMPARE(refused, !saved);
+    QVERIFY(seen.typedIn);
+    QCOMPARE(seen.stayed, !saved);
     QCOMPARE(ui.notices(), saved ? QStringList() : QStringList{QStringLiteral("此客戶已建檔")});
     QCOMPARE(betaStores(), saved ? 4 : 3);
     QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM CustData")), QString::number(std::size(kStores) + betaStores()));
@@ -999,29 +1016,14 @@ void TestRegisterGrids::newStoreTakenMeanwhile()
     QTRY_VERIFY_WITH_TIMEOUT(other.held() || other.done(), 30000);
     QVERIFY2(other.held(), qPrintable(other.error()));
     ActingUi ui;
-    bool stayed = false;
-    QString typedStore;
+    AddStoreSeen seen;
     ui.actions.insert(QStringLiteral("frmMsg"), [](const UiRequest&) { return UiAnswer{true, {}}; });
-    ui.actions.insert(QStringLiteral("fmAddCust"), [&](const UiRequest& r) {
-        fmAddCust* f = fmAddCust::instance();
-        f->prepare(r.args.value(QStringLiteral("company")).toString());
-        f->show();
-        f->activateWindow();
-        if (!QTest::qWaitFor([f] { return QApplication::focusWidget() == f->txtCorpName; }, 5000))
-            return UiAnswer{};
-        QTest::keyClick(f->txtCorpName, Qt::Key_Return);
-        typeText(f->txtCustName, QStringLiteral("NEWX"));
-        QTest::mouseClick(f->cmdOK, Qt::LeftButton);
-        stayed = f->isVisible();
-        typedStore = f->txtCustName->text();
-        if (stayed)
-            QTest::mouseClick(f->cmdCancel, Qt::LeftButton);
-        return f->answer();
-    });
+    ui.actions.insert(QStringLiteral("fmAddCust"),
+                      [&](const UiRequest& r) { return fillAddStore(r, QString(), QStringLiteral("NEWX"), &seen); });
     QTest::mouseClick(page()->cmdAddStore, Qt::LeftButton);
     QVERIFY2(other.finish(), qPrintable(other.error()));
-    QVERIFY(stayed);
-    QCOMPARE(typedStore, QStringLiteral("NEWX"));
+    QVERIFY(seen.stayed);
+    QCOMPARE(seen.storeBox, QStringLiteral("NEWX"));
     QCOMPARE(ui.notices(), QStringList{QStringLiteral("此客戶已建檔")});
     QCOMPARE(ui.count(QStringLiteral("warning")), 0);
     QCOMPARE(one(QStringLiteral("SELECT CustName FROM CustData WHERE UPPER(CustName) = 'NEWX'")),
@@ -1064,23 +1066,9 @@ void TestRegisterGrids::companyNamedAsCodeType()
     ActingUi ui;
     ui.actions.insert(QStringLiteral("frmSure"), [](const UiRequest&) { return UiAnswer{true, {}}; });
     ui.actions.insert(QStringLiteral("frmMsg"), [](const UiRequest&) { return UiAnswer{true, {}}; });
-    QString addPanel;
-    ui.actions.insert(QStringLiteral("fmAddCust"), [&](const UiRequest& r) {
-        fmAddCust* f = fmAddCust::instance();
-        f->prepare(r.args.value(QStringLiteral("company")).toString());
-        f->show();
-        f->activateWindow();
-        if (!QTest::qWaitFor([f] { return QApplication::focusWidget() == f->txtCorpName; }, 5000))
-            return UiAnswer{};
-        QTest::keyClick(f->txtCorpName, Qt::Key_A, Qt::ControlModifier);
-        typeText(f->txtCorpName, typed);
-        QTest::keyClick(f->txtCorpName, Qt::Key_Return);
-        typeText(f->txtCustName, QStringLiteral("一號店"));
-        QTest::mouseClick(f->cmdOK, Qt::LeftButton);
-        addPanel = f->elaMsg->caption();
-        QTest::mouseClick(f->cmdCancel, Qt::LeftButton);
-        return f->answer();
-    });
+    AddStoreSeen seen;
+    ui.actions.insert(QStringLiteral("fmAddCust"),
+                      [&](const UiRequest& r) { return fillAddStore(r, typed, QStringLiteral("一號店"), &seen); });
     pickStore(QStringLiteral("甲公司"), QStringLiteral("新竹店"));
     if (where == QLatin1String("store grid")) {
         FlexGrid* g = page()->fgIP;
@@ -1094,7 +1082,8 @@ void TestRegisterGrids::companyNamedAsCodeType()
         QCOMPARE(m_w->elaMsg->caption(), RegisterEdits::CodeTypeNameMsg(typed.toUpper()));
     } else {
         QTest::mouseClick(page()->cmdAddStore, Qt::LeftButton);
-        QCOMPARE(addPanel, RegisterEdits::CodeTypeNameMsg(typed));
+        QVERIFY(seen.stayed);
+        QCOMPARE(seen.panel, RegisterEdits::CodeTypeNameMsg(typed));
     }
     QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM CustData")), stores);
     QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM CustData WHERE CorpName = '甲公司'")), QStringLiteral("3"));

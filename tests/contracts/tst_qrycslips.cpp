@@ -66,6 +66,28 @@ StoreRow payer(const QString& cust, const QString& amt)
     return s;
 }
 
+// The preview's page count goes to *pages when the slips are shown.
+void countPreviewPages(ActingUi& ui, int* pages)
+{
+    ui.actions["frmVSPBlank"] = [pages](const UiRequest& r) {
+        auto* f = qobject_cast<frmVSPBlank*>(r.args.value("form").value<QObject*>());
+        *pages = f ? f->vsp->PageCount() : -1;
+        return UiAnswer{true, {}};
+    };
+}
+
+// The contract query window, loaded and shown in front as the clerk has it.
+bool showWindow(fmQryC& f)
+{
+    f.Form_Load();
+    f.applyDefaults(QDate(2026, 12, 13));
+    f.show();
+    if (!QTest::qWaitForWindowExposed(&f))
+        return false;
+    f.activateWindow();
+    return true;
+}
+
 QStringList notices(const ActingUi& ui)
 {
     QStringList out;
@@ -280,17 +302,9 @@ private Q_SLOTS:
             QVERIFY(fx.store(s));
         ActingUi ui;
         int pages = -1;
-        ui.actions["frmVSPBlank"] = [&](const UiRequest& r) {
-            auto* f = qobject_cast<frmVSPBlank*>(r.args.value("form").value<QObject*>());
-            pages = f ? f->vsp->PageCount() : -1;
-            return UiAnswer{true, {}};
-        };
+        countPreviewPages(ui, &pages);
         fmQryC f;
-        f.Form_Load();
-        f.applyDefaults(QDate(2026, 12, 13));
-        f.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&f));
-        f.activateWindow();
+        QVERIFY(showWindow(f));
 
         // The AM list twice, another list, and the AM list again: no row marked.
         QTest::mouseClick(f.cmdAMList, Qt::LeftButton);
@@ -337,17 +351,9 @@ private Q_SLOTS:
             QVERIFY(fx.store(s));
         ActingUi ui;
         int pages = -1;
-        ui.actions["frmVSPBlank"] = [&](const UiRequest& r) {
-            auto* f = qobject_cast<frmVSPBlank*>(r.args.value("form").value<QObject*>());
-            pages = f ? f->vsp->PageCount() : -1;
-            return UiAnswer{true, {}};
-        };
+        countPreviewPages(ui, &pages);
         fmQryC f;
-        f.Form_Load();
-        f.applyDefaults(QDate(2026, 12, 13));
-        f.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&f));
-        f.activateWindow();
+        QVERIFY(showWindow(f));
         QTest::mouseClick(f.cmdAMList, Qt::LeftButton);
         QCOMPARE(f.fgList->grid()->rows(), 4);
         // The other console's rename and deletion, committed.

@@ -40,3 +40,17 @@ struct CentralFixture {
     void allowInserts(const QString& table) { QVERIFY(TestDb::allowRows(*conn, kind(), table)); }
     int kind() const { return pg() ? ScratchDb::PostgreSQL : ScratchDb::SQLite; }
 };
+
+// Store S1 of company A, whose orders the order tests write, is in the
+// register, and so are companies B and 甲, whose orders of the company as a
+// whole they write.
+struct OrderFixture : CentralFixture {
+    OrderFixture(TestEnv& e, int kind) : CentralFixture(e, kind)
+    {
+        ok = ok
+            && TestDb::addStores(*conn,
+                                 {{QStringLiteral("A"), QStringLiteral("S1")},
+                                  {QStringLiteral("B"), QStringLiteral("B1")},
+                                  {QStringLiteral("甲"), QStringLiteral("甲一店")}});
+    }
+};

@@ -44,17 +44,8 @@ using namespace OrderRules;
 namespace {
 const QColor kRed = VbColor(0x000000FF);
 
-struct Fixture : CentralFixture {
-    // Store S1 of company A, whose orders the tests write, is in the register,
-// and so are companies B and 甲, whose orders of the company as a whole they
-// write.
-    Fixture(TestEnv& e, int kind) : CentralFixture(e, kind)
-    {
-        ok = ok
-            && TestDb::addStores(*conn, {{QStringLiteral("A"), QStringLiteral("S1")},
-                                         {QStringLiteral("B"), QStringLiteral("B1")},
-                                         {QStringLiteral("甲"), QStringLiteral("甲一店")}});
-    }
+struct Fixture : OrderFixture {
+    using OrderFixture::OrderFixture;
     // Products P01..P12 at 10 x their number, packs of 6 for P01.
     void catalogue()
     {
@@ -1320,7 +1311,6 @@ private Q_SLOTS:
         ui.setDefault(QStringLiteral("question"), true);
         Fixture f(*m_env, kind);
         QVERIFY2(f.ok, qPrintable(m_env->error()));
-        QVERIFY(TestDb::addStores(*f.conn, {{QStringLiteral("A"), QStringLiteral("S1")}}));
         f.catalogue();
         fmOrder form(*f.conn);
         if (existing) {

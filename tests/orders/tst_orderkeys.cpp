@@ -35,18 +35,7 @@ using namespace OrderRules;
 
 namespace {
 
-// Store S1 of company A, whose orders the tests write, is in the register,
-// and so are companies B and 甲, whose orders of the company as a whole they
-// write.
-struct Fixture : CentralFixture {
-    Fixture(TestEnv& e, int kind) : CentralFixture(e, kind)
-    {
-        ok = ok
-            && TestDb::addStores(*conn, {{QStringLiteral("A"), QStringLiteral("S1")},
-                                         {QStringLiteral("B"), QStringLiteral("B1")},
-                                         {QStringLiteral("甲"), QStringLiteral("甲一店")}});
-    }
-};
+using Fixture = OrderFixture;
 
 QPoint cellCentre(FlexGrid* g, int gridRow, int col)
 {
