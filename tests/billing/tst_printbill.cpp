@@ -311,7 +311,8 @@ private Q_SLOTS:
             const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
             QTest::addRow("%s: renamed", db)
                 << kind << QStringLiteral("UPDATE CustData SET CustName = '中山二店' WHERE CustName = '中山店'");
-            QTest::addRow("%s: deleted", db) << kind << QStringLiteral("DELETE FROM CustData WHERE CustName = '中山店'");
+            QTest::addRow("%s: deleted", db)
+                << kind << QStringLiteral("DELETE FROM CustData WHERE CustName = '中山店'");
             QTest::addRow("%s: a company no store has, typed", db) << kind << QStringLiteral("大同二");
         }
     }

@@ -191,7 +191,8 @@ private Q_SLOTS:
             const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
             QTest::addRow("%s: renamed", db)
                 << kind << QStringLiteral("UPDATE CustData SET CustName = 'Shop B' WHERE CustName = 'Shop A'");
-            QTest::addRow("%s: deleted", db) << kind << QStringLiteral("DELETE FROM CustData WHERE CustName = 'Shop A'");
+            QTest::addRow("%s: deleted", db)
+                << kind << QStringLiteral("DELETE FROM CustData WHERE CustName = 'Shop A'");
         }
     }
     // The store grid listed the store before another console renamed or

@@ -364,7 +364,8 @@ private Q_SLOTS:
             sel->select(f.fgList->model()->index(qtRow, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
         QCOMPARE(f.markedRows(), QList<int>({1, 2, 3}));
         QTest::mouseClick(f.cmdPrintAM, Qt::LeftButton);
-        QCOMPARE(notices(ui), QStringList({BillSlip::StoreGoneMessage("C1", "S1"), BillSlip::StoreGoneMessage("C1", "S3")}));
+        QCOMPARE(notices(ui),
+                 QStringList({BillSlip::StoreGoneMessage("C1", "S1"), BillSlip::StoreGoneMessage("C1", "S3")}));
         QCOMPARE(pages, 1);
         const QList<Stored> b = bills(fx.conn());
         QCOMPARE(b.size(), 1);

@@ -1290,9 +1290,9 @@ private Q_SLOTS:
         QTest::addColumn<int>("kind");
         QTest::addColumn<bool>("existing"); // 更新 of a saved order, else 新增
         QTest::addColumn<QString>("meanwhile");
-        const QString rename = QStringLiteral(
-            "UPDATE CustData SET CustName = 'S2' WHERE CustName = 'S1';"
-            "UPDATE PM_H SET CustName = 'S2' WHERE CustName = 'S1';UPDATE PM_I SET CustName = 'S2' WHERE CustName = 'S1'");
+        const QString rename = QStringLiteral("UPDATE CustData SET CustName = 'S2' WHERE CustName = 'S1';"
+                                              "UPDATE PM_H SET CustName = 'S2' WHERE CustName = 'S1';UPDATE PM_I SET "
+                                              "CustName = 'S2' WHERE CustName = 'S1'");
         for (int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
             const char* db = kind == ScratchDb::SQLite ? "sqlite" : "pg";
             QTest::addRow("%s: new order, store renamed", db) << kind << false << rename;

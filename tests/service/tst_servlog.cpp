@@ -842,7 +842,8 @@ private Q_SLOTS:
         closedNow();
         QVERIFY(open && fmServLog::current() == w);
         QVERIFY(w->isVisible());
-        QCOMPARE(w->elaMsg->caption(), existing ? QStringLiteral("無法更新此客服紀錄") : QStringLiteral("無法新增此客服紀錄"));
+        QCOMPARE(w->elaMsg->caption(),
+                 existing ? QStringLiteral("無法更新此客服紀錄") : QStringLiteral("無法新增此客服紀錄"));
         QCOMPARE(ui.requestsOf(QStringLiteral("warning")).value(0).args.value(QStringLiteral("text")).toString(),
                  RefusalText(kErrStoreNotInRegister));
         QCOMPARE(w->txtProcessRmk->toPlainText(), QStringLiteral("當機"));
