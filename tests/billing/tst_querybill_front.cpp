@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPointer>
@@ -100,7 +101,7 @@ class Clerk {
 public:
     explicit Clerk(QString typed) : m_typed(std::move(typed))
     {
-        m_poll.setInterval(0);
+        m_poll.setInterval(10);
         QObject::connect(&m_poll, &QTimer::timeout, [this] { poll(); });
         m_poll.start();
     }
@@ -120,10 +121,15 @@ private:
                 box->close();
             return;
         }
-        // A box shown is made active by the window system a moment later.
-        if (QApplication::activeWindow() != box && ++m_waits < 200)
+        // A box shown is made active by the window system a moment later:
+        // it is answered once it is, or as it is after a generous while.
+        if (box != m_waiting) {
+            m_waiting = box;
+            m_activeBy.setRemainingTime(kActiveWithinMs);
+        }
+        if (QApplication::activeWindow() != box && !m_activeBy.hasExpired())
             return;
-        m_waits = 0;
+        m_waiting = nullptr;
         m_current = box;
         m_since.start();
         Answered a{box->objectName(), box->parentWidget(), QApplication::activeWindow() == box, {}};
@@ -151,7 +157,9 @@ private:
     QTimer m_poll;
     QPointer<QWidget> m_current; // the box being answered
     QElapsedTimer m_since;
-    int m_waits = 0;
+    static constexpr int kActiveWithinMs = 10000;
+    QPointer<QWidget> m_waiting; // the box shown, not active yet
+    QDeadlineTimer m_activeBy;
 };
 
 } // namespace
