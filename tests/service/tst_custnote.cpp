@@ -509,9 +509,13 @@ private Q_SLOTS:
         QTRY_COMPARE(said, QStringList{message});
         QTRY_COMPARE(QApplication::activeModalWidget(), static_cast<QWidget*>(&form));
         QVERIFY(!closer.isActive());
+        // A Tab that left the note has moved the cursor on; the window brings
+        // the keys back to the refused note in a step of its own once the edit
+        // is through. On a window system the window can be active again, with
+        // the grid focused, before that step has run: wait for the row itself.
         QTRY_VERIFY(form.isActiveWindow());
+        QTRY_COMPARE_WITH_TIMEOUT(g->row(), row, 10000);
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(g));
-        QCOMPARE(g->row(), row);
         QCOMPARE(g->col(), 3);
         // The clerk's next keys: the note's cell takes them.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z);
