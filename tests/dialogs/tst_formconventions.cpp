@@ -796,6 +796,10 @@ void TstFormConventions::restOfADoubleClickFromTheWindowSystem()
         QWidget* box = QApplication::activeModalWidget();
         if (!box || !box->isVisible() || box == &below)
             return;
+        // The clerk aims at the box once it is placed and in front: a window
+        // system may move a box it has just mapped.
+        if (!clicked && !box->isActiveWindow())
+            return;
         if (!clicked) {
             clicked = true;
             firstBox = box;

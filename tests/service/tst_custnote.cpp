@@ -672,7 +672,9 @@ private Q_SLOTS:
         poll.setInterval(0);
         QObject::connect(&poll, &QTimer::timeout, [&] {
             auto* n = qobject_cast<frmMsg*>(QApplication::activeModalWidget());
-            if (!n || !n->isVisible() || !under.isNull())
+            // Up means placed and in front: a window system may move a box
+            // it has just mapped, and the clerk aims at where it stands.
+            if (!n || !n->isVisible() || !n->isActiveWindow() || !under.isNull())
                 return;
             QWidget* on = n->txtMsg()->viewport();
             under = on->mapToGlobal(on->rect().center());
