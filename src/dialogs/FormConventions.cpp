@@ -205,10 +205,7 @@ public:
     {
         if (!window || window != m_pressWindow || !m_lastPress.isValid())
             return;
-        m_guarding = true;
-        m_guardAt = m_pressAt;
-        m_guard = m_lastPress;
-        m_guardStamp = m_pressStamp;
+        guardRestOfLastPress();
     }
 
     // Nothing of the input before reaches the input after: no click held
@@ -319,6 +316,13 @@ private:
         // is: no click closed it, it goes with its owner.
         if (w->metaObject() != m_pressClass)
             return;
+        guardRestOfLastPress();
+    }
+
+    // The rest of the double click the last press began is held back from
+    // now on (restOfDoubleClick).
+    void guardRestOfLastPress()
+    {
         m_guarding = true;
         m_guardAt = m_pressAt;
         m_guard = m_lastPress;
