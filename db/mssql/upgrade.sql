@@ -61,7 +61,7 @@ BEGIN TRY
         SET @namesChange = 1;
 
     -- The names the rows of the other tables hold, as written, with the
-    -- number of rows and a bill's customer number, where the names change.
+    -- number of rows and a bill's customer number.
     -- xxCODE's CodeType and Remark are a special price's company and store,
     -- an empty Remark standing for every store of the company; a row of a
     -- system code type (xxCODETYPE, in any letters) is no special price, as
@@ -70,24 +70,23 @@ BEGIN TRY
     DECLARE @named TABLE (tbl sysname, corp nvarchar(50) COLLATE Latin1_General_BIN2,
                           cust nvarchar(255) COLLATE Latin1_General_BIN2, whole bit,
                           custNo nvarchar(20) COLLATE Latin1_General_BIN2, n int);
-    IF @namesChange = 1
-        INSERT INTO @named (tbl, corp, cust, whole, custNo, n)
-            SELECT tbl, corp, cust, whole, custNo, COUNT(*)
-                FROM (SELECT N'xxCODE' AS tbl, CodeType COLLATE Latin1_General_BIN2 AS corp,
-                             ISNULL(Remark, N'') COLLATE Latin1_General_BIN2 AS cust,
-                             CASE WHEN ISNULL(Remark, N'') = N'' THEN 1 ELSE 0 END AS whole, N'' AS custNo
-                          FROM xxCODE x
-                          WHERE NOT EXISTS (SELECT 1 FROM xxCODETYPE t
-                                            WHERE UPPER(t.CodeType) COLLATE Chinese_Taiwan_Stroke_CI_AS
-                                                  = UPPER(x.CodeType) COLLATE Chinese_Taiwan_Stroke_CI_AS)
-                      UNION ALL SELECT N'ServiceLog', CorpName COLLATE Latin1_General_BIN2, CustName COLLATE Latin1_General_BIN2, 0, N'' FROM ServiceLog
-                      UNION ALL SELECT N'CustNote', CorpName COLLATE Latin1_General_BIN2, CustName COLLATE Latin1_General_BIN2, 0, N'' FROM CustNote
-                      UNION ALL SELECT N'WSINFO', CorpName COLLATE Latin1_General_BIN2, CustName COLLATE Latin1_General_BIN2, 0, N'' FROM WSINFO
-                      UNION ALL SELECT N'PM_H', CorpName COLLATE Latin1_General_BIN2, CustName COLLATE Latin1_General_BIN2, 0, N'' FROM PM_H
-                      UNION ALL SELECT N'PM_I', CorpName COLLATE Latin1_General_BIN2, CustName COLLATE Latin1_General_BIN2, 0, N'' FROM PM_I
-                      UNION ALL SELECT N'Bill', CorpName COLLATE Latin1_General_BIN2, CustName COLLATE Latin1_General_BIN2, 0, ISNULL(CustNo, N'') COLLATE Latin1_General_BIN2 FROM Bill
-                      UNION ALL SELECT N'MQRight', CorpName COLLATE Latin1_General_BIN2, CustName COLLATE Latin1_General_BIN2, 0, N'' FROM MQRight) r
-                GROUP BY tbl, corp, cust, whole, custNo;
+    INSERT INTO @named (tbl, corp, cust, whole, custNo, n)
+        SELECT tbl, corp, cust, whole, custNo, COUNT(*)
+            FROM (SELECT N'xxCODE' AS tbl, CodeType COLLATE Latin1_General_BIN2 AS corp,
+                         ISNULL(Remark, N'') COLLATE Latin1_General_BIN2 AS cust,
+                         CASE WHEN ISNULL(Remark, N'') = N'' THEN 1 ELSE 0 END AS whole, N'' AS custNo
+                      FROM xxCODE x
+                      WHERE NOT EXISTS (SELECT 1 FROM xxCODETYPE t
+                                        WHERE UPPER(t.CodeType) COLLATE Chinese_Taiwan_Stroke_CI_AS
+                                              = UPPER(x.CodeType) COLLATE Chinese_Taiwan_Stroke_CI_AS)
+                  UNION ALL SELECT N'ServiceLog', CorpName COLLATE Latin1_General_BIN2, CustName COLLATE Latin1_General_BIN2, 0, N'' FROM ServiceLog
+                  UNION ALL SELECT N'CustNote', CorpName COLLATE Latin1_General_BIN2, CustName COLLATE Latin1_General_BIN2, 0, N'' FROM CustNote
+                  UNION ALL SELECT N'WSINFO', CorpName COLLATE Latin1_General_BIN2, CustName COLLATE Latin1_General_BIN2, 0, N'' FROM WSINFO
+                  UNION ALL SELECT N'PM_H', CorpName COLLATE Latin1_General_BIN2, CustName COLLATE Latin1_General_BIN2, 0, N'' FROM PM_H
+                  UNION ALL SELECT N'PM_I', CorpName COLLATE Latin1_General_BIN2, CustName COLLATE Latin1_General_BIN2, 0, N'' FROM PM_I
+                  UNION ALL SELECT N'Bill', CorpName COLLATE Latin1_General_BIN2, CustName COLLATE Latin1_General_BIN2, 0, ISNULL(CustNo, N'') COLLATE Latin1_General_BIN2 FROM Bill
+                  UNION ALL SELECT N'MQRight', CorpName COLLATE Latin1_General_BIN2, CustName COLLATE Latin1_General_BIN2, 0, N'' FROM MQRight) r
+            GROUP BY tbl, corp, cust, whole, custNo;
 
     -- Stores whose names become one: equal under the collation the names
     -- get, written alike or not. The register takes one store of a company
@@ -139,8 +138,9 @@ BEGIN TRY
     -- names get, not written alike. A row whose names no store has, in any
     -- letters, stays as it is (the rows of a deleted store); so does a row
     -- written as its store is. A bill that carries a customer number other
-    -- than that store's is listed with that store's number.
-    IF EXISTS (SELECT 1 FROM @named)
+    -- than that store's is listed with that store's number. Where the names
+    -- compare without case already, no row goes to another store.
+    IF @namesChange = 1 AND EXISTS (SELECT 1 FROM @named)
     BEGIN
         DECLARE @taken TABLE (tbl sysname, corp nvarchar(50), cust nvarchar(255), whole bit, custNo nvarchar(20), n int,
                               toCorp nvarchar(50), toCust nvarchar(50), toRNo int, otherNo nvarchar(20));

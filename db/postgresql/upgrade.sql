@@ -73,8 +73,7 @@ CREATE TEMP TABLE upgrade_columns ON COMMIT DROP AS
            OR w.col <> 'price' AND pg_get_expr(d.adbin, d.adrelid) IS DISTINCT FROM '''''::citext';
 
 -- The names the rows of the other tables hold, as written, with the number
--- of rows and a bill's customer number, where the upgrade changes the names
--- (an earlier run changed them, and they compare without case already).
+-- of rows and a bill's customer number.
 -- xxCODE's CodeType and Remark are a special price's company and store, an
 -- empty Remark standing for every store of the company; a row of a system
 -- code type (xxCODETYPE, in any letters) is no special price, as the
@@ -95,7 +94,6 @@ CREATE TEMP TABLE upgrade_named ON COMMIT DROP AS
               UNION ALL SELECT 'PM_I', CorpName::text, CustName::text, false, '' FROM PM_I
               UNION ALL SELECT 'Bill', CorpName::text, CustName::text, false, coalesce(CustNo::text, '') FROM Bill
               UNION ALL SELECT 'MQRight', CorpName::text, CustName::text, false, '' FROM MQRight) r
-        WHERE EXISTS (SELECT 1 FROM upgrade_columns WHERE retype AND attname <> 'price')
         GROUP BY tbl, corp, cust, whole, custno;
 
 -- Stores whose names become one: equal as citext compares them (lower()),
@@ -146,7 +144,8 @@ $$;
 -- written. A row whose names no store has, in any letters, stays as it is
 -- (the rows of a deleted store); so does a row written as its store is. A
 -- bill that carries a customer number other than that store's is said so,
--- not given to it.
+-- not given to it. Where an earlier run changed the names, they compare
+-- without case already, and no row goes to another store.
 DO $$
 DECLARE
     taken text;
@@ -160,7 +159,8 @@ BEGIN
                  FROM upgrade_named g
                  JOIN CustData s ON lower(s.CorpName::text) = lower(g.corp)
                                 AND (g.whole OR lower(s.CustName::text) = lower(g.cust))
-                 WHERE NOT (s.CorpName::text = g.corp AND (g.whole OR s.CustName::text = g.cust)))
+                 WHERE NOT (s.CorpName::text = g.corp AND (g.whole OR s.CustName::text = g.cust))
+                   AND EXISTS (SELECT 1 FROM upgrade_columns WHERE retype AND attname <> 'price'))
     SELECT string_agg(said || CASE WHEN other_no IS NOT NULL
                                    THEN format(', the names of %s / %s (RNo %s) in other letters, but not its CustNo (%s)',
                                                to_corp, to_cust, to_rno, other_no)

@@ -138,57 +138,58 @@ CREATE TEMP TABLE upgrade_one_store AS
 -- of rows and a bill's customer number. xxCODE's CodeType and Remark are a
 -- special price's company and store, an empty Remark standing for every
 -- store of the company; a row of a system code type (xxCODETYPE, in any
--- letters) is no special price, as the console's rename has it. A table an
--- earlier run made anew already compares its names without case, and is
--- left out: nothing changes there.
-CREATE TEMP TABLE upgrade_names (tbl TEXT, corp TEXT, cust TEXT, whole INTEGER, custno TEXT);
+-- letters) is no special price, as the console's rename has it. ci: the
+-- table compares its names without case already (an earlier run made it
+-- anew), so its rows belong to no other store afterwards; they may still be
+-- rows of stores that become one.
+CREATE TEMP TABLE upgrade_names (tbl TEXT, corp TEXT, cust TEXT, whole INTEGER, custno TEXT, ci INTEGER);
 INSERT INTO upgrade_names
-    SELECT 'xxCODE', CodeType, ifnull(Remark, ''), ifnull(Remark, '') = '', ''
+    SELECT 'xxCODE', CodeType, ifnull(Remark, ''), ifnull(Remark, '') = '', '',
+           EXISTS (SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = 'xxCODE' AND sql LIKE '%COLLATE NOCASE%')
     FROM (SELECT CodeType, Remark FROM xxCODE
           UNION ALL SELECT CodeType, Remark FROM xxCODE_ci WHERE RNo NOT IN (SELECT RNo FROM xxCODE)) p
-    WHERE NOT EXISTS (SELECT 1 FROM xxCODETYPE t WHERE upper(t.CodeType) = upper(p.CodeType))
-      AND NOT EXISTS (SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = 'xxCODE' AND sql LIKE '%COLLATE NOCASE%');
+    WHERE NOT EXISTS (SELECT 1 FROM xxCODETYPE t WHERE upper(t.CodeType) = upper(p.CodeType));
 INSERT INTO upgrade_names
-    SELECT 'ServiceLog', CorpName, CustName, 0, ''
+    SELECT 'ServiceLog', CorpName, CustName, 0, '',
+           EXISTS (SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = 'ServiceLog' AND sql LIKE '%COLLATE NOCASE%')
     FROM (SELECT CorpName, CustName FROM ServiceLog
-          UNION ALL SELECT CorpName, CustName FROM ServiceLog_ci WHERE RNo NOT IN (SELECT RNo FROM ServiceLog))
-    WHERE NOT EXISTS (SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = 'ServiceLog' AND sql LIKE '%COLLATE NOCASE%');
+          UNION ALL SELECT CorpName, CustName FROM ServiceLog_ci WHERE RNo NOT IN (SELECT RNo FROM ServiceLog));
 INSERT INTO upgrade_names
-    SELECT 'CustNote', CorpName, CustName, 0, ''
+    SELECT 'CustNote', CorpName, CustName, 0, '',
+           EXISTS (SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = 'CustNote' AND sql LIKE '%COLLATE NOCASE%')
     FROM (SELECT CorpName, CustName FROM CustNote
-          UNION ALL SELECT CorpName, CustName FROM CustNote_ci WHERE RNo NOT IN (SELECT RNo FROM CustNote))
-    WHERE NOT EXISTS (SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = 'CustNote' AND sql LIKE '%COLLATE NOCASE%');
+          UNION ALL SELECT CorpName, CustName FROM CustNote_ci WHERE RNo NOT IN (SELECT RNo FROM CustNote));
 INSERT INTO upgrade_names
-    SELECT 'WSINFO', CorpName, CustName, 0, ''
+    SELECT 'WSINFO', CorpName, CustName, 0, '',
+           EXISTS (SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = 'WSINFO' AND sql LIKE '%COLLATE NOCASE%')
     FROM (SELECT CorpName, CustName FROM WSINFO
-          UNION ALL SELECT CorpName, CustName FROM WSINFO_ci WHERE RNo NOT IN (SELECT RNo FROM WSINFO))
-    WHERE NOT EXISTS (SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = 'WSINFO' AND sql LIKE '%COLLATE NOCASE%');
+          UNION ALL SELECT CorpName, CustName FROM WSINFO_ci WHERE RNo NOT IN (SELECT RNo FROM WSINFO));
 INSERT INTO upgrade_names
-    SELECT 'PM_H', CorpName, CustName, 0, ''
+    SELECT 'PM_H', CorpName, CustName, 0, '',
+           EXISTS (SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = 'PM_H' AND sql LIKE '%COLLATE NOCASE%')
     FROM (SELECT CorpName, CustName FROM PM_H
-          UNION ALL SELECT CorpName, CustName FROM PM_H_ci WHERE RNo NOT IN (SELECT RNo FROM PM_H))
-    WHERE NOT EXISTS (SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = 'PM_H' AND sql LIKE '%COLLATE NOCASE%');
+          UNION ALL SELECT CorpName, CustName FROM PM_H_ci WHERE RNo NOT IN (SELECT RNo FROM PM_H));
 INSERT INTO upgrade_names
-    SELECT 'PM_I', CorpName, CustName, 0, ''
+    SELECT 'PM_I', CorpName, CustName, 0, '',
+           EXISTS (SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = 'PM_I' AND sql LIKE '%COLLATE NOCASE%')
     FROM (SELECT CorpName, CustName FROM PM_I
-          UNION ALL SELECT CorpName, CustName FROM PM_I_ci WHERE RNo NOT IN (SELECT RNo FROM PM_I))
-    WHERE NOT EXISTS (SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = 'PM_I' AND sql LIKE '%COLLATE NOCASE%');
+          UNION ALL SELECT CorpName, CustName FROM PM_I_ci WHERE RNo NOT IN (SELECT RNo FROM PM_I));
 INSERT INTO upgrade_names
-    SELECT 'Bill', CorpName, CustName, 0, ifnull(CustNo, '')
+    SELECT 'Bill', CorpName, CustName, 0, ifnull(CustNo, ''),
+           EXISTS (SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = 'Bill' AND sql LIKE '%COLLATE NOCASE%')
     FROM (SELECT CorpName, CustName, CustNo FROM Bill
-          UNION ALL SELECT CorpName, CustName, CustNo FROM Bill_ci WHERE RNo NOT IN (SELECT RNo FROM Bill))
-    WHERE NOT EXISTS (SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = 'Bill' AND sql LIKE '%COLLATE NOCASE%');
+          UNION ALL SELECT CorpName, CustName, CustNo FROM Bill_ci WHERE RNo NOT IN (SELECT RNo FROM Bill));
 INSERT INTO upgrade_names
-    SELECT 'MQRight', CorpName, CustName, 0, ''
+    SELECT 'MQRight', CorpName, CustName, 0, '',
+           EXISTS (SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = 'MQRight' AND sql LIKE '%COLLATE NOCASE%')
     FROM (SELECT CorpName, CustName FROM MQRight
-          UNION ALL SELECT CorpName, CustName FROM MQRight_ci WHERE RNo NOT IN (SELECT RNo FROM MQRight))
-    WHERE NOT EXISTS (SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = 'MQRight' AND sql LIKE '%COLLATE NOCASE%');
+          UNION ALL SELECT CorpName, CustName FROM MQRight_ci WHERE RNo NOT IN (SELECT RNo FROM MQRight));
 CREATE TEMP TABLE upgrade_named AS
-    SELECT tbl, corp, cust, whole, custno, count(*) AS rows,
+    SELECT tbl, corp, cust, whole, custno, ci, count(*) AS rows,
            tbl || ': ' || CASE WHEN whole THEN corp || ' (every store)' ELSE corp || ' / ' || cust END
            || CASE WHEN custno <> '' THEN ', CustNo ' || custno ELSE '' END
            || ', ' || count(*) || CASE WHEN count(*) = 1 THEN ' row' ELSE ' rows' END AS said
-    FROM upgrade_names GROUP BY tbl, corp, cust, whole, custno;
+    FROM upgrade_names GROUP BY tbl, corp, cust, whole, custno, ci;
 
 -- With each group of stores that become one, the rows whose store among
 -- them the names do not tell: rows that hold the group's names in other
@@ -232,7 +233,8 @@ CREATE TEMP TABLE upgrade_taken AS
     FROM upgrade_named n
     JOIN upgrade_register s
       ON s.CorpName = n.corp COLLATE NOCASE AND (n.whole OR s.CustName = n.cust COLLATE NOCASE)
-    WHERE NOT (s.CorpName = n.corp COLLATE BINARY AND (n.whole OR s.CustName = n.cust COLLATE BINARY))
+    WHERE NOT n.ci
+      AND NOT (s.CorpName = n.corp COLLATE BINARY AND (n.whole OR s.CustName = n.cust COLLATE BINARY))
       AND NOT EXISTS (SELECT 1 FROM upgrade_one_store);
 SELECT 'rows of another store after the upgrade: ' || said
        || CASE WHEN otherNo IS NOT NULL

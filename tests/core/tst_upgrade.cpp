@@ -47,6 +47,11 @@ class TestUpgrade : public QObject {
             .filePath(kind == ScratchDb::SQLite ? QStringLiteral("db/sqlite/upgrade.sql")
                                                 : QStringLiteral("db/postgresql/upgrade.sql"));
     }
+    static QString scriptText(int kind)
+    {
+        QFile f(upgradePath(kind));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) + QLatin1Char('\n') : QString();
+    }
     // A script of the test's own: the tool stops at its first error.
     static ToolRun runStrict(const ScratchDb& db, const QString& sql, const QString& user = {})
     {
@@ -174,6 +179,14 @@ private Q_SLOTS:
             QStringLiteral("Two stores written exactly alike"),
             QStringLiteral("rename one of them in CustData alone, by its RNo")};
         QTest::newRow("sqlite: two stores written alike") << lite << twice << -1 << false << bothTwice;
+        // A database an earlier run upgraded, whose register took a second
+        // store of one name before the names were made unique: its rows
+        // compare without case already, and still go with their group.
+        const QString againTwice = QStringLiteral("DROP INDEX UQ_CustData_Name;\n"
+                                                  "CREATE INDEX IX_CustData_Name ON CustData (CorpName, CustName);\n")
+            + twice;
+        QTest::newRow("sqlite: two stores written alike after an earlier upgrade")
+            << lite << scriptText(lite) + againTwice << -1 << false << bothTwice;
         QTest::newRow("sqlite: a copy an earlier upgrade left holds a row its table does not")
             << lite
             << QStringLiteral("CREATE TABLE CustNote_ci AS SELECT * FROM CustNote;"
@@ -186,6 +199,8 @@ private Q_SLOTS:
         QTest::newRow("postgresql: two stores one in other letters")
             << pg << oneStore << -1 << false << bothStores + renameEverywhere;
         QTest::newRow("postgresql: two stores written alike") << pg << twice << -1 << false << bothTwice;
+        QTest::newRow("postgresql: two stores written alike after an earlier upgrade")
+            << pg << scriptText(pg) + againTwice << -1 << false << bothTwice;
         QTest::newRow("postgresql: a user who may not create citext")
             << pg << QString() << -1 << true
             << QStringList{QStringLiteral("lacks rights the upgrade needs"),
