@@ -173,6 +173,7 @@ CurrentStore CustomerPage::selectedStore() const
     s.custName = ip.textMatrix(r, ColCustName);
     s.host = ip.textMatrix(r, ColIPAddr);
     s.loginPWD = ip.textMatrix(r, ColPWD);
+    s.rNo = ip.textMatrix(r, ColRNo).toLongLong();
     return s;
 }
 

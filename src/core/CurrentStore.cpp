@@ -6,7 +6,8 @@ QVariantMap CurrentStore::toArgs() const
             {QStringLiteral("custName"), custName},
             {QStringLiteral("systemCode"), systemCode},
             {QStringLiteral("host"), host},
-            {QStringLiteral("loginPWD"), loginPWD}};
+            {QStringLiteral("loginPWD"), loginPWD},
+            {QStringLiteral("rNo"), rNo}};
 }
 
 CurrentStore CurrentStore::fromArgs(const QVariantMap& args)
@@ -17,6 +18,7 @@ CurrentStore CurrentStore::fromArgs(const QVariantMap& args)
     s.systemCode = args.value(QStringLiteral("systemCode")).toString();
     s.host = args.value(QStringLiteral("host")).toString();
     s.loginPWD = args.value(QStringLiteral("loginPWD")).toString();
+    s.rNo = args.value(QStringLiteral("rNo")).toLongLong();
     return s;
 }
 

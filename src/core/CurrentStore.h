@@ -11,6 +11,7 @@ struct CurrentStore {
     QString systemCode; // the system code box (cboAPID)
     QString host;       // the agent's address (IPAddr)
     QString loginPWD;   // the agent's password (PWD)
+    qint64 rNo = 0;     // the store's key in the register (CustData.RNo); 0: not known
 
     bool isEmpty() const { return corpName.isEmpty() && custName.isEmpty(); }
     bool operator==(const CurrentStore&) const = default;
