@@ -347,8 +347,15 @@ void TestMainWindow::storeClick()
     FlexGrid* ip = m_w->page0->fgIP;
     // A click outside column 0 sets the current store, shows the remark, and marks nothing.
     ClickGridCell(ip, 1, 3);
-    QCOMPARE(m_w->currentStore(), (CurrentStore{QStringLiteral("全家"), QStringLiteral("台北店"), QStringLiteral("QJ62"),
-                                                QStringLiteral("10.1.1.2"), QStringLiteral("pw2")}));
+    // The store's register key goes with it, for the forms it opens.
+    const qint64 key
+        = TestDb::firstText(*gConn,
+                            QStringLiteral("SELECT RNo FROM CustData WHERE CorpName = '全家' AND CustName = '台北店'"))
+              .toLongLong();
+    QVERIFY(key > 0);
+    QCOMPARE(m_w->currentStore(),
+             (CurrentStore{QStringLiteral("全家"), QStringLiteral("台北店"), QStringLiteral("QJ62"),
+                           QStringLiteral("10.1.1.2"), QStringLiteral("pw2"), key}));
     QCOMPARE(m_w->elaMsg->caption(), QStringLiteral("保固到2025"));
     const auto boxes = m_ui->requestsOf("frmSure");
     QCOMPARE(boxes.size(), 1);
