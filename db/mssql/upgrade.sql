@@ -28,6 +28,10 @@
 --   names already ignore case is not checked: nothing changes there.
 -- A special price is an xxCODE row of a code type that is no system code
 -- type (xxCODETYPE), as the console's rename has it.
+-- A row with no store name is its company's and would belong to a company
+-- written so in other letters; the rows of a deleted store (its bills carry a
+-- customer number no store has) are said to be a deleted store's, so that
+-- they are kept apart rather than given to the store.
 --
 -- It makes what central.sql makes of a store's names besides their
 -- collation: the unique index UQ_CustData_Name over the register's names,
@@ -66,10 +70,13 @@ BEGIN TRY
     -- an empty Remark standing for every store of the company; a row of a
     -- system code type (xxCODETYPE, in any letters) is no special price, as
     -- the console's rename has it. The two code types are compared under one
-    -- collation named here, as columns of two collations do not compare.
+    -- collation named here, as columns of two collations do not compare. A
+    -- row of another table with no store name is its company's as a whole,
+    -- as the store-names triggers have it.
     DECLARE @named TABLE (tbl sysname, corp nvarchar(50) COLLATE Latin1_General_BIN2,
                           cust nvarchar(255) COLLATE Latin1_General_BIN2, whole bit,
-                          custNo nvarchar(20) COLLATE Latin1_General_BIN2, n int);
+                          custNo nvarchar(20) COLLATE Latin1_General_BIN2, n int,
+                          gone nvarchar(20) COLLATE Latin1_General_BIN2);
     INSERT INTO @named (tbl, corp, cust, whole, custNo, n)
         SELECT tbl, corp, cust, whole, custNo, COUNT(*)
             FROM (SELECT N'xxCODE' AS tbl, CodeType COLLATE Latin1_General_BIN2 AS corp,
@@ -79,14 +86,32 @@ BEGIN TRY
                       WHERE NOT EXISTS (SELECT 1 FROM xxCODETYPE t
                                         WHERE UPPER(t.CodeType) COLLATE Chinese_Taiwan_Stroke_CI_AS
                                               = UPPER(x.CodeType) COLLATE Chinese_Taiwan_Stroke_CI_AS)
-                  UNION ALL SELECT N'ServiceLog', CorpName COLLATE Latin1_General_BIN2, CustName COLLATE Latin1_General_BIN2, 0, N'' FROM ServiceLog
-                  UNION ALL SELECT N'CustNote', CorpName COLLATE Latin1_General_BIN2, CustName COLLATE Latin1_General_BIN2, 0, N'' FROM CustNote
-                  UNION ALL SELECT N'WSINFO', CorpName COLLATE Latin1_General_BIN2, CustName COLLATE Latin1_General_BIN2, 0, N'' FROM WSINFO
-                  UNION ALL SELECT N'PM_H', CorpName COLLATE Latin1_General_BIN2, CustName COLLATE Latin1_General_BIN2, 0, N'' FROM PM_H
-                  UNION ALL SELECT N'PM_I', CorpName COLLATE Latin1_General_BIN2, CustName COLLATE Latin1_General_BIN2, 0, N'' FROM PM_I
-                  UNION ALL SELECT N'Bill', CorpName COLLATE Latin1_General_BIN2, CustName COLLATE Latin1_General_BIN2, 0, ISNULL(CustNo, N'') COLLATE Latin1_General_BIN2 FROM Bill
-                  UNION ALL SELECT N'MQRight', CorpName COLLATE Latin1_General_BIN2, CustName COLLATE Latin1_General_BIN2, 0, N'' FROM MQRight) r
+                  UNION ALL SELECT N'ServiceLog', CorpName COLLATE Latin1_General_BIN2, ISNULL(CustName, N'') COLLATE Latin1_General_BIN2,
+                                   CASE WHEN ISNULL(CustName, N'') = N'' THEN 1 ELSE 0 END, N'' FROM ServiceLog
+                  UNION ALL SELECT N'CustNote', CorpName COLLATE Latin1_General_BIN2, ISNULL(CustName, N'') COLLATE Latin1_General_BIN2,
+                                   CASE WHEN ISNULL(CustName, N'') = N'' THEN 1 ELSE 0 END, N'' FROM CustNote
+                  UNION ALL SELECT N'WSINFO', CorpName COLLATE Latin1_General_BIN2, ISNULL(CustName, N'') COLLATE Latin1_General_BIN2,
+                                   CASE WHEN ISNULL(CustName, N'') = N'' THEN 1 ELSE 0 END, N'' FROM WSINFO
+                  UNION ALL SELECT N'PM_H', CorpName COLLATE Latin1_General_BIN2, ISNULL(CustName, N'') COLLATE Latin1_General_BIN2,
+                                   CASE WHEN ISNULL(CustName, N'') = N'' THEN 1 ELSE 0 END, N'' FROM PM_H
+                  UNION ALL SELECT N'PM_I', CorpName COLLATE Latin1_General_BIN2, ISNULL(CustName, N'') COLLATE Latin1_General_BIN2,
+                                   CASE WHEN ISNULL(CustName, N'') = N'' THEN 1 ELSE 0 END, N'' FROM PM_I
+                  UNION ALL SELECT N'Bill', CorpName COLLATE Latin1_General_BIN2, ISNULL(CustName, N'') COLLATE Latin1_General_BIN2,
+                                   CASE WHEN ISNULL(CustName, N'') = N'' THEN 1 ELSE 0 END,
+                                   ISNULL(CustNo, N'') COLLATE Latin1_General_BIN2 FROM Bill
+                  UNION ALL SELECT N'MQRight', CorpName COLLATE Latin1_General_BIN2, ISNULL(CustName, N'') COLLATE Latin1_General_BIN2,
+                                   CASE WHEN ISNULL(CustName, N'') = N'' THEN 1 ELSE 0 END, N'' FROM MQRight) r
             GROUP BY tbl, corp, cust, whole, custNo;
+    -- The names of a deleted store: its CustData row is gone, its rows stay,
+    -- and its bills carry a customer number that no store of the register
+    -- has. Its rows are no living store's, whatever their names match in
+    -- other letters.
+    UPDATE n
+        SET gone = (SELECT MIN(b.custNo) FROM @named b
+                        WHERE b.tbl = N'Bill' AND b.corp = n.corp AND b.cust = n.cust AND b.custNo <> N''
+                          AND NOT EXISTS (SELECT 1 FROM CustData c
+                                              WHERE c.CustNo COLLATE Latin1_General_BIN2 = b.custNo))
+        FROM @named n;
 
     -- Stores whose names become one: equal under the collation the names
     -- get, written alike or not. The register takes one store of a company
@@ -119,7 +144,8 @@ BEGIN TRY
             FROM @oneStore s JOIN @oneStore g ON g.RNo = s.grp
             ORDER BY g.corp COLLATE Chinese_Taiwan_Stroke_CI_AS, g.cust COLLATE Chinese_Taiwan_Stroke_CI_AS, s.grp, s.RNo;
         SELECT g.grp AS [group], n.tbl AS [table], n.corp AS CorpName,
-               CASE WHEN n.whole = 1 THEN N'(every store)' ELSE n.cust END AS CustName, n.custNo AS CustNo, n.n AS [rows]
+               CASE WHEN n.whole = 1 THEN N'(every store)' ELSE n.cust END AS CustName, n.custNo AS CustNo, n.n AS [rows],
+               n.gone AS [a deleted store: its bills carry this CustNo, no store has]
             FROM @named n
             JOIN @oneStore g
               ON g.RNo = g.grp
@@ -130,7 +156,7 @@ BEGIN TRY
                        WHERE s.grp = g.grp AND s.corp = n.corp AND (n.whole = 1 OR s.cust = n.cust)) <> 1
             ORDER BY g.corp COLLATE Chinese_Taiwan_Stroke_CI_AS, g.cust COLLATE Chinese_Taiwan_Stroke_CI_AS, g.grp,
                      n.tbl, n.corp, n.cust, n.custNo;
-        THROW 50001, N'Stopped before changing anything: the stores listed above (by group) have company and store names that are the same or differ only in letter case, and after the upgrade each such group would be one store. The rows listed with a group hold its names, but the names do not tell which of its stores they belong to (a bill''s CustNo may): first write in each the names of its own store exactly as CustData has them, as a row left so would go to whichever store keeps the names. Rename one store of each group, then run the upgrade again. Rename it in the console''s store grid (it renames every table that holds the store''s names) or, with another tool, in every table the upgrade changes: CorpName and CustName of CustData, ServiceLog, CustNote, WSINFO, PM_H, PM_I, Bill and MQRight, and CodeType (the company) and Remark (the store) of the special prices in xxCODE. Two stores written exactly alike are one store to the console''s rename as well: rename one of them in CustData alone, by its RNo, and give its own rows its new names, or delete it where it was entered twice.', 1;
+        THROW 50001, N'Stopped before changing anything: the stores listed above (by group) have company and store names that are the same or differ only in letter case, and after the upgrade each such group would be one store. The rows listed with a group hold its names, but the names do not tell which of its stores they belong to (a bill''s CustNo may): first write in each the names of its own store exactly as CustData has them, as a row left so would go to whichever store keeps the names. Rows listed as a deleted store''s are the rows of a store whose CustData row is gone (their bills carry a CustNo that no store has): the names of a living store would give them to it, so to keep them apart write in each of them, in every table, the same names that no store has in any letters (the deleted store''s company name with a mark of its own, say), and they stay a deleted store''s rows. Rename one store of each group, then run the upgrade again. Rename it in the console''s store grid (it renames every table that holds the store''s names) or, with another tool, in every table the upgrade changes: CorpName and CustName of CustData, ServiceLog, CustNote, WSINFO, PM_H, PM_I, Bill and MQRight, and CodeType (the company) and Remark (the store) of the special prices in xxCODE. Two stores written exactly alike are one store to the console''s rename as well: rename one of them in CustData alone, by its RNo, and give its own rows its new names, or delete it where it was entered twice.', 1;
     END
 
     -- Rows of the other tables that would belong to a store they do not
@@ -143,12 +169,12 @@ BEGIN TRY
     IF @namesChange = 1 AND EXISTS (SELECT 1 FROM @named)
     BEGIN
         DECLARE @taken TABLE (tbl sysname, corp nvarchar(50), cust nvarchar(255), whole bit, custNo nvarchar(20), n int,
-                              toCorp nvarchar(50), toCust nvarchar(50), toRNo int, otherNo nvarchar(20));
-        INSERT INTO @taken (tbl, corp, cust, whole, custNo, n, toCorp, toCust, toRNo, otherNo)
-            SELECT DISTINCT g.tbl, g.corp, g.cust, g.whole, g.custNo, g.n, s.CorpName,
+                              gone nvarchar(20), toCorp nvarchar(50), toCust nvarchar(50), toRNo int, otherNo nvarchar(20));
+        INSERT INTO @taken (tbl, corp, cust, whole, custNo, n, gone, toCorp, toCust, toRNo, otherNo)
+            SELECT DISTINCT g.tbl, g.corp, g.cust, g.whole, g.custNo, g.n, g.gone, s.CorpName,
                             CASE WHEN g.whole = 1 THEN NULL ELSE s.CustName END,
                             CASE WHEN g.whole = 1 THEN NULL ELSE s.RNo END,
-                            CASE WHEN g.custNo <> N'' AND ISNULL(s.CustNo, N'') <> N''
+                            CASE WHEN g.gone IS NULL AND g.custNo <> N'' AND ISNULL(s.CustNo, N'') <> N''
                                       AND s.CustNo COLLATE Latin1_General_BIN2 <> g.custNo
                                  THEN s.CustNo END
                 FROM @named g
@@ -160,13 +186,14 @@ BEGIN TRY
         IF EXISTS (SELECT 1 FROM @taken)
         BEGIN
             SELECT tbl AS [table], corp AS CorpName, CASE WHEN whole = 1 THEN N'(every store)' ELSE cust END AS CustName,
-                   custNo AS CustNo, n AS [rows], toCorp AS [would belong to CorpName],
+                   custNo AS CustNo, n AS [rows], gone AS [a deleted store: its bills carry this CustNo, no store has],
+                   toCorp AS [would belong to CorpName],
                    CASE WHEN whole = 1 THEN N'(every store)' ELSE toCust END AS [would belong to CustName],
                    toRNo AS [would belong to RNo], otherNo AS [CustNo of that store, not theirs]
                 FROM @taken
                 ORDER BY tbl, corp COLLATE Chinese_Taiwan_Stroke_CI_AS, cust COLLATE Chinese_Taiwan_Stroke_CI_AS, corp, cust,
                          custNo, toRNo;
-            THROW 50002, N'Stopped before changing anything: the rows listed above name a store of CustData only in other letters, and after the upgrade they would belong to it. Where they are the rows of a store renamed in CustData alone, rename them as it was renamed; where they are that store''s own rows, write its names in them as CustData has them. A bill listed with that store''s other CustNo is the bill of the store of its own CustNo: write that store''s names in it. Rename a store in the console''s store grid (it renames every table that holds the store''s names) or, with another tool, in every table the upgrade changes: CorpName and CustName of CustData, ServiceLog, CustNote, WSINFO, PM_H, PM_I, Bill and MQRight, and CodeType (the company) and Remark (the store) of the special prices in xxCODE. Then run the upgrade again.', 1;
+            THROW 50002, N'Stopped before changing anything: the rows listed above name a store of CustData only in other letters, and after the upgrade they would belong to it. Where they are the rows of a store renamed in CustData alone, rename them as it was renamed; where they are that store''s own rows, write its names in them as CustData has them. A bill listed with that store''s other CustNo is the bill of the store of its own CustNo: write that store''s names in it. Rows listed as a deleted store''s are the rows of a store whose CustData row is gone (their bills carry a CustNo that no store has): the names of a living store would give them to it, so to keep them apart write in each of them, in every table, the same names that no store has in any letters (the deleted store''s company name with a mark of its own, say), and they stay a deleted store''s rows. A row listed with (every store) holds no store name and is its company''s as a whole. Rename a store in the console''s store grid (it renames every table that holds the store''s names) or, with another tool, in every table the upgrade changes: CorpName and CustName of CustData, ServiceLog, CustNote, WSINFO, PM_H, PM_I, Bill and MQRight, and CodeType (the company) and Remark (the store) of the special prices in xxCODE. Then run the upgrade again.', 1;
         END
     END
 

@@ -11,10 +11,11 @@
 -- more; otherwise the server must have the extension's files (Debian's
 -- postgresql-NN package brings them) and the user running the upgrade must be
 -- allowed to create it: the CREATE privilege on the database is enough, as
--- citext is a trusted extension. The domains over it need the CREATE
--- privilege on the schema they go in (PostgreSQL 15 gives nobody that on
--- schema public by default), and the changed columns need the owner of their
--- tables. A superuser needs none of these.
+-- citext is a trusted extension. The domains over it and the store-names
+-- function (made again on every run) need the CREATE privilege on the schema
+-- they go in (PostgreSQL 15 gives nobody that on schema public by default),
+-- and the changed columns need the owner of their tables. A superuser needs
+-- none of these.
 --
 -- Before it changes anything it stops, listing them, when:
 -- - stores of the register have company and store names that are the same
@@ -27,6 +28,10 @@
 --   today: their names equal a store's only without regard to letter case,
 --   as the rows of a store renamed in CustData alone do (a special price is
 --   an xxCODE row of a code type that is no system code type, xxCODETYPE);
+--   a row with no store name is its company's and would belong to a company
+--   written so in other letters; the rows of a deleted store (its bills
+--   carry a customer number no store has) are said to be a deleted store's,
+--   so that they are kept apart rather than given to the store;
 -- - the user running it lacks a right it needs: each one is named;
 -- - views use a column the upgrade changes: PostgreSQL does not change a
 --   column's type under a view, and a view dropped and made again by a
@@ -77,24 +82,43 @@ CREATE TEMP TABLE upgrade_columns ON COMMIT DROP AS
 -- xxCODE's CodeType and Remark are a special price's company and store, an
 -- empty Remark standing for every store of the company; a row of a system
 -- code type (xxCODETYPE, in any letters) is no special price, as the
--- console's rename has it.
+-- console's rename has it. A row of another table with no store name is its
+-- company's as a whole, as the store-names triggers have it.
+CREATE TEMP TABLE upgrade_names ON COMMIT DROP AS
+    SELECT 'xxCODE' AS tbl, CodeType::text AS corp, coalesce(Remark::text, '') AS cust,
+           coalesce(Remark::text, '') = '' AS whole, '' AS custno
+        FROM xxCODE x
+        WHERE NOT EXISTS (SELECT 1 FROM xxCODETYPE t WHERE upper(t.CodeType::text) = upper(x.CodeType::text))
+    UNION ALL SELECT 'ServiceLog', CorpName::text, coalesce(CustName::text, ''), coalesce(CustName::text, '') = '', '' FROM ServiceLog
+    UNION ALL SELECT 'CustNote', CorpName::text, coalesce(CustName::text, ''), coalesce(CustName::text, '') = '', '' FROM CustNote
+    UNION ALL SELECT 'WSINFO', CorpName::text, coalesce(CustName::text, ''), coalesce(CustName::text, '') = '', '' FROM WSINFO
+    UNION ALL SELECT 'PM_H', CorpName::text, coalesce(CustName::text, ''), coalesce(CustName::text, '') = '', '' FROM PM_H
+    UNION ALL SELECT 'PM_I', CorpName::text, coalesce(CustName::text, ''), coalesce(CustName::text, '') = '', '' FROM PM_I
+    UNION ALL SELECT 'Bill', CorpName::text, coalesce(CustName::text, ''), coalesce(CustName::text, '') = '',
+                     coalesce(CustNo::text, '') FROM Bill
+    UNION ALL SELECT 'MQRight', CorpName::text, coalesce(CustName::text, ''), coalesce(CustName::text, '') = '', ''
+                  FROM MQRight;
+-- The names of a deleted store: its CustData row is gone, its rows stay, and
+-- its bills carry a customer number that no store of the register has. Its
+-- rows are no living store's, whatever their names match in other letters.
 CREATE TEMP TABLE upgrade_named ON COMMIT DROP AS
-    SELECT tbl, corp, cust, whole, custno, count(*) AS n,
-           format('%s: %s%s, %s %s', tbl, CASE WHEN whole THEN corp || ' (every store)' ELSE corp || ' / ' || cust END,
-                  CASE WHEN custno <> '' THEN ', CustNo ' || custno ELSE '' END,
-                  count(*), CASE WHEN count(*) = 1 THEN 'row' ELSE 'rows' END) AS said
-        FROM (SELECT 'xxCODE' AS tbl, CodeType::text AS corp, coalesce(Remark::text, '') AS cust,
-                     coalesce(Remark::text, '') = '' AS whole, '' AS custno
-                  FROM xxCODE x
-                  WHERE NOT EXISTS (SELECT 1 FROM xxCODETYPE t WHERE upper(t.CodeType::text) = upper(x.CodeType::text))
-              UNION ALL SELECT 'ServiceLog', CorpName::text, CustName::text, false, '' FROM ServiceLog
-              UNION ALL SELECT 'CustNote', CorpName::text, CustName::text, false, '' FROM CustNote
-              UNION ALL SELECT 'WSINFO', CorpName::text, CustName::text, false, '' FROM WSINFO
-              UNION ALL SELECT 'PM_H', CorpName::text, CustName::text, false, '' FROM PM_H
-              UNION ALL SELECT 'PM_I', CorpName::text, CustName::text, false, '' FROM PM_I
-              UNION ALL SELECT 'Bill', CorpName::text, CustName::text, false, coalesce(CustNo::text, '') FROM Bill
-              UNION ALL SELECT 'MQRight', CorpName::text, CustName::text, false, '' FROM MQRight) r
-        GROUP BY tbl, corp, cust, whole, custno;
+    SELECT n.tbl, n.corp, n.cust, n.whole, n.custno, count(*) AS n, d.custno AS gone,
+           format('%s: %s%s, %s %s%s', n.tbl,
+                  CASE WHEN n.whole THEN n.corp || ' (every store)' ELSE n.corp || ' / ' || n.cust END,
+                  CASE WHEN n.custno <> '' THEN ', CustNo ' || n.custno ELSE '' END,
+                  count(*), CASE WHEN count(*) = 1 THEN 'row' ELSE 'rows' END,
+                  CASE WHEN d.custno IS NOT NULL
+                       THEN format(', a deleted store''s (its bills carry CustNo %s, which no store of CustData has)',
+                                   d.custno)
+                       ELSE '' END) AS said
+        FROM upgrade_names n
+        LEFT JOIN (SELECT corp, cust, min(custno) AS custno
+                       FROM upgrade_names b
+                       WHERE tbl = 'Bill' AND custno <> ''
+                         AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CustNo::text = b.custno)
+                       GROUP BY corp, cust) d
+          ON d.corp = n.corp AND d.cust = n.cust
+        GROUP BY n.tbl, n.corp, n.cust, n.whole, n.custno, d.custno;
 
 -- Stores whose names become one: equal as citext compares them (lower()),
 -- written alike or not. The register takes one store of a company and store
@@ -134,7 +158,7 @@ BEGIN
     IF stores IS NOT NULL THEN
         RAISE EXCEPTION 'stopped before changing anything: these stores have company and store names that are the same or differ only in letter case, and after the upgrade each such group would be one store'
             USING DETAIL = stores,
-                  HINT = 'The rows listed under a group hold its names, but the names do not tell which of its stores they belong to (a bill''s CustNo may): first write in each the names of its own store exactly as CustData has them, as a row left so would go to whichever store keeps the names. Rename one store of each group, then run the upgrade again. Rename it in the console''s store grid (it renames every table that holds the store''s names) or, with another tool, in every table the upgrade changes: CorpName and CustName of CustData, ServiceLog, CustNote, WSINFO, PM_H, PM_I, Bill and MQRight, and CodeType (the company) and Remark (the store) of the special prices in xxCODE. Two stores written exactly alike are one store to the console''s rename as well: rename one of them in CustData alone, by its RNo, and give its own rows its new names, or delete it where it was entered twice.';
+                  HINT = 'The rows listed under a group hold its names, but the names do not tell which of its stores they belong to (a bill''s CustNo may): first write in each the names of its own store exactly as CustData has them, as a row left so would go to whichever store keeps the names. Rows listed as a deleted store''s are the rows of a store whose CustData row is gone (their bills carry a CustNo that no store has): the names of a living store would give them to it, so to keep them apart write in each of them, in every table, the same names that no store has in any letters (the deleted store''s company name with a mark of its own, say), and they stay a deleted store''s rows. Rename one store of each group, then run the upgrade again. Rename it in the console''s store grid (it renames every table that holds the store''s names) or, with another tool, in every table the upgrade changes: CorpName and CustName of CustData, ServiceLog, CustNote, WSINFO, PM_H, PM_I, Bill and MQRight, and CodeType (the company) and Remark (the store) of the special prices in xxCODE. Two stores written exactly alike are one store to the console''s rename as well: rename one of them in CustData alone, by its RNo, and give its own rows its new names, or delete it where it was entered twice.';
     END IF;
 END
 $$;
@@ -154,7 +178,8 @@ BEGIN
              SELECT DISTINCT g.tbl, g.corp, g.cust, g.said, s.CorpName::text AS to_corp,
                              CASE WHEN g.whole THEN NULL ELSE s.CustName::text END AS to_cust,
                              CASE WHEN g.whole THEN NULL ELSE s.RNo END AS to_rno,
-                             CASE WHEN g.custno <> '' AND coalesce(s.CustNo, '') <> '' AND s.CustNo::text <> g.custno
+                             CASE WHEN g.gone IS NULL AND g.custno <> '' AND coalesce(s.CustNo, '') <> ''
+                                       AND s.CustNo::text <> g.custno
                                   THEN s.CustNo::text END AS other_no
                  FROM upgrade_named g
                  JOIN CustData s ON lower(s.CorpName::text) = lower(g.corp)
@@ -172,7 +197,7 @@ BEGIN
     IF taken IS NOT NULL THEN
         RAISE EXCEPTION 'stopped before changing anything: these rows name a store of CustData only in other letters, and after the upgrade they would belong to it'
             USING DETAIL = taken,
-                  HINT = 'Where they are the rows of a store renamed in CustData alone, rename them as it was renamed; where they are that store''s own rows, write its names in them as CustData has them. A bill listed as not carrying that store''s CustNo is the bill of the store of its own CustNo: write that store''s names in it. Rename a store in the console''s store grid (it renames every table that holds the store''s names) or, with another tool, in every table the upgrade changes: CorpName and CustName of CustData, ServiceLog, CustNote, WSINFO, PM_H, PM_I, Bill and MQRight, and CodeType (the company) and Remark (the store) of the special prices in xxCODE. Then run the upgrade again.';
+                  HINT = 'Where they are the rows of a store renamed in CustData alone, rename them as it was renamed; where they are that store''s own rows, write its names in them as CustData has them. A bill listed as not carrying that store''s CustNo is the bill of the store of its own CustNo: write that store''s names in it. Rows listed as a deleted store''s are the rows of a store whose CustData row is gone (their bills carry a CustNo that no store has): the names of a living store would give them to it, so to keep them apart write in each of them, in every table, the same names that no store has in any letters (the deleted store''s company name with a mark of its own, say), and they stay a deleted store''s rows. A row listed with (every store) holds no store name and is its company''s as a whole. Rename a store in the console''s store grid (it renames every table that holds the store''s names) or, with another tool, in every table the upgrade changes: CorpName and CustName of CustData, ServiceLog, CustNote, WSINFO, PM_H, PM_I, Bill and MQRight, and CodeType (the company) and Remark (the store) of the special prices in xxCODE. Then run the upgrade again.';
     END IF;
 END
 $$;
@@ -197,13 +222,17 @@ BEGIN
             missing := missing || format('to create the citext extension, the CREATE privilege on the database: GRANT CREATE ON DATABASE %I TO %I; (or a superuser runs CREATE EXTENSION citext; in the database)',
                                          current_database(), current_user);
         END IF;
+        -- CREATE OR REPLACE FUNCTION wants the schema's CREATE privilege even
+        -- where the function is there and the user owns it, so every run
+        -- needs that right, not only the first.
         schema_objects := concat_ws(' and ',
                                     CASE WHEN to_regtype('ci_name') IS NULL OR to_regtype('ci_remark') IS NULL
                                          THEN 'the domains ci_name and ci_remark' END,
                                     CASE WHEN to_regprocedure('tov_store_names_held()') IS NULL
-                                         THEN 'the function tov_store_names_held()' END);
-        IF schema_objects <> '' AND NOT coalesce(has_schema_privilege(current_schema(), 'CREATE'), false) THEN
-            missing := missing || format('to create %s, the CREATE privilege on schema %s: GRANT CREATE ON SCHEMA %I TO %I;',
+                                         THEN 'the function tov_store_names_held()'
+                                         ELSE 'the function tov_store_names_held() again (on every run)' END);
+        IF NOT coalesce(has_schema_privilege(current_schema(), 'CREATE'), false) THEN
+            missing := missing || format('to make %s, the CREATE privilege on schema %s: GRANT CREATE ON SCHEMA %I TO %I;',
                                          schema_objects,
                                          coalesce(quote_ident(current_schema()), '(none: search_path names no schema)'),
                                          coalesce(current_schema(), 'public'), current_user);

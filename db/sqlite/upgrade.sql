@@ -37,6 +37,10 @@
 --   today: their names equal a store's only without regard to letter case,
 --   as the rows of a store renamed in CustData alone do (a special price is
 --   an xxCODE row of a code type that is no system code type, xxCODETYPE);
+--   a row with no store name is its company's and would belong to a company
+--   written so in other letters; the rows of a deleted store (its bills
+--   carry a customer number no store has) are said to be a deleted store's,
+--   so that they are kept apart rather than given to the store;
 -- - a table that an earlier upgrade left under its second name (<table>_ci,
 --   from a script that went on after a failed statement) holds rows its
 --   table does not: which rows are right needs a person. Where the table
@@ -55,9 +59,9 @@ BEGIN
         WHERE NEW.reason = 'own triggers or indexes';
     SELECT RAISE(ABORT, 'Stopped before changing anything: a table that an earlier upgrade left under a second name (listed above) holds rows its table does not. Compare the two, keep the rows that belong in the table, drop the copy and run the upgrade again.')
         WHERE NEW.reason = 'copies';
-    SELECT RAISE(ABORT, 'Stopped before changing anything: the stores listed above have company and store names that are the same or differ only in letter case, and after the upgrade each such group would be one store. The rows listed under a group hold its names, but the names do not tell which of its stores they belong to (a bill''s CustNo may): first write in each the names of its own store exactly as CustData has them, as a row left so would go to whichever store keeps the names. Rename one store of each group, then run the upgrade again. Rename it in the console''s store grid (it renames every table that holds the store''s names) or, with another tool, in every table the upgrade changes: CorpName and CustName of CustData, ServiceLog, CustNote, WSINFO, PM_H, PM_I, Bill and MQRight, and CodeType (the company) and Remark (the store) of the special prices in xxCODE. Two stores written exactly alike are one store to the console''s rename as well: rename one of them in CustData alone, by its RNo, and give its own rows its new names, or delete it where it was entered twice.')
+    SELECT RAISE(ABORT, 'Stopped before changing anything: the stores listed above have company and store names that are the same or differ only in letter case, and after the upgrade each such group would be one store. The rows listed under a group hold its names, but the names do not tell which of its stores they belong to (a bill''s CustNo may): first write in each the names of its own store exactly as CustData has them, as a row left so would go to whichever store keeps the names. Rows listed as a deleted store''s are the rows of a store whose CustData row is gone (their bills carry a CustNo that no store has): the names of a living store would give them to it, so to keep them apart write in each of them, in every table, the same names that no store has in any letters (the deleted store''s company name with a mark of its own, say), and they stay a deleted store''s rows. Rename one store of each group, then run the upgrade again. Rename it in the console''s store grid (it renames every table that holds the store''s names) or, with another tool, in every table the upgrade changes: CorpName and CustName of CustData, ServiceLog, CustNote, WSINFO, PM_H, PM_I, Bill and MQRight, and CodeType (the company) and Remark (the store) of the special prices in xxCODE. Two stores written exactly alike are one store to the console''s rename as well: rename one of them in CustData alone, by its RNo, and give its own rows its new names, or delete it where it was entered twice.')
         WHERE NEW.reason = 'one store';
-    SELECT RAISE(ABORT, 'Stopped before changing anything: the rows listed above name a store of CustData only in other letters, and after the upgrade they would belong to it. Where they are the rows of a store renamed in CustData alone, rename them as it was renamed; where they are that store''s own rows, write its names in them as CustData has them. A bill listed as not carrying that store''s CustNo is the bill of the store of its own CustNo: write that store''s names in it. Rename a store in the console''s store grid (it renames every table that holds the store''s names) or, with another tool, in every table the upgrade changes: CorpName and CustName of CustData, ServiceLog, CustNote, WSINFO, PM_H, PM_I, Bill and MQRight, and CodeType (the company) and Remark (the store) of the special prices in xxCODE. Then run the upgrade again.')
+    SELECT RAISE(ABORT, 'Stopped before changing anything: the rows listed above name a store of CustData only in other letters, and after the upgrade they would belong to it. Where they are the rows of a store renamed in CustData alone, rename them as it was renamed; where they are that store''s own rows, write its names in them as CustData has them. A bill listed as not carrying that store''s CustNo is the bill of the store of its own CustNo: write that store''s names in it. Rows listed as a deleted store''s are the rows of a store whose CustData row is gone (their bills carry a CustNo that no store has): the names of a living store would give them to it, so to keep them apart write in each of them, in every table, the same names that no store has in any letters (the deleted store''s company name with a mark of its own, say), and they stay a deleted store''s rows. A row listed with (every store) holds no store name and is its company''s as a whole. Rename a store in the console''s store grid (it renames every table that holds the store''s names) or, with another tool, in every table the upgrade changes: CorpName and CustName of CustData, ServiceLog, CustNote, WSINFO, PM_H, PM_I, Bill and MQRight, and CodeType (the company) and Remark (the store) of the special prices in xxCODE. Then run the upgrade again.')
         WHERE NEW.reason = 'rows of another store';
 END;
 CREATE TEMP TABLE upgrade_tables AS
@@ -138,7 +142,9 @@ CREATE TEMP TABLE upgrade_one_store AS
 -- of rows and a bill's customer number. xxCODE's CodeType and Remark are a
 -- special price's company and store, an empty Remark standing for every
 -- store of the company; a row of a system code type (xxCODETYPE, in any
--- letters) is no special price, as the console's rename has it. ci: the
+-- letters) is no special price, as the console's rename has it. A row of
+-- another table with no store name is its company's as a whole, as the
+-- store-names triggers have it. ci: the
 -- table compares its names without case already (an earlier run made it
 -- anew), so its rows belong to no other store afterwards; they may still be
 -- rows of stores that become one.
@@ -150,46 +156,59 @@ INSERT INTO upgrade_names
           UNION ALL SELECT CodeType, Remark FROM xxCODE_ci WHERE RNo NOT IN (SELECT RNo FROM xxCODE)) p
     WHERE NOT EXISTS (SELECT 1 FROM xxCODETYPE t WHERE upper(t.CodeType) = upper(p.CodeType));
 INSERT INTO upgrade_names
-    SELECT 'ServiceLog', CorpName, CustName, 0, '',
+    SELECT 'ServiceLog', CorpName, ifnull(CustName, ''), ifnull(CustName, '') = '', '',
            EXISTS (SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = 'ServiceLog' AND sql LIKE '%COLLATE NOCASE%')
     FROM (SELECT CorpName, CustName FROM ServiceLog
           UNION ALL SELECT CorpName, CustName FROM ServiceLog_ci WHERE RNo NOT IN (SELECT RNo FROM ServiceLog));
 INSERT INTO upgrade_names
-    SELECT 'CustNote', CorpName, CustName, 0, '',
+    SELECT 'CustNote', CorpName, ifnull(CustName, ''), ifnull(CustName, '') = '', '',
            EXISTS (SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = 'CustNote' AND sql LIKE '%COLLATE NOCASE%')
     FROM (SELECT CorpName, CustName FROM CustNote
           UNION ALL SELECT CorpName, CustName FROM CustNote_ci WHERE RNo NOT IN (SELECT RNo FROM CustNote));
 INSERT INTO upgrade_names
-    SELECT 'WSINFO', CorpName, CustName, 0, '',
+    SELECT 'WSINFO', CorpName, ifnull(CustName, ''), ifnull(CustName, '') = '', '',
            EXISTS (SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = 'WSINFO' AND sql LIKE '%COLLATE NOCASE%')
     FROM (SELECT CorpName, CustName FROM WSINFO
           UNION ALL SELECT CorpName, CustName FROM WSINFO_ci WHERE RNo NOT IN (SELECT RNo FROM WSINFO));
 INSERT INTO upgrade_names
-    SELECT 'PM_H', CorpName, CustName, 0, '',
+    SELECT 'PM_H', CorpName, ifnull(CustName, ''), ifnull(CustName, '') = '', '',
            EXISTS (SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = 'PM_H' AND sql LIKE '%COLLATE NOCASE%')
     FROM (SELECT CorpName, CustName FROM PM_H
           UNION ALL SELECT CorpName, CustName FROM PM_H_ci WHERE RNo NOT IN (SELECT RNo FROM PM_H));
 INSERT INTO upgrade_names
-    SELECT 'PM_I', CorpName, CustName, 0, '',
+    SELECT 'PM_I', CorpName, ifnull(CustName, ''), ifnull(CustName, '') = '', '',
            EXISTS (SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = 'PM_I' AND sql LIKE '%COLLATE NOCASE%')
     FROM (SELECT CorpName, CustName FROM PM_I
           UNION ALL SELECT CorpName, CustName FROM PM_I_ci WHERE RNo NOT IN (SELECT RNo FROM PM_I));
 INSERT INTO upgrade_names
-    SELECT 'Bill', CorpName, CustName, 0, ifnull(CustNo, ''),
+    SELECT 'Bill', CorpName, ifnull(CustName, ''), ifnull(CustName, '') = '', ifnull(CustNo, ''),
            EXISTS (SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = 'Bill' AND sql LIKE '%COLLATE NOCASE%')
     FROM (SELECT CorpName, CustName, CustNo FROM Bill
           UNION ALL SELECT CorpName, CustName, CustNo FROM Bill_ci WHERE RNo NOT IN (SELECT RNo FROM Bill));
 INSERT INTO upgrade_names
-    SELECT 'MQRight', CorpName, CustName, 0, '',
+    SELECT 'MQRight', CorpName, ifnull(CustName, ''), ifnull(CustName, '') = '', '',
            EXISTS (SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = 'MQRight' AND sql LIKE '%COLLATE NOCASE%')
     FROM (SELECT CorpName, CustName FROM MQRight
           UNION ALL SELECT CorpName, CustName FROM MQRight_ci WHERE RNo NOT IN (SELECT RNo FROM MQRight));
+-- The names of a deleted store: its CustData row is gone, its rows stay, and
+-- its bills carry a customer number that no store of the register has. Its
+-- rows are no living store's, whatever their names match in other letters.
+CREATE TEMP TABLE upgrade_deleted AS
+    SELECT corp, cust, min(custno) AS custno FROM upgrade_names
+    WHERE tbl = 'Bill' AND custno <> ''
+      AND custno NOT IN (SELECT CustNo FROM upgrade_register WHERE CustNo IS NOT NULL)
+    GROUP BY corp, cust;
 CREATE TEMP TABLE upgrade_named AS
-    SELECT tbl, corp, cust, whole, custno, ci, count(*) AS rows,
-           tbl || ': ' || CASE WHEN whole THEN corp || ' (every store)' ELSE corp || ' / ' || cust END
-           || CASE WHEN custno <> '' THEN ', CustNo ' || custno ELSE '' END
-           || ', ' || count(*) || CASE WHEN count(*) = 1 THEN ' row' ELSE ' rows' END AS said
-    FROM upgrade_names GROUP BY tbl, corp, cust, whole, custno, ci;
+    SELECT n.tbl, n.corp, n.cust, n.whole, n.custno, n.ci, count(*) AS rows, d.custno AS gone,
+           n.tbl || ': ' || CASE WHEN n.whole THEN n.corp || ' (every store)' ELSE n.corp || ' / ' || n.cust END
+           || CASE WHEN n.custno <> '' THEN ', CustNo ' || n.custno ELSE '' END
+           || ', ' || count(*) || CASE WHEN count(*) = 1 THEN ' row' ELSE ' rows' END
+           || CASE WHEN d.custno IS NOT NULL
+                   THEN ', a deleted store''s (its bills carry CustNo ' || d.custno || ', which no store of CustData has)'
+                   ELSE '' END AS said
+    FROM upgrade_names n
+    LEFT JOIN upgrade_deleted d ON d.corp = n.corp AND d.cust = n.cust
+    GROUP BY n.tbl, n.corp, n.cust, n.whole, n.custno, n.ci, d.custno;
 
 -- With each group of stores that become one, the rows whose store among
 -- them the names do not tell: rows that hold the group's names in other
@@ -228,7 +247,8 @@ CREATE TEMP TABLE upgrade_taken AS
     SELECT DISTINCT n.tbl, n.corp, n.cust, n.said, s.CorpName AS toCorp,
                     CASE WHEN n.whole THEN NULL ELSE s.CustName END AS toCust,
                     CASE WHEN n.whole THEN NULL ELSE s.RNo END AS toRNo,
-                    CASE WHEN n.custno <> '' AND ifnull(s.CustNo, '') <> '' AND s.CustNo <> n.custno COLLATE BINARY
+                    CASE WHEN n.gone IS NULL AND n.custno <> '' AND ifnull(s.CustNo, '') <> ''
+                              AND s.CustNo <> n.custno COLLATE BINARY
                          THEN s.CustNo END AS otherNo
     FROM upgrade_named n
     JOIN upgrade_register s

@@ -1,5 +1,7 @@
 #include "core/Err.h"
 
+#include <QRegularExpression>
+
 ErrObject& Err()
 {
     static ErrObject err;
@@ -9,11 +11,17 @@ ErrObject& Err()
 long RefusalNumber(const QString& databaseText, long fallback)
 {
     // The three central schemas raise the first with this text. The second is
-    // the unique index on CustData's names, which SQLite names by its columns.
+    // the unique index on CustData's names, quoted by its whole name (SQL
+    // Server 'UQ_CustData_Name', PostgreSQL "uq_custdata_name"), or by its
+    // columns as SQLite says them; an index whose name only begins so, or
+    // another table's, is some other duplicate.
+    static const QRegularExpression registerIndex(
+        QStringLiteral("(?:index|constraint) ([\"'])UQ_CustData_Name\\1"
+                       "|UNIQUE constraint failed: CustData\\.CorpName, CustData\\.CustName(?!\\w)"),
+        QRegularExpression::CaseInsensitiveOption);
     if (databaseText.contains(QLatin1String("STORE_NOT_IN_CUSTDATA")))
         return kErrStoreNotInRegister;
-    if (databaseText.contains(QLatin1String("UQ_CustData_Name"), Qt::CaseInsensitive)
-        || databaseText.contains(QLatin1String("CustData.CorpName, CustData.CustName"), Qt::CaseInsensitive))
+    if (registerIndex.match(databaseText).hasMatch())
         return kErrStoreNamesTaken;
     return fallback;
 }

@@ -18,9 +18,11 @@ ErrObject& Err();
 // renamed or deleted the store after this one read its names), and a second
 // store of one company and store name. Such a failure carries one of these
 // numbers whatever the database, so the clerk can be told what happened
-// rather than shown the database's words.
+// rather than shown the database's words. They are numbers no database gives
+// another failure: SQL Server gives its 2601 to a duplicate in any unique
+// index, so only the index's name tells the register's apart.
 constexpr long kErrStoreNotInRegister = 50010;
-constexpr long kErrStoreNamesTaken = 2601;
+constexpr long kErrStoreNamesTaken = 50011;
 // The number a database's failure text stands for: one of the two above, or
 // fallback.
 long RefusalNumber(const QString& databaseText, long fallback);

@@ -28,39 +28,61 @@ class TestStoreNames : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     // The failure a database reports for either rule carries the rule's
-    // number, so a form can tell the clerk; other failures keep their own.
+    // number, so a form can tell the clerk; other failures keep their own,
+    // the number the database gave them included: SQL Server gives 2601 to a
+    // duplicate in any unique index, and only the register's index is a
+    // store of those names.
     void refusalNumbers_data()
     {
         QTest::addColumn<QString>("text");
+        QTest::addColumn<long>("native"); // the number the database gave
         QTest::addColumn<long>("number");
         QTest::newRow("postgresql trigger")
             << QStringLiteral("ERROR:  STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store "
                               "names\nCONTEXT:  PL/pgSQL function tov_store_names_held() line 9 at RAISE")
-            << kErrStoreNotInRegister;
+            << -7L << kErrStoreNotInRegister;
         QTest::newRow("sql server trigger")
             << QStringLiteral("[Microsoft][ODBC Driver 17 for SQL Server][SQL Server]STORE_NOT_IN_CUSTDATA: no "
                               "store of CustData has these company and store names")
-            << kErrStoreNotInRegister;
+            << 50010L << kErrStoreNotInRegister;
         QTest::newRow("postgresql unique")
-            << QStringLiteral("ERROR:  duplicate key value violates unique constraint \"uq_custdata_name\"")
+            << QStringLiteral("ERROR:  duplicate key value violates unique constraint \"uq_custdata_name\"") << 23505L
             << kErrStoreNamesTaken;
+        QTest::newRow("postgresql, another unique index named after the register's")
+            << QStringLiteral("ERROR:  duplicate key value violates unique constraint \"uq_custdata_name_custno\"\n"
+                              "DETAIL:  Key (custno)=(C001) already exists.")
+            << 23505L << 23505L;
         QTest::newRow("sql server unique")
             << QStringLiteral("Cannot insert duplicate key row in object 'dbo.CustData' with unique index "
                               "'UQ_CustData_Name'. The duplicate key value is (A, S).")
-            << kErrStoreNamesTaken;
+            << 2601L << kErrStoreNamesTaken;
+        QTest::newRow("sql server, another unique index")
+            << QStringLiteral("[Microsoft][ODBC Driver 17 for SQL Server][SQL Server]Cannot insert duplicate key row "
+                              "in object 'dbo.xxNO' with unique index 'UQ_xxNO'. The duplicate key value is (S, 1).")
+            << 2601L << 2601L;
+        QTest::newRow("sql server, another unique constraint")
+            << QStringLiteral("Violation of UNIQUE KEY constraint 'UQ_CustData_CustNo'. Cannot insert duplicate key "
+                              "in object 'dbo.CustData'. The duplicate key value is (C001).")
+            << 2627L << 2627L;
         QTest::newRow("sqlite unique") << QStringLiteral("UNIQUE constraint failed: CustData.CorpName, "
                                                          "CustData.CustName Unable to fetch row")
-                                       << kErrStoreNamesTaken;
+                                       << 2067L << kErrStoreNamesTaken;
+        QTest::newRow("sqlite unique, by the index's name")
+            << QStringLiteral("UNIQUE constraint failed: index 'UQ_CustData_Name' Unable to fetch row") << 2067L
+            << kErrStoreNamesTaken;
         QTest::newRow("another unique index")
-            << QStringLiteral("UNIQUE constraint failed: xxNO.NoCode, xxNO.NoBy") << -7L;
-        QTest::newRow("another failure") << QStringLiteral("no such table: CustDatum") << -7L;
+            << QStringLiteral("UNIQUE constraint failed: xxNO.NoCode, xxNO.NoBy") << 2067L << 2067L;
+        QTest::newRow("another failure") << QStringLiteral("no such table: CustDatum") << -7L << -7L;
     }
     void refusalNumbers()
     {
         QFETCH(QString, text);
+        QFETCH(long, native);
         QFETCH(long, number);
-        QCOMPARE(RefusalNumber(text, -7L), number);
-        QCOMPARE(RefusalText(number).isEmpty(), number == -7L);
+        QCOMPARE(RefusalNumber(text, native), number);
+        // The clerk is told in the rule's words only of the two rules.
+        QCOMPARE(RefusalText(number).isEmpty(),
+                 !text.contains(QLatin1String("STORE_NOT_IN_CUSTDATA")) && number == native);
     }
 
     // Each table: a row of a store in the register is written (in any
@@ -156,6 +178,50 @@ private Q_SLOTS:
                  QStringLiteral("2"));
         // Another letter case of the store's own names is the same store.
         QVERIFY(c->execute(QStringLiteral("UPDATE CustData SET CustName = 'TWO' WHERE CustName = 'Two'")));
+    }
+
+    // A duplicate in a unique index of the site's own is no store of the
+    // same names, whatever the index is called: the clerk is not told the
+    // store is filed already, and the failure keeps the database's number.
+    void anotherUniqueIndexIsNoStoreOfTheName_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<QString>("duplicate");
+        const QString custNo = QStringLiteral("CREATE UNIQUE INDEX UQ_CustData_Name_CustNo ON CustData (CustNo)");
+        const QString secondStore
+            = QStringLiteral("INSERT INTO CustData (CorpName, CustName, CustNo) VALUES ('Beta', 'Two', 'C001')");
+        const QString servNo = QStringLiteral("CREATE UNIQUE INDEX UQ_ServiceLog_ServNo ON ServiceLog (ServNo)");
+        const QString secondLog
+            = QStringLiteral("INSERT INTO ServiceLog (ServNo, CorpName, CustName) VALUES ('S1', 'Acme', 'One')");
+        for (const int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
+            const char* k = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
+            QTest::addRow("%s: the stores' customer numbers, named after the register's", k)
+                << kind << custNo << secondStore;
+            QTest::addRow("%s: another table's", k) << kind << servNo << secondLog;
+        }
+    }
+    void anotherUniqueIndexIsNoStoreOfTheName()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, index);
+        QFETCH(QString, duplicate);
+        TOV_SKIP_WITHOUT_PG(kind);
+        ScratchDb db(ScratchDb::Kind(kind), TestDb::centralSchema(kind));
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        auto c = db.connect();
+        QVERIFY(c->execute(QStringLiteral("INSERT INTO CustData (CorpName, CustName, CustNo) "
+                                          "VALUES ('Acme', 'One', 'C001')")));
+        QVERIFY(c->execute(QStringLiteral("INSERT INTO ServiceLog (ServNo, CorpName, CustName) "
+                                          "VALUES ('S1', 'Acme', 'One')")));
+        QVERIFY2(c->execute(index), qPrintable(Err().description));
+        QVERIFY(!c->execute(duplicate));
+        QVERIFY2(Err().number != kErrStoreNamesTaken && RefusalText(Err().number).isEmpty(),
+                 qPrintable(QString::number(Err().number) + QLatin1Char(' ') + Err().description));
+        // The register's own still says so.
+        QVERIFY(!c->execute(QStringLiteral("INSERT INTO CustData (CorpName, CustName, CustNo) "
+                                           "VALUES ('ACME', 'one', 'C002')")));
+        QCOMPARE(Err().number, kErrStoreNamesTaken);
     }
 
     // PostgreSQL: a row written while another console's rename of its store

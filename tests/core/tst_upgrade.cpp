@@ -414,6 +414,54 @@ private Q_SLOTS:
             QStringLiteral("SELECT CorpName FROM Bill WHERE BillNo = 'B0002' = Alpha Mart"),
             QStringLiteral("SELECT CorpName FROM MQRight WHERE UserID = 'web99' = Alpha Mart 2"),
             QStringLiteral("SELECT CustNo FROM CustData WHERE CorpName = 'ALPHA MART 2' = C0099")};
+        // Store 4 deleted (its rows kept, its bills with its own customer
+        // number), then store 5 filed under its names in other letters: the
+        // stop says whose the rows are, and the remedy it names (names no
+        // store has, in every table) keeps them apart from store 5.
+        const QString deletedAlike = QStringLiteral(
+            "INSERT INTO CustData (CorpName, CustName, CustNo) VALUES ('ALPHA MART', '總店', 'C0099');\n"
+            "INSERT INTO Bill (BillNo, CustNo, CorpName, CustName, PayAmt) VALUES ('B0099', 'C0099', 'ALPHA MART', "
+            "'總店', 99);\n"
+            "INSERT INTO CustNote (CorpName, CustName, Note) VALUES ('ALPHA MART', '總店', 'store 4');\n"
+            "INSERT INTO PM_H (OrderNo, CorpName, CustName, TotalAmt) VALUES ('O99', 'ALPHA MART', '總店', 60);\n"
+            "INSERT INTO MQRight (UserID, CorpName, CustName) VALUES ('web99', 'ALPHA MART', '總店');\n"
+            "DELETE FROM CustData WHERE CustNo = 'C0099';\n"
+            "INSERT INTO CustData (CorpName, CustName, CustNo) VALUES ('Alpha Mart', '總店', 'C0002');\n");
+        const QString deletedMark
+            = QStringLiteral(", a deleted store's (its bills carry CustNo C0099, which no store of CustData has), "
+                             "would belong to Alpha Mart / 總店 (RNo 5)");
+        const QStringList deletedSaid{
+            QStringLiteral("Bill: ALPHA MART / 總店, CustNo C0099, 1 row") + deletedMark,
+            QStringLiteral("CustNote: ALPHA MART / 總店, 1 row") + deletedMark,
+            QStringLiteral("MQRight: ALPHA MART / 總店, 1 row") + deletedMark,
+            QStringLiteral("PM_H: ALPHA MART / 總店, 1 row") + deletedMark,
+            QStringLiteral("to keep them apart write in each of them, in every table, the same names that no store "
+                           "has in any letters")};
+        QString deletedApart;
+        for (const char* t : {"Bill", "CustNote", "MQRight", "PM_H"})
+            deletedApart += QStringLiteral("UPDATE %1 SET CorpName = 'ALPHA MART (deleted)' "
+                                           "WHERE CorpName = 'ALPHA MART';\n")
+                                .arg(QLatin1String(t));
+        const QStringList deletedChecks{
+            QStringLiteral("SELECT count(*) FROM Bill WHERE CorpName = 'alpha mart' = 0"),
+            QStringLiteral("SELECT count(*) FROM MQRight WHERE CorpName = 'alpha mart' = 0"),
+            QStringLiteral("SELECT CorpName FROM Bill WHERE BillNo = 'B0099' = ALPHA MART (deleted)"),
+            QStringLiteral("SELECT Note FROM CustNote WHERE CorpName = 'alpha mart (deleted)' = store 4")};
+        // Store 5 renamed in CustData alone, as above, with an order and a
+        // web-query right of its company as a whole (no store name).
+        const QString renamedWithCompanyRows
+            = renamedAlone
+            + QStringLiteral(
+                  "INSERT INTO PM_H (OrderNo, CorpName, CustName, TotalAmt) VALUES ('O26', 'ALPHA MART', "
+                  "'', 80);\n"
+                  "INSERT INTO MQRight (UserID, CorpName, CustName) VALUES ('web26', 'ALPHA MART', NULL);\n");
+        const QString toCompany = QStringLiteral(", would belong to Alpha Mart (every store)");
+        const QStringList companyRowsSaid = renamedSaid
+            + QStringList{QStringLiteral("MQRight: ALPHA MART (every store), 1 row") + toCompany,
+                          QStringLiteral("PM_H: ALPHA MART (every store), 1 row") + toCompany};
+        const QStringList companyRowsChecks = renamedChecks
+            + QStringList{QStringLiteral("SELECT CorpName FROM MQRight WHERE UserID = 'web26' = Alpha Mart 2"),
+                          QStringLiteral("SELECT CorpName FROM PM_H WHERE OrderNo = 'O26' = Alpha Mart 2")};
         // The console renamed store 5 before: its bill typed in third
         // letters stayed, and its names match store 4's in other letters.
         const QString pairRenamedBefore = casePair
@@ -452,6 +500,12 @@ private Q_SLOTS:
                 << QStringList{QStringLiteral("would belong to Alpha Mart")}
                 << QStringLiteral("UPDATE Bill SET CorpName = 'Alpha Mart 2' WHERE CustNo = 'C0099';")
                 << QStringList{pairChecks.first()};
+            QTest::addRow("%s: a deleted store's rows in other letters than a store's", k)
+                << kind << deletedAlike << deletedSaid << QStringList{QStringLiteral("but not its CustNo")}
+                << deletedApart << deletedChecks;
+            QTest::addRow("%s: a store renamed in CustData alone, with rows of its company as a whole", k)
+                << kind << renamedWithCompanyRows << companyRowsSaid << QStringList() << renameRest
+                << companyRowsChecks;
         }
     }
     void rowsStayWithTheirStore()
@@ -501,14 +555,17 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("first"); // run by the superuser before the upgrade
         QTest::addColumn<bool>("bySuperuser");
-        QTest::newRow("the rights it names") << QString() << false;
-        QTest::newRow("a superuser made citext first") << QStringLiteral("CREATE EXTENSION citext;") << false;
-        QTest::newRow("a superuser runs it") << QString() << true;
+        QTest::addColumn<bool>("again"); // the rights taken back after, and a second run
+        QTest::newRow("the rights it names") << QString() << false << false;
+        QTest::newRow("a superuser made citext first") << QStringLiteral("CREATE EXTENSION citext;") << false << false;
+        QTest::newRow("a superuser runs it") << QString() << true << false;
+        QTest::newRow("the rights taken back after, a second run") << QString() << false << true;
     }
     void pgUpgradeWithDefaultRights()
     {
         QFETCH(QString, first);
         QFETCH(bool, bySuperuser);
+        QFETCH(bool, again);
         TOV_REQUIRE_PG();
         const PgRole clerk(true);
         QVERIFY(!clerk.name.isEmpty());
@@ -523,20 +580,46 @@ private Q_SLOTS:
         const QString runner = bySuperuser ? QString() : clerk.name;
 
         ToolRun run = db.runTool(upgradePath(ScratchDb::PostgreSQL), {}, runner);
-        if (!bySuperuser) {
-            QVERIFY2(run.exitCode > 0, qPrintable(run.output));
+        // Stopped for want of rights: nothing changed, each right named with
+        // the statement that gives it; given, the run goes through.
+        auto grantAndRunAgain = [&](const ToolRun& stopped, QStringList& grants) {
+            QVERIFY2(stopped.exitCode > 0, qPrintable(stopped.output));
+            QVERIFY2(!stopped.output.contains(QLatin1String("permission denied")), qPrintable(stopped.output));
             const QString before = db.dump();
             static const QRegularExpression grant(QStringLiteral("GRANT [A-Z ]+ ON [^;)\\n]+"));
-            QStringList grants;
-            for (auto it = grant.globalMatch(run.output); it.hasNext();)
+            grants.clear();
+            for (auto it = grant.globalMatch(stopped.output); it.hasNext();)
                 grants << it.next().captured(0).trimmed() + QLatin1Char(';');
-            QVERIFY2(!grants.isEmpty(), qPrintable(run.output));
+            QVERIFY2(!grants.isEmpty(), qPrintable(stopped.output));
             QCOMPARE(db.dump(), before);
             QCOMPARE(runStrict(db, grants.join(QLatin1Char('\n'))).exitCode, 0);
             run = db.runTool(upgradePath(ScratchDb::PostgreSQL), {}, clerk.name);
+            QVERIFY2(run.exitCode == 0 && !run.output.contains(QLatin1String("error"), Qt::CaseInsensitive),
+                     qPrintable(run.output));
+        };
+        QStringList grants;
+        if (!bySuperuser) {
+            grantAndRunAgain(ToolRun(run), grants);
+            if (QTest::currentTestFailed())
+                return;
         }
         QVERIFY2(run.exitCode == 0 && !run.output.contains(QLatin1String("error"), Qt::CaseInsensitive),
                  qPrintable(run.output));
+        if (again) {
+            // As the README allows: the rights given for it taken back. The
+            // next run needs the schema's again, for the store-names
+            // function it makes on every run, and says so.
+            QStringList revokes;
+            static const QRegularExpression given(QStringLiteral("^GRANT (.+) TO (.+);$"));
+            for (const QString& g : std::as_const(grants))
+                revokes << QString(g).replace(given, QStringLiteral("REVOKE \\1 FROM \\2;"));
+            QCOMPARE(runStrict(db, revokes.join(QLatin1Char('\n'))).exitCode, 0);
+            const ToolRun second = db.runTool(upgradePath(ScratchDb::PostgreSQL), {}, clerk.name);
+            QVERIFY2(second.output.contains(QLatin1String("GRANT CREATE ON SCHEMA public")), qPrintable(second.output));
+            grantAndRunAgain(second, grants);
+            if (QTest::currentTestFailed())
+                return;
+        }
         // The office's user works on as before, the names now without case.
         const ToolRun works
             = runStrict(db,
