@@ -10,6 +10,7 @@
 #include "core/VbColor.h"
 #include "core/basADODB.h"
 #include "orders/OrderRules.h"
+#include "records/fdCustData.h"
 #include "records/fdPM_H.h"
 #include "records/fdPM_I.h"
 
@@ -349,6 +350,14 @@ bool OrderData::readOrder(const QString& orderNo, PM_HRec* h)
     h->GAVOTerm = rs.text(QStringLiteral("GAVOTerm"));
     h->GAVOMark = rs.text(QStringLiteral("GAVOMark"));
     rs.close();
+    // The order's store, at the moment its names are read.
+    takeStore(h->CorpName, h->CustName);
+    m_holdStore = m_storeRNo > 0;
+    if (!m_holdStore && h->CustName.trimmed().isEmpty()) {
+        // An order of the company as a whole is held while the company had a
+        // store when it was read (outside a transaction the hold is a read).
+        m_holdStore = HoldCompany(m_conn, h->CorpName) == StoreHeld::Held;
+    }
 
     RecordSet lines = m_conn.query(orderLinesSql(orderNo));
     if (!lines.isOpen()) {
@@ -421,7 +430,34 @@ PM_IRec lineRecord(const PM_HRec& h, int listNo, const QString& code, const QStr
 }
 } // namespace
 
-bool OrderData::insertOrder(PM_HRec& h, const QString& dayKey)
+void OrderData::takeStore(const QString& corpName, const QString& custName, qint64 rno)
+{
+    m_storeCorp = corpName;
+    m_storeCust = custName;
+    m_storeRNo = rno > 0 || custName.trimmed().isEmpty() ? rno : StoreKey(m_conn, corpName, custName);
+    m_holdStore = true;
+}
+
+OrderData::Update OrderData::holdStore(const PM_HRec& h, const char* tag)
+{
+    // The names are the form's boxes; a key belongs to the names it was read with.
+    const bool asRead = h.CorpName == m_storeCorp && h.CustName == m_storeCust;
+    if (asRead && !m_holdStore)
+        return Update::Written;
+    const bool company = h.CustName.trimmed().isEmpty();
+    switch (HoldFormStore(m_conn, h.CorpName, h.CustName, asRead && !company ? m_storeRNo : 0, company)) {
+    case StoreHeld::Held:
+        return Update::Written;
+    case StoreHeld::Gone:
+        return Update::StoreGone;
+    case StoreHeld::Failed:
+        break;
+    }
+    ErrMsg(QLatin1String(tag));
+    return Update::Failed;
+}
+
+OrderData::Update OrderData::insertOrder(PM_HRec& h, const QString& dayKey)
 {
     PM_HRec written = h;
     Transaction t(m_conn, Transaction::ReadCommitted);
@@ -431,20 +467,24 @@ bool OrderData::insertOrder(PM_HRec& h, const QString& dayKey)
     for (;;) {
         if (!t.began()) {
             ErrMsg(QStringLiteral("fmOrder_cmdAddNew_Click"));
-            return false;
+            return Update::Failed;
         }
+        // The store first, as a rename takes it before the store's rows.
+        const Update held = holdStore(written, "fmOrder_cmdAddNew_Click");
+        if (held != Update::Written)
+            return held;
         // Another console's save of the same number waits here until this
         // one ends, so it sees the number taken rather than both finding it free.
         const QString lock
             = KeyLockSQL(m_conn.dialect(), QStringLiteral("PM_H"), QStringLiteral("OrderNo"), Quot(written.OrderNo));
         if (!lock.isEmpty() && !m_conn.execute(lock)) {
             ErrMsg(QStringLiteral("fmOrder_cmdAddNew_Click"));
-            return false;
+            return Update::Failed;
         }
         RecordSet taken = m_conn.query(orderNumberTakenSql(written.OrderNo));
         if (!taken.isOpen()) {
             ErrMsg(QStringLiteral("fmOrder_cmdAddNew_Click"));
-            return false;
+            return Update::Failed;
         }
         if (taken.eof())
             break;
@@ -452,12 +492,12 @@ bool OrderData::insertOrder(PM_HRec& h, const QString& dayKey)
         t.rollback();
         written.OrderNo.clear();
         if (!firstFreeNumber(m_conn, dayKey, &written.OrderNo))
-            return false;
+            return Update::Failed;
         UserSettings::setValue(kOrderApp, kOrderSection, dayKey, written.OrderNo);
         t.begin();
     }
     if (!ADD_PM_H(written, m_conn))
-        return false;
+        return Update::Failed;
     QList<std::pair<int, qint64>> keys;
     int listNo = 0;
     for (int r = m_grid.fixedRows(); r < m_grid.rows(); ++r) {
@@ -466,18 +506,18 @@ bool OrderData::insertOrder(PM_HRec& h, const QString& dayKey)
             continue;
         PM_IRec i = lineRecord(written, ++listNo, l.code, l.name, l.qty, l.price, l.amount, 0);
         if (!ADD_PM_I(i, m_conn))
-            return false;
+            return Update::Failed;
         keys.append({r, i.RNo});
     }
     if (!t.commit()) {
         ErrMsg(QStringLiteral("fmOrder_cmdAddNew_Click"));
-        return false;
+        return Update::Failed;
     }
     h.RNo = written.RNo;
     h.OrderNo = written.OrderNo;
     for (const auto& [row, key] : keys)
         m_grid.setTextMatrix(row, ColRNo, QString::number(key));
-    return true;
+    return Update::Written;
 }
 
 OrderData::Update OrderData::updateOrder(PM_HRec& h)
@@ -487,7 +527,12 @@ OrderData::Update OrderData::updateOrder(PM_HRec& h)
         ErrMsg(QStringLiteral("fmOrder_cmdUPD_Click"));
         return Update::Failed;
     }
-    // The header row is taken first (a posting that comes after waits for
+    // The store's row is taken before the order's, in the order a rename
+    // takes them, so that the two wait for each other and never deadlock.
+    const Update held = holdStore(h, "fmOrder_cmdUPD_Click");
+    if (held != Update::Written)
+        return held;
+    // The header row is taken next (a posting that comes after waits for
     // this transaction), then the order is compared with what was read.
     int taken = 0;
     if (!m_conn.execute(lockHeaderSql(h.RNo), &taken)) {

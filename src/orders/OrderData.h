@@ -61,19 +61,28 @@ public:
     // for updateOrder.
     bool readOrder(const QString& orderNo, PM_HRec* h);
 
+    // The store the form read: the names with the store's key (rno 0: looked
+    // up by the names now). A new order's store is held by the names when the
+    // register had none of them; a loaded order's (readOrder takes its store)
+    // is held only while it was a store's when read, so the rows of a store
+    // deleted earlier stay editable. An empty store name is the company's.
+    void takeStore(const QString& corpName, const QString& custName, qint64 rno = 0);
+
     // A new order: the header (its key into h.RNo) and one line per row with
     // a quantity above 0, numbered 1.. in grid order. A number some order
     // carries by the time of the save is passed over for the next free one
     // of the day's series (dayKey), which becomes h.OrderNo and the
-    // reservation.
-    bool insertOrder(PM_HRec& h, const QString& dayKey);
+    // reservation. Written, Failed or StoreGone (nothing written: the store
+    // the form read no longer has its names).
+    enum class Update { Written, Failed, Changed, Deleted, StoreGone };
+    Update insertOrder(PM_HRec& h, const QString& dayKey);
     // A loaded order: header, then the rows in grid order (a line at 0 or
     // below deleted, the others updated or inserted), each line shipped
     // with the header. Changed, with nothing written, when the order's ship
     // date, handler or lines are no longer what readOrder read (another
     // operator shipped or changed it meanwhile); Deleted, with nothing
-    // written, when its header is gone.
-    enum class Update { Written, Failed, Changed, Deleted };
+    // written, when its header is gone; StoreGone as for a new order. The
+    // store is held before the order, as a rename takes them.
     Update updateOrder(PM_HRec& h);
     // Header and lines under the number; false after a report under
     // "fmOrder_cmdDelete_Click".
@@ -100,4 +109,10 @@ private:
     QStringList m_listPrices; // per data row, as loaded
     QHash<QString, int> m_rowOfCode; // first row of each product code
     QString m_readState; // snapshot() of the order readOrder read
+    // First in a save's transaction: the store the form read held (Written),
+    // else StoreGone or Failed (reported).
+    Update holdStore(const PM_HRec& h, const char* tag);
+    QString m_storeCorp, m_storeCust;
+    qint64 m_storeRNo = 0;
+    bool m_holdStore = true;
 };

@@ -15,7 +15,7 @@ void registerOpeners()
     // customer number).
     FormOpeners::add(QStringLiteral("fmOrder.ShowForm_ADD"), [](const CurrentStore& s, const QVariantMap& extra) {
         return fmOrder::ShowForm_ADD(s.corpName, s.custName, extra.value(QStringLiteral("mark")).toString(),
-                                     extra.value(QStringLiteral("custNo")).toString());
+                                     extra.value(QStringLiteral("custNo")).toString(), s.rNo);
     });
     // An existing order on the shared window; extra "orderNo".
     FormOpeners::add(QStringLiteral("fmOrder.ShowForm"), [](const CurrentStore&, const QVariantMap& extra) {

@@ -11,6 +11,7 @@
 
 #include <QHash>
 #include <QStringList>
+#include <utility>
 
 using namespace SetPriceRules;
 
@@ -33,6 +34,7 @@ void PriceOutline::layoutGrid()
     m_hidden.clear();
     m_collapsed.clear();
     m_selected.clear();
+    m_keys.clear();
 }
 
 bool PriceOutline::load(DbConnection& conn)
@@ -40,7 +42,7 @@ bool PriceOutline::load(DbConnection& conn)
     // The stores first, by company, so the outline needs no read per company.
     // Each read of the distinct companies may spell a company its own way
     // when its stores differ in letter case: the stores go by the name.
-    QHash<QString, QStringList> stores;
+    QHash<QString, QList<std::pair<QString, qint64>>> stores;
     {
         RecordSet rs = conn.query(storesSql());
         if (!rs.isOpen()) {
@@ -48,7 +50,7 @@ bool PriceOutline::load(DbConnection& conn)
             return false;
         }
         for (; !rs.eof(); rs.moveNext())
-            stores[NameKey(rs.text(0))].append(rs.text(1));
+            stores[NameKey(rs.text(0))].append({rs.text(1), rs.value(2).toLongLong()});
     }
     RecordSet rs = conn.query(companiesSql());
     if (!rs.isOpen()) {
@@ -62,11 +64,13 @@ bool PriceOutline::load(DbConnection& conn)
         m_hidden << false;
         m_collapsed << true;
         m_selected << false;
-        for (const QString& cust : stores.value(NameKey(corp))) {
+        m_keys << 0;
+        for (const auto& [cust, key] : stores.value(NameKey(corp))) {
             m_grid.addRow({storeRowText(cust), QString(), rowKey(corp, cust), corp}, 1);
             m_hidden << true;
             m_collapsed << false;
             m_selected << false;
+            m_keys << key;
         }
     }
     m_grid.setRedraw(true);
@@ -205,7 +209,9 @@ PriceOutline::Updated PriceOutline::update(DbConnection& conn, const QString& st
     Updated out;
     const Money price = Money::fromText(priceText);
     const QString shown = priceText.trimmed().isEmpty() ? QString() : price.plainText();
-    for (int row : selectedRows()) {
+    const QList<int> rows = selectedRows();
+    for (int n = 0; n < rows.size(); ++n) {
+        const int row = rows[n];
         const QString corp = companyOf(row);
         if (corp.isEmpty())
             continue;
@@ -220,7 +226,9 @@ PriceOutline::Updated PriceOutline::update(DbConnection& conn, const QString& st
             out.ok = false;
             return out;
         }
-        const StoreHeld held = cust.isEmpty() ? HoldCompany(conn, corp) : HoldStore(conn, corp, cust);
+        // A store by the key read with the outline: another store may have
+        // taken its names since.
+        const StoreHeld held = HoldFormStore(conn, corp, cust, m_keys.value(index(row)), cust.isEmpty());
         if (held != StoreHeld::Held) {
             if (held == StoreHeld::Failed)
                 ErrMsg(QStringLiteral("fmSetPrice_cmdUPD_Click"));
@@ -229,6 +237,9 @@ PriceOutline::Updated PriceOutline::update(DbConnection& conn, const QString& st
             if (held == StoreHeld::Gone) {
                 out.goneCorp = corp;
                 out.goneCust = cust;
+                for (int later = n + 1; later < rows.size(); ++later)
+                    if (!companyOf(rows[later]).isEmpty())
+                        ++out.notReached;
             }
             return out;
         }

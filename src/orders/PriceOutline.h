@@ -54,11 +54,13 @@ public:
         QString goneCorp; // set when the row's store (or company) is no longer in the register
         QString goneCust;
         int count = 0;
+        int notReached = 0; // chosen rows after the one that stopped the update
     };
     // Every selected row in grid order, hidden ones included: its old price
     // removed and, for a price above 0, the new one written, both in one
-    // transaction per row, while the row's store (a company row: the
-    // company) is still in the register under the names the outline shows.
+    // transaction per row, while the row's store (by the key read with the
+    // outline; a company row: the company) is still in the register under
+    // the names the outline shows.
     // Stops at the first failure.
     Updated update(DbConnection& conn, const QString& stkNo, const QString& priceText);
 
@@ -67,6 +69,7 @@ private:
     QList<bool> m_hidden; // per data row
     QList<bool> m_collapsed; // per data row (companies)
     QList<bool> m_selected; // per data row
+    QList<qint64> m_keys; // per data row: a store's register key, 0 on a company row
     QString m_tag = QStringLiteral("VIEW");
     int index(int row) const; // data row index, -1 outside
 };

@@ -26,7 +26,7 @@ QString storesSql()
     // it: the server pairs them by its own comparison of names, so on a
     // server that ignores case a store of "ACME" comes under "Acme".
     return QStringLiteral(
-               "Select c.CorpName , s.CustName from ( Select distinct CorpName From custdata ) c , custdata s ")
+               "Select c.CorpName , s.CustName , s.RNo from ( Select distinct CorpName From custdata ) c , custdata s ")
         + QStringLiteral(" Where s.CorpName = c.CorpName Or ( s.CorpName is null And c.CorpName is null ) ")
         + QStringLiteral(" order by c.CorpName , s.CustName desc ");
 }
@@ -101,11 +101,20 @@ QString deleteSql(const QString& corpName, const QString& stkNo, const QString& 
     return head + QStringLiteral("   And Remark = ") + Quot(custName);
 }
 
-QString storeGoneMessage(const QString& corpName, const QString& custName)
+QString storeGoneMessage(const QString& corpName, const QString& custName, int written, int after)
 {
     const QString name = custName.isEmpty() ? corpName : corpName + QLatin1Char('-') + custName;
-    return QStringLiteral("找不到客戶(") + name
-        + QStringLiteral("),名稱可能已被他人修改或已刪除,特殊價格未更新,請重新開啟特殊價格設定");
+    // Rows before the one refused are written, each on its own: the clerk
+    // is told how many, and how many were left as they were.
+    QString notWritten = QStringLiteral("特殊價格未更新");
+    if (after > 0)
+        notWritten = QStringLiteral("此客戶及其後") + QString::number(after) + QStringLiteral("個客戶的") + notWritten;
+    else if (written > 0)
+        notWritten = QStringLiteral("此客戶的") + notWritten;
+    const QString done
+        = written > 0 ? QStringLiteral("更新客戶數量：") + QString::number(written) + QLatin1Char(',') : QString();
+    return done + QStringLiteral("找不到客戶(") + name + QStringLiteral("),名稱可能已被他人修改或已刪除,") + notWritten
+        + QStringLiteral(",請重新開啟特殊價格設定");
 }
 
 } // namespace SetPriceRules

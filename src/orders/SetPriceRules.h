@@ -13,9 +13,9 @@ namespace SetPriceRules {
 enum Col { ColName = 0, ColPrice, ColKey, ColCompany, ColCount };
 QString gridFormat();
 
-// The companies, and every store with its company in one read (stores of a
-// company in descending name order), the company as the companies' read
-// gives it.
+// The companies, and every store (its name and key) with its company in one
+// read (stores of a company in descending name order), the company as the
+// companies' read gives it.
 QString companiesSql();
 QString storesSql();
 // Four blanks and the store's name.
@@ -41,8 +41,10 @@ bool matches(const QString& corpName, const QString& custName, const QString& fi
 QString deleteSql(const QString& corpName, const QString& stkNo, const QString& custName);
 
 // The update stopped at a row whose store (custName "": whose company) the
-// register no longer holds under the names the outline shows.
-QString storeGoneMessage(const QString& corpName, const QString& custName);
+// register no longer holds under the names the outline shows (a store: by
+// the key it had then), after writing the rows before it (written), and
+// left that row and the chosen rows after it (after) as they were.
+QString storeGoneMessage(const QString& corpName, const QString& custName, int written = 0, int after = 0);
 
 } // namespace SetPriceRules
 

@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "core/Db.h"
+#include "core/Err.h"
 #include "core/ErrorLog.h"
 #include "core/FormOpeners.h"
 #include "core/GridModel.h"
@@ -47,6 +48,13 @@ void setBack(QLineEdit* box, quint32 vbColor)
     box->setPalette(p);
 }
 
+// As the database's refusal of names no store has reads: the store the form
+// read no longer has them.
+void tellStoreGone()
+{
+    WarningBox(gAppTitle, RefusalText(kErrStoreNotInRegister));
+}
+
 void lockBox(QLineEdit* box, bool locked)
 {
     box->setReadOnly(locked);
@@ -56,12 +64,12 @@ void lockBox(QLineEdit* box, bool locked)
 } // namespace
 
 bool fmOrder::ShowForm_ADD(const QString& pvCorpName, const QString& pvCustName, const QString& pvGAVO_CustMark,
-                           const QString& pvGAVONo)
+                           const QString& pvGAVONo, qint64 storeRNo)
 {
     if (!gConn)
         return false;
     fmOrder form(*gConn, gMainForm);
-    form.loadNew(pvCorpName, pvCustName, pvGAVO_CustMark, pvGAVONo);
+    form.loadNew(pvCorpName, pvCustName, pvGAVO_CustMark, pvGAVONo, storeRNo);
     form.exec();
     return true;
 }
@@ -228,7 +236,8 @@ void fmOrder::setOrderMode(bool existing)
     cmdDelete->setVisible(existing);
 }
 
-void fmOrder::loadNew(const QString& corpName, const QString& custName, const QString& mark, const QString& gavoNo)
+void fmOrder::loadNew(const QString& corpName, const QString& custName, const QString& mark, const QString& gavoNo,
+                      qint64 storeRNo)
 {
     ClearForm(this);
     CenterForm(this);
@@ -238,6 +247,7 @@ void fmOrder::loadNew(const QString& corpName, const QString& custName, const QS
     txtUser->setText(HandlerName());
     txtCorpName->setText(corpName);
     txtCustName->setText(custName);
+    m_data->takeStore(corpName, custName, storeRNo);
     if (!mark.isEmpty())
         txtRemark->setText(OrderRules::keptMark(mark));
     m_mark = OrderRules::keptMark(mark);
@@ -386,14 +396,16 @@ void fmOrder::fgList_DblClick()
 
 void fmOrder::txtCorpName_DblClick()
 {
-    frmCombo::ShowPick(companyPickSql(), txtCorpName);
+    if (frmCombo::ShowPick(companyPickSql(), txtCorpName))
+        m_data->takeStore(txtCorpName->text(), txtCustName->text());
     if (!txtCorpName->text().isEmpty())
         repriceFor(txtCorpName->text(), txtCustName->text());
 }
 
 void fmOrder::txtCustName_DblClick()
 {
-    frmCombo::ShowPick(storePickSql(txtCorpName->text()), txtCustName);
+    if (frmCombo::ShowPick(storePickSql(txtCorpName->text()), txtCustName))
+        m_data->takeStore(txtCorpName->text(), txtCustName->text());
     repriceFor(txtCorpName->text(), txtCustName->text());
     (txtUser->text().isEmpty() ? txtUser : txtRemark)->setFocus(Qt::OtherFocusReason);
 }
@@ -482,7 +494,14 @@ void fmOrder::cmdAddNew_Click()
     h.GAVOMark = m_mark;
     if (!passesChecks())
         return;
-    if (!m_data->insertOrder(h, day)) {
+    switch (m_data->insertOrder(h, day)) {
+    case OrderData::Update::Written:
+        break;
+    case OrderData::Update::StoreGone:
+        tellStoreGone();
+        showMessage(QStringLiteral("資料寫入失敗"));
+        return;
+    default:
         showMessage(QStringLiteral("資料寫入失敗"));
         return;
     }
@@ -518,6 +537,10 @@ void fmOrder::cmdUPD_Click()
         return;
     case OrderData::Update::Deleted:
         showMessage(kDeletedMeanwhile);
+        return;
+    case OrderData::Update::StoreGone:
+        tellStoreGone();
+        showMessage(QStringLiteral("資料寫入失敗"));
         return;
     case OrderData::Update::Failed:
         showMessage(QStringLiteral("資料寫入失敗"));

@@ -30,13 +30,15 @@ public:
     ~fmOrder() override;
 
     // A new order for the store on a new window, shown modally.
+    // storeRNo: the store's register key (0: looked up by the names).
     static bool ShowForm_ADD(const QString& pvCorpName, const QString& pvCustName, const QString& pvGAVO_CustMark,
-                             const QString& pvGAVONo);
+                             const QString& pvGAVONo, qint64 storeRNo = 0);
     // An existing order on the shared window, shown modally.
     static bool ShowForm(const QString& pvOrderNo);
 
     // ShowForm_ADD's and ShowForm's steps before the show.
-    void loadNew(const QString& corpName, const QString& custName, const QString& mark, const QString& gavoNo);
+    void loadNew(const QString& corpName, const QString& custName, const QString& mark, const QString& gavoNo,
+                 qint64 storeRNo = 0);
     void loadOrder(const QString& orderNo);
 
     bool DispOrder(const QString& orderNo);

@@ -233,7 +233,7 @@ void fmSetPrice::cmdUPD_Click()
     }
     const PriceOutline::Updated u = m_outline->update(m_conn, txtSTKNo->text(), txtPrice->text());
     if (!u.goneCorp.isEmpty())
-        showMessage(SetPriceRules::storeGoneMessage(u.goneCorp, u.goneCust));
+        showMessage(SetPriceRules::storeGoneMessage(u.goneCorp, u.goneCust, u.count, u.notReached));
     else if (u.insertFailed)
         showMessage(QStringLiteral("存檔失敗"));
     else if (u.ok)

@@ -73,3 +73,29 @@ StoreHeld HoldCompany(DbConnection& conn, const QString& corp)
 {
     return held(conn, SQL_HoldCompany(corp, BuilderDialect(conn)));
 }
+
+QString SQL_StoreKey(const QString& corp, const QString& cust)
+{
+    return QStringLiteral("Select RNo From CustData Where CorpName = ") + Quot(corp)
+        + QStringLiteral(" And CustName = ") + Quot(cust);
+}
+
+qint64 StoreKey(DbConnection& conn, const QString& corp, const QString& cust)
+{
+    RecordSet rs = conn.query(SQL_StoreKey(corp, cust));
+    if (!rs.isOpen() || rs.eof())
+        return 0;
+    return rs.value(0).toLongLong();
+}
+
+StoreHeld HoldFormStore(DbConnection& conn, const QString& corp, const QString& cust, qint64 rno, bool wholeCompany)
+{
+    if (corp.trimmed().isEmpty())
+        return StoreHeld::Held;
+    if (!wholeCompany && !cust.trimmed().isEmpty())
+        return HoldStore(conn, corp, cust, rno);
+    const StoreHeld company = HoldCompany(conn, corp);
+    if (company != StoreHeld::Held || rno <= 0 || cust.trimmed().isEmpty())
+        return company;
+    return HoldStore(conn, corp, cust, rno);
+}

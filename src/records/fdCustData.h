@@ -48,3 +48,19 @@ StoreHeld HoldStore(DbConnection& conn, const QString& corp, const QString& cust
 // while the company has a store, every one of its stores held.
 QString SQL_HoldCompany(const QString& corp, const Dialect& d);
 StoreHeld HoldCompany(DbConnection& conn, const QString& corp);
+
+// A form writes only for the store it read: the names it read and the
+// store's key, looked up by those names at the same moment (0 when the
+// register had no store of them), never later, since by then another store
+// may carry the names.
+QString SQL_StoreKey(const QString& corp, const QString& cust);
+// The key; 0 when no store has the names or the look-up failed (Err()).
+qint64 StoreKey(DbConnection& conn, const QString& corp, const QString& cust);
+// The form's store held, as the first statement of its write's transaction
+// (the lock order of a rename, which takes the store's row first): by its
+// key when the form has one, else by the names alone. A row of the whole
+// company (wholeCompany, or an empty store name) holds the company, and
+// the store by key too where the form has the store it opened with (rno > 0).
+// An empty company holds nothing: such a row belongs to no store.
+StoreHeld HoldFormStore(DbConnection& conn, const QString& corp, const QString& cust, qint64 rno,
+                        bool wholeCompany = false);

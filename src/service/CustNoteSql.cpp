@@ -84,14 +84,14 @@ QString message(Check c)
     return QString();
 }
 
-Added addNote(DbConnection& conn, CustNoteRec& r)
+Added addNote(DbConnection& conn, CustNoteRec& r, qint64 storeRNo)
 {
     const QString tag = QStringLiteral("fmCustNote_fgNote_ValidateEdit");
     if (!conn.beginReadCommitted()) {
         ErrMsg(tag);
         return Added::Failed;
     }
-    switch (HoldStore(conn, r.CorpName, r.CustName)) {
+    switch (HoldFormStore(conn, r.CorpName, r.CustName, storeRNo)) {
     case StoreHeld::Held:
         break;
     case StoreHeld::Gone:

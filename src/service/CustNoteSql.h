@@ -30,10 +30,11 @@ Check checkNote(const QString& recorder, const QString& text);
 // The message of a refused check ("" for Ok).
 QString message(Check c);
 
-// A new note, written only while its store is in the register under the
-// note's names (HoldStore, in the insert's transaction). Failed: reported.
+// A new note, written only while its store (by its key storeRNo when
+// known) is in the register under the note's names (HoldFormStore, first in
+// the insert's transaction). Failed: reported.
 enum class Added { Saved, StoreGone, Failed };
-Added addNote(DbConnection& conn, CustNoteRec& r);
+Added addNote(DbConnection& conn, CustNoteRec& r, qint64 storeRNo = 0);
 // The notice of a note refused because its store is gone.
 QString storeGoneMessage();
 

@@ -8,7 +8,10 @@
 #include "core/GridModel.h"
 #include "core/UserSettings.h"
 #include "core/VbColor.h"
+#include "core/Err.h"
+#include "core/Ui.h"
 #include "core/basADODB.h"
+#include "records/fdCustData.h"
 #include "records/fdServiceLog.h"
 #include "records/fdxxCODE.h"
 #include "service/ServLogSql.h"
@@ -163,6 +166,58 @@ bool readLog(qint64 rno, ServiceLogRec* r)
     r->ServiceUser = rs.text(QStringLiteral("ServiceUser"));
     r->CaseFlag = rs.text(QStringLiteral("CaseFlag"));
     return true;
+}
+
+LogStore readStore(const QString& corp, const QString& cust, qint64 rno, bool hold)
+{
+    LogStore s;
+    s.corp = corp;
+    s.cust = cust;
+    s.rno = rno;
+    if (s.rno <= 0 && gConn && !corp.trimmed().isEmpty() && !cust.trimmed().isEmpty())
+        s.rno = StoreKey(*gConn, corp, cust);
+    s.hold = hold || s.rno > 0;
+    return s;
+}
+
+Written writeLog(DbConnection& conn, ServiceLogRec& r, bool isNew, const LogStore& store, const char* tag)
+{
+    if (!conn.beginReadCommitted()) {
+        ErrMsg(QLatin1String(tag));
+        return Written::Failed;
+    }
+    // The log is written for the store the window read, and for no other
+    // store that has taken its names since. The window's names are the
+    // log's unless the boxes were changed past the pickers.
+    const bool same = r.CorpName == store.corp && r.CustName == store.cust;
+    if (store.hold || !same) {
+        switch (HoldFormStore(conn, r.CorpName, r.CustName, same ? store.rno : 0)) {
+        case StoreHeld::Held:
+            break;
+        case StoreHeld::Gone:
+            conn.rollback();
+            return Written::StoreGone;
+        case StoreHeld::Failed:
+            ErrMsg(QLatin1String(tag));
+            conn.rollback();
+            return Written::Failed;
+        }
+    }
+    if (!(isNew ? ADD_ServiceLog(r, conn) : UPD_ServiceLog(r, conn))) {
+        conn.rollback();
+        return Written::Failed;
+    }
+    if (!conn.commit()) {
+        ErrMsg(QLatin1String(tag));
+        conn.rollback();
+        return Written::Failed;
+    }
+    return Written::Written;
+}
+
+void tellStoreGone()
+{
+    WarningBox(gAppTitle, RefusalText(kErrStoreNotInRegister));
 }
 
 void writeTrail(const QStringList& messages, const QString& corp, const QString& cust)

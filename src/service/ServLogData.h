@@ -47,6 +47,26 @@ void releaseReservation(const QString& dayKey);
 // One stored log; false when there is no row with that key.
 bool readLog(qint64 rno, ServiceLogRec* r);
 
+// The store a log is written for: the names the window read with the
+// store's key (0: the register had no store of them when read). hold is
+// false for a stored log whose store was already gone when the window read
+// it: its names go back unchanged, and such a log stays editable.
+struct LogStore {
+    QString corp, cust;
+    qint64 rno = 0;
+    bool hold = true;
+};
+// The window's store as read: the key given (a store chosen in the main
+// window), else looked up by the names now.
+LogStore readStore(const QString& corp, const QString& cust, qint64 rno, bool hold = true);
+// The insert (new) or update of a log in one transaction that first holds
+// the store: StoreGone, with nothing written, when that store no longer
+// has those names. Failed: reported by the builder or under tag.
+enum class Written { Written, StoreGone, Failed };
+Written writeLog(DbConnection& conn, ServiceLogRec& r, bool isNew, const LogStore& store, const char* tag);
+// What the clerk is told when the store is gone (the box of a refused write).
+void tellStoreGone();
+
 // The change-trail rows of an update, in the given order.
 void writeTrail(const QStringList& messages, const QString& corp, const QString& cust);
 

@@ -131,6 +131,7 @@ QString resultText(Result result)
         return QStringLiteral("成功複製此客服紀錄");
     case Result::InsertFailed:
     case Result::DrawFailed:
+    case Result::StoreGone:
         return QStringLiteral("無法複製此客服紀錄");
     case Result::MoveFailed:
     case Result::QueryFailed:
@@ -139,7 +140,8 @@ QString resultText(Result result)
     return QString();
 }
 
-Outcome copyLog(DbConnection& conn, const std::function<bool(ServiceLogRec&)>& moveData, const QDate& day)
+Outcome copyLog(DbConnection& conn, const std::function<bool(ServiceLogRec&)>& moveData, const QDate& day,
+                const ServLogData::LogStore& store)
 {
     Outcome out;
     const QString d = dayKey(day);
@@ -165,7 +167,14 @@ Outcome copyLog(DbConnection& conn, const std::function<bool(ServiceLogRec&)>& m
     rec.FollowFlag = QStringLiteral("Y");
     rec.ServiceUser = rec.UserID;
     rec.CloseDate = QString();
-    if (!ADD_ServiceLog(rec, conn)) {
+    switch (ServLogData::writeLog(conn, rec, true, store, "fmServLog_cmdCopy_Click")) {
+    case ServLogData::Written::Written:
+        break;
+    case ServLogData::Written::StoreGone:
+        ServLogData::tellStoreGone();
+        out.result = Result::StoreGone;
+        return out;
+    case ServLogData::Written::Failed:
         out.result = Result::InsertFailed;
         return out;
     }

@@ -4,6 +4,7 @@
 // under a number of its own, the notice to the handling staff member, the
 // remote-desktop launch and the picture page.
 #include "records/fdServiceLog.h"
+#include "service/ServLogData.h"
 
 #include <QColor>
 #include <QDate>
@@ -69,6 +70,7 @@ enum class Result {
     DrawFailed, // "無法複製此客服紀錄": the series gave no number; reservation kept
     MoveFailed, // the window's own message stays; nothing inserted
     QueryFailed, // the existence check failed (reported); nothing inserted
+    StoreGone, // "無法複製此客服紀錄": the store no longer has the names read; nothing inserted
 };
 struct Outcome {
     Result result = Result::QueryFailed;
@@ -80,8 +82,10 @@ QString resultText(Result result);
 
 // Takes the day's reservation, or draws numbers until one no log carries,
 // keeps it as the reservation, fills the record with moveData, makes it an
-// open follow-up case taken by the handling staff member and inserts it.
-Outcome copyLog(DbConnection& conn, const std::function<bool(ServiceLogRec&)>& moveData, const QDate& day);
+// open follow-up case taken by the handling staff member and inserts it
+// for the store the window read (ServLogData::writeLog).
+Outcome copyLog(DbConnection& conn, const std::function<bool(ServiceLogRec&)>& moveData, const QDate& day,
+                const ServLogData::LogStore& store = {});
 
 } // namespace ServLogCopy
 

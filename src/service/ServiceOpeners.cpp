@@ -14,12 +14,12 @@ void registerOpeners()
 {
     // A new notes window at every opening, for the store's company and name.
     FormOpeners::add(QStringLiteral("fmCustNote.ShowForm"), [](const CurrentStore& s, const QVariantMap&) {
-        return fmCustNote::ShowForm(s.corpName, s.custName);
+        return fmCustNote::ShowForm(s.corpName, s.custName, s.rNo);
     });
     // A new service log of the store and its system code (extra "firstTime"
     // is not needed: the window is loaded afresh after it closed).
     FormOpeners::add(QStringLiteral("fmServLog.ShowForm"), [](const CurrentStore& s, const QVariantMap&) {
-        return fmServLog::ShowForm(s.corpName, s.custName, s.systemCode);
+        return fmServLog::ShowForm(s.corpName, s.custName, s.systemCode, s.rNo);
     });
     // A stored log: extras "servNo" (its key), "list" (the keys of the
     // caller's list rows 1..) and "row" (the caller's row, 1-based).

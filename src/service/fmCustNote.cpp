@@ -18,6 +18,7 @@
 #include "dialogs/frmMsg.h"
 #include "records/RecordSql.h"
 #include "records/fdCustNote.h"
+#include "records/fdCustData.h"
 #include "service/CustNoteSql.h"
 
 #include <QAbstractItemDelegate>
@@ -60,10 +61,10 @@ void showNotice(const QString& text)
 }
 } // namespace
 
-bool fmCustNote::ShowForm(const QString& pvCorpName, const QString& pvCustName)
+bool fmCustNote::ShowForm(const QString& pvCorpName, const QString& pvCustName, qint64 storeRNo)
 {
     fmCustNote form(gMainForm);
-    form.load(pvCorpName, pvCustName);
+    form.load(pvCorpName, pvCustName, storeRNo);
     form.exec();
     return true;
 }
@@ -186,10 +187,13 @@ FlexGrid* fmCustNote::currentGrid() const
     return fgNote[(i >= 0 && i < CustNoteSql::kTypeCount) ? i : 0];
 }
 
-void fmCustNote::load(const QString& corpName, const QString& custName)
+void fmCustNote::load(const QString& corpName, const QString& custName, qint64 storeRNo)
 {
     txtCorpName->setText(corpName);
     txtCustName->setText(custName);
+    m_readCorp = corpName;
+    m_readCust = custName;
+    m_storeRNo = storeRNo > 0 || !gConn ? storeRNo : StoreKey(*gConn, corpName, custName);
     txtUserID->setText(OperatorName());
     chkMerge->setChecked(
         UserSettings::text(QStringLiteral("DUnMere"), ProgramSection(), QStringLiteral("chkMerge")).toInt() != 0);
@@ -299,7 +303,10 @@ void fmCustNote::fgNote_ValidateEdit(int index, int row, int col, QString& text,
         r.Note = note;
         r.UserID = txtUserID->text();
         r.NoteType = CustNoteSql::typeCode(index);
-        const CustNoteSql::Added added = CustNoteSql::addNote(*gConn, r);
+        // The company box takes typing: names other than the ones read are
+        // held by the names alone.
+        const bool asRead = r.CorpName == m_readCorp && r.CustName == m_readCust;
+        const CustNoteSql::Added added = CustNoteSql::addNote(*gConn, r, asRead ? m_storeRNo : 0);
         if (added != CustNoteSql::Added::Saved) {
             showNotice(added == CustNoteSql::Added::StoreGone ? CustNoteSql::storeGoneMessage()
                                                               : QStringLiteral("新增記錄失敗!!"));

@@ -23,9 +23,10 @@ public:
     ~fmCustNote() override;
 
     // The store's notes, shown modally on a new window; true when shown.
-    static bool ShowForm(const QString& pvCorpName, const QString& pvCustName);
+    // storeRNo: the store's register key (0: looked up by the names).
+    static bool ShowForm(const QString& pvCorpName, const QString& pvCustName, qint64 storeRNo = 0);
     // ShowForm's steps before the modal show.
-    void load(const QString& corpName, const QString& custName);
+    void load(const QString& corpName, const QString& custName, qint64 storeRNo = 0);
 
     void GetData();
     void InitGrid();
@@ -79,4 +80,8 @@ private:
 
     // Per grid, the editor whose note was just stored, until it closes.
     QPointer<QWidget> m_storedBy[5];
+    // The store the window opened for: its names and its register key. A
+    // new note under these names is written for that store alone.
+    QString m_readCorp, m_readCust;
+    qint64 m_storeRNo = 0;
 };

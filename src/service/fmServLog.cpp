@@ -362,10 +362,10 @@ void fmServLog::InitForm()
     note.setColAlignment(0, GridModel::AlignLeft);
 }
 
-bool fmServLog::ShowForm(const QString& pvCorpName, const QString& pvCustName, const QString& pvAPID)
+bool fmServLog::ShowForm(const QString& pvCorpName, const QString& pvCustName, const QString& pvAPID, qint64 storeRNo)
 {
     fmServLog* f = instance();
-    f->loadNew(pvCorpName, pvCustName, pvAPID);
+    f->loadNew(pvCorpName, pvCustName, pvAPID, storeRNo);
     f->m_activatePending = true;
     f->show();
     f->raise();
@@ -395,7 +395,7 @@ bool fmServLog::ShowFormUPD(const QVariant& pvRNo, const QStringList& keys, int 
     return true;
 }
 
-void fmServLog::loadNew(const QString& corpName, const QString& custName, const QString& apid)
+void fmServLog::loadNew(const QString& corpName, const QString& custName, const QString& apid, qint64 storeRNo)
 {
     mbUpdateMode = false;
     mvIPAddr.clear();
@@ -410,6 +410,7 @@ void fmServLog::loadNew(const QString& corpName, const QString& custName, const 
     txtServiceUser->setText(OperatorName());
     txtCorpName->setText(corpName);
     txtCustName->setText(custName);
+    mvStore = ServLogData::readStore(corpName, custName, storeRNo);
     txtAPID->setText(apid);
     QString name;
     txtAPName->setText(getCodeDscp(QStringLiteral("APID"), apid, name) ? name : QString());
@@ -525,6 +526,8 @@ bool fmServLog::GetData(const QVariant& pvRNo)
     txtServNo->setText(r.ServNo);
     txtCorpName->setText(r.CorpName);
     txtCustName->setText(r.CustName);
+    // A log whose store was already gone keeps its names and stays editable.
+    mvStore = ServLogData::readStore(r.CorpName, r.CustName, 0, false);
     txtAPID->setText(r.APID);
     txtServType->setText(r.ServType);
     txtProcessType->setText(r.ProcessType);
@@ -579,7 +582,10 @@ void fmServLog::cmdOK_Click()
     r.ServNo = number;
     if (!MoveData(r))
         return;
-    if (!gConn || !ADD_ServiceLog(r, *gConn)) {
+    const ServLogData::Written written = ServLogData::writeLog(*gConn, r, true, mvStore, "fmADDServLog_cmdOK_Click");
+    if (written != ServLogData::Written::Written) {
+        if (written == ServLogData::Written::StoreGone)
+            ServLogData::tellStoreGone();
         showMessage(QStringLiteral("無法新增此客服紀錄"));
         return;
     }
@@ -598,7 +604,12 @@ void fmServLog::cmdUPD_Click()
     r.RNo = txtRno->text().trimmed().toLongLong();
     if (!MoveData(r))
         return;
-    if (!gConn || !UPD_ServiceLog(r, *gConn)) {
+    const ServLogData::Written written = gConn
+        ? ServLogData::writeLog(*gConn, r, false, mvStore, "fmServLog_cmdUPD_Click")
+        : ServLogData::Written::Failed;
+    if (written != ServLogData::Written::Written) {
+        if (written == ServLogData::Written::StoreGone)
+            ServLogData::tellStoreGone();
         showMessage(QStringLiteral("無法更新此客服紀錄"));
         return;
     }
@@ -673,13 +684,16 @@ void fmServLog::txtCorpName_DblClick()
         return;
     RecordSet rs = gConn ? gConn->query(ServLogSql::storePickSql(txtCorpName->text())) : RecordSet();
     txtCustName->setText(rs.isOpen() && !rs.eof() ? rs.text(0) : QString());
+    rs.close();
+    mvStore = ServLogData::readStore(txtCorpName->text(), txtCustName->text(), 0);
     txtCustName->setFocus(Qt::OtherFocusReason);
 }
 
 void fmServLog::txtCustName_DblClick()
 {
     gSQL = ServLogSql::storePickSql(txtCorpName->text());
-    frmCombo::ShowPick(gSQL, txtCustName);
+    if (frmCombo::ShowPick(gSQL, txtCustName))
+        mvStore = ServLogData::readStore(txtCorpName->text(), txtCustName->text(), 0);
     txtAPID->setFocus(Qt::OtherFocusReason);
 }
 

@@ -12,6 +12,8 @@
 // Further tools of the window (history list, copy, repair slip, remote
 // help) are added in their own source files: every control and the window
 // values are public.
+#include "service/ServLogData.h"
+
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -47,7 +49,9 @@ public:
     static bool entryOpen();
 
     // A new log of the company, store and system code, shown modeless.
-    static bool ShowForm(const QString& pvCorpName, const QString& pvCustName, const QString& pvAPID);
+    // storeRNo: the store's register key (0: looked up by the names).
+    static bool ShowForm(const QString& pvCorpName, const QString& pvCustName, const QString& pvAPID,
+                         qint64 storeRNo = 0);
     // The stored log pvRNo, modal: returns when the window closes. keys
     // are column 0 (RNo) of the caller's list rows 1.. (keys[0] is grid row
     // 1), row the caller's grid row (1-based) of pvRNo.
@@ -55,7 +59,7 @@ public:
 
     // ShowForm's and ShowFormUPD's steps before the window is shown
     // (tests call these alone).
-    void loadNew(const QString& corpName, const QString& custName, const QString& apid);
+    void loadNew(const QString& corpName, const QString& custName, const QString& apid, qint64 storeRNo = 0);
     void loadUPD(const QVariant& rno, const QStringList& keys, int row);
 
     void InitForm();
@@ -131,6 +135,9 @@ public:
     bool mbHasCaller = false;
     int mvCallerRow = 0;
     bool mbUpdateMode = false;
+    // The store the log is written for, as read when the log or the store
+    // was taken (opening, loading a stored log, a company or store picked).
+    ServLogData::LogStore mvStore;
 
     // The trail baselines (the Tag of txtUser and of txtProcessDate).
     QString userBaseline() const;

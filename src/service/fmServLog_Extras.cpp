@@ -179,7 +179,7 @@ void fmServLog::cmdCopy_Click()
     if (!gConn)
         return;
     const ServLogCopy::Outcome out = ServLogCopy::copyLog(
-        *gConn, [this](ServiceLogRec& r) { return MoveData(r); }, QDate::currentDate());
+        *gConn, [this](ServiceLogRec& r) { return MoveData(r); }, QDate::currentDate(), mvStore);
     const QString text = ServLogCopy::resultText(out.result);
     if (!text.isEmpty())
         showMessage(text);

@@ -37,6 +37,9 @@
 #include <QTableView>
 #include <QTest>
 
+#include <QDeadlineTimer>
+#include <QThread>
+#include <atomic>
 #include <thread>
 
 using namespace OrderRules;
@@ -863,7 +866,7 @@ private Q_SLOTS:
                     h.CorpName = QStringLiteral("A");
                     h.CloseFlag = QStringLiteral("N");
                     h.TotalAmt = Money(qint64(120));
-                    first.saved = data.insertOrder(h, day);
+                    first.saved = data.insertOrder(h, day) == OrderData::Update::Written;
                     first.orderNo = h.OrderNo;
                 }
             }
@@ -1281,24 +1284,35 @@ private Q_SLOTS:
     }
 
     // The form read the store's names when it opened; another console then
-    // renamed or deleted the store. A new order is not filed under names no
-    // store has, and 更新 does not write the old names back over the rows the
-    // rename moved: nothing is written, the clerk is told, and what was typed
-    // stays on the form.
+    // renamed or deleted the store, or gave its old names to another store
+    // (the two stores' names swapped, or a new store under them). A new order
+    // is filed for no store but the one read, and 更新 does not write the old
+    // names back over the rows the rename moved: nothing is written, the
+    // clerk is told, and what was typed stays on the form.
     void storeRenamedOrDeletedMeanwhile_data()
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<bool>("existing"); // 更新 of a saved order, else 新增
         QTest::addColumn<QString>("meanwhile");
-        const QString rename = QStringLiteral("UPDATE CustData SET CustName = 'S2' WHERE CustName = 'S1';"
-                                              "UPDATE PM_H SET CustName = 'S2' WHERE CustName = 'S1';UPDATE PM_I SET "
-                                              "CustName = 'S2' WHERE CustName = 'S1'");
+        const auto rename = [](const char* from, const char* to) {
+            return QStringLiteral("UPDATE CustData SET CustName = '%2' WHERE CustName = '%1';"
+                                  "UPDATE PM_H SET CustName = '%2' WHERE CustName = '%1';"
+                                  "UPDATE PM_I SET CustName = '%2' WHERE CustName = '%1'")
+                .arg(QLatin1String(from), QLatin1String(to));
+        };
+        const QString swap = rename("S1", "S9") + QLatin1Char(';') + rename("S2", "S1");
+        const QString newStore
+            = rename("S1", "S9") + QStringLiteral(";INSERT INTO CustData (CorpName, CustName) VALUES ('A', 'S1')");
         for (int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
             const char* db = kind == ScratchDb::SQLite ? "sqlite" : "pg";
-            QTest::addRow("%s: new order, store renamed", db) << kind << false << rename;
+            QTest::addRow("%s: new order, store renamed", db) << kind << false << rename("S1", "S9");
             QTest::addRow("%s: new order, store deleted", db)
                 << kind << false << QStringLiteral("DELETE FROM CustData WHERE CustName = 'S1'");
-            QTest::addRow("%s: saved order, store renamed", db) << kind << true << rename;
+            QTest::addRow("%s: new order, names swapped", db) << kind << false << swap;
+            QTest::addRow("%s: new order, new store under the names", db) << kind << false << newStore;
+            QTest::addRow("%s: saved order, store renamed", db) << kind << true << rename("S1", "S9");
+            QTest::addRow("%s: saved order, names swapped", db) << kind << true << swap;
+            QTest::addRow("%s: saved order, new store under the names", db) << kind << true << newStore;
         }
     }
     void storeRenamedOrDeletedMeanwhile()
@@ -1311,6 +1325,7 @@ private Q_SLOTS:
         ui.setDefault(QStringLiteral("question"), true);
         Fixture f(*m_env, kind);
         QVERIFY2(f.ok, qPrintable(m_env->error()));
+        QVERIFY(TestDb::addStores(*f.conn, {{QStringLiteral("A"), QStringLiteral("S2")}}));
         f.catalogue();
         fmOrder form(*f.conn);
         if (existing) {
@@ -1336,10 +1351,78 @@ private Q_SLOTS:
         QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM PM_H")), headers);
         QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM PM_I")), lines);
         QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM PM_I WHERE STKNo = 'P11'")), QStringLiteral("0"));
-        // Whatever is stored is under the names the register holds.
+        // Nothing is stored under the old names, whoever holds them now.
         QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM PM_H WHERE CustName = 'S1'")), QStringLiteral("0"));
         QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM PM_I WHERE CustName = 'S1'")), QStringLiteral("0"));
         form.hide();
+    }
+
+    // 修改訂單 adding a line while another console renames the store: the
+    // save has taken the order and waits for a third session's hold on one
+    // of its lines when the rename comes, which changes the store's row and
+    // then needs the order's. The two wait for each other in one order: the
+    // save goes through, then the rename moves the order with the new line.
+    void updateAndRenameWaitForEachOther()
+    {
+        TOV_REQUIRE_PG();
+        m_env->ui().setDefault(QStringLiteral("question"), true);
+        Fixture f(*m_env, ScratchDb::PostgreSQL);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        f.catalogue();
+        f.firstOrder();
+        fmOrder form(*f.conn);
+        form.loadOrder(dayKeyToday() + QStringLiteral("-001"));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        typeQty(form, 11, QStringLiteral("1"));
+
+        // The third session lets the line go once the save and the rename
+        // both wait.
+        HeldTransaction line(m_env->centralConnText(),
+                             {QStringLiteral("SELECT RNo FROM PM_I WHERE STKNo = 'P03' FOR UPDATE")}, 2);
+        QTRY_VERIFY_WITH_TIMEOUT(line.held() || line.done(), 10000);
+        QVERIFY2(line.held(), qPrintable(line.error()));
+        // The rename starts once the save waits for the line.
+        QString renameError;
+        std::atomic<bool> renamed{false};
+        std::thread rename([&, connText = m_env->centralConnText()] {
+            DbConnection watcher, renamer;
+            watcher.setConnectionString(connText);
+            renamer.setConnectionString(connText);
+            if (!watcher.open() || !renamer.open()) {
+                renameError = QStringLiteral("no connection");
+                return;
+            }
+            const QString waiting = QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = "
+                                                   "current_database() AND wait_event_type = 'Lock'");
+            for (QDeadlineTimer cap(120000); TestDb::firstText(watcher, waiting).toInt() < 1; QThread::msleep(20))
+                if (cap.hasExpired()) {
+                    renameError = QStringLiteral("the save never waited");
+                    return;
+                }
+            bool ok = renamer.beginTransaction();
+            for (const char* table : {"CustData", "PM_H", "PM_I"})
+                ok = ok
+                    && renamer.execute(QStringLiteral("UPDATE %1 SET CustName = 'S9' WHERE CustName = 'S1'")
+                                           .arg(QLatin1String(table)));
+            ok = ok && renamer.commit();
+            if (!ok) {
+                renameError = Err().description;
+                renamer.rollback();
+            }
+            renamed = ok;
+        });
+        QTest::mouseClick(form.cmdUPD, Qt::LeftButton);
+        rename.join();
+        QVERIFY2(line.finish(), qPrintable(line.error()));
+
+        QVERIFY2(renamed, qPrintable(renameError));
+        QCOMPARE(m_env->ui().count(QStringLiteral("warning")), 0);
+        QVERIFY(!form.isVisible());
+        QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM PM_I WHERE STKNo = 'P11' AND CustName = 'S9'")),
+                 QStringLiteral("1"));
+        QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM PM_I WHERE CustName <> 'S9'")), QStringLiteral("0"));
+        QCOMPARE(f.one(QStringLiteral("SELECT CustName FROM PM_H")), QStringLiteral("S9"));
     }
 };
 

@@ -451,29 +451,41 @@ private Q_SLOTS:
     }
 
     // The outline read the register when the window opened; another console
-    // then renamed or deleted a chosen store, or renamed its company. 更新
-    // writes no price under names the register no longer holds: it stops at
-    // that row, names it, and the rows before it are updated as ever.
+    // then renamed or deleted a chosen store, gave its old names to another
+    // store (two stores' names swapped, or a new store under them), or
+    // renamed its company. 更新 writes no price under names the register no
+    // longer holds, nor for another store: it stops at that row and names
+    // it, the rows before it are updated as ever, and the clerk reads how
+    // many were updated and how many were not.
     void storeGoneSinceOpening_data()
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("meanwhile");
         QTest::addColumn<QString>("goneCust"); // the row it stops at ("" the company's)
+        QTest::addColumn<int>("written");
+        QTest::addColumn<int>("after"); // chosen rows after the one it stops at
         QTest::addColumn<QStringList>("prices");
+        const QString rename = QStringLiteral("UPDATE CustData SET CustName = '台中二店' WHERE CustName = '台中店';"
+                                              "UPDATE xxCODE SET Remark = '台中二店' WHERE Remark = '台中店'");
         for (const auto& [name, kind] : {std::pair{"sqlite", ScratchDb::SQLite}, {"pg", ScratchDb::PostgreSQL}}) {
-            QTest::addRow("%s: store renamed", name)
-                << int(kind)
-                << QStringLiteral("UPDATE CustData SET CustName = '台中二店' WHERE CustName = '台中店';"
-                                  "UPDATE xxCODE SET Remark = '台中二店' WHERE Remark = '台中店'")
-                << QStringLiteral("台中店") << QStringList({"大同餐飲/=40", "大同餐飲/台中二店=30"});
+            QTest::addRow("%s: store renamed", name) << int(kind) << rename << QStringLiteral("台中店") << 1 << 0
+                                                     << QStringList({"大同餐飲/=40", "大同餐飲/台中二店=30"});
             QTest::addRow("%s: store deleted", name)
                 << int(kind) << QStringLiteral("DELETE FROM CustData WHERE CustName = '台中店'")
-                << QStringLiteral("台中店") << QStringList({"大同餐飲/=40", "大同餐飲/台中店=30"});
+                << QStringLiteral("台中店") << 1 << 0 << QStringList({"大同餐飲/=40", "大同餐飲/台中店=30"});
+            QTest::addRow("%s: names swapped", name)
+                << int(kind)
+                << rename + QStringLiteral(";UPDATE CustData SET CustName = '台中店' WHERE CustName = '台北店'")
+                << QStringLiteral("台中店") << 1 << 0 << QStringList({"大同餐飲/=40", "大同餐飲/台中二店=30"});
+            QTest::addRow("%s: new store under the names", name)
+                << int(kind)
+                << rename + QStringLiteral(";INSERT INTO CustData (CorpName, CustName) VALUES ('大同餐飲', '台中店')")
+                << QStringLiteral("台中店") << 1 << 0 << QStringList({"大同餐飲/=40", "大同餐飲/台中二店=30"});
             QTest::addRow("%s: company renamed", name)
                 << int(kind)
                 << QStringLiteral("UPDATE CustData SET CorpName = '大同' WHERE CorpName = '大同餐飲';"
                                   "UPDATE xxCODE SET CodeType = '大同' WHERE CodeType = '大同餐飲'")
-                << QString() << QStringList({"大同/台中店=30"});
+                << QString() << 0 << 1 << QStringList({"大同/台中店=30"});
         }
     }
     void storeGoneSinceOpening()
@@ -481,6 +493,8 @@ private Q_SLOTS:
         QFETCH(int, kind);
         QFETCH(QString, meanwhile);
         QFETCH(QString, goneCust);
+        QFETCH(int, written);
+        QFETCH(int, after);
         QFETCH(QStringList, prices);
         TOV_SKIP_WITHOUT_PG(kind);
         Fixture f(*m_env, kind);
@@ -497,10 +511,44 @@ private Q_SLOTS:
         form.txtPrice->setFocus();
         QTest::keyClicks(form.txtPrice, QStringLiteral("40"));
         QTest::mouseClick(form.cmdUPD, Qt::LeftButton);
-        QCOMPARE(form.elaMsg->caption(), storeGoneMessage(QStringLiteral("大同餐飲"), goneCust));
+        QCOMPARE(form.elaMsg->caption(), storeGoneMessage(QStringLiteral("大同餐飲"), goneCust, written, after));
         QCOMPARE(f.prices(), prices);
         QCOMPARE(form.txtPrice->text(), QStringLiteral("40"));
         QCOMPARE(g.textMatrix(rowNamed(g, "台中店"), ColPrice), QStringLiteral("30"));
+        QCOMPARE(g.textMatrix(rowNamed(g, "大同餐飲"), ColPrice), written > 0 ? QStringLiteral("40") : QString());
+    }
+
+    // What the clerk reads when 更新 stops at a store no longer in the
+    // register: what was written before it and what was left.
+    void storeGoneMessageSaysWhatWasWritten_data()
+    {
+        QTest::addColumn<QString>("cust");
+        QTest::addColumn<int>("written");
+        QTest::addColumn<int>("after");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("first row, alone") << "台中店" << 0 << 0
+                                          << "找不到客戶(大同餐飲-台中店),名稱可能已被他人修改或已刪除,特殊價格未更新,"
+                                             "請重新開啟特殊價格設定";
+        QTest::newRow("after the company's row")
+            << "台中店" << 1 << 0
+            << "更新客戶數量：1,找不到客戶(大同餐飲-台中店),名稱可能已被他人修改或已"
+               "刪除,此客戶的特殊價格未更新,請重新開啟特殊價格設定";
+        QTest::newRow("the company, rows after it")
+            << "" << 0 << 2
+            << "找不到客戶(大同餐飲),名稱可能已被他人修改或已刪除,此客戶及其後2個"
+               "客戶的特殊價格未更新,請重新開啟特殊價格設定";
+        QTest::newRow("rows before and after")
+            << "台中店" << 3 << 1
+            << "更新客戶數量：3,找不到客戶(大同餐飲-台中店),名稱可能已被他人修改或已刪"
+               "除,此客戶及其後1個客戶的特殊價格未更新,請重新開啟特殊價格設定";
+    }
+    void storeGoneMessageSaysWhatWasWritten()
+    {
+        QFETCH(QString, cust);
+        QFETCH(int, written);
+        QFETCH(int, after);
+        QFETCH(QString, text);
+        QCOMPARE(storeGoneMessage(QStringLiteral("大同餐飲"), cust, written, after), text);
     }
 
     void failedInsert_data() { TestDb::addDatabaseRows(); }

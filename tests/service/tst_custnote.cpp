@@ -530,29 +530,48 @@ private Q_SLOTS:
         QCOMPARE(f.one(QStringLiteral("SELECT Note FROM CustNote ORDER BY RNo")), QStringLiteral("one"));
     }
 
-    // Another console renamed the store after this window read it: the note
-    // typed in the entry row is refused with a notice, not written under
-    // names no store has, and the row stays an entry row. On PostgreSQL the
-    // save waits for a rename in progress and then finds the names gone.
-    void noteForAStoreRenamedElsewhere_data() { TestDb::addDatabaseRows(); }
+    // Another console renamed the store after this window read it, or then
+    // gave its old names to another store (the names of two stores swapped,
+    // or a new store under them): the note typed in the entry row is
+    // refused with a notice, not written under names no store has nor for
+    // another store, and the row stays an entry row. On PostgreSQL the save
+    // waits for a rename in progress and then finds the names gone.
+    void noteForAStoreRenamedElsewhere_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("meanwhile");
+        const QStringList rename{
+            QStringLiteral("UPDATE CustData SET CustName = 'S2' WHERE CorpName = 'A' AND CustName = 'S1'"),
+            QStringLiteral("UPDATE CustNote SET CustName = 'S2' WHERE CorpName = 'A' AND CustName = 'S1'")};
+        const QStringList swap = rename
+            + QStringList{
+                QStringLiteral("UPDATE CustData SET CustName = 'S1' WHERE CorpName = 'A' AND CustName = 'S3'")};
+        const QStringList newStore
+            = rename + QStringList{QStringLiteral("INSERT INTO CustData (CorpName, CustName) VALUES ('A', 'S1')")};
+        for (int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
+            const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
+            QTest::addRow("%s: store renamed", db) << kind << rename;
+            QTest::addRow("%s: names swapped", db) << kind << swap;
+            QTest::addRow("%s: new store under the names", db) << kind << newStore;
+        }
+    }
     void noteForAStoreRenamedElsewhere()
     {
         QFETCH(int, kind);
+        QFETCH(QStringList, meanwhile);
         TOV_SKIP_WITHOUT_PG(kind);
         Fixture f(*m_env, kind);
         QVERIFY2(f.ok, qPrintable(m_env->error()));
+        QVERIFY(f.conn->execute(QStringLiteral("INSERT INTO CustData (CorpName, CustName) VALUES ('A', 'S3')")));
         ActingUi ui;
         ui.actions.insert(QStringLiteral("frmMsg"), [](const UiRequest&) { return UiAnswer{true, {}}; });
         fmCustNote form;
         QVERIFY(showNotes(form, QStringLiteral("amy")));
-        const QStringList rename{
-            QStringLiteral("UPDATE CustData SET CustName = 'S2' WHERE CorpName = 'A' AND CustName = 'S1'"),
-            QStringLiteral("UPDATE CustNote SET CustName = 'S2' WHERE CorpName = 'A' AND CustName = 'S1'")};
         {
             DbConnection other;
             other.setConnectionString(m_env->centralConnText());
             QVERIFY(other.open());
-            for (const QString& sql : rename)
+            for (const QString& sql : meanwhile)
                 QVERIFY(other.execute(sql));
         }
         FlexGrid* g = form.fgNote[0];
@@ -568,9 +587,10 @@ private Q_SLOTS:
         QVERIFY(g->textMatrix(1, 0).isEmpty());
         QCOMPARE(g->rows(), 2);
 
-        if (kind != ScratchDb::PostgreSQL)
+        if (kind != ScratchDb::PostgreSQL || meanwhile.size() != 2)
             return;
         // Renamed back, and again by the other console while this one saves.
+        const QStringList& rename = meanwhile;
         QVERIFY(f.conn->execute(QStringLiteral("UPDATE CustData SET CustName = 'S1' WHERE CustName = 'S2'")));
         HeldTransaction renaming(m_env->centralConnText(), rename);
         QTRY_VERIFY_WITH_TIMEOUT(renaming.held() || renaming.done(), 30000);

@@ -795,60 +795,94 @@ private Q_SLOTS:
     // The main window's button reaches the opener; the log is entered
     // through pickers answered by the seam and lands in the table.
     // The window read the store's names when it opened; another console
-    // then renamed or deleted the store. A new log is not filed under names
-    // no store has, and 更新 of a log (opened from the query) does not write
-    // the old names back over the log the rename moved: nothing is written,
-    // the clerk is told, and the window keeps what was typed.
+    // then renamed or deleted the store, or gave its old names to another
+    // store (the two stores' names swapped, or a new store under them). A
+    // new log (or a copy) is filed for no store but the one read, and 更新 of
+    // a log (opened from the query) does not write the old names back over
+    // the log the rename moved: nothing is written, the clerk is told, and
+    // the window keeps what was typed. The log of a store deleted before it
+    // was opened is still saved under its names.
     void storeRenamedOrDeletedMeanwhile_data()
     {
         QTest::addColumn<int>("kind");
-        QTest::addColumn<bool>("existing");
+        QTest::addColumn<QString>("press"); // "new", "update" or "copy"
         QTest::addColumn<QString>("meanwhile");
-        const QString rename = QStringLiteral("UPDATE CustData SET CustName = 'S2' WHERE CustName = 'S1';"
-                                              "UPDATE ServiceLog SET CustName = 'S2' WHERE CustName = 'S1'");
+        QTest::addColumn<QString>("before"); // committed before the window opens
+        const auto rename = [](const char* from, const char* to) {
+            return QStringLiteral("UPDATE CustData SET CustName = '%2' WHERE CustName = '%1';"
+                                  "UPDATE ServiceLog SET CustName = '%2' WHERE CustName = '%1'")
+                .arg(QLatin1String(from), QLatin1String(to));
+        };
+        const QString swap = rename("S1", "S9") + QLatin1Char(';') + rename("S2", "S1");
+        const QString newStore = rename("S1", "S9")
+            + QStringLiteral(";INSERT INTO CustData (CorpName, CustName, ListNo) VALUES ('A', 'S1', 3)");
+        const QString deleted = QStringLiteral("DELETE FROM CustData WHERE CustName = 'S1'");
         for (int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
             const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
-            QTest::addRow("%s: new log, store renamed", db) << kind << false << rename;
-            QTest::addRow("%s: new log, store deleted", db)
-                << kind << false << QStringLiteral("DELETE FROM CustData WHERE CustName = 'S1'");
-            QTest::addRow("%s: saved log, store renamed", db) << kind << true << rename;
+            QTest::addRow("%s: new log, store renamed", db) << kind << "new" << rename("S1", "S9") << QString();
+            QTest::addRow("%s: new log, store deleted", db) << kind << "new" << deleted << QString();
+            QTest::addRow("%s: new log, names swapped", db) << kind << "new" << swap << QString();
+            QTest::addRow("%s: new log, new store under the names", db) << kind << "new" << newStore << QString();
+            QTest::addRow("%s: saved log, store renamed", db) << kind << "update" << rename("S1", "S9") << QString();
+            QTest::addRow("%s: saved log, names swapped", db) << kind << "update" << swap << QString();
+            QTest::addRow("%s: saved log, new store under the names", db) << kind << "update" << newStore << QString();
+            QTest::addRow("%s: copy, names swapped", db) << kind << "copy" << swap << QString();
+            QTest::addRow("%s: saved log of a store deleted before", db) << kind << "update" << QString() << deleted;
         }
     }
     void storeRenamedOrDeletedMeanwhile()
     {
         QFETCH(int, kind);
-        QFETCH(bool, existing);
+        QFETCH(QString, press);
         QFETCH(QString, meanwhile);
+        QFETCH(QString, before);
         TOV_SKIP_WITHOUT_PG(kind);
         Fixture f(kind);
         QVERIFY2(f.ok, qPrintable(f.env.error()));
         ScriptedUi& ui = f.env.ui();
         f.store("A", "S1", 1);
+        f.store("A", "S2", 2);
         f.code("ServType", "799", "未歸類問題");
         const qint64 saved = f.log("A", "S1", "c1");
+        if (!before.isEmpty())
+            f.exec(before);
         fmServLog* w = fmServLog::instance();
-        if (existing)
-            w->loadUPD(QString::number(saved), {QString::number(saved)}, 1);
-        else
+        if (press == QLatin1String("new"))
             w->loadNew("A", "S1", "POS");
+        else
+            w->loadUPD(QString::number(saved), {QString::number(saved)}, 1);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
-        for (const QString& sql : meanwhile.split(QLatin1Char(';')))
+        for (const QString& sql : meanwhile.split(QLatin1Char(';'), Qt::SkipEmptyParts))
             f.exec(sql);
         w->txtProcessRmk->setPlainText(QStringLiteral("當機"));
         ui.clear();
-        QTest::mouseClick(existing ? w->cmdUPD : w->cmdOK, Qt::LeftButton);
+        QTest::mouseClick(press == QLatin1String("new")          ? w->cmdOK
+                              : press == QLatin1String("update") ? w->cmdUPD
+                                                                 : w->cmdCopy,
+                          Qt::LeftButton);
         const QPointer<fmServLog> open(w);
         closedNow();
+        if (meanwhile.isEmpty()) {
+            // Its rows stay editable: saved under the names it has.
+            QVERIFY(!open);
+            QCOMPARE(ui.count(QStringLiteral("warning")), 0);
+            QCOMPARE(f.one(QStringLiteral("Select CustName From ServiceLog Where ProcessRmk = '當機'")),
+                     QStringLiteral("S1"));
+            return;
+        }
         QVERIFY(open && fmServLog::current() == w);
         QVERIFY(w->isVisible());
-        QCOMPARE(w->elaMsg->caption(),
-                 existing ? QStringLiteral("無法更新此客服紀錄") : QStringLiteral("無法新增此客服紀錄"));
+        const QString refused = press == QLatin1String("new") ? QStringLiteral("無法新增此客服紀錄")
+            : press == QLatin1String("update")                ? QStringLiteral("無法更新此客服紀錄")
+                                                              : QStringLiteral("無法複製此客服紀錄");
+        QCOMPARE(w->elaMsg->caption(), refused);
         QCOMPARE(ui.requestsOf(QStringLiteral("warning")).value(0).args.value(QStringLiteral("text")).toString(),
                  RefusalText(kErrStoreNotInRegister));
         QCOMPARE(w->txtProcessRmk->toPlainText(), QStringLiteral("當機"));
         QCOMPARE(f.count("Select Count(*) From ServiceLog"), 1);
         QCOMPARE(f.count("Select Count(*) From ServiceLog Where ProcessRmk = '當機'"), 0);
+        // Nothing under the old names, whoever holds them now.
         QCOMPARE(f.count("Select Count(*) From ServiceLog Where CustName = 'S1'"),
                  meanwhile.startsWith(QLatin1String("DELETE")) ? 1 : 0);
         w->hide();
