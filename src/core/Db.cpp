@@ -809,6 +809,7 @@ bool DbConnection::open()
         return false;
     }
     bool uri = false;
+    bool existingFile = false;
     if (m_existingFileOnly && info.driver == QLatin1String("QSQLITE")) {
         const SqliteName named = sqliteNameOf(info.database);
         if (!named.inMemory && !holdsSqliteDatabase(named.file)) {
@@ -816,6 +817,7 @@ bool DbConnection::open()
             return false;
         }
         uri = named.uri;
+        existingFile = !named.inMemory;
     }
     if (QSqlDatabase::contains(m_name))
         QSqlDatabase::removeDatabase(m_name);
@@ -855,6 +857,22 @@ bool DbConnection::open()
     if (!db.open()) {
         raiseSql(db.lastError());
         return false;
+    }
+    // The library reads nothing of the file when it opens it. A file it can
+    // open but not read (a read-only file with a transaction left in its
+    // journal, which would have to be rolled back first) fails every
+    // statement after; it fails the open instead, before anything uses it.
+    // The read writes nothing, and the journal stays for the one who may
+    // roll it back.
+    if (existingFile) {
+        QSqlQuery schema(db);
+        if (!schema.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+            const QSqlError e = schema.lastError();
+            schema.finish();
+            db.close();
+            raiseSql(e);
+            return false;
+        }
     }
     // The program's SQL uses a few SQL Server functions SQLite lacks.
     if (info.driver == QLatin1String("QSQLITE"))

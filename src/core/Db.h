@@ -116,9 +116,9 @@ public:
     // SQLite database, whether it is named by a path or by a "file:" URI
     // (with its query): the driver would otherwise make an empty database in
     // place of a missing file (a mistyped or cut name), and would open a
-    // file of any other kind (or an empty one) only to fail every statement,
-    // and the program would run on either. Nothing is made or written when
-    // the file does not qualify. Off by default (scratch databases are made
+    // file of any other kind (or an empty one), or one it cannot read, only
+    // to fail every statement, and the program would run on either. Nothing
+    // is made or written when the file does not qualify. Off by default (scratch databases are made
     // so); an in-memory database (":memory:", a URI's mode=memory) is left
     // to the driver.
     void setExistingFileOnly(bool on) { m_existingFileOnly = on; }

@@ -96,6 +96,36 @@ QString BoxText(const QString& text, bool* cut)
     return text.left(end) + QStringLiteral("\r\n") + mark;
 }
 
+QString LineText(const QString& text)
+{
+    if (text.size() <= kLineChars)
+        return text;
+    qsizetype end = kLineChars;
+    if (text.at(end - 1).isHighSurrogate())
+        --end;
+    return text.left(end) + QStringLiteral("……(以下省略)");
+}
+
+QString BreakableText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / kBreakChars);
+    int run = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        out.append(c);
+        if (c.isSpace()) {
+            run = 0;
+            continue;
+        }
+        if (++run >= kBreakChars && !c.isHighSurrogate() && i + 1 < text.size() && !text.at(i + 1).isSpace()) {
+            out.append(QChar(0x200B));
+            run = 0;
+        }
+    }
+    return out;
+}
+
 void Beep() { Ui::instance().run({QStringLiteral("beep"), {}}); }
 
 static int okBox(const char* kind, const QString& title, const QString& text)

@@ -55,6 +55,23 @@ constexpr int kBoxLines = 20;
 constexpr int kBoxChars = 600;
 QString BoxText(const QString& text, bool* cut = nullptr);
 
+// What a line of the screen shows of a text (a grid's cell, a one-line
+// box, the status line): the text itself, or, when it runs over kLineChars
+// characters, its beginning and a mark that the rest is left out. A store's
+// reply can run to megabytes, which a line would lay out again at every
+// paint and every sizing of its column, for seconds each time while the
+// window takes no input. Only what is drawn is held: the grid, the box and
+// the line keep the whole text.
+constexpr int kLineChars = 1000;
+QString LineText(const QString& text);
+
+// The text with a break allowed (an invisible zero-width space) after every
+// kBreakChars characters that run without a blank. A box wraps its text at
+// blanks only: a store's line of hundreds of characters without one would
+// widen the box past the screen and still be cut off.
+constexpr int kBreakChars = 30;
+QString BreakableText(const QString& text);
+
 // Shorthands for the common requests.
 void Beep();
 // Warning box with the exclamation icon and OK alone; returns the answer (1 = OK).

@@ -1,5 +1,7 @@
 #include "dialogs/ElasticPanel.h"
 
+#include "core/Ui.h"
+
 #include <QEvent>
 #include <QPainter>
 
@@ -117,6 +119,8 @@ void ElasticPanel::paintEvent(QPaintEvent* e)
         int flags = int(m_align);
         if (m_wordWrap)
             flags |= Qt::TextWordWrap;
-        p.drawText(r.adjusted(2, 1, -2, -1), flags, m_caption);
+        // The caption stays whole; what is drawn is held (a store's reply
+        // can run to megabytes, laid out again at every paint).
+        p.drawText(r.adjusted(2, 1, -2, -1), flags, LineText(m_caption));
     }
 }

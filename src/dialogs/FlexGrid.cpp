@@ -1,6 +1,7 @@
 #include "dialogs/FlexGrid.h"
 
 #include "core/GridModel.h"
+#include "core/Ui.h"
 #include "dialogs/CausesValidation.h"
 #include "dialogs/CellEditDelegate.h"
 #include "dialogs/KeyCodes.h"
@@ -51,6 +52,15 @@ public:
     }
 
 protected:
+    // A cell is drawn and measured as a line shows its text; its editor and
+    // the grid's copies take the whole text from the model.
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        CellEditDelegate::initStyleOption(option, index);
+        if (option->text.size() > kLineChars)
+            option->text = LineText(option->text);
+    }
+
     Verdict checkEdit(QWidget*, QAbstractItemModel* model, const QModelIndex& cell, QString& text) const override
     {
         if (!m_grid)
@@ -840,13 +850,16 @@ void FlexGrid::autoSize(int col1, int col2)
             const QStringView t = m_model->cellView(r, c);
             if (t.isEmpty())
                 return;
+            // What the cell draws of a long text (see the delegate).
+            const QString cut = t.size() > kLineChars ? LineText(t.first(kLineChars + 1).toString()) : QString();
+            const QStringView shown = cut.isEmpty() ? t : QStringView(cut);
             if (m_model->hasCellFont(r, c)) {
-                w = std::max(w, widest(QFontMetrics(m_model->cellFont(r, c)), t));
+                w = std::max(w, widest(QFontMetrics(m_model->cellFont(r, c)), shown));
             } else if (r < fixed) {
-                w = std::max(w, widest(headFm, t));
+                w = std::max(w, widest(headFm, shown));
             } else if (!measured.contains(t)) {
                 measured.insert(t);
-                w = std::max(w, widest(cellFm, t));
+                w = std::max(w, widest(cellFm, shown));
             }
         };
         for (int r = 0; r < middleFrom; ++r)

@@ -45,6 +45,7 @@ UiAnswer okBox(QMessageBox::Icon icon, const UiRequest& r)
 {
     QString text = arg(r, "text");
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text = BreakableText(text);
     const QString title = arg(r, "title", gAppTitle);
     const AskedBy asker;
     QMessageBox box(icon, title.isEmpty() ? gAppTitle : title, text, QMessageBox::Ok, asker.window());
@@ -64,7 +65,8 @@ void addBuiltIns(QHash<QString, RealUi::Handler>& h)
     h.insert(QStringLiteral("information"), [](const UiRequest& r) {
         const QString title = arg(r, "title", gAppTitle);
         const AskedBy asker;
-        QMessageBox box(QMessageBox::Information, title, arg(r, "text"), QMessageBox::Ok, asker.window());
+        QMessageBox box(QMessageBox::Information, title, BreakableText(arg(r, "text")), QMessageBox::Ok,
+                        asker.window());
         box.setEnabled(true);
         box.exec();
         return UiAnswer{true, {{QStringLiteral("answer"), 1}}};
@@ -74,7 +76,7 @@ void addBuiltIns(QHash<QString, RealUi::Handler>& h)
     h.insert(QStringLiteral("question"), [](const UiRequest& r) {
         const QString title = arg(r, "title", gAppTitle);
         const AskedBy asker;
-        QMessageBox box(QMessageBox::Question, title, arg(r, "text"), QMessageBox::Yes | QMessageBox::No,
+        QMessageBox box(QMessageBox::Question, title, BreakableText(arg(r, "text")), QMessageBox::Yes | QMessageBox::No,
                         asker.window());
         box.setDefaultButton(arg(r, "default") == QLatin1String("no") ? QMessageBox::No : QMessageBox::Yes);
         box.setEnabled(true);

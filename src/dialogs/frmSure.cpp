@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "core/Db.h"
+#include "core/Ui.h"
 #include "dialogs/Twips.h"
 #include "dialogs/FormConventions.h"
 #include "dialogs/MainForm.h"
@@ -135,6 +136,7 @@ frmSure::~frmSure() = default;
 void frmSure::load()
 {
     m_elaMsg->clear();
+    m_message.clear();
     m_grid->clear();
     m_grid->setRowCount(0);
     m_grid->setColumnCount(0);
@@ -155,7 +157,10 @@ void frmSure::applyHeight(int twips)
     m_elaSure->move(0, TwipsToPx(client - 795));
 }
 
-QString frmSure::message() const { return m_elaMsg->text(); }
+QString frmSure::message() const
+{
+    return m_message;
+}
 int frmSure::gridRows() const { return m_grid->rowCount(); }
 int frmSure::gridCols() const { return m_grid->columnCount(); }
 
@@ -222,6 +227,7 @@ void frmSure::ClearMsgFrom()
     if (!m_loaded)
         load();
     m_elaMsg->clear();
+    m_message.clear();
     m_grid->clear();
     m_grid->setRowCount(0);
     m_grid->setColumnCount(0);
@@ -290,7 +296,8 @@ void frmSure::prepare(const QString& pvMsg, const QString& pvTitle, const QStrin
 
     QString shown = pvMsg;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    m_elaMsg->setText(shown);
+    m_message = shown;
+    m_elaMsg->setText(BreakableText(shown));
     fitMessage();
     if (pRST)
         PickRST(*pRST);

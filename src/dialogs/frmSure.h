@@ -95,6 +95,7 @@ private:
     QFrame* m_ela1 = nullptr;
     QScrollArea* m_msgArea = nullptr;
     QLabel* m_elaMsg = nullptr;
+    QString m_message; // as given; the label holds it with breaks allowed
     QFrame* m_elaList = nullptr;
     QTableWidget* m_grid = nullptr;
     QPushButton* m_ok = nullptr;

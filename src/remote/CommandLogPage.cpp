@@ -1,6 +1,7 @@
 #include "remote/CommandLogPage.h"
 
 #include "core/GridModel.h"
+#include "core/Ui.h"
 #include "core/VbColor.h"
 #include "dialogs/NamedWidgets.h"
 #include "dialogs/FlexGrid.h"
@@ -83,5 +84,7 @@ void CommandLogPage::fgLog_AfterRowColChange(int newRow)
     txtTime1->setText(d.sendTime);
     txtTime2->setText(d.replyTime);
     txtCommand->setPlainText(d.command);
-    txtMsg->setText(d.message);
+    // The row's message may be a store's text of megabytes: the box shows
+    // what a line holds of it, the log keeps it whole.
+    txtMsg->setText(LineText(d.message));
 }

@@ -178,36 +178,49 @@ void TestRealUi::saveDialogPutsTheChosenTypesExtension()
 void TestRealUi::longTextShowsHeld_data()
 {
     QTest::addColumn<QString>("request");
-    QTest::addColumn<QString>("line"); // repeated to 2 MB; %1 its number
+    QTest::addColumn<QString>("line"); // repeated to the length; %1 its number
+    QTest::addColumn<int>("length");
+    constexpr int kStore = 2 * 1024 * 1024;
     const QString store = QStringLiteral("第%1行：資料表 PRODUCT 的欄位 PRODNO 不可為 NULL (SQLState 23000)\r\n");
     const QString unbroken = QStringLiteral("資料表PRODUCT的欄位PRODNO不可為NULL(SQLState23000)");
     // Lines of Chinese a little wider than a box: each takes two lines on screen.
     const QString wide = QString(40, QChar(0x9577)) + QStringLiteral("\r\n");
-    QTest::newRow("critical, lines") << "critical" << store;
-    QTest::newRow("critical, one line") << "critical" << unbroken;
-    QTest::newRow("critical, wide lines") << "critical" << wide;
-    QTest::newRow("critical, Chinese only") << "critical" << QString(1000, QChar(0x9577));
-    QTest::newRow("warning") << "warning" << store;
-    QTest::newRow("information") << "information" << unbroken;
-    QTest::newRow("question") << "question" << wide;
-    QTest::newRow("frmSure, lines") << "frmSure" << store;
-    QTest::newRow("frmSure, one line") << "frmSure" << unbroken;
-    QTest::newRow("frmSure, wide lines") << "frmSure" << wide;
-    QTest::newRow("frmMsg") << "frmMsg" << store;
+    QTest::newRow("critical, lines") << "critical" << store << kStore;
+    QTest::newRow("critical, one line") << "critical" << unbroken << kStore;
+    QTest::newRow("critical, wide lines") << "critical" << wide << kStore;
+    QTest::newRow("critical, Chinese only") << "critical" << QString(1000, QChar(0x9577)) << kStore;
+    QTest::newRow("warning") << "warning" << store << kStore;
+    QTest::newRow("information") << "information" << unbroken << kStore;
+    QTest::newRow("question") << "question" << wide << kStore;
+    QTest::newRow("frmSure, lines") << "frmSure" << store << kStore;
+    QTest::newRow("frmSure, one line") << "frmSure" << unbroken << kStore;
+    QTest::newRow("frmSure, wide lines") << "frmSure" << wide << kStore;
+    QTest::newRow("frmMsg") << "frmMsg" << store << kStore;
+    // A one-line error with nowhere to break it (a store's text of 30,000
+    // characters): the box wraps it anywhere rather than grow off the screen.
+    const QString noBreak = QStringLiteral("Violation_of_PRIMARY_KEY_constraint_PK_PRODUCT.");
+    QTest::newRow("critical, one line, no break") << "critical" << noBreak << 30000;
+    QTest::newRow("warning, one line, no break") << "warning" << noBreak << 30000;
+    QTest::newRow("information, one line, no break") << "information" << noBreak << 30000;
+    QTest::newRow("question, one line, no break") << "question" << noBreak << 30000;
+    QTest::newRow("frmSure, one line, no break") << "frmSure" << noBreak << 30000;
 }
 
-// A store's text of 2 MB in each box of the real seam: the box shows at
-// once with the beginning of the text and the mark that the rest is left
-// out, and it fits a 1024 x 768 screen, its buttons on it.
+// A store's long text (2 MB, or one line of 30,000 characters) in each box
+// of the real seam: the box shows at once with the beginning of the text and
+// the mark that the rest is left out, and it fits a 1024 x 768 screen, its
+// buttons on it.
 void TestRealUi::longTextShowsHeld()
 {
     QFETCH(QString, request);
     QFETCH(QString, line);
+    QFETCH(int, length);
     QTemporaryDir dir;
     gErrFile = dir.filePath(QStringLiteral("TOV.ERR"));
     QString text;
-    for (int i = 0; text.size() < 2 * 1024 * 1024; ++i)
+    for (int i = 0; text.size() < length; ++i)
         text += line.contains(QLatin1String("%1")) ? line.arg(i) : line;
+    text.truncate(length);
     const QString key = request.startsWith(QLatin1String("frm")) ? QStringLiteral("msg") : QStringLiteral("text");
     Ui* before = Ui::install(nullptr);
     RealUi::install();
@@ -232,19 +245,21 @@ void TestRealUi::longTextShowsHeld()
             if (b->isVisible())
                 buttons |= QRect(b->mapTo(box, QPoint(0, 0)), b->size());
         // The text is laid out whole and shows from its first line; what
-        // lies below the place is reached by its scroll bar.
+        // lies below the place is reached by its scroll bar,
         if (auto* label = box->findChild<QLabel*>(qobject_cast<QMessageBox*>(box) ? QStringLiteral("qt_msgbox_label")
                                                                                   : QStringLiteral("elaMsg"))) {
             const QRect seen = label->visibleRegion().boundingRect();
             auto* area
                 = qobject_cast<QScrollArea*>(label->parentWidget() ? label->parentWidget()->parentWidget() : nullptr);
+            // and no line runs past the label's right edge.
             readable = label->height() >= label->heightForWidth(label->width()) && seen.top() == 0
+                && label->minimumSizeHint().width() <= label->width()
                 && (seen.height() == label->height() || (area && area->verticalScrollBar()->isVisible()));
         } else {
             readable = qobject_cast<frmMsg*>(box); // a text box of its own
         }
         if (auto* m = qobject_cast<QMessageBox*>(box)) {
-            shown = m->text();
+            shown = m->text().remove(QChar(0x200B)); // where a line may break
             m->buttons().last()->click();
         } else if (auto* sure = qobject_cast<frmSure*>(box)) {
             shown = sure->message();

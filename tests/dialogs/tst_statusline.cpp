@@ -111,6 +111,35 @@ private Q_SLOTS:
         QCOMPARE(panel.caption(), QStringLiteral("存檔完成"));
     }
 
+    // A store's reply of 2 MB, one line or many, on the status line: shown at
+    // once (the line draws what it holds of it), kept whole as the caption.
+    void longMessageShowsAtOnce_data()
+    {
+        QTest::addColumn<QString>("line"); // repeated to 2 MB
+        QTest::newRow("lines") << QStringLiteral("資料表 PRODUCT 的欄位 PRODNO 不可為 NULL (SQLState 23000)\r\n");
+        QTest::newRow("one line") << QStringLiteral("Violation_of_PRIMARY_KEY_constraint_PK_PRODUCT.");
+    }
+    void longMessageShowsAtOnce()
+    {
+        QFETCH(QString, line);
+        QString text;
+        while (text.size() < 2 * 1024 * 1024)
+            text += line;
+        ScriptedUi ui;
+        ElasticPanel panel;
+        panel.resize(800, 24);
+        panel.setWordWrap(true);
+        panel.show();
+        QElapsedTimer t;
+        t.start();
+        DispElaMsg(panel, text);
+        for (int i = 0; i < 4; ++i) // the window drawn again, as it is while the flash runs
+            panel.grab();
+        const qint64 ms = t.elapsed();
+        QVERIFY2(ms < 1500, qPrintable(QString::number(ms)));
+        QCOMPARE(panel.caption(), text);
+    }
+
     // A second message while the gauge is full keeps it full its own while:
     // the gauge empties a full flash after the second message, not what was
     // left of the first one's. The first flash is left to run for a while

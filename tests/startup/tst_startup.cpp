@@ -13,10 +13,13 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <QWidget>
 #include <QTest>
+
+#include <unistd.h>
 
 // The start procedure, in process with the scripted UI, and the one-copy
 // rule with two guards and with two processes.
@@ -240,6 +243,102 @@ private Q_SLOTS:
             QVERIFY(f.open(QIODevice::ReadOnly));
             QCOMPARE(f.readAll(), bytes);
             QCOMPARE(QFileInfo(path).lastModified(), stamp);
+        }
+    }
+
+    // A database the program may only read, with a transaction left in its
+    // journal by a run that stopped in the middle (a power cut): the library
+    // would have to roll it back before it reads anything, and cannot write.
+    // The start ends as a failed open does, before any window, and leaves the
+    // file and its journal as they were, for whoever may roll it back. The
+    // same file without a journal is read as before.
+    void readOnlyDatabaseWithJournal_data()
+    {
+        QTest::addColumn<QString>("source"); // %1: the program's folder
+        QTest::addColumn<bool>("fileReadOnly"); // the file's own permissions
+        QTest::addColumn<bool>("journal");
+        QTest::newRow("URI read-only, journal") << QStringLiteral("file:%1/TOV.db?mode=ro") << false << true;
+        QTest::newRow("file read-only, journal") << QStringLiteral("%1/TOV.db") << true << true;
+        QTest::newRow("URI read-only, no journal") << QStringLiteral("file:%1/TOV.db?mode=ro") << false << false;
+    }
+    void readOnlyDatabaseWithJournal()
+    {
+        QFETCH(QString, source);
+        QFETCH(bool, fileReadOnly);
+        QFETCH(bool, journal);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("TOV.db"));
+        const QString journalPath = path + QStringLiteral("-journal");
+        {
+            // A copy of a database and its journal taken in the middle of a
+            // transaction large enough to reach the file: the journal is hot.
+            QTemporaryDir work;
+            const QString running = work.filePath(QStringLiteral("running.db"));
+            DbConnection c;
+            c.setConnectionString(TestDb::sqliteConnText(running));
+            QVERIFY(c.open());
+            QVERIFY(c.execute(QStringLiteral("CREATE TABLE t (a text)")));
+            QVERIFY(c.execute(QStringLiteral("INSERT INTO t VALUES ('x')")));
+            if (!journal) // the file as it was before the transaction
+                QVERIFY(QFile::copy(running, path));
+            QVERIFY(c.execute(QStringLiteral("PRAGMA cache_size = 1")));
+            QVERIFY(c.execute(QStringLiteral("BEGIN")));
+            QVERIFY(c.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                             "WHERE i < 200) INSERT INTO t SELECT hex(randomblob(250)) FROM n")));
+            if (journal) {
+                QVERIFY(QFile::copy(running, path));
+                QVERIFY(QFile::copy(running + QStringLiteral("-journal"), journalPath));
+            }
+            QVERIFY(c.execute(QStringLiteral("ROLLBACK")));
+        }
+        if (journal) {
+            QFile j(journalPath);
+            QVERIFY(j.open(QIODevice::ReadOnly));
+            QCOMPARE(j.read(4), QByteArray::fromHex("d9d505f9")); // written through: a hot journal
+        }
+        if (fileReadOnly && ::geteuid() == 0)
+            QSKIP("the administrator writes any file whatever its permissions");
+        const QDateTime stamp(QDate(2024, 5, 1), QTime(13, 45, 7));
+        QMap<QString, QByteArray> bytes;
+        for (const QString& f : {path, journalPath}) {
+            QFile file(f);
+            if (!file.open(QIODevice::ReadWrite))
+                continue;
+            bytes.insert(f, file.readAll());
+            QVERIFY(file.setFileTime(stamp, QFileDevice::FileModificationTime));
+        }
+        if (fileReadOnly)
+            QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        const auto writable
+            = qScopeGuard([&] { QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner); });
+        const QString gcnt = TestDb::sqliteConnText(source.arg(dir.path()));
+        writeText(dir.filePath(QStringLiteral("TOV.INI")), "[PARAM]\r\nGCNT=" + gcnt.toUtf8() + "\r\n");
+        const QStringList before = folderEntries(dir.path());
+
+        ScriptedUi ui;
+        const bool started = StartTOV(dir.filePath(QStringLiteral("TOV")));
+        if (journal) {
+            QCOMPARE(ui.count(QStringLiteral("warning")), 0);
+            QVERIFY(!started);
+            const auto boxes = ui.requestsOf(QStringLiteral("frmSure"));
+            QCOMPARE(boxes.size(), 1);
+            QCOMPARE(boxes[0].args.value(QStringLiteral("msg")).toString(),
+                     QStringLiteral("連接資料庫失敗,系統結束..."));
+            QVERIFY(!gMainForm);
+        } else {
+            QVERIFY(started);
+            QCOMPARE(ui.count(QStringLiteral("frmSure")), 0);
+            QVERIFY(gMainForm && gMainForm->isVisible());
+            RecordSet rs = gConn->query(QStringLiteral("SELECT count(*) FROM t"));
+            QVERIFY(rs.isOpen() && !rs.eof());
+        }
+        EndTOV();
+        QCOMPARE(folderEntries(dir.path()), before);
+        for (auto it = bytes.cbegin(); it != bytes.cend(); ++it) {
+            QFile f(it.key());
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QVERIFY2(f.readAll() == it.value(), qPrintable(it.key()));
+            QCOMPARE(QFileInfo(it.key()).lastModified(), stamp);
         }
     }
 

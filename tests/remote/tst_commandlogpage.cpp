@@ -1,0 +1,78 @@
+// The command log page as the operator meets it with long store replies in
+// the log: it opens, and shows a clicked row, at once; the log keeps every
+// text whole.
+#include "GridClicks.h"
+
+#include "core/GridModel.h"
+#include "core/Ui.h"
+#include "dialogs/FlexGrid.h"
+#include "remote/AgentSession.h"
+#include "remote/CommandLog.h"
+#include "remote/CommandLogPage.h"
+
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+class TestCommandLogPage : public QObject {
+    Q_OBJECT
+private slots:
+    void longRepliesShowAtOnce_data();
+    void longRepliesShowAtOnce();
+};
+
+void TestCommandLogPage::longRepliesShowAtOnce_data()
+{
+    QTest::addColumn<QString>("line"); // repeated to 2 MB; %1 its number
+    QTest::newRow("lines") << QStringLiteral("第%1行：資料表 PRODUCT 的欄位 PRODNO 不可為 NULL (SQLState 23000)\r\n");
+    QTest::newRow("one line") << QStringLiteral("Violation_of_PRIMARY_KEY_constraint_PK_PRODUCT.");
+}
+
+// Eleven commands refused with 2 MB each. The bounds are generous (each
+// took many seconds while the grid and the boxes laid the whole texts out).
+void TestCommandLogPage::longRepliesShowAtOnce()
+{
+    QFETCH(QString, line);
+    constexpr int kRows = 11;
+    QString refusal;
+    for (int i = 0; refusal.size() < 2 * 1024 * 1024; ++i)
+        refusal += line.contains(QLatin1String("%1")) ? line.arg(i) : line;
+    AgentSession session;
+    GridModel log;
+    session.setLogGrid(&log);
+    CommandLog* commands = session.commandLog();
+    for (int i = 0; i < kRows; ++i) {
+        const int h = commands->add(QStringLiteral("全家-台北店"), QStringLiteral("SERVER"), QStringLiteral("Send"),
+                                    QStringLiteral("delete from PRODUCT where PRODNO = 'A%1'").arg(i));
+        QVERIFY(commands->complete(h, QStringLiteral("Failure"), refusal));
+    }
+
+    QElapsedTimer t;
+    t.start();
+    CommandLogPage page(session, &log);
+    page.resize(1000, 700);
+    page.show();
+    page.grab();
+    QVERIFY2(t.elapsed() < 4000, qPrintable(QString::number(t.elapsed())));
+
+    for (int r = kRows; r >= 1; --r) {
+        t.restart();
+        ClickGridCell(page.fgLog, r, 0);
+        page.grab();
+        QVERIFY2(t.elapsed() < 2000, qPrintable(QStringLiteral("row %1: %2 ms").arg(r).arg(t.elapsed())));
+        QCOMPARE(page.fgLog->row(), r);
+        QCOMPARE(page.txtCommand->toPlainText(),
+                 QStringLiteral("delete from PRODUCT where PRODNO = 'A%1'").arg(kRows - r));
+        // The box shows the beginning and says the rest is left out.
+        QCOMPARE(page.txtMsg->text(), LineText(refusal));
+        QVERIFY(page.txtMsg->text().startsWith(refusal.left(200)));
+        QVERIFY(page.txtMsg->text().endsWith(QStringLiteral("……(以下省略)")));
+    }
+    // The log keeps every text whole.
+    for (int r = 1; r <= kRows; ++r)
+        QCOMPARE(log.textMatrix(r, CommandLog::ColMessage), refusal);
+}
+
+QTEST_MAIN(TestCommandLogPage)
+#include "tst_commandlogpage.moc"
