@@ -372,11 +372,32 @@ GO
 -- writer's transaction back (a trigger runs with XACT_ABORT on). The
 -- triggers write no row, so @@IDENTITY still reads the insert's own key. The
 -- program knows the refusal by its text STORE_NOT_IN_CUSTDATA.
+-- The rows of a store deleted earlier keep its names; when its company is
+-- renamed (CustData first) they go along, keeping their store name, while
+-- the company has a store.
+-- Names are written without blanks at either end, as the console trims
+-- them: this server compares a name without the blanks after it, the other
+-- databases with them. DATALENGTH counts them (STORE_NAME_BLANKS).
+CREATE TRIGGER TR_CustData_StoreNames ON CustData AFTER INSERT, UPDATE AS
+BEGIN
+    SET NOCOUNT ON;
+    IF NOT UPDATE(CorpName) AND NOT UPDATE(CustName)
+        RETURN;
+    IF EXISTS (SELECT 1 FROM inserted i
+               WHERE DATALENGTH(i.CorpName) <> DATALENGTH(LTRIM(RTRIM(i.CorpName)))
+                  OR DATALENGTH(i.CustName) <> DATALENGTH(LTRIM(RTRIM(i.CustName))))
+        THROW 50011, N'STORE_NAME_BLANKS: company and store names are written without blanks at either end', 1;
+END
+GO
 CREATE TRIGGER TR_WSINFO_StoreNames ON WSINFO AFTER INSERT, UPDATE AS
 BEGIN
     SET NOCOUNT ON;
     IF NOT UPDATE(CorpName) AND NOT UPDATE(CustName)
         RETURN;
+    IF EXISTS (SELECT 1 FROM inserted i
+               WHERE DATALENGTH(i.CorpName) <> DATALENGTH(LTRIM(RTRIM(i.CorpName)))
+                  OR DATALENGTH(i.CustName) <> DATALENGTH(LTRIM(RTRIM(i.CustName))))
+        THROW 50011, N'STORE_NAME_BLANKS: company and store names are written without blanks at either end', 1;
     IF EXISTS (SELECT 1 FROM inserted i
                LEFT JOIN deleted d ON d.RNo = i.RNo
                WHERE (d.RNo IS NULL
@@ -386,6 +407,11 @@ BEGIN
                  AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
                                  WHERE c.CorpName = i.CorpName AND c.CustName = i.CustName)
                  AND NOT (ISNULL(i.CustName, N'') = N''
+                          AND EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK) WHERE c.CorpName = i.CorpName))
+                 AND NOT (ISNULL(d.CorpName, N'') <> N'' AND ISNULL(d.CustName, N'') <> N''
+                          AND i.CustName = d.CustName
+                          AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
+                                          WHERE c.CorpName = d.CorpName AND c.CustName = d.CustName)
                           AND EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK) WHERE c.CorpName = i.CorpName)))
         THROW 50010, N'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names', 1;
 END
@@ -396,6 +422,10 @@ BEGIN
     IF NOT UPDATE(CorpName) AND NOT UPDATE(CustName)
         RETURN;
     IF EXISTS (SELECT 1 FROM inserted i
+               WHERE DATALENGTH(i.CorpName) <> DATALENGTH(LTRIM(RTRIM(i.CorpName)))
+                  OR DATALENGTH(i.CustName) <> DATALENGTH(LTRIM(RTRIM(i.CustName))))
+        THROW 50011, N'STORE_NAME_BLANKS: company and store names are written without blanks at either end', 1;
+    IF EXISTS (SELECT 1 FROM inserted i
                LEFT JOIN deleted d ON d.RNo = i.RNo
                WHERE (d.RNo IS NULL
                       OR ISNULL(i.CorpName, N'') <> ISNULL(d.CorpName, N'')
@@ -404,6 +434,11 @@ BEGIN
                  AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
                                  WHERE c.CorpName = i.CorpName AND c.CustName = i.CustName)
                  AND NOT (ISNULL(i.CustName, N'') = N''
+                          AND EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK) WHERE c.CorpName = i.CorpName))
+                 AND NOT (ISNULL(d.CorpName, N'') <> N'' AND ISNULL(d.CustName, N'') <> N''
+                          AND i.CustName = d.CustName
+                          AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
+                                          WHERE c.CorpName = d.CorpName AND c.CustName = d.CustName)
                           AND EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK) WHERE c.CorpName = i.CorpName)))
         THROW 50010, N'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names', 1;
 END
@@ -414,6 +449,10 @@ BEGIN
     IF NOT UPDATE(CorpName) AND NOT UPDATE(CustName)
         RETURN;
     IF EXISTS (SELECT 1 FROM inserted i
+               WHERE DATALENGTH(i.CorpName) <> DATALENGTH(LTRIM(RTRIM(i.CorpName)))
+                  OR DATALENGTH(i.CustName) <> DATALENGTH(LTRIM(RTRIM(i.CustName))))
+        THROW 50011, N'STORE_NAME_BLANKS: company and store names are written without blanks at either end', 1;
+    IF EXISTS (SELECT 1 FROM inserted i
                LEFT JOIN deleted d ON d.RNo = i.RNo
                WHERE (d.RNo IS NULL
                       OR ISNULL(i.CorpName, N'') <> ISNULL(d.CorpName, N'')
@@ -422,6 +461,11 @@ BEGIN
                  AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
                                  WHERE c.CorpName = i.CorpName AND c.CustName = i.CustName)
                  AND NOT (ISNULL(i.CustName, N'') = N''
+                          AND EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK) WHERE c.CorpName = i.CorpName))
+                 AND NOT (ISNULL(d.CorpName, N'') <> N'' AND ISNULL(d.CustName, N'') <> N''
+                          AND i.CustName = d.CustName
+                          AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
+                                          WHERE c.CorpName = d.CorpName AND c.CustName = d.CustName)
                           AND EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK) WHERE c.CorpName = i.CorpName)))
         THROW 50010, N'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names', 1;
 END
@@ -432,6 +476,10 @@ BEGIN
     IF NOT UPDATE(CorpName) AND NOT UPDATE(CustName)
         RETURN;
     IF EXISTS (SELECT 1 FROM inserted i
+               WHERE DATALENGTH(i.CorpName) <> DATALENGTH(LTRIM(RTRIM(i.CorpName)))
+                  OR DATALENGTH(i.CustName) <> DATALENGTH(LTRIM(RTRIM(i.CustName))))
+        THROW 50011, N'STORE_NAME_BLANKS: company and store names are written without blanks at either end', 1;
+    IF EXISTS (SELECT 1 FROM inserted i
                LEFT JOIN deleted d ON d.RNo = i.RNo
                WHERE (d.RNo IS NULL
                       OR ISNULL(i.CorpName, N'') <> ISNULL(d.CorpName, N'')
@@ -440,6 +488,11 @@ BEGIN
                  AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
                                  WHERE c.CorpName = i.CorpName AND c.CustName = i.CustName)
                  AND NOT (ISNULL(i.CustName, N'') = N''
+                          AND EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK) WHERE c.CorpName = i.CorpName))
+                 AND NOT (ISNULL(d.CorpName, N'') <> N'' AND ISNULL(d.CustName, N'') <> N''
+                          AND i.CustName = d.CustName
+                          AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
+                                          WHERE c.CorpName = d.CorpName AND c.CustName = d.CustName)
                           AND EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK) WHERE c.CorpName = i.CorpName)))
         THROW 50010, N'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names', 1;
 END
@@ -450,6 +503,10 @@ BEGIN
     IF NOT UPDATE(CorpName) AND NOT UPDATE(CustName)
         RETURN;
     IF EXISTS (SELECT 1 FROM inserted i
+               WHERE DATALENGTH(i.CorpName) <> DATALENGTH(LTRIM(RTRIM(i.CorpName)))
+                  OR DATALENGTH(i.CustName) <> DATALENGTH(LTRIM(RTRIM(i.CustName))))
+        THROW 50011, N'STORE_NAME_BLANKS: company and store names are written without blanks at either end', 1;
+    IF EXISTS (SELECT 1 FROM inserted i
                LEFT JOIN deleted d ON d.RNo = i.RNo
                WHERE (d.RNo IS NULL
                       OR ISNULL(i.CorpName, N'') <> ISNULL(d.CorpName, N'')
@@ -458,6 +515,11 @@ BEGIN
                  AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
                                  WHERE c.CorpName = i.CorpName AND c.CustName = i.CustName)
                  AND NOT (ISNULL(i.CustName, N'') = N''
+                          AND EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK) WHERE c.CorpName = i.CorpName))
+                 AND NOT (ISNULL(d.CorpName, N'') <> N'' AND ISNULL(d.CustName, N'') <> N''
+                          AND i.CustName = d.CustName
+                          AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
+                                          WHERE c.CorpName = d.CorpName AND c.CustName = d.CustName)
                           AND EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK) WHERE c.CorpName = i.CorpName)))
         THROW 50010, N'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names', 1;
 END
@@ -468,6 +530,10 @@ BEGIN
     IF NOT UPDATE(CorpName) AND NOT UPDATE(CustName)
         RETURN;
     IF EXISTS (SELECT 1 FROM inserted i
+               WHERE DATALENGTH(i.CorpName) <> DATALENGTH(LTRIM(RTRIM(i.CorpName)))
+                  OR DATALENGTH(i.CustName) <> DATALENGTH(LTRIM(RTRIM(i.CustName))))
+        THROW 50011, N'STORE_NAME_BLANKS: company and store names are written without blanks at either end', 1;
+    IF EXISTS (SELECT 1 FROM inserted i
                LEFT JOIN deleted d ON d.RNo = i.RNo
                WHERE (d.RNo IS NULL
                       OR ISNULL(i.CorpName, N'') <> ISNULL(d.CorpName, N'')
@@ -476,6 +542,11 @@ BEGIN
                  AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
                                  WHERE c.CorpName = i.CorpName AND c.CustName = i.CustName)
                  AND NOT (ISNULL(i.CustName, N'') = N''
+                          AND EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK) WHERE c.CorpName = i.CorpName))
+                 AND NOT (ISNULL(d.CorpName, N'') <> N'' AND ISNULL(d.CustName, N'') <> N''
+                          AND i.CustName = d.CustName
+                          AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
+                                          WHERE c.CorpName = d.CorpName AND c.CustName = d.CustName)
                           AND EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK) WHERE c.CorpName = i.CorpName)))
         THROW 50010, N'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names', 1;
 END
@@ -486,6 +557,10 @@ BEGIN
     IF NOT UPDATE(CorpName) AND NOT UPDATE(CustName)
         RETURN;
     IF EXISTS (SELECT 1 FROM inserted i
+               WHERE DATALENGTH(i.CorpName) <> DATALENGTH(LTRIM(RTRIM(i.CorpName)))
+                  OR DATALENGTH(i.CustName) <> DATALENGTH(LTRIM(RTRIM(i.CustName))))
+        THROW 50011, N'STORE_NAME_BLANKS: company and store names are written without blanks at either end', 1;
+    IF EXISTS (SELECT 1 FROM inserted i
                LEFT JOIN deleted d ON d.RNo = i.RNo
                WHERE (d.RNo IS NULL
                       OR ISNULL(i.CorpName, N'') <> ISNULL(d.CorpName, N'')
@@ -494,6 +569,11 @@ BEGIN
                  AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
                                  WHERE c.CorpName = i.CorpName AND c.CustName = i.CustName)
                  AND NOT (ISNULL(i.CustName, N'') = N''
+                          AND EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK) WHERE c.CorpName = i.CorpName))
+                 AND NOT (ISNULL(d.CorpName, N'') <> N'' AND ISNULL(d.CustName, N'') <> N''
+                          AND i.CustName = d.CustName
+                          AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
+                                          WHERE c.CorpName = d.CorpName AND c.CustName = d.CustName)
                           AND EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK) WHERE c.CorpName = i.CorpName)))
         THROW 50010, N'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names', 1;
 END

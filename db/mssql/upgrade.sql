@@ -319,6 +319,123 @@ BEGIN TRY
     IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID('CustData') AND name = 'UQ_CustData_Name')
         CREATE UNIQUE INDEX UQ_CustData_Name ON CustData (CorpName, CustName);
 
+    -- Company and store names are written without blanks at either end: the
+    -- console trims what it writes and looks a store's rows up by its names
+    -- so trimmed, and the store-names triggers below hold every writer to it
+    -- (this server ignores blanks after a name when it compares, not those
+    -- before it). The names in every table that holds them are trimmed here,
+    -- a row belonging afterwards to the store whose names it then holds;
+    -- where that would make two stores one, or give a row with blanks in its
+    -- names, whose names no store has as written, to a store, it stops and
+    -- lists them. DATALENGTH counts the blanks that comparing leaves out.
+    IF EXISTS (SELECT 1 FROM CustData a JOIN CustData b
+                   ON LTRIM(RTRIM(b.CorpName)) COLLATE Chinese_Taiwan_Stroke_CI_AS = LTRIM(RTRIM(a.CorpName)) COLLATE Chinese_Taiwan_Stroke_CI_AS
+                  AND LTRIM(RTRIM(b.CustName)) COLLATE Chinese_Taiwan_Stroke_CI_AS = LTRIM(RTRIM(a.CustName)) COLLATE Chinese_Taiwan_Stroke_CI_AS
+                  AND b.RNo <> a.RNo)
+    BEGIN
+        SELECT N'[' + a.CorpName + N']' AS CorpName, N'[' + a.CustName + N']' AS CustName, a.RNo, a.CustNo
+            FROM CustData a
+            WHERE EXISTS (SELECT 1 FROM CustData b
+                          WHERE LTRIM(RTRIM(b.CorpName)) COLLATE Chinese_Taiwan_Stroke_CI_AS = LTRIM(RTRIM(a.CorpName)) COLLATE Chinese_Taiwan_Stroke_CI_AS
+                            AND LTRIM(RTRIM(b.CustName)) COLLATE Chinese_Taiwan_Stroke_CI_AS = LTRIM(RTRIM(a.CustName)) COLLATE Chinese_Taiwan_Stroke_CI_AS
+                            AND b.RNo <> a.RNo)
+            ORDER BY LTRIM(RTRIM(a.CorpName)) COLLATE Chinese_Taiwan_Stroke_CI_AS,
+                     LTRIM(RTRIM(a.CustName)) COLLATE Chinese_Taiwan_Stroke_CI_AS, a.RNo;
+        THROW 50003, N'Stopped before changing anything: the stores listed above have company and store names that become the same once the blanks at either end of them go (in any letters), and the register takes one store of a name. Rename one store of each group (in the console''s store grid, or with another tool in every table that holds its names, CustData first), then run the upgrade again.', 1;
+    END
+    -- Rows with no store name are the company's as a whole, as are special
+    -- prices with an empty Remark.
+    DECLARE @blankNamed TABLE (tbl sysname, corp nvarchar(50) COLLATE Chinese_Taiwan_Stroke_CI_AS,
+                               cust nvarchar(255) COLLATE Chinese_Taiwan_Stroke_CI_AS, whole bit, n int);
+    INSERT INTO @blankNamed (tbl, corp, cust, whole, n)
+        SELECT tbl, corp, cust, whole, COUNT(*)
+            FROM (SELECT N'xxCODE' AS tbl, CodeType COLLATE Chinese_Taiwan_Stroke_CI_AS AS corp,
+                         ISNULL(Remark, N'') COLLATE Chinese_Taiwan_Stroke_CI_AS AS cust,
+                         CASE WHEN ISNULL(Remark, N'') = N'' THEN 1 ELSE 0 END AS whole
+                      FROM xxCODE x
+                      WHERE NOT EXISTS (SELECT 1 FROM xxCODETYPE t
+                                        WHERE UPPER(t.CodeType) COLLATE Chinese_Taiwan_Stroke_CI_AS
+                                              = UPPER(x.CodeType) COLLATE Chinese_Taiwan_Stroke_CI_AS)
+                  UNION ALL SELECT N'ServiceLog', CorpName COLLATE Chinese_Taiwan_Stroke_CI_AS, ISNULL(CustName, N'') COLLATE Chinese_Taiwan_Stroke_CI_AS,
+                                   CASE WHEN ISNULL(CustName, N'') = N'' THEN 1 ELSE 0 END FROM ServiceLog
+                  UNION ALL SELECT N'CustNote', CorpName COLLATE Chinese_Taiwan_Stroke_CI_AS, ISNULL(CustName, N'') COLLATE Chinese_Taiwan_Stroke_CI_AS,
+                                   CASE WHEN ISNULL(CustName, N'') = N'' THEN 1 ELSE 0 END FROM CustNote
+                  UNION ALL SELECT N'WSINFO', CorpName COLLATE Chinese_Taiwan_Stroke_CI_AS, ISNULL(CustName, N'') COLLATE Chinese_Taiwan_Stroke_CI_AS,
+                                   CASE WHEN ISNULL(CustName, N'') = N'' THEN 1 ELSE 0 END FROM WSINFO
+                  UNION ALL SELECT N'PM_H', CorpName COLLATE Chinese_Taiwan_Stroke_CI_AS, ISNULL(CustName, N'') COLLATE Chinese_Taiwan_Stroke_CI_AS,
+                                   CASE WHEN ISNULL(CustName, N'') = N'' THEN 1 ELSE 0 END FROM PM_H
+                  UNION ALL SELECT N'PM_I', CorpName COLLATE Chinese_Taiwan_Stroke_CI_AS, ISNULL(CustName, N'') COLLATE Chinese_Taiwan_Stroke_CI_AS,
+                                   CASE WHEN ISNULL(CustName, N'') = N'' THEN 1 ELSE 0 END FROM PM_I
+                  UNION ALL SELECT N'Bill', CorpName COLLATE Chinese_Taiwan_Stroke_CI_AS, ISNULL(CustName, N'') COLLATE Chinese_Taiwan_Stroke_CI_AS,
+                                   CASE WHEN ISNULL(CustName, N'') = N'' THEN 1 ELSE 0 END FROM Bill
+                  UNION ALL SELECT N'MQRight', CorpName COLLATE Chinese_Taiwan_Stroke_CI_AS, ISNULL(CustName, N'') COLLATE Chinese_Taiwan_Stroke_CI_AS,
+                                   CASE WHEN ISNULL(CustName, N'') = N'' THEN 1 ELSE 0 END FROM MQRight) r
+            WHERE DATALENGTH(corp) <> DATALENGTH(LTRIM(RTRIM(corp))) OR DATALENGTH(cust) <> DATALENGTH(LTRIM(RTRIM(cust)))
+            GROUP BY tbl, corp, cust, whole;
+    IF EXISTS (SELECT 1 FROM @blankNamed n
+               JOIN CustData s
+                 ON LTRIM(RTRIM(s.CorpName)) COLLATE Chinese_Taiwan_Stroke_CI_AS = LTRIM(RTRIM(n.corp))
+                AND (n.whole = 1 OR LTRIM(RTRIM(s.CustName)) COLLATE Chinese_Taiwan_Stroke_CI_AS = LTRIM(RTRIM(n.cust)))
+               WHERE NOT EXISTS (SELECT 1 FROM CustData c
+                                 WHERE c.CorpName COLLATE Chinese_Taiwan_Stroke_CI_AS = n.corp
+                                   AND (n.whole = 1 OR c.CustName COLLATE Chinese_Taiwan_Stroke_CI_AS = n.cust)))
+    BEGIN
+        SELECT DISTINCT n.tbl AS [table], N'[' + n.corp + N']' AS CorpName,
+               CASE WHEN n.whole = 1 THEN N'(every store)' ELSE N'[' + n.cust + N']' END AS CustName, n.n AS [rows],
+               s.CorpName AS [would belong to CorpName],
+               CASE WHEN n.whole = 1 THEN N'(every store)' ELSE s.CustName END AS [would belong to CustName],
+               CASE WHEN n.whole = 1 THEN NULL ELSE s.RNo END AS [would belong to RNo]
+            FROM @blankNamed n
+            JOIN CustData s
+              ON LTRIM(RTRIM(s.CorpName)) COLLATE Chinese_Taiwan_Stroke_CI_AS = LTRIM(RTRIM(n.corp))
+             AND (n.whole = 1 OR LTRIM(RTRIM(s.CustName)) COLLATE Chinese_Taiwan_Stroke_CI_AS = LTRIM(RTRIM(n.cust)))
+            WHERE NOT EXISTS (SELECT 1 FROM CustData c
+                              WHERE c.CorpName COLLATE Chinese_Taiwan_Stroke_CI_AS = n.corp
+                                AND (n.whole = 1 OR c.CustName COLLATE Chinese_Taiwan_Stroke_CI_AS = n.cust));
+        THROW 50004, N'Stopped before changing anything: the rows listed above have blanks at either end of their names, no store has their names as they are written, and once the blanks go they would belong to the store named with them. Where they are that store''s rows, write its names in them as CustData has them; where they are not (the rows of a store deleted earlier), give them names no store has, without the blanks. Then run the upgrade again.', 1;
+    END
+    -- The store-names triggers an earlier run made would judge the trimming
+    -- as a writer's change (a deleted store's row, say); they are made again
+    -- below.
+    IF OBJECT_ID(N'TR_CustData_StoreNames', N'TR') IS NOT NULL
+        DROP TRIGGER TR_CustData_StoreNames;
+    IF OBJECT_ID(N'TR_WSINFO_StoreNames', N'TR') IS NOT NULL
+        DROP TRIGGER TR_WSINFO_StoreNames;
+    IF OBJECT_ID(N'TR_PM_H_StoreNames', N'TR') IS NOT NULL
+        DROP TRIGGER TR_PM_H_StoreNames;
+    IF OBJECT_ID(N'TR_PM_I_StoreNames', N'TR') IS NOT NULL
+        DROP TRIGGER TR_PM_I_StoreNames;
+    IF OBJECT_ID(N'TR_ServiceLog_StoreNames', N'TR') IS NOT NULL
+        DROP TRIGGER TR_ServiceLog_StoreNames;
+    IF OBJECT_ID(N'TR_CustNote_StoreNames', N'TR') IS NOT NULL
+        DROP TRIGGER TR_CustNote_StoreNames;
+    IF OBJECT_ID(N'TR_Bill_StoreNames', N'TR') IS NOT NULL
+        DROP TRIGGER TR_Bill_StoreNames;
+    IF OBJECT_ID(N'TR_MQRight_StoreNames', N'TR') IS NOT NULL
+        DROP TRIGGER TR_MQRight_StoreNames;
+    UPDATE CustData SET CorpName = LTRIM(RTRIM(CorpName)), CustName = LTRIM(RTRIM(CustName))
+        WHERE DATALENGTH(CorpName) <> DATALENGTH(LTRIM(RTRIM(CorpName))) OR DATALENGTH(CustName) <> DATALENGTH(LTRIM(RTRIM(CustName)));
+    UPDATE ServiceLog SET CorpName = LTRIM(RTRIM(CorpName)), CustName = LTRIM(RTRIM(CustName))
+        WHERE DATALENGTH(CorpName) <> DATALENGTH(LTRIM(RTRIM(CorpName))) OR DATALENGTH(CustName) <> DATALENGTH(LTRIM(RTRIM(CustName)));
+    UPDATE CustNote SET CorpName = LTRIM(RTRIM(CorpName)), CustName = LTRIM(RTRIM(CustName))
+        WHERE DATALENGTH(CorpName) <> DATALENGTH(LTRIM(RTRIM(CorpName))) OR DATALENGTH(CustName) <> DATALENGTH(LTRIM(RTRIM(CustName)));
+    UPDATE WSINFO SET CorpName = LTRIM(RTRIM(CorpName)), CustName = LTRIM(RTRIM(CustName))
+        WHERE DATALENGTH(CorpName) <> DATALENGTH(LTRIM(RTRIM(CorpName))) OR DATALENGTH(CustName) <> DATALENGTH(LTRIM(RTRIM(CustName)));
+    UPDATE PM_H SET CorpName = LTRIM(RTRIM(CorpName)), CustName = LTRIM(RTRIM(CustName))
+        WHERE DATALENGTH(CorpName) <> DATALENGTH(LTRIM(RTRIM(CorpName))) OR DATALENGTH(CustName) <> DATALENGTH(LTRIM(RTRIM(CustName)));
+    UPDATE PM_I SET CorpName = LTRIM(RTRIM(CorpName)), CustName = LTRIM(RTRIM(CustName))
+        WHERE DATALENGTH(CorpName) <> DATALENGTH(LTRIM(RTRIM(CorpName))) OR DATALENGTH(CustName) <> DATALENGTH(LTRIM(RTRIM(CustName)));
+    UPDATE Bill SET CorpName = LTRIM(RTRIM(CorpName)), CustName = LTRIM(RTRIM(CustName))
+        WHERE DATALENGTH(CorpName) <> DATALENGTH(LTRIM(RTRIM(CorpName))) OR DATALENGTH(CustName) <> DATALENGTH(LTRIM(RTRIM(CustName)));
+    UPDATE MQRight SET CorpName = LTRIM(RTRIM(CorpName)), CustName = LTRIM(RTRIM(CustName))
+        WHERE DATALENGTH(CorpName) <> DATALENGTH(LTRIM(RTRIM(CorpName))) OR DATALENGTH(CustName) <> DATALENGTH(LTRIM(RTRIM(CustName)));
+    UPDATE x SET CodeType = LTRIM(RTRIM(x.CodeType)), Remark = LTRIM(RTRIM(x.Remark))
+        FROM xxCODE x
+        WHERE (DATALENGTH(x.CodeType) <> DATALENGTH(LTRIM(RTRIM(x.CodeType))) OR DATALENGTH(x.Remark) <> DATALENGTH(LTRIM(RTRIM(x.Remark))))
+          AND NOT EXISTS (SELECT 1 FROM xxCODETYPE t
+                          WHERE UPPER(t.CodeType) COLLATE Chinese_Taiwan_Stroke_CI_AS
+                                = UPPER(x.CodeType) COLLATE Chinese_Taiwan_Stroke_CI_AS);
+
     -- A row that belongs to a store is written, or given other names, only
     -- under the names of a store of CustData: the triggers as central.sql
     -- makes them, made again on every run. Rows already written stay as they
@@ -326,6 +443,18 @@ BEGIN TRY
     -- the only statement of its batch, so each runs by sp_executesql, as a
     -- batch of its own inside this transaction; its text is central.sql's,
     -- each quote doubled in the literal.
+    IF OBJECT_ID(N'TR_CustData_StoreNames', N'TR') IS NOT NULL
+        DROP TRIGGER TR_CustData_StoreNames;
+    EXEC sp_executesql N'CREATE TRIGGER TR_CustData_StoreNames ON CustData AFTER INSERT, UPDATE AS
+BEGIN
+    SET NOCOUNT ON;
+    IF NOT UPDATE(CorpName) AND NOT UPDATE(CustName)
+        RETURN;
+    IF EXISTS (SELECT 1 FROM inserted i
+               WHERE DATALENGTH(i.CorpName) <> DATALENGTH(LTRIM(RTRIM(i.CorpName)))
+                  OR DATALENGTH(i.CustName) <> DATALENGTH(LTRIM(RTRIM(i.CustName))))
+        THROW 50011, N''STORE_NAME_BLANKS: company and store names are written without blanks at either end'', 1;
+END';
     IF OBJECT_ID(N'TR_WSINFO_StoreNames', N'TR') IS NOT NULL
         DROP TRIGGER TR_WSINFO_StoreNames;
     EXEC sp_executesql N'CREATE TRIGGER TR_WSINFO_StoreNames ON WSINFO AFTER INSERT, UPDATE AS
@@ -333,6 +462,10 @@ BEGIN
     SET NOCOUNT ON;
     IF NOT UPDATE(CorpName) AND NOT UPDATE(CustName)
         RETURN;
+    IF EXISTS (SELECT 1 FROM inserted i
+               WHERE DATALENGTH(i.CorpName) <> DATALENGTH(LTRIM(RTRIM(i.CorpName)))
+                  OR DATALENGTH(i.CustName) <> DATALENGTH(LTRIM(RTRIM(i.CustName))))
+        THROW 50011, N''STORE_NAME_BLANKS: company and store names are written without blanks at either end'', 1;
     IF EXISTS (SELECT 1 FROM inserted i
                LEFT JOIN deleted d ON d.RNo = i.RNo
                WHERE (d.RNo IS NULL
@@ -342,6 +475,11 @@ BEGIN
                  AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
                                  WHERE c.CorpName = i.CorpName AND c.CustName = i.CustName)
                  AND NOT (ISNULL(i.CustName, N'''') = N''''
+                          AND EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK) WHERE c.CorpName = i.CorpName))
+                 AND NOT (ISNULL(d.CorpName, N'''') <> N'''' AND ISNULL(d.CustName, N'''') <> N''''
+                          AND i.CustName = d.CustName
+                          AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
+                                          WHERE c.CorpName = d.CorpName AND c.CustName = d.CustName)
                           AND EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK) WHERE c.CorpName = i.CorpName)))
         THROW 50010, N''STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names'', 1;
 END';
@@ -353,6 +491,10 @@ BEGIN
     IF NOT UPDATE(CorpName) AND NOT UPDATE(CustName)
         RETURN;
     IF EXISTS (SELECT 1 FROM inserted i
+               WHERE DATALENGTH(i.CorpName) <> DATALENGTH(LTRIM(RTRIM(i.CorpName)))
+                  OR DATALENGTH(i.CustName) <> DATALENGTH(LTRIM(RTRIM(i.CustName))))
+        THROW 50011, N''STORE_NAME_BLANKS: company and store names are written without blanks at either end'', 1;
+    IF EXISTS (SELECT 1 FROM inserted i
                LEFT JOIN deleted d ON d.RNo = i.RNo
                WHERE (d.RNo IS NULL
                       OR ISNULL(i.CorpName, N'''') <> ISNULL(d.CorpName, N'''')
@@ -361,6 +503,11 @@ BEGIN
                  AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
                                  WHERE c.CorpName = i.CorpName AND c.CustName = i.CustName)
                  AND NOT (ISNULL(i.CustName, N'''') = N''''
+                          AND EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK) WHERE c.CorpName = i.CorpName))
+                 AND NOT (ISNULL(d.CorpName, N'''') <> N'''' AND ISNULL(d.CustName, N'''') <> N''''
+                          AND i.CustName = d.CustName
+                          AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
+                                          WHERE c.CorpName = d.CorpName AND c.CustName = d.CustName)
                           AND EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK) WHERE c.CorpName = i.CorpName)))
         THROW 50010, N''STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names'', 1;
 END';
@@ -372,6 +519,10 @@ BEGIN
     IF NOT UPDATE(CorpName) AND NOT UPDATE(CustName)
         RETURN;
     IF EXISTS (SELECT 1 FROM inserted i
+               WHERE DATALENGTH(i.CorpName) <> DATALENGTH(LTRIM(RTRIM(i.CorpName)))
+                  OR DATALENGTH(i.CustName) <> DATALENGTH(LTRIM(RTRIM(i.CustName))))
+        THROW 50011, N''STORE_NAME_BLANKS: company and store names are written without blanks at either end'', 1;
+    IF EXISTS (SELECT 1 FROM inserted i
                LEFT JOIN deleted d ON d.RNo = i.RNo
                WHERE (d.RNo IS NULL
                       OR ISNULL(i.CorpName, N'''') <> ISNULL(d.CorpName, N'''')
@@ -380,6 +531,11 @@ BEGIN
                  AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
                                  WHERE c.CorpName = i.CorpName AND c.CustName = i.CustName)
                  AND NOT (ISNULL(i.CustName, N'''') = N''''
+                          AND EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK) WHERE c.CorpName = i.CorpName))
+                 AND NOT (ISNULL(d.CorpName, N'''') <> N'''' AND ISNULL(d.CustName, N'''') <> N''''
+                          AND i.CustName = d.CustName
+                          AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
+                                          WHERE c.CorpName = d.CorpName AND c.CustName = d.CustName)
                           AND EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK) WHERE c.CorpName = i.CorpName)))
         THROW 50010, N''STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names'', 1;
 END';
@@ -391,6 +547,10 @@ BEGIN
     IF NOT UPDATE(CorpName) AND NOT UPDATE(CustName)
         RETURN;
     IF EXISTS (SELECT 1 FROM inserted i
+               WHERE DATALENGTH(i.CorpName) <> DATALENGTH(LTRIM(RTRIM(i.CorpName)))
+                  OR DATALENGTH(i.CustName) <> DATALENGTH(LTRIM(RTRIM(i.CustName))))
+        THROW 50011, N''STORE_NAME_BLANKS: company and store names are written without blanks at either end'', 1;
+    IF EXISTS (SELECT 1 FROM inserted i
                LEFT JOIN deleted d ON d.RNo = i.RNo
                WHERE (d.RNo IS NULL
                       OR ISNULL(i.CorpName, N'''') <> ISNULL(d.CorpName, N'''')
@@ -399,6 +559,11 @@ BEGIN
                  AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
                                  WHERE c.CorpName = i.CorpName AND c.CustName = i.CustName)
                  AND NOT (ISNULL(i.CustName, N'''') = N''''
+                          AND EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK) WHERE c.CorpName = i.CorpName))
+                 AND NOT (ISNULL(d.CorpName, N'''') <> N'''' AND ISNULL(d.CustName, N'''') <> N''''
+                          AND i.CustName = d.CustName
+                          AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
+                                          WHERE c.CorpName = d.CorpName AND c.CustName = d.CustName)
                           AND EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK) WHERE c.CorpName = i.CorpName)))
         THROW 50010, N''STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names'', 1;
 END';
@@ -410,6 +575,10 @@ BEGIN
     IF NOT UPDATE(CorpName) AND NOT UPDATE(CustName)
         RETURN;
     IF EXISTS (SELECT 1 FROM inserted i
+               WHERE DATALENGTH(i.CorpName) <> DATALENGTH(LTRIM(RTRIM(i.CorpName)))
+                  OR DATALENGTH(i.CustName) <> DATALENGTH(LTRIM(RTRIM(i.CustName))))
+        THROW 50011, N''STORE_NAME_BLANKS: company and store names are written without blanks at either end'', 1;
+    IF EXISTS (SELECT 1 FROM inserted i
                LEFT JOIN deleted d ON d.RNo = i.RNo
                WHERE (d.RNo IS NULL
                       OR ISNULL(i.CorpName, N'''') <> ISNULL(d.CorpName, N'''')
@@ -418,6 +587,11 @@ BEGIN
                  AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
                                  WHERE c.CorpName = i.CorpName AND c.CustName = i.CustName)
                  AND NOT (ISNULL(i.CustName, N'''') = N''''
+                          AND EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK) WHERE c.CorpName = i.CorpName))
+                 AND NOT (ISNULL(d.CorpName, N'''') <> N'''' AND ISNULL(d.CustName, N'''') <> N''''
+                          AND i.CustName = d.CustName
+                          AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
+                                          WHERE c.CorpName = d.CorpName AND c.CustName = d.CustName)
                           AND EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK) WHERE c.CorpName = i.CorpName)))
         THROW 50010, N''STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names'', 1;
 END';
@@ -429,6 +603,10 @@ BEGIN
     IF NOT UPDATE(CorpName) AND NOT UPDATE(CustName)
         RETURN;
     IF EXISTS (SELECT 1 FROM inserted i
+               WHERE DATALENGTH(i.CorpName) <> DATALENGTH(LTRIM(RTRIM(i.CorpName)))
+                  OR DATALENGTH(i.CustName) <> DATALENGTH(LTRIM(RTRIM(i.CustName))))
+        THROW 50011, N''STORE_NAME_BLANKS: company and store names are written without blanks at either end'', 1;
+    IF EXISTS (SELECT 1 FROM inserted i
                LEFT JOIN deleted d ON d.RNo = i.RNo
                WHERE (d.RNo IS NULL
                       OR ISNULL(i.CorpName, N'''') <> ISNULL(d.CorpName, N'''')
@@ -437,6 +615,11 @@ BEGIN
                  AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
                                  WHERE c.CorpName = i.CorpName AND c.CustName = i.CustName)
                  AND NOT (ISNULL(i.CustName, N'''') = N''''
+                          AND EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK) WHERE c.CorpName = i.CorpName))
+                 AND NOT (ISNULL(d.CorpName, N'''') <> N'''' AND ISNULL(d.CustName, N'''') <> N''''
+                          AND i.CustName = d.CustName
+                          AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
+                                          WHERE c.CorpName = d.CorpName AND c.CustName = d.CustName)
                           AND EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK) WHERE c.CorpName = i.CorpName)))
         THROW 50010, N''STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names'', 1;
 END';
@@ -448,6 +631,10 @@ BEGIN
     IF NOT UPDATE(CorpName) AND NOT UPDATE(CustName)
         RETURN;
     IF EXISTS (SELECT 1 FROM inserted i
+               WHERE DATALENGTH(i.CorpName) <> DATALENGTH(LTRIM(RTRIM(i.CorpName)))
+                  OR DATALENGTH(i.CustName) <> DATALENGTH(LTRIM(RTRIM(i.CustName))))
+        THROW 50011, N''STORE_NAME_BLANKS: company and store names are written without blanks at either end'', 1;
+    IF EXISTS (SELECT 1 FROM inserted i
                LEFT JOIN deleted d ON d.RNo = i.RNo
                WHERE (d.RNo IS NULL
                       OR ISNULL(i.CorpName, N'''') <> ISNULL(d.CorpName, N'''')
@@ -456,6 +643,11 @@ BEGIN
                  AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
                                  WHERE c.CorpName = i.CorpName AND c.CustName = i.CustName)
                  AND NOT (ISNULL(i.CustName, N'''') = N''''
+                          AND EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK) WHERE c.CorpName = i.CorpName))
+                 AND NOT (ISNULL(d.CorpName, N'''') <> N'''' AND ISNULL(d.CustName, N'''') <> N''''
+                          AND i.CustName = d.CustName
+                          AND NOT EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK)
+                                          WHERE c.CorpName = d.CorpName AND c.CustName = d.CustName)
                           AND EXISTS (SELECT 1 FROM CustData c WITH (HOLDLOCK) WHERE c.CorpName = i.CorpName)))
         THROW 50010, N''STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names'', 1;
 END';

@@ -354,10 +354,22 @@ $$;
 -- update that leaves the names as they are passes, so the rows of a store
 -- deleted earlier stay editable. The program knows the refusal by its text
 -- STORE_NOT_IN_CUSTDATA.
+-- The rows of a store deleted earlier keep its names; when its company is
+-- renamed (CustData first) they go along, keeping their store name, while
+-- the company has a store. Names are written without blanks at either end,
+-- in CustData too, as the console trims them: a store written 'Shop '
+-- would otherwise get none of the rows the console writes as 'Shop', and
+-- SQL Server, which compares without the blanks after a name, would take
+-- what the others refuse (STORE_NAME_BLANKS).
 CREATE OR REPLACE FUNCTION tov_store_names_held() RETURNS trigger
     LANGUAGE plpgsql AS $$
 BEGIN
-    IF coalesce(NEW.corpname, '') = '' THEN
+    IF NEW.corpname::text LIKE ' %' OR NEW.corpname::text LIKE '% '
+            OR NEW.custname::text LIKE ' %' OR NEW.custname::text LIKE '% ' THEN
+        RAISE EXCEPTION 'STORE_NAME_BLANKS: company and store names are written without blanks at either end'
+            USING ERRCODE = 'check_violation';
+    END IF;
+    IF TG_TABLE_NAME = 'custdata' OR coalesce(NEW.corpname, '') = '' THEN
         RETURN NEW;
     END IF;
     IF TG_OP = 'UPDATE' AND NEW.corpname IS NOT DISTINCT FROM OLD.corpname
@@ -369,6 +381,12 @@ BEGIN
         PERFORM 1 FROM custdata c WHERE c.corpname = NEW.corpname LIMIT 1 FOR SHARE OF c;
     ELSE
         PERFORM 1 FROM custdata c WHERE c.corpname = NEW.corpname AND c.custname = NEW.custname FOR SHARE OF c;
+        -- A row of a store deleted earlier goes with its company's rename.
+        IF NOT FOUND AND TG_OP = 'UPDATE' AND NEW.custname = OLD.custname
+                AND coalesce(OLD.corpname, '') <> '' AND coalesce(OLD.custname, '') <> ''
+                AND NOT EXISTS (SELECT 1 FROM custdata c WHERE c.corpname = OLD.corpname AND c.custname = OLD.custname) THEN
+            PERFORM 1 FROM custdata c WHERE c.corpname = NEW.corpname LIMIT 1 FOR SHARE OF c;
+        END IF;
     END IF;
     IF NOT FOUND THEN
         RAISE EXCEPTION 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names'
@@ -377,6 +395,8 @@ BEGIN
     RETURN NEW;
 END
 $$;
+CREATE TRIGGER tov_store_names BEFORE INSERT OR UPDATE OF CorpName, CustName ON CustData
+    FOR EACH ROW EXECUTE FUNCTION tov_store_names_held();
 CREATE TRIGGER tov_store_names BEFORE INSERT OR UPDATE OF CorpName, CustName ON WSINFO
     FOR EACH ROW EXECUTE FUNCTION tov_store_names_held();
 CREATE TRIGGER tov_store_names BEFORE INSERT OR UPDATE OF CorpName, CustName ON PM_H

@@ -250,10 +250,8 @@ BEGIN
             INTO owners
             FROM pg_class t
             WHERE (t.oid IN (SELECT attrelid FROM upgrade_columns)
-                   OR t.oid IN (to_regclass('wsinfo'), to_regclass('pm_h'), to_regclass('pm_i'), to_regclass('servicelog'),
-                                to_regclass('custnote'), to_regclass('bill'), to_regclass('mqright'))
-                   OR t.oid = to_regclass('custdata')
-                      AND (to_regclass('ix_custdata_name') IS NOT NULL OR to_regclass('uq_custdata_name') IS NULL)
+                   OR t.oid IN (to_regclass('custdata'), to_regclass('wsinfo'), to_regclass('pm_h'), to_regclass('pm_i'),
+                                to_regclass('servicelog'), to_regclass('custnote'), to_regclass('bill'), to_regclass('mqright'))
                    OR t.oid = to_regclass('pm_i') AND to_regclass('ix_pm_i_stkno') IS NULL)
               AND NOT pg_has_role(current_user, t.relowner, 'USAGE');
         IF owners IS NOT NULL THEN
@@ -290,6 +288,7 @@ $$;
 -- columns: PostgreSQL does not change the type of a column a trigger names.
 -- (Their absence on a first run is no news: only warnings are shown.)
 SET LOCAL client_min_messages = warning;
+DROP TRIGGER IF EXISTS tov_store_names ON CustData;
 DROP TRIGGER IF EXISTS tov_store_names ON WSINFO;
 DROP TRIGGER IF EXISTS tov_store_names ON PM_H;
 DROP TRIGGER IF EXISTS tov_store_names ON PM_I;
@@ -386,6 +385,106 @@ BEGIN
 END
 $$;
 
+-- Company and store names are written without blanks at either end: the
+-- console trims what it writes and looks a store's rows up by its names so
+-- trimmed, and the store-names triggers below hold every writer to it (a
+-- store written Kappa/'Shop ' by another tool would get no row from the
+-- console). The names in every table that holds them are trimmed here, a
+-- row belonging afterwards to the store whose names it then holds; where
+-- that would make two stores one, or give a row with blanks in its names,
+-- whose names no store has as written, to a store, it stops and lists them.
+-- A name is shown between brackets, its blanks inside them.
+DO $$
+DECLARE
+    said text;
+BEGIN
+    WITH register AS (
+             SELECT RNo, CorpName::text AS corp, CustName::text AS cust, CustNo,
+                    min(RNo) OVER w AS grp, count(*) OVER w AS members
+                 FROM CustData
+                 WINDOW w AS (PARTITION BY lower(btrim(CorpName::text, ' ')), lower(btrim(CustName::text, ' '))))
+    SELECT string_agg(format('[%s] / [%s] (RNo %s, CustNo %s)', corp, cust, RNo, coalesce(CustNo, '')), E'\n'
+                      ORDER BY grp, RNo)
+        INTO said
+        FROM register
+        WHERE members > 1;
+    IF said IS NOT NULL THEN
+        RAISE EXCEPTION 'stopped before changing anything: these stores have company and store names that become the same once the blanks at either end of them go (in any letters), and the register takes one store of a name'
+            USING DETAIL = said,
+                  HINT = 'Rename one store of each group (in the console''s store grid, or with another tool in every table that holds its names, CustData first), then run the upgrade again.';
+    END IF;
+
+    -- Rows with no store name are the company's as a whole, as are special
+    -- prices with an empty Remark.
+    WITH named AS (
+             SELECT tbl, corp, cust, whole, count(*) AS n
+                 FROM (SELECT 'xxCODE' AS tbl, CodeType::text AS corp, coalesce(Remark::text, '') AS cust,
+                              coalesce(Remark::text, '') = '' AS whole
+                           FROM xxCODE x
+                           WHERE NOT EXISTS (SELECT 1 FROM xxCODETYPE t
+                                             WHERE upper(t.CodeType::text) = upper(x.CodeType::text))
+                       UNION ALL SELECT 'ServiceLog', CorpName::text, coalesce(CustName::text, ''),
+                                        coalesce(CustName::text, '') = '' FROM ServiceLog
+                       UNION ALL SELECT 'CustNote', CorpName::text, coalesce(CustName::text, ''),
+                                        coalesce(CustName::text, '') = '' FROM CustNote
+                       UNION ALL SELECT 'WSINFO', CorpName::text, coalesce(CustName::text, ''),
+                                        coalesce(CustName::text, '') = '' FROM WSINFO
+                       UNION ALL SELECT 'PM_H', CorpName::text, coalesce(CustName::text, ''),
+                                        coalesce(CustName::text, '') = '' FROM PM_H
+                       UNION ALL SELECT 'PM_I', CorpName::text, coalesce(CustName::text, ''),
+                                        coalesce(CustName::text, '') = '' FROM PM_I
+                       UNION ALL SELECT 'Bill', CorpName::text, coalesce(CustName::text, ''),
+                                        coalesce(CustName::text, '') = '' FROM Bill
+                       UNION ALL SELECT 'MQRight', CorpName::text, coalesce(CustName::text, ''),
+                                        coalesce(CustName::text, '') = '' FROM MQRight) r
+                 WHERE corp LIKE ' %' OR corp LIKE '% ' OR cust LIKE ' %' OR cust LIKE '% '
+                 GROUP BY tbl, corp, cust, whole),
+         taken AS (
+             SELECT DISTINCT n.tbl, n.corp, n.cust, n.whole, n.n, s.CorpName::text AS to_corp,
+                             CASE WHEN n.whole THEN NULL ELSE s.CustName::text END AS to_cust,
+                             CASE WHEN n.whole THEN NULL ELSE s.RNo END AS to_rno
+                 FROM named n
+                 JOIN CustData s ON lower(btrim(s.CorpName::text, ' ')) = lower(btrim(n.corp, ' '))
+                                AND (n.whole OR lower(btrim(s.CustName::text, ' ')) = lower(btrim(n.cust, ' ')))
+                 WHERE NOT EXISTS (SELECT 1 FROM CustData c
+                                   WHERE lower(c.CorpName::text) = lower(n.corp)
+                                     AND (n.whole OR lower(c.CustName::text) = lower(n.cust))))
+    SELECT string_agg(format('%s: %s, %s %s, would belong to %s', tbl,
+                             CASE WHEN whole THEN format('[%s] (every store)', corp)
+                                  ELSE format('[%s] / [%s]', corp, cust) END,
+                             n, CASE WHEN n = 1 THEN 'row' ELSE 'rows' END,
+                             CASE WHEN to_cust IS NULL THEN to_corp || ' (every store)'
+                                  ELSE format('%s / %s (RNo %s)', to_corp, to_cust, to_rno) END),
+                      E'\n' ORDER BY tbl, lower(corp), lower(cust), corp, cust, lower(to_corp), to_rno)
+        INTO said
+        FROM taken;
+    IF said IS NOT NULL THEN
+        RAISE EXCEPTION 'stopped before changing anything: these rows have blanks at either end of their names, no store has their names as they are written, and once the blanks go they would belong to the store named with them'
+            USING DETAIL = said,
+                  HINT = 'Where they are that store''s rows, write its names in them as CustData has them; where they are not (the rows of a store deleted earlier), give them names no store has, without the blanks. Then run the upgrade again.';
+    END IF;
+END
+$$;
+UPDATE CustData SET CorpName = btrim(CorpName, ' '), CustName = btrim(CustName, ' ')
+    WHERE CorpName::text <> btrim(CorpName, ' ') OR CustName::text <> btrim(CustName, ' ');
+UPDATE ServiceLog SET CorpName = btrim(CorpName, ' '), CustName = btrim(CustName, ' ')
+    WHERE CorpName::text <> btrim(CorpName, ' ') OR CustName::text <> btrim(CustName, ' ');
+UPDATE CustNote SET CorpName = btrim(CorpName, ' '), CustName = btrim(CustName, ' ')
+    WHERE CorpName::text <> btrim(CorpName, ' ') OR CustName::text <> btrim(CustName, ' ');
+UPDATE WSINFO SET CorpName = btrim(CorpName, ' '), CustName = btrim(CustName, ' ')
+    WHERE CorpName::text <> btrim(CorpName, ' ') OR CustName::text <> btrim(CustName, ' ');
+UPDATE PM_H SET CorpName = btrim(CorpName, ' '), CustName = btrim(CustName, ' ')
+    WHERE CorpName::text <> btrim(CorpName, ' ') OR CustName::text <> btrim(CustName, ' ');
+UPDATE PM_I SET CorpName = btrim(CorpName, ' '), CustName = btrim(CustName, ' ')
+    WHERE CorpName::text <> btrim(CorpName, ' ') OR CustName::text <> btrim(CustName, ' ');
+UPDATE Bill SET CorpName = btrim(CorpName, ' '), CustName = btrim(CustName, ' ')
+    WHERE CorpName::text <> btrim(CorpName, ' ') OR CustName::text <> btrim(CustName, ' ');
+UPDATE MQRight SET CorpName = btrim(CorpName, ' '), CustName = btrim(CustName, ' ')
+    WHERE CorpName::text <> btrim(CorpName, ' ') OR CustName::text <> btrim(CustName, ' ');
+UPDATE xxCODE x SET CodeType = btrim(CodeType, ' '), Remark = btrim(Remark, ' ')
+    WHERE (CodeType::text <> btrim(CodeType, ' ') OR Remark::text <> btrim(Remark, ' '))
+      AND NOT EXISTS (SELECT 1 FROM xxCODETYPE t WHERE upper(t.CodeType::text) = upper(x.CodeType::text));
+
 -- A row that belongs to a store is written, or given other names, only under
 -- the names of a store of CustData: the function and triggers as central.sql
 -- makes them. Rows already written stay as they are, those of stores deleted
@@ -393,7 +492,12 @@ $$;
 CREATE OR REPLACE FUNCTION tov_store_names_held() RETURNS trigger
     LANGUAGE plpgsql AS $$
 BEGIN
-    IF coalesce(NEW.corpname, '') = '' THEN
+    IF NEW.corpname::text LIKE ' %' OR NEW.corpname::text LIKE '% '
+            OR NEW.custname::text LIKE ' %' OR NEW.custname::text LIKE '% ' THEN
+        RAISE EXCEPTION 'STORE_NAME_BLANKS: company and store names are written without blanks at either end'
+            USING ERRCODE = 'check_violation';
+    END IF;
+    IF TG_TABLE_NAME = 'custdata' OR coalesce(NEW.corpname, '') = '' THEN
         RETURN NEW;
     END IF;
     IF TG_OP = 'UPDATE' AND NEW.corpname IS NOT DISTINCT FROM OLD.corpname
@@ -405,6 +509,12 @@ BEGIN
         PERFORM 1 FROM custdata c WHERE c.corpname = NEW.corpname LIMIT 1 FOR SHARE OF c;
     ELSE
         PERFORM 1 FROM custdata c WHERE c.corpname = NEW.corpname AND c.custname = NEW.custname FOR SHARE OF c;
+        -- A row of a store deleted earlier goes with its company's rename.
+        IF NOT FOUND AND TG_OP = 'UPDATE' AND NEW.custname = OLD.custname
+                AND coalesce(OLD.corpname, '') <> '' AND coalesce(OLD.custname, '') <> ''
+                AND NOT EXISTS (SELECT 1 FROM custdata c WHERE c.corpname = OLD.corpname AND c.custname = OLD.custname) THEN
+            PERFORM 1 FROM custdata c WHERE c.corpname = NEW.corpname LIMIT 1 FOR SHARE OF c;
+        END IF;
     END IF;
     IF NOT FOUND THEN
         RAISE EXCEPTION 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names'
@@ -413,6 +523,8 @@ BEGIN
     RETURN NEW;
 END
 $$;
+CREATE TRIGGER tov_store_names BEFORE INSERT OR UPDATE OF CorpName, CustName ON CustData
+    FOR EACH ROW EXECUTE FUNCTION tov_store_names_held();
 CREATE TRIGGER tov_store_names BEFORE INSERT OR UPDATE OF CorpName, CustName ON WSINFO
     FOR EACH ROW EXECUTE FUNCTION tov_store_names_held();
 CREATE TRIGGER tov_store_names BEFORE INSERT OR UPDATE OF CorpName, CustName ON PM_H

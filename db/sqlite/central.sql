@@ -317,108 +317,174 @@ CREATE TABLE MQRight (
 -- leaves the names as they are passes, so the rows of a store deleted
 -- earlier stay editable. The program knows the refusal by its text
 -- STORE_NOT_IN_CUSTDATA.
-CREATE TRIGGER TOV_StoreNames_WSINFO_Ins BEFORE INSERT ON WSINFO
-WHEN IFNULL(NEW.CorpName, '') <> ''
-    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
-    AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName))
+-- The rows of a store deleted earlier keep its names; when its company is
+-- renamed (CustData first) they go along, keeping their store name, while
+-- the company has a store. Names are written without blanks at either end,
+-- in CustData too, as the console trims them: a store written 'Shop '
+-- would otherwise get none of the rows the console writes as 'Shop', and
+-- SQL Server, which compares without the blanks after a name, would take
+-- what the others refuse (STORE_NAME_BLANKS).
+CREATE TRIGGER TOV_StoreNames_CustData_Ins BEFORE INSERT ON CustData
 BEGIN
-    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
+    SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
+    WHERE NEW.CorpName GLOB ' *' OR NEW.CorpName GLOB '* ' OR NEW.CustName GLOB ' *' OR NEW.CustName GLOB '* ';
+END;
+CREATE TRIGGER TOV_StoreNames_CustData_Upd BEFORE UPDATE OF CorpName, CustName ON CustData
+BEGIN
+    SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
+    WHERE NEW.CorpName GLOB ' *' OR NEW.CorpName GLOB '* ' OR NEW.CustName GLOB ' *' OR NEW.CustName GLOB '* ';
+END;
+CREATE TRIGGER TOV_StoreNames_WSINFO_Ins BEFORE INSERT ON WSINFO
+BEGIN
+    SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
+    WHERE NEW.CorpName GLOB ' *' OR NEW.CorpName GLOB '* ' OR NEW.CustName GLOB ' *' OR NEW.CustName GLOB '* ';
+    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names')
+    WHERE IFNULL(NEW.CorpName, '') <> ''
+        AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
+        AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName));
 END;
 CREATE TRIGGER TOV_StoreNames_WSINFO_Upd BEFORE UPDATE OF CorpName, CustName ON WSINFO
-WHEN (NEW.CorpName IS NOT OLD.CorpName OR NEW.CustName IS NOT OLD.CustName)
-    AND IFNULL(NEW.CorpName, '') <> ''
-    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
-    AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName))
 BEGIN
-    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
+    SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
+    WHERE NEW.CorpName GLOB ' *' OR NEW.CorpName GLOB '* ' OR NEW.CustName GLOB ' *' OR NEW.CustName GLOB '* ';
+    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names')
+    WHERE (NEW.CorpName IS NOT OLD.CorpName OR NEW.CustName IS NOT OLD.CustName)
+        AND IFNULL(NEW.CorpName, '') <> ''
+        AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
+        AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName))
+        AND NOT (IFNULL(OLD.CorpName, '') <> '' AND IFNULL(OLD.CustName, '') <> '' AND NEW.CustName = OLD.CustName
+                 AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = OLD.CorpName AND c.CustName = OLD.CustName)
+                 AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName));
 END;
 CREATE TRIGGER TOV_StoreNames_PM_H_Ins BEFORE INSERT ON PM_H
-WHEN IFNULL(NEW.CorpName, '') <> ''
-    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
-    AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName))
 BEGIN
-    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
+    SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
+    WHERE NEW.CorpName GLOB ' *' OR NEW.CorpName GLOB '* ' OR NEW.CustName GLOB ' *' OR NEW.CustName GLOB '* ';
+    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names')
+    WHERE IFNULL(NEW.CorpName, '') <> ''
+        AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
+        AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName));
 END;
 CREATE TRIGGER TOV_StoreNames_PM_H_Upd BEFORE UPDATE OF CorpName, CustName ON PM_H
-WHEN (NEW.CorpName IS NOT OLD.CorpName OR NEW.CustName IS NOT OLD.CustName)
-    AND IFNULL(NEW.CorpName, '') <> ''
-    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
-    AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName))
 BEGIN
-    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
+    SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
+    WHERE NEW.CorpName GLOB ' *' OR NEW.CorpName GLOB '* ' OR NEW.CustName GLOB ' *' OR NEW.CustName GLOB '* ';
+    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names')
+    WHERE (NEW.CorpName IS NOT OLD.CorpName OR NEW.CustName IS NOT OLD.CustName)
+        AND IFNULL(NEW.CorpName, '') <> ''
+        AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
+        AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName))
+        AND NOT (IFNULL(OLD.CorpName, '') <> '' AND IFNULL(OLD.CustName, '') <> '' AND NEW.CustName = OLD.CustName
+                 AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = OLD.CorpName AND c.CustName = OLD.CustName)
+                 AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName));
 END;
 CREATE TRIGGER TOV_StoreNames_PM_I_Ins BEFORE INSERT ON PM_I
-WHEN IFNULL(NEW.CorpName, '') <> ''
-    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
-    AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName))
 BEGIN
-    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
+    SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
+    WHERE NEW.CorpName GLOB ' *' OR NEW.CorpName GLOB '* ' OR NEW.CustName GLOB ' *' OR NEW.CustName GLOB '* ';
+    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names')
+    WHERE IFNULL(NEW.CorpName, '') <> ''
+        AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
+        AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName));
 END;
 CREATE TRIGGER TOV_StoreNames_PM_I_Upd BEFORE UPDATE OF CorpName, CustName ON PM_I
-WHEN (NEW.CorpName IS NOT OLD.CorpName OR NEW.CustName IS NOT OLD.CustName)
-    AND IFNULL(NEW.CorpName, '') <> ''
-    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
-    AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName))
 BEGIN
-    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
+    SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
+    WHERE NEW.CorpName GLOB ' *' OR NEW.CorpName GLOB '* ' OR NEW.CustName GLOB ' *' OR NEW.CustName GLOB '* ';
+    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names')
+    WHERE (NEW.CorpName IS NOT OLD.CorpName OR NEW.CustName IS NOT OLD.CustName)
+        AND IFNULL(NEW.CorpName, '') <> ''
+        AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
+        AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName))
+        AND NOT (IFNULL(OLD.CorpName, '') <> '' AND IFNULL(OLD.CustName, '') <> '' AND NEW.CustName = OLD.CustName
+                 AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = OLD.CorpName AND c.CustName = OLD.CustName)
+                 AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName));
 END;
 CREATE TRIGGER TOV_StoreNames_ServiceLog_Ins BEFORE INSERT ON ServiceLog
-WHEN IFNULL(NEW.CorpName, '') <> ''
-    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
-    AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName))
 BEGIN
-    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
+    SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
+    WHERE NEW.CorpName GLOB ' *' OR NEW.CorpName GLOB '* ' OR NEW.CustName GLOB ' *' OR NEW.CustName GLOB '* ';
+    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names')
+    WHERE IFNULL(NEW.CorpName, '') <> ''
+        AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
+        AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName));
 END;
 CREATE TRIGGER TOV_StoreNames_ServiceLog_Upd BEFORE UPDATE OF CorpName, CustName ON ServiceLog
-WHEN (NEW.CorpName IS NOT OLD.CorpName OR NEW.CustName IS NOT OLD.CustName)
-    AND IFNULL(NEW.CorpName, '') <> ''
-    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
-    AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName))
 BEGIN
-    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
+    SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
+    WHERE NEW.CorpName GLOB ' *' OR NEW.CorpName GLOB '* ' OR NEW.CustName GLOB ' *' OR NEW.CustName GLOB '* ';
+    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names')
+    WHERE (NEW.CorpName IS NOT OLD.CorpName OR NEW.CustName IS NOT OLD.CustName)
+        AND IFNULL(NEW.CorpName, '') <> ''
+        AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
+        AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName))
+        AND NOT (IFNULL(OLD.CorpName, '') <> '' AND IFNULL(OLD.CustName, '') <> '' AND NEW.CustName = OLD.CustName
+                 AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = OLD.CorpName AND c.CustName = OLD.CustName)
+                 AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName));
 END;
 CREATE TRIGGER TOV_StoreNames_CustNote_Ins BEFORE INSERT ON CustNote
-WHEN IFNULL(NEW.CorpName, '') <> ''
-    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
-    AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName))
 BEGIN
-    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
+    SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
+    WHERE NEW.CorpName GLOB ' *' OR NEW.CorpName GLOB '* ' OR NEW.CustName GLOB ' *' OR NEW.CustName GLOB '* ';
+    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names')
+    WHERE IFNULL(NEW.CorpName, '') <> ''
+        AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
+        AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName));
 END;
 CREATE TRIGGER TOV_StoreNames_CustNote_Upd BEFORE UPDATE OF CorpName, CustName ON CustNote
-WHEN (NEW.CorpName IS NOT OLD.CorpName OR NEW.CustName IS NOT OLD.CustName)
-    AND IFNULL(NEW.CorpName, '') <> ''
-    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
-    AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName))
 BEGIN
-    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
+    SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
+    WHERE NEW.CorpName GLOB ' *' OR NEW.CorpName GLOB '* ' OR NEW.CustName GLOB ' *' OR NEW.CustName GLOB '* ';
+    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names')
+    WHERE (NEW.CorpName IS NOT OLD.CorpName OR NEW.CustName IS NOT OLD.CustName)
+        AND IFNULL(NEW.CorpName, '') <> ''
+        AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
+        AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName))
+        AND NOT (IFNULL(OLD.CorpName, '') <> '' AND IFNULL(OLD.CustName, '') <> '' AND NEW.CustName = OLD.CustName
+                 AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = OLD.CorpName AND c.CustName = OLD.CustName)
+                 AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName));
 END;
 CREATE TRIGGER TOV_StoreNames_Bill_Ins BEFORE INSERT ON Bill
-WHEN IFNULL(NEW.CorpName, '') <> ''
-    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
-    AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName))
 BEGIN
-    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
+    SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
+    WHERE NEW.CorpName GLOB ' *' OR NEW.CorpName GLOB '* ' OR NEW.CustName GLOB ' *' OR NEW.CustName GLOB '* ';
+    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names')
+    WHERE IFNULL(NEW.CorpName, '') <> ''
+        AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
+        AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName));
 END;
 CREATE TRIGGER TOV_StoreNames_Bill_Upd BEFORE UPDATE OF CorpName, CustName ON Bill
-WHEN (NEW.CorpName IS NOT OLD.CorpName OR NEW.CustName IS NOT OLD.CustName)
-    AND IFNULL(NEW.CorpName, '') <> ''
-    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
-    AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName))
 BEGIN
-    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
+    SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
+    WHERE NEW.CorpName GLOB ' *' OR NEW.CorpName GLOB '* ' OR NEW.CustName GLOB ' *' OR NEW.CustName GLOB '* ';
+    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names')
+    WHERE (NEW.CorpName IS NOT OLD.CorpName OR NEW.CustName IS NOT OLD.CustName)
+        AND IFNULL(NEW.CorpName, '') <> ''
+        AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
+        AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName))
+        AND NOT (IFNULL(OLD.CorpName, '') <> '' AND IFNULL(OLD.CustName, '') <> '' AND NEW.CustName = OLD.CustName
+                 AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = OLD.CorpName AND c.CustName = OLD.CustName)
+                 AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName));
 END;
 CREATE TRIGGER TOV_StoreNames_MQRight_Ins BEFORE INSERT ON MQRight
-WHEN IFNULL(NEW.CorpName, '') <> ''
-    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
-    AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName))
 BEGIN
-    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
+    SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
+    WHERE NEW.CorpName GLOB ' *' OR NEW.CorpName GLOB '* ' OR NEW.CustName GLOB ' *' OR NEW.CustName GLOB '* ';
+    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names')
+    WHERE IFNULL(NEW.CorpName, '') <> ''
+        AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
+        AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName));
 END;
 CREATE TRIGGER TOV_StoreNames_MQRight_Upd BEFORE UPDATE OF CorpName, CustName ON MQRight
-WHEN (NEW.CorpName IS NOT OLD.CorpName OR NEW.CustName IS NOT OLD.CustName)
-    AND IFNULL(NEW.CorpName, '') <> ''
-    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
-    AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName))
 BEGIN
-    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
+    SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
+    WHERE NEW.CorpName GLOB ' *' OR NEW.CorpName GLOB '* ' OR NEW.CustName GLOB ' *' OR NEW.CustName GLOB '* ';
+    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names')
+    WHERE (NEW.CorpName IS NOT OLD.CorpName OR NEW.CustName IS NOT OLD.CustName)
+        AND IFNULL(NEW.CorpName, '') <> ''
+        AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
+        AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName))
+        AND NOT (IFNULL(OLD.CorpName, '') <> '' AND IFNULL(OLD.CustName, '') <> '' AND NEW.CustName = OLD.CustName
+                 AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = OLD.CorpName AND c.CustName = OLD.CustName)
+                 AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName));
 END;

@@ -103,7 +103,7 @@ CREATE TEMP TABLE upgrade_own AS
                                       'IX_ServiceLog_No', 'IX_CustNote_Store', 'IX_PM_H_No', 'IX_PM_I_No',
                                       'IX_PM_I_STKNo', 'IX_Bill_No')
       AND NOT (type = 'trigger'
-               AND tbl_name COLLATE NOCASE IN ('WSINFO', 'PM_H', 'PM_I', 'ServiceLog', 'CustNote', 'Bill', 'MQRight')
+               AND tbl_name COLLATE NOCASE IN ('CustData', 'WSINFO', 'PM_H', 'PM_I', 'ServiceLog', 'CustNote', 'Bill', 'MQRight')
                AND name COLLATE NOCASE IN ('TOV_StoreNames_' || tbl_name || '_Ins', 'TOV_StoreNames_' || tbl_name || '_Upd'));
 SELECT type || ' ' || name || ' on ' || tbl_name || ': ' || sql || ';' FROM upgrade_own ORDER BY tbl_name, type, name;
 
@@ -587,111 +587,252 @@ DROP TABLE MQRight_ci;
 DROP TABLE MQRight;
 ALTER TABLE MQRight_new RENAME TO MQRight;
 
+-- Company and store names are written without blanks at either end: the
+-- console trims what it writes and looks a store's rows up by its names so
+-- trimmed, and the store-names triggers below hold every writer to it (a
+-- store written Kappa/'Shop ' by another tool would get no row from the
+-- console). The names in every table that holds them are trimmed here, a
+-- row belonging afterwards to the store whose names it then holds; where
+-- that would make two stores one, or give a row with blanks in its names,
+-- whose names no store has as written, to a store, it stops and lists them.
+-- A name is shown between brackets, its blanks inside them.
+CREATE TEMP TABLE upgrade_blank_stop (reason TEXT);
+CREATE TEMP TRIGGER upgrade_blank_stop_says_why BEFORE INSERT ON upgrade_blank_stop
+BEGIN
+    SELECT RAISE(ABORT, 'Stopped before changing anything: the stores listed above have company and store names that become the same once the blanks at either end of them go (in any letters), and the register takes one store of a name. Rename one store of each group (in the console''s store grid, or with another tool in every table that holds its names, CustData first), then run the upgrade again.')
+        WHERE NEW.reason = 'stores';
+    SELECT RAISE(ABORT, 'Stopped before changing anything: the rows listed above have blanks at either end of their names, no store has their names as they are written, and once the blanks go they would belong to the store named with them. Where they are that store''s rows, write its names in them as CustData has them; where they are not (the rows of a store deleted earlier), give them names no store has, without the blanks. Then run the upgrade again.')
+        WHERE NEW.reason = 'rows';
+END;
+CREATE TEMP TABLE upgrade_blank_stores AS
+    SELECT a.RNo, a.CorpName, a.CustName, a.CustNo,
+           (SELECT min(b.RNo) FROM CustData b
+            WHERE trim(b.CorpName, ' ') = trim(a.CorpName, ' ') COLLATE NOCASE
+              AND trim(b.CustName, ' ') = trim(a.CustName, ' ') COLLATE NOCASE) AS grp
+    FROM CustData a
+    WHERE EXISTS (SELECT 1 FROM CustData b
+                  WHERE trim(b.CorpName, ' ') = trim(a.CorpName, ' ') COLLATE NOCASE
+                    AND trim(b.CustName, ' ') = trim(a.CustName, ' ') COLLATE NOCASE AND b.RNo <> a.RNo);
+SELECT 'one store once the blanks go: [' || CorpName || '] / [' || CustName || '] (RNo ' || RNo || ', CustNo '
+       || ifnull(CustNo, '') || ')'
+    FROM upgrade_blank_stores ORDER BY grp, RNo;
+INSERT INTO upgrade_blank_stop SELECT 'stores' WHERE EXISTS (SELECT 1 FROM upgrade_blank_stores);
+-- Rows with no store name are the company's as a whole, as are special
+-- prices with an empty Remark.
+CREATE TEMP TABLE upgrade_blank_named AS
+    SELECT tbl, corp, cust, whole, count(*) AS rows
+    FROM (SELECT 'xxCODE' AS tbl, CodeType AS corp, ifnull(Remark, '') AS cust, ifnull(Remark, '') = '' AS whole
+              FROM xxCODE x WHERE NOT EXISTS (SELECT 1 FROM xxCODETYPE t WHERE upper(t.CodeType) = upper(x.CodeType))
+          UNION ALL SELECT 'ServiceLog', CorpName, ifnull(CustName, ''), ifnull(CustName, '') = '' FROM ServiceLog
+          UNION ALL SELECT 'CustNote', CorpName, ifnull(CustName, ''), ifnull(CustName, '') = '' FROM CustNote
+          UNION ALL SELECT 'WSINFO', CorpName, ifnull(CustName, ''), ifnull(CustName, '') = '' FROM WSINFO
+          UNION ALL SELECT 'PM_H', CorpName, ifnull(CustName, ''), ifnull(CustName, '') = '' FROM PM_H
+          UNION ALL SELECT 'PM_I', CorpName, ifnull(CustName, ''), ifnull(CustName, '') = '' FROM PM_I
+          UNION ALL SELECT 'Bill', CorpName, ifnull(CustName, ''), ifnull(CustName, '') = '' FROM Bill
+          UNION ALL SELECT 'MQRight', CorpName, ifnull(CustName, ''), ifnull(CustName, '') = '' FROM MQRight)
+    WHERE corp GLOB ' *' OR corp GLOB '* ' OR cust GLOB ' *' OR cust GLOB '* '
+    GROUP BY tbl, corp, cust, whole;
+CREATE TEMP TABLE upgrade_blank_taken AS
+    SELECT DISTINCT n.tbl, n.corp, n.cust, n.whole, n.rows, s.CorpName AS toCorp,
+                    CASE WHEN n.whole THEN NULL ELSE s.CustName END AS toCust,
+                    CASE WHEN n.whole THEN NULL ELSE s.RNo END AS toRNo
+    FROM upgrade_blank_named n
+    JOIN CustData s
+      ON trim(s.CorpName, ' ') = trim(n.corp, ' ') COLLATE NOCASE
+     AND (n.whole OR trim(s.CustName, ' ') = trim(n.cust, ' ') COLLATE NOCASE)
+    WHERE NOT EXISTS (SELECT 1 FROM CustData c
+                      WHERE c.CorpName = n.corp COLLATE NOCASE AND (n.whole OR c.CustName = n.cust COLLATE NOCASE));
+SELECT 'a store''s once the blanks go: ' || tbl || ': '
+       || CASE WHEN whole THEN '[' || corp || '] (every store)' ELSE '[' || corp || '] / [' || cust || ']' END
+       || ', ' || rows || CASE WHEN rows = 1 THEN ' row' ELSE ' rows' END || ', would belong to '
+       || CASE WHEN toCust IS NULL THEN toCorp || ' (every store)'
+               ELSE toCorp || ' / ' || toCust || ' (RNo ' || toRNo || ')' END
+    FROM upgrade_blank_taken ORDER BY tbl, lower(corp), lower(cust), corp, cust, lower(toCorp), toRNo;
+INSERT INTO upgrade_blank_stop SELECT 'rows' WHERE EXISTS (SELECT 1 FROM upgrade_blank_taken);
+UPDATE CustData SET CorpName = trim(CorpName, ' '), CustName = trim(CustName, ' ')
+    WHERE CorpName GLOB ' *' OR CorpName GLOB '* ' OR CustName GLOB ' *' OR CustName GLOB '* ';
+UPDATE ServiceLog SET CorpName = trim(CorpName, ' '), CustName = trim(CustName, ' ')
+    WHERE CorpName GLOB ' *' OR CorpName GLOB '* ' OR CustName GLOB ' *' OR CustName GLOB '* ';
+UPDATE CustNote SET CorpName = trim(CorpName, ' '), CustName = trim(CustName, ' ')
+    WHERE CorpName GLOB ' *' OR CorpName GLOB '* ' OR CustName GLOB ' *' OR CustName GLOB '* ';
+UPDATE WSINFO SET CorpName = trim(CorpName, ' '), CustName = trim(CustName, ' ')
+    WHERE CorpName GLOB ' *' OR CorpName GLOB '* ' OR CustName GLOB ' *' OR CustName GLOB '* ';
+UPDATE PM_H SET CorpName = trim(CorpName, ' '), CustName = trim(CustName, ' ')
+    WHERE CorpName GLOB ' *' OR CorpName GLOB '* ' OR CustName GLOB ' *' OR CustName GLOB '* ';
+UPDATE PM_I SET CorpName = trim(CorpName, ' '), CustName = trim(CustName, ' ')
+    WHERE CorpName GLOB ' *' OR CorpName GLOB '* ' OR CustName GLOB ' *' OR CustName GLOB '* ';
+UPDATE Bill SET CorpName = trim(CorpName, ' '), CustName = trim(CustName, ' ')
+    WHERE CorpName GLOB ' *' OR CorpName GLOB '* ' OR CustName GLOB ' *' OR CustName GLOB '* ';
+UPDATE MQRight SET CorpName = trim(CorpName, ' '), CustName = trim(CustName, ' ')
+    WHERE CorpName GLOB ' *' OR CorpName GLOB '* ' OR CustName GLOB ' *' OR CustName GLOB '* ';
+UPDATE xxCODE SET CodeType = trim(CodeType, ' '), Remark = trim(Remark, ' ')
+    WHERE (CodeType GLOB ' *' OR CodeType GLOB '* ' OR Remark GLOB ' *' OR Remark GLOB '* ')
+      AND NOT EXISTS (SELECT 1 FROM xxCODETYPE t WHERE upper(t.CodeType) = upper(xxCODE.CodeType));
+
 -- A row that belongs to a store is written, or given other names, only under
 -- the names of a store of CustData: the triggers as central.sql makes them.
-CREATE TRIGGER TOV_StoreNames_WSINFO_Ins BEFORE INSERT ON WSINFO
-WHEN IFNULL(NEW.CorpName, '') <> ''
-    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
-    AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName))
+CREATE TRIGGER TOV_StoreNames_CustData_Ins BEFORE INSERT ON CustData
 BEGIN
-    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
+    SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
+    WHERE NEW.CorpName GLOB ' *' OR NEW.CorpName GLOB '* ' OR NEW.CustName GLOB ' *' OR NEW.CustName GLOB '* ';
+END;
+CREATE TRIGGER TOV_StoreNames_CustData_Upd BEFORE UPDATE OF CorpName, CustName ON CustData
+BEGIN
+    SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
+    WHERE NEW.CorpName GLOB ' *' OR NEW.CorpName GLOB '* ' OR NEW.CustName GLOB ' *' OR NEW.CustName GLOB '* ';
+END;
+CREATE TRIGGER TOV_StoreNames_WSINFO_Ins BEFORE INSERT ON WSINFO
+BEGIN
+    SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
+    WHERE NEW.CorpName GLOB ' *' OR NEW.CorpName GLOB '* ' OR NEW.CustName GLOB ' *' OR NEW.CustName GLOB '* ';
+    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names')
+    WHERE IFNULL(NEW.CorpName, '') <> ''
+        AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
+        AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName));
 END;
 CREATE TRIGGER TOV_StoreNames_WSINFO_Upd BEFORE UPDATE OF CorpName, CustName ON WSINFO
-WHEN (NEW.CorpName IS NOT OLD.CorpName OR NEW.CustName IS NOT OLD.CustName)
-    AND IFNULL(NEW.CorpName, '') <> ''
-    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
-    AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName))
 BEGIN
-    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
+    SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
+    WHERE NEW.CorpName GLOB ' *' OR NEW.CorpName GLOB '* ' OR NEW.CustName GLOB ' *' OR NEW.CustName GLOB '* ';
+    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names')
+    WHERE (NEW.CorpName IS NOT OLD.CorpName OR NEW.CustName IS NOT OLD.CustName)
+        AND IFNULL(NEW.CorpName, '') <> ''
+        AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
+        AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName))
+        AND NOT (IFNULL(OLD.CorpName, '') <> '' AND IFNULL(OLD.CustName, '') <> '' AND NEW.CustName = OLD.CustName
+                 AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = OLD.CorpName AND c.CustName = OLD.CustName)
+                 AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName));
 END;
 CREATE TRIGGER TOV_StoreNames_PM_H_Ins BEFORE INSERT ON PM_H
-WHEN IFNULL(NEW.CorpName, '') <> ''
-    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
-    AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName))
 BEGIN
-    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
+    SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
+    WHERE NEW.CorpName GLOB ' *' OR NEW.CorpName GLOB '* ' OR NEW.CustName GLOB ' *' OR NEW.CustName GLOB '* ';
+    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names')
+    WHERE IFNULL(NEW.CorpName, '') <> ''
+        AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
+        AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName));
 END;
 CREATE TRIGGER TOV_StoreNames_PM_H_Upd BEFORE UPDATE OF CorpName, CustName ON PM_H
-WHEN (NEW.CorpName IS NOT OLD.CorpName OR NEW.CustName IS NOT OLD.CustName)
-    AND IFNULL(NEW.CorpName, '') <> ''
-    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
-    AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName))
 BEGIN
-    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
+    SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
+    WHERE NEW.CorpName GLOB ' *' OR NEW.CorpName GLOB '* ' OR NEW.CustName GLOB ' *' OR NEW.CustName GLOB '* ';
+    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names')
+    WHERE (NEW.CorpName IS NOT OLD.CorpName OR NEW.CustName IS NOT OLD.CustName)
+        AND IFNULL(NEW.CorpName, '') <> ''
+        AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
+        AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName))
+        AND NOT (IFNULL(OLD.CorpName, '') <> '' AND IFNULL(OLD.CustName, '') <> '' AND NEW.CustName = OLD.CustName
+                 AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = OLD.CorpName AND c.CustName = OLD.CustName)
+                 AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName));
 END;
 CREATE TRIGGER TOV_StoreNames_PM_I_Ins BEFORE INSERT ON PM_I
-WHEN IFNULL(NEW.CorpName, '') <> ''
-    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
-    AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName))
 BEGIN
-    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
+    SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
+    WHERE NEW.CorpName GLOB ' *' OR NEW.CorpName GLOB '* ' OR NEW.CustName GLOB ' *' OR NEW.CustName GLOB '* ';
+    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names')
+    WHERE IFNULL(NEW.CorpName, '') <> ''
+        AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
+        AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName));
 END;
 CREATE TRIGGER TOV_StoreNames_PM_I_Upd BEFORE UPDATE OF CorpName, CustName ON PM_I
-WHEN (NEW.CorpName IS NOT OLD.CorpName OR NEW.CustName IS NOT OLD.CustName)
-    AND IFNULL(NEW.CorpName, '') <> ''
-    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
-    AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName))
 BEGIN
-    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
+    SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
+    WHERE NEW.CorpName GLOB ' *' OR NEW.CorpName GLOB '* ' OR NEW.CustName GLOB ' *' OR NEW.CustName GLOB '* ';
+    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names')
+    WHERE (NEW.CorpName IS NOT OLD.CorpName OR NEW.CustName IS NOT OLD.CustName)
+        AND IFNULL(NEW.CorpName, '') <> ''
+        AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
+        AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName))
+        AND NOT (IFNULL(OLD.CorpName, '') <> '' AND IFNULL(OLD.CustName, '') <> '' AND NEW.CustName = OLD.CustName
+                 AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = OLD.CorpName AND c.CustName = OLD.CustName)
+                 AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName));
 END;
 CREATE TRIGGER TOV_StoreNames_ServiceLog_Ins BEFORE INSERT ON ServiceLog
-WHEN IFNULL(NEW.CorpName, '') <> ''
-    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
-    AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName))
 BEGIN
-    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
+    SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
+    WHERE NEW.CorpName GLOB ' *' OR NEW.CorpName GLOB '* ' OR NEW.CustName GLOB ' *' OR NEW.CustName GLOB '* ';
+    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names')
+    WHERE IFNULL(NEW.CorpName, '') <> ''
+        AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
+        AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName));
 END;
 CREATE TRIGGER TOV_StoreNames_ServiceLog_Upd BEFORE UPDATE OF CorpName, CustName ON ServiceLog
-WHEN (NEW.CorpName IS NOT OLD.CorpName OR NEW.CustName IS NOT OLD.CustName)
-    AND IFNULL(NEW.CorpName, '') <> ''
-    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
-    AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName))
 BEGIN
-    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
+    SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
+    WHERE NEW.CorpName GLOB ' *' OR NEW.CorpName GLOB '* ' OR NEW.CustName GLOB ' *' OR NEW.CustName GLOB '* ';
+    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names')
+    WHERE (NEW.CorpName IS NOT OLD.CorpName OR NEW.CustName IS NOT OLD.CustName)
+        AND IFNULL(NEW.CorpName, '') <> ''
+        AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
+        AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName))
+        AND NOT (IFNULL(OLD.CorpName, '') <> '' AND IFNULL(OLD.CustName, '') <> '' AND NEW.CustName = OLD.CustName
+                 AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = OLD.CorpName AND c.CustName = OLD.CustName)
+                 AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName));
 END;
 CREATE TRIGGER TOV_StoreNames_CustNote_Ins BEFORE INSERT ON CustNote
-WHEN IFNULL(NEW.CorpName, '') <> ''
-    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
-    AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName))
 BEGIN
-    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
+    SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
+    WHERE NEW.CorpName GLOB ' *' OR NEW.CorpName GLOB '* ' OR NEW.CustName GLOB ' *' OR NEW.CustName GLOB '* ';
+    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names')
+    WHERE IFNULL(NEW.CorpName, '') <> ''
+        AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
+        AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName));
 END;
 CREATE TRIGGER TOV_StoreNames_CustNote_Upd BEFORE UPDATE OF CorpName, CustName ON CustNote
-WHEN (NEW.CorpName IS NOT OLD.CorpName OR NEW.CustName IS NOT OLD.CustName)
-    AND IFNULL(NEW.CorpName, '') <> ''
-    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
-    AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName))
 BEGIN
-    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
+    SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
+    WHERE NEW.CorpName GLOB ' *' OR NEW.CorpName GLOB '* ' OR NEW.CustName GLOB ' *' OR NEW.CustName GLOB '* ';
+    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names')
+    WHERE (NEW.CorpName IS NOT OLD.CorpName OR NEW.CustName IS NOT OLD.CustName)
+        AND IFNULL(NEW.CorpName, '') <> ''
+        AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
+        AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName))
+        AND NOT (IFNULL(OLD.CorpName, '') <> '' AND IFNULL(OLD.CustName, '') <> '' AND NEW.CustName = OLD.CustName
+                 AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = OLD.CorpName AND c.CustName = OLD.CustName)
+                 AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName));
 END;
 CREATE TRIGGER TOV_StoreNames_Bill_Ins BEFORE INSERT ON Bill
-WHEN IFNULL(NEW.CorpName, '') <> ''
-    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
-    AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName))
 BEGIN
-    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
+    SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
+    WHERE NEW.CorpName GLOB ' *' OR NEW.CorpName GLOB '* ' OR NEW.CustName GLOB ' *' OR NEW.CustName GLOB '* ';
+    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names')
+    WHERE IFNULL(NEW.CorpName, '') <> ''
+        AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
+        AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName));
 END;
 CREATE TRIGGER TOV_StoreNames_Bill_Upd BEFORE UPDATE OF CorpName, CustName ON Bill
-WHEN (NEW.CorpName IS NOT OLD.CorpName OR NEW.CustName IS NOT OLD.CustName)
-    AND IFNULL(NEW.CorpName, '') <> ''
-    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
-    AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName))
 BEGIN
-    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
+    SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
+    WHERE NEW.CorpName GLOB ' *' OR NEW.CorpName GLOB '* ' OR NEW.CustName GLOB ' *' OR NEW.CustName GLOB '* ';
+    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names')
+    WHERE (NEW.CorpName IS NOT OLD.CorpName OR NEW.CustName IS NOT OLD.CustName)
+        AND IFNULL(NEW.CorpName, '') <> ''
+        AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
+        AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName))
+        AND NOT (IFNULL(OLD.CorpName, '') <> '' AND IFNULL(OLD.CustName, '') <> '' AND NEW.CustName = OLD.CustName
+                 AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = OLD.CorpName AND c.CustName = OLD.CustName)
+                 AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName));
 END;
 CREATE TRIGGER TOV_StoreNames_MQRight_Ins BEFORE INSERT ON MQRight
-WHEN IFNULL(NEW.CorpName, '') <> ''
-    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
-    AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName))
 BEGIN
-    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
+    SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
+    WHERE NEW.CorpName GLOB ' *' OR NEW.CorpName GLOB '* ' OR NEW.CustName GLOB ' *' OR NEW.CustName GLOB '* ';
+    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names')
+    WHERE IFNULL(NEW.CorpName, '') <> ''
+        AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
+        AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName));
 END;
 CREATE TRIGGER TOV_StoreNames_MQRight_Upd BEFORE UPDATE OF CorpName, CustName ON MQRight
-WHEN (NEW.CorpName IS NOT OLD.CorpName OR NEW.CustName IS NOT OLD.CustName)
-    AND IFNULL(NEW.CorpName, '') <> ''
-    AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
-    AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName))
 BEGIN
-    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names');
+    SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
+    WHERE NEW.CorpName GLOB ' *' OR NEW.CorpName GLOB '* ' OR NEW.CustName GLOB ' *' OR NEW.CustName GLOB '* ';
+    SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names')
+    WHERE (NEW.CorpName IS NOT OLD.CorpName OR NEW.CustName IS NOT OLD.CustName)
+        AND IFNULL(NEW.CorpName, '') <> ''
+        AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
+        AND NOT (IFNULL(NEW.CustName, '') = '' AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName))
+        AND NOT (IFNULL(OLD.CorpName, '') <> '' AND IFNULL(OLD.CustName, '') <> '' AND NEW.CustName = OLD.CustName
+                 AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = OLD.CorpName AND c.CustName = OLD.CustName)
+                 AND EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName));
 END;
 COMMIT;

@@ -120,6 +120,8 @@ private slots:
     void storeRenames();
     void companyRenames_data();
     void companyRenames();
+    void renamesOverADeletedStoresRows_data();
+    void renamesOverADeletedStoresRows();
     void renameAfterAnotherConsole_data();
     void renameAfterAnotherConsole();
     void companyHighlight_data();
@@ -583,6 +585,68 @@ void TestRegisterGrids::companyRenames()
     QTest::keyClicks(corp, QStringLiteral("x"));
     QVERIFY(!corp->isEditing());
     QCOMPARE(corp->textMatrix(last, 0), QStringLiteral("最近一個月內新增客戶"));
+}
+
+void TestRegisterGrids::renamesOverADeletedStoresRows_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("col"); // -1: the company grid
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("storeNames"); // 新竹店's names afterwards
+    QTest::addColumn<QString>("deletedCorp"); // the deleted store's rows' company afterwards
+    addOnBothDatabases([&](int kind, const char* db) {
+        QTest::addRow("%s: the company renamed", db)
+            << kind << -1 << QStringLiteral("family") << QStringLiteral("FAMILY/新竹店") << QStringLiteral("FAMILY");
+        QTest::addRow("%s: a store moved to another company", db)
+            << kind << int(ColCorpName) << QStringLiteral("乙公司") << QStringLiteral("乙公司/新竹店")
+            << QStringLiteral("甲公司");
+        QTest::addRow("%s: a store renamed", db) << kind << int(ColCustName) << QStringLiteral("新竹二店")
+                                                 << QStringLiteral("甲公司/新竹二店") << QStringLiteral("甲公司");
+    });
+}
+
+// A company that had a store deleted keeps that store's rows under the
+// company's name. Each rename of the grids goes through over them: the
+// company's rename takes the deleted store's rows along, a store's move or
+// rename leaves them with the company.
+void TestRegisterGrids::renamesOverADeletedStoresRows()
+{
+    QFETCH(int, kind);
+    QFETCH(int, col);
+    QFETCH(QString, typed);
+    QFETCH(QString, storeNames);
+    QFETCH(QString, deletedCorp);
+    TOV_SKIP_WITHOUT_PG(kind);
+    QVERIFY2(open(kind), qPrintable(m_env->error()));
+    DbConnection& c = *m_env->central();
+    const QStringList tables{QStringLiteral("WSINFO"),     QStringLiteral("PM_H"),     QStringLiteral("PM_I"),
+                             QStringLiteral("ServiceLog"), QStringLiteral("CustNote"), QStringLiteral("Bill"),
+                             QStringLiteral("MQRight")};
+    QVERIFY(
+        c.execute(QStringLiteral("INSERT INTO CustData (CorpName, CustName, ListNo) VALUES ('甲公司', '舊店', 9)")));
+    for (const QString& t : tables)
+        QVERIFY2(c.execute(QStringLiteral("INSERT INTO %1 (CorpName, CustName) VALUES ('甲公司', '舊店')").arg(t)),
+                 qPrintable(t));
+    QVERIFY(c.execute(QStringLiteral("DELETE FROM CustData WHERE CustName = '舊店'")));
+    m_env->ui().setDefault(QStringLiteral("frmSure"), true);
+    if (col < 0) {
+        pickStore(QStringLiteral("甲公司"), QString());
+        QVERIFY(editCell(page()->fgCorp, page()->fgCorp->row(), 0, F2, typed));
+    } else {
+        pickStore(QStringLiteral("甲公司"), QStringLiteral("新竹店"));
+        QVERIFY(editCell(page()->fgIP, storeRow(QStringLiteral("新竹店")), col, F2, typed));
+    }
+    // No refusal on the panel (the company's rename lists its stores there).
+    const QString panel = m_w->elaMsg->caption();
+    QVERIFY2(!panel.contains(QStringLiteral("失敗")) && panel != StoreEdits::RenameNotFoundMsg(), qPrintable(panel));
+    QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM xxAPLOG")), QStringLiteral("1"));
+    QCOMPARE(one(QStringLiteral("SELECT CorpName || '/' || CustName FROM ServiceLog WHERE ServNo = 'S1'")), storeNames);
+    QCOMPARE(
+        one(QStringLiteral("SELECT COUNT(*) FROM CustData WHERE CorpName || '/' || CustName = '%1'").arg(storeNames)),
+        QStringLiteral("1"));
+    for (const QString& t : tables)
+        QVERIFY2(one(QStringLiteral("SELECT CorpName FROM %1 WHERE CustName = '舊店'").arg(t)) == deletedCorp,
+                 qPrintable(t));
 }
 
 void TestRegisterGrids::companyHighlight_data()

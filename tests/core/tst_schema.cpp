@@ -416,7 +416,7 @@ private Q_SLOTS:
             QVERIFY2(text.mid(madeAt - dropped.size(), dropped.size()) == dropped, qPrintable(m.captured(1)));
             ++triggers;
         }
-        QCOMPARE(triggers, 7);
+        QCOMPARE(triggers, 8);
 
         // Another console's lock: at most 5 s for each of the nine tables,
         // all taken before the checks. The time-out (error 1222) cancels

@@ -152,6 +152,113 @@ private Q_SLOTS:
         QCOMPARE(count(), QStringLiteral("2"));
     }
 
+    // A store deleted earlier leaves its rows under its names. A company
+    // rename writes CustData first, then each table: the deleted store's
+    // rows go with the company, as its living stores' rows do. Such a row
+    // is still held to a store elsewhere: it is not moved to another store
+    // name no store has, nor to a company without stores; and a living
+    // store's row is not moved to a company without that store.
+    void deletedStoresRowsFollowTheirCompany_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("table");
+        for (const QString& t : kStoreTables) {
+            QTest::newRow(qPrintable(QStringLiteral("sqlite %1").arg(t))) << int(ScratchDb::SQLite) << t;
+            QTest::newRow(qPrintable(QStringLiteral("postgresql %1").arg(t))) << int(ScratchDb::PostgreSQL) << t;
+        }
+    }
+    void deletedStoresRowsFollowTheirCompany()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, table);
+        TOV_SKIP_WITHOUT_PG(kind);
+        ScratchDb db(ScratchDb::Kind(kind), TestDb::centralSchema(kind));
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        auto c = db.connect();
+        QVERIFY(TestDb::addStores(*c,
+                                  {{QStringLiteral("Acme"), QStringLiteral("One")},
+                                   {QStringLiteral("Acme"), QStringLiteral("Gone")},
+                                   {QStringLiteral("Beta"), QStringLiteral("One")}}));
+        for (const char* cust : {"One", "Gone", ""})
+            QVERIFY2(c->execute(insertRow(table, QStringLiteral("Acme"), QLatin1String(cust))),
+                     qPrintable(Err().description));
+        QVERIFY(c->execute(QStringLiteral("DELETE FROM CustData WHERE CustName = 'Gone'")));
+
+        QVERIFY(c->beginTransaction());
+        QVERIFY(c->execute(QStringLiteral("UPDATE CustData SET CorpName = 'ACME2' WHERE CorpName = 'Acme'")));
+        QVERIFY2(c->execute(QStringLiteral("UPDATE %1 SET CorpName = 'ACME2' WHERE CorpName = 'Acme'").arg(table)),
+                 qPrintable(Err().description));
+        QVERIFY(c->commit());
+        QCOMPARE(TestDb::firstText(*c,
+                                   QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CorpName = 'ACME2' "
+                                                  "AND CustName IN ('One', 'Gone', '')")
+                                       .arg(table)),
+                 QStringLiteral("3"));
+
+        for (const QString& sql : {QStringLiteral("UPDATE %1 SET CustName = 'Gone2' WHERE CustName = 'Gone'"),
+                                   QStringLiteral("UPDATE %1 SET CorpName = 'Nobody' WHERE CustName = 'Gone'"),
+                                   QStringLiteral("UPDATE %1 SET CorpName = 'Beta', CustName = 'Gone2' "
+                                                  "WHERE CustName = 'Gone'"),
+                                   QStringLiteral("UPDATE %1 SET CorpName = 'Beta', CustName = 'Two' "
+                                                  "WHERE CustName = 'One'")}) {
+            QVERIFY2(!c->execute(sql.arg(table)), qPrintable(sql));
+            QCOMPARE(Err().number, kErrStoreNotInRegister);
+        }
+        // Moved to a store of the register, it is that store's.
+        QVERIFY2(
+            c->execute(
+                QStringLiteral("UPDATE %1 SET CorpName = 'Beta', CustName = 'One' WHERE CustName = 'Gone'").arg(table)),
+            qPrintable(Err().description));
+    }
+
+    // Names are written without blanks at either end, in the register and
+    // in every table that carries a store by its names, whoever writes: a
+    // name with a blank before or after it is refused, on insert and on
+    // update, and the table keeps what it had.
+    void namesWithoutOuterBlanks_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("table");
+        for (const QString& t : QStringList{QStringLiteral("CustData")} + kStoreTables) {
+            QTest::newRow(qPrintable(QStringLiteral("sqlite %1").arg(t))) << int(ScratchDb::SQLite) << t;
+            QTest::newRow(qPrintable(QStringLiteral("postgresql %1").arg(t))) << int(ScratchDb::PostgreSQL) << t;
+        }
+    }
+    void namesWithoutOuterBlanks()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, table);
+        TOV_SKIP_WITHOUT_PG(kind);
+        ScratchDb db(ScratchDb::Kind(kind), TestDb::centralSchema(kind));
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        auto c = db.connect();
+        QVERIFY(TestDb::addStores(*c, {{QStringLiteral("Kappa"), QStringLiteral("Shop")}}));
+        if (table != QLatin1String("CustData"))
+            QVERIFY2(c->execute(insertRow(table, QStringLiteral("Kappa"), QStringLiteral("Shop"))),
+                     qPrintable(Err().description));
+        const auto rows = [&] {
+            return TestDb::firstText(*c,
+                                     QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CorpName = 'Kappa' "
+                                                    "AND CustName = 'Shop'")
+                                         .arg(table));
+        };
+        const struct {
+            const char* corp;
+            const char* cust;
+        } blanks[] = {{"Kappa", "Shop "}, {"Kappa", " Shop"}, {"Kappa ", "Shop"}, {" Kappa", "Shop"}, {" ", ""}};
+        for (const auto& b : blanks) {
+            const QString corp = QLatin1String(b.corp), cust = QLatin1String(b.cust);
+            QVERIFY2(!c->execute(insertRow(table, corp, cust)), b.cust);
+            QVERIFY2(Err().description.contains(QLatin1String("STORE_NAME_BLANKS")), qPrintable(Err().description));
+            QVERIFY2(
+                !c->execute(QStringLiteral("UPDATE %1 SET CorpName = '%2', CustName = '%3'").arg(table, corp, cust)),
+                b.cust);
+            QVERIFY2(Err().description.contains(QLatin1String("STORE_NAME_BLANKS")), qPrintable(Err().description));
+        }
+        QCOMPARE(rows(), QStringLiteral("1"));
+        QCOMPARE(TestDb::firstText(*c, QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)), QStringLiteral("1"));
+    }
+
     // A second store of one company and store name, in any letters, is
     // refused whoever writes it: a new store or a rename.
     void oneStorePerName_data() { TestDb::addDatabaseRows(); }
@@ -287,6 +394,24 @@ private Q_SLOTS:
             QVERIFY(body.contains(QStringLiteral("LEFT JOIN deleted d ON d.RNo = i.RNo")));
             QVERIFY(body.contains(QStringLiteral("AND NOT (ISNULL(i.CustName, N'') = N''")));
             QVERIFY(body.contains(QStringLiteral("AND ISNULL(i.CorpName, N'') <> N''")));
+            // A deleted store's row goes with its company's rename.
+            QVERIFY(body.contains(QStringLiteral("AND NOT (ISNULL(d.CorpName, N'') <> N'' AND ISNULL(d.CustName, "
+                                                 "N'') <> N''\n                          AND i.CustName = "
+                                                 "d.CustName")));
+        }
+        // Names without blanks at either end, counted in bytes: the server
+        // compares a name without the blanks after it.
+        for (const QString& t : QStringList{QStringLiteral("CustData")} + kStoreTables) {
+            const QRegularExpression trigger(QStringLiteral("CREATE TRIGGER TR_%1_StoreNames ON %1 AFTER INSERT, "
+                                                            "UPDATE AS\\nBEGIN\\n(.*?)\\nEND\\nGO")
+                                                 .arg(t),
+                                             QRegularExpression::DotMatchesEverythingOption);
+            const QString body = trigger.match(text).captured(1);
+            QVERIFY2(body.contains(QStringLiteral("WHERE DATALENGTH(i.CorpName) <> DATALENGTH(LTRIM(RTRIM(i.CorpName)))"
+                                                  "\n                  OR DATALENGTH(i.CustName) <> "
+                                                  "DATALENGTH(LTRIM(RTRIM(i.CustName))))\n        THROW 50011, "
+                                                  "N'STORE_NAME_BLANKS")),
+                     qPrintable(t));
         }
     }
 };

@@ -467,6 +467,34 @@ private Q_SLOTS:
         const QString pairRenamedBefore = casePair
             + QStringLiteral("UPDATE CustData SET CorpName = 'Alpha Mart 2' WHERE CorpName = 'alpha mart';\n"
                              "DELETE FROM MQRight WHERE UserID = 'web99';\n");
+        // Names are written without blanks at either end. Store 4 was
+        // written by another tool with a blank after its name; the console
+        // wrote its note and order as it trims them, the tool one note, and
+        // its special price, as the name was; a deleted store's bill has
+        // blanks too. Once trimmed, every row is the store's, the bill still
+        // no store's.
+        const QString blankStore = QStringLiteral(
+            "INSERT INTO CustData (CorpName, CustName, CustNo) VALUES ('Kappa', 'Shop ', 'C040');\n"
+            "INSERT INTO CustNote (CorpName, CustName, Note) VALUES ('Kappa', 'Shop', 'console');\n"
+            "INSERT INTO CustNote (CorpName, CustName, Note) VALUES ('Kappa', 'Shop ', 'tool');\n"
+            "INSERT INTO PM_H (OrderNo, CorpName, CustName, TotalAmt) VALUES ('O40', 'Kappa', 'Shop', 10);\n"
+            "INSERT INTO xxCODE (CodeType, Code, Dscp, Remark) VALUES ('Kappa', 'P1', '30', 'Shop ');\n"
+            "INSERT INTO Bill (BillNo, CorpName, CustName) VALUES ('D9', ' Gone ', 'x');\n");
+        const QStringList blankChecks{
+            QStringLiteral(
+                "SELECT '[' || CorpName || '/' || CustName || ']' FROM CustData WHERE RNo = 4 = [Kappa/Shop]"),
+            QStringLiteral("SELECT count(*) FROM CustNote WHERE CorpName = 'kappa' AND CustName = 'shop' = 2"),
+            QStringLiteral("SELECT count(*) FROM PM_H WHERE CorpName = 'kappa' AND CustName = 'shop' = 1"),
+            QStringLiteral("SELECT '[' || Remark || ']' FROM xxCODE WHERE CodeType = 'Kappa' = [Shop]"),
+            QStringLiteral("SELECT '[' || CorpName || ']' FROM Bill WHERE BillNo = 'D9' = [Gone]")};
+        // Two stores that differ only in a blank before the company.
+        const QString blankPair
+            = QStringLiteral("INSERT INTO CustData (CorpName, CustName, CustNo) VALUES (' Kappa', 'Shop', 'C041');\n"
+                             "INSERT INTO CustData (CorpName, CustName, CustNo) VALUES ('kappa', 'Shop', 'C042');\n");
+        // Another tool's order under Beta's names with a blank before them:
+        // no store's as written, Beta's once trimmed.
+        const QString blankRow = QStringLiteral(
+            "INSERT INTO PM_H (OrderNo, CorpName, CustName, TotalAmt) VALUES ('O41', ' Beta', 'Shop A', 10);\n");
         for (const int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
             const char* k = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
             QTest::addRow("%s: a store renamed in CustData alone", k)
@@ -493,6 +521,21 @@ private Q_SLOTS:
             QTest::addRow("%s: two stores in other letters, a bill and a right in third letters", k)
                 << kind << casePair << pairSaid << QStringList{QStringLiteral("would belong to Alpha Mart")}
                 << pairRemedy << pairChecks;
+            QTest::addRow("%s: a store written with a blank after its name", k)
+                << kind << blankStore << QStringList() << QStringList() << QString() << blankChecks;
+            QTest::addRow("%s: two stores one once the blanks go", k)
+                << kind << blankPair
+                << QStringList{QStringLiteral("[ Kappa] / [Shop] (RNo 4, CustNo C041)"),
+                               QStringLiteral("[kappa] / [Shop] (RNo 5, CustNo C042)"),
+                               QStringLiteral("Rename one store of each group")}
+                << QStringList() << QStringLiteral("UPDATE CustData SET CorpName = 'Kappa 2' WHERE RNo = 4;")
+                << QStringList{QStringLiteral("SELECT count(*) FROM CustData WHERE CorpName = 'kappa' = 1")};
+            QTest::addRow("%s: a row given to a store once the blanks go", k)
+                << kind << blankRow
+                << QStringList{QStringLiteral("PM_H: [ Beta] / [Shop A], 1 row, would belong to Beta / Shop A (RNo 2)"),
+                               QStringLiteral("write its names in them as CustData has them")}
+                << QStringList() << QStringLiteral("UPDATE PM_H SET CorpName = 'Beta' WHERE OrderNo = 'O41';")
+                << QStringList{QStringLiteral("SELECT count(*) FROM PM_H WHERE CorpName = 'beta' = 1")};
             QTest::addRow("%s: a bill typed in other letters than its store, renamed since", k)
                 << kind << pairRenamedBefore
                 << QStringList{QStringLiteral("Bill: ALPHA MART / 總店, CustNo C0099, 1 row, the names of Alpha Mart / "
