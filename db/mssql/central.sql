@@ -386,7 +386,7 @@ BEGIN
     IF EXISTS (SELECT 1 FROM inserted i
                WHERE DATALENGTH(i.CorpName) <> DATALENGTH(LTRIM(RTRIM(i.CorpName)))
                   OR DATALENGTH(i.CustName) <> DATALENGTH(LTRIM(RTRIM(i.CustName))))
-        THROW 50011, N'STORE_NAME_BLANKS: company and store names are written without blanks at either end', 1;
+        THROW 50012, N'STORE_NAME_BLANKS: company and store names are written without blanks at either end', 1;
 END
 GO
 CREATE TRIGGER TR_WSINFO_StoreNames ON WSINFO AFTER INSERT, UPDATE AS
@@ -397,7 +397,7 @@ BEGIN
     IF EXISTS (SELECT 1 FROM inserted i
                WHERE DATALENGTH(i.CorpName) <> DATALENGTH(LTRIM(RTRIM(i.CorpName)))
                   OR DATALENGTH(i.CustName) <> DATALENGTH(LTRIM(RTRIM(i.CustName))))
-        THROW 50011, N'STORE_NAME_BLANKS: company and store names are written without blanks at either end', 1;
+        THROW 50012, N'STORE_NAME_BLANKS: company and store names are written without blanks at either end', 1;
     IF EXISTS (SELECT 1 FROM inserted i
                LEFT JOIN deleted d ON d.RNo = i.RNo
                WHERE (d.RNo IS NULL
@@ -424,7 +424,7 @@ BEGIN
     IF EXISTS (SELECT 1 FROM inserted i
                WHERE DATALENGTH(i.CorpName) <> DATALENGTH(LTRIM(RTRIM(i.CorpName)))
                   OR DATALENGTH(i.CustName) <> DATALENGTH(LTRIM(RTRIM(i.CustName))))
-        THROW 50011, N'STORE_NAME_BLANKS: company and store names are written without blanks at either end', 1;
+        THROW 50012, N'STORE_NAME_BLANKS: company and store names are written without blanks at either end', 1;
     IF EXISTS (SELECT 1 FROM inserted i
                LEFT JOIN deleted d ON d.RNo = i.RNo
                WHERE (d.RNo IS NULL
@@ -451,7 +451,7 @@ BEGIN
     IF EXISTS (SELECT 1 FROM inserted i
                WHERE DATALENGTH(i.CorpName) <> DATALENGTH(LTRIM(RTRIM(i.CorpName)))
                   OR DATALENGTH(i.CustName) <> DATALENGTH(LTRIM(RTRIM(i.CustName))))
-        THROW 50011, N'STORE_NAME_BLANKS: company and store names are written without blanks at either end', 1;
+        THROW 50012, N'STORE_NAME_BLANKS: company and store names are written without blanks at either end', 1;
     IF EXISTS (SELECT 1 FROM inserted i
                LEFT JOIN deleted d ON d.RNo = i.RNo
                WHERE (d.RNo IS NULL
@@ -478,7 +478,7 @@ BEGIN
     IF EXISTS (SELECT 1 FROM inserted i
                WHERE DATALENGTH(i.CorpName) <> DATALENGTH(LTRIM(RTRIM(i.CorpName)))
                   OR DATALENGTH(i.CustName) <> DATALENGTH(LTRIM(RTRIM(i.CustName))))
-        THROW 50011, N'STORE_NAME_BLANKS: company and store names are written without blanks at either end', 1;
+        THROW 50012, N'STORE_NAME_BLANKS: company and store names are written without blanks at either end', 1;
     IF EXISTS (SELECT 1 FROM inserted i
                LEFT JOIN deleted d ON d.RNo = i.RNo
                WHERE (d.RNo IS NULL
@@ -505,7 +505,7 @@ BEGIN
     IF EXISTS (SELECT 1 FROM inserted i
                WHERE DATALENGTH(i.CorpName) <> DATALENGTH(LTRIM(RTRIM(i.CorpName)))
                   OR DATALENGTH(i.CustName) <> DATALENGTH(LTRIM(RTRIM(i.CustName))))
-        THROW 50011, N'STORE_NAME_BLANKS: company and store names are written without blanks at either end', 1;
+        THROW 50012, N'STORE_NAME_BLANKS: company and store names are written without blanks at either end', 1;
     IF EXISTS (SELECT 1 FROM inserted i
                LEFT JOIN deleted d ON d.RNo = i.RNo
                WHERE (d.RNo IS NULL
@@ -532,7 +532,7 @@ BEGIN
     IF EXISTS (SELECT 1 FROM inserted i
                WHERE DATALENGTH(i.CorpName) <> DATALENGTH(LTRIM(RTRIM(i.CorpName)))
                   OR DATALENGTH(i.CustName) <> DATALENGTH(LTRIM(RTRIM(i.CustName))))
-        THROW 50011, N'STORE_NAME_BLANKS: company and store names are written without blanks at either end', 1;
+        THROW 50012, N'STORE_NAME_BLANKS: company and store names are written without blanks at either end', 1;
     IF EXISTS (SELECT 1 FROM inserted i
                LEFT JOIN deleted d ON d.RNo = i.RNo
                WHERE (d.RNo IS NULL
@@ -559,7 +559,7 @@ BEGIN
     IF EXISTS (SELECT 1 FROM inserted i
                WHERE DATALENGTH(i.CorpName) <> DATALENGTH(LTRIM(RTRIM(i.CorpName)))
                   OR DATALENGTH(i.CustName) <> DATALENGTH(LTRIM(RTRIM(i.CustName))))
-        THROW 50011, N'STORE_NAME_BLANKS: company and store names are written without blanks at either end', 1;
+        THROW 50012, N'STORE_NAME_BLANKS: company and store names are written without blanks at either end', 1;
     IF EXISTS (SELECT 1 FROM inserted i
                LEFT JOIN deleted d ON d.RNo = i.RNo
                WHERE (d.RNo IS NULL

@@ -453,7 +453,7 @@ BEGIN
     IF EXISTS (SELECT 1 FROM inserted i
                WHERE DATALENGTH(i.CorpName) <> DATALENGTH(LTRIM(RTRIM(i.CorpName)))
                   OR DATALENGTH(i.CustName) <> DATALENGTH(LTRIM(RTRIM(i.CustName))))
-        THROW 50011, N''STORE_NAME_BLANKS: company and store names are written without blanks at either end'', 1;
+        THROW 50012, N''STORE_NAME_BLANKS: company and store names are written without blanks at either end'', 1;
 END';
     IF OBJECT_ID(N'TR_WSINFO_StoreNames', N'TR') IS NOT NULL
         DROP TRIGGER TR_WSINFO_StoreNames;
@@ -465,7 +465,7 @@ BEGIN
     IF EXISTS (SELECT 1 FROM inserted i
                WHERE DATALENGTH(i.CorpName) <> DATALENGTH(LTRIM(RTRIM(i.CorpName)))
                   OR DATALENGTH(i.CustName) <> DATALENGTH(LTRIM(RTRIM(i.CustName))))
-        THROW 50011, N''STORE_NAME_BLANKS: company and store names are written without blanks at either end'', 1;
+        THROW 50012, N''STORE_NAME_BLANKS: company and store names are written without blanks at either end'', 1;
     IF EXISTS (SELECT 1 FROM inserted i
                LEFT JOIN deleted d ON d.RNo = i.RNo
                WHERE (d.RNo IS NULL
@@ -493,7 +493,7 @@ BEGIN
     IF EXISTS (SELECT 1 FROM inserted i
                WHERE DATALENGTH(i.CorpName) <> DATALENGTH(LTRIM(RTRIM(i.CorpName)))
                   OR DATALENGTH(i.CustName) <> DATALENGTH(LTRIM(RTRIM(i.CustName))))
-        THROW 50011, N''STORE_NAME_BLANKS: company and store names are written without blanks at either end'', 1;
+        THROW 50012, N''STORE_NAME_BLANKS: company and store names are written without blanks at either end'', 1;
     IF EXISTS (SELECT 1 FROM inserted i
                LEFT JOIN deleted d ON d.RNo = i.RNo
                WHERE (d.RNo IS NULL
@@ -521,7 +521,7 @@ BEGIN
     IF EXISTS (SELECT 1 FROM inserted i
                WHERE DATALENGTH(i.CorpName) <> DATALENGTH(LTRIM(RTRIM(i.CorpName)))
                   OR DATALENGTH(i.CustName) <> DATALENGTH(LTRIM(RTRIM(i.CustName))))
-        THROW 50011, N''STORE_NAME_BLANKS: company and store names are written without blanks at either end'', 1;
+        THROW 50012, N''STORE_NAME_BLANKS: company and store names are written without blanks at either end'', 1;
     IF EXISTS (SELECT 1 FROM inserted i
                LEFT JOIN deleted d ON d.RNo = i.RNo
                WHERE (d.RNo IS NULL
@@ -549,7 +549,7 @@ BEGIN
     IF EXISTS (SELECT 1 FROM inserted i
                WHERE DATALENGTH(i.CorpName) <> DATALENGTH(LTRIM(RTRIM(i.CorpName)))
                   OR DATALENGTH(i.CustName) <> DATALENGTH(LTRIM(RTRIM(i.CustName))))
-        THROW 50011, N''STORE_NAME_BLANKS: company and store names are written without blanks at either end'', 1;
+        THROW 50012, N''STORE_NAME_BLANKS: company and store names are written without blanks at either end'', 1;
     IF EXISTS (SELECT 1 FROM inserted i
                LEFT JOIN deleted d ON d.RNo = i.RNo
                WHERE (d.RNo IS NULL
@@ -577,7 +577,7 @@ BEGIN
     IF EXISTS (SELECT 1 FROM inserted i
                WHERE DATALENGTH(i.CorpName) <> DATALENGTH(LTRIM(RTRIM(i.CorpName)))
                   OR DATALENGTH(i.CustName) <> DATALENGTH(LTRIM(RTRIM(i.CustName))))
-        THROW 50011, N''STORE_NAME_BLANKS: company and store names are written without blanks at either end'', 1;
+        THROW 50012, N''STORE_NAME_BLANKS: company and store names are written without blanks at either end'', 1;
     IF EXISTS (SELECT 1 FROM inserted i
                LEFT JOIN deleted d ON d.RNo = i.RNo
                WHERE (d.RNo IS NULL
@@ -605,7 +605,7 @@ BEGIN
     IF EXISTS (SELECT 1 FROM inserted i
                WHERE DATALENGTH(i.CorpName) <> DATALENGTH(LTRIM(RTRIM(i.CorpName)))
                   OR DATALENGTH(i.CustName) <> DATALENGTH(LTRIM(RTRIM(i.CustName))))
-        THROW 50011, N''STORE_NAME_BLANKS: company and store names are written without blanks at either end'', 1;
+        THROW 50012, N''STORE_NAME_BLANKS: company and store names are written without blanks at either end'', 1;
     IF EXISTS (SELECT 1 FROM inserted i
                LEFT JOIN deleted d ON d.RNo = i.RNo
                WHERE (d.RNo IS NULL
@@ -633,7 +633,7 @@ BEGIN
     IF EXISTS (SELECT 1 FROM inserted i
                WHERE DATALENGTH(i.CorpName) <> DATALENGTH(LTRIM(RTRIM(i.CorpName)))
                   OR DATALENGTH(i.CustName) <> DATALENGTH(LTRIM(RTRIM(i.CustName))))
-        THROW 50011, N''STORE_NAME_BLANKS: company and store names are written without blanks at either end'', 1;
+        THROW 50012, N''STORE_NAME_BLANKS: company and store names are written without blanks at either end'', 1;
     IF EXISTS (SELECT 1 FROM inserted i
                LEFT JOIN deleted d ON d.RNo = i.RNo
                WHERE (d.RNo IS NULL

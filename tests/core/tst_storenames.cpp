@@ -409,7 +409,7 @@ private Q_SLOTS:
             const QString body = trigger.match(text).captured(1);
             QVERIFY2(body.contains(QStringLiteral("WHERE DATALENGTH(i.CorpName) <> DATALENGTH(LTRIM(RTRIM(i.CorpName)))"
                                                   "\n                  OR DATALENGTH(i.CustName) <> "
-                                                  "DATALENGTH(LTRIM(RTRIM(i.CustName))))\n        THROW 50011, "
+                                                  "DATALENGTH(LTRIM(RTRIM(i.CustName))))\n        THROW 50012, "
                                                   "N'STORE_NAME_BLANKS")),
                      qPrintable(t));
         }
