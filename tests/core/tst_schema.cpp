@@ -373,13 +373,16 @@ private Q_SLOTS:
         QVERIFY(named.contains(QLatin1String("ISNULL(Remark, N'') COLLATE Latin1_General_BIN2 AS cust,")));
         QVERIFY(named.contains(QLatin1String("WHERE NOT EXISTS (SELECT 1 FROM xxCODETYPE t")));
         for (const char* t : {"ServiceLog", "CustNote", "WSINFO", "PM_H", "PM_I", "Bill", "MQRight"})
-            QVERIFY2(named.contains(QStringLiteral("CorpName COLLATE Latin1_General_BIN2, CustName COLLATE "
-                                                   "Latin1_General_BIN2, 0, %1 FROM %2")
-                                        .arg(QLatin1String(qstrcmp(t, "Bill") == 0
-                                                               ? "ISNULL(CustNo, N'') COLLATE Latin1_General_BIN2"
-                                                               : "N''"),
-                                             QLatin1String(t))),
-                     t);
+            // A row with no store name is its company's as a whole.
+            QVERIFY2(
+                named.simplified().contains(
+                    QStringLiteral("CorpName COLLATE Latin1_General_BIN2, ISNULL(CustName, "
+                                   "N'') COLLATE Latin1_General_BIN2, CASE WHEN "
+                                   "ISNULL(CustName, N'') = N'' THEN 1 ELSE 0 END, %1 FROM %2")
+                        .arg(QLatin1String(qstrcmp(t, "Bill") == 0 ? "ISNULL(CustNo, N'') COLLATE Latin1_General_BIN2"
+                                                                   : "N''"),
+                             QLatin1String(t))),
+                t);
         const QString moved = check.mid(rowsCheck);
         QVERIFY(moved.contains(QLatin1String("s.CorpName COLLATE Chinese_Taiwan_Stroke_CI_AS = g.corp COLLATE "
                                              "Chinese_Taiwan_Stroke_CI_AS")));
