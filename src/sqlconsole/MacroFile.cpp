@@ -221,6 +221,12 @@ SqlMacros ParseMacroCsv(const QString& text, MacroFileLines* refused)
             k = last + 1;
             continue;
         }
+        if (parsed && last > k) {
+            for (qsizetype j = k; j <= last; ++j)
+                out.append({int(j + 1), lineText(j)});
+            k = last + 1;
+            continue;
+        }
         if (parsed && last == k && line.startsWith(QLatin1String(",\""))) {
             // A refused line as a save writes it back: the line it stands
             // for, refused again.
@@ -239,14 +245,19 @@ SqlMacros ParseMacroCsv(const QString& text, MacroFileLines* refused)
     QHash<QString, int> uses;
     for (const Taken& t : taken)
         ++uses[nameKey(t.macro.name)];
+    // A macro's text is one line: a text over lines would end a "--"
+    // comment its name is written in, and the rest would be sent. Such a
+    // record gives no macro; all its lines are refused as they are (its
+    // name still counts above, so a twin of it is not taken either).
     SqlMacros macros;
     for (const Taken& t : taken) {
-        if (uses.value(nameKey(t.macro.name)) == 1) {
+        const bool overLines = t.last > t.first;
+        if (!overLines && uses.value(nameKey(t.macro.name)) == 1) {
             macros << t.macro;
             continue;
         }
         for (qsizetype k = t.first; k <= t.last; ++k) {
-            if (!lineText(k).trimmed().isEmpty())
+            if (overLines || !lineText(k).trimmed().isEmpty())
                 out.append({int(k + 1), lineText(k)});
         }
     }

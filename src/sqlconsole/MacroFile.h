@@ -5,14 +5,17 @@
 // doubled, so any macro text comes back unchanged. There is no caption
 // line; a first line that is the caption is skipped on reading.
 //
-// A macro is one record of the file; a quoted text may run on over line
-// ends, but never onto a line that begins a macro of its own. A line the
-// reader cannot take whole (a name not in square brackets, no comma after
-// the name, a quote not closed, text after a closing quote) is refused: it
-// gives no macro, so nothing of it is ever sent, and it is named to the
-// clerk by its number; the lines after it are read on their own. So are
-// all the lines of a name that stands on more than one line, in any
-// letters ([x] and [X]): which text it means is not sure.
+// A macro is one record of the file, on one line: a macro's text is one
+// line, so that a name written inside a "--" comment takes all of its text
+// into that comment. A record whose quoted text runs on over line ends
+// (never onto a line that begins a macro of its own) is refused with all
+// of its lines. A line the reader cannot take whole (a name not in square
+// brackets, no comma after the name, a quote not closed, text after a
+// closing quote) is refused: it gives no macro, so nothing of it is ever
+// sent, and it is named to the clerk by its number; the lines after it are
+// read on their own. So are all the lines of a name that stands on more
+// than one line, in any letters ([x] and [X]): which text it means is not
+// sure.
 //
 // A save writes the refused lines back after the macros, each as the
 // quoted text of a record without a name (,"[Q],""SELECT 1"): no reader
@@ -48,9 +51,8 @@ bool ReadMacroFile(const QString& path, SqlMacros& macros, QString* failure = nu
 bool WriteMacroFile(const QString& path, const SqlMacros& macros, QString* failure = nullptr,
                     const MacroFileLines& refused = {});
 
-// True when the file gives the macro text back as it is. A text pasted
-// over lines does not when one of its later lines begins as a macro does
-// ("[PRODNO], [PRICE]"): that line would be read as a macro of its own.
+// True when the file gives the macro text back as it is; a text over
+// lines never does (the reader refuses it).
 bool MacroTextReadsBack(const QString& text);
 
 // What the clerk is told of the refused lines: "巨集檔Macro.csv第3、5行格式錯誤，未載入".

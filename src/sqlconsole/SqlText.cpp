@@ -10,8 +10,57 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// A text this long can only come from macros feeding on each other.
-constexpr qsizetype kMaxExpandedLength = 1000000;
+QString selfReferenceText(const QString& name)
+{
+    return QStringLiteral("巨集展開超過上限，請檢查巨集是否引用自己：") + name;
+}
+
+QString tooLongText(const QString& name)
+{
+    return QStringLiteral("巨集展開後超過指令長度上限%1個字元：").arg(kMaxMacroExpandedLength) + name;
+}
+
+// True when a macro named in the text names itself, directly or through
+// other macros: its expansion would not end, whatever its length.
+bool namesItself(const QString& text, const SqlMacros& macros)
+{
+    const qsizetype n = macros.size();
+    QList<QString> names(n);
+    for (qsizetype i = 0; i < n; ++i)
+        names[i] = macros.at(i).name.trimmed();
+    auto named = [&names, n](const QString& in) {
+        QList<qsizetype> out;
+        for (qsizetype j = 0; j < n; ++j)
+            if (!names.at(j).isEmpty() && in.contains(names.at(j), Qt::CaseInsensitive))
+                out << j;
+        return out;
+    };
+    enum Mark { Unseen, Open, Done };
+    QList<Mark> mark(n, Unseen);
+    // Depth first without recursion: a name on the open path again is a loop.
+    for (const qsizetype root : named(text)) {
+        if (mark.at(root) != Unseen)
+            continue;
+        QList<QPair<qsizetype, QList<qsizetype>>> path{{root, named(macros.at(root).text)}};
+        mark[root] = Open;
+        while (!path.isEmpty()) {
+            auto& [at, next] = path.last();
+            if (next.isEmpty()) {
+                mark[at] = Done;
+                path.removeLast();
+                continue;
+            }
+            const qsizetype j = next.takeFirst();
+            if (mark.at(j) == Open)
+                return true;
+            if (mark.at(j) == Unseen) {
+                mark[j] = Open;
+                path.append({j, named(macros.at(j).text)});
+            }
+        }
+    }
+    return false;
+}
 
 // The macros by their names in capitals (the first of equal names wins),
 // found by a hash of the name taken from its end, so that every "[" before
@@ -408,17 +457,18 @@ QString CheckMacro(const QString& text, const SqlMacros& macros, QString* error)
         }
         const QStringView token = QStringView(out).sliced(at, close - at + 1);
         if (++expansions > kMaxMacroExpansions) {
-            const QString msg
-                = QStringLiteral("巨集展開超過上限，請檢查巨集是否引用自己：") + macro->name.trimmed().toUpper();
+            const QString msg = selfReferenceText(macro->name.trimmed().toUpper());
             Err().raise(28, msg);
             if (error)
                 *error = msg;
             return QString();
         }
         out = replaceName(out, token.toString(), macro->text);
-        if (out.size() > kMaxExpandedLength) {
-            const QString msg
-                = QStringLiteral("巨集展開超過上限，請檢查巨集是否引用自己：") + macro->name.trimmed().toUpper();
+        if (out.size() > kMaxMacroExpandedLength) {
+            // The clerk is told which limit: a loop of macros, or a command
+            // that is simply too long.
+            const QString name = macro->name.trimmed().toUpper();
+            const QString msg = namesItself(text, macros) ? selfReferenceText(name) : tooLongText(name);
             Err().raise(28, msg);
             if (error)
                 *error = msg;
@@ -467,9 +517,8 @@ QStringList SplitScriptLines(const QString& text, bool keepEmpty)
         }
         current << line;
     }
-    // The end of the script ends its last statement.
-    if (!current.isEmpty())
-        statements << current.join(kCrLf);
+    // What stands after the last GO line is never sent: an administrator
+    // keeps a statement there that is not finished or not to run yet.
     return statements;
 }
 

@@ -18,13 +18,18 @@ using SqlMacros = QList<SqlMacro>;
 // The most replacements one expansion may make; a macro that names itself
 // (directly or through another) reaches it and the expansion stops.
 constexpr int kMaxMacroExpansions = 500;
+// The longest text an expansion may give (in characters). Macros feeding on
+// each other reach it, and so does a macro whose text alone is this long.
+constexpr qsizetype kMaxMacroExpandedLength = 1000000;
 
 // Replaces every known macro name in the text by its text. A "--" comment
 // that a macro's text ends in ends with that text (a line end follows it),
 // so what is written after the name is not taken into the comment. Returns
 // an empty text for an empty or all-blank text. When the expansion does not
-// end (a macro that names itself) it returns an empty text and puts the
-// message in *error (Err() is set too).
+// end (a macro that names itself) or grows past kMaxMacroExpandedLength it
+// returns an empty text and puts the message in *error (Err() is set too):
+// the self-reference message when a macro named in the text names itself,
+// else the length limit's, which says the limit.
 QString CheckMacro(const QString& text, const SqlMacros& macros, QString* error = nullptr);
 
 // Rewrites the text in place into one line: lines split at CR LF, trimmed,
@@ -45,11 +50,13 @@ bool IsGoLine(const QString& line);
 bool IsUpdateKeyword(const QString& text);
 
 // The statements of a GO-separated script, in order, each as its lines
-// (trimmed, CR LF between them; comment and empty lines dropped). The text
-// after the last GO is a statement too; empty statements (two GO lines in a
-// row) give nothing, unless keepEmpty: then every GO line ends a statement,
-// an empty one included (the multi-store batch counts it as a failed
-// statement).
+// (trimmed, CR LF between them; comment and empty lines dropped). Every
+// path that runs a script cuts it here. A statement is ended by its GO
+// line only: the text after the last GO line is no statement and is never
+// sent, so a script without any GO line has none. Empty statements (two GO
+// lines in a row) give nothing, unless keepEmpty: then every GO line ends a
+// statement, an empty one included (the multi-store batch counts it as a
+// failed statement).
 QStringList SplitScriptLines(const QString& text, bool keepEmpty = false);
 // The same statements, each joined into one line by CheckSQL.
 QStringList SplitScript(const QString& text, bool keepEmpty = false);

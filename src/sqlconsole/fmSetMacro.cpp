@@ -28,9 +28,10 @@ QString ValidateMacroEdit(const QStringList& names, int row, int column, const Q
     if (converted)
         *converted = text;
     if (column != 0) {
-        // A text pasted over lines is saved as it is, unless a line of it
-        // would come back from the file as a macro of its own.
-        return MacroTextReadsBack(text) ? QString() : QStringLiteral("巨集內容格式錯誤，請寫在一行內");
+        // A text is one line: pasted over lines, its line end would end a
+        // "--" comment the clerk names it in, and the rest would be sent.
+        const bool oneLine = !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'));
+        return oneLine && MacroTextReadsBack(text) ? QString() : QStringLiteral("巨集內容格式錯誤，請寫在一行內");
     }
     // Names compare without regard to letter case: a file holding [x] and
     // [X] is refused as not saying which one is meant.

@@ -13,7 +13,8 @@ class QTableWidget;
 
 // The check of an edited cell: the text trimmed and in capitals; a name must
 // be bracketed and not used by another row, in any letters; a text must
-// come back from Macro.csv as it is (MacroTextReadsBack). names are the
+// be one line (no CR, no LF) and come back from Macro.csv as it is
+// (MacroTextReadsBack). names are the
 // name column's cells, row the edited row (both 0-based, macro rows only).
 // Returns the message when refused, an empty text when accepted.
 QString ValidateMacroEdit(const QStringList& names, int row, int column, const QString& typed,

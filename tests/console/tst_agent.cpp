@@ -70,6 +70,8 @@ private slots:
     void scriptBatch_data();
     void scriptBatch();
     void batchKeepsExecuteButtonsHidden();
+    void batchSendsNothingAfterTheLastGo_data();
+    void batchSendsNothingAfterTheLastGo();
     void lineCommentEndsAtItsLine_data();
     void lineCommentEndsAtItsLine();
     void macroCommentEndsWithItsText_data();
@@ -271,8 +273,7 @@ void TestAgentWindow::scriptBatch_data()
     const QString body = u("select name from Cust\r\nGO\r\n-- the next one changes rows\r\nupdate Cust set amt = amt + 1\r\n"
                            "go\r\ninsert into Cust values ('新竹店', 3)");
     QTest::newRow("final GO") << body + "\r\nGO\r\n" << false;
-    QTest::newRow("no final GO") << body << false;
-    QTest::newRow("store refuses the second") << body << true;
+    QTest::newRow("store refuses the second") << body + "\r\nGO" << true;
 }
 
 void TestAgentWindow::scriptBatch()
@@ -321,6 +322,73 @@ void TestAgentWindow::scriptBatch()
     QVERIFY(!m_w->session->batch());
     QVERIFY(m_w->console->cmdQryDB()->isVisible());
     QVERIFY(m_w->console->cmdBatchExec()->isVisible());
+}
+
+// A script file opened into the command box (F4) and run by 批次執行: only
+// a GO line ends a statement, so what stands under the last one (kept
+// there unfinished, or a last line without its GO) never reaches the store,
+// and a script without any GO line sends nothing; the run ends with
+// "執行完成" all the same. The store's rows are read back.
+void TestAgentWindow::batchSendsNothingAfterTheLastGo_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QStringList>("sent");
+    QTest::addColumn<QStringList>("rows");
+    const QString update = QStringLiteral("UPDATE Product SET Price=99 WHERE ProdNo='A001'");
+    const QStringList updated{"A001=99", "A002=10", "A003=10", "A004=10"};
+    QTest::newRow("unfinished statement under the last GO")
+        << update + u("\r\nGO\r\nDELETE FROM PRODUCT WHERE PRODNO='A003' -- 還沒寫完,先不送\r\n")
+        << QStringList{update + " "} << updated;
+    QTest::newRow("last line without GO")
+        << update + "\r\nGO\r\nDELETE FROM PRODUCT" << QStringList{update + " "} << updated;
+    QTest::newRow("no GO at all") << "DELETE FROM PRODUCT\r\n"
+                                  << QStringList{} << QStringList{"A001=10", "A002=10", "A003=10", "A004=10"};
+}
+
+void TestAgentWindow::batchSendsNothingAfterTheLastGo()
+{
+    QFETCH(QString, script);
+    QFETCH(QStringList, sent);
+    QFETCH(QStringList, rows);
+    const QString store = m_f->seedStore("product.db",
+                                         {"create table Product (ProdNo text, Price integer)",
+                                          "insert into Product values ('A001', 10), ('A002', 10), "
+                                          "('A003', 10), ('A004', 10)"});
+    QVERIFY2(!store.isEmpty(), qPrintable(m_f->error()));
+    const QString file = QDir(gAppPath).filePath("product.SQL");
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(Cp950::encode(script));
+    }
+    makeWindow();
+    QVERIFY(pickStoreAndConnect());
+    QVERIFY(m_w->tabPage->switchTo(MainWindow::PageSQL));
+    m_ui->answer("openFile", true, {{"path", file}});
+    QTest::keyClick(m_w->console->txtSQL(), Qt::Key_F4);
+    QCOMPARE(m_w->console->txtSQL()->text().trimmed(), script.trimmed()); // loading ends the last line
+    QTest::mouseClick(m_w->console->cmdBatchExec(), Qt::LeftButton);
+
+    QStringList texts;
+    for (const TestAgent::Request& r : requestsAfterLogin())
+        texts << r.text;
+    QCOMPARE(texts, sent);
+    QCOMPARE(m_w->elaMsg->caption(), u("執行完成"));
+    QVERIFY(!m_w->session->batch());
+    QVERIFY(m_w->console->cmdBatchExec()->isVisible());
+
+    QStringList prices;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("product-check"));
+        db.setDatabaseName(store);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec("select ProdNo, Price from Product order by ProdNo"));
+        while (q.next())
+            prices << q.value(0).toString() + "=" + q.value(1).toString();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("product-check"));
+    QCOMPARE(prices, rows);
 }
 
 // A comment typed after a statement's first line ends at that line: the

@@ -33,6 +33,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -159,11 +160,16 @@ void TestStoreTools::batchSplitsScript_data()
                                    << QStringList{"update T set a = 1"} << "OK....";
     QTest::newRow("comment ends at its line") << "update T set a = 1 -- one row\r\nwhere k = 'x--y'\r\nGO"
                                               << QStringList{"update T set a = 1 where k = 'x--y'"} << "OK....";
-    QTest::newRow("no GO") << "update T set a = 1" << QStringList{"update T set a = 1"} << "OK....";
+    // Only a GO line ends a statement: a script without any connects the
+    // store and sends nothing; what stands under the last one never goes.
+    QTest::newRow("no GO") << "update T set a = 1" << QStringList{} << "Connect";
     QTest::newRow("two GO lines") << "update T set a = 1\r\nGO\r\nGO\r\n" << QStringList{"update T set a = 1"}
                                   << "Command Failure..";
-    QTest::newRow("two statements") << "update T set a = 1\r\n GO \r\ndelete from T\r\n"
-                                    << QStringList{"update T set a = 1", "delete from T"} << "OK....";
+    QTest::newRow("statement under the last GO") << "update T set a = 1\r\n GO \r\ndelete from T\r\n"
+                                                 << QStringList{"update T set a = 1"} << "OK....";
+    QTest::newRow("unfinished statement under the last GO")
+        << QString::fromUtf8("update T set a = 1\r\nGO\r\nDELETE FROM PRODUCT WHERE PRODNO='A003' -- 還沒寫完,先不送")
+        << QStringList{"update T set a = 1"} << "OK....";
 }
 
 void TestStoreTools::batchSplitsScript()
@@ -184,7 +190,10 @@ void TestStoreTools::batchSplitsScript()
         if (r.word != "TCPCNT" && r.word != "LTable")
             texts << r.text;
     QCOMPARE(texts, sent);
-    QCOMPARE(m_w->fgCustList->textMatrix(1, StoreBatch::ColStatus), status);
+    QCOMPARE(m_agent->connections, 1);
+    const QString expected
+        = status == QLatin1String("Connect") ? StoreBatch::ConnectText(m_w->lblMode->text()) : status;
+    QCOMPARE(m_w->fgCustList->textMatrix(1, StoreBatch::ColStatus), expected);
 }
 
 void TestStoreTools::batchButtonAndFiles()

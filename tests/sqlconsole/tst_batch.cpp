@@ -11,6 +11,8 @@ private slots:
     void threeStatements_data();
     void threeStatements();
     void emptyScriptSendsNothing();
+    void nothingAfterTheLastGoIsSent_data();
+    void nothingAfterTheLastGoIsSent();
     void unsendableStatementsAreReported();
     void failureDoesNotStopTheRun();
     void notSentStopsTheRun();
@@ -26,8 +28,8 @@ static ScriptBatchResult run(const QString& text, FakeSender& fake, QStringList*
 void TestBatch::threeStatements_data()
 {
     QTest::addColumn<QString>("script");
-    QTest::newRow("final GO") << "select * from A\r\nGO\r\nupdate B set x = 1\r\ngo\r\ncreate table C (a int)\r\nGO\r\n";
-    QTest::newRow("no final GO") << "select * from A\r\nGO\r\nupdate B set x = 1\r\ngo\r\ncreate table C (a int)";
+    QTest::newRow("final GO")
+        << "select * from A\r\nGO\r\nupdate B set x = 1\r\ngo\r\ncreate table C (a int)\r\nGO\r\n";
 }
 
 void TestBatch::threeStatements()
@@ -81,6 +83,40 @@ void TestBatch::emptyScriptSendsNothing()
     QVERIFY(fake.sent.isEmpty());
     QVERIFY(fake.log.isEmpty());
     QCOMPARE(status.last(), QString("執行完成"));
+}
+
+// Only a GO line ends a statement: what stands under the last one (a
+// statement not finished, or not to run yet) is never sent, and a script
+// without any GO line sends nothing, the run still ending as it does.
+void TestBatch::nothingAfterTheLastGoIsSent_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QStringList>("sent");
+    QTest::newRow("statement under the last GO")
+        << QString::fromUtf8("select * from A\r\nGO\r\nDELETE FROM PRODUCT WHERE PRODNO='A003' -- 還沒寫完,先不送")
+        << QStringList{"select * from A "};
+    QTest::newRow("no final GO") << "select * from A\r\nGO\r\nupdate B set x = 1\r\ngo\r\ncreate table C (a int)"
+                                 << QStringList{"select * from A ", "update B set x = 1 "};
+    QTest::newRow("no GO at all") << "DELETE FROM PRODUCT" << QStringList{};
+    QTest::newRow("no GO, statement over lines") << "update B\r\nset x = 1\r\n-- GO" << QStringList{};
+}
+
+void TestBatch::nothingAfterTheLastGoIsSent()
+{
+    QFETCH(QString, script);
+    QFETCH(QStringList, sent);
+    FakeSender fake;
+    QStringList status;
+    const ScriptBatchResult r = run(script, fake, &status);
+    QStringList texts;
+    for (const auto& s : fake.sent)
+        texts << s.text;
+    QCOMPARE(texts, sent);
+    QCOMPARE(fake.log.size(), sent.size());
+    QCOMPARE(r.succeeded, int(sent.size()));
+    QCOMPARE(r.skipped, 0);
+    QCOMPARE(status, (QStringList{"執行中....", "執行完成"}));
+    QCOMPARE(fake.batchModes, (QList<bool>{true, false}));
 }
 
 void TestBatch::unsendableStatementsAreReported()

@@ -50,6 +50,8 @@ private slots:
     void macroCsvQuoteStopsAtAMacroLine();
     void macroCsvCaseTwinsAreRefused_data();
     void macroCsvCaseTwinsAreRefused();
+    void macroCsvRefusesATextOverLines_data();
+    void macroCsvRefusesATextOverLines();
     void macroFileMissingAndUnreadable();
 };
 
@@ -197,13 +199,15 @@ void TestFiles::saveTextRoundTripChinese()
     QVERIFY(LoadText(path, back));
     QCOMPARE(back, text + "\r\n");
 
-    const SqlMacros macros{{"[M]", text}};
+    // A macro's text is one line.
+    const QString oneLine = QString(text).replace(QLatin1String("\r\n"), QLatin1String(" "));
+    const SqlMacros macros{{"[M]", oneLine}};
     const QString macroPath = MacroFilePath(dir.path());
     QVERIFY(WriteMacroFile(macroPath, macros));
     SqlMacros read;
     QVERIFY(ReadMacroFile(macroPath, read));
     QCOMPARE(read.size(), 1);
-    QCOMPARE(read.at(0).text, text);
+    QCOMPARE(read.at(0).text, oneLine);
 }
 
 void TestFiles::saveTextRoundTrip()
@@ -394,7 +398,7 @@ void TestFiles::macroCsvRefusedLinesStayApartAfterASave()
 // A quoted text never runs over a line that begins a macro of its own: the
 // quote is refused and named by its line, the macro below it is read on
 // its own (it used to vanish into the quoted text without a word). A text
-// over lines that begin no macro is still one macro's text.
+// over lines that begin no macro is refused with all its lines.
 void TestFiles::macroCsvQuoteStopsAtAMacroLine_data()
 {
     QTest::addColumn<QString>("file");
@@ -409,9 +413,8 @@ void TestFiles::macroCsvQuoteStopsAtAMacroLine_data()
                                                           << QStringList{"[B]"} << "SELECT 2" << QList<int>{1, 4};
     QTest::newRow("over a macro line with blanks and LF ends")
         << "[A],\"SELECT 1\n  [b] ,SELECT 2\nX\"" << QStringList{"[b]"} << "SELECT 2" << QList<int>{1, 3};
-    QTest::newRow("baseline: over lines that begin no macro")
-        << "[A],\"SELECT 1\r\nFROM T\"\r\n[B],SELECT 2\r\n"
-        << QStringList{"[A]", "[B]"} << "SELECT 1\r\nFROM T" << QList<int>{};
+    QTest::newRow("over lines that begin no macro") << "[A],\"SELECT 1\r\nFROM T\"\r\n[B],SELECT 2\r\n"
+                                                    << QStringList{"[B]"} << "SELECT 2" << QList<int>{1, 2};
 }
 
 void TestFiles::macroCsvQuoteStopsAtAMacroLine()
@@ -464,6 +467,52 @@ void TestFiles::macroCsvCaseTwinsAreRefused()
     MacroFileLines again;
     QCOMPARE(ParseMacroCsv(DecodeTextFile(FormatMacroCsv(macros, lines)), &again), macros);
     QCOMPARE(textsOf(again), textsOf(lines));
+}
+
+// A macro's text is one line. A record whose quoted text runs over lines
+// (CR LF, a lone LF or CR, a blank line inside) gives no macro: all its
+// lines are refused and named, the macros around it load, and a save
+// writes its lines back, refused again, save after save. Its name in a
+// comment then stays a comment: the DELETE of its second line was sent.
+void TestFiles::macroCsvRefusesATextOverLines_data()
+{
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<QList<int>>("refused");
+    const QString del = QStringLiteral("DELETE FROM PRODUCT WHERE PRODNO='A003'");
+    QTest::newRow("CR LF") << QString::fromUtf8("[MC],\"-- 停用的清除\r\n") + del + "\"" << QList<int>{2, 3};
+    QTest::newRow("lone LF") << "[MC],\"-- OFF\n" + del + "\"" << QList<int>{2, 3};
+    QTest::newRow("lone CR") << "[MC],\"-- OFF\r" + del + "\"" << QList<int>{2, 3};
+    QTest::newRow("blank line inside") << "[MC],\"-- OFF\r\n\r\n" + del + "\"" << QList<int>{2, 3, 4};
+    QTest::newRow("quoted name, three lines") << "\"[MC]\",\"SELECT 1\r\n-- X\r\n" + del + "\"" << QList<int>{2, 3, 4};
+}
+
+void TestFiles::macroCsvRefusesATextOverLines()
+{
+    QFETCH(QString, record);
+    QFETCH(QList<int>, refused);
+    const QString file = "[T1],SELECT 1\r\n" + record + "\r\n[T2],SELECT 2\r\n";
+    MacroFileLines lines;
+    const SqlMacros macros = ParseMacroCsv(file, &lines);
+    QCOMPARE(namesOf(macros), (QStringList{"[T1]", "[T2]"}));
+    QCOMPARE(numbersOf(lines), refused);
+    QStringList numbers;
+    for (int n : refused)
+        numbers << QString::number(n);
+    QCOMPARE(RefusedMacroLinesText(lines),
+             QStringLiteral("巨集檔Macro.csv第") + numbers.join(QStringLiteral("、"))
+                 + QStringLiteral("行格式錯誤，未載入"));
+    for (const char* typed : {"-- [MC]", "SELECT 1 -- [MC]"}) {
+        QString sent = CheckMacro(typed, macros);
+        CheckSQL(sent);
+        QCOMPARE(sent, typed[0] == '-' ? QString() : QString("SELECT 1 "));
+    }
+
+    // Saved twice: the same macros, the same lines refused, the same bytes.
+    QByteArray saved = FormatMacroCsv(macros, lines);
+    MacroFileLines again;
+    QCOMPARE(ParseMacroCsv(DecodeTextFile(saved), &again), macros);
+    QCOMPARE(again.size(), lines.size());
+    QCOMPARE(FormatMacroCsv(macros, again), saved);
 }
 
 void TestFiles::macroFileMissingAndUnreadable()

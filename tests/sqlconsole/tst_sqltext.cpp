@@ -20,6 +20,8 @@ private slots:
     void checkMacroLongName();
     void checkMacroStopsOnSelfReference_data();
     void checkMacroStopsOnSelfReference();
+    void checkMacroSaysWhichLimit_data();
+    void checkMacroSaysWhichLimit();
     void updateKeyword();
     void splitScript_data();
     void splitScript();
@@ -113,8 +115,8 @@ void TestSqlText::lineComments()
     QString command = in;
     CheckSQL(command);
     QCOMPARE(command, out);
-    QCOMPARE(SplitScript(in + "\r\nGO\r\n" + in), (QStringList{out, out}));
-    QCOMPARE(SplitScript(in, true), QStringList{out});
+    QCOMPARE(SplitScript(in + "\r\nGO\r\n" + in + "\r\nGO"), (QStringList{out, out}));
+    QCOMPARE(SplitScript(in + "\r\nGO", true), QStringList{out});
 }
 
 static SqlMacros sample()
@@ -221,6 +223,39 @@ void TestSqlText::checkMacroStopsOnSelfReference()
     QVERIFY(Err().number != 0);
 }
 
+// An expansion stopped at its length limit says what the limit is, unless a
+// macro named in the text names itself: a 1 MB macro used to be blamed on
+// self-reference, which it has none of.
+void TestSqlText::checkMacroSaysWhichLimit_data()
+{
+    QTest::addColumn<QString>("in");
+    QTest::addColumn<SqlMacros>("macros");
+    QTest::addColumn<QString>("message");
+    const QString tooLong = QStringLiteral("巨集展開後超過指令長度上限1000000個字元：");
+    const QString loop = QStringLiteral("巨集展開超過上限，請檢查巨集是否引用自己：");
+    const QString mb(1 << 20, QLatin1Char('X'));
+    const QString half(kMaxMacroExpandedLength / 2 + 1, QLatin1Char('Y'));
+    QTest::newRow("a 1 MB macro") << "select [big]" << SqlMacros{{"[BIG]", mb}} << tooLong + "[BIG]";
+    QTest::newRow("twice through another") << "[a]" << SqlMacros{{"[A]", "[B][B]"}, {"[B]", half}} << tooLong + "[B]";
+    QTest::newRow("a loop besides, not named")
+        << "[big]" << SqlMacros{{"[BIG]", mb}, {"[L]", "[L]"}} << tooLong + "[BIG]";
+    QTest::newRow("a long macro that names itself") << "[a]" << SqlMacros{{"[A]", half + "[A]"}} << loop + "[A]";
+    QTest::newRow("a loop through a long one")
+        << "[a]" << SqlMacros{{"[A]", "[B]"}, {"[B]", half + "[a]"}} << loop + "[B]";
+}
+
+void TestSqlText::checkMacroSaysWhichLimit()
+{
+    QFETCH(QString, in);
+    QFETCH(SqlMacros, macros);
+    QFETCH(QString, message);
+    QString error;
+    Err().clear();
+    QCOMPARE(CheckMacro(in, macros, &error), QString());
+    QCOMPARE(error, message);
+    QCOMPARE(Err().description, message);
+}
+
 void TestSqlText::updateKeyword()
 {
     QVERIFY(IsUpdateKeyword("updqjtcpsrv"));
@@ -238,9 +273,15 @@ void TestSqlText::splitScript_data()
     const QStringList three{"select * from A ", "update B set x = 1 ", "delete from C "};
     QTest::newRow("three, final GO") << "select * from A\r\nGO\r\nupdate B set x = 1\r\ngo\r\ndelete from C\r\nGO\r\n"
                                      << three;
+    // Only a GO line ends a statement: what stands after the last one is
+    // never sent, a whole script without any GO line included.
     QTest::newRow("three, no final GO") << "select * from A\r\nGO\r\nupdate B set x = 1\r\ngo\r\ndelete from C"
-                                        << three;
-    QTest::newRow("no GO at all") << "select *\r\nfrom T" << QStringList{"select * from T "};
+                                        << three.mid(0, 2);
+    QTest::newRow("a statement kept under the last GO")
+        << "select * from A\r\nGO\r\nDELETE FROM PRODUCT WHERE PRODNO='A003' -- not finished\r\n"
+        << QStringList{"select * from A "};
+    QTest::newRow("no GO at all") << "select *\r\nfrom T" << QStringList{};
+    QTest::newRow("no GO, a comment after the statement") << "DELETE FROM PRODUCT\r\n-- GO" << QStringList{};
     QTest::newRow("two GO in a row") << "select 1\r\nGO\r\nGO\r\nselect 2\r\nGO"
                                      << QStringList{"select 1 ", "select 2 "};
     QTest::newRow("GOODS stays in its statement")
@@ -285,7 +326,7 @@ void TestSqlText::goLines()
     QFETCH(QString, line);
     QFETCH(bool, separates);
     QCOMPARE(IsGoLine(line), separates);
-    const QString script = QStringLiteral("select 1\r\n") + line + QStringLiteral("\r\nselect 2");
+    const QString script = QStringLiteral("select 1\r\n") + line + QStringLiteral("\r\nselect 2\r\nGO");
     QString command = script;
     CheckSQL(command);
     const QString kept = line.trimmed() + QLatin1Char(' ');

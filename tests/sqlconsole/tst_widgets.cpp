@@ -87,6 +87,9 @@ private slots:
     void macroEditorTabStaysAtTheEnds_data();
     void macroEditorTabStaysAtTheEnds();
     void setMacroReloadsTheConsole();
+    void macroOverLinesStaysInItsComment_data();
+    void macroOverLinesStaysInItsComment();
+    void longMacroSaysTheLimit();
 
 private:
     QTemporaryDir* m_dir = nullptr;
@@ -282,7 +285,7 @@ void TestWidgets::batchKeepsItsButtonsHidden()
 {
     // Each reply shows the buttons again; while the batch runs they stay
     // hidden, and a press during a wait starts no second run.
-    m_console->txtSQL()->setText("select 1\r\nGO\r\nselect 2");
+    m_console->txtSQL()->setText("select 1\r\nGO\r\nselect 2\r\nGO");
     int waits = 0;
     bool hiddenDuringWait = true;
     m_sender->duringWait = [&] {
@@ -940,9 +943,15 @@ void TestWidgets::macroEditorTextPastedOverLines_data()
 {
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<QString>("refusal");
-    QTest::newRow("a line begins as a macro")
-        << "select\r\n[prodno], [price]\r\nfrom product" << QStringLiteral("巨集內容格式錯誤，請寫在一行內");
-    QTest::newRow("baseline: no line begins as a macro") << "select [prodno]\nfrom product" << QString();
+    const QString overLines = QStringLiteral("巨集內容格式錯誤，請寫在一行內");
+    QTest::newRow("a line begins as a macro") << "select\r\n[prodno], [price]\r\nfrom product" << overLines;
+    // A macro's text is one line: the line end would end a "--" comment
+    // the clerk names the macro in, and the rest would be sent.
+    QTest::newRow("two lines, LF") << "select [prodno]\nfrom product" << overLines;
+    QTest::newRow("two lines, CR LF, a comment first")
+        << QString::fromUtf8("-- 停用的清除\r\nDELETE FROM PRODUCT WHERE PRODNO='A003'") << overLines;
+    QTest::newRow("two lines, lone CR") << "-- off\rdelete from product" << overLines;
+    QTest::newRow("baseline: one line") << "select [prodno] from product -- all" << QString();
 }
 
 void TestWidgets::macroEditorTextPastedOverLines()
@@ -966,6 +975,12 @@ void TestWidgets::macroEditorTextPastedOverLines()
     QTest::keyClick(editor, Qt::Key_Return);
     RunQueuedSteps();
     QCOMPARE(dlg.statusText(), refusal);
+    if (!refusal.isEmpty()) {
+        // The clerk's text stays in its editor, to be mended.
+        editor = openEditor(dlg);
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), pasted);
+    }
     QTest::mouseClick(dlg.cmdOK, Qt::LeftButton);
     SqlMacros back;
     QVERIFY(ReadMacroFile(path, back));
@@ -1050,6 +1065,110 @@ void TestWidgets::setMacroReloadsTheConsole()
     QCOMPARE(m_console->macros().size(), 1);
     QCOMPARE(m_console->macros()[0].text, QString("SELECT 2"));
     QCOMPARE(m_console->CheckMacro("[t1]"), QString("SELECT 2"));
+}
+
+// A macro whose text runs over two lines, named in a "--" comment, alone
+// on its line or after a statement: nothing of it reaches the store by
+// 執行 or 批次執行, whether the clerk pasted the text in 巨集設定 (refused
+// there, so 確定 saves nothing of it and the clerk gives up with 取消) or
+// the file holds it (refused by the reader). Its DELETE used to be sent.
+void TestWidgets::macroOverLinesStaysInItsComment_data()
+{
+    QTest::addColumn<bool>("typed"); // pasted in 巨集設定; else in Macro.csv
+    QTest::addColumn<bool>("batch"); // 批次執行; else 執行
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("sent");
+    for (const bool typed : {true, false}) {
+        for (const bool batch : {false, true}) {
+            const char* where = typed ? "typed" : "in the file";
+            const char* how = batch ? "批次執行" : "執行";
+            QTest::addRow("%s, %s, alone", where, how) << typed << batch << "-- [mc]" << QStringList{};
+            QTest::addRow("%s, %s, after a statement", where, how)
+                << typed << batch << "SELECT * FROM PRODUCT -- [mc]" << QStringList{"SELECT * FROM PRODUCT "};
+        }
+    }
+}
+
+void TestWidgets::macroOverLinesStaysInItsComment()
+{
+    QFETCH(bool, typed);
+    QFETCH(bool, batch);
+    QFETCH(QString, line);
+    QFETCH(QStringList, sent);
+    const QString text = QString::fromUtf8("-- 停用的清除\r\nDELETE FROM PRODUCT WHERE PRODNO='A003'");
+    const QString path = MacroFilePath(gAppPath);
+    if (typed) {
+        QVERIFY(WriteMacroFile(path, {{"[T1]", "SELECT 1"}}));
+        fmSetMacro dlg;
+        QVERIFY(showActive(dlg));
+        QTest::mouseClick(dlg.cmdAddMacro, Qt::LeftButton);
+        typeIntoCell(dlg, 1, 0, "[mc]");
+        QCOMPARE(dlg.fgList->currentColumn(), 1);
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(dlg.fgList, Qt::Key_F2);
+        QLineEdit* editor = openEditor(dlg);
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_Return);
+        RunQueuedSteps();
+        QTest::mouseClick(dlg.cmdOK, Qt::LeftButton);
+        if (dlg.isVisible())
+            QTest::mouseClick(dlg.cmdCancel, Qt::LeftButton);
+        QVERIFY(dlg.isHidden());
+    } else {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(Cp950::encode("[T1],SELECT 1\r\n[MC],\"" + text + "\"\r\n"));
+    }
+    m_console->ReloadMacros(true); // as the console does when 巨集設定 closes
+
+    if (batch) {
+        m_console->txtSQL()->setText(line + "\r\nGO");
+        m_console->cmdBatchExec_Click();
+    } else {
+        m_console->txtSQL()->setText(line);
+        m_console->cmdQryDB_Click();
+    }
+    QStringList texts = m_sender->execs;
+    for (const FakeSender::Sent& s : m_sender->sent)
+        texts << s.text;
+    QCOMPARE(texts, sent);
+}
+
+// A macro of 1 MB: 巨集設定 loads it and saves it whole, and running it is
+// refused with the length limit named (it used to be blamed on the macro
+// naming itself), by 執行 on the status line and by 批次執行 in the log.
+void TestWidgets::longMacroSaysTheLimit()
+{
+    const QString big = "SELECT '" + QString(1 << 20, QLatin1Char('X')) + "'";
+    const QString path = MacroFilePath(gAppPath);
+    QVERIFY(WriteMacroFile(path, {{"[BIG]", big}}));
+    {
+        fmSetMacro dlg;
+        QVERIFY(showActive(dlg));
+        QTest::mouseClick(dlg.cmdAddMacro, Qt::LeftButton);
+        typeIntoCell(dlg, 1, 0, "[t1]");
+        typeIntoCell(dlg, 1, 1, "select 1");
+        QTest::mouseClick(dlg.cmdOK, Qt::LeftButton);
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    }
+    SqlMacros back;
+    QVERIFY(ReadMacroFile(path, back));
+    QCOMPARE(back, (SqlMacros{{"[BIG]", big}, {"[T1]", "SELECT 1"}}));
+
+    m_console->ReloadMacros(true);
+    const QString limit = QStringLiteral("巨集展開後超過指令長度上限1000000個字元：[BIG]");
+    m_console->txtSQL()->setText("[big]");
+    m_console->cmdQryDB_Click();
+    QVERIFY(m_sender->execs.isEmpty());
+    QCOMPARE(m_host->status.last(), limit);
+
+    m_console->txtSQL()->setText("[big]\r\nGO");
+    m_console->cmdBatchExec_Click();
+    QVERIFY(m_sender->sent.isEmpty());
+    QCOMPARE(m_sender->log.size(), 1);
+    QCOMPARE(m_sender->log[0].status, QString("Skipped"));
+    QCOMPARE(m_sender->log[0].message, limit);
 }
 
 QTEST_MAIN(TestWidgets)
