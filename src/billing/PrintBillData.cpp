@@ -6,6 +6,7 @@
 #include "core/Db.h"
 #include "core/Err.h"
 #include "core/ErrorLog.h"
+#include "records/fdCustData.h"
 
 #include <memory>
 
@@ -26,6 +27,7 @@ bool readStore(DbConnection& conn, const QString& corp, const QString& cust, Sto
     s->addr2 = rs.text(QStringLiteral("BillAddr2"));
     s->custTitle = rs.text(QStringLiteral("CustTitle"));
     s->custNo = rs.text(QStringLiteral("CustNo"));
+    s->rNo = rs.text(QStringLiteral("RNo")).toLongLong();
     return true;
 }
 
@@ -66,14 +68,31 @@ bool backOfficeAddr(const QString& corp, const QString& cust, QString& addr1, QS
     return found;
 }
 
-Saved saveBill(DbConnection& conn, const PrintBillRules::Entry& e, const QString& custNo, BillRec& r,
+Saved saveBill(DbConnection& conn, const PrintBillRules::Entry& e, const QString& custNo, qint64 storeRNo, BillRec& r,
                const QDate& today)
 {
+    const QString tag = QStringLiteral("fmPrintBill_SaveBill");
     r = PrintBillRules::recordOf(e);
     r.WSID = GetPCName();
     const QString refusal = PrintBillRules::saveCheck(r);
     if (!refusal.isEmpty())
         return {Saved::Refused, refusal};
+    const Saved gone{
+        Saved::NotStored,
+        BillSlip::StoreGoneMessage(r.CorpName, r.CustName, QStringLiteral("請確認客戶名稱或重新開啟此視窗"))};
+    const Saved failed{Saved::NotStored, QStringLiteral("儲存帳單發生錯誤")};
+    // A first look before a number is drawn, so that a store gone since the
+    // form read it costs no bill number; the hold that counts comes with the
+    // insert below.
+    switch (HoldStore(conn, r.CorpName, r.CustName, storeRNo)) {
+    case StoreHeld::Held:
+        break;
+    case StoreHeld::Gone:
+        return gone;
+    case StoreHeld::Failed:
+        ErrMsg(tag);
+        return failed;
+    }
     r.CustNo = !custNo.isEmpty() ? custNo : custNoOf(conn, r.CorpName, r.CustName);
     r.BillDate = today;
     r.BillFlag = QStringLiteral("未收");
@@ -89,12 +108,35 @@ Saved saveBill(DbConnection& conn, const PrintBillRules::Entry& e, const QString
     if (!BillSlip::GetBarCode(r))
         return {Saved::NoBarcode, QStringLiteral("產生超商條碼錯誤")};
     backOfficeAddr(r.CorpName, r.CustName, r.BillAddr1, r.BillAddr2, r.Zip);
+    // The store is held first in the insert's transaction (the order a
+    // rename takes its locks in), so a rename in progress is waited for and
+    // a store renamed since, its names perhaps given to another store, gets
+    // no bill: the customer number read with it is that store's alone.
+    if (!conn.beginReadCommitted()) {
+        ErrMsg(tag);
+        return failed;
+    }
+    const StoreHeld held = HoldStore(conn, r.CorpName, r.CustName, storeRNo);
+    if (held != StoreHeld::Held) {
+        const ErrObject why = Err();
+        conn.rollback();
+        if (held == StoreHeld::Gone)
+            return gone;
+        Err() = why;
+        ErrMsg(tag);
+        return failed;
+    }
     if (!ADD_BILL(r, conn)) {
-        if (Err().number == kErrStoreNotInRegister)
-            return {
-                Saved::NotStored,
-                BillSlip::StoreGoneMessage(r.CorpName, r.CustName, QStringLiteral("請確認客戶名稱或重新開啟此視窗"))};
-        return {Saved::NotStored, QStringLiteral("儲存帳單發生錯誤")};
+        const ErrObject why = Err();
+        conn.rollback();
+        return why.number == kErrStoreNotInRegister ? gone : failed;
+    }
+    if (!conn.commit()) {
+        const ErrObject why = Err();
+        conn.rollback();
+        Err() = why;
+        ErrMsg(tag);
+        return failed;
     }
     return {Saved::Stored, QString()};
 }

@@ -14,6 +14,7 @@ namespace PrintBillData {
 
 struct Store {
     QString contact, zip, addr1, addr2, custTitle, custNo;
+    qint64 rNo = 0; // the register key (readStore only)
 };
 
 // The store's register row for an opening; false (after "無法找到此客戶的
@@ -36,8 +37,13 @@ struct Saved {
 // Fills r from the boxes, checks it, completes it (customer number: the
 // given one when it is not empty, else looked up by the boxes; today's
 // date; "未收"; the workstation) and stores it with a new number and its
-// barcodes, the back-office address replacing the boxes' address.
-Saved saveBill(DbConnection& conn, const PrintBillRules::Entry& e, const QString& custNo, BillRec& r,
+// barcodes, the back-office address replacing the boxes' address. The bill
+// is written only for the store the form read: storeRNo > 0 (the store it
+// was opened for, with the given customer number) holds that store by its
+// key and the boxes' names in the insert's transaction; 0 holds whatever
+// store has the boxes' names then. A store no longer there stores nothing
+// (NotStored, the store-gone message).
+Saved saveBill(DbConnection& conn, const PrintBillRules::Entry& e, const QString& custNo, qint64 storeRNo, BillRec& r,
                const QDate& today);
 
 } // namespace PrintBillData

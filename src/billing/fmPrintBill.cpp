@@ -275,6 +275,7 @@ bool fmPrintBill::loadByCust(const QString& corpName, const QString& custName)
     mvCustNo = s.custNo;
     m_custNoCorp = corpName;
     m_custNoCust = custName;
+    m_custNoRNo = s.rNo;
     QString a1 = s.addr1, a2 = s.addr2, zip = s.zip;
     if (PrintBillData::backOfficeAddr(corpName, custName, a1, a2, zip)) {
         txtBillAddr1->setText(a1);
@@ -330,12 +331,14 @@ bool fmPrintBill::SaveBill(BillRec& r)
     // another one the register is asked for the boxes' store. A name typed
     // again in another letter case is still that store.
     const bool sameStore = SameName(e.corpName.trimmed(), m_custNoCorp) && SameName(e.custName.trimmed(), m_custNoCust);
-    const PrintBillData::Saved saved = PrintBillData::saveBill(m_conn, e, sameStore ? mvCustNo : QString(), r, today());
+    const PrintBillData::Saved saved
+        = PrintBillData::saveBill(m_conn, e, sameStore ? mvCustNo : QString(), sameStore ? m_custNoRNo : 0, r, today());
     switch (saved.result) {
     case PrintBillData::Saved::Stored:
         mvCustNo.clear();
         m_custNoCorp.clear();
         m_custNoCust.clear();
+        m_custNoRNo = 0;
         hide();
         return true;
     case PrintBillData::Saved::Refused:

@@ -90,6 +90,7 @@ private:
     void moveOn(QWidget* from);
     DbConnection& m_conn;
     QDate m_today;
-    // The store mvCustNo belongs to.
+    // The store mvCustNo belongs to, with its register key.
     QString m_custNoCorp, m_custNoCust;
+    qint64 m_custNoRNo = 0;
 };

@@ -50,6 +50,7 @@ QString contractLine(const RecordSet& row, const QString& corpName, const QStrin
 struct StoreName {
     QString corpName;
     QString custName;
+    qint64 rNo = 0; // the store's register key as the grid read it; 0: not known
 };
 QStringList contractLines(const QList<StoreName>& stores);
 

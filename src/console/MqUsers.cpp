@@ -3,9 +3,11 @@
 #include "app/Globals.h"
 #include "core/AskInput.h"
 #include "core/Db.h"
+#include "core/Err.h"
 #include "core/ErrorLog.h"
 #include "core/SqlText.h"
 #include "core/Ui.h"
+#include "records/fdCustData.h"
 
 namespace MqUsers {
 
@@ -60,6 +62,16 @@ QString closingMessage(bool written, const QString& account, const QString& pass
         + QStringLiteral("\r\n密碼:") + password + QStringLiteral("\r\n是否傳送簡訊通知?");
 }
 
+QString goneMessage(const QList<FeatureButtons::StoreName>& gone, bool written)
+{
+    QString text = QStringLiteral("下列分店找不到(名稱可能已被他人修改或已刪除),未設定MQ權限,請重新查詢分店後再設定:");
+    for (const FeatureButtons::StoreName& s : gone)
+        text += QStringLiteral("\r\n") + s.corpName + QLatin1Char('-') + s.custName;
+    if (written)
+        text += QStringLiteral("\r\n其他選取的分店已設定完成");
+    return text;
+}
+
 Outcome Run(DbConnection& conn, const QString& account, const QList<FeatureButtons::StoreName>& stores)
 {
     Outcome out;
@@ -88,15 +100,58 @@ Outcome Run(DbConnection& conn, const QString& account, const QList<FeatureButto
         QString remark;
         if (isHeadOffice(s.custName) && SureMsg(QStringLiteral("是否設定MQ可查詢總部?"), QStringLiteral("訊息視窗")))
             remark = QStringLiteral("WNE");
-        RecordSet grant = conn.query(rightSql(account, s.corpName, s.custName));
-        if (!grant.isOpen()) {
+        // The grant goes to the store the grid listed and to no other: the
+        // store is held by its key and names before the grant is looked up,
+        // so a rename by another console waits for this grant, and a store
+        // renamed since (its names perhaps given to another store) gets none.
+        if (!conn.beginReadCommitted()) {
             ErrMsg(kTag);
             return out;
         }
-        if (!grant.eof())
+        const StoreHeld held = HoldStore(conn, s.corpName, s.custName, s.rNo);
+        if (held == StoreHeld::Failed) {
+            const ErrObject failed = Err();
+            conn.rollback();
+            Err() = failed;
+            ErrMsg(kTag);
+            return out;
+        }
+        if (held == StoreHeld::Gone) {
+            conn.rollback();
+            out.gone.append(s);
             continue;
+        }
+        RecordSet grant = conn.query(rightSql(account, s.corpName, s.custName));
+        if (!grant.isOpen()) {
+            const ErrObject failed = Err();
+            conn.rollback();
+            Err() = failed;
+            ErrMsg(kTag);
+            return out;
+        }
+        const bool granted = !grant.eof();
         grant.close();
+        if (granted) {
+            conn.rollback();
+            continue;
+        }
         if (!conn.execute(insertRightSql(account, s.corpName, s.custName, remark, now))) {
+            const ErrObject failed = Err();
+            conn.rollback();
+            // SQLite lets the rename in after the hold; the database then
+            // refuses the grant as it refuses one under a store's old names.
+            if (failed.number == kErrStoreNotInRegister) {
+                out.gone.append(s);
+                continue;
+            }
+            Err() = failed;
+            ErrMsg(kTag);
+            return out;
+        }
+        if (!conn.commit()) {
+            const ErrObject failed = Err();
+            conn.rollback();
+            Err() = failed;
             ErrMsg(kTag);
             return out;
         }

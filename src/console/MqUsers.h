@@ -27,17 +27,27 @@ QString loginLink(const QString& host, const QString& account, const QString& pa
 // The closing question: "更新MQ資料完成!!" (or an empty line), account,
 // password and "是否傳送簡訊通知?", CR LF between.
 QString closingMessage(bool written, const QString& account, const QString& password);
+// What the clerk is told of the stores that got no grant: each as company
+// "-" store on a line of its own, and whether the other stores were granted.
+QString goneMessage(const QList<FeatureButtons::StoreName>& gone, bool written);
 
 struct Outcome {
     bool done = false; // an account was found or made (the closing question follows)
     QString account;
     QString password;
     bool written = false; // a grant was added
+    // The stores granted nothing because the register no longer holds them
+    // under the names the grid showed (renamed or deleted by another console
+    // since, or their names given to another store).
+    QList<FeatureButtons::StoreName> gone;
 };
 // The run after the account was typed: the account looked up or added
 // (asking for its password), then every store granted that has no grant
-// yet (asking for head-office stores). False in done when cancelled or a
-// statement failed (reported with the button's tag).
+// yet (asking for head-office stores). Each grant is written for the store
+// the grid read, held by its key and names in the grant's own transaction;
+// a store gone since is skipped into Outcome::gone and the others are still
+// granted. False in done when cancelled or a statement failed (reported
+// with the button's tag); the grants written before stay.
 Outcome Run(DbConnection& conn, const QString& account, const QList<FeatureButtons::StoreName>& stores);
 
 } // namespace MqUsers

@@ -631,7 +631,8 @@ QList<FeatureButtons::StoreName> fmTOV::selectedStores() const
             selected.insert(ip.gridRow(i.row()));
     for (int r = 1; r < ip.rows(); ++r)
         if (selected.contains(r))
-            stores.append({ip.textMatrix(r, StoreList::ColCorpName), ip.textMatrix(r, StoreList::ColCustName)});
+            stores.append({ip.textMatrix(r, StoreList::ColCorpName), ip.textMatrix(r, StoreList::ColCustName),
+                           ip.textMatrix(r, StoreList::ColRNo).trimmed().toLongLong()});
     return stores;
 }
 
@@ -644,6 +645,8 @@ void fmTOV::cmdSetMQ_Click()
     account = account.trimmed();
     setEnabled(false);
     const MqUsers::Outcome out = MqUsers::Run(*gConn, account, selectedStores());
+    if (!out.gone.isEmpty())
+        WarningBox(gAppTitle, MqUsers::goneMessage(out.gone, out.written));
     if (out.done
         && SureMsg(MqUsers::closingMessage(out.written, out.account, out.password), QStringLiteral("訊息視窗"))) {
         const QString text = MqUsers::loginLink(UserSettings::text(MqUsers::kMqHost), out.account, out.password)

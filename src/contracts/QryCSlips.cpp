@@ -7,9 +7,11 @@
 #include "core/Db.h"
 #include "core/Err.h"
 #include "core/ErrorLog.h"
+#include "core/CurrentStore.h"
 #include "core/SqlText.h"
 #include "core/Ui.h"
 #include "printing/ReportPrinter.h"
+#include "records/fdCustData.h"
 #include "printing/frmVSPBlank.h"
 
 #include <QRegularExpression>
@@ -58,6 +60,26 @@ QString storeSql(const QString& corpName, const QString& custName)
         + QStringLiteral(" Where CorpName = ") + Quot(corpName) + QStringLiteral("   and CustName = ") + Quot(custName);
 }
 
+// ---- the register's keys ------------------------------------------------------------
+
+bool StoreKeys::read(DbConnection& conn, const QString& tag)
+{
+    m_keys.clear();
+    RecordSet rs = conn.query(QStringLiteral("Select RNo, CorpName, CustName From CustData"));
+    if (!rs.isOpen()) {
+        ErrMsg(tag);
+        return false;
+    }
+    for (; !rs.eof(); rs.moveNext())
+        m_keys.insert(NameKey(rs.text(1)) + QLatin1Char('\t') + NameKey(rs.text(2)), rs.text(0).toLongLong());
+    return true;
+}
+
+qint64 StoreKeys::keyOf(const QString& corpName, const QString& custName) const
+{
+    return m_keys.value(NameKey(corpName) + QLatin1Char('\t') + NameKey(custName), 0);
+}
+
 // ---- the press ---------------------------------------------------------------------
 
 SlipRun::SlipRun(DbConnection& central, const QString& year, const QString& month)
@@ -101,17 +123,30 @@ bool SlipRun::SaveBill(BillRec& r, const SlipRow& row)
         f->clear();
     r.WSID = wsid;
 
+    // A store the register no longer holds under the listed names (another
+    // console renamed or deleted it after the list was read, perhaps giving
+    // its names to another store) gets no bill: a first look before the
+    // number is drawn, the hold that counts with the insert.
+    const QString tag = QStringLiteral("fmQryC_SaveBill");
+    const QString gone = BillSlip::StoreGoneMessage(r.CorpName, r.CustName);
+    switch (HoldStore(m_central, r.CorpName, r.CustName, row.rNo)) {
+    case StoreHeld::Held:
+        break;
+    case StoreHeld::Gone:
+        notice(gone);
+        return false;
+    case StoreHeld::Failed:
+        ErrMsg(tag);
+        return false;
+    }
     gSQL = storeSql(r.CorpName, r.CustName);
     RecordSet rs = m_central.query(gSQL);
     if (!rs.isOpen()) {
-        ErrMsg(QStringLiteral("fmQryC_SaveBill"));
+        ErrMsg(tag);
         return false;
     }
-    // A store the register no longer holds under the listed names (another
-    // console renamed or deleted it after the list was read) gets no bill:
-    // one under those names would belong to no store.
     if (rs.eof()) {
-        notice(BillSlip::StoreGoneMessage(r.CorpName, r.CustName));
+        notice(gone);
         return false;
     }
     r.CustNo = rs.text(0);
@@ -139,10 +174,33 @@ bool SlipRun::SaveBill(BillRec& r, const SlipRow& row)
         if (ConnectGAVO(backOffice))
             QueryCustAddr(r.CorpName, r.CustName, r.BillAddr1, r.BillAddr2, r.Zip, backOffice.get());
     }
+    if (!m_central.beginReadCommitted()) {
+        ErrMsg(tag);
+        return false;
+    }
+    const StoreHeld held = HoldStore(m_central, r.CorpName, r.CustName, row.rNo);
+    if (held != StoreHeld::Held) {
+        const ErrObject why = Err();
+        m_central.rollback();
+        if (held == StoreHeld::Gone) {
+            notice(gone);
+        } else {
+            Err() = why;
+            ErrMsg(tag);
+        }
+        return false;
+    }
     if (!ADD_BILL(r, m_central)) {
-        // Renamed or deleted between the read above and the insert.
-        notice(Err().number == kErrStoreNotInRegister ? BillSlip::StoreGoneMessage(r.CorpName, r.CustName)
-                                                      : QStringLiteral("儲存帳單發生錯誤"));
+        const ErrObject why = Err();
+        m_central.rollback();
+        notice(why.number == kErrStoreNotInRegister ? gone : QStringLiteral("儲存帳單發生錯誤"));
+        return false;
+    }
+    if (!m_central.commit()) {
+        const ErrObject why = Err();
+        m_central.rollback();
+        Err() = why;
+        ErrMsg(tag);
         return false;
     }
     return true;

@@ -6,6 +6,7 @@
 #include "records/fdBill.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -32,11 +33,26 @@ QString storeSql(const QString& corpName, const QString& custName);
 
 // ---- the press ---------------------------------------------------------------------
 
-// One marked row: grid columns 0, 1 and 3.
+// One marked row: grid columns 0, 1 and 3, with the register key of the
+// store the list named (0: not known; whatever store has the names then).
 struct SlipRow {
     QString corpName;
     QString custName;
     QString amount;
+    qint64 rNo = 0;
+};
+
+// The register's keys by company and store, read with a list so that each
+// slip is written for the store the list showed: the key of a row's names
+// (any letter case), 0 when no store has them.
+class StoreKeys {
+public:
+    // False after a report under the list's tag.
+    bool read(DbConnection& conn, const QString& tag);
+    qint64 keyOf(const QString& corpName, const QString& custName) const;
+
+private:
+    QHash<QString, qint64> m_keys;
 };
 
 class SlipRun {
@@ -50,7 +66,10 @@ public:
     std::function<void()> beforeMessage;
 
     // Fills the record for the row and stores it; false with the message
-    // shown when the row is refused or the bill cannot be stored.
+    // shown when the row is refused or the bill cannot be stored. The bill
+    // goes only to the store of the row's key under the row's names, held
+    // in the insert's transaction; a store renamed since, its names perhaps
+    // given to another store, gets none.
     bool SaveBill(BillRec& r, const SlipRow& row);
     // Starts the slip document, stores and draws each row's bill (a page
     // each) and ends it; the number of slips drawn.

@@ -17,6 +17,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "contracts/QryCSlips.h"
+
 namespace QryCLists {
 enum class List;
 }
@@ -107,6 +109,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    QryCSlips::StoreKeys m_storeKeys; // read with the AM list
     void runList(QryCLists::List list);
     void printList(bool newSigningsOnly);
     void setListKind(const QString& kind);

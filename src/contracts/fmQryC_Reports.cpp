@@ -93,9 +93,10 @@ void fmQryC::cmdPrintAM_Click()
         return;
     }
     QList<QryCSlips::SlipRow> rows;
-    for (int r : markedRows())
-        rows.append({g.textMatrix(r, QryCLists::kColCorpName), g.textMatrix(r, QryCLists::kColCustName),
-                     g.textMatrix(r, QryCLists::kColAmt)});
+    for (int r : markedRows()) {
+        const QString corp = g.textMatrix(r, QryCLists::kColCorpName), cust = g.textMatrix(r, QryCLists::kColCustName);
+        rows.append({corp, cust, g.textMatrix(r, QryCLists::kColAmt), m_storeKeys.keyOf(corp, cust)});
+    }
 
     setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -1,8 +1,10 @@
 #include "maintenance/CodeTableSql.h"
 
 #include "core/Db.h"
+#include "core/Err.h"
 #include "core/ErrorLog.h"
 #include "core/SqlText.h"
+#include "records/fdCustData.h"
 #include "records/fdxxCODE.h"
 
 #include <QDateTime>
@@ -33,6 +35,23 @@ QString codeTypePickSql()
 QString formerCodeSql(qint64 rno)
 {
     return QStringLiteral("select Code From xxCode ") + QStringLiteral(" Where rno = ") + QString::number(rno);
+}
+
+QString systemTypeSql(const QString& codeType)
+{
+    return QStringLiteral("Select CodeType From xxCODETYPE Where UPPER(CodeType) = UPPER(") + Quot(codeType)
+        + QStringLiteral(")");
+}
+
+QString heldNamesSql(qint64 rno, const QString& dbType)
+{
+    QString sql = QStringLiteral("Select CodeType, Remark From xxCODE");
+    if (dbType == QLatin1String("MS_SQL"))
+        sql += QStringLiteral(" With (UpdLock, HoldLock)");
+    sql += QStringLiteral(" Where RNo = ") + QString::number(rno);
+    if (dbType == QLatin1String("PG_SQL"))
+        sql += QStringLiteral(" For Update");
+    return sql;
 }
 
 QStringList renameSql(const QString& codeType, const QString& newCode, const QString& formerCode)
@@ -77,10 +96,12 @@ bool stampAccepted(const QString& text, QString* shown)
 
 namespace CodeTableData {
 
-bool update(DbConnection& conn, xxCODERec& rec)
+bool update(DbConnection& conn, xxCODERec& rec, const QString& readType, const QString& readRemark, bool* storeGone)
 {
     const QString tag = QStringLiteral("ExecUpdate");
+    *storeGone = false;
     QString former;
+    bool specialPrice = false;
     {
         RecordSet rs = conn.query(CodeTableSql::formerCodeSql(rec.RNo));
         if (!rs.isOpen()) {
@@ -90,12 +111,44 @@ bool update(DbConnection& conn, xxCODERec& rec)
         if (!rs.eof())
             former = rs.text(0);
     }
+    if (!readType.trimmed().isEmpty()) {
+        RecordSet rs = conn.query(CodeTableSql::systemTypeSql(readType));
+        if (!rs.isOpen()) {
+            ErrMsg(tag);
+            return false;
+        }
+        specialPrice = rs.eof();
+    }
     // The row and the logs that follow it go together: a log left on the
     // former code could never be renamed again, since a retry would read
-    // the new code as the former one.
-    if (!conn.beginTransaction()) {
+    // the new code as the former one. READ COMMITTED: a rename in progress
+    // is waited for and then read as it committed.
+    if (!conn.beginReadCommitted()) {
         ErrMsg(tag);
         return false;
+    }
+    auto fail = [&]() {
+        const ErrObject why = Err();
+        conn.rollback();
+        Err() = why;
+        ErrMsg(tag);
+        return false;
+    };
+    if (specialPrice) {
+        // The store first, as a rename takes it, then the row.
+        const StoreHeld held
+            = readRemark.isEmpty() ? HoldCompany(conn, readType) : HoldStore(conn, readType, readRemark);
+        if (held == StoreHeld::Failed)
+            return fail();
+        RecordSet rs = conn.query(CodeTableSql::heldNamesSql(rec.RNo, conn.dialect().dbType));
+        if (!rs.isOpen())
+            return fail();
+        if (!rs.eof() && (rs.text(0) != readType || rs.text(1) != readRemark)) {
+            rs.close();
+            conn.rollback();
+            *storeGone = true;
+            return false;
+        }
     }
     bool ok = UPD_xxCODE(rec, conn);
     if (ok) {

@@ -13,6 +13,12 @@ QString orderClause(); // " Order By CodeType, Code "
 QString header();
 QString codeTypePickSql(); // the code-type picker's rows
 QString formerCodeSql(qint64 rno);
+// Whether a code type is one of the system's own (the code-type list, any
+// letter case); any other type is a company's, its rows special prices.
+QString systemTypeSql(const QString& codeType);
+// A special price's company and store as the row holds them now, locked
+// against a rename until the transaction ends.
+QString heldNamesSql(qint64 rno, const QString& dbType);
 // The service-log statements that carry a changed code: the service type
 // or the staff entry, by the code type as typed (any case, untrimmed).
 // None when the former code is empty or the type is neither.
@@ -33,5 +39,13 @@ namespace CodeTableData {
 // The row rewritten and the service logs that held its former code renamed,
 // all or nothing: a failure rolls every step back (reported under
 // "ExecUpdate", or by the update builder) and gives false.
-bool update(DbConnection& conn, xxCODERec& rec);
+//
+// readType and readRemark are the row's code type and remark as the window
+// read them. A special price (a type that is no system code type) moves with
+// its store when another console renames the store; its store is held first,
+// then the row: when the row no longer holds the names read, the store was
+// renamed since (its names perhaps given to another store), nothing is
+// written and *storeGone is set. A deleted store's price, still under its
+// names, stays editable.
+bool update(DbConnection& conn, xxCODERec& rec, const QString& readType, const QString& readRemark, bool* storeGone);
 } // namespace CodeTableData

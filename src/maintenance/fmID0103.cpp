@@ -1,6 +1,8 @@
 #include "maintenance/fmID0103.h"
 
 #include "app/Globals.h"
+#include "core/Err.h"
+#include "core/GridModel.h"
 #include "core/MsgCatalog.h"
 #include "core/Ui.h"
 #include "dialogs/ElasticPanel.h"
@@ -139,5 +141,15 @@ bool fmID0103::ExecUpdate()
     if (!recordKey(&key))
         return false;
     xxCODERec r = record();
-    return CodeTableData::update(conn(), r);
+    // The names as the window read the row, not as the boxes hold them now.
+    const GridModel& g = list();
+    const int row = g.row();
+    const QString readType = row >= 1 && row < g.rows() ? g.textMatrix(row, 1) : r.CodeType;
+    const QString readRemark = row >= 1 && row < g.rows() ? g.textMatrix(row, 4) : r.Remark;
+    bool storeGone = false;
+    if (CodeTableData::update(conn(), r, readType, readRemark, &storeGone))
+        return true;
+    if (storeGone)
+        WarningBox(gAppTitle, RefusalText(kErrStoreNotInRegister));
+    return false;
 }

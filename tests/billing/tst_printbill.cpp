@@ -314,6 +314,15 @@ private Q_SLOTS:
             QTest::addRow("%s: deleted", db)
                 << kind << QStringLiteral("DELETE FROM CustData WHERE CustName = '中山店'");
             QTest::addRow("%s: a company no store has, typed", db) << kind << QStringLiteral("大同二");
+            QTest::addRow("%s: its name given to another store", db)
+                << kind
+                << QStringLiteral("UPDATE CustData SET CustName = '中山二店' WHERE CustName = '中山店';"
+                                  "UPDATE CustData SET CustName = '中山店' WHERE CustName = '民生店'");
+            QTest::addRow("%s: a new store under its name", db)
+                << kind
+                << QStringLiteral("UPDATE CustData SET CustName = '中山二店' WHERE CustName = '中山店';"
+                                  "INSERT INTO CustData (CorpName, CustName, ListNo, CustNo) "
+                                  "VALUES ('大同', '中山店', 3, 'C777')");
         }
     }
     void storeGoneBeforePrint()
@@ -324,13 +333,15 @@ private Q_SLOTS:
         Fixture fx(kind);
         QVERIFY2(fx.ok, qPrintable(fx.env.error()));
         fx.store("大同", "中山店", "陳先生", "C001");
+        fx.store("大同", "民生店", "林小姐", "C002");
         fmPrintBill f(fx.conn());
         QVERIFY(f.loadByCust(QStringLiteral("大同"), QStringLiteral("中山店")));
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
         QString corp = QStringLiteral("大同");
         if (meanwhile.contains(QLatin1Char(' '))) {
-            fx.exec(meanwhile);
+            for (const QString& sql : meanwhile.split(QLatin1Char(';')))
+                fx.exec(sql);
         } else {
             corp = meanwhile;
             f.txtCorpName->setText(corp);

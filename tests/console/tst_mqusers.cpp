@@ -18,6 +18,7 @@
 #include "TestEnv.h"
 
 #include <QPushButton>
+#include <QItemSelectionModel>
 #include <QTest>
 
 namespace {
@@ -222,10 +223,84 @@ private Q_SLOTS:
         ui.setDefault(QStringLiteral("frmSure"), false);
         QTest::mouseClick(w.page0->cmdSetMQ, Qt::LeftButton);
         QCOMPARE(ui.requestsOf(QStringLiteral("warning")).value(0).args.value(QStringLiteral("text")).toString(),
-                 RefusalText(kErrStoreNotInRegister));
+                 QStringLiteral("下列分店找不到(名稱可能已被他人修改或已刪除),未設定MQ權限,請重新查詢分店後再設定:"
+                                "\r\nacme-Shop A"));
         for (const UiRequest& r : ui.requestsOf(QStringLiteral("frmSure")))
             QVERIFY(!r.args.value(QStringLiteral("msg")).toString().contains(QStringLiteral("更新MQ資料完成")));
         QCOMPARE(one(*c, QStringLiteral("SELECT COUNT(*) FROM MQRight")), QStringLiteral("0"));
+        QVERIFY(w.isEnabled());
+    }
+
+    void grantsOnlyForStoresListed_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("meanwhile");
+        QTest::addColumn<QStringList>("granted"); // the stores with a grant afterwards
+        QTest::addColumn<QString>("goneLines"); // in the grid's order, the last listed first
+        for (const int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
+            const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
+            QTest::addRow("%s: two names swapped", db)
+                << kind
+                << QStringList{QStringLiteral("UPDATE CustData SET CustName = 'Shop X' WHERE CustName = 'Shop B'"),
+                               QStringLiteral("UPDATE CustData SET CustName = 'Shop B' WHERE CustName = 'Shop C'")}
+                << QStringList{QStringLiteral("Shop A")} << QStringLiteral("\r\nacme-Shop C\r\nacme-Shop B");
+            QTest::addRow("%s: a new store under the old name", db)
+                << kind
+                << QStringList{QStringLiteral("UPDATE CustData SET CustName = 'Shop X' WHERE CustName = 'Shop B'"),
+                               QStringLiteral(
+                                   "INSERT INTO CustData (CorpName, CustName, ListNo) VALUES ('acme', 'Shop B', 4)")}
+                << QStringList{QStringLiteral("Shop A"), QStringLiteral("Shop C")} << QStringLiteral("\r\nacme-Shop B");
+        }
+    }
+    // Three stores selected; another console renames one and gives its name
+    // to another store before MQ設定 is pressed: only the stores the grid
+    // listed get a grant, none goes to the store that took the name, and the
+    // clerk reads which stores got none and that the others were granted,
+    // then the closing question.
+    void grantsOnlyForStoresListed()
+    {
+        QFETCH(int, kind);
+        QFETCH(QStringList, meanwhile);
+        QFETCH(QStringList, granted);
+        QFETCH(QString, goneLines);
+        TOV_SKIP_WITHOUT_PG(kind);
+        TestEnv env;
+        QVERIFY2(env.openCentral(ScratchDb::Kind(kind)), qPrintable(env.error()));
+        DbConnection* c = env.central();
+        QVERIFY(
+            c->execute(QStringLiteral("INSERT INTO CustData (CorpName, CustName, ListNo) VALUES ('acme', 'Shop A', 1), "
+                                      "('acme', 'Shop B', 2), ('acme', 'Shop C', 3)")));
+        QVERIFY(c->execute(QStringLiteral("INSERT INTO MQUser (UserID, LoginPWD) VALUES ('acct', 'pw')")));
+        fmTOV w;
+        w.setProgramEnder([] {});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        ClickGridCell(w.page0->fgCorp, 1, 0);
+        QCOMPARE(w.page0->fgIP->rows(), 4);
+        ClickGridCell(w.page0->fgIP, 1, 3);
+        QItemSelectionModel* sel = w.page0->fgIP->selectionModel();
+        for (int qtRow = 0; qtRow < w.page0->fgIP->model()->rowCount(); ++qtRow)
+            sel->select(w.page0->fgIP->model()->index(qtRow, 0),
+                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        for (const QString& sql : meanwhile)
+            QVERIFY2(c->execute(sql), qPrintable(sql));
+        ScriptedUi& ui = env.ui();
+        ui.clear();
+        ui.answer(QStringLiteral("frmInput"), true, {{QStringLiteral("text"), QStringLiteral("acct")}});
+        ui.setDefault(QStringLiteral("frmSure"), false);
+        QTest::mouseClick(w.page0->cmdSetMQ, Qt::LeftButton);
+
+        QStringList rights;
+        RecordSet rs = c->query(QStringLiteral("SELECT CustName FROM MQRight ORDER BY CustName"));
+        QVERIFY(rs.isOpen());
+        for (; !rs.eof(); rs.moveNext())
+            rights << rs.text(0);
+        QCOMPARE(rights, granted);
+        QCOMPARE(ui.requestsOf(QStringLiteral("warning")).value(0).args.value(QStringLiteral("text")).toString(),
+                 QStringLiteral("下列分店找不到(名稱可能已被他人修改或已刪除),未設定MQ權限,請重新查詢分店後再設定:")
+                     + goneLines + QStringLiteral("\r\n其他選取的分店已設定完成"));
+        QCOMPARE(ui.requestsOf(QStringLiteral("frmSure")).value(0).args.value(QStringLiteral("msg")).toString(),
+                 QStringLiteral("更新MQ資料完成!!\r\n帳號:acct\r\n密碼:pw\r\n是否傳送簡訊通知?"));
         QVERIFY(w.isEnabled());
     }
 };

@@ -373,6 +373,70 @@ private Q_SLOTS:
         QCOMPARE(b.at(0).billNo.right(4), QStringLiteral("0001"));
         f.hide();
     }
+
+    void slipsOnlyForStoresListed_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("meanwhile");
+        QTest::addColumn<QStringList>("refused"); // the stores named in the notices
+        QTest::addColumn<QStringList>("billed"); // the bills' customer numbers
+        for (const int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
+            const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
+            QTest::addRow("%s: two names swapped", db)
+                << kind
+                << QStringList{QStringLiteral("UPDATE CustData SET CustName = 'S1X' WHERE CustName = 'S1'"),
+                               QStringLiteral("UPDATE CustData SET CustName = 'S1' WHERE CustName = 'S2'")}
+                << QStringList{QStringLiteral("S1"), QStringLiteral("S2")} << QStringList{QStringLiteral("N-S3")};
+            QTest::addRow("%s: a new store under the old name", db)
+                << kind
+                << QStringList{QStringLiteral("UPDATE CustData SET CustName = 'S1X' WHERE CustName = 'S1'"),
+                               QStringLiteral("UPDATE CustData SET CustName = 'S1', CustNo = 'N-NEW' "
+                                              "WHERE CustName = 'S4'")}
+                << QStringList{QStringLiteral("S1")} << QStringList{QStringLiteral("N-S2"), QStringLiteral("N-S3")};
+        }
+    }
+    // The list read before another console renamed a store and gave its
+    // name to another store: no slip goes to the store that took the name,
+    // the clerk is told for each listed store gone, the others are billed.
+    void slipsOnlyForStoresListed()
+    {
+        QFETCH(int, kind);
+        QFETCH(QStringList, meanwhile);
+        QFETCH(QStringList, refused);
+        QFETCH(QStringList, billed);
+        TOV_SKIP_WITHOUT_PG(kind);
+        QryCFixture fx(kind);
+        QVERIFY2(fx.ok(), qPrintable(fx.error()));
+        for (const StoreRow& s : {payer("S1", "AM2000"), payer("S2", "AM1500"), payer("S3", "AM900")})
+            QVERIFY(fx.store(s));
+        ActingUi ui;
+        int pages = -1;
+        countPreviewPages(ui, &pages);
+        fmQryC f;
+        QVERIFY(showWindow(f));
+        QTest::mouseClick(f.cmdAMList, Qt::LeftButton);
+        QCOMPARE(f.fgList->grid()->rows(), 4);
+        // A store the list did not show (no monthly amount), there to take a name.
+        StoreRow spare = payer("S4", "");
+        QVERIFY(fx.store(spare));
+        for (const QString& sql : meanwhile)
+            QVERIFY2(fx.conn().execute(sql), qPrintable(sql));
+        QItemSelectionModel* sel = f.fgList->selectionModel();
+        for (int qtRow = 0; qtRow < 3; ++qtRow)
+            sel->select(f.fgList->model()->index(qtRow, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QTest::mouseClick(f.cmdPrintAM, Qt::LeftButton);
+        QStringList expected;
+        for (const QString& cust : refused)
+            expected << BillSlip::StoreGoneMessage("C1", cust);
+        QCOMPARE(notices(ui), expected);
+        QStringList custNos;
+        for (const Stored& b : bills(fx.conn()))
+            custNos << b.custNo;
+        custNos.sort();
+        QCOMPARE(custNos, billed);
+        QCOMPARE(pages, int(billed.size()));
+        f.hide();
+    }
 };
 
 QTEST_MAIN(TestQryCSlips)

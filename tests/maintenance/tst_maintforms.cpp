@@ -16,6 +16,7 @@
 #include "maintenance/ParamTableSql.h"
 #include "maintenance/fmID0101.h"
 #include "maintenance/fmID0103.h"
+#include "core/Err.h"
 #include "printing/ReportPrinter.h"
 #include "printing/frmPrint.h"
 #include "ActingUi.h"
@@ -702,6 +703,71 @@ private Q_SLOTS:
         QVERIFY(modal);
         QVERIFY(printed().contains(QStringLiteral("P03")));
         f.hide();
+    }
+
+    void specialPriceAfterRename_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("meanwhile"); // the other console's statements
+        QTest::addColumn<bool>("written");
+        for (const int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
+            const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
+            // A store rename moves the store's prices along, as the register's rename does.
+            const QStringList renamed{
+                QStringLiteral(
+                    "UPDATE CustData SET CustName = 'Shop X' WHERE CorpName = 'acme' AND CustName = 'Shop A'"),
+                QStringLiteral("UPDATE xxCODE SET Remark = 'Shop X' WHERE CodeType = 'acme' AND Remark = 'Shop A'")};
+            QTest::addRow("%s: nothing meanwhile", db) << kind << QStringList() << true;
+            QStringList swapped = renamed;
+            swapped << QStringLiteral(
+                "UPDATE CustData SET CustName = 'Shop A' WHERE CorpName = 'acme' AND CustName = 'Shop B'");
+            QStringList newStore = renamed;
+            newStore << QStringLiteral(
+                "INSERT INTO CustData (CorpName, CustName, ListNo) VALUES ('acme', 'Shop A', 3)");
+            QTest::addRow("%s: two names swapped", db) << kind << swapped << false;
+            QTest::addRow("%s: a new store under the old name", db) << kind << newStore << false;
+        }
+    }
+    // A special price shown before another console renamed its store and
+    // gave the old name to another store: the save writes nothing (the price
+    // stays with the renamed store, none goes to the store that took the
+    // name), the clerk is told, and the boxes keep what was typed.
+    void specialPriceAfterRename()
+    {
+        QFETCH(int, kind);
+        QFETCH(QStringList, meanwhile);
+        QFETCH(bool, written);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture fx(kind);
+        QVERIFY(fx.ok);
+        QVERIFY(TestDb::addStores(fx.db(), {{"acme", "Shop A"}, {"acme", "Shop B"}}));
+        fx.exec(QStringLiteral("INSERT INTO xxCODE (CodeType, Code, Dscp, Remark) VALUES ('acme', 'P01', '100', "
+                               "'Shop A')"));
+        fmID0103 f(fx.db());
+        f.Form_Load();
+        QCOMPARE(f.fgList->rows(), 2);
+        f.show();
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        f.fgList->setRow(1);
+        QTest::mouseClick(f.cmdUpdate, Qt::LeftButton);
+        f.txtDscp->setText(QStringLiteral("150"));
+        for (const QString& sql : meanwhile)
+            fx.exec(sql);
+        fx.ui().clear();
+        QTest::mouseClick(f.cmdExec, Qt::LeftButton);
+        if (written) {
+            QCOMPARE(status(f), QStringLiteral("UPDATED"));
+            QCOMPARE(fx.one(QStringLiteral("SELECT Remark || '|' || Dscp FROM xxCODE")), QStringLiteral("Shop A|150"));
+            return;
+        }
+        QCOMPARE(status(f), QStringLiteral("ErrorIO"));
+        QCOMPARE(f.mode(), Maint::Mode::Update);
+        QCOMPARE(fx.ui().requestsOf(QStringLiteral("warning")).value(0).args.value(QStringLiteral("text")).toString(),
+                 RefusalText(kErrStoreNotInRegister));
+        QCOMPARE(fx.one(QStringLiteral("SELECT Remark || '|' || Dscp FROM xxCODE")), QStringLiteral("Shop X|100"));
+        QCOMPARE(f.txtDscp->text(), QStringLiteral("150"));
+        QCOMPARE(f.txtRemark->text(), QStringLiteral("Shop A"));
     }
 
     // The code form: the check before a save, the rename of the service logs
