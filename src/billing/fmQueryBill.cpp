@@ -467,16 +467,9 @@ void fmQueryBill::colourRow(int row)
 
 int fmQueryBill::currentBillRow() const
 {
-    if (m_list.rows() <= m_list.fixedRows())
-        return -1;
-    const int r = m_list.row();
-    if (r < m_list.fixedRows() || r >= m_list.rows())
-        return -1;
     // Only the row the operator sees highlighted: not one a Ctrl+click
     // dropped from the selection, nor one a view switch hid.
-    if (!fgList->selectionModel()->isRowSelected(m_list.qtRow(r)) || fgList->gridRowHidden(r))
-        return -1;
-    return r;
+    return fgList->selectedRow();
 }
 
 QList<int> fmQueryBill::selectedRows() const

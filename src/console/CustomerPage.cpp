@@ -157,8 +157,7 @@ QDate CustomerPage::today() const
 
 bool CustomerPage::hasStoreRow() const
 {
-    const int r = fgIP->row();
-    return fgIP->rows() > 1 && r >= 1 && r < fgIP->rows();
+    return fgIP->selectedRow() >= 1;
 }
 
 CurrentStore CustomerPage::selectedStore() const
@@ -168,7 +167,7 @@ CurrentStore CustomerPage::selectedStore() const
     if (!hasStoreRow())
         return s;
     const GridModel& ip = *fgIP->grid();
-    const int r = fgIP->row();
+    const int r = fgIP->selectedRow();
     s.corpName = ip.textMatrix(r, ColCorpName);
     s.custName = ip.textMatrix(r, ColCustName);
     s.host = ip.textMatrix(r, ColIPAddr);
@@ -179,8 +178,8 @@ CurrentStore CustomerPage::selectedStore() const
 
 QString CustomerPage::selectedCompany() const
 {
-    const int r = fgCorp->row();
-    if (fgCorp->rows() <= 1 || r < 1 || r >= fgCorp->rows())
+    const int r = fgCorp->selectedRow();
+    if (r < 1)
         return QString();
     return fgCorp->textMatrix(r, 0);
 }

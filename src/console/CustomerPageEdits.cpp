@@ -153,7 +153,7 @@ bool CustomerPage::fgCorp_ValidateEdit(int row, QString& text)
 void CustomerPage::cmdAddStore_Click()
 {
     GridModel& corp = *fgCorp->grid();
-    const int current = fgCorp->row();
+    const int current = fgCorp->selectedRow();
     const QString preset = isDataRow(corp, current) ? corp.textMatrix(current, 0) : QString();
     const UiAnswer a = Ui::instance().run({QStringLiteral("fmAddCust"), {{QStringLiteral("company"), preset}}});
     if (!a.ok)
@@ -190,7 +190,7 @@ void CustomerPage::cmdAddStore_Click()
 void CustomerPage::cmdDelStore_Click()
 {
     GridModel& ip = *fgIP->grid();
-    const int r = fgIP->row();
+    const int r = fgIP->selectedRow();
     if (!isDataRow(ip, r))
         return;
     const QString corp = ip.textMatrix(r, ColCorpName);
@@ -220,7 +220,7 @@ void CustomerPage::cmdDelStore_Click()
 void CustomerPage::cmdWarranty_Click()
 {
     GridModel& ip = *fgIP->grid();
-    const int r = fgIP->row();
+    const int r = fgIP->selectedRow();
     if (!isDataRow(ip, r) || !gConn)
         return;
     // The key goes into the statements: a whole number, or nothing runs.

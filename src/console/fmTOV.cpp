@@ -588,7 +588,8 @@ void fmTOV::openFormOf(const FormButton& b)
         extra[QStringLiteral("firstTime")] = !m_qryServShown;
     } else if (button == QLatin1String("cmdOrder")) {
         // The back office's mark of the store's customer number, when it has one.
-        const QString custNo = storeRow ? page0->fgIP->textMatrix(page0->fgIP->row(), StoreList::ColCustNo) : QString();
+        const QString custNo
+            = storeRow ? page0->fgIP->textMatrix(page0->fgIP->selectedRow(), StoreList::ColCustNo) : QString();
         extra[QStringLiteral("custNo")] = custNo;
         extra[QStringLiteral("mark")] =
             custNo.isEmpty() ? QString() : FeatureButtons::getGAVO_CustMark(mvGAVODB, custNo);
@@ -662,7 +663,7 @@ void fmTOV::cmdPic_Click()
 {
     if (!page0->hasStoreRow())
         return;
-    const QString key = page0->fgIP->textMatrix(page0->fgIP->row(), StoreList::ColRNo);
+    const QString key = page0->fgIP->textMatrix(page0->fgIP->selectedRow(), StoreList::ColRNo);
     if (UserSettings::text(FeatureButtons::kPictureHost).trimmed().isEmpty()) {
         DispElaMsg(PictureHostMissingText());
         return;
@@ -695,7 +696,9 @@ void fmTOV::cmdClearMark_Click()
 
 void fmTOV::cmdRemoveCust_Click()
 {
-    storeRegister().RemoveListRow(fgCustList->row());
+    // The line the clerk sees selected: a filled list has its first line
+    // current in the hidden column, where no line shows as selected.
+    storeRegister().RemoveListRow(fgCustList->selectedRow());
 }
 
 // A freeze button's mark "X" (its tag) says its freeze is on.

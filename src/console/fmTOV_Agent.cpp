@@ -145,7 +145,7 @@ void fmTOV::cmdConnect_Click()
     FlexGrid* ip = page0->fgIP;
     AgentSession::ConnectRequest r;
     r.gridRows = ip->rows();
-    r.currentRow = ip->row();
+    r.currentRow = ip->selectedRow();
     if (r.currentRow >= 1 && r.currentRow < r.gridRows) {
         r.ipAddr = ip->textMatrix(r.currentRow, StoreList::ColIPAddr);
         r.agentPassword = ip->textMatrix(r.currentRow, StoreList::ColPWD);

@@ -49,7 +49,7 @@ StoreRow currentStoreRow(const FlexGrid* ip)
 {
     StoreRow r;
     r.gridRows = ip->rows();
-    r.currentRow = ip->row();
+    r.currentRow = ip->selectedRow();
     if (r.currentRow >= 1 && r.currentRow < r.gridRows) {
         r.company = ip->textMatrix(r.currentRow, StoreList::ColCorpName);
         r.store = ip->textMatrix(r.currentRow, StoreList::ColCustName);

@@ -506,6 +506,21 @@ int FlexGrid::col() const { return m_model->col(); }
 void FlexGrid::setCol(int col) { m_model->setCol(col); }
 void FlexGrid::setCurrentCell(int row, int col) { m_model->setCurrentCell(row, col); }
 
+int FlexGrid::selectedRow() const
+{
+    const int r = m_model->row();
+    const int q = m_model->qtRow(r);
+    if (r < m_model->fixedRows() || q < 0 || q >= m_model->rowCount() || isRowHidden(q))
+        return -1;
+    const QItemSelectionModel* sel = selectionModel();
+    if (!sel)
+        return -1;
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        if (!isColumnHidden(c) && sel->isSelected(m_model->index(q, c)))
+            return r;
+    return -1;
+}
+
 void FlexGrid::moveByTab(bool forward)
 {
     const QModelIndex to = tabTarget(forward);

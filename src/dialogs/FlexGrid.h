@@ -83,6 +83,13 @@ public:
     int col() const;
     void setCol(int col);
     void setCurrentCell(int row, int col);
+    // The data row the operator sees selected, -1 when none: the current
+    // row, when it is a scrolling row shown and drawn selected in a column
+    // shown. A button that acts on "the selected row" takes this one: a
+    // grid makes its first row current as it fills, and with that cell in a
+    // hidden column (a key) no line looks selected, nor does a row the
+    // selection dropped or a view hid.
+    int selectedRow() const;
     // On to the next cell (forward) or back to the previous one, as Tab and
     // Shift+Tab move in a grid that moves by Tab (setTabKeyNavigation):
     // over the cells shown, row by row, never onto a fixed cell, which is

@@ -195,7 +195,7 @@ UiAnswer frmSelect::answer() const
 
 void frmSelect::okAction()
 {
-    const int r = m_grid->row();
+    const int r = m_grid->selectedRow();
     if (r >= list().fixedRows() && r < list().rows()) {
         m_cancelled = false;
         PickCode = list().textMatrix(r, 0);

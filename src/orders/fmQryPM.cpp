@@ -270,9 +270,9 @@ void fmQryPM::fgOrder_Sort(int col)
 
 int fmQryPM::currentOrderRow() const
 {
-    const GridModel& orders = *fgOrder->grid();
-    const int row = orders.row();
-    return (orders.rows() > 1 && row >= 1 && row < orders.rows()) ? row : -1;
+    // The order the clerk sees selected: after a query the first order is
+    // current in the hidden number column, where no line shows as selected.
+    return fgOrder->selectedRow();
 }
 
 void fmQryPM::cmdUpdate_Click()

@@ -346,7 +346,7 @@ void IdMenuPage::cmdDeleteUser_Click()
         return;
     BusyWindow busy(this);
     GridModel& g = *fgUser->grid();
-    const int r = g.row();
+    const int r = fgUser->selectedRow();
     if (g.rows() <= g.fixedRows()) {
         m_host.DispElaMsg(QStringLiteral("目前無作業人員可刪除"));
         return;
@@ -389,7 +389,7 @@ void IdMenuPage::QueryRight(const QString& group)
 bool IdMenuPage::currentRightRow(RightRow& r) const
 {
     const GridModel& g = *fgRight->grid();
-    r.row = g.row();
+    r.row = fgRight->selectedRow();
     if (g.rows() <= g.fixedRows() || r.row < g.fixedRows() || r.row >= g.rows() || txtGrpID->text().trimmed().isEmpty())
         return false;
     r.apid = g.textMatrix(r.row, RightColAPID);

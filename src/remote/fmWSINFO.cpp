@@ -366,7 +366,9 @@ void fmWSINFO::cmdUpdate_Click()
 void fmWSINFO::cmdDelete_Click()
 {
     GridModel& g = list();
-    const int r = g.row();
+    // Only the line the clerk sees selected: on opening the first one is
+    // shown in the boxes but current in the hidden key column.
+    const int r = fgList->selectedRow();
     if (!isDataRow(r)) {
         DispElaMsg(*elaMsg, QStringLiteral("請選擇一筆記錄"));
         return;

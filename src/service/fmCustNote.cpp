@@ -364,8 +364,8 @@ qint64 fmCustNote::selectedNoteKey()
 {
     FlexGrid* g = currentGrid();
     GridModel& m = *g->grid();
-    const int row = m.row();
-    if (row < 1 || row >= m.rows())
+    const int row = g->selectedRow();
+    if (row < 1)
         return 0;
     if (entryRow(g, row)) {
         // The entry row is no note yet: only its typed text goes.
@@ -407,11 +407,10 @@ void fmCustNote::cmdMove_Click()
 void fmCustNote::cmdTV6_Click()
 {
     FlexGrid* g = currentGrid();
-    const GridModel& m = *g->grid();
-    const int row = m.row();
-    if (row < 1 || row >= m.rows())
+    const int row = g->selectedRow();
+    if (row < 1)
         return;
-    TeamViewer(m.textMatrix(row, kColNote));
+    TeamViewer(g->textMatrix(row, kColNote));
 }
 
 void fmCustNote::cmdUserID_Click()

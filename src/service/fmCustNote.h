@@ -72,8 +72,8 @@ private:
     void chkMerge_Changed();
     bool entryRow(FlexGrid* grid, int row) const;
     qint64 keyOf(FlexGrid* grid, int row) const;
-    // The key of the current tab's selected note; 0 for no row or the entry
-    // row, whose typed text is then cleared.
+    // The key of the note the current tab shows selected; 0 for none or the
+    // entry row, whose typed text is then cleared.
     qint64 selectedNoteKey();
     // Asks the question, runs the statement and reloads every tab.
     void runAndReload(const QString& question, const QString& sql, const char* tag);

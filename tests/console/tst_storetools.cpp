@@ -58,6 +58,7 @@ private slots:
     void removedStoreGetsNothing_data();
     void removedStoreGetsNothing();
     void clearMarks();
+    void removeTakesOutOnlyTheLineSeenSelected();
 
     void pingAndFtp();
     void refusedRows_data();
@@ -324,6 +325,30 @@ void TestStoreTools::removedStoreGetsNothing()
     if (southGets.isEmpty())
         QCOMPARE(south.connections, 0);
     QCOMPARE(QDir(folder).entryList(QDir::Files), files);
+}
+
+// 移除所選擇的客戶 takes out the line the clerk sees selected. A list just
+// filled has its first line current in the hidden column, where no line
+// shows as selected: then nothing goes.
+void TestStoreTools::removeTakesOutOnlyTheLineSeenSelected()
+{
+    addStore("ABC", "North", "127.0.0.1");
+    addStore("ABC", "South", "127.0.0.2");
+    makeWindow();
+    showStores();
+    m_w->storeRegister().ToggleMarks(1, 2);
+    FlexGrid* list = m_w->fgCustList;
+    QCOMPARE(list->rows(), 3);
+    QVERIFY(m_f->clickTab(MainWindow::PageBatch));
+    QTest::mouseClick(m_w->cmdRemoveCust, Qt::LeftButton);
+    QCOMPARE(list->rows(), 3);
+    const int south = list->grid()->findRow("South", StoreBatch::ColCust, 1);
+    QVERIFY(south > 0);
+    ClickGridCell(list, south, StoreBatch::ColCust);
+    QTest::mouseClick(m_w->cmdRemoveCust, Qt::LeftButton);
+    QCOMPARE(list->rows(), 2);
+    QCOMPARE(list->grid()->findRow("South", StoreBatch::ColCust, 1), -1);
+    QVERIFY(list->grid()->findRow("North", StoreBatch::ColCust, 1) > 0);
 }
 
 void TestStoreTools::clearMarks()

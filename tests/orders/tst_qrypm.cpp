@@ -258,6 +258,13 @@ private Q_SLOTS:
         QCOMPARE(form.txtTotalAmt->text(), QStringLiteral("1,220"));
         QCOMPARE(form.txtTotalTAX->text(), QStringLiteral("61"));
         QCOMPARE(form.txtTotalAmtInTax->text(), QStringLiteral("1,281"));
+        // A fresh list has its first order current in the hidden number
+        // column, where no line shows as selected: the row buttons do nothing.
+        ui.clear();
+        form.cmdUpdate_Click();
+        form.cmdQryCustOrder_Click();
+        form.cmdPrintPM_Click();
+        QCOMPARE(ui.count(QStringLiteral("openForm")), 0);
         // The current order's lines; Qty 0 shows OrderQty.
         form.fgOrder->setRow(1);
         const GridModel& items = *form.fgItem->grid();
@@ -279,8 +286,9 @@ private Q_SLOTS:
         form.cmdPrintPM_Click();
         QCOMPARE(ui.count(QStringLiteral("openForm")), 0);
         QVERIFY(form.elaMsg->caption().isEmpty());
-        // On an order: the order form, then the query again with no row current.
-        form.fgOrder->setRow(2);
+        // On an order the clerk took: the order form, then the query again
+        // with no row current.
+        form.fgOrder->setCurrentCell(2, OColCorp);
         ui.answer(QStringLiteral("openForm"), true);
         form.cmdUpdate_Click();
         QCOMPARE(ui.requestsOf(QStringLiteral("openForm")).last().args.value(QStringLiteral("form")).toString(),
@@ -289,7 +297,7 @@ private Q_SLOTS:
                  QStringLiteral("N2"));
         QCOMPARE(column(g, 0), QStringList({"N1", "N2", "N3", "N4"}));
         QCOMPARE(g.row(), 0);
-        form.fgOrder->setRow(1);
+        form.fgOrder->setCurrentCell(1, OColCorp);
         form.cmdQryCustOrder_Click();
         const QVariantMap history = ui.requestsOf(QStringLiteral("openForm")).last().args;
         QCOMPARE(history.value(QStringLiteral("form")).toString(), QStringLiteral("fmCustRecQry.FormShow"));

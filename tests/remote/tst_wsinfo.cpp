@@ -263,6 +263,13 @@ private Q_SLOTS:
         fmWSINFO form;
         form.begin(QStringLiteral("ABC"), QStringLiteral("S1"));
         QVERIFY(form.chkFTPServer->isChecked());
+        // Opened, the boxes show the first workstation, but its line is current
+        // in the hidden key column and shows as not selected: nothing goes.
+        form.cmdDelete_Click();
+        QCOMPARE(form.statusText(), QStringLiteral("請選擇一筆記錄"));
+        QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM WSINFO")), QStringLiteral("1"));
+        // The clerk takes the line.
+        form.list().setCurrentCell(1, WsInfo::ColComputerName);
         form.cmdDelete_Click();
         QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM WSINFO")), QStringLiteral("0"));
         QCOMPARE(form.list().rows(), 1);

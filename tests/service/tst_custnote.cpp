@@ -34,6 +34,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QKeyEvent>
 #include <QSignalSpy>
@@ -964,13 +965,13 @@ private Q_SLOTS:
 
         // The entry row: delete and move only clear its text.
         zev.setTextMatrix(3, 3, QStringLiteral("typed"));
-        zev.setRow(3);
+        zev.setCurrentCell(3, 3);
         form.cmdDelete_Click();
         QVERIFY(zev.textMatrix(3, 3).isEmpty());
         QCOMPARE(ui.count(QStringLiteral("frmSure")), 0);
 
         // Move "one" to 其它: stored as ''.
-        zev.setRow(1);
+        zev.setCurrentCell(1, 3);
         form.cboNoteType->setCurrentIndex(0);
         ui.answer(QStringLiteral("frmSure"), true);
         form.cmdMove_Click();
@@ -981,7 +982,7 @@ private Q_SLOTS:
         QCOMPARE(form.tabPage->currentIndex(), 1);
 
         // Delete "two", cancelled then confirmed.
-        zev.setRow(1);
+        zev.setCurrentCell(1, 3);
         ui.answer(QStringLiteral("frmSure"), false);
         form.cmdDelete_Click();
         QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM CustNote")), QStringLiteral("2"));
@@ -1161,6 +1162,98 @@ private Q_SLOTS:
         }
         QCOMPARE(ui.notices(), QStringList());
         QCOMPARE(f.notesWithTypes(), notes);
+        QString offeredId;
+        for (const UiRequest& r : ui.requests)
+            if (r.dialog == QLatin1String("frmInput") && offeredId.isEmpty())
+                offeredId = r.args.value(QStringLiteral("default")).toString();
+        QCOMPARE(offeredId, offered);
+    }
+
+    // 刪除, 移動 and TV6 act on the note the clerk sees selected, and with
+    // none nothing happens: not right after opening, not after a 刪除 or
+    // 移動 has loaded the notes again, not on a tab just brought to the front
+    // (each grid then has its first line current in the hidden key column,
+    // where no line shows as selected). Steps: "row N" clicks note N of the
+    // tab in front, "tab N" clicks that tab, a button's name clicks it.
+    void buttonsActOnlyOnTheNoteSeenSelected_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("notes"); // stored, in key order: note/type
+        QTest::addColumn<int>("asked"); // questions put
+        QTest::addColumn<QString>("offered"); // the ID TV6 offers
+        const QString n1 = QStringLiteral("TV:111111111/");
+        const QString n2 = QStringLiteral("TV:222222222/");
+        const QString n3 = QStringLiteral("TV:333333333/");
+        const QString z1 = QStringLiteral("TV:444444444/ZEV");
+        const QStringList all{n1, n2, n3, z1};
+        for (int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
+            const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
+            QTest::addRow("%s: opened, 刪除", db) << kind << QStringList{"cmdDelete"} << all << 0 << "";
+            QTest::addRow("%s: opened, 移動", db) << kind << QStringList{"cmdMove"} << all << 0 << "";
+            QTest::addRow("%s: opened, TV6", db) << kind << QStringList{"cmdTV6"} << all << 0 << "";
+            QTest::addRow("%s: 刪除 again after the reload", db)
+                << kind << QStringList{"row 1", "cmdDelete", "cmdDelete"} << QStringList{n2, n3, z1} << 1 << "";
+            QTest::addRow("%s: 刪除 after 移動 reloaded", db)
+                << kind << QStringList{"row 1", "cmdMove", "cmdDelete"}
+                << QStringList{QStringLiteral("TV:111111111/ZEV"), n2, n3, z1} << 1 << "";
+            QTest::addRow("%s: TV6 after 移動 reloaded", db)
+                << kind << QStringList{"row 1", "cmdMove", "cmdTV6"}
+                << QStringList{QStringLiteral("TV:111111111/ZEV"), n2, n3, z1} << 1 << "";
+            QTest::addRow("%s: a tab just brought up, 刪除", db)
+                << kind << QStringList{"tab 1", "cmdDelete"} << all << 0 << "";
+            QTest::addRow("%s: a tab just brought up, TV6", db)
+                << kind << QStringList{"tab 1", "cmdTV6"} << all << 0 << "";
+            QTest::addRow("%s: a note clicked, 刪除", db)
+                << kind << QStringList{"row 2", "cmdDelete"} << QStringList{n1, n3, z1} << 1 << "";
+            QTest::addRow("%s: a note clicked, 移動", db)
+                << kind << QStringList{"row 2", "cmdMove"}
+                << QStringList{n1, QStringLiteral("TV:222222222/ZEV"), n3, z1} << 1 << "";
+            QTest::addRow("%s: a note clicked, TV6", db)
+                << kind << QStringList{"row 2", "cmdTV6"} << all << 0 << "222222222";
+            QTest::addRow("%s: a note clicked on another tab, 刪除", db)
+                << kind << QStringList{"tab 1", "row 1", "cmdDelete"} << QStringList{n1, n2, n3} << 1 << "";
+        }
+    }
+    void buttonsActOnlyOnTheNoteSeenSelected()
+    {
+        QFETCH(int, kind);
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, notes);
+        QFETCH(int, asked);
+        QFETCH(QString, offered);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(*m_env, kind);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        for (const char* id : {"111111111", "222222222", "333333333"})
+            f.note(QStringLiteral("A"), QStringLiteral("S1"), QStringLiteral("TV:") + QLatin1String(id), QString());
+        f.note(QStringLiteral("A"), QStringLiteral("S1"), QStringLiteral("TV:444444444"), QStringLiteral("ZEV"));
+        ActingUi ui;
+        ui.actions.insert(QStringLiteral("frmSure"), [](const UiRequest&) { return UiAnswer{true, {}}; });
+        fmCustNote form;
+        QVERIFY(showNotes(form, QStringLiteral("amy")));
+        // 移動 would take a note to ZEV.
+        form.cboNoteType->setFocus();
+        keyApart(Qt::Key_Down);
+        QCOMPARE(form.cboNoteType->currentText(), QStringLiteral("ZEV"));
+        for (const QString& step : steps) {
+            const QStringList parts = step.split(QLatin1Char(' '));
+            if (parts.first() == QLatin1String("row")) {
+                FlexGrid* g = form.currentGrid();
+                const QModelIndex cell = g->model()->index(g->grid()->qtRow(parts.last().toInt()), 3);
+                QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(cell).center());
+            } else if (parts.first() == QLatin1String("tab")) {
+                QTabBar* bar = form.tabPage->tabBar();
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(parts.last().toInt()).center());
+            } else {
+                auto* b = form.findChild<QPushButton*>(step);
+                QVERIFY(b);
+                QTest::mouseClick(b, Qt::LeftButton);
+            }
+            RunQueuedSteps();
+        }
+        QCOMPARE(f.notesWithTypes(), notes);
+        QCOMPARE(ui.count(QStringLiteral("frmSure")), asked);
         QString offeredId;
         for (const UiRequest& r : ui.requests)
             if (r.dialog == QLatin1String("frmInput") && offeredId.isEmpty())
