@@ -108,33 +108,16 @@ Saved saveBill(DbConnection& conn, const PrintBillRules::Entry& e, const QString
     if (!BillSlip::GetBarCode(r))
         return {Saved::NoBarcode, QStringLiteral("產生超商條碼錯誤")};
     backOfficeAddr(r.CorpName, r.CustName, r.BillAddr1, r.BillAddr2, r.Zip);
-    // The store is held first in the insert's transaction (the order a
-    // rename takes its locks in), so a rename in progress is waited for and
-    // a store renamed since, its names perhaps given to another store, gets
-    // no bill: the customer number read with it is that store's alone.
-    if (!conn.beginReadCommitted()) {
-        ErrMsg(tag);
+    // The store is held first in the insert's transaction, so the customer
+    // number read with it is that store's alone.
+    switch (ADD_BILL_ForStore(r, storeRNo, conn)) {
+    case BillFiled::Stored:
+        break;
+    case BillFiled::StoreGone:
+        return gone;
+    case BillFiled::InsertFailed:
         return failed;
-    }
-    const StoreHeld held = HoldStore(conn, r.CorpName, r.CustName, storeRNo);
-    if (held != StoreHeld::Held) {
-        const ErrObject why = Err();
-        conn.rollback();
-        if (held == StoreHeld::Gone)
-            return gone;
-        Err() = why;
-        ErrMsg(tag);
-        return failed;
-    }
-    if (!ADD_BILL(r, conn)) {
-        const ErrObject why = Err();
-        conn.rollback();
-        return why.number == kErrStoreNotInRegister ? gone : failed;
-    }
-    if (!conn.commit()) {
-        const ErrObject why = Err();
-        conn.rollback();
-        Err() = why;
+    case BillFiled::Failed:
         ErrMsg(tag);
         return failed;
     }

@@ -110,9 +110,7 @@ Outcome Run(DbConnection& conn, const QString& account, const QList<FeatureButto
         }
         const StoreHeld held = HoldStore(conn, s.corpName, s.custName, s.rNo);
         if (held == StoreHeld::Failed) {
-            const ErrObject failed = Err();
-            conn.rollback();
-            Err() = failed;
+            conn.rollbackAfterFailure();
             ErrMsg(kTag);
             return out;
         }
@@ -123,9 +121,7 @@ Outcome Run(DbConnection& conn, const QString& account, const QList<FeatureButto
         }
         RecordSet grant = conn.query(rightSql(account, s.corpName, s.custName));
         if (!grant.isOpen()) {
-            const ErrObject failed = Err();
-            conn.rollback();
-            Err() = failed;
+            conn.rollbackAfterFailure();
             ErrMsg(kTag);
             return out;
         }
@@ -136,22 +132,18 @@ Outcome Run(DbConnection& conn, const QString& account, const QList<FeatureButto
             continue;
         }
         if (!conn.execute(insertRightSql(account, s.corpName, s.custName, remark, now))) {
-            const ErrObject failed = Err();
-            conn.rollback();
+            conn.rollbackAfterFailure();
             // SQLite lets the rename in after the hold; the database then
             // refuses the grant as it refuses one under a store's old names.
-            if (failed.number == kErrStoreNotInRegister) {
+            if (Err().number == kErrStoreNotInRegister) {
                 out.gone.append(s);
                 continue;
             }
-            Err() = failed;
             ErrMsg(kTag);
             return out;
         }
         if (!conn.commit()) {
-            const ErrObject failed = Err();
-            conn.rollback();
-            Err() = failed;
+            conn.rollbackAfterFailure();
             ErrMsg(kTag);
             return out;
         }

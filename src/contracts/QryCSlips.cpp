@@ -174,32 +174,16 @@ bool SlipRun::SaveBill(BillRec& r, const SlipRow& row)
         if (ConnectGAVO(backOffice))
             QueryCustAddr(r.CorpName, r.CustName, r.BillAddr1, r.BillAddr2, r.Zip, backOffice.get());
     }
-    if (!m_central.beginReadCommitted()) {
-        ErrMsg(tag);
+    switch (ADD_BILL_ForStore(r, row.rNo, m_central)) {
+    case BillFiled::Stored:
+        break;
+    case BillFiled::StoreGone:
+        notice(gone);
         return false;
-    }
-    const StoreHeld held = HoldStore(m_central, r.CorpName, r.CustName, row.rNo);
-    if (held != StoreHeld::Held) {
-        const ErrObject why = Err();
-        m_central.rollback();
-        if (held == StoreHeld::Gone) {
-            notice(gone);
-        } else {
-            Err() = why;
-            ErrMsg(tag);
-        }
+    case BillFiled::InsertFailed:
+        notice(QStringLiteral("儲存帳單發生錯誤"));
         return false;
-    }
-    if (!ADD_BILL(r, m_central)) {
-        const ErrObject why = Err();
-        m_central.rollback();
-        notice(why.number == kErrStoreNotInRegister ? gone : QStringLiteral("儲存帳單發生錯誤"));
-        return false;
-    }
-    if (!m_central.commit()) {
-        const ErrObject why = Err();
-        m_central.rollback();
-        Err() = why;
+    case BillFiled::Failed:
         ErrMsg(tag);
         return false;
     }

@@ -1078,10 +1078,14 @@ bool DbConnection::beginReadCommitted()
     const QString level = ReadCommittedSQL(m_dialect);
     if (level.isEmpty() || execute(level))
         return true;
+    rollbackAfterFailure();
+    return false;
+}
+void DbConnection::rollbackAfterFailure()
+{
     const ErrObject failed = Err();
     rollback();
     Err() = failed;
-    return false;
 }
 bool DbConnection::commit()
 {

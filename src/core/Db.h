@@ -149,6 +149,9 @@ public:
     bool beginReadCommitted();
     bool commit();
     bool rollback();
+    // Rolls back a transaction one of whose steps failed, Err() still saying
+    // why that step failed rather than how the rollback went.
+    void rollbackAfterFailure();
 
     Dialect& dialect() { return m_dialect; }
     const Dialect& dialect() const { return m_dialect; }

@@ -128,9 +128,7 @@ bool update(DbConnection& conn, xxCODERec& rec, const QString& readType, const Q
         return false;
     }
     auto fail = [&]() {
-        const ErrObject why = Err();
-        conn.rollback();
-        Err() = why;
+        conn.rollbackAfterFailure();
         ErrMsg(tag);
         return false;
     };

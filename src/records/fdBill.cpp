@@ -1,8 +1,10 @@
 #include "records/fdBill.h"
 
 #include "core/Db.h"
+#include "core/Err.h"
 #include "core/SqlText.h"
 #include "records/RecordSql.h"
+#include "records/fdCustData.h"
 
 QString SQL_ADD_BILL(const BillRec& r, const Dialect& d)
 {
@@ -52,4 +54,31 @@ bool ADD_BILL(BillRec& r, DbConnection& conn)
 {
     return RunInsert(conn, SQL_ADD_BILL(r, BuilderDialect(conn)), KeyQuery::FixedIdentity, r.RNo,
                      QStringLiteral("ADD_BILL"), Report::FileAndSql);
+}
+
+BillFiled ADD_BILL_ForStore(BillRec& r, qint64 storeRNo, DbConnection& conn)
+{
+    if (!conn.beginReadCommitted())
+        return BillFiled::Failed;
+    switch (HoldStore(conn, r.CorpName, r.CustName, storeRNo)) {
+    case StoreHeld::Held:
+        break;
+    case StoreHeld::Gone:
+        conn.rollback();
+        return BillFiled::StoreGone;
+    case StoreHeld::Failed:
+        conn.rollbackAfterFailure();
+        return BillFiled::Failed;
+    }
+    if (!ADD_BILL(r, conn)) {
+        conn.rollbackAfterFailure();
+        // SQLite lets a rename in after the hold; the database then refuses
+        // the bill as one under a store's old names.
+        return Err().number == kErrStoreNotInRegister ? BillFiled::StoreGone : BillFiled::InsertFailed;
+    }
+    if (!conn.commit()) {
+        conn.rollbackAfterFailure();
+        return BillFiled::Failed;
+    }
+    return BillFiled::Stored;
 }

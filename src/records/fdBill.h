@@ -52,3 +52,11 @@ struct BillRec {
 QString SQL_ADD_BILL(const BillRec& r, const Dialect& d);
 // A failure goes to the error file, and the statement to the log file.
 bool ADD_BILL(BillRec& r, DbConnection& conn);
+
+// Inserts the bill of the store of key storeRNo (0: by the names alone) in
+// one transaction that holds the store first, as a rename takes its locks:
+// a rename in progress is waited for, and a store renamed since, its names
+// perhaps given to another store, gets no bill. Failed: Err() says why;
+// InsertFailed: the insert's failure is in the error file already.
+enum class BillFiled { Stored, StoreGone, InsertFailed, Failed };
+BillFiled ADD_BILL_ForStore(BillRec& r, qint64 storeRNo, DbConnection& conn);
