@@ -205,6 +205,8 @@ private Q_SLOTS:
             if (!f.conn->execute(QStringLiteral("CREATE COLLATION nocase_names (provider = icu, "
                                                 "locale = 'und-u-ks-level2', deterministic = false)")))
                 QSKIP("this server has no ICU collations");
+            // PostgreSQL changes no column a trigger names.
+            QVERIFY(f.conn->execute(QStringLiteral("DROP TRIGGER tov_store_names ON CustData")));
             QVERIFY(f.conn->execute(
                 QStringLiteral("ALTER TABLE CustData ALTER COLUMN CorpName TYPE varchar(50) COLLATE nocase_names")));
         } else {
