@@ -3,7 +3,11 @@
 #include "core/CurrentStore.h"
 #include "core/Db.h"
 #include "core/GridModel.h"
+#include "core/Err.h"
+#include "core/ErrorLog.h"
 #include "core/SqlText.h"
+#include "records/fdCustData.h"
+#include "records/fdWSINFO.h"
 
 namespace WsInfo {
 
@@ -114,6 +118,81 @@ int refreshRow(GridModel& grid, DbConnection& conn, qint64 key)
     for (int c = 0; c < ColumnCount && c < rs.fieldCount(); ++c)
         grid.setTextMatrix(row, c, rs.text(c));
     return row;
+}
+
+QString storeKeysSql(const QString& corp)
+{
+    return QStringLiteral("Select RNo , CustName From CustData Where CorpName = ") + Quot(corp);
+}
+
+bool readStoreKeys(DbConnection& conn, const QString& corp, const QString& store, StoreKeys* keys)
+{
+    keys->clear();
+    if (corp.trimmed().isEmpty())
+        return true;
+    if (!store.isEmpty()) {
+        Err().clear();
+        const qint64 key = StoreKey(conn, corp, store);
+        if (key > 0)
+            keys->insert(NameKey(store), key);
+        return key > 0 || Err().number == 0;
+    }
+    RecordSet rs = conn.query(storeKeysSql(corp));
+    if (!rs.isOpen())
+        return false;
+    for (; !rs.eof(); rs.moveNext())
+        keys->insert(NameKey(rs.text(1)), rs.value(0).toLongLong());
+    return true;
+}
+
+qint64 keyFor(const StoreKeys& keys, const QString& listCorp, const QString& readCorp, const QString& readStore,
+              const WSINFORec& r)
+{
+    if (r.CorpName != readCorp || r.CustName != readStore || !SameName(readCorp, listCorp))
+        return 0;
+    return keys.value(NameKey(readStore), 0);
+}
+
+Saved saveRow(DbConnection& conn, WSINFORec& r, bool isNew, qint64 storeRNo)
+{
+    const QString tag = isNew ? QStringLiteral("ADD_WSINFO") : QStringLiteral("UPD_WSINFO");
+    if (!conn.beginReadCommitted()) {
+        ErrMsg(tag);
+        return Saved::Failed;
+    }
+    StoreHeld held = HoldFormStore(conn, r.CorpName, r.CustName, storeRNo);
+    if (held == StoreHeld::Gone && !isNew) {
+        // A row of a store deleted before or since stays editable: names no
+        // store has can take it to no other store, and the database still
+        // refuses a change that moves it under such names. Names another
+        // store has taken since are that store's, not the row's.
+        const StoreHeld byNames = storeRNo > 0 ? HoldFormStore(conn, r.CorpName, r.CustName, 0) : StoreHeld::Gone;
+        if (byNames == StoreHeld::Gone)
+            held = StoreHeld::Held;
+        else if (byNames == StoreHeld::Failed)
+            held = StoreHeld::Failed;
+    }
+    switch (held) {
+    case StoreHeld::Held:
+        break;
+    case StoreHeld::Gone:
+        conn.rollback();
+        return Saved::StoreGone;
+    case StoreHeld::Failed:
+        ErrMsg(tag);
+        conn.rollback();
+        return Saved::Failed;
+    }
+    if (!(isNew ? ADD_WSINFO(r, conn) : UPD_WSINFO(r, conn))) {
+        conn.rollback();
+        return Saved::Failed;
+    }
+    if (!conn.commit()) {
+        ErrMsg(tag);
+        conn.rollback();
+        return Saved::Failed;
+    }
+    return Saved::Written;
 }
 
 } // namespace WsInfo

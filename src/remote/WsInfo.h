@@ -1,11 +1,13 @@
 #pragma once
 // The workstation register (table WSINFO): the statement texts, the rules
 // of the dialog and the grid work behind fmWSINFO, without widgets.
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
 class DbConnection;
 class GridModel;
+struct WSINFORec;
 
 namespace WsInfo {
 
@@ -62,5 +64,25 @@ bool storeAddress(DbConnection& conn, const QString& corp, const QString& store,
 // new row at the end. Returns the grid row, -1 when the row could not be
 // read (the grid is then unchanged).
 int refreshRow(GridModel& grid, DbConnection& conn, qint64 key);
+
+// The register keys of the stores a list shows, by store name in any letter
+// case: one store's (store not empty) or every store of the company. Read
+// before the list itself, so that a name another store took in between
+// finds the old key, which then holds nothing, and never the new store's.
+using StoreKeys = QHash<QString, qint64>;
+QString storeKeysSql(const QString& corp);
+// False when the look-up failed (Err()); keys then holds none.
+bool readStoreKeys(DbConnection& conn, const QString& corp, const QString& store, StoreKeys* keys);
+// The key a row written under corp and store holds: the listed store's when
+// the row keeps the names the list read (readCorp, readStore) and they are
+// of the list's company; 0 (held by the names alone) for names typed in.
+qint64 keyFor(const StoreKeys& keys, const QString& listCorp, const QString& readCorp, const QString& readStore,
+              const WSINFORec& r);
+
+// A row written for the store it was read for, in one transaction that
+// holds that store first. StoreGone: that store no longer has the names and
+// nothing was written; Failed: reported.
+enum class Saved { Written, StoreGone, Failed };
+Saved saveRow(DbConnection& conn, WSINFORec& r, bool isNew, qint64 storeRNo);
 
 } // namespace WsInfo

@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "core/Db.h"
 #include "core/Err.h"
+#include "core/Ui.h"
 #include "core/ErrorLog.h"
 #include "core/GridLoaders.h"
 #include "core/GridModel.h"
@@ -256,6 +257,9 @@ void fmWSINFO::end(QString& pvCorpName, QString& pvCustName, QString& pvTCPSrv, 
 
 void fmWSINFO::QryData()
 {
+    // The keys first: see WsInfo::StoreKeys.
+    if (gConn && !WsInfo::readStoreKeys(*gConn, m_corp, m_store, &m_storeKeys))
+        ErrMsg(QStringLiteral("fmWSINFO_QryData"));
     gSQL = WsInfo::qryDataSql(m_corp, m_store);
     LoadFG(list(), gSQL);
     fgList->autoSize(0, WsInfo::ColumnCount - 1);
@@ -337,30 +341,40 @@ void fmWSINFO::refreshData(qint64 key, bool makeCurrent)
     }
 }
 
-void fmWSINFO::cmdAddNew_Click()
+void fmWSINFO::save(bool isNew)
 {
     if (!gConn)
         return;
     WSINFORec r = recordOf(*this);
-    if (!ADD_WSINFO(r, *gConn)) {
-        frmMsg::SHOWMSG(QStringLiteral("無法新增工作站資訊"), 3);
+    // The names the boxes were filled with: the displayed row's, else the
+    // ones the window was opened for.
+    QString readCorp = m_corp, readStore = m_store;
+    const int shown = list().findRow(txtRNo->text().trimmed(), WsInfo::ColRNo, list().fixedRows());
+    if (!txtRNo->text().trimmed().isEmpty() && isDataRow(shown)) {
+        readCorp = list().textMatrix(shown, WsInfo::ColCorpName);
+        readStore = list().textMatrix(shown, WsInfo::ColCustName);
+    }
+    const qint64 storeRNo = WsInfo::keyFor(m_storeKeys, m_corp, readCorp, readStore, r);
+    const WsInfo::Saved saved = WsInfo::saveRow(*gConn, r, isNew, storeRNo);
+    if (saved == WsInfo::Saved::StoreGone)
+        WarningBox(gAppTitle, RefusalText(kErrStoreNotInRegister));
+    if (saved != WsInfo::Saved::Written) {
+        frmMsg::SHOWMSG(isNew ? QStringLiteral("無法新增工作站資訊") : QStringLiteral("無法更新工作站資訊"), 3);
         return;
     }
-    // The new row becomes the displayed one, so a following "更新" changes
-    // it and not the row shown before.
-    refreshData(r.RNo, true);
+    // A new row becomes the displayed one, so a following "更新" changes it
+    // and not the row shown before.
+    refreshData(r.RNo, isNew);
+}
+
+void fmWSINFO::cmdAddNew_Click()
+{
+    save(true);
 }
 
 void fmWSINFO::cmdUpdate_Click()
 {
-    if (!gConn)
-        return;
-    WSINFORec r = recordOf(*this);
-    if (!UPD_WSINFO(r, *gConn)) {
-        frmMsg::SHOWMSG(QStringLiteral("無法更新工作站資訊"), 3);
-        return;
-    }
-    refreshData(r.RNo, false);
+    save(false);
 }
 
 void fmWSINFO::cmdDelete_Click()

@@ -8,6 +8,8 @@
 #include <QDialog>
 #include <QString>
 
+#include "remote/WsInfo.h"
+
 class ElasticPanel;
 class FlexGrid;
 class GridModel;
@@ -86,9 +88,11 @@ private:
     void clearBoxes();
     void refreshData(qint64 key, bool makeCurrent);
     bool isDataRow(int row) const;
+    void save(bool isNew);
 
     QString m_corp;
     QString m_store;
+    WsInfo::StoreKeys m_storeKeys; // the listed stores' keys, read with the list
     QString m_address;
     QString m_vncPort;
     QString m_vncPwd;

@@ -252,6 +252,72 @@ private Q_SLOTS:
         form.hide();
     }
 
+    // Another console renamed the store S1 the window was opened for (its
+    // workstation with it) and gave S1 to another store, or to a new one:
+    // neither 新增 nor 更新 files a workstation under that other store; the
+    // clerk is told and keeps what was typed. Opened for the whole company,
+    // the listed row is held the same way.
+    void storeTakenSinceOpening_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("openedFor"); // the store; empty: the company
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<bool>("isNew");
+        const QString moved = QStringLiteral("UPDATE CustData SET CustName = 'S2' WHERE CustName = 'S1';"
+                                             "UPDATE WSINFO SET CustName = 'S2' WHERE CustName = 'S1';");
+        const QString swap = moved + QStringLiteral("UPDATE CustData SET CustName = 'S1' WHERE CustName = 'S9'");
+        const QString added = moved + QStringLiteral("INSERT INTO CustData (CorpName, CustName) VALUES ('ABC', 'S1')");
+        for (const int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
+            const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
+            for (const QString& opened : {QStringLiteral("S1"), QString()}) {
+                const char* o = opened.isEmpty() ? "company" : "store";
+                for (const bool isNew : {true, false}) {
+                    const char* b = isNew ? "新增" : "更新";
+                    QTest::addRow("%s, %s, swapped, %s", db, o, b) << kind << opened << swap << isNew;
+                    QTest::addRow("%s, %s, new store, %s", db, o, b) << kind << opened << added << isNew;
+                }
+            }
+        }
+    }
+    void storeTakenSinceOpening()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, openedFor);
+        QFETCH(QString, meanwhile);
+        QFETCH(bool, isNew);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(kind);
+        QVERIFY2(f.ok, qPrintable(f.env.error()));
+        ScriptedUi& ui = f.env.ui();
+        QVERIFY(TestDb::addStores(*f.conn, {{QStringLiteral("ABC"), QStringLiteral("S9")}}));
+        f.ws(QStringLiteral("ABC"), QStringLiteral("S1"), QStringLiteral("OLD"));
+        fmWSINFO form;
+        form.begin(QStringLiteral("ABC"), openedFor);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.txtCustName->text(), QStringLiteral("S1"));
+        for (const QString& sql : meanwhile.split(QLatin1Char(';')))
+            QVERIFY2(f.conn->execute(sql), qPrintable(sql));
+
+        form.txtComputerName->clear();
+        QTest::keyClicks(form.txtComputerName, QStringLiteral("NEW"));
+        QTest::keyClicks(form.txtRemark, QStringLiteral("typed"));
+        QTest::mouseClick(isNew ? form.cmdAddNew : form.cmdUpdate, Qt::LeftButton);
+
+        QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM WSINFO")), QStringLiteral("1"));
+        QCOMPARE(
+            f.one(QStringLiteral("SELECT CustName || '/' || ComputerName || '/' || COALESCE(Remark, '') FROM WSINFO")),
+            QStringLiteral("S2/OLD/"));
+        const QList<UiRequest> boxes = ui.requestsOf(QStringLiteral("warning"));
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first().args.value(QStringLiteral("text")).toString(), RefusalText(kErrStoreNotInRegister));
+        QCOMPARE(ui.count(QStringLiteral("frmMsg")), 1);
+        QCOMPARE(form.txtComputerName->text(), QStringLiteral("NEW"));
+        QCOMPARE(form.txtRemark->text(), QStringLiteral("typed"));
+        QCOMPARE(form.txtCustName->text(), QStringLiteral("S1"));
+        form.hide();
+    }
+
     void deleteOnly_data() { TestDb::addDatabaseRows(); }
     void deleteOnly()
     {
