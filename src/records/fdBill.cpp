@@ -58,27 +58,18 @@ bool ADD_BILL(BillRec& r, DbConnection& conn)
 
 BillFiled ADD_BILL_ForStore(BillRec& r, qint64 storeRNo, DbConnection& conn)
 {
-    if (!conn.beginReadCommitted())
-        return BillFiled::Failed;
-    switch (HoldStore(conn, r.CorpName, r.CustName, storeRNo)) {
-    case StoreHeld::Held:
-        break;
-    case StoreHeld::Gone:
-        conn.rollback();
+    switch (WriteForHeldStore(
+        conn, [&] { return HoldStore(conn, r.CorpName, r.CustName, storeRNo); }, [&] { return ADD_BILL(r, conn); })) {
+    case HeldWrite::Written:
+        return BillFiled::Stored;
+    case HeldWrite::StoreGone:
         return BillFiled::StoreGone;
-    case StoreHeld::Failed:
-        conn.rollbackAfterFailure();
-        return BillFiled::Failed;
-    }
-    if (!ADD_BILL(r, conn)) {
-        conn.rollbackAfterFailure();
+    case HeldWrite::WriteFailed:
         // SQLite lets a rename in after the hold; the database then refuses
         // the bill as one under a store's old names.
         return Err().number == kErrStoreNotInRegister ? BillFiled::StoreGone : BillFiled::InsertFailed;
+    case HeldWrite::Failed:
+        break;
     }
-    if (!conn.commit()) {
-        conn.rollbackAfterFailure();
-        return BillFiled::Failed;
-    }
-    return BillFiled::Stored;
+    return BillFiled::Failed;
 }

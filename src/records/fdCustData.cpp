@@ -99,3 +99,29 @@ StoreHeld HoldFormStore(DbConnection& conn, const QString& corp, const QString& 
         return company;
     return HoldStore(conn, corp, cust, rno);
 }
+
+HeldWrite WriteForHeldStore(DbConnection& conn, const std::function<StoreHeld()>& hold,
+                            const std::function<bool()>& write)
+{
+    if (!conn.beginReadCommitted())
+        return HeldWrite::Failed;
+    switch (hold()) {
+    case StoreHeld::Held:
+        break;
+    case StoreHeld::Gone:
+        conn.rollback();
+        return HeldWrite::StoreGone;
+    case StoreHeld::Failed:
+        conn.rollbackAfterFailure();
+        return HeldWrite::Failed;
+    }
+    if (!write()) {
+        conn.rollbackAfterFailure();
+        return HeldWrite::WriteFailed;
+    }
+    if (!conn.commit()) {
+        conn.rollbackAfterFailure();
+        return HeldWrite::Failed;
+    }
+    return HeldWrite::Written;
+}

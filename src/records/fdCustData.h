@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 class DbConnection;
 struct Dialect;
 
@@ -64,3 +66,12 @@ qint64 StoreKey(DbConnection& conn, const QString& corp, const QString& cust);
 // An empty company holds nothing: such a row belongs to no store.
 StoreHeld HoldFormStore(DbConnection& conn, const QString& corp, const QString& cust, qint64 rno,
                         bool wholeCompany = false);
+
+// A form's row written in one transaction at READ COMMITTED whose first
+// step holds the store (hold: HoldFormStore, or the form's own rule over
+// it), then write, which reports its own failure (WriteFailed), then the
+// commit. StoreGone: nothing written. Failed: the transaction, the hold or
+// the commit failed, rolled back, Err() saying why, for the caller to report.
+enum class HeldWrite { Written, StoreGone, WriteFailed, Failed };
+HeldWrite WriteForHeldStore(DbConnection& conn, const std::function<StoreHeld()>& hold,
+                            const std::function<bool()>& write);

@@ -156,43 +156,38 @@ qint64 keyFor(const StoreKeys& keys, const QString& listCorp, const QString& rea
 Saved saveRow(DbConnection& conn, WSINFORec& r, bool isNew, qint64 storeRNo)
 {
     const QString tag = isNew ? QStringLiteral("ADD_WSINFO") : QStringLiteral("UPD_WSINFO");
-    if (!conn.beginReadCommitted()) {
-        ErrMsg(tag);
-        return Saved::Failed;
-    }
-    StoreHeld held = HoldFormStore(conn, r.CorpName, r.CustName, storeRNo);
-    if (held == StoreHeld::Gone && !isNew) {
+    const auto hold = [&] {
+        const StoreHeld held = HoldFormStore(conn, r.CorpName, r.CustName, storeRNo);
+        if (held != StoreHeld::Gone || isNew)
+            return held;
         // A row of a store deleted before or since stays editable: names no
         // store has can take it to no other store, and the database still
         // refuses a change that moves it under such names. Names another
         // store has taken since are that store's, not the row's.
-        const StoreHeld byNames = storeRNo > 0 ? HoldFormStore(conn, r.CorpName, r.CustName, 0) : StoreHeld::Gone;
-        if (byNames == StoreHeld::Gone)
-            held = StoreHeld::Held;
-        else if (byNames == StoreHeld::Failed)
-            held = StoreHeld::Failed;
-    }
-    switch (held) {
-    case StoreHeld::Held:
-        break;
-    case StoreHeld::Gone:
-        conn.rollback();
+        if (storeRNo <= 0)
+            return StoreHeld::Held;
+        switch (HoldFormStore(conn, r.CorpName, r.CustName, 0)) {
+        case StoreHeld::Gone:
+            return StoreHeld::Held;
+        case StoreHeld::Held:
+            return StoreHeld::Gone;
+        case StoreHeld::Failed:
+            break;
+        }
+        return StoreHeld::Failed;
+    };
+    switch (WriteForHeldStore(conn, hold, [&] { return isNew ? ADD_WSINFO(r, conn) : UPD_WSINFO(r, conn); })) {
+    case HeldWrite::Written:
+        return Saved::Written;
+    case HeldWrite::StoreGone:
         return Saved::StoreGone;
-    case StoreHeld::Failed:
-        ErrMsg(tag);
-        conn.rollback();
+    case HeldWrite::WriteFailed:
         return Saved::Failed;
+    case HeldWrite::Failed:
+        break;
     }
-    if (!(isNew ? ADD_WSINFO(r, conn) : UPD_WSINFO(r, conn))) {
-        conn.rollback();
-        return Saved::Failed;
-    }
-    if (!conn.commit()) {
-        ErrMsg(tag);
-        conn.rollback();
-        return Saved::Failed;
-    }
-    return Saved::Written;
+    ErrMsg(tag);
+    return Saved::Failed;
 }
 
 } // namespace WsInfo

@@ -87,32 +87,21 @@ QString message(Check c)
 Added addNote(DbConnection& conn, CustNoteRec& r, qint64 storeRNo)
 {
     const QString tag = QStringLiteral("fmCustNote_fgNote_ValidateEdit");
-    if (!conn.beginReadCommitted()) {
-        ErrMsg(tag);
-        return Added::Failed;
-    }
-    switch (HoldFormStore(conn, r.CorpName, r.CustName, storeRNo)) {
-    case StoreHeld::Held:
-        break;
-    case StoreHeld::Gone:
-        conn.rollback();
-        return Added::StoreGone;
-    case StoreHeld::Failed:
-        ErrMsg(tag);
-        conn.rollback();
-        return Added::Failed;
-    }
     // ADD_CustNote reports its own failure.
-    if (!ADD_CustNote(r, conn)) {
-        conn.rollback();
+    switch (WriteForHeldStore(
+        conn, [&] { return HoldFormStore(conn, r.CorpName, r.CustName, storeRNo); },
+        [&] { return ADD_CustNote(r, conn); })) {
+    case HeldWrite::Written:
+        return Added::Saved;
+    case HeldWrite::StoreGone:
+        return Added::StoreGone;
+    case HeldWrite::WriteFailed:
         return Added::Failed;
+    case HeldWrite::Failed:
+        break;
     }
-    if (!conn.commit()) {
-        ErrMsg(tag);
-        conn.rollback();
-        return Added::Failed;
-    }
-    return Added::Saved;
+    ErrMsg(tag);
+    return Added::Failed;
 }
 
 QString storeGoneMessage()

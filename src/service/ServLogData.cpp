@@ -182,37 +182,27 @@ LogStore readStore(const QString& corp, const QString& cust, qint64 rno, bool ho
 
 Written writeLog(DbConnection& conn, ServiceLogRec& r, bool isNew, const LogStore& store, const char* tag)
 {
-    if (!conn.beginReadCommitted()) {
-        ErrMsg(QLatin1String(tag));
-        return Written::Failed;
-    }
     // The log is written for the store the window read, and for no other
     // store that has taken its names since. The window's names are the
     // log's unless the boxes were changed past the pickers.
     const bool same = r.CorpName == store.corp && r.CustName == store.cust;
-    if (store.hold || !same) {
-        switch (HoldFormStore(conn, r.CorpName, r.CustName, same ? store.rno : 0)) {
-        case StoreHeld::Held:
-            break;
-        case StoreHeld::Gone:
-            conn.rollback();
-            return Written::StoreGone;
-        case StoreHeld::Failed:
-            ErrMsg(QLatin1String(tag));
-            conn.rollback();
-            return Written::Failed;
-        }
-    }
-    if (!(isNew ? ADD_ServiceLog(r, conn) : UPD_ServiceLog(r, conn))) {
-        conn.rollback();
+    const auto hold = [&] {
+        if (!store.hold && same)
+            return StoreHeld::Held;
+        return HoldFormStore(conn, r.CorpName, r.CustName, same ? store.rno : 0);
+    };
+    switch (WriteForHeldStore(conn, hold, [&] { return isNew ? ADD_ServiceLog(r, conn) : UPD_ServiceLog(r, conn); })) {
+    case HeldWrite::Written:
+        return Written::Written;
+    case HeldWrite::StoreGone:
+        return Written::StoreGone;
+    case HeldWrite::WriteFailed:
         return Written::Failed;
+    case HeldWrite::Failed:
+        break;
     }
-    if (!conn.commit()) {
-        ErrMsg(QLatin1String(tag));
-        conn.rollback();
-        return Written::Failed;
-    }
-    return Written::Written;
+    ErrMsg(QLatin1String(tag));
+    return Written::Failed;
 }
 
 void tellStoreGone()
