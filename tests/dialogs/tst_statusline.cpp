@@ -4,6 +4,7 @@
 #include "QueuedClicks.h"
 #include "ScriptedUi.h"
 #include "TypedKeys.h"
+#include "WorkTimer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -130,7 +131,7 @@ private Q_SLOTS:
         panel.resize(800, 24);
         panel.setWordWrap(true);
         panel.show();
-        QElapsedTimer t;
+        WorkTimer t;
         t.start();
         DispElaMsg(panel, text);
         for (int i = 0; i < 4; ++i) // the window drawn again, as it is while the flash runs

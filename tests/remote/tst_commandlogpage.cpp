@@ -2,6 +2,7 @@
 // the log: it opens, and shows a clicked row, at once; the log keeps every
 // text whole.
 #include "GridClicks.h"
+#include "WorkTimer.h"
 
 #include "core/GridModel.h"
 #include "core/Ui.h"
@@ -10,7 +11,6 @@
 #include "remote/CommandLog.h"
 #include "remote/CommandLogPage.h"
 
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -48,7 +48,7 @@ void TestCommandLogPage::longRepliesShowAtOnce()
         QVERIFY(commands->complete(h, QStringLiteral("Failure"), refusal));
     }
 
-    QElapsedTimer t;
+    WorkTimer t;
     t.start();
     CommandLogPage page(session, &log);
     page.resize(1000, 700);
