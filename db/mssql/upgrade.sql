@@ -3,6 +3,8 @@
 --
 --     sqlcmd -b -S SERVER -d DATABASE -i db/mssql/upgrade.sql
 --
+-- It needs SQL Server 2017 or later (TRIM with the characters to take off).
+--
 -- It may run again on a database it has upgraded. It is all or nothing: one
 -- batch in one transaction, XACT_ABORT on, so any error rolls everything
 -- back, and the error is raised again so that sqlcmd ends with a non-zero
@@ -26,6 +28,11 @@
 --   today: their names equal a store's only without regard to letter case,
 --   as the rows of a store renamed in CustData alone do. A database whose
 --   names already ignore case is not checked: nothing changes there.
+-- Nor does it go on where the blanks at either end of the names (below)
+-- would, once trimmed, make two stores one, leave a store a name of blanks
+-- only, or give rows to a store they do not belong to today (a deleted
+-- store's, said so; a row whose store name is blanks only would be its
+-- company's).
 -- A special price is an xxCODE row of a code type that is no system code
 -- type (xxCODETYPE), as the console's rename has it.
 -- A row with no store name is its company's and would belong to a company
@@ -53,6 +60,16 @@ BEGIN TRY
     SELECT @locked = COUNT(*) FROM PM_I WITH (TABLOCKX, HOLDLOCK);
     SELECT @locked = COUNT(*) FROM Bill WITH (TABLOCKX, HOLDLOCK);
     SELECT @locked = COUNT(*) FROM MQRight WITH (TABLOCKX, HOLDLOCK);
+
+    -- A blank at either end of a name: any of the white space the console
+    -- trims (tab to carriage return, space, U+0085, U+00A0, U+1680, U+2000
+    -- to U+200A, U+2028, U+2029, U+202F, U+205F and the full-width space
+    -- U+3000), taken off by TRIM(@blanks FROM ...) (SQL Server 2017 and
+    -- later).
+    DECLARE @blanks nvarchar(25) = NCHAR(9) + NCHAR(10) + NCHAR(11) + NCHAR(12) + NCHAR(13) + NCHAR(32) + NCHAR(133) + NCHAR(160)
+        + NCHAR(5760) + NCHAR(8192) + NCHAR(8193) + NCHAR(8194) + NCHAR(8195) + NCHAR(8196) + NCHAR(8197)
+        + NCHAR(8198) + NCHAR(8199) + NCHAR(8200) + NCHAR(8201) + NCHAR(8202) + NCHAR(8232) + NCHAR(8233)
+        + NCHAR(8239) + NCHAR(8287) + NCHAR(12288);
 
     -- Whether the names change: a database whose names already ignore case
     -- (central.sql's collation, or one of the server's) is left as it is.
@@ -156,7 +173,7 @@ BEGIN TRY
                        WHERE s.grp = g.grp AND s.corp = n.corp AND (n.whole = 1 OR s.cust = n.cust)) <> 1
             ORDER BY g.corp COLLATE Chinese_Taiwan_Stroke_CI_AS, g.cust COLLATE Chinese_Taiwan_Stroke_CI_AS, g.grp,
                      n.tbl, n.corp, n.cust, n.custNo;
-        THROW 50001, N'Stopped before changing anything: the stores listed above (by group) have company and store names that are the same or differ only in letter case, and after the upgrade each such group would be one store. The rows listed with a group hold its names, but the names do not tell which of its stores they belong to (a bill''s CustNo may): first write in each the names of its own store exactly as CustData has them, as a row left so would go to whichever store keeps the names. Rows listed as a deleted store''s are the rows of a store whose CustData row is gone (their bills carry a CustNo that no store has): the names of a living store would give them to it, so to keep them apart write in each of them, in every table, the same names that no store has in any letters (the deleted store''s company name with a mark of its own, say), and they stay a deleted store''s rows. Rename one store of each group, then run the upgrade again. Rename it in the console''s store grid (it renames every table that holds the store''s names) or, with another tool, in every table the upgrade changes: CorpName and CustName of CustData, ServiceLog, CustNote, WSINFO, PM_H, PM_I, Bill and MQRight, and CodeType (the company) and Remark (the store) of the special prices in xxCODE. Two stores written exactly alike are one store to the console''s rename as well: rename one of them in CustData alone, by its RNo, and give its own rows its new names, or delete it where it was entered twice.', 1;
+        THROW 50001, N'Stopped before changing anything: the stores listed above (by group) have company and store names that are the same or differ only in letter case, and after the upgrade each such group would be one store. The rows listed with a group hold its names, but the names do not tell which of its stores they belong to (a bill''s CustNo may): first write in each the names of its own store exactly as CustData has them, as a row left so would go to whichever store keeps the names. Rows listed as a deleted store''s are the rows of a store whose CustData row is gone (their bills carry a CustNo that no store has): the names of a living store would give them to it, so to keep them apart write in each of them, in every table, the same names that no store has in any letters, without blanks at either end (the deleted store''s company name with a mark of its own, say), and they stay a deleted store''s rows: add a store of those names to CustData, write the names in the rows, then delete that store (the store-names triggers of an earlier upgrade take only the names of a store of CustData). Rename one store of each group, then run the upgrade again. Rename it in the console''s store grid (it renames every table that holds the store''s names) or, with another tool, in every table the upgrade changes: CorpName and CustName of CustData, ServiceLog, CustNote, WSINFO, PM_H, PM_I, Bill and MQRight, and CodeType (the company) and Remark (the store) of the special prices in xxCODE. Two stores written exactly alike are one store to the console''s rename as well: rename one of them in CustData alone, by its RNo, and give its own rows its new names, or delete it where it was entered twice.', 1;
     END
 
     -- Rows of the other tables that would belong to a store they do not
@@ -169,7 +186,8 @@ BEGIN TRY
     IF @namesChange = 1 AND EXISTS (SELECT 1 FROM @named)
     BEGIN
         DECLARE @taken TABLE (tbl sysname, corp nvarchar(50), cust nvarchar(255), whole bit, custNo nvarchar(20), n int,
-                              gone nvarchar(20), toCorp nvarchar(50), toCust nvarchar(50), toRNo int, otherNo nvarchar(20));
+                              gone nvarchar(20), toCorp nvarchar(max), toCust nvarchar(50), toRNo int, otherNo nvarchar(20),
+                              oneCompany bit DEFAULT 0);
         INSERT INTO @taken (tbl, corp, cust, whole, custNo, n, gone, toCorp, toCust, toRNo, otherNo)
             SELECT DISTINCT g.tbl, g.corp, g.cust, g.whole, g.custNo, g.n, g.gone, s.CorpName,
                             CASE WHEN g.whole = 1 THEN NULL ELSE s.CustName END,
@@ -182,18 +200,38 @@ BEGIN TRY
                   ON s.CorpName COLLATE Chinese_Taiwan_Stroke_CI_AS = g.corp COLLATE Chinese_Taiwan_Stroke_CI_AS
                  AND (g.whole = 1 OR s.CustName COLLATE Chinese_Taiwan_Stroke_CI_AS = g.cust COLLATE Chinese_Taiwan_Stroke_CI_AS)
                 WHERE NOT (s.CorpName COLLATE Latin1_General_BIN2 = g.corp
-                           AND (g.whole = 1 OR s.CustName COLLATE Latin1_General_BIN2 = g.cust));
+                           AND (g.whole = 1 OR s.CustName COLLATE Latin1_General_BIN2 = g.cust))
+                  AND NOT (g.whole = 1
+                           AND (SELECT COUNT(DISTINCT c.CorpName COLLATE Latin1_General_BIN2) FROM CustData c
+                                    WHERE c.CorpName COLLATE Chinese_Taiwan_Stroke_CI_AS
+                                          = g.corp COLLATE Chinese_Taiwan_Stroke_CI_AS) > 1);
+        -- A row with no store name whose company CustData writes in more
+        -- than one way but for letter case, each with stores of its own,
+        -- would be the row of them all as one company: listed once, with
+        -- every way.
+        INSERT INTO @taken (tbl, corp, cust, whole, custNo, n, gone, toCorp, oneCompany)
+            SELECT g.tbl, g.corp, g.cust, g.whole, g.custNo, g.n, g.gone,
+                   (SELECT STRING_AGG(w.CorpName, N' and ') WITHIN GROUP (ORDER BY w.CorpName)
+                        FROM (SELECT DISTINCT c.CorpName COLLATE Latin1_General_BIN2 AS CorpName FROM CustData c
+                                  WHERE c.CorpName COLLATE Chinese_Taiwan_Stroke_CI_AS
+                                        = g.corp COLLATE Chinese_Taiwan_Stroke_CI_AS) w), 1
+                FROM @named g
+                WHERE g.whole = 1
+                  AND (SELECT COUNT(DISTINCT c.CorpName COLLATE Latin1_General_BIN2) FROM CustData c
+                           WHERE c.CorpName COLLATE Chinese_Taiwan_Stroke_CI_AS
+                                 = g.corp COLLATE Chinese_Taiwan_Stroke_CI_AS) > 1;
         IF EXISTS (SELECT 1 FROM @taken)
         BEGIN
             SELECT tbl AS [table], corp AS CorpName, CASE WHEN whole = 1 THEN N'(every store)' ELSE cust END AS CustName,
                    custNo AS CustNo, n AS [rows], gone AS [a deleted store: its bills carry this CustNo, no store has],
                    toCorp AS [would belong to CorpName],
-                   CASE WHEN whole = 1 THEN N'(every store)' ELSE toCust END AS [would belong to CustName],
+                   CASE WHEN oneCompany = 1 THEN N'(every store, as one company)'
+                        WHEN whole = 1 THEN N'(every store)' ELSE toCust END AS [would belong to CustName],
                    toRNo AS [would belong to RNo], otherNo AS [CustNo of that store, not theirs]
                 FROM @taken
                 ORDER BY tbl, corp COLLATE Chinese_Taiwan_Stroke_CI_AS, cust COLLATE Chinese_Taiwan_Stroke_CI_AS, corp, cust,
                          custNo, toRNo;
-            THROW 50002, N'Stopped before changing anything: the rows listed above name a store of CustData only in other letters, and after the upgrade they would belong to it. Where they are the rows of a store renamed in CustData alone, rename them as it was renamed; where they are that store''s own rows, write its names in them as CustData has them. A bill listed with that store''s other CustNo is the bill of the store of its own CustNo: write that store''s names in it. Rows listed as a deleted store''s are the rows of a store whose CustData row is gone (their bills carry a CustNo that no store has): the names of a living store would give them to it, so to keep them apart write in each of them, in every table, the same names that no store has in any letters (the deleted store''s company name with a mark of its own, say), and they stay a deleted store''s rows. A row listed with (every store) holds no store name and is its company''s as a whole. Rename a store in the console''s store grid (it renames every table that holds the store''s names) or, with another tool, in every table the upgrade changes: CorpName and CustName of CustData, ServiceLog, CustNote, WSINFO, PM_H, PM_I, Bill and MQRight, and CodeType (the company) and Remark (the store) of the special prices in xxCODE. Then run the upgrade again.', 1;
+            THROW 50002, N'Stopped before changing anything: the rows listed above name a store of CustData only in other letters, or a company that CustData writes in more than one way but for letter case, and after the upgrade they would belong to it. Where they are the rows of a store renamed in CustData alone, rename them as it was renamed; where they are that store''s own rows, write its names in them as CustData has them. A bill listed with that store''s other CustNo is the bill of the store of its own CustNo: write that store''s names in it. Rows listed as a deleted store''s are the rows of a store whose CustData row is gone (their bills carry a CustNo that no store has): the names of a living store would give them to it, so to keep them apart write in each of them, in every table, the same names that no store has in any letters, without blanks at either end (the deleted store''s company name with a mark of its own, say), and they stay a deleted store''s rows: add a store of those names to CustData, write the names in the rows, then delete that store (the store-names triggers of an earlier upgrade take only the names of a store of CustData). A row listed with (every store) holds no store name and is its company''s as a whole; one listed with (every store, as one company) is the row of a company that CustData writes in the ways listed with it, differing only in letter case, each with stores of its own, and after the upgrade they are one company, whose rows as a whole are all its stores'': where they are two companies, rename one of them so that their names differ in more than letter case; where they are one, write its name one way in CustData and in every table. Rename a store in the console''s store grid (it renames every table that holds the store''s names) or, with another tool, in every table the upgrade changes: CorpName and CustName of CustData, ServiceLog, CustNote, WSINFO, PM_H, PM_I, Bill and MQRight, and CodeType (the company) and Remark (the store) of the special prices in xxCODE. Then run the upgrade again.', 1;
         END
     END
 
@@ -322,77 +360,76 @@ BEGIN TRY
     -- Company and store names are written without blanks at either end: the
     -- console trims what it writes and looks a store's rows up by its names
     -- so trimmed, and the store-names triggers below hold every writer to it
-    -- (this server ignores blanks after a name when it compares, not those
-    -- before it). The names in every table that holds them are trimmed here,
-    -- a row belonging afterwards to the store whose names it then holds;
-    -- where that would make two stores one, or give a row with blanks in its
-    -- names, whose names no store has as written, to a store, it stops and
-    -- lists them. DATALENGTH counts the blanks that comparing leaves out.
-    IF EXISTS (SELECT 1 FROM CustData a JOIN CustData b
-                   ON LTRIM(RTRIM(b.CorpName)) COLLATE Chinese_Taiwan_Stroke_CI_AS = LTRIM(RTRIM(a.CorpName)) COLLATE Chinese_Taiwan_Stroke_CI_AS
-                  AND LTRIM(RTRIM(b.CustName)) COLLATE Chinese_Taiwan_Stroke_CI_AS = LTRIM(RTRIM(a.CustName)) COLLATE Chinese_Taiwan_Stroke_CI_AS
-                  AND b.RNo <> a.RNo)
+    -- (this server ignores spaces after a name when it compares, not those
+    -- before it nor other blanks). The names in every table that holds them
+    -- are trimmed here (@blanks above). A row belongs today to the store
+    -- whose names it holds as this server compares them, or whose names
+    -- trimmed it holds, as the console wrote it; a deleted store's rows (its
+    -- bills carry a customer number no store has) are no living store's.
+    -- Afterwards a row belongs to the store whose names trimmed it holds
+    -- trimmed, and a row whose store name is blanks only to its company as a
+    -- whole. Where a row would so change hands, or two stores would become
+    -- one, or a store would lose a name, it stops and lists them. DATALENGTH
+    -- counts the blanks that comparing leaves out; a name is listed between
+    -- brackets, its blanks inside them.
+    IF EXISTS (SELECT 1 FROM CustData a
+               WHERE EXISTS (SELECT 1 FROM CustData b
+                             WHERE TRIM(@blanks FROM b.CorpName) COLLATE Chinese_Taiwan_Stroke_CI_AS = TRIM(@blanks FROM a.CorpName) COLLATE Chinese_Taiwan_Stroke_CI_AS
+                               AND TRIM(@blanks FROM b.CustName) COLLATE Chinese_Taiwan_Stroke_CI_AS = TRIM(@blanks FROM a.CustName) COLLATE Chinese_Taiwan_Stroke_CI_AS
+                               AND b.RNo <> a.RNo)
+                  OR DATALENGTH(a.CorpName) > 0 AND DATALENGTH(TRIM(@blanks FROM a.CorpName)) = 0
+                  OR DATALENGTH(a.CustName) > 0 AND DATALENGTH(TRIM(@blanks FROM a.CustName)) = 0)
     BEGIN
-        SELECT N'[' + a.CorpName + N']' AS CorpName, N'[' + a.CustName + N']' AS CustName, a.RNo, a.CustNo
+        SELECT N'[' + a.CorpName + N']' AS CorpName, N'[' + a.CustName + N']' AS CustName, a.RNo, a.CustNo,
+               CASE WHEN DATALENGTH(a.CorpName) > 0 AND DATALENGTH(TRIM(@blanks FROM a.CorpName)) = 0
+                         OR DATALENGTH(a.CustName) > 0 AND DATALENGTH(TRIM(@blanks FROM a.CustName)) = 0
+                    THEN N'a name of blanks only' ELSE N'one store once the blanks go' END AS [why]
             FROM CustData a
             WHERE EXISTS (SELECT 1 FROM CustData b
-                          WHERE LTRIM(RTRIM(b.CorpName)) COLLATE Chinese_Taiwan_Stroke_CI_AS = LTRIM(RTRIM(a.CorpName)) COLLATE Chinese_Taiwan_Stroke_CI_AS
-                            AND LTRIM(RTRIM(b.CustName)) COLLATE Chinese_Taiwan_Stroke_CI_AS = LTRIM(RTRIM(a.CustName)) COLLATE Chinese_Taiwan_Stroke_CI_AS
+                          WHERE TRIM(@blanks FROM b.CorpName) COLLATE Chinese_Taiwan_Stroke_CI_AS = TRIM(@blanks FROM a.CorpName) COLLATE Chinese_Taiwan_Stroke_CI_AS
+                            AND TRIM(@blanks FROM b.CustName) COLLATE Chinese_Taiwan_Stroke_CI_AS = TRIM(@blanks FROM a.CustName) COLLATE Chinese_Taiwan_Stroke_CI_AS
                             AND b.RNo <> a.RNo)
-            ORDER BY LTRIM(RTRIM(a.CorpName)) COLLATE Chinese_Taiwan_Stroke_CI_AS,
-                     LTRIM(RTRIM(a.CustName)) COLLATE Chinese_Taiwan_Stroke_CI_AS, a.RNo;
-        THROW 50003, N'Stopped before changing anything: the stores listed above have company and store names that become the same once the blanks at either end of them go (in any letters), and the register takes one store of a name. Rename one store of each group (in the console''s store grid, or with another tool in every table that holds its names, CustData first), then run the upgrade again.', 1;
+               OR DATALENGTH(a.CorpName) > 0 AND DATALENGTH(TRIM(@blanks FROM a.CorpName)) = 0
+               OR DATALENGTH(a.CustName) > 0 AND DATALENGTH(TRIM(@blanks FROM a.CustName)) = 0
+            ORDER BY TRIM(@blanks FROM a.CorpName) COLLATE Chinese_Taiwan_Stroke_CI_AS, TRIM(@blanks FROM a.CustName) COLLATE Chinese_Taiwan_Stroke_CI_AS, a.RNo;
+        THROW 50003, N'Stopped before changing anything: the stores listed above have company and store names that become the same once the blanks at either end of them go (in any letters), and the register takes one store of a name, or a name of blanks only, which would be no name once they go. Rename one store of each group, and give a name to a store whose name is blanks only (in the console''s store grid, or with another tool in every table that holds its names, CustData first), then run the upgrade again.', 1;
     END
-    -- Rows with no store name are the company's as a whole, as are special
-    -- prices with an empty Remark.
-    DECLARE @blankNamed TABLE (tbl sysname, corp nvarchar(50) COLLATE Chinese_Taiwan_Stroke_CI_AS,
-                               cust nvarchar(255) COLLATE Chinese_Taiwan_Stroke_CI_AS, whole bit, n int);
-    INSERT INTO @blankNamed (tbl, corp, cust, whole, n)
-        SELECT tbl, corp, cust, whole, COUNT(*)
-            FROM (SELECT N'xxCODE' AS tbl, CodeType COLLATE Chinese_Taiwan_Stroke_CI_AS AS corp,
-                         ISNULL(Remark, N'') COLLATE Chinese_Taiwan_Stroke_CI_AS AS cust,
-                         CASE WHEN ISNULL(Remark, N'') = N'' THEN 1 ELSE 0 END AS whole
-                      FROM xxCODE x
-                      WHERE NOT EXISTS (SELECT 1 FROM xxCODETYPE t
-                                        WHERE UPPER(t.CodeType) COLLATE Chinese_Taiwan_Stroke_CI_AS
-                                              = UPPER(x.CodeType) COLLATE Chinese_Taiwan_Stroke_CI_AS)
-                  UNION ALL SELECT N'ServiceLog', CorpName COLLATE Chinese_Taiwan_Stroke_CI_AS, ISNULL(CustName, N'') COLLATE Chinese_Taiwan_Stroke_CI_AS,
-                                   CASE WHEN ISNULL(CustName, N'') = N'' THEN 1 ELSE 0 END FROM ServiceLog
-                  UNION ALL SELECT N'CustNote', CorpName COLLATE Chinese_Taiwan_Stroke_CI_AS, ISNULL(CustName, N'') COLLATE Chinese_Taiwan_Stroke_CI_AS,
-                                   CASE WHEN ISNULL(CustName, N'') = N'' THEN 1 ELSE 0 END FROM CustNote
-                  UNION ALL SELECT N'WSINFO', CorpName COLLATE Chinese_Taiwan_Stroke_CI_AS, ISNULL(CustName, N'') COLLATE Chinese_Taiwan_Stroke_CI_AS,
-                                   CASE WHEN ISNULL(CustName, N'') = N'' THEN 1 ELSE 0 END FROM WSINFO
-                  UNION ALL SELECT N'PM_H', CorpName COLLATE Chinese_Taiwan_Stroke_CI_AS, ISNULL(CustName, N'') COLLATE Chinese_Taiwan_Stroke_CI_AS,
-                                   CASE WHEN ISNULL(CustName, N'') = N'' THEN 1 ELSE 0 END FROM PM_H
-                  UNION ALL SELECT N'PM_I', CorpName COLLATE Chinese_Taiwan_Stroke_CI_AS, ISNULL(CustName, N'') COLLATE Chinese_Taiwan_Stroke_CI_AS,
-                                   CASE WHEN ISNULL(CustName, N'') = N'' THEN 1 ELSE 0 END FROM PM_I
-                  UNION ALL SELECT N'Bill', CorpName COLLATE Chinese_Taiwan_Stroke_CI_AS, ISNULL(CustName, N'') COLLATE Chinese_Taiwan_Stroke_CI_AS,
-                                   CASE WHEN ISNULL(CustName, N'') = N'' THEN 1 ELSE 0 END FROM Bill
-                  UNION ALL SELECT N'MQRight', CorpName COLLATE Chinese_Taiwan_Stroke_CI_AS, ISNULL(CustName, N'') COLLATE Chinese_Taiwan_Stroke_CI_AS,
-                                   CASE WHEN ISNULL(CustName, N'') = N'' THEN 1 ELSE 0 END FROM MQRight) r
-            WHERE DATALENGTH(corp) <> DATALENGTH(LTRIM(RTRIM(corp))) OR DATALENGTH(cust) <> DATALENGTH(LTRIM(RTRIM(cust)))
-            GROUP BY tbl, corp, cust, whole;
-    IF EXISTS (SELECT 1 FROM @blankNamed n
-               JOIN CustData s
-                 ON LTRIM(RTRIM(s.CorpName)) COLLATE Chinese_Taiwan_Stroke_CI_AS = LTRIM(RTRIM(n.corp))
-                AND (n.whole = 1 OR LTRIM(RTRIM(s.CustName)) COLLATE Chinese_Taiwan_Stroke_CI_AS = LTRIM(RTRIM(n.cust)))
-               WHERE NOT EXISTS (SELECT 1 FROM CustData c
-                                 WHERE c.CorpName COLLATE Chinese_Taiwan_Stroke_CI_AS = n.corp
-                                   AND (n.whole = 1 OR c.CustName COLLATE Chinese_Taiwan_Stroke_CI_AS = n.cust)))
-    BEGIN
-        SELECT DISTINCT n.tbl AS [table], N'[' + n.corp + N']' AS CorpName,
-               CASE WHEN n.whole = 1 THEN N'(every store)' ELSE N'[' + n.cust + N']' END AS CustName, n.n AS [rows],
-               s.CorpName AS [would belong to CorpName],
-               CASE WHEN n.whole = 1 THEN N'(every store)' ELSE s.CustName END AS [would belong to CustName],
-               CASE WHEN n.whole = 1 THEN NULL ELSE s.RNo END AS [would belong to RNo]
-            FROM @blankNamed n
+    -- The rows as listed above (@named: the names as written, a bill's
+    -- customer number, whether a deleted store's), judged by whose they are
+    -- today and would be afterwards. A row with no store name is its
+    -- company's as a whole, as is a special price with an empty Remark: its
+    -- company today is every store written so (as this server compares) or
+    -- so once trimmed.
+    DECLARE @blankTaken TABLE (tbl sysname, corp nvarchar(50), cust nvarchar(255), whole bit, custNo nvarchar(20), n int,
+                               gone nvarchar(20), toCorp nvarchar(50), toCust nvarchar(50), toRNo int);
+    INSERT INTO @blankTaken (tbl, corp, cust, whole, custNo, n, gone, toCorp, toCust, toRNo)
+        SELECT DISTINCT n.tbl, n.corp, n.cust, n.whole, n.custNo, n.n, n.gone, s.CorpName,
+                        CASE WHEN DATALENGTH(TRIM(@blanks FROM n.cust)) = 0 THEN NULL ELSE s.CustName END,
+                        CASE WHEN DATALENGTH(TRIM(@blanks FROM n.cust)) = 0 THEN NULL ELSE s.RNo END
+            FROM @named n
             JOIN CustData s
-              ON LTRIM(RTRIM(s.CorpName)) COLLATE Chinese_Taiwan_Stroke_CI_AS = LTRIM(RTRIM(n.corp))
-             AND (n.whole = 1 OR LTRIM(RTRIM(s.CustName)) COLLATE Chinese_Taiwan_Stroke_CI_AS = LTRIM(RTRIM(n.cust)))
-            WHERE NOT EXISTS (SELECT 1 FROM CustData c
-                              WHERE c.CorpName COLLATE Chinese_Taiwan_Stroke_CI_AS = n.corp
-                                AND (n.whole = 1 OR c.CustName COLLATE Chinese_Taiwan_Stroke_CI_AS = n.cust));
-        THROW 50004, N'Stopped before changing anything: the rows listed above have blanks at either end of their names, no store has their names as they are written, and once the blanks go they would belong to the store named with them. Where they are that store''s rows, write its names in them as CustData has them; where they are not (the rows of a store deleted earlier), give them names no store has, without the blanks. Then run the upgrade again.', 1;
+              ON TRIM(@blanks FROM s.CorpName) COLLATE Chinese_Taiwan_Stroke_CI_AS = TRIM(@blanks FROM n.corp) COLLATE Chinese_Taiwan_Stroke_CI_AS
+             AND (DATALENGTH(TRIM(@blanks FROM n.cust)) = 0
+                  OR TRIM(@blanks FROM s.CustName) COLLATE Chinese_Taiwan_Stroke_CI_AS = TRIM(@blanks FROM n.cust) COLLATE Chinese_Taiwan_Stroke_CI_AS)
+            WHERE n.whole = 1
+                  AND NOT (s.CorpName COLLATE Chinese_Taiwan_Stroke_CI_AS = n.corp COLLATE Chinese_Taiwan_Stroke_CI_AS OR TRIM(@blanks FROM s.CorpName) COLLATE Chinese_Taiwan_Stroke_CI_AS = n.corp COLLATE Chinese_Taiwan_Stroke_CI_AS)
+               OR n.whole = 0 AND DATALENGTH(TRIM(@blanks FROM n.cust)) = 0
+               OR n.whole = 0 AND DATALENGTH(TRIM(@blanks FROM n.cust)) > 0
+                  AND NOT (s.CorpName COLLATE Chinese_Taiwan_Stroke_CI_AS = n.corp COLLATE Chinese_Taiwan_Stroke_CI_AS AND s.CustName COLLATE Chinese_Taiwan_Stroke_CI_AS = n.cust COLLATE Chinese_Taiwan_Stroke_CI_AS)
+                  AND (n.gone IS NOT NULL
+                       OR NOT (TRIM(@blanks FROM s.CorpName) COLLATE Chinese_Taiwan_Stroke_CI_AS = n.corp COLLATE Chinese_Taiwan_Stroke_CI_AS
+                               AND TRIM(@blanks FROM s.CustName) COLLATE Chinese_Taiwan_Stroke_CI_AS = n.cust COLLATE Chinese_Taiwan_Stroke_CI_AS));
+    IF EXISTS (SELECT 1 FROM @blankTaken)
+    BEGIN
+        SELECT tbl AS [table], N'[' + corp + N']' AS CorpName,
+               CASE WHEN whole = 1 THEN N'(every store)' ELSE N'[' + cust + N']' END AS CustName, custNo AS CustNo,
+               n AS [rows], gone AS [a deleted store: its bills carry this CustNo, no store has],
+               N'[' + toCorp + N']' AS [would belong to CorpName],
+               CASE WHEN toCust IS NULL THEN N'(every store)' ELSE N'[' + toCust + N']' END AS [would belong to CustName],
+               toRNo AS [would belong to RNo]
+            FROM @blankTaken
+            ORDER BY tbl, corp COLLATE Chinese_Taiwan_Stroke_CI_AS, cust COLLATE Chinese_Taiwan_Stroke_CI_AS, corp, cust, custNo, toCorp COLLATE Chinese_Taiwan_Stroke_CI_AS, toRNo;
+        THROW 50004, N'Stopped before changing anything: the rows listed above would belong to the store named with them once the blanks at either end of the names go, and they are not its rows today: their names are that store''s only once both are trimmed, or they are a deleted store''s. A row listed as belonging to (every store) has a store name of blanks only and would be its company''s as a whole. Where they are that store''s rows, write its names in them as CustData has them; where they are the company''s as a whole, write no store name in them (''''). Where they are not (the rows of a store deleted earlier, listed as a deleted store''s where its bills carry a CustNo that no store has), keep them apart: write in each of them, in every table, the same names that no store has in any letters, without blanks at either end (the deleted store''s company name with a mark of its own, say), and they stay a deleted store''s rows; add a store of those names to CustData, write the names in the rows, then delete that store (the store-names triggers of an earlier upgrade take only the names of a store of CustData). Then run the upgrade again.', 1;
     END
     -- The store-names triggers an earlier run made would judge the trimming
     -- as a writer's change (a deleted store's row, say); they are made again
@@ -413,25 +450,34 @@ BEGIN TRY
         DROP TRIGGER TR_Bill_StoreNames;
     IF OBJECT_ID(N'TR_MQRight_StoreNames', N'TR') IS NOT NULL
         DROP TRIGGER TR_MQRight_StoreNames;
-    UPDATE CustData SET CorpName = LTRIM(RTRIM(CorpName)), CustName = LTRIM(RTRIM(CustName))
-        WHERE DATALENGTH(CorpName) <> DATALENGTH(LTRIM(RTRIM(CorpName))) OR DATALENGTH(CustName) <> DATALENGTH(LTRIM(RTRIM(CustName)));
-    UPDATE ServiceLog SET CorpName = LTRIM(RTRIM(CorpName)), CustName = LTRIM(RTRIM(CustName))
-        WHERE DATALENGTH(CorpName) <> DATALENGTH(LTRIM(RTRIM(CorpName))) OR DATALENGTH(CustName) <> DATALENGTH(LTRIM(RTRIM(CustName)));
-    UPDATE CustNote SET CorpName = LTRIM(RTRIM(CorpName)), CustName = LTRIM(RTRIM(CustName))
-        WHERE DATALENGTH(CorpName) <> DATALENGTH(LTRIM(RTRIM(CorpName))) OR DATALENGTH(CustName) <> DATALENGTH(LTRIM(RTRIM(CustName)));
-    UPDATE WSINFO SET CorpName = LTRIM(RTRIM(CorpName)), CustName = LTRIM(RTRIM(CustName))
-        WHERE DATALENGTH(CorpName) <> DATALENGTH(LTRIM(RTRIM(CorpName))) OR DATALENGTH(CustName) <> DATALENGTH(LTRIM(RTRIM(CustName)));
-    UPDATE PM_H SET CorpName = LTRIM(RTRIM(CorpName)), CustName = LTRIM(RTRIM(CustName))
-        WHERE DATALENGTH(CorpName) <> DATALENGTH(LTRIM(RTRIM(CorpName))) OR DATALENGTH(CustName) <> DATALENGTH(LTRIM(RTRIM(CustName)));
-    UPDATE PM_I SET CorpName = LTRIM(RTRIM(CorpName)), CustName = LTRIM(RTRIM(CustName))
-        WHERE DATALENGTH(CorpName) <> DATALENGTH(LTRIM(RTRIM(CorpName))) OR DATALENGTH(CustName) <> DATALENGTH(LTRIM(RTRIM(CustName)));
-    UPDATE Bill SET CorpName = LTRIM(RTRIM(CorpName)), CustName = LTRIM(RTRIM(CustName))
-        WHERE DATALENGTH(CorpName) <> DATALENGTH(LTRIM(RTRIM(CorpName))) OR DATALENGTH(CustName) <> DATALENGTH(LTRIM(RTRIM(CustName)));
-    UPDATE MQRight SET CorpName = LTRIM(RTRIM(CorpName)), CustName = LTRIM(RTRIM(CustName))
-        WHERE DATALENGTH(CorpName) <> DATALENGTH(LTRIM(RTRIM(CorpName))) OR DATALENGTH(CustName) <> DATALENGTH(LTRIM(RTRIM(CustName)));
-    UPDATE x SET CodeType = LTRIM(RTRIM(x.CodeType)), Remark = LTRIM(RTRIM(x.Remark))
+    UPDATE CustData SET CorpName = TRIM(@blanks FROM CorpName), CustName = TRIM(@blanks FROM CustName)
+        WHERE DATALENGTH(CorpName) <> DATALENGTH(TRIM(@blanks FROM CorpName))
+           OR DATALENGTH(CustName) <> DATALENGTH(TRIM(@blanks FROM CustName));
+    UPDATE ServiceLog SET CorpName = TRIM(@blanks FROM CorpName), CustName = TRIM(@blanks FROM CustName)
+        WHERE DATALENGTH(CorpName) <> DATALENGTH(TRIM(@blanks FROM CorpName))
+           OR DATALENGTH(CustName) <> DATALENGTH(TRIM(@blanks FROM CustName));
+    UPDATE CustNote SET CorpName = TRIM(@blanks FROM CorpName), CustName = TRIM(@blanks FROM CustName)
+        WHERE DATALENGTH(CorpName) <> DATALENGTH(TRIM(@blanks FROM CorpName))
+           OR DATALENGTH(CustName) <> DATALENGTH(TRIM(@blanks FROM CustName));
+    UPDATE WSINFO SET CorpName = TRIM(@blanks FROM CorpName), CustName = TRIM(@blanks FROM CustName)
+        WHERE DATALENGTH(CorpName) <> DATALENGTH(TRIM(@blanks FROM CorpName))
+           OR DATALENGTH(CustName) <> DATALENGTH(TRIM(@blanks FROM CustName));
+    UPDATE PM_H SET CorpName = TRIM(@blanks FROM CorpName), CustName = TRIM(@blanks FROM CustName)
+        WHERE DATALENGTH(CorpName) <> DATALENGTH(TRIM(@blanks FROM CorpName))
+           OR DATALENGTH(CustName) <> DATALENGTH(TRIM(@blanks FROM CustName));
+    UPDATE PM_I SET CorpName = TRIM(@blanks FROM CorpName), CustName = TRIM(@blanks FROM CustName)
+        WHERE DATALENGTH(CorpName) <> DATALENGTH(TRIM(@blanks FROM CorpName))
+           OR DATALENGTH(CustName) <> DATALENGTH(TRIM(@blanks FROM CustName));
+    UPDATE Bill SET CorpName = TRIM(@blanks FROM CorpName), CustName = TRIM(@blanks FROM CustName)
+        WHERE DATALENGTH(CorpName) <> DATALENGTH(TRIM(@blanks FROM CorpName))
+           OR DATALENGTH(CustName) <> DATALENGTH(TRIM(@blanks FROM CustName));
+    UPDATE MQRight SET CorpName = TRIM(@blanks FROM CorpName), CustName = TRIM(@blanks FROM CustName)
+        WHERE DATALENGTH(CorpName) <> DATALENGTH(TRIM(@blanks FROM CorpName))
+           OR DATALENGTH(CustName) <> DATALENGTH(TRIM(@blanks FROM CustName));
+    UPDATE x SET CodeType = TRIM(@blanks FROM x.CodeType), Remark = TRIM(@blanks FROM x.Remark)
         FROM xxCODE x
-        WHERE (DATALENGTH(x.CodeType) <> DATALENGTH(LTRIM(RTRIM(x.CodeType))) OR DATALENGTH(x.Remark) <> DATALENGTH(LTRIM(RTRIM(x.Remark))))
+        WHERE (DATALENGTH(x.CodeType) <> DATALENGTH(TRIM(@blanks FROM x.CodeType))
+               OR DATALENGTH(x.Remark) <> DATALENGTH(TRIM(@blanks FROM x.Remark)))
           AND NOT EXISTS (SELECT 1 FROM xxCODETYPE t
                           WHERE UPPER(t.CodeType) COLLATE Chinese_Taiwan_Stroke_CI_AS
                                 = UPPER(x.CodeType) COLLATE Chinese_Taiwan_Stroke_CI_AS);
@@ -451,8 +497,10 @@ BEGIN
     IF NOT UPDATE(CorpName) AND NOT UPDATE(CustName)
         RETURN;
     IF EXISTS (SELECT 1 FROM inserted i
-               WHERE DATALENGTH(i.CorpName) <> DATALENGTH(LTRIM(RTRIM(i.CorpName)))
-                  OR DATALENGTH(i.CustName) <> DATALENGTH(LTRIM(RTRIM(i.CustName))))
+               CROSS APPLY (VALUES (LEFT(i.CorpName, 1)), (RIGHT(i.CorpName, 1)),
+                                   (LEFT(i.CustName, 1)), (RIGHT(i.CustName, 1))) AS e (c)
+               WHERE UNICODE(e.c) IN (9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197,
+                                      8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288))
         THROW 50012, N''STORE_NAME_BLANKS: company and store names are written without blanks at either end'', 1;
 END';
     IF OBJECT_ID(N'TR_WSINFO_StoreNames', N'TR') IS NOT NULL
@@ -463,8 +511,10 @@ BEGIN
     IF NOT UPDATE(CorpName) AND NOT UPDATE(CustName)
         RETURN;
     IF EXISTS (SELECT 1 FROM inserted i
-               WHERE DATALENGTH(i.CorpName) <> DATALENGTH(LTRIM(RTRIM(i.CorpName)))
-                  OR DATALENGTH(i.CustName) <> DATALENGTH(LTRIM(RTRIM(i.CustName))))
+               CROSS APPLY (VALUES (LEFT(i.CorpName, 1)), (RIGHT(i.CorpName, 1)),
+                                   (LEFT(i.CustName, 1)), (RIGHT(i.CustName, 1))) AS e (c)
+               WHERE UNICODE(e.c) IN (9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197,
+                                      8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288))
         THROW 50012, N''STORE_NAME_BLANKS: company and store names are written without blanks at either end'', 1;
     IF EXISTS (SELECT 1 FROM inserted i
                LEFT JOIN deleted d ON d.RNo = i.RNo
@@ -491,8 +541,10 @@ BEGIN
     IF NOT UPDATE(CorpName) AND NOT UPDATE(CustName)
         RETURN;
     IF EXISTS (SELECT 1 FROM inserted i
-               WHERE DATALENGTH(i.CorpName) <> DATALENGTH(LTRIM(RTRIM(i.CorpName)))
-                  OR DATALENGTH(i.CustName) <> DATALENGTH(LTRIM(RTRIM(i.CustName))))
+               CROSS APPLY (VALUES (LEFT(i.CorpName, 1)), (RIGHT(i.CorpName, 1)),
+                                   (LEFT(i.CustName, 1)), (RIGHT(i.CustName, 1))) AS e (c)
+               WHERE UNICODE(e.c) IN (9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197,
+                                      8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288))
         THROW 50012, N''STORE_NAME_BLANKS: company and store names are written without blanks at either end'', 1;
     IF EXISTS (SELECT 1 FROM inserted i
                LEFT JOIN deleted d ON d.RNo = i.RNo
@@ -519,8 +571,10 @@ BEGIN
     IF NOT UPDATE(CorpName) AND NOT UPDATE(CustName)
         RETURN;
     IF EXISTS (SELECT 1 FROM inserted i
-               WHERE DATALENGTH(i.CorpName) <> DATALENGTH(LTRIM(RTRIM(i.CorpName)))
-                  OR DATALENGTH(i.CustName) <> DATALENGTH(LTRIM(RTRIM(i.CustName))))
+               CROSS APPLY (VALUES (LEFT(i.CorpName, 1)), (RIGHT(i.CorpName, 1)),
+                                   (LEFT(i.CustName, 1)), (RIGHT(i.CustName, 1))) AS e (c)
+               WHERE UNICODE(e.c) IN (9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197,
+                                      8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288))
         THROW 50012, N''STORE_NAME_BLANKS: company and store names are written without blanks at either end'', 1;
     IF EXISTS (SELECT 1 FROM inserted i
                LEFT JOIN deleted d ON d.RNo = i.RNo
@@ -547,8 +601,10 @@ BEGIN
     IF NOT UPDATE(CorpName) AND NOT UPDATE(CustName)
         RETURN;
     IF EXISTS (SELECT 1 FROM inserted i
-               WHERE DATALENGTH(i.CorpName) <> DATALENGTH(LTRIM(RTRIM(i.CorpName)))
-                  OR DATALENGTH(i.CustName) <> DATALENGTH(LTRIM(RTRIM(i.CustName))))
+               CROSS APPLY (VALUES (LEFT(i.CorpName, 1)), (RIGHT(i.CorpName, 1)),
+                                   (LEFT(i.CustName, 1)), (RIGHT(i.CustName, 1))) AS e (c)
+               WHERE UNICODE(e.c) IN (9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197,
+                                      8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288))
         THROW 50012, N''STORE_NAME_BLANKS: company and store names are written without blanks at either end'', 1;
     IF EXISTS (SELECT 1 FROM inserted i
                LEFT JOIN deleted d ON d.RNo = i.RNo
@@ -575,8 +631,10 @@ BEGIN
     IF NOT UPDATE(CorpName) AND NOT UPDATE(CustName)
         RETURN;
     IF EXISTS (SELECT 1 FROM inserted i
-               WHERE DATALENGTH(i.CorpName) <> DATALENGTH(LTRIM(RTRIM(i.CorpName)))
-                  OR DATALENGTH(i.CustName) <> DATALENGTH(LTRIM(RTRIM(i.CustName))))
+               CROSS APPLY (VALUES (LEFT(i.CorpName, 1)), (RIGHT(i.CorpName, 1)),
+                                   (LEFT(i.CustName, 1)), (RIGHT(i.CustName, 1))) AS e (c)
+               WHERE UNICODE(e.c) IN (9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197,
+                                      8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288))
         THROW 50012, N''STORE_NAME_BLANKS: company and store names are written without blanks at either end'', 1;
     IF EXISTS (SELECT 1 FROM inserted i
                LEFT JOIN deleted d ON d.RNo = i.RNo
@@ -603,8 +661,10 @@ BEGIN
     IF NOT UPDATE(CorpName) AND NOT UPDATE(CustName)
         RETURN;
     IF EXISTS (SELECT 1 FROM inserted i
-               WHERE DATALENGTH(i.CorpName) <> DATALENGTH(LTRIM(RTRIM(i.CorpName)))
-                  OR DATALENGTH(i.CustName) <> DATALENGTH(LTRIM(RTRIM(i.CustName))))
+               CROSS APPLY (VALUES (LEFT(i.CorpName, 1)), (RIGHT(i.CorpName, 1)),
+                                   (LEFT(i.CustName, 1)), (RIGHT(i.CustName, 1))) AS e (c)
+               WHERE UNICODE(e.c) IN (9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197,
+                                      8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288))
         THROW 50012, N''STORE_NAME_BLANKS: company and store names are written without blanks at either end'', 1;
     IF EXISTS (SELECT 1 FROM inserted i
                LEFT JOIN deleted d ON d.RNo = i.RNo
@@ -631,8 +691,10 @@ BEGIN
     IF NOT UPDATE(CorpName) AND NOT UPDATE(CustName)
         RETURN;
     IF EXISTS (SELECT 1 FROM inserted i
-               WHERE DATALENGTH(i.CorpName) <> DATALENGTH(LTRIM(RTRIM(i.CorpName)))
-                  OR DATALENGTH(i.CustName) <> DATALENGTH(LTRIM(RTRIM(i.CustName))))
+               CROSS APPLY (VALUES (LEFT(i.CorpName, 1)), (RIGHT(i.CorpName, 1)),
+                                   (LEFT(i.CustName, 1)), (RIGHT(i.CustName, 1))) AS e (c)
+               WHERE UNICODE(e.c) IN (9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197,
+                                      8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288))
         THROW 50012, N''STORE_NAME_BLANKS: company and store names are written without blanks at either end'', 1;
     IF EXISTS (SELECT 1 FROM inserted i
                LEFT JOIN deleted d ON d.RNo = i.RNo

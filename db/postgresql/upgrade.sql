@@ -32,6 +32,10 @@
 --   written so in other letters; the rows of a deleted store (its bills
 --   carry a customer number no store has) are said to be a deleted store's,
 --   so that they are kept apart rather than given to the store;
+-- - the blanks at either end of the names (below) would, once trimmed,
+--   make two stores one, leave a store a name of blanks only, or give rows
+--   to a store they do not belong to today (a deleted store's, said so; a
+--   row whose store name is blanks only would be its company's);
 -- - the user running it lacks a right it needs: each one is named;
 -- - views use a column the upgrade changes: PostgreSQL does not change a
 --   column's type under a view, and a view dropped and made again by a
@@ -158,7 +162,7 @@ BEGIN
     IF stores IS NOT NULL THEN
         RAISE EXCEPTION 'stopped before changing anything: these stores have company and store names that are the same or differ only in letter case, and after the upgrade each such group would be one store'
             USING DETAIL = stores,
-                  HINT = 'The rows listed under a group hold its names, but the names do not tell which of its stores they belong to (a bill''s CustNo may): first write in each the names of its own store exactly as CustData has them, as a row left so would go to whichever store keeps the names. Rows listed as a deleted store''s are the rows of a store whose CustData row is gone (their bills carry a CustNo that no store has): the names of a living store would give them to it, so to keep them apart write in each of them, in every table, the same names that no store has in any letters (the deleted store''s company name with a mark of its own, say), and they stay a deleted store''s rows. Rename one store of each group, then run the upgrade again. Rename it in the console''s store grid (it renames every table that holds the store''s names) or, with another tool, in every table the upgrade changes: CorpName and CustName of CustData, ServiceLog, CustNote, WSINFO, PM_H, PM_I, Bill and MQRight, and CodeType (the company) and Remark (the store) of the special prices in xxCODE. Two stores written exactly alike are one store to the console''s rename as well: rename one of them in CustData alone, by its RNo, and give its own rows its new names, or delete it where it was entered twice.';
+                  HINT = 'The rows listed under a group hold its names, but the names do not tell which of its stores they belong to (a bill''s CustNo may): first write in each the names of its own store exactly as CustData has them, as a row left so would go to whichever store keeps the names. Rows listed as a deleted store''s are the rows of a store whose CustData row is gone (their bills carry a CustNo that no store has): the names of a living store would give them to it, so to keep them apart write in each of them, in every table, the same names that no store has in any letters, without blanks at either end (the deleted store''s company name with a mark of its own, say), and they stay a deleted store''s rows: add a store of those names to CustData, write the names in the rows, then delete that store (the store-names triggers of an earlier upgrade take only the names of a store of CustData). Rename one store of each group, then run the upgrade again. Rename it in the console''s store grid (it renames every table that holds the store''s names) or, with another tool, in every table the upgrade changes: CorpName and CustName of CustData, ServiceLog, CustNote, WSINFO, PM_H, PM_I, Bill and MQRight, and CodeType (the company) and Remark (the store) of the special prices in xxCODE. Two stores written exactly alike are one store to the console''s rename as well: rename one of them in CustData alone, by its RNo, and give its own rows its new names, or delete it where it was entered twice.';
     END IF;
 END
 $$;
@@ -168,36 +172,51 @@ $$;
 -- written. A row whose names no store has, in any letters, stays as it is
 -- (the rows of a deleted store); so does a row written as its store is. A
 -- bill that carries a customer number other than that store's is said so,
--- not given to it. Where an earlier run changed the names, they compare
--- without case already, and no row goes to another store.
+-- not given to it. A row with no store name whose company CustData writes
+-- in more than one way but for letter case, each with stores of its own,
+-- would be the row of them all as one company: said once, with every way.
+-- Where an earlier run changed the names, they compare without case
+-- already, and no row goes to another store.
 DO $$
 DECLARE
     taken text;
 BEGIN
-    WITH moved AS (
+    WITH companies AS (
+             SELECT lower(CorpName::text) AS folded,
+                    string_agg(DISTINCT CorpName::text COLLATE "C", ' and ' ORDER BY CorpName::text COLLATE "C") AS ways, count(DISTINCT CorpName::text) AS n
+                 FROM CustData GROUP BY lower(CorpName::text)),
+         moved AS (
              SELECT DISTINCT g.tbl, g.corp, g.cust, g.said, s.CorpName::text AS to_corp,
                              CASE WHEN g.whole THEN NULL ELSE s.CustName::text END AS to_cust,
                              CASE WHEN g.whole THEN NULL ELSE s.RNo END AS to_rno,
                              CASE WHEN g.gone IS NULL AND g.custno <> '' AND coalesce(s.CustNo, '') <> ''
                                        AND s.CustNo::text <> g.custno
-                                  THEN s.CustNo::text END AS other_no
+                                  THEN s.CustNo::text END AS other_no,
+                             false AS one_company
                  FROM upgrade_named g
                  JOIN CustData s ON lower(s.CorpName::text) = lower(g.corp)
                                 AND (g.whole OR lower(s.CustName::text) = lower(g.cust))
                  WHERE NOT (s.CorpName::text = g.corp AND (g.whole OR s.CustName::text = g.cust))
-                   AND EXISTS (SELECT 1 FROM upgrade_columns WHERE retype AND attname <> 'price'))
+                   AND NOT (g.whole AND EXISTS (SELECT 1 FROM companies c WHERE c.folded = lower(g.corp) AND c.n > 1))
+             UNION
+             SELECT g.tbl, g.corp, g.cust, g.said, c.ways, NULL, NULL, NULL, true
+                 FROM upgrade_named g
+                 JOIN companies c ON c.folded = lower(g.corp) AND c.n > 1
+                 WHERE g.whole)
     SELECT string_agg(said || CASE WHEN other_no IS NOT NULL
                                    THEN format(', the names of %s / %s (RNo %s) in other letters, but not its CustNo (%s)',
                                                to_corp, to_cust, to_rno, other_no)
+                                   WHEN one_company THEN format(', would belong to %s as one company (every store)', to_corp)
                                    WHEN to_cust IS NULL THEN format(', would belong to %s (every store)', to_corp)
                                    ELSE format(', would belong to %s / %s (RNo %s)', to_corp, to_cust, to_rno) END,
                       E'\n' ORDER BY tbl, lower(corp), lower(cust), corp, cust, said, lower(to_corp), to_rno)
         INTO taken
-        FROM moved;
+        FROM moved
+        WHERE EXISTS (SELECT 1 FROM upgrade_columns WHERE retype AND attname <> 'price');
     IF taken IS NOT NULL THEN
-        RAISE EXCEPTION 'stopped before changing anything: these rows name a store of CustData only in other letters, and after the upgrade they would belong to it'
+        RAISE EXCEPTION 'stopped before changing anything: these rows name a store of CustData only in other letters, or a company that CustData writes in more than one way but for letter case, and after the upgrade they would belong to it'
             USING DETAIL = taken,
-                  HINT = 'Where they are the rows of a store renamed in CustData alone, rename them as it was renamed; where they are that store''s own rows, write its names in them as CustData has them. A bill listed as not carrying that store''s CustNo is the bill of the store of its own CustNo: write that store''s names in it. Rows listed as a deleted store''s are the rows of a store whose CustData row is gone (their bills carry a CustNo that no store has): the names of a living store would give them to it, so to keep them apart write in each of them, in every table, the same names that no store has in any letters (the deleted store''s company name with a mark of its own, say), and they stay a deleted store''s rows. A row listed with (every store) holds no store name and is its company''s as a whole. Rename a store in the console''s store grid (it renames every table that holds the store''s names) or, with another tool, in every table the upgrade changes: CorpName and CustName of CustData, ServiceLog, CustNote, WSINFO, PM_H, PM_I, Bill and MQRight, and CodeType (the company) and Remark (the store) of the special prices in xxCODE. Then run the upgrade again.';
+                  HINT = 'Where they are the rows of a store renamed in CustData alone, rename them as it was renamed; where they are that store''s own rows, write its names in them as CustData has them. A bill listed as not carrying that store''s CustNo is the bill of the store of its own CustNo: write that store''s names in it. Rows listed as a deleted store''s are the rows of a store whose CustData row is gone (their bills carry a CustNo that no store has): the names of a living store would give them to it, so to keep them apart write in each of them, in every table, the same names that no store has in any letters, without blanks at either end (the deleted store''s company name with a mark of its own, say), and they stay a deleted store''s rows: add a store of those names to CustData, write the names in the rows, then delete that store (the store-names triggers of an earlier upgrade take only the names of a store of CustData). A row listed with (every store) holds no store name and is its company''s as a whole; one listed as belonging to two ways of writing a company as one company is the row of a company that CustData writes in those ways, differing only in letter case, each with stores of its own, and after the upgrade they are one company, whose rows as a whole are all its stores'': where they are two companies, rename one of them so that their names differ in more than letter case; where they are one, write its name one way in CustData and in every table. Rename a store in the console''s store grid (it renames every table that holds the store''s names) or, with another tool, in every table the upgrade changes: CorpName and CustName of CustData, ServiceLog, CustNote, WSINFO, PM_H, PM_I, Bill and MQRight, and CodeType (the company) and Remark (the store) of the special prices in xxCODE. Then run the upgrade again.';
     END IF;
 END
 $$;
@@ -389,100 +408,111 @@ $$;
 -- console trims what it writes and looks a store's rows up by its names so
 -- trimmed, and the store-names triggers below hold every writer to it (a
 -- store written Kappa/'Shop ' by another tool would get no row from the
--- console). The names in every table that holds them are trimmed here, a
--- row belonging afterwards to the store whose names it then holds; where
--- that would make two stores one, or give a row with blanks in its names,
--- whose names no store has as written, to a store, it stops and lists them.
--- A name is shown between brackets, its blanks inside them.
+-- console). A blank is any of the white space that the console trims: tab,
+-- line feed, vertical tab, form feed, carriage return, space, U+0085,
+-- no-break space U+00A0, U+1680, U+2000 to U+200A, U+2028, U+2029, U+202F,
+-- U+205F and the ideographic (full-width) space U+3000; upgrade_trimmed()
+-- takes them from both ends. The names in every table that holds them are
+-- trimmed here. A row belongs today to the store whose names it holds (in
+-- any letters, as the check above leaves them), or whose names trimmed it
+-- holds, as the console wrote it; a deleted store's rows (its bills carry a
+-- customer number no store has) are no living store's. Afterwards a row
+-- belongs to the store whose names trimmed it holds trimmed, and a row
+-- whose store name is blanks only to its company as a whole. Where a row
+-- would so change hands, or two stores would become one, or a store would
+-- lose a name, it stops and lists them. A name is shown between brackets,
+-- its blanks inside them.
+CREATE OR REPLACE FUNCTION pg_temp.upgrade_trimmed(x text) RETURNS text
+    LANGUAGE sql IMMUTABLE AS
+$$ SELECT btrim(x, E'\u0009\u000A\u000B\u000C\u000D\u0020\u0085\u00A0\u1680\u2000\u2001\u2002\u2003\u2004\u2005\u2006\u2007\u2008\u2009\u200A\u2028\u2029\u202F\u205F\u3000') $$;
 DO $$
 DECLARE
     said text;
 BEGIN
     WITH register AS (
              SELECT RNo, CorpName::text AS corp, CustName::text AS cust, CustNo,
-                    min(RNo) OVER w AS grp, count(*) OVER w AS members
+                    min(RNo) OVER w AS grp, count(*) OVER w AS members,
+                    CorpName::text <> '' AND pg_temp.upgrade_trimmed(CorpName::text) = ''
+                    OR CustName::text <> '' AND pg_temp.upgrade_trimmed(CustName::text) = '' AS unnamed
                  FROM CustData
-                 WINDOW w AS (PARTITION BY lower(btrim(CorpName::text, ' ')), lower(btrim(CustName::text, ' '))))
-    SELECT string_agg(format('[%s] / [%s] (RNo %s, CustNo %s)', corp, cust, RNo, coalesce(CustNo, '')), E'\n'
-                      ORDER BY grp, RNo)
+                 WINDOW w AS (PARTITION BY lower(pg_temp.upgrade_trimmed(CorpName::text)),
+                                           lower(pg_temp.upgrade_trimmed(CustName::text))))
+    SELECT string_agg(format('%s[%s] / [%s] (RNo %s, CustNo %s)',
+                             CASE WHEN unnamed THEN 'a name of blanks only: ' ELSE '' END,
+                             corp, cust, RNo, coalesce(CustNo, '')),
+                      E'\n' ORDER BY unnamed, grp, RNo)
         INTO said
         FROM register
-        WHERE members > 1;
+        WHERE members > 1 OR unnamed;
     IF said IS NOT NULL THEN
-        RAISE EXCEPTION 'stopped before changing anything: these stores have company and store names that become the same once the blanks at either end of them go (in any letters), and the register takes one store of a name'
+        RAISE EXCEPTION 'stopped before changing anything: these stores have company and store names that become the same once the blanks at either end of them go (in any letters), and the register takes one store of a name, or a name of blanks only, which would be no name once they go'
             USING DETAIL = said,
-                  HINT = 'Rename one store of each group (in the console''s store grid, or with another tool in every table that holds its names, CustData first), then run the upgrade again.';
+                  HINT = 'Rename one store of each group, and give a name to a store whose name is blanks only (in the console''s store grid, or with another tool in every table that holds its names, CustData first), then run the upgrade again.';
     END IF;
 
-    -- Rows with no store name are the company's as a whole, as are special
-    -- prices with an empty Remark.
-    WITH named AS (
-             SELECT tbl, corp, cust, whole, count(*) AS n
-                 FROM (SELECT 'xxCODE' AS tbl, CodeType::text AS corp, coalesce(Remark::text, '') AS cust,
-                              coalesce(Remark::text, '') = '' AS whole
-                           FROM xxCODE x
-                           WHERE NOT EXISTS (SELECT 1 FROM xxCODETYPE t
-                                             WHERE upper(t.CodeType::text) = upper(x.CodeType::text))
-                       UNION ALL SELECT 'ServiceLog', CorpName::text, coalesce(CustName::text, ''),
-                                        coalesce(CustName::text, '') = '' FROM ServiceLog
-                       UNION ALL SELECT 'CustNote', CorpName::text, coalesce(CustName::text, ''),
-                                        coalesce(CustName::text, '') = '' FROM CustNote
-                       UNION ALL SELECT 'WSINFO', CorpName::text, coalesce(CustName::text, ''),
-                                        coalesce(CustName::text, '') = '' FROM WSINFO
-                       UNION ALL SELECT 'PM_H', CorpName::text, coalesce(CustName::text, ''),
-                                        coalesce(CustName::text, '') = '' FROM PM_H
-                       UNION ALL SELECT 'PM_I', CorpName::text, coalesce(CustName::text, ''),
-                                        coalesce(CustName::text, '') = '' FROM PM_I
-                       UNION ALL SELECT 'Bill', CorpName::text, coalesce(CustName::text, ''),
-                                        coalesce(CustName::text, '') = '' FROM Bill
-                       UNION ALL SELECT 'MQRight', CorpName::text, coalesce(CustName::text, ''),
-                                        coalesce(CustName::text, '') = '' FROM MQRight) r
-                 WHERE corp LIKE ' %' OR corp LIKE '% ' OR cust LIKE ' %' OR cust LIKE '% '
-                 GROUP BY tbl, corp, cust, whole),
-         taken AS (
-             SELECT DISTINCT n.tbl, n.corp, n.cust, n.whole, n.n, s.CorpName::text AS to_corp,
-                             CASE WHEN n.whole THEN NULL ELSE s.CustName::text END AS to_cust,
-                             CASE WHEN n.whole THEN NULL ELSE s.RNo END AS to_rno
-                 FROM named n
-                 JOIN CustData s ON lower(btrim(s.CorpName::text, ' ')) = lower(btrim(n.corp, ' '))
-                                AND (n.whole OR lower(btrim(s.CustName::text, ' ')) = lower(btrim(n.cust, ' ')))
-                 WHERE NOT EXISTS (SELECT 1 FROM CustData c
-                                   WHERE lower(c.CorpName::text) = lower(n.corp)
-                                     AND (n.whole OR lower(c.CustName::text) = lower(n.cust))))
-    SELECT string_agg(format('%s: %s, %s %s, would belong to %s', tbl,
+    -- The rows as listed above (upgrade_named: the names as written, a
+    -- bill's customer number, whether a deleted store's), judged by whose
+    -- they are today and would be afterwards. A row with no store name is
+    -- its company's as a whole, as is a special price with an empty Remark:
+    -- its company today is every store written so (in any letters) or so
+    -- once trimmed.
+    WITH taken AS (
+             SELECT DISTINCT n.tbl, n.corp, n.cust, n.whole, n.custno, n.n, n.gone, s.CorpName::text AS to_corp,
+                             CASE WHEN pg_temp.upgrade_trimmed(n.cust) = '' THEN NULL
+                                  ELSE s.CustName::text END AS to_cust,
+                             CASE WHEN pg_temp.upgrade_trimmed(n.cust) = '' THEN NULL ELSE s.RNo END AS to_rno
+                 FROM upgrade_named n
+                 JOIN CustData s
+                   ON lower(pg_temp.upgrade_trimmed(s.CorpName::text)) = lower(pg_temp.upgrade_trimmed(n.corp))
+                  AND (pg_temp.upgrade_trimmed(n.cust) = ''
+                       OR lower(pg_temp.upgrade_trimmed(s.CustName::text)) = lower(pg_temp.upgrade_trimmed(n.cust)))
+                 WHERE CASE WHEN n.whole
+                            THEN NOT (lower(s.CorpName::text) = lower(n.corp)
+                                      OR lower(pg_temp.upgrade_trimmed(s.CorpName::text)) = lower(n.corp))
+                            WHEN pg_temp.upgrade_trimmed(n.cust) = '' THEN true
+                            ELSE NOT (lower(s.CorpName::text) = lower(n.corp) AND lower(s.CustName::text) = lower(n.cust))
+                                 AND (n.gone IS NOT NULL
+                                      OR NOT (lower(pg_temp.upgrade_trimmed(s.CorpName::text)) = lower(n.corp)
+                                              AND lower(pg_temp.upgrade_trimmed(s.CustName::text)) = lower(n.cust))) END)
+    SELECT string_agg(format('%s: %s%s, %s %s%s, would belong to %s', tbl,
                              CASE WHEN whole THEN format('[%s] (every store)', corp)
                                   ELSE format('[%s] / [%s]', corp, cust) END,
+                             CASE WHEN custno <> '' THEN ', CustNo ' || custno ELSE '' END,
                              n, CASE WHEN n = 1 THEN 'row' ELSE 'rows' END,
-                             CASE WHEN to_cust IS NULL THEN to_corp || ' (every store)'
-                                  ELSE format('%s / %s (RNo %s)', to_corp, to_cust, to_rno) END),
-                      E'\n' ORDER BY tbl, lower(corp), lower(cust), corp, cust, lower(to_corp), to_rno)
+                             CASE WHEN gone IS NOT NULL
+                                  THEN format(', a deleted store''s (its bills carry CustNo %s, which no store of CustData has)',
+                                              gone)
+                                  ELSE '' END,
+                             CASE WHEN to_cust IS NULL THEN format('[%s] (every store)', to_corp)
+                                  ELSE format('[%s] / [%s] (RNo %s)', to_corp, to_cust, to_rno) END),
+                      E'\n' ORDER BY tbl, lower(corp), lower(cust), corp, cust, custno, lower(to_corp), to_rno)
         INTO said
         FROM taken;
     IF said IS NOT NULL THEN
-        RAISE EXCEPTION 'stopped before changing anything: these rows have blanks at either end of their names, no store has their names as they are written, and once the blanks go they would belong to the store named with them'
+        RAISE EXCEPTION 'stopped before changing anything: these rows would belong to the store named with them once the blanks at either end of the names go, and they are not its rows today: their names are that store''s only once both are trimmed, or they are a deleted store''s'
             USING DETAIL = said,
-                  HINT = 'Where they are that store''s rows, write its names in them as CustData has them; where they are not (the rows of a store deleted earlier), give them names no store has, without the blanks. Then run the upgrade again.';
+                  HINT = 'A row listed with (every store) has a store name of blanks only and would be its company''s as a whole. Where they are that store''s rows, write its names in them as CustData has them; where they are the company''s as a whole, write no store name in them (''''). Where they are not (the rows of a store deleted earlier, listed as a deleted store''s where its bills carry a CustNo that no store has), keep them apart: write in each of them, in every table, the same names that no store has in any letters, without blanks at either end (the deleted store''s company name with a mark of its own, say), and they stay a deleted store''s rows; add a store of those names to CustData, write the names in the rows, then delete that store (the store-names triggers of an earlier upgrade take only the names of a store of CustData). Then run the upgrade again.';
     END IF;
 END
 $$;
-UPDATE CustData SET CorpName = btrim(CorpName, ' '), CustName = btrim(CustName, ' ')
-    WHERE CorpName::text <> btrim(CorpName, ' ') OR CustName::text <> btrim(CustName, ' ');
-UPDATE ServiceLog SET CorpName = btrim(CorpName, ' '), CustName = btrim(CustName, ' ')
-    WHERE CorpName::text <> btrim(CorpName, ' ') OR CustName::text <> btrim(CustName, ' ');
-UPDATE CustNote SET CorpName = btrim(CorpName, ' '), CustName = btrim(CustName, ' ')
-    WHERE CorpName::text <> btrim(CorpName, ' ') OR CustName::text <> btrim(CustName, ' ');
-UPDATE WSINFO SET CorpName = btrim(CorpName, ' '), CustName = btrim(CustName, ' ')
-    WHERE CorpName::text <> btrim(CorpName, ' ') OR CustName::text <> btrim(CustName, ' ');
-UPDATE PM_H SET CorpName = btrim(CorpName, ' '), CustName = btrim(CustName, ' ')
-    WHERE CorpName::text <> btrim(CorpName, ' ') OR CustName::text <> btrim(CustName, ' ');
-UPDATE PM_I SET CorpName = btrim(CorpName, ' '), CustName = btrim(CustName, ' ')
-    WHERE CorpName::text <> btrim(CorpName, ' ') OR CustName::text <> btrim(CustName, ' ');
-UPDATE Bill SET CorpName = btrim(CorpName, ' '), CustName = btrim(CustName, ' ')
-    WHERE CorpName::text <> btrim(CorpName, ' ') OR CustName::text <> btrim(CustName, ' ');
-UPDATE MQRight SET CorpName = btrim(CorpName, ' '), CustName = btrim(CustName, ' ')
-    WHERE CorpName::text <> btrim(CorpName, ' ') OR CustName::text <> btrim(CustName, ' ');
-UPDATE xxCODE x SET CodeType = btrim(CodeType, ' '), Remark = btrim(Remark, ' ')
-    WHERE (CodeType::text <> btrim(CodeType, ' ') OR Remark::text <> btrim(Remark, ' '))
+UPDATE CustData SET CorpName = pg_temp.upgrade_trimmed(CorpName), CustName = pg_temp.upgrade_trimmed(CustName)
+    WHERE CorpName::text <> pg_temp.upgrade_trimmed(CorpName) OR CustName::text <> pg_temp.upgrade_trimmed(CustName);
+UPDATE ServiceLog SET CorpName = pg_temp.upgrade_trimmed(CorpName), CustName = pg_temp.upgrade_trimmed(CustName)
+    WHERE CorpName::text <> pg_temp.upgrade_trimmed(CorpName) OR CustName::text <> pg_temp.upgrade_trimmed(CustName);
+UPDATE CustNote SET CorpName = pg_temp.upgrade_trimmed(CorpName), CustName = pg_temp.upgrade_trimmed(CustName)
+    WHERE CorpName::text <> pg_temp.upgrade_trimmed(CorpName) OR CustName::text <> pg_temp.upgrade_trimmed(CustName);
+UPDATE WSINFO SET CorpName = pg_temp.upgrade_trimmed(CorpName), CustName = pg_temp.upgrade_trimmed(CustName)
+    WHERE CorpName::text <> pg_temp.upgrade_trimmed(CorpName) OR CustName::text <> pg_temp.upgrade_trimmed(CustName);
+UPDATE PM_H SET CorpName = pg_temp.upgrade_trimmed(CorpName), CustName = pg_temp.upgrade_trimmed(CustName)
+    WHERE CorpName::text <> pg_temp.upgrade_trimmed(CorpName) OR CustName::text <> pg_temp.upgrade_trimmed(CustName);
+UPDATE PM_I SET CorpName = pg_temp.upgrade_trimmed(CorpName), CustName = pg_temp.upgrade_trimmed(CustName)
+    WHERE CorpName::text <> pg_temp.upgrade_trimmed(CorpName) OR CustName::text <> pg_temp.upgrade_trimmed(CustName);
+UPDATE Bill SET CorpName = pg_temp.upgrade_trimmed(CorpName), CustName = pg_temp.upgrade_trimmed(CustName)
+    WHERE CorpName::text <> pg_temp.upgrade_trimmed(CorpName) OR CustName::text <> pg_temp.upgrade_trimmed(CustName);
+UPDATE MQRight SET CorpName = pg_temp.upgrade_trimmed(CorpName), CustName = pg_temp.upgrade_trimmed(CustName)
+    WHERE CorpName::text <> pg_temp.upgrade_trimmed(CorpName) OR CustName::text <> pg_temp.upgrade_trimmed(CustName);
+UPDATE xxCODE x SET CodeType = pg_temp.upgrade_trimmed(CodeType), Remark = pg_temp.upgrade_trimmed(Remark)
+    WHERE (CodeType::text <> pg_temp.upgrade_trimmed(CodeType) OR Remark::text <> pg_temp.upgrade_trimmed(Remark))
       AND NOT EXISTS (SELECT 1 FROM xxCODETYPE t WHERE upper(t.CodeType::text) = upper(x.CodeType::text));
 
 -- A row that belongs to a store is written, or given other names, only under
@@ -491,9 +521,12 @@ UPDATE xxCODE x SET CodeType = btrim(CodeType, ' '), Remark = btrim(Remark, ' ')
 -- earlier included.
 CREATE OR REPLACE FUNCTION tov_store_names_held() RETURNS trigger
     LANGUAGE plpgsql AS $$
+DECLARE
+    blanks CONSTANT text := E'\u0009\u000A\u000B\u000C\u000D\u0020\u0085\u00A0\u1680\u2000\u2001\u2002\u2003\u2004'
+        '\u2005\u2006\u2007\u2008\u2009\u200A\u2028\u2029\u202F\u205F\u3000';
 BEGIN
-    IF NEW.corpname::text LIKE ' %' OR NEW.corpname::text LIKE '% '
-            OR NEW.custname::text LIKE ' %' OR NEW.custname::text LIKE '% ' THEN
+    IF NEW.corpname::text <> btrim(NEW.corpname::text, blanks)
+            OR NEW.custname::text <> btrim(NEW.custname::text, blanks) THEN
         RAISE EXCEPTION 'STORE_NAME_BLANKS: company and store names are written without blanks at either end'
             USING ERRCODE = 'check_violation';
     END IF;

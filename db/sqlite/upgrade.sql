@@ -41,6 +41,10 @@
 --   written so in other letters; the rows of a deleted store (its bills
 --   carry a customer number no store has) are said to be a deleted store's,
 --   so that they are kept apart rather than given to the store;
+-- - the blanks at either end of the names (below) would, once trimmed,
+--   make two stores one, leave a store a name of blanks only, or give rows
+--   to a store they do not belong to today (a deleted store's, said so; a
+--   row whose store name is blanks only would be its company's);
 -- - a table that an earlier upgrade left under its second name (<table>_ci,
 --   from a script that went on after a failed statement) holds rows its
 --   table does not: which rows are right needs a person. Where the table
@@ -59,9 +63,9 @@ BEGIN
         WHERE NEW.reason = 'own triggers or indexes';
     SELECT RAISE(ABORT, 'Stopped before changing anything: a table that an earlier upgrade left under a second name (listed above) holds rows its table does not. Compare the two, keep the rows that belong in the table, drop the copy and run the upgrade again.')
         WHERE NEW.reason = 'copies';
-    SELECT RAISE(ABORT, 'Stopped before changing anything: the stores listed above have company and store names that are the same or differ only in letter case, and after the upgrade each such group would be one store. The rows listed under a group hold its names, but the names do not tell which of its stores they belong to (a bill''s CustNo may): first write in each the names of its own store exactly as CustData has them, as a row left so would go to whichever store keeps the names. Rows listed as a deleted store''s are the rows of a store whose CustData row is gone (their bills carry a CustNo that no store has): the names of a living store would give them to it, so to keep them apart write in each of them, in every table, the same names that no store has in any letters (the deleted store''s company name with a mark of its own, say), and they stay a deleted store''s rows. Rename one store of each group, then run the upgrade again. Rename it in the console''s store grid (it renames every table that holds the store''s names) or, with another tool, in every table the upgrade changes: CorpName and CustName of CustData, ServiceLog, CustNote, WSINFO, PM_H, PM_I, Bill and MQRight, and CodeType (the company) and Remark (the store) of the special prices in xxCODE. Two stores written exactly alike are one store to the console''s rename as well: rename one of them in CustData alone, by its RNo, and give its own rows its new names, or delete it where it was entered twice.')
+    SELECT RAISE(ABORT, 'Stopped before changing anything: the stores listed above have company and store names that are the same or differ only in letter case, and after the upgrade each such group would be one store. The rows listed under a group hold its names, but the names do not tell which of its stores they belong to (a bill''s CustNo may): first write in each the names of its own store exactly as CustData has them, as a row left so would go to whichever store keeps the names. Rows listed as a deleted store''s are the rows of a store whose CustData row is gone (their bills carry a CustNo that no store has): the names of a living store would give them to it, so to keep them apart write in each of them, in every table, the same names that no store has in any letters, without blanks at either end (the deleted store''s company name with a mark of its own, say), and they stay a deleted store''s rows: add a store of those names to CustData, write the names in the rows, then delete that store (the store-names triggers of an earlier upgrade take only the names of a store of CustData). Rename one store of each group, then run the upgrade again. Rename it in the console''s store grid (it renames every table that holds the store''s names) or, with another tool, in every table the upgrade changes: CorpName and CustName of CustData, ServiceLog, CustNote, WSINFO, PM_H, PM_I, Bill and MQRight, and CodeType (the company) and Remark (the store) of the special prices in xxCODE. Two stores written exactly alike are one store to the console''s rename as well: rename one of them in CustData alone, by its RNo, and give its own rows its new names, or delete it where it was entered twice.')
         WHERE NEW.reason = 'one store';
-    SELECT RAISE(ABORT, 'Stopped before changing anything: the rows listed above name a store of CustData only in other letters, and after the upgrade they would belong to it. Where they are the rows of a store renamed in CustData alone, rename them as it was renamed; where they are that store''s own rows, write its names in them as CustData has them. A bill listed as not carrying that store''s CustNo is the bill of the store of its own CustNo: write that store''s names in it. Rows listed as a deleted store''s are the rows of a store whose CustData row is gone (their bills carry a CustNo that no store has): the names of a living store would give them to it, so to keep them apart write in each of them, in every table, the same names that no store has in any letters (the deleted store''s company name with a mark of its own, say), and they stay a deleted store''s rows. A row listed with (every store) holds no store name and is its company''s as a whole. Rename a store in the console''s store grid (it renames every table that holds the store''s names) or, with another tool, in every table the upgrade changes: CorpName and CustName of CustData, ServiceLog, CustNote, WSINFO, PM_H, PM_I, Bill and MQRight, and CodeType (the company) and Remark (the store) of the special prices in xxCODE. Then run the upgrade again.')
+    SELECT RAISE(ABORT, 'Stopped before changing anything: the rows listed above name a store of CustData only in other letters, or a company that CustData writes in more than one way but for letter case, and after the upgrade they would belong to it. Where they are the rows of a store renamed in CustData alone, rename them as it was renamed; where they are that store''s own rows, write its names in them as CustData has them. A bill listed as not carrying that store''s CustNo is the bill of the store of its own CustNo: write that store''s names in it. Rows listed as a deleted store''s are the rows of a store whose CustData row is gone (their bills carry a CustNo that no store has): the names of a living store would give them to it, so to keep them apart write in each of them, in every table, the same names that no store has in any letters, without blanks at either end (the deleted store''s company name with a mark of its own, say), and they stay a deleted store''s rows: add a store of those names to CustData, write the names in the rows, then delete that store (the store-names triggers of an earlier upgrade take only the names of a store of CustData). A row listed with (every store) holds no store name and is its company''s as a whole; one listed as belonging to two ways of writing a company as one company is the row of a company that CustData writes in those ways, differing only in letter case, each with stores of its own, and after the upgrade they are one company, whose rows as a whole are all its stores'': where they are two companies, rename one of them so that their names differ in more than letter case; where they are one, write its name one way in CustData and in every table. Rename a store in the console''s store grid (it renames every table that holds the store''s names) or, with another tool, in every table the upgrade changes: CorpName and CustName of CustData, ServiceLog, CustNote, WSINFO, PM_H, PM_I, Bill and MQRight, and CodeType (the company) and Remark (the store) of the special prices in xxCODE. Then run the upgrade again.')
         WHERE NEW.reason = 'rows of another store';
 END;
 CREATE TEMP TABLE upgrade_tables AS
@@ -241,25 +245,42 @@ SELECT CASE WHEN x.kind = 0
 -- as written. A row whose names no store has, in any letters, stays as it
 -- is (the rows of a deleted store); so does a row written as its store is.
 -- A bill that carries a customer number other than that store's is said
--- so, not given to it. Where stores of the register become one, that is
--- said first.
+-- so, not given to it. A row with no store name whose company CustData
+-- writes in more than one way but for letter case, each with stores of its
+-- own, would be the row of them all as one company: said once, with every
+-- way. Where stores of the register become one, that is said first.
 CREATE TEMP TABLE upgrade_taken AS
     SELECT DISTINCT n.tbl, n.corp, n.cust, n.said, s.CorpName AS toCorp,
                     CASE WHEN n.whole THEN NULL ELSE s.CustName END AS toCust,
                     CASE WHEN n.whole THEN NULL ELSE s.RNo END AS toRNo,
                     CASE WHEN n.gone IS NULL AND n.custno <> '' AND ifnull(s.CustNo, '') <> ''
                               AND s.CustNo <> n.custno COLLATE BINARY
-                         THEN s.CustNo END AS otherNo
+                         THEN s.CustNo END AS otherNo,
+                    0 AS oneCompany
     FROM upgrade_named n
     JOIN upgrade_register s
       ON s.CorpName = n.corp COLLATE NOCASE AND (n.whole OR s.CustName = n.cust COLLATE NOCASE)
     WHERE NOT n.ci
       AND NOT (s.CorpName = n.corp COLLATE BINARY AND (n.whole OR s.CustName = n.cust COLLATE BINARY))
+      AND NOT (n.whole AND (SELECT count(DISTINCT c.CorpName COLLATE BINARY) FROM upgrade_register c
+                            WHERE c.CorpName = n.corp COLLATE NOCASE) > 1)
+      AND NOT EXISTS (SELECT 1 FROM upgrade_one_store)
+    UNION
+    SELECT n.tbl, n.corp, n.cust, n.said,
+           (SELECT group_concat(w, ' and ')
+            FROM (SELECT DISTINCT c.CorpName COLLATE BINARY AS w FROM upgrade_register c
+                  WHERE c.CorpName = n.corp COLLATE NOCASE ORDER BY w)),
+           NULL, NULL, NULL, 1
+    FROM upgrade_named n
+    WHERE NOT n.ci AND n.whole
+      AND (SELECT count(DISTINCT c.CorpName COLLATE BINARY) FROM upgrade_register c
+           WHERE c.CorpName = n.corp COLLATE NOCASE) > 1
       AND NOT EXISTS (SELECT 1 FROM upgrade_one_store);
 SELECT 'rows of another store after the upgrade: ' || said
        || CASE WHEN otherNo IS NOT NULL
                THEN ', the names of ' || toCorp || ' / ' || toCust || ' (RNo ' || toRNo
                     || ') in other letters, but not its CustNo (' || otherNo || ')'
+               WHEN oneCompany THEN ', would belong to ' || toCorp || ' as one company (every store)'
                WHEN toCust IS NULL THEN ', would belong to ' || toCorp || ' (every store)'
                ELSE ', would belong to ' || toCorp || ' / ' || toCust || ' (RNo ' || toRNo || ')' END
     FROM upgrade_taken ORDER BY tbl, lower(corp), lower(cust), corp, cust, said, lower(toCorp), toRNo;
@@ -591,82 +612,117 @@ ALTER TABLE MQRight_new RENAME TO MQRight;
 -- console trims what it writes and looks a store's rows up by its names so
 -- trimmed, and the store-names triggers below hold every writer to it (a
 -- store written Kappa/'Shop ' by another tool would get no row from the
--- console). The names in every table that holds them are trimmed here, a
--- row belonging afterwards to the store whose names it then holds; where
--- that would make two stores one, or give a row with blanks in its names,
--- whose names no store has as written, to a store, it stops and lists them.
--- A name is shown between brackets, its blanks inside them.
+-- console). A blank is any of the white space that the console trims: tab,
+-- line feed, vertical tab, form feed, carriage return, space, U+0085,
+-- no-break space U+00A0, U+1680, U+2000 to U+200A, U+2028, U+2029, U+202F,
+-- U+205F and the ideographic (full-width) space U+3000; upgrade_blanks
+-- holds them. The names in every table that holds them are trimmed here.
+-- A row belongs today to the store whose names it holds (in any letters,
+-- as the check above leaves them), or whose names trimmed it holds, as the
+-- console wrote it; a deleted store's rows (its bills carry a customer
+-- number no store has) are no living store's. Afterwards a row belongs to
+-- the store whose names trimmed it holds trimmed, and a row whose store
+-- name is blanks only to its company as a whole. Where a row would so
+-- change hands, or two stores would become one, or a store would lose a
+-- name, it stops and lists them. A name is shown between brackets, its
+-- blanks inside them.
+CREATE TEMP TABLE upgrade_blanks AS
+    SELECT char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201,
+                8202, 8232, 8233, 8239, 8287, 12288) AS b;
 CREATE TEMP TABLE upgrade_blank_stop (reason TEXT);
 CREATE TEMP TRIGGER upgrade_blank_stop_says_why BEFORE INSERT ON upgrade_blank_stop
 BEGIN
-    SELECT RAISE(ABORT, 'Stopped before changing anything: the stores listed above have company and store names that become the same once the blanks at either end of them go (in any letters), and the register takes one store of a name. Rename one store of each group (in the console''s store grid, or with another tool in every table that holds its names, CustData first), then run the upgrade again.')
+    SELECT RAISE(ABORT, 'Stopped before changing anything: the stores listed above have company and store names that become the same once the blanks at either end of them go (in any letters), and the register takes one store of a name, or a name of blanks only, which would be no name once they go. Rename one store of each group, and give a name to a store whose name is blanks only (in the console''s store grid, or with another tool in every table that holds its names, CustData first), then run the upgrade again.')
         WHERE NEW.reason = 'stores';
-    SELECT RAISE(ABORT, 'Stopped before changing anything: the rows listed above have blanks at either end of their names, no store has their names as they are written, and once the blanks go they would belong to the store named with them. Where they are that store''s rows, write its names in them as CustData has them; where they are not (the rows of a store deleted earlier), give them names no store has, without the blanks. Then run the upgrade again.')
+    SELECT RAISE(ABORT, 'Stopped before changing anything: the rows listed above would belong to the store named with them once the blanks at either end of the names go, and they are not its rows today: their names are that store''s only once both are trimmed, or they are a deleted store''s. A row listed with (every store) has a store name of blanks only and would be its company''s as a whole. Where they are that store''s rows, write its names in them as CustData has them; where they are the company''s as a whole, write no store name in them (''''). Where they are not (the rows of a store deleted earlier, listed as a deleted store''s where its bills carry a CustNo that no store has), keep them apart: write in each of them, in every table, the same names that no store has in any letters, without blanks at either end (the deleted store''s company name with a mark of its own, say), and they stay a deleted store''s rows; add a store of those names to CustData, write the names in the rows, then delete that store (the store-names triggers of an earlier upgrade take only the names of a store of CustData). Then run the upgrade again.')
         WHERE NEW.reason = 'rows';
 END;
 CREATE TEMP TABLE upgrade_blank_stores AS
     SELECT a.RNo, a.CorpName, a.CustName, a.CustNo,
            (SELECT min(b.RNo) FROM CustData b
-            WHERE trim(b.CorpName, ' ') = trim(a.CorpName, ' ') COLLATE NOCASE
-              AND trim(b.CustName, ' ') = trim(a.CustName, ' ') COLLATE NOCASE) AS grp
-    FROM CustData a
+            WHERE trim(b.CorpName, k.b) = trim(a.CorpName, k.b) COLLATE NOCASE
+              AND trim(b.CustName, k.b) = trim(a.CustName, k.b) COLLATE NOCASE) AS grp,
+           a.CorpName <> '' AND trim(a.CorpName, k.b) = '' OR a.CustName <> '' AND trim(a.CustName, k.b) = '' AS unnamed
+    FROM CustData a, upgrade_blanks k
     WHERE EXISTS (SELECT 1 FROM CustData b
-                  WHERE trim(b.CorpName, ' ') = trim(a.CorpName, ' ') COLLATE NOCASE
-                    AND trim(b.CustName, ' ') = trim(a.CustName, ' ') COLLATE NOCASE AND b.RNo <> a.RNo);
-SELECT 'one store once the blanks go: [' || CorpName || '] / [' || CustName || '] (RNo ' || RNo || ', CustNo '
-       || ifnull(CustNo, '') || ')'
-    FROM upgrade_blank_stores ORDER BY grp, RNo;
+                  WHERE trim(b.CorpName, k.b) = trim(a.CorpName, k.b) COLLATE NOCASE
+                    AND trim(b.CustName, k.b) = trim(a.CustName, k.b) COLLATE NOCASE AND b.RNo <> a.RNo)
+       OR a.CorpName <> '' AND trim(a.CorpName, k.b) = ''
+       OR a.CustName <> '' AND trim(a.CustName, k.b) = '';
+SELECT CASE WHEN unnamed THEN 'a name of blanks only: ' ELSE 'one store once the blanks go: ' END
+       || '[' || CorpName || '] / [' || CustName || '] (RNo ' || RNo || ', CustNo ' || ifnull(CustNo, '') || ')'
+    FROM upgrade_blank_stores ORDER BY unnamed, grp, RNo;
 INSERT INTO upgrade_blank_stop SELECT 'stores' WHERE EXISTS (SELECT 1 FROM upgrade_blank_stores);
--- Rows with no store name are the company's as a whole, as are special
--- prices with an empty Remark.
-CREATE TEMP TABLE upgrade_blank_named AS
-    SELECT tbl, corp, cust, whole, count(*) AS rows
-    FROM (SELECT 'xxCODE' AS tbl, CodeType AS corp, ifnull(Remark, '') AS cust, ifnull(Remark, '') = '' AS whole
-              FROM xxCODE x WHERE NOT EXISTS (SELECT 1 FROM xxCODETYPE t WHERE upper(t.CodeType) = upper(x.CodeType))
-          UNION ALL SELECT 'ServiceLog', CorpName, ifnull(CustName, ''), ifnull(CustName, '') = '' FROM ServiceLog
-          UNION ALL SELECT 'CustNote', CorpName, ifnull(CustName, ''), ifnull(CustName, '') = '' FROM CustNote
-          UNION ALL SELECT 'WSINFO', CorpName, ifnull(CustName, ''), ifnull(CustName, '') = '' FROM WSINFO
-          UNION ALL SELECT 'PM_H', CorpName, ifnull(CustName, ''), ifnull(CustName, '') = '' FROM PM_H
-          UNION ALL SELECT 'PM_I', CorpName, ifnull(CustName, ''), ifnull(CustName, '') = '' FROM PM_I
-          UNION ALL SELECT 'Bill', CorpName, ifnull(CustName, ''), ifnull(CustName, '') = '' FROM Bill
-          UNION ALL SELECT 'MQRight', CorpName, ifnull(CustName, ''), ifnull(CustName, '') = '' FROM MQRight)
-    WHERE corp GLOB ' *' OR corp GLOB '* ' OR cust GLOB ' *' OR cust GLOB '* '
-    GROUP BY tbl, corp, cust, whole;
+-- The rows as listed above (upgrade_named: the names as written, a bill's
+-- customer number, whether a deleted store's), judged by whose they are
+-- today and would be afterwards. A row with no store name is its company's
+-- as a whole, as is a special price with an empty Remark: its company today
+-- is every store written so (in any letters) or so once trimmed.
 CREATE TEMP TABLE upgrade_blank_taken AS
-    SELECT DISTINCT n.tbl, n.corp, n.cust, n.whole, n.rows, s.CorpName AS toCorp,
-                    CASE WHEN n.whole THEN NULL ELSE s.CustName END AS toCust,
-                    CASE WHEN n.whole THEN NULL ELSE s.RNo END AS toRNo
-    FROM upgrade_blank_named n
+    SELECT DISTINCT n.tbl, n.corp, n.cust, n.whole, n.custno, n.rows, n.gone,
+                    trim(n.cust, k.b) = '' AS wholeAfter, s.CorpName AS toCorp,
+                    CASE WHEN trim(n.cust, k.b) = '' THEN NULL ELSE s.CustName END AS toCust,
+                    CASE WHEN trim(n.cust, k.b) = '' THEN NULL ELSE s.RNo END AS toRNo
+    FROM upgrade_named n
+    JOIN upgrade_blanks k
     JOIN CustData s
-      ON trim(s.CorpName, ' ') = trim(n.corp, ' ') COLLATE NOCASE
-     AND (n.whole OR trim(s.CustName, ' ') = trim(n.cust, ' ') COLLATE NOCASE)
-    WHERE NOT EXISTS (SELECT 1 FROM CustData c
-                      WHERE c.CorpName = n.corp COLLATE NOCASE AND (n.whole OR c.CustName = n.cust COLLATE NOCASE));
-SELECT 'a store''s once the blanks go: ' || tbl || ': '
+      ON trim(s.CorpName, k.b) = trim(n.corp, k.b) COLLATE NOCASE
+     AND (trim(n.cust, k.b) = '' OR trim(s.CustName, k.b) = trim(n.cust, k.b) COLLATE NOCASE)
+    WHERE CASE WHEN n.whole
+               THEN NOT (s.CorpName = n.corp COLLATE NOCASE OR trim(s.CorpName, k.b) = n.corp COLLATE NOCASE)
+               WHEN trim(n.cust, k.b) = '' THEN 1
+               ELSE NOT (s.CorpName = n.corp COLLATE NOCASE AND s.CustName = n.cust COLLATE NOCASE)
+                    AND (n.gone IS NOT NULL
+                         OR NOT (trim(s.CorpName, k.b) = n.corp COLLATE NOCASE
+                                 AND trim(s.CustName, k.b) = n.cust COLLATE NOCASE)) END;
+SELECT 'rows of another store once the blanks go: ' || tbl || ': '
        || CASE WHEN whole THEN '[' || corp || '] (every store)' ELSE '[' || corp || '] / [' || cust || ']' END
-       || ', ' || rows || CASE WHEN rows = 1 THEN ' row' ELSE ' rows' END || ', would belong to '
-       || CASE WHEN toCust IS NULL THEN toCorp || ' (every store)'
-               ELSE toCorp || ' / ' || toCust || ' (RNo ' || toRNo || ')' END
-    FROM upgrade_blank_taken ORDER BY tbl, lower(corp), lower(cust), corp, cust, lower(toCorp), toRNo;
+       || CASE WHEN custno <> '' THEN ', CustNo ' || custno ELSE '' END
+       || ', ' || rows || CASE WHEN rows = 1 THEN ' row' ELSE ' rows' END
+       || CASE WHEN gone IS NOT NULL
+               THEN ', a deleted store''s (its bills carry CustNo ' || gone || ', which no store of CustData has)'
+               ELSE '' END
+       || ', would belong to '
+       || CASE WHEN toCust IS NULL THEN '[' || toCorp || '] (every store)'
+               ELSE '[' || toCorp || '] / [' || toCust || '] (RNo ' || toRNo || ')' END
+    FROM upgrade_blank_taken ORDER BY tbl, lower(corp), lower(cust), corp, cust, custno, lower(toCorp), toRNo;
 INSERT INTO upgrade_blank_stop SELECT 'rows' WHERE EXISTS (SELECT 1 FROM upgrade_blank_taken);
-UPDATE CustData SET CorpName = trim(CorpName, ' '), CustName = trim(CustName, ' ')
-    WHERE CorpName GLOB ' *' OR CorpName GLOB '* ' OR CustName GLOB ' *' OR CustName GLOB '* ';
-UPDATE ServiceLog SET CorpName = trim(CorpName, ' '), CustName = trim(CustName, ' ')
-    WHERE CorpName GLOB ' *' OR CorpName GLOB '* ' OR CustName GLOB ' *' OR CustName GLOB '* ';
-UPDATE CustNote SET CorpName = trim(CorpName, ' '), CustName = trim(CustName, ' ')
-    WHERE CorpName GLOB ' *' OR CorpName GLOB '* ' OR CustName GLOB ' *' OR CustName GLOB '* ';
-UPDATE WSINFO SET CorpName = trim(CorpName, ' '), CustName = trim(CustName, ' ')
-    WHERE CorpName GLOB ' *' OR CorpName GLOB '* ' OR CustName GLOB ' *' OR CustName GLOB '* ';
-UPDATE PM_H SET CorpName = trim(CorpName, ' '), CustName = trim(CustName, ' ')
-    WHERE CorpName GLOB ' *' OR CorpName GLOB '* ' OR CustName GLOB ' *' OR CustName GLOB '* ';
-UPDATE PM_I SET CorpName = trim(CorpName, ' '), CustName = trim(CustName, ' ')
-    WHERE CorpName GLOB ' *' OR CorpName GLOB '* ' OR CustName GLOB ' *' OR CustName GLOB '* ';
-UPDATE Bill SET CorpName = trim(CorpName, ' '), CustName = trim(CustName, ' ')
-    WHERE CorpName GLOB ' *' OR CorpName GLOB '* ' OR CustName GLOB ' *' OR CustName GLOB '* ';
-UPDATE MQRight SET CorpName = trim(CorpName, ' '), CustName = trim(CustName, ' ')
-    WHERE CorpName GLOB ' *' OR CorpName GLOB '* ' OR CustName GLOB ' *' OR CustName GLOB '* ';
-UPDATE xxCODE SET CodeType = trim(CodeType, ' '), Remark = trim(Remark, ' ')
-    WHERE (CodeType GLOB ' *' OR CodeType GLOB '* ' OR Remark GLOB ' *' OR Remark GLOB '* ')
+UPDATE CustData SET CorpName = trim(CorpName, (SELECT b FROM upgrade_blanks)),
+                    CustName = trim(CustName, (SELECT b FROM upgrade_blanks))
+    WHERE CorpName <> trim(CorpName, (SELECT b FROM upgrade_blanks))
+       OR CustName <> trim(CustName, (SELECT b FROM upgrade_blanks));
+UPDATE ServiceLog SET CorpName = trim(CorpName, (SELECT b FROM upgrade_blanks)),
+                      CustName = trim(CustName, (SELECT b FROM upgrade_blanks))
+    WHERE CorpName <> trim(CorpName, (SELECT b FROM upgrade_blanks))
+       OR CustName <> trim(CustName, (SELECT b FROM upgrade_blanks));
+UPDATE CustNote SET CorpName = trim(CorpName, (SELECT b FROM upgrade_blanks)),
+                    CustName = trim(CustName, (SELECT b FROM upgrade_blanks))
+    WHERE CorpName <> trim(CorpName, (SELECT b FROM upgrade_blanks))
+       OR CustName <> trim(CustName, (SELECT b FROM upgrade_blanks));
+UPDATE WSINFO SET CorpName = trim(CorpName, (SELECT b FROM upgrade_blanks)),
+                  CustName = trim(CustName, (SELECT b FROM upgrade_blanks))
+    WHERE CorpName <> trim(CorpName, (SELECT b FROM upgrade_blanks))
+       OR CustName <> trim(CustName, (SELECT b FROM upgrade_blanks));
+UPDATE PM_H SET CorpName = trim(CorpName, (SELECT b FROM upgrade_blanks)),
+                CustName = trim(CustName, (SELECT b FROM upgrade_blanks))
+    WHERE CorpName <> trim(CorpName, (SELECT b FROM upgrade_blanks))
+       OR CustName <> trim(CustName, (SELECT b FROM upgrade_blanks));
+UPDATE PM_I SET CorpName = trim(CorpName, (SELECT b FROM upgrade_blanks)),
+                CustName = trim(CustName, (SELECT b FROM upgrade_blanks))
+    WHERE CorpName <> trim(CorpName, (SELECT b FROM upgrade_blanks))
+       OR CustName <> trim(CustName, (SELECT b FROM upgrade_blanks));
+UPDATE Bill SET CorpName = trim(CorpName, (SELECT b FROM upgrade_blanks)),
+                CustName = trim(CustName, (SELECT b FROM upgrade_blanks))
+    WHERE CorpName <> trim(CorpName, (SELECT b FROM upgrade_blanks))
+       OR CustName <> trim(CustName, (SELECT b FROM upgrade_blanks));
+UPDATE MQRight SET CorpName = trim(CorpName, (SELECT b FROM upgrade_blanks)),
+                   CustName = trim(CustName, (SELECT b FROM upgrade_blanks))
+    WHERE CorpName <> trim(CorpName, (SELECT b FROM upgrade_blanks))
+       OR CustName <> trim(CustName, (SELECT b FROM upgrade_blanks));
+UPDATE xxCODE SET CodeType = trim(CodeType, (SELECT b FROM upgrade_blanks)),
+                  Remark = trim(Remark, (SELECT b FROM upgrade_blanks))
+    WHERE (CodeType <> trim(CodeType, (SELECT b FROM upgrade_blanks))
+           OR Remark <> trim(Remark, (SELECT b FROM upgrade_blanks)))
       AND NOT EXISTS (SELECT 1 FROM xxCODETYPE t WHERE upper(t.CodeType) = upper(xxCODE.CodeType));
 
 -- A row that belongs to a store is written, or given other names, only under
@@ -674,17 +730,20 @@ UPDATE xxCODE SET CodeType = trim(CodeType, ' '), Remark = trim(Remark, ' ')
 CREATE TRIGGER TOV_StoreNames_CustData_Ins BEFORE INSERT ON CustData
 BEGIN
     SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
-    WHERE NEW.CorpName GLOB ' *' OR NEW.CorpName GLOB '* ' OR NEW.CustName GLOB ' *' OR NEW.CustName GLOB '* ';
+    WHERE NEW.CorpName <> trim(NEW.CorpName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288))
+       OR NEW.CustName <> trim(NEW.CustName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288));
 END;
 CREATE TRIGGER TOV_StoreNames_CustData_Upd BEFORE UPDATE OF CorpName, CustName ON CustData
 BEGIN
     SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
-    WHERE NEW.CorpName GLOB ' *' OR NEW.CorpName GLOB '* ' OR NEW.CustName GLOB ' *' OR NEW.CustName GLOB '* ';
+    WHERE NEW.CorpName <> trim(NEW.CorpName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288))
+       OR NEW.CustName <> trim(NEW.CustName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288));
 END;
 CREATE TRIGGER TOV_StoreNames_WSINFO_Ins BEFORE INSERT ON WSINFO
 BEGIN
     SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
-    WHERE NEW.CorpName GLOB ' *' OR NEW.CorpName GLOB '* ' OR NEW.CustName GLOB ' *' OR NEW.CustName GLOB '* ';
+    WHERE NEW.CorpName <> trim(NEW.CorpName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288))
+       OR NEW.CustName <> trim(NEW.CustName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288));
     SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names')
     WHERE IFNULL(NEW.CorpName, '') <> ''
         AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
@@ -693,7 +752,8 @@ END;
 CREATE TRIGGER TOV_StoreNames_WSINFO_Upd BEFORE UPDATE OF CorpName, CustName ON WSINFO
 BEGIN
     SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
-    WHERE NEW.CorpName GLOB ' *' OR NEW.CorpName GLOB '* ' OR NEW.CustName GLOB ' *' OR NEW.CustName GLOB '* ';
+    WHERE NEW.CorpName <> trim(NEW.CorpName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288))
+       OR NEW.CustName <> trim(NEW.CustName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288));
     SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names')
     WHERE (NEW.CorpName IS NOT OLD.CorpName OR NEW.CustName IS NOT OLD.CustName)
         AND IFNULL(NEW.CorpName, '') <> ''
@@ -706,7 +766,8 @@ END;
 CREATE TRIGGER TOV_StoreNames_PM_H_Ins BEFORE INSERT ON PM_H
 BEGIN
     SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
-    WHERE NEW.CorpName GLOB ' *' OR NEW.CorpName GLOB '* ' OR NEW.CustName GLOB ' *' OR NEW.CustName GLOB '* ';
+    WHERE NEW.CorpName <> trim(NEW.CorpName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288))
+       OR NEW.CustName <> trim(NEW.CustName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288));
     SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names')
     WHERE IFNULL(NEW.CorpName, '') <> ''
         AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
@@ -715,7 +776,8 @@ END;
 CREATE TRIGGER TOV_StoreNames_PM_H_Upd BEFORE UPDATE OF CorpName, CustName ON PM_H
 BEGIN
     SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
-    WHERE NEW.CorpName GLOB ' *' OR NEW.CorpName GLOB '* ' OR NEW.CustName GLOB ' *' OR NEW.CustName GLOB '* ';
+    WHERE NEW.CorpName <> trim(NEW.CorpName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288))
+       OR NEW.CustName <> trim(NEW.CustName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288));
     SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names')
     WHERE (NEW.CorpName IS NOT OLD.CorpName OR NEW.CustName IS NOT OLD.CustName)
         AND IFNULL(NEW.CorpName, '') <> ''
@@ -728,7 +790,8 @@ END;
 CREATE TRIGGER TOV_StoreNames_PM_I_Ins BEFORE INSERT ON PM_I
 BEGIN
     SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
-    WHERE NEW.CorpName GLOB ' *' OR NEW.CorpName GLOB '* ' OR NEW.CustName GLOB ' *' OR NEW.CustName GLOB '* ';
+    WHERE NEW.CorpName <> trim(NEW.CorpName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288))
+       OR NEW.CustName <> trim(NEW.CustName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288));
     SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names')
     WHERE IFNULL(NEW.CorpName, '') <> ''
         AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
@@ -737,7 +800,8 @@ END;
 CREATE TRIGGER TOV_StoreNames_PM_I_Upd BEFORE UPDATE OF CorpName, CustName ON PM_I
 BEGIN
     SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
-    WHERE NEW.CorpName GLOB ' *' OR NEW.CorpName GLOB '* ' OR NEW.CustName GLOB ' *' OR NEW.CustName GLOB '* ';
+    WHERE NEW.CorpName <> trim(NEW.CorpName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288))
+       OR NEW.CustName <> trim(NEW.CustName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288));
     SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names')
     WHERE (NEW.CorpName IS NOT OLD.CorpName OR NEW.CustName IS NOT OLD.CustName)
         AND IFNULL(NEW.CorpName, '') <> ''
@@ -750,7 +814,8 @@ END;
 CREATE TRIGGER TOV_StoreNames_ServiceLog_Ins BEFORE INSERT ON ServiceLog
 BEGIN
     SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
-    WHERE NEW.CorpName GLOB ' *' OR NEW.CorpName GLOB '* ' OR NEW.CustName GLOB ' *' OR NEW.CustName GLOB '* ';
+    WHERE NEW.CorpName <> trim(NEW.CorpName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288))
+       OR NEW.CustName <> trim(NEW.CustName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288));
     SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names')
     WHERE IFNULL(NEW.CorpName, '') <> ''
         AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
@@ -759,7 +824,8 @@ END;
 CREATE TRIGGER TOV_StoreNames_ServiceLog_Upd BEFORE UPDATE OF CorpName, CustName ON ServiceLog
 BEGIN
     SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
-    WHERE NEW.CorpName GLOB ' *' OR NEW.CorpName GLOB '* ' OR NEW.CustName GLOB ' *' OR NEW.CustName GLOB '* ';
+    WHERE NEW.CorpName <> trim(NEW.CorpName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288))
+       OR NEW.CustName <> trim(NEW.CustName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288));
     SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names')
     WHERE (NEW.CorpName IS NOT OLD.CorpName OR NEW.CustName IS NOT OLD.CustName)
         AND IFNULL(NEW.CorpName, '') <> ''
@@ -772,7 +838,8 @@ END;
 CREATE TRIGGER TOV_StoreNames_CustNote_Ins BEFORE INSERT ON CustNote
 BEGIN
     SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
-    WHERE NEW.CorpName GLOB ' *' OR NEW.CorpName GLOB '* ' OR NEW.CustName GLOB ' *' OR NEW.CustName GLOB '* ';
+    WHERE NEW.CorpName <> trim(NEW.CorpName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288))
+       OR NEW.CustName <> trim(NEW.CustName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288));
     SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names')
     WHERE IFNULL(NEW.CorpName, '') <> ''
         AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
@@ -781,7 +848,8 @@ END;
 CREATE TRIGGER TOV_StoreNames_CustNote_Upd BEFORE UPDATE OF CorpName, CustName ON CustNote
 BEGIN
     SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
-    WHERE NEW.CorpName GLOB ' *' OR NEW.CorpName GLOB '* ' OR NEW.CustName GLOB ' *' OR NEW.CustName GLOB '* ';
+    WHERE NEW.CorpName <> trim(NEW.CorpName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288))
+       OR NEW.CustName <> trim(NEW.CustName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288));
     SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names')
     WHERE (NEW.CorpName IS NOT OLD.CorpName OR NEW.CustName IS NOT OLD.CustName)
         AND IFNULL(NEW.CorpName, '') <> ''
@@ -794,7 +862,8 @@ END;
 CREATE TRIGGER TOV_StoreNames_Bill_Ins BEFORE INSERT ON Bill
 BEGIN
     SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
-    WHERE NEW.CorpName GLOB ' *' OR NEW.CorpName GLOB '* ' OR NEW.CustName GLOB ' *' OR NEW.CustName GLOB '* ';
+    WHERE NEW.CorpName <> trim(NEW.CorpName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288))
+       OR NEW.CustName <> trim(NEW.CustName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288));
     SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names')
     WHERE IFNULL(NEW.CorpName, '') <> ''
         AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
@@ -803,7 +872,8 @@ END;
 CREATE TRIGGER TOV_StoreNames_Bill_Upd BEFORE UPDATE OF CorpName, CustName ON Bill
 BEGIN
     SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
-    WHERE NEW.CorpName GLOB ' *' OR NEW.CorpName GLOB '* ' OR NEW.CustName GLOB ' *' OR NEW.CustName GLOB '* ';
+    WHERE NEW.CorpName <> trim(NEW.CorpName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288))
+       OR NEW.CustName <> trim(NEW.CustName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288));
     SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names')
     WHERE (NEW.CorpName IS NOT OLD.CorpName OR NEW.CustName IS NOT OLD.CustName)
         AND IFNULL(NEW.CorpName, '') <> ''
@@ -816,7 +886,8 @@ END;
 CREATE TRIGGER TOV_StoreNames_MQRight_Ins BEFORE INSERT ON MQRight
 BEGIN
     SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
-    WHERE NEW.CorpName GLOB ' *' OR NEW.CorpName GLOB '* ' OR NEW.CustName GLOB ' *' OR NEW.CustName GLOB '* ';
+    WHERE NEW.CorpName <> trim(NEW.CorpName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288))
+       OR NEW.CustName <> trim(NEW.CustName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288));
     SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names')
     WHERE IFNULL(NEW.CorpName, '') <> ''
         AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
@@ -825,7 +896,8 @@ END;
 CREATE TRIGGER TOV_StoreNames_MQRight_Upd BEFORE UPDATE OF CorpName, CustName ON MQRight
 BEGIN
     SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
-    WHERE NEW.CorpName GLOB ' *' OR NEW.CorpName GLOB '* ' OR NEW.CustName GLOB ' *' OR NEW.CustName GLOB '* ';
+    WHERE NEW.CorpName <> trim(NEW.CorpName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288))
+       OR NEW.CustName <> trim(NEW.CustName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288));
     SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names')
     WHERE (NEW.CorpName IS NOT OLD.CorpName OR NEW.CustName IS NOT OLD.CustName)
         AND IFNULL(NEW.CorpName, '') <> ''

@@ -495,6 +495,102 @@ private Q_SLOTS:
         // no store's as written, Beta's once trimmed.
         const QString blankRow = QStringLiteral(
             "INSERT INTO PM_H (OrderNo, CorpName, CustName, TotalAmt) VALUES ('O41', ' Beta', 'Shop A', 10);\n");
+        // Store 4 (Tau / Store, CustNo C0077) deleted with its rows kept in
+        // every table, beside store 5, Tau / "Store " (CustNo C0078) with a
+        // blank after its name and a note of its own: once trimmed, the
+        // names would give store 4's rows to store 5. The stop says so in
+        // every table, as a deleted store's; its remedy (a store of names
+        // no store has for the while, written in the rows, then deleted)
+        // keeps them apart, and each store keeps its own rows.
+        auto deletedBesideBlank = [](const QString& blanks) {
+            return QStringLiteral(
+                       "INSERT INTO CustData (CorpName, CustName, CustNo) VALUES ('Tau', 'Store', 'C0077');\n"
+                       "INSERT INTO Bill (BillNo, CustNo, CorpName, CustName, PayAmt) "
+                       "VALUES ('T1', 'C0077', 'Tau', 'Store', 10), ('T2', 'C0077', 'Tau', 'Store', 20);\n"
+                       "INSERT INTO CustNote (CorpName, CustName, Note) VALUES ('Tau', 'Store', 'store 4');\n"
+                       "INSERT INTO PM_H (OrderNo, CorpName, CustName, TotalAmt) VALUES ('OT1', 'Tau', 'Store', 60);\n"
+                       "INSERT INTO PM_I (OrderNo, CorpName, CustName, STKNo, Qty, Price, Amt) "
+                       "VALUES ('OT1', 'Tau', 'Store', 'P1', 1, 30, 30), ('OT1', 'Tau', 'Store', 'P2', 1, 30, 30);\n"
+                       "INSERT INTO ServiceLog (ServNo, CorpName, CustName) VALUES ('T-001', 'Tau', 'Store');\n"
+                       "INSERT INTO WSINFO (CorpName, CustName, ComputerName) VALUES ('Tau', 'Store', 'POS4');\n"
+                       "INSERT INTO MQRight (UserID, CorpName, CustName) VALUES ('web4', 'Tau', 'Store');\n"
+                       "INSERT INTO xxCODE (CodeType, Code, Dscp, Remark) VALUES ('Tau', 'P1', '25', 'Store');\n"
+                       "DELETE FROM CustData WHERE CustNo = 'C0077';\n"
+                       "INSERT INTO CustData (CorpName, CustName, CustNo) VALUES ('Tau', 'Store%1', 'C0078');\n"
+                       "INSERT INTO CustNote (CorpName, CustName, Note) VALUES ('Tau', 'Store%1', 'store 5');\n")
+                .arg(blanks);
+        };
+        auto deletedBesideBlankSaid = [](const QString& blanks) {
+            const QString mark = QStringLiteral(", a deleted store's (its bills carry CustNo C0077, which no store of "
+                                                "CustData has), would belong to [Tau] / [Store%1] (RNo 5)")
+                                     .arg(blanks);
+            return QStringList{QStringLiteral("Bill: [Tau] / [Store], CustNo C0077, 2 rows") + mark,
+                               QStringLiteral("CustNote: [Tau] / [Store], 1 row") + mark,
+                               QStringLiteral("MQRight: [Tau] / [Store], 1 row") + mark,
+                               QStringLiteral("PM_H: [Tau] / [Store], 1 row") + mark,
+                               QStringLiteral("PM_I: [Tau] / [Store], 2 rows") + mark,
+                               QStringLiteral("ServiceLog: [Tau] / [Store], 1 row") + mark,
+                               QStringLiteral("WSINFO: [Tau] / [Store], 1 row") + mark,
+                               QStringLiteral("xxCODE: [Tau] / [Store], 1 row") + mark,
+                               QStringLiteral("add a store of those names to CustData, write the names in the rows, "
+                                              "then delete that store")};
+        };
+        QString deletedApartByStore
+            = QStringLiteral("INSERT INTO CustData (CorpName, CustName) VALUES ('Tau (deleted)', 'Store');\n");
+        for (const char* t : {"Bill", "CustNote", "PM_H", "PM_I", "ServiceLog", "WSINFO", "MQRight"})
+            deletedApartByStore += QStringLiteral("UPDATE %1 SET CorpName = 'Tau (deleted)' "
+                                                  "WHERE CorpName = 'Tau' AND CustName = 'Store';\n")
+                                       .arg(QLatin1String(t));
+        deletedApartByStore += QStringLiteral(
+            "UPDATE xxCODE SET CodeType = 'Tau (deleted)' WHERE CodeType = 'Tau' AND Remark = 'Store';\n"
+            "DELETE FROM CustData WHERE CorpName = 'Tau (deleted)';\n");
+        const QStringList deletedBesideBlankChecks{
+            QStringLiteral(
+                "SELECT '[' || CorpName || '/' || CustName || ']' FROM CustData WHERE RNo = 5 = [Tau/Store]"),
+            QStringLiteral("SELECT Note FROM CustNote WHERE CorpName = 'tau' AND CustName = 'store' = store 5"),
+            QStringLiteral("SELECT Note FROM CustNote WHERE CorpName = 'Tau (deleted)' = store 4"),
+            QStringLiteral("SELECT count(*) FROM Bill WHERE CorpName = 'Tau (deleted)' AND CustNo = 'C0077' = 2"),
+            QStringLiteral("SELECT count(*) FROM PM_I WHERE CorpName = 'Tau (deleted)' = 2"),
+            QStringLiteral("SELECT count(*) FROM CustData WHERE CorpName = 'Tau (deleted)' = 0"),
+            QStringLiteral(
+                "SELECT (SELECT count(*) FROM PM_H WHERE CorpName = 'tau') + (SELECT count(*) FROM ServiceLog "
+                "WHERE CorpName = 'tau') + (SELECT count(*) FROM WSINFO WHERE CorpName = 'tau') + (SELECT "
+                "count(*) FROM MQRight WHERE CorpName = 'tau') + (SELECT count(*) FROM xxCODE WHERE "
+                "CodeType = 'tau') + (SELECT count(*) FROM Bill WHERE CorpName = 'tau') = 0")};
+        // Rows whose store name is blanks only (a space, a full-width space)
+        // would be their company's as a whole once trimmed; where they are,
+        // they are written with no store name.
+        const QString blankOnly
+            = QStringLiteral("INSERT INTO CustNote (CorpName, CustName, Note) VALUES ('Beta', ' ', 'whose');\n"
+                             "INSERT INTO MQRight (UserID, CorpName, CustName) VALUES ('webB', 'Beta', '\u3000');\n");
+        // A store whose store name is a full-width space would have none.
+        const QString blankOnlyStore
+            = QStringLiteral("INSERT INTO CustData (CorpName, CustName, CustNo) VALUES ('Beta', '\u3000', 'C0060');\n");
+        // Another tool wrote store 4 with a full-width space after its
+        // company and a tab before its store; the console wrote a note as it
+        // trims names, the tool an order with the blanks. Once trimmed every
+        // row is the store's. An order under Beta's names with a no-break
+        // space before them is no store's as written and Beta's trimmed.
+        const QString otherBlanks = QStringLiteral(
+            "INSERT INTO CustData (CorpName, CustName, CustNo) VALUES ('Lambda\u3000', '\tShop', 'C0070');\n"
+            "INSERT INTO CustNote (CorpName, CustName, Note) VALUES ('Lambda', 'Shop', 'console');\n"
+            "INSERT INTO PM_H (OrderNo, CorpName, CustName, TotalAmt) VALUES ('OL1', 'Lambda\u3000', '\tShop', 10);\n");
+        const QString otherBlankRow = QStringLiteral(
+            "INSERT INTO PM_H (OrderNo, CorpName, CustName, TotalAmt) VALUES ('O42', '\u00a0Beta', 'Shop A\t', 10);\n");
+        // Two companies written alike but for letter case, each with a store
+        // of its own, and rows of the company as a whole under either way
+        // and a third: after the upgrade they would be one company.
+        const QString twoWays = QStringLiteral(
+            "INSERT INTO CustData (CorpName, CustName, CustNo) VALUES ('Acme', 'A1', 'C0051');\n"
+            "INSERT INTO CustData (CorpName, CustName, CustNo) VALUES ('ACME', 'B1', 'C0052');\n"
+            "INSERT INTO xxCODE (CodeType, Code, Dscp, Remark) VALUES ('Acme', 'P1', '30', '');\n"
+            "INSERT INTO MQRight (UserID, CorpName, CustName) VALUES ('webA', 'ACME', '');\n"
+            "INSERT INTO PM_H (OrderNo, CorpName, CustName, TotalAmt) VALUES ('OA', 'acme', '', 60);\n");
+        const QString asOne = QStringLiteral(", would belong to ACME and Acme as one company (every store)");
+        QString twoWaysApart = QStringLiteral("UPDATE PM_H SET CorpName = 'Acme' WHERE OrderNo = 'OA';\n");
+        for (const char* t : {"CustData", "WSINFO", "PM_H", "PM_I", "ServiceLog", "CustNote", "Bill", "MQRight"})
+            twoWaysApart
+                += QStringLiteral("UPDATE %1 SET CorpName = 'ACME 2' WHERE CorpName = 'ACME';\n").arg(QLatin1String(t));
         for (const int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
             const char* k = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
             QTest::addRow("%s: a store renamed in CustData alone", k)
@@ -532,7 +628,8 @@ private Q_SLOTS:
                 << QStringList{QStringLiteral("SELECT count(*) FROM CustData WHERE CorpName = 'kappa' = 1")};
             QTest::addRow("%s: a row given to a store once the blanks go", k)
                 << kind << blankRow
-                << QStringList{QStringLiteral("PM_H: [ Beta] / [Shop A], 1 row, would belong to Beta / Shop A (RNo 2)"),
+                << QStringList{QStringLiteral(
+                                   "PM_H: [ Beta] / [Shop A], 1 row, would belong to [Beta] / [Shop A] (RNo 2)"),
                                QStringLiteral("write its names in them as CustData has them")}
                 << QStringList() << QStringLiteral("UPDATE PM_H SET CorpName = 'Beta' WHERE OrderNo = 'O41';")
                 << QStringList{QStringLiteral("SELECT count(*) FROM PM_H WHERE CorpName = 'beta' = 1")};
@@ -546,6 +643,66 @@ private Q_SLOTS:
             QTest::addRow("%s: a deleted store's rows in other letters than a store's", k)
                 << kind << deletedAlike << deletedSaid << QStringList{QStringLiteral("but not its CustNo")}
                 << deletedApart << deletedChecks;
+            QTest::addRow("%s: a deleted store beside a store written with a blank after its name", k)
+                << kind << deletedBesideBlank(QStringLiteral(" ")) << deletedBesideBlankSaid(QStringLiteral(" "))
+                << QStringList() << deletedApartByStore << deletedBesideBlankChecks;
+            // A database an earlier upgrade made, with the store-names
+            // triggers, whose register took a store with a full-width space
+            // after its name (as those triggers refused spaces only).
+            QTest::addRow("%s: a deleted store beside a store with a full-width space, after an earlier upgrade", k)
+                << kind
+                << scriptText(kind)
+                    + (kind == ScratchDb::SQLite ? QStringLiteral("DROP TRIGGER TOV_StoreNames_CustData_Ins;\n"
+                                                                  "DROP TRIGGER TOV_StoreNames_CustNote_Ins;\n")
+                                                 : QStringLiteral("DROP TRIGGER tov_store_names ON CustData;\n"
+                                                                  "DROP TRIGGER tov_store_names ON CustNote;\n"))
+                    + deletedBesideBlank(QStringLiteral("\u3000"))
+                << deletedBesideBlankSaid(QStringLiteral("\u3000")) << QStringList() << deletedApartByStore
+                << deletedBesideBlankChecks;
+            QTest::addRow("%s: rows whose store name is blanks only", k)
+                << kind << blankOnly
+                << QStringList{QStringLiteral("CustNote: [Beta] / [ ], 1 row, would belong to [Beta] (every store)"),
+                               QStringLiteral(
+                                   "MQRight: [Beta] / [\u3000], 1 row, would belong to [Beta] (every store)"),
+                               QStringLiteral("write no store name in them")}
+                << QStringList()
+                << QStringLiteral("UPDATE CustNote SET CustName = '' WHERE Note = 'whose';\n"
+                                  "UPDATE MQRight SET CustName = '' WHERE UserID = 'webB';\n")
+                << QStringList{
+                       QStringLiteral("SELECT count(*) FROM CustNote WHERE CorpName = 'beta' AND CustName = '' = 1"),
+                       QStringLiteral("SELECT count(*) FROM MQRight WHERE CorpName = 'beta' AND CustName = '' = 1")};
+            QTest::addRow("%s: a store whose store name is blanks only", k)
+                << kind << blankOnlyStore
+                << QStringList{QStringLiteral("a name of blanks only: [Beta] / [\u3000] (RNo 4, CustNo C0060)"),
+                               QStringLiteral("give a name to a store whose name is blanks only")}
+                << QStringList() << QStringLiteral("UPDATE CustData SET CustName = 'Shop B' WHERE RNo = 4;")
+                << QStringList{QStringLiteral("SELECT CustNo FROM CustData WHERE CustName = 'shop b' = C0060")};
+            QTest::addRow("%s: a store written with a full-width space and a tab", k)
+                << kind << otherBlanks << QStringList() << QStringList() << QString()
+                << QStringList{
+                       QStringLiteral("SELECT '[' || CorpName || '/' || CustName || ']' FROM CustData WHERE RNo = 4 = "
+                                      "[Lambda/Shop]"),
+                       QStringLiteral(
+                           "SELECT count(*) FROM CustNote WHERE CorpName = 'lambda' AND CustName = 'shop' = 1"),
+                       QStringLiteral("SELECT count(*) FROM PM_H WHERE CorpName = 'lambda' AND CustName = 'shop' = 1")};
+            QTest::addRow("%s: a row given to a store once a no-break space and a tab go", k)
+                << kind << otherBlankRow
+                << QStringList{QStringLiteral(
+                       "PM_H: [\u00a0Beta] / [Shop A\t], 1 row, would belong to [Beta] / [Shop A] (RNo 2)")}
+                << QStringList()
+                << QStringLiteral("UPDATE PM_H SET CorpName = 'Beta', CustName = 'Shop A' WHERE OrderNo = 'O42';")
+                << QStringList{QStringLiteral("SELECT count(*) FROM PM_H WHERE CorpName = 'beta' = 1")};
+            QTest::addRow("%s: two companies alike but for letter case, with rows of each as a whole", k)
+                << kind << twoWays
+                << QStringList{QStringLiteral("MQRight: ACME (every store), 1 row") + asOne,
+                               QStringLiteral("PM_H: acme (every store), 1 row") + asOne,
+                               QStringLiteral("xxCODE: Acme (every store), 1 row") + asOne,
+                               QStringLiteral("where they are two companies, rename one of them")}
+                << QStringList{QStringLiteral("would belong to Acme (every store)")} << twoWaysApart
+                << QStringList{QStringLiteral("SELECT CorpName FROM MQRight WHERE UserID = 'webA' = ACME 2"),
+                               QStringLiteral("SELECT CorpName FROM PM_H WHERE OrderNo = 'OA' = Acme"),
+                               QStringLiteral("SELECT CodeType FROM xxCODE WHERE Code = 'P1' AND Remark = '' = Acme"),
+                               QStringLiteral("SELECT CustName FROM CustData WHERE CorpName = 'acme 2' = B1")};
             QTest::addRow("%s: a store renamed in CustData alone, with rows of its company as a whole", k)
                 << kind << renamedWithCompanyRows << companyRowsSaid << QStringList() << renameRest
                 << companyRowsChecks;
@@ -820,6 +977,52 @@ private Q_SLOTS:
         QVERIFY(c->execute(QStringLiteral("UPDATE Bill SET PayAmt = 5 WHERE BillNo = 'D1'")));
         QCOMPARE(TestDb::firstText(*c, QStringLiteral("SELECT PayAmt FROM Bill WHERE CorpName = 'GONE'")),
                  QStringLiteral("5"));
+    }
+
+    // The store-names triggers the upgrade makes refuse a company or store
+    // name with a blank at either end, a blank being any white space the
+    // console trims (a tab, a no-break space, a full-width space ...), in
+    // the register and in a store's rows alike; a blank inside a name is
+    // taken.
+    void upgradedTriggersRefuseEveryBlank_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("sqlite") << int(ScratchDb::SQLite);
+        QTest::newRow("postgresql") << int(ScratchDb::PostgreSQL);
+    }
+    void upgradedTriggersRefuseEveryBlank()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        ScratchDb db{ScratchDb::Kind(kind)};
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(makeOld(db));
+        const ToolRun run = db.runTool(upgradePath(kind));
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+        QString blanks;
+        for (char16_t c = 0x9; c <= 0xD; ++c)
+            blanks += QChar(c);
+        blanks += QStringLiteral(" \u0085\u00a0\u1680");
+        for (char16_t c = 0x2000; c <= 0x200A; ++c)
+            blanks += QChar(c);
+        blanks += QStringLiteral("\u2028\u2029\u202f\u205f\u3000");
+        QCOMPARE(blanks.size(), 25);
+        for (const QChar b : std::as_const(blanks)) {
+            QVERIFY(b.isSpace());
+            const QString code = QString::number(b.unicode(), 16);
+            for (const QString& statement :
+                 {QStringLiteral("INSERT INTO CustData (CorpName, CustName) VALUES ('Zeta%1', 'x');"),
+                  QStringLiteral("INSERT INTO CustData (CorpName, CustName) VALUES ('Zeta', '%1x');"),
+                  QStringLiteral("INSERT INTO CustNote (CorpName, CustName, Note) VALUES ('Beta', 'Shop A%1', 'n');"),
+                  QStringLiteral("UPDATE Bill SET CorpName = '%1ALPHA' WHERE BillNo = 'B1';")}) {
+                const ToolRun refused = runStrict(db, statement.arg(b));
+                QVERIFY2(refused.exitCode > 0 && refused.output.contains(QLatin1String("STORE_NAME_BLANKS")),
+                         qPrintable(code + QLatin1Char(' ') + statement + QLatin1Char('\n') + refused.output));
+            }
+            const ToolRun inside = runStrict(
+                db, QStringLiteral("INSERT INTO CustData (CorpName, CustName) VALUES ('Ze%1ta', 'x');").arg(b));
+            QVERIFY2(inside.exitCode == 0, qPrintable(code + QLatin1Char('\n') + inside.output));
+        }
     }
 
     // An upgraded PostgreSQL database has every column as a fresh
