@@ -495,22 +495,18 @@ BEGIN
     END IF;
 END
 $$;
-UPDATE CustData SET CorpName = pg_temp.upgrade_trimmed(CorpName), CustName = pg_temp.upgrade_trimmed(CustName)
-    WHERE CorpName::text <> pg_temp.upgrade_trimmed(CorpName) OR CustName::text <> pg_temp.upgrade_trimmed(CustName);
-UPDATE ServiceLog SET CorpName = pg_temp.upgrade_trimmed(CorpName), CustName = pg_temp.upgrade_trimmed(CustName)
-    WHERE CorpName::text <> pg_temp.upgrade_trimmed(CorpName) OR CustName::text <> pg_temp.upgrade_trimmed(CustName);
-UPDATE CustNote SET CorpName = pg_temp.upgrade_trimmed(CorpName), CustName = pg_temp.upgrade_trimmed(CustName)
-    WHERE CorpName::text <> pg_temp.upgrade_trimmed(CorpName) OR CustName::text <> pg_temp.upgrade_trimmed(CustName);
-UPDATE WSINFO SET CorpName = pg_temp.upgrade_trimmed(CorpName), CustName = pg_temp.upgrade_trimmed(CustName)
-    WHERE CorpName::text <> pg_temp.upgrade_trimmed(CorpName) OR CustName::text <> pg_temp.upgrade_trimmed(CustName);
-UPDATE PM_H SET CorpName = pg_temp.upgrade_trimmed(CorpName), CustName = pg_temp.upgrade_trimmed(CustName)
-    WHERE CorpName::text <> pg_temp.upgrade_trimmed(CorpName) OR CustName::text <> pg_temp.upgrade_trimmed(CustName);
-UPDATE PM_I SET CorpName = pg_temp.upgrade_trimmed(CorpName), CustName = pg_temp.upgrade_trimmed(CustName)
-    WHERE CorpName::text <> pg_temp.upgrade_trimmed(CorpName) OR CustName::text <> pg_temp.upgrade_trimmed(CustName);
-UPDATE Bill SET CorpName = pg_temp.upgrade_trimmed(CorpName), CustName = pg_temp.upgrade_trimmed(CustName)
-    WHERE CorpName::text <> pg_temp.upgrade_trimmed(CorpName) OR CustName::text <> pg_temp.upgrade_trimmed(CustName);
-UPDATE MQRight SET CorpName = pg_temp.upgrade_trimmed(CorpName), CustName = pg_temp.upgrade_trimmed(CustName)
-    WHERE CorpName::text <> pg_temp.upgrade_trimmed(CorpName) OR CustName::text <> pg_temp.upgrade_trimmed(CustName);
+DO $$
+DECLARE
+    t text;
+BEGIN
+    FOREACH t IN ARRAY ARRAY['custdata', 'servicelog', 'custnote', 'wsinfo', 'pm_h', 'pm_i', 'bill', 'mqright'] LOOP
+        EXECUTE format('UPDATE %I SET CorpName = pg_temp.upgrade_trimmed(CorpName), '
+                       'CustName = pg_temp.upgrade_trimmed(CustName) '
+                       'WHERE CorpName::text <> pg_temp.upgrade_trimmed(CorpName) '
+                       'OR CustName::text <> pg_temp.upgrade_trimmed(CustName)', t);
+    END LOOP;
+END
+$$;
 UPDATE xxCODE x SET CodeType = pg_temp.upgrade_trimmed(CodeType), Remark = pg_temp.upgrade_trimmed(Remark)
     WHERE (CodeType::text <> pg_temp.upgrade_trimmed(CodeType) OR Remark::text <> pg_temp.upgrade_trimmed(Remark))
       AND NOT EXISTS (SELECT 1 FROM xxCODETYPE t WHERE upper(t.CodeType::text) = upper(x.CodeType::text));
