@@ -380,12 +380,11 @@ private Q_SLOTS:
                                "varchar(100), Zip varchar(10))"));
         fx.exec(QStringLiteral("INSERT INTO cust_rows VALUES ('C002', '新北市', '中正路9號', '220')"));
         fx.exec(QStringLiteral("CREATE TABLE swapped (n int)"));
-        fx.exec(
-            QStringLiteral("CREATE FUNCTION swap_once() RETURNS int LANGUAGE plpgsql AS $$ BEGIN "
-                           "IF NOT EXISTS (SELECT 1 FROM swapped) THEN INSERT INTO swapped VALUES (1); "
-                           "UPDATE CustData SET CustName = 'x' WHERE CustName = 'S2'; "
-                           "UPDATE CustData SET CustName = 'S2' WHERE CustName = 'S3'; "
-                           "UPDATE CustData SET CustName = 'S3' WHERE CustName = 'x'; END IF; RETURN 1; END $$"));
+        fx.exec(QStringLiteral("CREATE FUNCTION swap_once() RETURNS int LANGUAGE plpgsql AS $$ BEGIN "
+                               "IF NOT EXISTS (SELECT 1 FROM swapped) THEN INSERT INTO swapped VALUES (1); "
+                               "UPDATE CustData SET CustName = 'x' WHERE CustName = 'S2'; "
+                               "UPDATE CustData SET CustName = 'S2' WHERE CustName = 'S3'; "
+                               "UPDATE CustData SET CustName = 'S3' WHERE CustName = 'x'; END IF; RETURN 1; END $$"));
         fx.exec(QStringLiteral("CREATE VIEW cust AS SELECT c.* FROM cust_rows c, (SELECT swap_once() AS s) w"));
         UserSettings::setText(UserSettings::kGAVODB, fx.env.centralConnText());
         SetOperatorName(QStringLiteral("amy"));

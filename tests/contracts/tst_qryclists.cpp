@@ -186,12 +186,13 @@ private Q_SLOTS:
                  head
                      + " M11, M12, Remark ,'','' from Custdata where (CorpName <> '00.澄岳'  and CorpName <> '閉店' "
                        " and not (ReMark like '閉#%'))  order by CorpName, CustName ");
-        QCOMPARE(QryCLists::listSql(List::AM, input("2026", "12"), pg),
-                 head
-                     + " M11, M12, Remark,'','', RNo from Custdata Where CorpName <> '00.澄岳' and CorpName <> '閉店'  and "
-                       "MCAmt like 'AM%'   and ((MCDateE < '2027/01/01 00:00:00' )  or MCDateE is null )  and (not "
-                       "(remark like '%閉#%' or remark like '%保外#')   or remark is  null)  order by CorpName, "
-                       "CustName ");
+        QCOMPARE(
+            QryCLists::listSql(List::AM, input("2026", "12"), pg),
+            head
+                + " M11, M12, Remark,'','', RNo from Custdata Where CorpName <> '00.澄岳' and CorpName <> '閉店'  and "
+                  "MCAmt like 'AM%'   and ((MCDateE < '2027/01/01 00:00:00' )  or MCDateE is null )  and (not "
+                  "(remark like '%閉#%' or remark like '%保外#')   or remark is  null)  order by CorpName, "
+                  "CustName ");
         QCOMPARE(QryCLists::listSql(List::Month, input("2026", "03"), pg),
                  head
                      + " M11, M12, Remark , '' , CustNo from Custdata where CorpName <> '00.澄岳' and CorpName <> "
@@ -271,8 +272,9 @@ private Q_SLOTS:
         QVERIFY(g.colHidden(QryCLists::kColRNo));
         for (int r = g.fixedRows(); r < g.rows(); ++r)
             QCOMPARE(g.textMatrix(r, QryCLists::kColRNo),
-                     TestDb::firstText(fx.conn(), QStringLiteral("SELECT RNo FROM CustData WHERE CustName = ")
-                                                      + Quot(g.textMatrix(r, QryCLists::kColCustName))));
+                     TestDb::firstText(fx.conn(),
+                                       QStringLiteral("SELECT RNo FROM CustData WHERE CustName = ")
+                                           + Quot(g.textMatrix(r, QryCLists::kColCustName))));
         // The expiring list with one day as its range: that day at midnight.
         QryCLists::load(List::CustQry, input("", "", "2026/12/31", "2026/12/31"), g, nullptr);
         QCOMPARE(listed(g), names("dec31 open"));
