@@ -48,14 +48,13 @@ bool readAddr(DbConnection& conn, const QString& corp, const QString& cust, Stor
     return true;
 }
 
-QString custNoOf(DbConnection& conn, const QString& corp, const QString& cust)
+bool custNoOf(DbConnection& conn, const QString& corp, const QString& cust, QString* custNo)
 {
     RecordSet rs = conn.query(PrintBillRules::custNoSql(corp, cust));
-    if (!rs.isOpen()) {
-        ErrMsg(QStringLiteral("fmPrintBill_SaveBill"));
-        return {};
-    }
-    return rs.eof() ? QString() : rs.text(0);
+    if (!rs.isOpen())
+        return false;
+    *custNo = rs.eof() ? QString() : rs.text(0);
+    return true;
 }
 
 bool backOfficeAddr(const QString& corp, const QString& cust, QString& addr1, QString& addr2, QString& zip)
@@ -93,7 +92,7 @@ Saved saveBill(DbConnection& conn, const PrintBillRules::Entry& e, const QString
         ErrMsg(tag);
         return failed;
     }
-    r.CustNo = !custNo.isEmpty() ? custNo : custNoOf(conn, r.CorpName, r.CustName);
+    r.CustNo = custNo;
     r.BillDate = today;
     r.BillFlag = QStringLiteral("未收");
     // The due date is stored as a date, whatever calendar the box shows.
@@ -109,13 +108,21 @@ Saved saveBill(DbConnection& conn, const PrintBillRules::Entry& e, const QString
         return {Saved::NoBarcode, QStringLiteral("產生超商條碼錯誤")};
     backOfficeAddr(r.CorpName, r.CustName, r.BillAddr1, r.BillAddr2, r.Zip);
     // The store is held first in the insert's transaction, so the customer
-    // number read with it is that store's alone.
-    switch (ADD_BILL_ForStore(r, storeRNo, conn)) {
+    // number read with it, or under the hold for names other than the
+    // form's own, is that store's alone.
+    bool custNoFailed = false;
+    const auto readCustNo = [&] {
+        custNoFailed = !custNoOf(conn, r.CorpName, r.CustName, &r.CustNo);
+        return !custNoFailed;
+    };
+    switch (ADD_BILL_ForStore(r, storeRNo, conn, custNo.isEmpty() ? std::function<bool()>(readCustNo) : nullptr)) {
     case BillFiled::Stored:
         break;
     case BillFiled::StoreGone:
         return gone;
     case BillFiled::InsertFailed:
+        if (custNoFailed)
+            ErrMsg(tag);
         return failed;
     case BillFiled::Failed:
         ErrMsg(tag);

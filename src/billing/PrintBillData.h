@@ -23,8 +23,9 @@ struct Store {
 bool readStore(DbConnection& conn, const QString& corp, const QString& cust, Store* s);
 // The address part alone, after a pick; false when the store has no row.
 bool readAddr(DbConnection& conn, const QString& corp, const QString& cust, Store* s);
-// The store's back-office customer number from the register ("" when none).
-QString custNoOf(DbConnection& conn, const QString& corp, const QString& cust);
+// The store's back-office customer number from the register ("" when none);
+// false when the read failed (Err() says why).
+bool custNoOf(DbConnection& conn, const QString& corp, const QString& cust, QString* custNo);
 // The back-office customer's address in place of the three texts, when
 // there is a back office and it knows the store; true then.
 bool backOfficeAddr(const QString& corp, const QString& cust, QString& addr1, QString& addr2, QString& zip);
@@ -35,7 +36,8 @@ struct Saved {
     QString message;
 };
 // Fills r from the boxes, checks it, completes it (customer number: the
-// given one when it is not empty, else looked up by the boxes; today's
+// given one when it is not empty, else read by the boxes' names in the
+// insert's transaction, under the hold of their store; today's
 // date; "未收"; the workstation) and stores it with a new number and its
 // barcodes, the back-office address replacing the boxes' address. The bill
 // is written only for the store the form read: storeRNo > 0 (the store it

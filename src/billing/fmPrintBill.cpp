@@ -330,7 +330,7 @@ bool fmPrintBill::SaveBill(BillRec& r)
     // The number read at opening belongs to that store only; after a pick of
     // another one the register is asked for the boxes' store. A name typed
     // again in another letter case is still that store.
-    const bool sameStore = SameName(e.corpName.trimmed(), m_custNoCorp) && SameName(e.custName.trimmed(), m_custNoCust);
+    const bool sameStore = SameStoreNames(e.corpName.trimmed(), e.custName.trimmed(), m_custNoCorp, m_custNoCust);
     const PrintBillData::Saved saved
         = PrintBillData::saveBill(m_conn, e, sameStore ? mvCustNo : QString(), sameStore ? m_custNoRNo : 0, r, today());
     switch (saved.result) {

@@ -155,6 +155,16 @@ QString SQL_CorpExists(const QString& corpName)
          + Quot(corpName);
 }
 
+QStringList SQL_CorpExistsHeld(const QString& corpName, const Dialect& dialect)
+{
+    if (dialect.dbType == QLatin1String("PG_SQL"))
+        return {QStringLiteral("Lock Table CustData In Share Row Exclusive Mode"), SQL_CorpExists(corpName)};
+    if (dialect.dbType == QLatin1String("MS_SQL"))
+        return {QStringLiteral("Select distinct CorpName From CustData With (UpdLock, TabLock, HoldLock) ")
+                + QStringLiteral(" Where CorpName = ") + Quot(corpName)};
+    return {SQL_CorpExists(corpName)};
+}
+
 QString SQL_CodeTypeNamed(const QString& corpName)
 {
     return QStringLiteral("Select CodeType From xxCODETYPE Where UPPER(CodeType) = UPPER(") + Quot(corpName)

@@ -47,6 +47,13 @@ QString SQL_StoreEdit(int col, const QString& newText, const QString& rnoText, c
 QString RenameQuestion(const QString& oldName, const QString& newName);
 // The company grid's duplicate check.
 QString SQL_CorpExists(const QString& corpName);
+// The same check as the first step of the rename's transaction, the register
+// kept from new stores until the rename ends (PostgreSQL locks the table in a
+// mode that lets the forms' holds in and another rename wait; SQL Server
+// keeps an update lock on it), so no company another console makes under
+// the name meanwhile takes the rows the rename brings. A row of the last
+// statement says the name is taken.
+QStringList SQL_CorpExistsHeld(const QString& corpName, const Dialect& dialect);
 // A company may not be named as a code type of the system's own codes (the
 // code-type list, in any letters): a special price is a code row whose code
 // type is the company's name, so such a company's prices would join that

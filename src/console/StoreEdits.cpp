@@ -31,14 +31,34 @@ bool askRename()
 
 // The rename's statements in one transaction on conn. The first one
 // (CustData) finding no row means the old names are no store's any more:
-// the rest would only move rows that belong to no store.
-Rename runRename(DbConnection& conn, const QStringList& statements, const QString& tag)
+// the rest would only move rows that belong to no store. freeCheck, when
+// given, runs first: a row of its last statement means the new name is
+// taken, and nothing is renamed.
+Rename runRename(DbConnection& conn, const QStringList& statements, const QString& tag,
+                 const QStringList& freeCheck = {})
 {
     // At READ COMMITTED a rename of the same store by another console is
     // waited for and then read as it committed.
     if (!conn.beginReadCommitted()) {
         ErrMsg(tag);
         return Rename::Failed;
+    }
+    if (!freeCheck.isEmpty()) {
+        bool ran = true;
+        for (qsizetype i = 0; ran && i + 1 < freeCheck.size(); ++i)
+            ran = conn.execute(freeCheck[i]);
+        RecordSet rs = ran ? conn.query(freeCheck.last()) : RecordSet();
+        if (!rs.isOpen()) {
+            conn.rollbackAfterFailure();
+            ErrMsg(tag);
+            return Rename::Failed;
+        }
+        const bool taken = !rs.eof();
+        rs.close();
+        if (taken) {
+            conn.rollback();
+            return Rename::NamesTaken;
+        }
     }
     for (qsizetype i = 0; i < statements.size(); ++i) {
         int changed = 0;
@@ -178,6 +198,9 @@ EditOutcome CorpGridEdit(DbConnection& conn, const QString& cellText, QString& t
         out.accepted = false;
         return out;
     }
+    // A first look; the check that counts runs again in the rename's
+    // transaction (UpdateCorpName), so a company another console makes
+    // meanwhile is seen there.
     RecordSet rs = conn.query(SQL_CorpExists(newName));
     if (!rs.isOpen()) {
         ErrMsg(QStringLiteral("fmTOV_fgCorp_ValidateEdit"));
@@ -208,9 +231,12 @@ EditOutcome CorpGridEdit(DbConnection& conn, const QString& cellText, QString& t
 
 Rename UpdateCorpName(DbConnection& conn, const QString& oldCorp, const QString& newCorp, const QString& store)
 {
-    // Logged once done: a rename that was rolled back leaves no trace.
+    // Logged once done: a rename that was rolled back leaves no trace. A whole
+    // company goes only to a name no company has, as the rows of its deleted
+    // stores go with it and would belong to a store of that company.
     const Rename done
-        = runRename(conn, SQL_UpdateCorpName(oldCorp, newCorp, store), QStringLiteral("fmTOV_UpdateCorpName"));
+        = runRename(conn, SQL_UpdateCorpName(oldCorp, newCorp, store), QStringLiteral("fmTOV_UpdateCorpName"),
+                    store.isEmpty() ? SQL_CorpExistsHeld(newCorp, conn.dialect()) : QStringList());
     if (done == Rename::Done)
         WriteAPLog(QStringLiteral("TOV"), QStringLiteral("UpdateCorpName"), CorpRenameLog(oldCorp, newCorp, store));
     return done;

@@ -44,7 +44,9 @@ QString RenameNotFoundMsg();
 std::optional<bool> IsCodeTypeName(DbConnection& conn, const QString& corpName, const QString& tag);
 // Renames a company in the store tables (the seven, the special prices and
 // the MQ accounts' stores), for one store or (store "") for all of them, in
-// one transaction on conn; logged once committed.
+// one transaction on conn; logged once committed. A whole company is
+// renamed only to a name no company has, looked for in that transaction
+// (NamesTaken otherwise).
 Rename UpdateCorpName(DbConnection& conn, const QString& oldCorp, const QString& newCorp, const QString& store);
 // Renames one store in the same tables, in one transaction on a
 // connection of its own opened from GCNT of the settings file.

@@ -20,6 +20,9 @@ const char* const kHead1 = " Select CorpName, CustName, MCDateE, MCAmt, M01, M02
 const char* const kHead2 = " M04, M05, M06, M07, M08, M09, M10, ";
 const char* const kTailA = " M11, M12, Remark ,'','' from Custdata";
 const char* const kTailB = " M11, M12, Remark,'','' from Custdata";
+// The AM list carries the register key of each store it names, read with its
+// names, for the slips written from it.
+const char* const kTailAM = " M11, M12, Remark,'','', RNo from Custdata";
 const char* const kTailM = " M11, M12, Remark , '' , CustNo from Custdata";
 const char* const kGroups = " Where CorpName <> '00.澄岳' and CorpName <> '閉店' ";
 const char* const kByName = " order by CorpName, CustName ";
@@ -174,7 +177,7 @@ QString listSql(List list, const Input& in, const Dialect& d)
                       " and not (ReMark like '閉#%')) ", kByName});
     case List::AM: {
         const QDate cut = amCutOff(in.year, in.month);
-        return head + pieces({kTailB, kGroups, " and MCAmt like 'AM%'  ", " and ((MCDateE < "})
+        return head + pieces({kTailAM, kGroups, " and MCAmt like 'AM%'  ", " and ((MCDateE < "})
             + QuotDate(cut.isValid() ? QVariant(cut) : QVariant(), d)
             + pieces({" ) ", " or MCDateE is null ) ", " and (not (remark like '%閉#%' or remark like '%保外#')  ",
                       " or remark is  null) ", kByName});
@@ -218,6 +221,8 @@ void showColumns(List list, const Input& in, GridModel& grid)
     if (month && monthOf(in.month, &m))
         grid.setColHidden(kColAmt + m, false);
     grid.setColHidden(kColSales, true);
+    if (grid.cols() > kColRNo)
+        grid.setColHidden(kColRNo, true);
 }
 
 bool fillCompanyCodes(GridModel& grid, DbConnection& backOffice)

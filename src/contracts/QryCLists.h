@@ -24,6 +24,8 @@ constexpr int kColMonth1 = 4;
 constexpr int kColRemark = 16;
 constexpr int kColSales = 17;
 constexpr int kColCustNo = 18;
+// The AM list alone: the store's register key, never shown.
+constexpr int kColRNo = 19;
 QString gridHeader();
 
 enum class List { AccountUse, AllCust, AM, CustQry, Month, NewCust };

@@ -7,7 +7,6 @@
 #include "core/Db.h"
 #include "core/Err.h"
 #include "core/ErrorLog.h"
-#include "core/CurrentStore.h"
 #include "core/SqlText.h"
 #include "core/Ui.h"
 #include "printing/ReportPrinter.h"
@@ -58,26 +57,6 @@ QString storeSql(const QString& corpName, const QString& custName)
 {
     return QStringLiteral("Select CustNo , ZIP, BillAddr1, BillAddr2 ,MailReceiver, CustTitle From CustData ")
         + QStringLiteral(" Where CorpName = ") + Quot(corpName) + QStringLiteral("   and CustName = ") + Quot(custName);
-}
-
-// ---- the register's keys ------------------------------------------------------------
-
-bool StoreKeys::read(DbConnection& conn, const QString& tag)
-{
-    m_keys.clear();
-    RecordSet rs = conn.query(QStringLiteral("Select RNo, CorpName, CustName From CustData"));
-    if (!rs.isOpen()) {
-        ErrMsg(tag);
-        return false;
-    }
-    for (; !rs.eof(); rs.moveNext())
-        m_keys.insert(NameKey(rs.text(1)) + QLatin1Char('\t') + NameKey(rs.text(2)), rs.text(0).toLongLong());
-    return true;
-}
-
-qint64 StoreKeys::keyOf(const QString& corpName, const QString& custName) const
-{
-    return m_keys.value(NameKey(corpName) + QLatin1Char('\t') + NameKey(custName), 0);
 }
 
 // ---- the press ---------------------------------------------------------------------

@@ -6,7 +6,6 @@
 #include "records/fdBill.h"
 
 #include <QDate>
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -40,19 +39,6 @@ struct SlipRow {
     QString custName;
     QString amount;
     qint64 rNo = 0;
-};
-
-// The register's keys by company and store, read with a list so that each
-// slip is written for the store the list showed: the key of a row's names
-// (any letter case), 0 when no store has them.
-class StoreKeys {
-public:
-    // False after a report under the list's tag.
-    bool read(DbConnection& conn, const QString& tag);
-    qint64 keyOf(const QString& corpName, const QString& custName) const;
-
-private:
-    QHash<QString, qint64> m_keys;
 };
 
 class SlipRun {

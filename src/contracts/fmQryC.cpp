@@ -362,10 +362,6 @@ void fmQryC::runList(List list)
     }
     GridModel& g = *fgList->grid();
     const QryCLists::Outcome out = QryCLists::load(list, in, g, backOffice.get());
-    // The stores the list names, as the register holds them now: the slips
-    // are written for these stores and no other.
-    if (out == QryCLists::Outcome::Listed && list == List::AM)
-        m_storeKeys.read(*gConn, QStringLiteral("fmQryC_cmdAMList_Click"));
     if (out == QryCLists::Outcome::Listed) {
         fgList->autoSize(0, g.cols() - 1);
         if (list == List::AM) {

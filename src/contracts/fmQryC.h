@@ -109,7 +109,6 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    QryCSlips::StoreKeys m_storeKeys; // read with the AM list
     void runList(QryCLists::List list);
     void printList(bool newSigningsOnly);
     void setListKind(const QString& kind);

@@ -92,11 +92,12 @@ void fmQryC::cmdPrintAM_Click()
         ErrMsg(QStringLiteral("fmQryC_cmdPrintAM_Click"), 91, QStringLiteral("Object variable not set"));
         return;
     }
+    // The slips are written for the stores the list showed, by the keys it
+    // read with their names, and for no other.
     QList<QryCSlips::SlipRow> rows;
-    for (int r : markedRows()) {
-        const QString corp = g.textMatrix(r, QryCLists::kColCorpName), cust = g.textMatrix(r, QryCLists::kColCustName);
-        rows.append({corp, cust, g.textMatrix(r, QryCLists::kColAmt), m_storeKeys.keyOf(corp, cust)});
-    }
+    for (int r : markedRows())
+        rows.append({g.textMatrix(r, QryCLists::kColCorpName), g.textMatrix(r, QryCLists::kColCustName),
+                     g.textMatrix(r, QryCLists::kColAmt), g.textMatrix(r, QryCLists::kColRNo).toLongLong()});
 
     setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -27,6 +27,11 @@ bool SameName(const QString& a, const QString& b)
     return QString::compare(a, b, Qt::CaseInsensitive) == 0;
 }
 
+bool SameStoreNames(const QString& corpA, const QString& custA, const QString& corpB, const QString& custB)
+{
+    return SameName(corpA, corpB) && SameName(custA, custB);
+}
+
 QString NameKey(const QString& name)
 {
     return name.toCaseFolded();

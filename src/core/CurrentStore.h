@@ -24,5 +24,8 @@ struct CurrentStore {
 // Company and store names are one name whatever their letter case ("beta"
 // and "BETA" are one company), as the central database compares them.
 bool SameName(const QString& a, const QString& b);
+// One store's names, company and store each compared so: a form's boxes
+// retyped in other letters still name the store the form read.
+bool SameStoreNames(const QString& corpA, const QString& custA, const QString& corpB, const QString& custB);
 // The spelling two such names share: a key for maps and for sorting.
 QString NameKey(const QString& name);

@@ -1,6 +1,7 @@
 #include "orders/OrderData.h"
 
 #include "app/Globals.h"
+#include "core/CurrentStore.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/ErrorLog.h"
@@ -440,8 +441,9 @@ void OrderData::takeStore(const QString& corpName, const QString& custName, qint
 
 OrderData::Update OrderData::holdStore(const PM_HRec& h, const char* tag)
 {
-    // The names are the form's boxes; a key belongs to the names it was read with.
-    const bool asRead = h.CorpName == m_storeCorp && h.CustName == m_storeCust;
+    // The names are the form's boxes; a key belongs to the names it was read
+    // with, in whatever letters they are typed.
+    const bool asRead = SameStoreNames(h.CorpName, h.CustName, m_storeCorp, m_storeCust);
     if (asRead && !m_holdStore)
         return Update::Written;
     const bool company = h.CustName.trimmed().isEmpty();

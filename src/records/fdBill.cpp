@@ -56,10 +56,11 @@ bool ADD_BILL(BillRec& r, DbConnection& conn)
                      QStringLiteral("ADD_BILL"), Report::FileAndSql);
 }
 
-BillFiled ADD_BILL_ForStore(BillRec& r, qint64 storeRNo, DbConnection& conn)
+BillFiled ADD_BILL_ForStore(BillRec& r, qint64 storeRNo, DbConnection& conn, const std::function<bool()>& complete)
 {
     switch (WriteForHeldStore(
-        conn, [&] { return HoldStore(conn, r.CorpName, r.CustName, storeRNo); }, [&] { return ADD_BILL(r, conn); })) {
+        conn, [&] { return HoldStore(conn, r.CorpName, r.CustName, storeRNo); },
+        [&] { return (!complete || complete()) && ADD_BILL(r, conn); })) {
     case HeldWrite::Written:
         return BillFiled::Stored;
     case HeldWrite::StoreGone:

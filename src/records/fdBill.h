@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 class DbConnection;
 struct Dialect;
 
@@ -58,5 +60,9 @@ bool ADD_BILL(BillRec& r, DbConnection& conn);
 // a rename in progress is waited for, and a store renamed since, its names
 // perhaps given to another store, gets no bill. Failed: Err() says why;
 // InsertFailed: the insert's failure is in the error file already.
+// complete, when given, runs under the hold before the insert (what is read
+// of the held store then is that store's alone); its false rolls back as
+// InsertFailed, Err() saying why.
 enum class BillFiled { Stored, StoreGone, InsertFailed, Failed };
-BillFiled ADD_BILL_ForStore(BillRec& r, qint64 storeRNo, DbConnection& conn);
+BillFiled ADD_BILL_ForStore(BillRec& r, qint64 storeRNo, DbConnection& conn,
+                            const std::function<bool()>& complete = {});

@@ -148,7 +148,7 @@ bool readStoreKeys(DbConnection& conn, const QString& corp, const QString& store
 qint64 keyFor(const StoreKeys& keys, const QString& listCorp, const QString& readCorp, const QString& readStore,
               const WSINFORec& r)
 {
-    if (r.CorpName != readCorp || r.CustName != readStore || !SameName(readCorp, listCorp))
+    if (!SameStoreNames(r.CorpName, r.CustName, readCorp, readStore) || !SameName(readCorp, listCorp))
         return 0;
     return keys.value(NameKey(readStore), 0);
 }

@@ -185,7 +185,7 @@ Written writeLog(DbConnection& conn, ServiceLogRec& r, bool isNew, const LogStor
     // The log is written for the store the window read, and for no other
     // store that has taken its names since. The window's names are the
     // log's unless the boxes were changed past the pickers.
-    const bool same = r.CorpName == store.corp && r.CustName == store.cust;
+    const bool same = SameStoreNames(r.CorpName, r.CustName, store.corp, store.cust);
     const auto hold = [&] {
         if (!store.hold && same)
             return StoreHeld::Held;

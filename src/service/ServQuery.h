@@ -81,7 +81,7 @@ struct StoreKey {
     QString custName;
     friend bool operator==(const StoreKey& a, const StoreKey& b)
     {
-        return SameName(a.corpName, b.corpName) && SameName(a.custName, b.custName);
+        return SameStoreNames(a.corpName, a.custName, b.corpName, b.custName);
     }
 };
 inline size_t qHash(const StoreKey& k, size_t seed = 0)

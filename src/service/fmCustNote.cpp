@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "dialogs/NamedWidgets.h"
 #include "dialogs/MainForm.h"
+#include "core/CurrentStore.h"
 #include "core/Db.h"
 #include "core/Err.h"
 #include "core/ErrorLog.h"
@@ -304,8 +305,9 @@ void fmCustNote::fgNote_ValidateEdit(int index, int row, int col, QString& text,
         r.UserID = txtUserID->text();
         r.NoteType = CustNoteSql::typeCode(index);
         // The company box takes typing: names other than the ones read are
-        // held by the names alone.
-        const bool asRead = r.CorpName == m_readCorp && r.CustName == m_readCust;
+        // held by the names alone; the read ones in other letters are still
+        // the store read.
+        const bool asRead = SameStoreNames(r.CorpName, r.CustName, m_readCorp, m_readCust);
         const CustNoteSql::Added added = CustNoteSql::addNote(*gConn, r, asRead ? m_storeRNo : 0);
         if (added != CustNoteSql::Added::Saved) {
             showNotice(added == CustNoteSql::Added::StoreGone ? CustNoteSql::storeGoneMessage()

@@ -403,8 +403,11 @@ bool ShipmentPosting::deliveryPages(DbConnection& central, const QList<int>& hea
                                         cellMoney(m_grid.textMatrix(r, ColPrice)).plainText(), QString::number(qty),
                                         cellMoney(m_grid.textMatrix(r, ColAmount))};
         }
-        *pages << DeliverySlip::postingPage(m_grid.textMatrix(h, ColCustomer), rs.text(QStringLiteral("GAVONo")),
-                                            shipDateText, remark, m_grid.textMatrix(h, ColAmount), items);
+        // The names of the store the order was posted for, as its row holds
+        // them now: the list's may have gone to another store since.
+        const QString customer = customerText(rs.text(QStringLiteral("CorpName")), rs.text(QStringLiteral("CustName")));
+        *pages << DeliverySlip::postingPage(customer, rs.text(QStringLiteral("GAVONo")), shipDateText, remark,
+                                            m_grid.textMatrix(h, ColAmount), items);
     }
     return true;
 }

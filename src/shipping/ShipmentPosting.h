@@ -105,7 +105,8 @@ public:
     // were, quantities included, to be posted once the cause is mended.
     void dropSettled(const Posting& posted);
 
-    // The delivery slips of the posted orders; false when a PM_H row could
+    // The delivery slips of the posted orders, each naming the store of its
+    // order's row (read by the order's key); false when a PM_H row could
     // not be read (Err() set).
     bool deliveryPages(DbConnection& central, const QList<int>& headerRows, const QString& shipDateText,
                        QList<DeliverySlip::Page>* pages);

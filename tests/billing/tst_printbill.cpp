@@ -360,6 +360,55 @@ private Q_SLOTS:
         f.hide();
     }
 
+    // The clerk typed the name of another store than the form's own, and
+    // another console swapped that name with a third store's while 列印 ran
+    // (here as the back office is asked for the address, between the first
+    // look and the insert): the bill carries the customer number of the
+    // store it is filed for, read under the hold, never the number the name
+    // had before.
+    void typedStoreTakesItsNumberUnderTheHold()
+    {
+        TOV_REQUIRE_PG();
+        Fixture fx(ScratchDb::PostgreSQL);
+        QVERIFY2(fx.ok, qPrintable(fx.env.error()));
+        fx.store("大同", "中山店", "陳先生", "C001");
+        fx.store("大同", "S2", "王小姐", "C002");
+        fx.store("大同", "S3", "林小姐", "C003");
+        // The back office's customer table, read through a view whose first
+        // read commits the other console's swap.
+        fx.exec(QStringLiteral("CREATE TABLE cust_rows (custno varchar(20), BillAddr1 varchar(100), BillAddr2 "
+                               "varchar(100), Zip varchar(10))"));
+        fx.exec(QStringLiteral("INSERT INTO cust_rows VALUES ('C002', '新北市', '中正路9號', '220')"));
+        fx.exec(QStringLiteral("CREATE TABLE swapped (n int)"));
+        fx.exec(QStringLiteral("CREATE FUNCTION swap_once() RETURNS int LANGUAGE plpgsql AS $$ BEGIN "
+                               "IF NOT EXISTS (SELECT 1 FROM swapped) THEN INSERT INTO swapped VALUES (1); "
+                               "UPDATE CustData SET CustName = 'x' WHERE CustName = 'S2'; "
+                               "UPDATE CustData SET CustName = 'S2' WHERE CustName = 'S3'; "
+                               "UPDATE CustData SET CustName = 'S3' WHERE CustName = 'x'; END IF; RETURN 1; END $$"));
+        fx.exec(QStringLiteral("CREATE VIEW cust AS SELECT c.* FROM cust_rows c, (SELECT swap_once() AS s) w"));
+        UserSettings::setText(UserSettings::kGAVODB, fx.env.centralConnText());
+        SetOperatorName(QStringLiteral("amy"));
+
+        fmPrintBill f(fx.conn());
+        QVERIFY(f.loadByCust(QStringLiteral("大同"), QStringLiteral("中山店")));
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QTest::mouseClick(f.txtCustName, Qt::LeftButton);
+        QTest::keyClick(f.txtCustName, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(f.txtCustName, QStringLiteral("S2"));
+        fill(f, QStringLiteral("1200"));
+        frmVSPBlank* preview = f.printSlip();
+        QVERIFY(preview);
+        delete preview;
+        QCOMPARE(fx.one("select count(*) from swapped"), QStringLiteral("1"));
+        QCOMPARE(fx.one("select custname || '/' || custno from bill"), QStringLiteral("S2/C003"));
+        // The number is the store's that holds the bill's names.
+        QCOMPARE(fx.one("select count(*) from bill b, custdata d where d.corpname = b.corpname "
+                        "and d.custname = b.custname and d.custno = b.custno"),
+                 QStringLiteral("1"));
+        f.hide();
+    }
+
     void printToPreview()
     {
         Fixture fx(ScratchDb::SQLite);

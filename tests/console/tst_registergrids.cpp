@@ -122,6 +122,7 @@ private slots:
     void companyRenames();
     void renamesOverADeletedStoresRows_data();
     void renamesOverADeletedStoresRows();
+    void companyMadeMeanwhileKeepsTheDeletedStoresRows();
     void renameAfterAnotherConsole_data();
     void renameAfterAnotherConsole();
     void companyHighlight_data();
@@ -1064,6 +1065,38 @@ void TestRegisterGrids::renameToNamesTakenMeanwhile()
     // One store of each name, the other console's.
     QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM CustData GROUP BY CorpName, CustName ORDER BY 1 DESC")),
              QStringLiteral("1"));
+}
+
+// The company grid's rename to a name another console gives a new company
+// meanwhile, with a store named as one this company deleted (PostgreSQL:
+// its insert still open when the first look finds the name free): the
+// rename waits for it, then finds the name taken and is refused as a
+// duplicate, so the deleted store's rows stay with their company and never
+// go to that living store.
+void TestRegisterGrids::companyMadeMeanwhileKeepsTheDeletedStoresRows()
+{
+    TOV_REQUIRE_PG();
+    QVERIFY2(open(ScratchDb::PostgreSQL), qPrintable(m_env->error()));
+    DbConnection& c = *m_env->central();
+    QVERIFY(
+        c.execute(QStringLiteral("INSERT INTO CustData (CorpName, CustName, ListNo) VALUES ('甲公司', '舊店', 9)")));
+    QVERIFY(c.execute(
+        QStringLiteral("INSERT INTO ServiceLog (CorpName, CustName, ServNo) VALUES ('甲公司', '舊店', 'K1')")));
+    QVERIFY(c.execute(QStringLiteral("DELETE FROM CustData WHERE CustName = '舊店'")));
+    const QString stores = one(QStringLiteral("SELECT COUNT(*) FROM CustData WHERE CorpName = '甲公司'"));
+    m_env->ui().setDefault(QStringLiteral("frmSure"), true);
+    pickStore(QStringLiteral("甲公司"), QString());
+    HeldTransaction other(m_env->centralConnText(),
+                          {QStringLiteral("INSERT INTO CustData (CorpName, CustName) VALUES ('FAMILY', '舊店')")});
+    QTRY_VERIFY_WITH_TIMEOUT(other.held() || other.done(), 30000);
+    QVERIFY2(other.held(), qPrintable(other.error()));
+    QVERIFY(editCell(page()->fgCorp, page()->fgCorp->row(), 0, F2, QStringLiteral("family")));
+    QVERIFY2(other.finish(), qPrintable(other.error()));
+    QCOMPARE(m_w->elaMsg->caption(), QStringLiteral("客戶名稱重復"));
+    QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM CustData WHERE CorpName = '甲公司'")), stores);
+    QCOMPARE(one(QStringLiteral("SELECT CorpName FROM ServiceLog WHERE ServNo = 'K1'")), QStringLiteral("甲公司"));
+    QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM CustData WHERE CorpName = 'FAMILY'")), QStringLiteral("1"));
+    QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM xxAPLOG")), QStringLiteral("0"));
 }
 
 // 新增客戶 while another console files the same store (PostgreSQL: its

@@ -7,6 +7,7 @@
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/GridModel.h"
+#include "core/SqlText.h"
 #include "QryCFixture.h"
 
 #include <QSet>
@@ -185,12 +186,13 @@ private Q_SLOTS:
                  head
                      + " M11, M12, Remark ,'','' from Custdata where (CorpName <> '00.澄岳'  and CorpName <> '閉店' "
                        " and not (ReMark like '閉#%'))  order by CorpName, CustName ");
-        QCOMPARE(QryCLists::listSql(List::AM, input("2026", "12"), pg),
-                 head
-                     + " M11, M12, Remark,'','' from Custdata Where CorpName <> '00.澄岳' and CorpName <> '閉店'  and "
-                       "MCAmt like 'AM%'   and ((MCDateE < '2027/01/01 00:00:00' )  or MCDateE is null )  and (not "
-                       "(remark like '%閉#%' or remark like '%保外#')   or remark is  null)  order by CorpName, "
-                       "CustName ");
+        QCOMPARE(
+            QryCLists::listSql(List::AM, input("2026", "12"), pg),
+            head
+                + " M11, M12, Remark,'','', RNo from Custdata Where CorpName <> '00.澄岳' and CorpName <> '閉店'  and "
+                  "MCAmt like 'AM%'   and ((MCDateE < '2027/01/01 00:00:00' )  or MCDateE is null )  and (not "
+                  "(remark like '%閉#%' or remark like '%保外#')   or remark is  null)  order by CorpName, "
+                  "CustName ");
         QCOMPARE(QryCLists::listSql(List::Month, input("2026", "03"), pg),
                  head
                      + " M11, M12, Remark , '' , CustNo from Custdata where CorpName <> '00.澄岳' and CorpName <> "
@@ -247,7 +249,8 @@ private Q_SLOTS:
         const auto out = QryCLists::load(list, input("2027", "3"), g, nullptr);
         QCOMPARE(int(out), int(QryCLists::Outcome::Listed));
         QCOMPARE(listed(g), names(expected));
-        QCOMPARE(g.cols(), QryCLists::kCols);
+        // The AM list carries its stores' keys in a column past the others.
+        QCOMPARE(g.cols(), list == List::AM ? QryCLists::kColRNo + 1 : QryCLists::kCols);
     }
 
     void ranges_data() { TestDb::addDatabaseRows(); }
@@ -265,6 +268,13 @@ private Q_SLOTS:
         // The AM list for December 2026 takes contracts ending before 2027/01/01.
         QCOMPARE(int(QryCLists::load(List::AM, input("2026", "12"), g, nullptr)), int(QryCLists::Outcome::Listed));
         QCOMPARE(listed(g), names("dec31 open"));
+        // Each store's register key comes with its names, never shown.
+        QVERIFY(g.colHidden(QryCLists::kColRNo));
+        for (int r = g.fixedRows(); r < g.rows(); ++r)
+            QCOMPARE(g.textMatrix(r, QryCLists::kColRNo),
+                     TestDb::firstText(fx.conn(),
+                                       QStringLiteral("SELECT RNo FROM CustData WHERE CustName = ")
+                                           + Quot(g.textMatrix(r, QryCLists::kColCustName))));
         // The expiring list with one day as its range: that day at midnight.
         QryCLists::load(List::CustQry, input("", "", "2026/12/31", "2026/12/31"), g, nullptr);
         QCOMPARE(listed(g), names("dec31 open"));

@@ -380,19 +380,26 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("meanwhile");
         QTest::addColumn<QStringList>("refused"); // the stores named in the notices
         QTest::addColumn<QStringList>("billed"); // the bills' customer numbers
+        // The other console's change comes as the list's rows arrive, before
+        // the window has done anything else with them; else after the list.
+        QTest::addColumn<bool>("asListed");
+        const QStringList swap{QStringLiteral("UPDATE CustData SET CustName = 'S1X' WHERE CustName = 'S1'"),
+                               QStringLiteral("UPDATE CustData SET CustName = 'S1' WHERE CustName = 'S2'")};
         for (const int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
             const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
             QTest::addRow("%s: two names swapped", db)
-                << kind
-                << QStringList{QStringLiteral("UPDATE CustData SET CustName = 'S1X' WHERE CustName = 'S1'"),
-                               QStringLiteral("UPDATE CustData SET CustName = 'S1' WHERE CustName = 'S2'")}
-                << QStringList{QStringLiteral("S1"), QStringLiteral("S2")} << QStringList{QStringLiteral("N-S3")};
+                << kind << swap << QStringList{QStringLiteral("S1"), QStringLiteral("S2")}
+                << QStringList{QStringLiteral("N-S3")} << false;
+            QTest::addRow("%s: two names swapped as the list is read", db)
+                << kind << swap << QStringList{QStringLiteral("S1"), QStringLiteral("S2")}
+                << QStringList{QStringLiteral("N-S3")} << true;
             QTest::addRow("%s: a new store under the old name", db)
                 << kind
                 << QStringList{QStringLiteral("UPDATE CustData SET CustName = 'S1X' WHERE CustName = 'S1'"),
                                QStringLiteral("UPDATE CustData SET CustName = 'S1', CustNo = 'N-NEW' "
                                               "WHERE CustName = 'S4'")}
-                << QStringList{QStringLiteral("S1")} << QStringList{QStringLiteral("N-S2"), QStringLiteral("N-S3")};
+                << QStringList{QStringLiteral("S1")} << QStringList{QStringLiteral("N-S2"), QStringLiteral("N-S3")}
+                << false;
         }
     }
     // The list read before another console renamed a store and gave its
@@ -404,23 +411,43 @@ private Q_SLOTS:
         QFETCH(QStringList, meanwhile);
         QFETCH(QStringList, refused);
         QFETCH(QStringList, billed);
+        QFETCH(bool, asListed);
         TOV_SKIP_WITHOUT_PG(kind);
         QryCFixture fx(kind);
         QVERIFY2(fx.ok(), qPrintable(fx.error()));
         for (const StoreRow& s : {payer("S1", "AM2000"), payer("S2", "AM1500"), payer("S3", "AM900")})
             QVERIFY(fx.store(s));
+        // A store the list did not show (no monthly amount), there to take a name.
+        StoreRow spare = payer("S4", "");
+        QVERIFY(fx.store(spare));
         ActingUi ui;
         int pages = -1;
         countPreviewPages(ui, &pages);
         fmQryC f;
         QVERIFY(showWindow(f));
+        GridModel& list = *f.fgList->grid();
+        bool changed = false;
+        QStringList failed;
+        const auto change = [&] {
+            changed = true;
+            for (const QString& sql : meanwhile)
+                if (!fx.conn().execute(sql))
+                    failed << sql;
+        };
+        // The grid shows the list's rows once the statement has run and
+        // closed: the other console's change falls between that and the
+        // window's next step.
+        const QMetaObject::Connection listed = connect(&list, &QAbstractItemModel::modelReset, this, [&] {
+            if (asListed && !changed && list.rows() > list.fixedRows())
+                change();
+        });
         QTest::mouseClick(f.cmdAMList, Qt::LeftButton);
-        QCOMPARE(f.fgList->grid()->rows(), 4);
-        // A store the list did not show (no monthly amount), there to take a name.
-        StoreRow spare = payer("S4", "");
-        QVERIFY(fx.store(spare));
-        for (const QString& sql : meanwhile)
-            QVERIFY2(fx.conn().execute(sql), qPrintable(sql));
+        disconnect(listed);
+        QCOMPARE(list.rows(), 4);
+        QCOMPARE(changed, asListed);
+        if (!asListed)
+            change();
+        QVERIFY2(failed.isEmpty(), qPrintable(failed.join(QLatin1Char('\n'))));
         QItemSelectionModel* sel = f.fgList->selectionModel();
         for (int qtRow = 0; qtRow < 3; ++qtRow)
             sel->select(f.fgList->model()->index(qtRow, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);

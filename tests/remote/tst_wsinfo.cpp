@@ -263,6 +263,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("openedFor"); // the store; empty: the company
         QTest::addColumn<QString>("meanwhile");
         QTest::addColumn<bool>("isNew");
+        QTest::addColumn<QString>("typedCorp"); // the company box retyped so, "" for none
         const QString moved = QStringLiteral("UPDATE CustData SET CustName = 'S2' WHERE CustName = 'S1';"
                                              "UPDATE WSINFO SET CustName = 'S2' WHERE CustName = 'S1';");
         const QString swap = moved + QStringLiteral("UPDATE CustData SET CustName = 'S1' WHERE CustName = 'S9'");
@@ -273,8 +274,11 @@ private Q_SLOTS:
                 const char* o = opened.isEmpty() ? "company" : "store";
                 for (const bool isNew : {true, false}) {
                     const char* b = isNew ? "新增" : "更新";
-                    QTest::addRow("%s, %s, swapped, %s", db, o, b) << kind << opened << swap << isNew;
-                    QTest::addRow("%s, %s, new store, %s", db, o, b) << kind << opened << added << isNew;
+                    QTest::addRow("%s, %s, swapped, %s", db, o, b) << kind << opened << swap << isNew << QString();
+                    QTest::addRow("%s, %s, new store, %s", db, o, b) << kind << opened << added << isNew << QString();
+                    // The company retyped in small letters is still the store read.
+                    QTest::addRow("%s, %s, swapped, company retyped, %s", db, o, b)
+                        << kind << opened << swap << isNew << QStringLiteral("abc");
                 }
             }
         }
@@ -285,6 +289,7 @@ private Q_SLOTS:
         QFETCH(QString, openedFor);
         QFETCH(QString, meanwhile);
         QFETCH(bool, isNew);
+        QFETCH(QString, typedCorp);
         TOV_SKIP_WITHOUT_PG(kind);
         Fixture f(kind);
         QVERIFY2(f.ok, qPrintable(f.env.error()));
@@ -296,6 +301,11 @@ private Q_SLOTS:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QCOMPARE(form.txtCustName->text(), QStringLiteral("S1"));
+        if (!typedCorp.isEmpty()) {
+            form.txtCorpName->clear();
+            QTest::keyClicks(form.txtCorpName, typedCorp);
+            QCOMPARE(form.txtCorpName->text(), typedCorp);
+        }
         for (const QString& sql : meanwhile.split(QLatin1Char(';')))
             QVERIFY2(f.conn->execute(sql), qPrintable(sql));
 

@@ -610,6 +610,69 @@ private Q_SLOTS:
         QCOMPARE(f.one(QStringLiteral("SELECT CustName FROM CustNote")), QStringLiteral("S1"));
     }
 
+    // The company box retyped in other letters ("a" for "A": the same notes,
+    // as names compare without letter case) still names the store read, by
+    // its key: after another console swapped its names with another store's
+    // the note is refused with the notice, not written for that store;
+    // without the swap it is the read store's.
+    void retypedCompanyIsTheStoreRead_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("swapped");
+        for (int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
+            const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
+            QTest::addRow("%s: names swapped", db) << kind << true;
+            QTest::addRow("%s: names kept", db) << kind << false;
+        }
+    }
+    void retypedCompanyIsTheStoreRead()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, swapped);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(*m_env, kind);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        QVERIFY(f.conn->execute(QStringLiteral("INSERT INTO CustData (CorpName, CustName) VALUES ('A', 'S3')")));
+        const QString s1 = f.one(QStringLiteral("SELECT RNo FROM CustData WHERE CustName = 'S1'"));
+        ActingUi ui;
+        ui.actions.insert(QStringLiteral("frmMsg"), [](const UiRequest&) { return UiAnswer{true, {}}; });
+        fmCustNote form;
+        QVERIFY(showNotes(form, QStringLiteral("amy")));
+        QTest::mouseClick(form.txtCorpName, Qt::LeftButton);
+        QTest::keyClick(form.txtCorpName, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(form.txtCorpName, QStringLiteral("a"));
+        QCOMPARE(form.txtCorpName->text(), QStringLiteral("a"));
+        if (swapped) {
+            DbConnection other;
+            other.setConnectionString(m_env->centralConnText());
+            QVERIFY(other.open());
+            for (const char* sql : {"UPDATE CustData SET CustName = 'SX' WHERE CustName = 'S1'",
+                                    "UPDATE CustData SET CustName = 'S1' WHERE CustName = 'S3'",
+                                    "UPDATE CustData SET CustName = 'S3' WHERE CustName = 'SX'"})
+                QVERIFY(other.execute(QString::fromLatin1(sql)));
+        }
+        FlexGrid* g = form.fgNote[0];
+        QCOMPARE(g->rows(), 2);
+        const QPoint at = g->visualRect(g->model()->index(g->grid()->qtRow(1), 3)).center();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, at);
+        QVERIFY(g->isEditing());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("call back"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        if (swapped) {
+            QTRY_COMPARE(ui.notices(), QStringList{CustNoteSql::storeGoneMessage()});
+            QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM CustNote")), QStringLiteral("0"));
+            QVERIFY(g->textMatrix(1, 0).isEmpty());
+            return;
+        }
+        QTRY_COMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM CustNote")), QStringLiteral("1"));
+        QVERIFY(ui.notices().isEmpty());
+        // The note is the read store's: its names are that store's in any letters.
+        QCOMPARE(f.one(QStringLiteral("SELECT d.RNo FROM CustNote n, CustData d "
+                                      "WHERE d.CorpName = n.CorpName AND d.CustName = n.CustName")),
+                 s1);
+    }
+
     // A note corrected and left with Tab: the correction is stored, and Tab
     // takes the keys on without opening the next row's editor, so no row the
     // clerk never typed in is checked. No notice shows, and a click on

@@ -491,6 +491,60 @@ private Q_SLOTS:
         QCOMPARE(form.txtUser->text(), QStringLiteral("bob"));
     }
 
+    // Another console swapped the names of the two stores after the list was
+    // read (their orders going with them): 確認 posts each order by its key,
+    // and its delivery slip names the store the order is posted for, as the
+    // order's row now names it, not the store the list showed.
+    void slipNamesTheStoreOfThePostedOrder_data() { TestDb::addDatabaseRows(); }
+    void slipNamesTheStoreOfThePostedOrder()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(*m_env, kind);
+        QVERIFY(f.ok);
+        f.order(QStringLiteral("O10"), QStringLiteral("甲"), QStringLiteral("S10"), QStringLiteral("2024/03/05"), 100,
+                QString(), QStringLiteral("G10"));
+        f.item(QStringLiteral("O10"), 1, QStringLiteral("X02"), QStringLiteral("色帶"), 1, 100);
+        f.order(QStringLiteral("O11"), QStringLiteral("甲"), QStringLiteral("S11"), QStringLiteral("2024/03/05"), 50,
+                QString(), QStringLiteral("G11"));
+        f.item(QStringLiteral("O11"), 1, QStringLiteral("X02"), QStringLiteral("色帶"), 1, 50);
+        ScriptedUi& ui = m_env->ui();
+        ui.setDefault(QStringLiteral("frmPrint"), true);
+        fmPMOut form(*f.conn);
+        form.prepare();
+        form.txtOrderDate->setText(QStringLiteral("2024/03/05"));
+        form.txtSendDate->setText(QStringLiteral("2024/03/05"));
+        form.txtUser->setText(QStringLiteral("amy"));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTest::mouseClick(form.cmdQry, Qt::LeftButton);
+        const GridModel& g = *form.fgList->grid();
+        QStringList listed;
+        for (int r = 1; r < g.rows(); ++r)
+            if (g.textMatrix(r, P::ColOrderNo).startsWith(QLatin1Char('O')))
+                listed << g.textMatrix(r, P::ColOrderNo) + QLatin1Char(' ') + g.textMatrix(r, P::ColCustomer);
+        QCOMPARE(listed, (QStringList{"O10 甲-S10", "O11 甲-S11"}));
+        for (const char* step :
+             {"SX' WHERE CustName = 'S10", "S10' WHERE CustName = 'S11", "S11' WHERE CustName = 'SX"})
+            for (const char* table : {"CustData", "PM_H", "PM_I"})
+                QVERIFY(f.conn->execute(QStringLiteral("UPDATE %1 SET CustName = '%2'")
+                                            .arg(QLatin1String(table), QString::fromUtf8(step))));
+        QTest::mouseClick(form.cmdOK, Qt::LeftButton);
+        QCOMPARE(form.elaMsg->caption(), QStringLiteral("出貨登錄完成"));
+        QCOMPARE(f.column(*f.conn, "SELECT OrderNo, CustName FROM PM_H WHERE SendDate IS NOT NULL ORDER BY OrderNo"),
+                 (QStringList{"O10|S11", "O11|S10"}));
+        ReportPrinter& vsp = *frmPrint::instance()->vsp;
+        QCOMPARE(vsp.PageCount(), 2);
+        QStringList customers;
+        for (int page = 1; page <= 2; ++page)
+            for (const QString& text : vsp.pageTexts(page))
+                if (text.startsWith(QStringLiteral("客戶寶號")))
+                    customers << text;
+        customers.sort();
+        QCOMPARE(customers,
+                 (QStringList{QStringLiteral("客戶寶號：甲-S10   (G11)"), QStringLiteral("客戶寶號：甲-S11   (G10)")}));
+    }
+
     void postingWithSlips_data() { TestDb::addDatabaseRows(); }
     void postingWithSlips()
     {
