@@ -93,8 +93,12 @@ void TestScreenFit::noteInTheTitle()
     QCoreApplication::processEvents();
 
     // The window within the screen, and the head's and the band's controls
-    // on it, inside the window.
+    // on it, inside the window. The window's least size is what a window
+    // system holds it to, maximised or not.
     const QRect screen = m_w->screen()->availableGeometry();
+    const QSize least = m_w->minimumSize().expandedTo(m_w->minimumSizeHint());
+    QVERIFY2(least.width() <= screen.width() && least.height() <= screen.height(),
+             qPrintable(QStringLiteral("at least %1x%2").arg(least.width()).arg(least.height())));
     QTRY_VERIFY2(screen.contains(m_w->frameGeometry()),
                  qPrintable(QStringLiteral("window %1x%2 at %3,%4 on a screen of %5x%6")
                                 .arg(m_w->frameGeometry().width())
