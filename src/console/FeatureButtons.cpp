@@ -9,7 +9,6 @@
 #include "core/Ui.h"
 #include "core/UserSettings.h"
 
-#include <QUrl>
 
 #include <memory>
 
@@ -22,9 +21,49 @@ QString smsSignature(const QString& userName)
     return QStringLiteral("<") + userName + QStringLiteral("傳>");
 }
 
+namespace {
+// A character that would end the link where it is read (a white space of any
+// kind, a control or format character, one an address may not hold), start
+// another query value ('&', '+' read as a blank, '#', '?') or an escape of
+// its own ('%').
+bool breaksLink(char32_t c)
+{
+    if (c < 0x80)
+        return c <= 0x20 || c == 0x7F || QByteArrayView("\"#%&'+<>?[\\]^`{|}").contains(char(c));
+    if (QChar::isSpace(c))
+        return true;
+    switch (QChar::category(c)) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Other_NotAssigned:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
 QString encodeQueryValue(const QString& value)
 {
-    return QString::fromLatin1(QUrl::toPercentEncoding(value));
+    QString out;
+    out.reserve(value.size());
+    for (qsizetype i = 0; i < value.size();) {
+        const qsizetype start = i;
+        char32_t c = value.at(i++).unicode();
+        if (QChar::isHighSurrogate(c) && i < value.size() && value.at(i).isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), value.at(i++).unicode());
+        const QStringView piece = QStringView(value).mid(start, i - start);
+        if (!breaksLink(c)) {
+            out += piece;
+            continue;
+        }
+        for (const char byte : piece.toUtf8())
+            out += QLatin1Char('%') + QString::number(uchar(byte), 16).rightJustified(2, QLatin1Char('0')).toUpper();
+    }
+    return out;
 }
 
 QString notificationLink(const QString& host, const QString& corpName, const QString& custName)

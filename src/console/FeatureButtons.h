@@ -27,10 +27,13 @@ inline QString pictureAddress(const QString& host, const QString& key)
 // "https://" + host + "?s=" + trimmed company and store joined, the value
 // encoded as below.
 QString notificationLink(const QString& host, const QString& corpName, const QString& custName);
-// A query value with every character but letters, digits and "-._~"
-// percent-encoded as UTF-8: nothing in it (a blank, a TAB, a line break,
-// "&", "#") can cut or change the link, and a link stays one unbroken run
-// of text wherever it is read back (the SMS send log masks its password).
+// A query value as typed, but for the characters that would cut or change
+// the link, percent-encoded as UTF-8: white space of any kind (a blank, a
+// TAB, a line break, a full-width blank), control and format characters,
+// the ones an address may not hold (quotes, "<>\^`{|}[]") and "&", "+",
+// "#", "?" and "%". Chinese and other text stays one character each, so the
+// link keeps within an SMS; the link stays one unbroken run of text wherever
+// it is read back (the SMS send log masks its password).
 QString encodeQueryValue(const QString& value);
 
 // "Select * From Cust Where CustNo = " + the literal.

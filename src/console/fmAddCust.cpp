@@ -37,7 +37,6 @@ QPlainTextEdit* multiBox(QWidget* parent, const char* name)
 {
     auto* t = new QPlainTextEdit(parent);
     t->setObjectName(QLatin1String(name));
-    t->setTabChangesFocus(true);
     t->setFixedHeight(60);
     return t;
 }

@@ -194,10 +194,12 @@ void fmTOV::InitForm()
 
     page0->cmdVNC->setVisible(ViewerFound());
 
-    lblHead[2]->setText(DBDateDisp(QDate::currentDate()));
-    // Today's bulletin note, when there is one, in place of the title.
+    // Today's bulletin note, when there is one, in place of the title: the
+    // note of the day the date label shows.
+    const QDate today = QDate::currentDate();
+    lblHead[2]->setText(DBDateDisp(today));
     if (gConn) {
-        const QString note = Bulletin::noteOf(*gConn, QDate::currentDate(), QStringLiteral("InitForm"));
+        const QString note = Bulletin::noteOf(*gConn, today, QStringLiteral("InitForm"));
         if (!note.isEmpty())
             lblHead[1]->setText(note);
     }
@@ -382,7 +384,9 @@ void fmTOV::lblHead_DblClick(int index)
         ErrMsg(QStringLiteral("fmTOV_lblHead_DblClick"));
         return;
     }
-    if (day == QDate::currentDate())
+    // The title holds the note of the day the date label shows, which is
+    // not today once the console has run past midnight.
+    if (DBDateDisp(day) == lblHead[2]->text())
         lblHead[1]->setText(text);
 }
 

@@ -6,6 +6,7 @@
 #include "app/Globals.h"
 #include "console/CustomerPage.h"
 #include "console/MainWindowRules.h"
+#include "console/TitleLabel.h"
 #include "core/FileUtil.h"
 #include "core/FormOpeners.h"
 #include "core/GridModel.h"
@@ -73,7 +74,8 @@ void fmTOV::buildHead()
     auto* h = new QHBoxLayout(elaHead);
     const char* names[3] = {"lblHead0", "lblHead1", "lblHead2"};
     for (int i = 0; i < 3; ++i) {
-        lblHead[i] = new QLabel(headCaption(i), elaHead);
+        // The title holds the day's bulletin note, of whatever length.
+        lblHead[i] = i == 1 ? new TitleLabel(headCaption(i), elaHead) : new QLabel(headCaption(i), elaHead);
         lblHead[i]->setObjectName(QLatin1String(names[i]));
         // A tag keeps the label's own size when the operator's font is applied.
         lblHead[i]->setProperty("Tag", QStringLiteral("Head"));

@@ -136,6 +136,7 @@ bool s_refusing = false;
 
 const char* const kEscapeRole = "EscapeRole";
 const char* const kOwnKeys = "OwnKeys";
+const char* const kTabsAreData = "TabsAreData";
 
 bool windowFlag(const QWidget* window, const char* name)
 {
@@ -192,6 +193,9 @@ public:
             if (o->isWidgetType())
                 hidden(static_cast<QWidget*>(o));
             return false;
+        case QEvent::Polish:
+            tabMovesFocus(o);
+            return false;
         default:
             return false;
         }
@@ -220,6 +224,17 @@ public:
     }
 
 private:
+    // Tab in a multi-line text box goes to the next control, as it does
+    // everywhere else in the window, unless the box's tabs are its data.
+    static void tabMovesFocus(QObject* o)
+    {
+        const bool moves = !o->property(kTabsAreData).toBool();
+        if (auto* p = qobject_cast<QPlainTextEdit*>(o))
+            p->setTabChangesFocus(moves);
+        else if (auto* t = qobject_cast<QTextEdit*>(o))
+            t->setTabChangesFocus(moves);
+    }
+
     static bool key(QWidget* w, QKeyEvent* e)
     {
         const int k = e->key();
@@ -377,6 +392,17 @@ void KeepOwnKeys(QWidget* window)
 {
     if (window)
         window->setProperty(kOwnKeys, true);
+}
+
+void KeepTabsAsText(QWidget* box)
+{
+    if (!box)
+        return;
+    box->setProperty(kTabsAreData, true);
+    if (auto* p = qobject_cast<QPlainTextEdit*>(box))
+        p->setTabChangesFocus(false);
+    else if (auto* t = qobject_cast<QTextEdit*>(box))
+        t->setTabChangesFocus(false);
 }
 
 void WrapCaption(QAbstractButton* button)

@@ -24,10 +24,14 @@ class QWidget;
 //   (HoldRestOfClick, FormConventions.h). The double-click time counts by
 //   the program's clock or by the window system's, so a second press that
 //   waited while a slow step ran still belongs to the double click.
+// - Tab and Shift+Tab in a multi-line text box move to the next and the
+//   previous control, as in the rest of the window; a box whose text holds
+//   tabs as data (a script) takes them as text (KeepTabsAsText).
 // A window with keys of its own (KeepOwnKeys) gets Enter and Escape as they
 // come.
 void GiveEscapeRole(QWidget* window);
 void KeepOwnKeys(QWidget* window);
+void KeepTabsAsText(QWidget* box);
 // Drops what the input so far left pending for the input to come: the
 // rest of a double click still held back after the click that closed a
 // dialog, left a refused value or had its operation refused, the press that

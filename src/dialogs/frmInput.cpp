@@ -63,8 +63,8 @@ frmInput::frmInput(QWidget* parent)
     m_text->setObjectName(QStringLiteral("txtInputStr"));
     m_text->setGeometry(twipsRect(540, 750, 7155, 1695));
     m_text->setFont(f);
-    // Enter breaks the line; Tab moves on, as in the other boxes.
-    m_text->setTabChangesFocus(true);
+    // Enter breaks the line; Tab moves on, as in the other boxes
+    // (FormWindows.h).
 
     auto button = [&](const char* name, const QString& caption, int left) {
         auto* b = new QPushButton(caption, m_panel);

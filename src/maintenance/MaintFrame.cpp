@@ -561,6 +561,7 @@ void MaintFrame::cmdExec_Click()
         } else {
             setStatus(LocalMsg(QStringLiteral("ErrorIO")));
             cmdExec->setEnabled(true);
+            backToTypedField();
         }
         break;
     }
@@ -753,12 +754,28 @@ void MaintFrame::restoreLayout()
 
 // ---- keys and clicks ----------------------------------------------------------
 
+void MaintFrame::backToTypedField()
+{
+    // A check that named the field to mend has put the focus there.
+    QWidget* now = focusWidget();
+    if (now && elapage[0]->isAncestorOf(now) && qobject_cast<QLineEdit*>(now))
+        return;
+    QWidget* to = m_typedIn;
+    if (!to || !to->isEnabled() || !to->isVisibleTo(this))
+        to = field(m_table.firstField);
+    if (to)
+        to->setFocus();
+}
+
 bool MaintFrame::eventFilter(QObject* o, QEvent* e)
 {
     if (o == elaMsg && e->type() == QEvent::MouseButtonPress) {
         clearStatus();
         return false;
     }
+    if (e->type() == QEvent::FocusIn && qobject_cast<QLineEdit*>(o)
+        && elapage[0]->isAncestorOf(static_cast<QWidget*>(o)))
+        m_typedIn = static_cast<QWidget*>(o);
     if (e->type() != QEvent::KeyPress)
         return QDialog::eventFilter(o, e);
     auto* k = static_cast<QKeyEvent*>(e);

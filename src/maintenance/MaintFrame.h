@@ -11,6 +11,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -147,6 +148,10 @@ private:
     // for the site; it is never read back into a grid, so neither another
     // form's save nor an edited file becomes this form's grid.
     void restoreLayout();
+    // After a save that failed, the focus goes back to the field the clerk
+    // was in (the button pressed took it), so the next Enter or key goes on
+    // with the typed values and does not press 取消 or 結束.
+    void backToTypedField();
 
     DbConnection& m_conn;
     MaintTable m_table;
@@ -156,4 +161,5 @@ private:
     bool m_sortAscending = true;
     Maint::GridLayout m_saved;
     QHash<unsigned, QPushButton*> m_buttons;
+    QPointer<QWidget> m_typedIn; // the field that had the focus last
 };

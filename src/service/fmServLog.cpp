@@ -179,11 +179,9 @@ void fmServLog::buildEntry()
     txtServiceUser = lineBox(p, "txtServiceUser", false);
     txtProcessRmk = new QPlainTextEdit(p);
     txtProcessRmk->setObjectName(QStringLiteral("txtProcessRmk"));
-    txtProcessRmk->setTabChangesFocus(true);
     paintBack(txtProcessRmk, kEditBackColor);
     txtFollowRmk = new QPlainTextEdit(p);
     txtFollowRmk->setObjectName(QStringLiteral("txtFollowRmk"));
-    txtFollowRmk->setTabChangesFocus(true);
     paintBack(txtFollowRmk, kEditBackColor);
     txtRemark = lineBox(p, "txtRemark", false);
     txtContact = lineBox(p, "txtContact", false);

@@ -1,5 +1,6 @@
 #include "sqlconsole/SqlCommandBox.h"
 
+#include "dialogs/FormWindows.h"
 #include "sqlconsole/TableListWidget.h"
 
 #include <QDragEnterEvent>
@@ -45,6 +46,8 @@ SqlCommandBox::SqlCommandBox(QWidget* parent)
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setAcceptDrops(true);
+    // A script's tabs are part of it.
+    KeepTabsAsText(this);
     // Keep the selection visible while the box does not have the focus.
     QPalette p = palette();
     p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));

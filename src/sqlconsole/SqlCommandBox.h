@@ -4,7 +4,7 @@
 // console's text rules expect. Double click selects all; F3 and F4 (any
 // shift state) ask to save and open a script file; a table dragged from the
 // console's own table list is taken as a request for its field list, and
-// nothing else may be dropped.
+// nothing else may be dropped. Tab types a tab into the text.
 #include <QPlainTextEdit>
 
 class QMimeData;

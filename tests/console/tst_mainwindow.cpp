@@ -28,6 +28,7 @@
 #include "core/CurrentStore.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
+#include "core/SqlText.h"
 #include "core/GridModel.h"
 #include "core/UserSettings.h"
 #include "core/VbColor.h"
@@ -513,9 +514,8 @@ void TestMainWindow::formButtonExtras()
     QCOMPARE(a.value("numbers").toString(), QString());
     QCOMPARE(a.value("text").toString(), QStringLiteral("<傳>"));
     a = press("cmdSMS2");
-    // The store names go into the link percent-encoded (UTF-8).
-    QCOMPARE(a.value("text").toString(),
-             QStringLiteral("https://n.example?s=%E5%85%A8%E5%AE%B6%E5%8F%B0%E5%8C%97%E5%BA%97"));
+    // The store names go into the link as they are.
+    QCOMPARE(a.value("text").toString(), QStringLiteral("https://n.example?s=全家台北店"));
     // A new order: the store's back-office number, and "N/A" without a back office.
     a = press("cmdOrder");
     QCOMPARE(a.value("custNo").toString(), QStringLiteral("C1"));
@@ -575,6 +575,23 @@ void TestMainWindow::bulletin()
     m_w = nullptr;
     makeWindow();
     QCOMPARE(m_w->lblHead[1]->text(), QStringLiteral("值班: 王"));
+
+    // Past midnight the date label still shows the day the console was
+    // started, and the title that day's note (here: a console started
+    // yesterday). An edit of the day the label shows puts the note in the
+    // title; an edit of the new day, whose date the label does not show,
+    // leaves it.
+    const QDate started = today.addDays(-1);
+    m_w->lblHead[2]->setText(DBDateDisp(started));
+    m_ui->answer("frmFgDate", true, {{"date", started}, {"text", DBDateDisp(started)}});
+    m_ui->answer("frmInput", true, {{"text", QStringLiteral("昨日值班: 李")}});
+    QTest::mouseDClick(m_w->lblHead[1], Qt::LeftButton);
+    QCOMPARE(m_w->lblHead[1]->text(), QStringLiteral("昨日值班: 李"));
+    m_ui->answer("frmFgDate", true, {{"date", today}, {"text", DBDateDisp(today)}});
+    m_ui->answer("frmInput", true, {{"text", QStringLiteral("今日值班: 陳")}});
+    QTest::mouseDClick(m_w->lblHead[1], Qt::LeftButton);
+    QCOMPARE(m_w->lblHead[1]->text(), QStringLiteral("昨日值班: 李"));
+    QCOMPARE(m_ui->count("frmInput"), 2);
 }
 
 void TestMainWindow::mqUsers()

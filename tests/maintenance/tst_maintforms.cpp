@@ -770,6 +770,67 @@ private Q_SLOTS:
         QCOMPARE(f.txtRemark->text(), QStringLiteral("Shop A"));
     }
 
+    // The same refusal met with the keys a clerk uses: the value typed into
+    // 代碼說明, 確認 pressed (a click, Alt+Y or F2), the box answered; the
+    // focus is back in the box typed in, so the next Enter or two go on from
+    // there and neither press 取消 nor 結束: the typed value stays, the form
+    // stays open in its edit mode.
+    void refusedSaveKeepsTheTypedField_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("press");
+        for (const int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
+            const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
+            for (const char* press : {"click", "Alt+Y", "F2"})
+                QTest::addRow("%s: %s", db, press) << kind << QString::fromLatin1(press);
+        }
+    }
+    void refusedSaveKeepsTheTypedField()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, press);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture fx(kind);
+        QVERIFY(fx.ok);
+        QVERIFY(TestDb::addStores(fx.db(), {{"acme", "Shop A"}, {"acme", "Shop B"}}));
+        fx.exec(QStringLiteral("INSERT INTO xxCODE (CodeType, Code, Dscp, Remark) VALUES ('acme', 'P01', '100', "
+                               "'Shop A')"));
+        fmID0103 f(fx.db());
+        f.Form_Load();
+        f.show();
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QTest::mouseClick(f.cmdUpdate, Qt::LeftButton);
+        QTest::mouseClick(f.txtDscp, Qt::LeftButton);
+        QVERIFY(f.txtDscp->hasFocus());
+        QTest::keyClick(f.txtDscp, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(f.txtDscp, QStringLiteral("150"));
+        // Meanwhile the other console renamed the store and gave its name to another.
+        fx.exec(QStringLiteral("UPDATE CustData SET CustName = 'Shop X' WHERE CustName = 'Shop A'"));
+        fx.exec(QStringLiteral("UPDATE xxCODE SET Remark = 'Shop X' WHERE Remark = 'Shop A'"));
+        fx.exec(QStringLiteral("UPDATE CustData SET CustName = 'Shop A' WHERE CustName = 'Shop B'"));
+        fx.ui().clear();
+        if (press == QLatin1String("click"))
+            QTest::mouseClick(f.cmdExec, Qt::LeftButton);
+        else if (press == QLatin1String("Alt+Y"))
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::AltModifier);
+        else
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        QTRY_COMPARE(status(f), QStringLiteral("ErrorIO"));
+        QCOMPARE(fx.ui().count(QStringLiteral("warning")), 1);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.txtDscp));
+        for (int i = 0; i < 2; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCoreApplication::processEvents(); // the move to the next field
+        }
+        QVERIFY(f.isVisible());
+        QCOMPARE(f.mode(), Maint::Mode::Update);
+        QCOMPARE(f.txtDscp->text(), QStringLiteral("150"));
+        QCOMPARE(f.txtRemark->text(), QStringLiteral("Shop A"));
+        QCOMPARE(fx.one(QStringLiteral("SELECT Remark || '|' || Dscp FROM xxCODE")), QStringLiteral("Shop X|100"));
+        f.hide();
+    }
+
     // The code form: the check before a save, the rename of the service logs
     // in one go with the row, and the stamps written by the database.
     void codeForm_data() { TestDb::addDatabaseRows(); }

@@ -10,11 +10,13 @@
 #include "ScriptedUi.h"
 #include "TestSmsGateway.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -192,6 +194,38 @@ private Q_SLOTS:
         // The gateway's password is never logged.
         for (const QString& l : logLines())
             QVERIFY(!l.contains(QStringLiteral("c30492be")));
+    }
+
+    // Tab in the message box goes on to 確定, as in the rest of the window:
+    // the clerk types the message, tabs to 確定 and presses Enter; the text
+    // sent is the one typed, without a tab, and the keys after Tab type
+    // nothing into the message.
+    void tabLeavesTheMessage()
+    {
+        ScriptedUi ui;
+        TestSmsGateway gw;
+        writeIni(gw.port());
+        fmSMS form;
+        form.prepare(QStringLiteral("0911"), QString());
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QTest::mouseClick(form.txtMsg->viewport(), Qt::LeftButton);
+        QVERIFY(form.txtMsg->hasFocus());
+        QTest::keyClicks(form.txtMsg, QStringLiteral("Down 9pm"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form.cmdOK));
+        QCOMPARE(form.txtMsg->toPlainText(), QStringLiteral("Down 9pm"));
+        QCOMPARE(form.lblTextLen->text(), QStringLiteral("8字"));
+        // Shift+Tab goes back into the message, Tab on again, neither typing.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form.txtMsg));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form.cmdOK));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(form.isHidden());
+        QCOMPARE(gw.requests.size(), 1);
+        QCOMPARE(gw.requests.first().text, QStringLiteral("Down 9pm"));
     }
 
     void failures_data()

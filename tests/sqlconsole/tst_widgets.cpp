@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -31,6 +32,7 @@
 #include <QTest>
 #include <memory>
 #include <QTimer>
+#include <QVBoxLayout>
 
 class FakeHost : public SqlConsoleHost {
 public:
@@ -145,6 +147,31 @@ void TestWidgets::commandBoxKeys()
     box.putInFront("Select a,b From T");
     QCOMPARE(box.text(), QString("Select a,b From T\r\n\r\nselect *\r\nfrom T"));
     QCOMPARE(box.selectedText(), QString("Select a,b From T"));
+
+    // A script's tabs are its own: Tab in the console's command box types
+    // one, where it moves on in every other multi-line box of the program.
+    QWidget page;
+    auto* command = new SqlCommandBox(&page);
+    auto* other = new QPlainTextEdit(&page);
+    auto* next = new QLineEdit(&page);
+    auto* v = new QVBoxLayout(&page);
+    for (QWidget* w : {static_cast<QWidget*>(command), static_cast<QWidget*>(other), static_cast<QWidget*>(next)})
+        v->addWidget(w);
+    page.show();
+    page.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    QTest::mouseClick(command->viewport(), Qt::LeftButton);
+    QVERIFY(command->hasFocus());
+    QTest::keyClicks(command, "select");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), "a");
+    QCOMPARE(command->text(), QString("select\ta"));
+    QVERIFY(command->hasFocus());
+    QTest::mouseClick(other->viewport(), Qt::LeftButton);
+    QTest::keyClicks(other, "note");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(other->toPlainText(), QString("note"));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(next));
 }
 
 void TestWidgets::commandBoxDrops()

@@ -2,7 +2,9 @@
 // it: each visible control shows its text and frame whole, Enter on a
 // focused button presses it (and Enter in a text box presses none), and
 // Escape closes only the windows where it has a role (the previews'
-// and the calendar's "離開", the pickers, the add-store dialog's cancel).
+// and the calendar's "離開", the pickers, the add-store dialog's cancel),
+// and Tab in a multi-line text box moves on to the next control, typing
+// nothing, except in the SQL console's boxes, whose scripts keep their tabs.
 //
 // The forms are opened through the main window's buttons and the requests
 // the program sends, the windows a form opens through that form's own
@@ -50,6 +52,7 @@
 #include "service/fmQryServ.h"
 #include "service/fmServLog.h"
 #include "sqlconsole/ResultGridMenu.h"
+#include "sqlconsole/SqlCommandBox.h"
 #include "sqlconsole/SqlConsole.h"
 #include "remote/fmSetAuthority.h"
 #include "sqlconsole/fmSampleConn.h"
@@ -174,6 +177,7 @@ public:
     int fitFaults = 0;
     int enterFaults = 0;
     int escapeFaults = 0;
+    int tabFaults = 0;
 
     // Windows already there are not new.
     void remember()
@@ -302,6 +306,7 @@ public:
         checkFit(window, wn);
         if (!ownsEnter(window))
             checkEnter(window, wn);
+        checkTab(window, wn);
         checkEscape(window, wn);
     }
 
@@ -455,6 +460,45 @@ public:
             s.b->setChecked(s.checked);
             s.b->setCheckable(s.checkable);
             s.b->blockSignals(false);
+        }
+    }
+
+    void checkTab(QWidget* window, const QString& wn)
+    {
+        QList<QAbstractScrollArea*> boxes;
+        for (auto* t : window->findChildren<QPlainTextEdit*>())
+            if (!t->isReadOnly())
+                boxes << t;
+        for (auto* t : window->findChildren<QTextEdit*>())
+            if (!t->isReadOnly())
+                boxes << t;
+        for (QAbstractScrollArea* box : std::as_const(boxes)) {
+            if (!window->isVisible() || !box->isVisibleTo(window) || !box->isEnabled() || isPart(box, window)
+                || box->window() != window)
+                continue;
+            auto* plain = qobject_cast<QPlainTextEdit*>(box);
+            auto* rich = qobject_cast<QTextEdit*>(box);
+            auto textOf = [&] { return plain ? plain->toPlainText() : rich->toPlainText(); };
+            const QString before = textOf();
+            box->setFocus(Qt::TabFocusReason);
+            if (!box->hasFocus())
+                continue;
+            QTest::keyClick(box, Qt::Key_Tab);
+            const bool script = qobject_cast<SqlCommandBox*>(box);
+            const bool typed = textOf() != before;
+            const bool left = !box->hasFocus();
+            if (script ? (!typed || left) : (typed || !left)) {
+                ++tabFaults;
+                faults << wn + QLatin1Char('.') + nameOf(box)
+                        + (script ? QStringLiteral(": Tab does not type a tab")
+                                  : QStringLiteral(": Tab types into it"));
+            }
+            if (typed) {
+                if (plain)
+                    plain->setPlainText(before);
+                else
+                    rich->setPlainText(before);
+            }
         }
     }
 
@@ -698,7 +742,7 @@ void TestFormWalk::everyWindow()
 
     qInfo().noquote() << "walked" << walker.walked.size() << "windows:" << walker.walked.join(QLatin1Char(' '));
     qInfo().noquote() << "faults: fit" << walker.fitFaults << "enter" << walker.enterFaults << "escape"
-                      << walker.escapeFaults;
+                      << walker.escapeFaults << "tab" << walker.tabFaults;
     for (const QString& f : std::as_const(walker.faults))
         qInfo().noquote() << f;
     gMainForm = nullptr;

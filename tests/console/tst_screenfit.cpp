@@ -1,0 +1,184 @@
+// The main window on a 1024 x 768 screen with the day's bulletin note in its
+// title: whatever the note holds, the window stays on the screen with the
+// date, KX測試 and Z結束 in sight, and the note reads in the title, whole
+// where it fits and in the title's tool tip where it does not.
+#include "ScriptedUi.h"
+#include "TestDb.h"
+#include "TestEnv.h"
+#include "app/Globals.h"
+#include "console/Bulletin.h"
+#include "console/TitleLabel.h"
+#include "console/fmTOV.h"
+#include "core/Db.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolTip>
+
+namespace {
+QString repeated(const QString& piece, int length)
+{
+    QString s;
+    while (s.size() < length)
+        s += piece;
+    s.truncate(length);
+    return s;
+}
+} // namespace
+
+class TestScreenFit : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void noteInTheTitle_data();
+    void noteInTheTitle();
+
+private:
+    std::unique_ptr<TestEnv> m_env;
+    fmTOV* m_w = nullptr;
+};
+
+void TestScreenFit::init()
+{
+    m_env = std::make_unique<TestEnv>();
+    QVERIFY(m_env->ok());
+    gUserID = QStringLiteral("tester");
+    QVERIFY2(m_env->openCentral(ScratchDb::SQLite,
+                                {QStringLiteral("db/sqlite/central.sql"), QStringLiteral("db/sqlite/seed.sql")}),
+             qPrintable(m_env->error()));
+    QVERIFY(gConn->execute(QStringLiteral("INSERT INTO CustData (CorpName, CustName, ListNo, IPAddr, PWD) VALUES "
+                                          "('全家', '台北店', 1, '10.1.1.2', 'pw2')")));
+}
+
+void TestScreenFit::cleanup()
+{
+    delete m_w;
+    m_w = nullptr;
+    m_env.reset();
+}
+
+void TestScreenFit::noteInTheTitle_data()
+{
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<bool>("whole"); // the title shows it whole
+    QTest::newRow("no note") << QString() << true;
+    QTest::newRow("a 41-character duty note")
+        << QStringLiteral("今日值班王小明李大華陳小美，明日值班張志強林美玲黃建國，後日值班吳淑芬與周國華兩位") << true;
+    QTest::newRow("a note of two lines") << QStringLiteral("今日值班王小明\n明日值班李大華") << true;
+    QTest::newRow("a 3,003-character note") << repeated(QStringLiteral("今日值班王小明李大華陳小美，"), 3003) << false;
+    QTest::newRow("a note of 200 lines") << repeated(QStringLiteral("第一行值班\r\n"), 1400) << false;
+    QTest::newRow("3,000 letters without a break") << repeated(QStringLiteral("x"), 3000) << false;
+    QTest::newRow("a note that looks like markup") << QStringLiteral("<b>值班</b> & <i>王</i>") << true;
+}
+
+void TestScreenFit::noteInTheTitle()
+{
+    QFETCH(QString, note);
+    QFETCH(bool, whole);
+    note = note.trimmed(); // as the note is stored
+    const QDate today = QDate::currentDate();
+    if (!note.isEmpty())
+        QVERIFY(Bulletin::saveDay(*gConn, today, 0, note));
+    m_w = new fmTOV;
+    m_w->setProgramEnder([] {});
+    m_w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_w));
+    QCoreApplication::processEvents();
+
+    // The window within the screen, and the head's and the band's controls
+    // on it, inside the window. The window's least size is what a window
+    // system holds it to, maximised or not.
+    const QRect screen = m_w->screen()->availableGeometry();
+    const QSize least = m_w->minimumSize().expandedTo(m_w->minimumSizeHint());
+    QVERIFY2(least.width() <= screen.width() && least.height() <= screen.height(),
+             qPrintable(QStringLiteral("at least %1x%2").arg(least.width()).arg(least.height())));
+    QTRY_VERIFY2(screen.contains(m_w->frameGeometry()),
+                 qPrintable(QStringLiteral("window %1x%2 at %3,%4 on a screen of %5x%6")
+                                .arg(m_w->frameGeometry().width())
+                                .arg(m_w->frameGeometry().height())
+                                .arg(m_w->frameGeometry().x())
+                                .arg(m_w->frameGeometry().y())
+                                .arg(screen.width())
+                                .arg(screen.height())));
+    for (QWidget* c : {static_cast<QWidget*>(m_w->lblHead[0]), static_cast<QWidget*>(m_w->lblHead[1]),
+                       static_cast<QWidget*>(m_w->lblHead[2]), static_cast<QWidget*>(m_w->cmdTestKDU),
+                       static_cast<QWidget*>(m_w->cmdExit)}) {
+        QVERIFY(c->isVisible());
+        const QRect at(c->mapTo(m_w, QPoint(0, 0)), c->size());
+        QVERIFY2(m_w->rect().contains(at) && c->width() > 0,
+                 qPrintable(c->objectName()
+                            + QStringLiteral(" at %1,%2 %3x%4 in %5x%6")
+                                  .arg(at.x())
+                                  .arg(at.y())
+                                  .arg(at.width())
+                                  .arg(at.height())
+                                  .arg(m_w->width())
+                                  .arg(m_w->height())));
+    }
+    // The date and the buttons whole.
+    QVERIFY(m_w->lblHead[2]->width() >= m_w->lblHead[2]->sizeHint().width());
+    QVERIFY(m_w->cmdExit->width() >= m_w->cmdExit->fontMetrics().horizontalAdvance(QStringLiteral("Z結束")));
+
+    // The title holds the note whole, and shows it as its lines: within the
+    // label, each line.
+    auto* title = qobject_cast<TitleLabel*>(m_w->lblHead[1]);
+    QVERIFY(title);
+    QCOMPARE(title->text(), note.isEmpty() ? QStringLiteral("遠端資料庫維護") : note);
+    const QStringList lines = title->shownLines();
+    QVERIFY(!lines.isEmpty() && lines.size() <= TitleLabel::kMaxLines);
+    for (const QString& line : lines)
+        QVERIFY2(title->fontMetrics().horizontalAdvance(line) <= title->contentsRect().width(), qPrintable(line));
+    QCOMPARE(title->showsWhole(), whole);
+    QString flat = title->text();
+    flat.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+    const QString shown = lines.join(QString());
+    if (whole) {
+        QCOMPARE(shown, flat);
+        QCOMPARE(title->shownToolTip(), title->toolTip());
+        return;
+    }
+    // Cut: the lines show the note's beginning and end in "…"; the tool tip
+    // over the title gives the whole note, then the version.
+    QVERIFY(shown.endsWith(QChar(0x2026)));
+    QString begun = shown;
+    begun.chop(1);
+    begun.remove(QLatin1Char(' '));
+    QVERIFY(begun.size() > 10);
+    QVERIFY(flat.startsWith(begun));
+    const QPoint inside = title->rect().center();
+    QHelpEvent hover(QEvent::ToolTip, inside, title->mapToGlobal(inside));
+    QApplication::sendEvent(title, &hover);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), title->shownToolTip());
+    QVERIFY(QToolTip::text().contains(note.toHtmlEscaped()));
+    QVERIFY(QToolTip::text().endsWith(QStringLiteral("<p>") + title->toolTip() + QStringLiteral("</p>")));
+    QToolTip::hideText();
+}
+
+// The screen of an office computer of the smaller kind: 1024 x 768 (the
+// offscreen platform's own is 800 x 600). Under an X server (-platform xcb)
+// the window meets that server's screen.
+int main(int argc, char** argv)
+{
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("screen.json"));
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly))
+        return 1;
+    file.write(R"({"screens": [{"name": "office", "x": 0, "y": 0, "width": 1024, "height": 768,)"
+               R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    file.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
+    QApplication app(argc, argv);
+    TestScreenFit test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_screenfit.moc"
