@@ -7,6 +7,7 @@
 #include "contracts/QryCLists.h"
 #include "contracts/QryCSlips.h"
 #include "contracts/QryCWarranty.h"
+#include "core/CurrentStore.h"
 #include "core/Db.h"
 #include "core/Err.h"
 #include "core/ErrorLog.h"
@@ -94,7 +95,8 @@ void fmQryC::cmdPrintAM_Click()
     }
     QList<QryCSlips::SlipRow> rows;
     for (int r : markedRows()) {
-        const QString corp = g.textMatrix(r, QryCLists::kColCorpName), cust = g.textMatrix(r, QryCLists::kColCustName);
+        const QString corp = TrimName(g.textMatrix(r, QryCLists::kColCorpName)),
+                      cust = TrimName(g.textMatrix(r, QryCLists::kColCustName));
         rows.append({corp, cust, g.textMatrix(r, QryCLists::kColAmt), m_storeKeys.keyOf(corp, cust)});
     }
 

@@ -70,8 +70,8 @@ private Q_SLOTS:
         const QString name = QStringLiteral("大同") + b + QStringLiteral("O'Neil");
         for (const QString& typed : {b + name, name + b, b + b + name + b}) {
             QCOMPARE(TrimName(typed), blank ? name : typed);
-            QCOMPARE(QuotName(typed), blank ? QStringLiteral("'大同") + b + QStringLiteral("O''Neil'")
-                                            : QuotText(typed));
+            QCOMPARE(QuotName(typed),
+                     blank ? QStringLiteral("'大同") + b + QStringLiteral("O''Neil'") : QuotText(typed));
         }
     }
     // The blanks are the ones above and no others.

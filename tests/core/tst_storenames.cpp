@@ -246,8 +246,8 @@ private Q_SLOTS:
         // The space, the full-width space of a Chinese input method, a tab
         // and a no-break space, before and after either name.
         QList<std::pair<QString, QString>> blanks{{QStringLiteral(" "), QString()}};
-        for (const QString& b : {QStringLiteral(" "), QStringLiteral("\u3000"), QStringLiteral("\t"),
-                                 QStringLiteral("\u00A0")})
+        for (const QString& b :
+             {QStringLiteral(" "), QStringLiteral("\u3000"), QStringLiteral("\t"), QStringLiteral("\u00A0")})
             blanks << std::pair{QStringLiteral("Kappa"), QStringLiteral("Shop") + b}
                    << std::pair{QStringLiteral("Kappa"), b + QStringLiteral("Shop")}
                    << std::pair{QStringLiteral("Kappa") + b, QStringLiteral("Shop")}
@@ -283,15 +283,15 @@ private Q_SLOTS:
             if (QChar::isSurrogate(code) || !TrimName(b).isEmpty())
                 continue;
             for (const QString& table : QStringList{QStringLiteral("CustData")} + kStoreTables) {
-                const std::pair<QString, QString> names[]
-                    = {{b + QStringLiteral("Kappa"), QStringLiteral("Shop")},
-                       {QStringLiteral("Kappa") + b, QStringLiteral("Shop")},
-                       {QStringLiteral("Kappa"), b + QStringLiteral("Shop")},
-                       {QStringLiteral("Kappa"), QStringLiteral("Shop") + b}};
+                const std::pair<QString, QString> names[] = {{b + QStringLiteral("Kappa"), QStringLiteral("Shop")},
+                                                             {QStringLiteral("Kappa") + b, QStringLiteral("Shop")},
+                                                             {QStringLiteral("Kappa"), b + QStringLiteral("Shop")},
+                                                             {QStringLiteral("Kappa"), QStringLiteral("Shop") + b}};
                 for (const auto& [corp, cust] : names)
                     if (c->execute(insertRow(table, corp, cust))
                         || !Err().description.contains(QLatin1String("STORE_NAME_BLANKS")))
-                        refused << QStringLiteral("%1 U+%2 not refused").arg(table).arg(int(code), 4, 16, QLatin1Char('0'));
+                        refused
+                            << QStringLiteral("%1 U+%2 not refused").arg(table).arg(int(code), 4, 16, QLatin1Char('0'));
             }
         }
         QCOMPARE(refused, QStringList());
@@ -468,8 +468,9 @@ private Q_SLOTS:
             const QString body = trigger.match(text).captured(1);
             const QRegularExpressionMatch m = blankTest.match(body);
             QVERIFY2(m.hasMatch(), qPrintable(t));
-            QCOMPARE(m.captured(1).split(QLatin1Char(','), Qt::SkipEmptyParts).replaceInStrings(
-                         QRegularExpression(QStringLiteral("\\s")), QString()),
+            QCOMPARE(m.captured(1)
+                         .split(QLatin1Char(','), Qt::SkipEmptyParts)
+                         .replaceInStrings(QRegularExpression(QStringLiteral("\\s")), QString()),
                      blanks);
         }
     }
