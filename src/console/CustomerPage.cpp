@@ -211,7 +211,7 @@ void CustomerPage::JumpToCust(const QString& company, const QString& store)
     // The names come from another window's boxes: the company and the store
     // are found in whatever letter case the register holds them.
     GridModel& corp = *fgCorp->grid();
-    const int row = corp.rows() > 1 ? corp.findName(company, 0, 1) : -1;
+    const int row = corp.rows() > 1 ? corp.findName(TrimName(company), 0, 1) : -1;
     if (row < 1)
         return;
     const int before = fgCorp->row();
@@ -222,7 +222,7 @@ void CustomerPage::JumpToCust(const QString& company, const QString& store)
     if (before == row && !SameName(fgIP->grid()->tag(), TrimName(company)))
         GetCustList(TrimName(company), QString());
     GridModel& ip = *fgIP->grid();
-    const int srow = ip.rows() > 1 ? ip.findName(store, ColCustName, 1) : -1;
+    const int srow = ip.rows() > 1 ? ip.findName(TrimName(store), ColCustName, 1) : -1;
     if (srow >= 1) {
         fgIP->setRow(srow);
         fgIP->setTopRow(srow);

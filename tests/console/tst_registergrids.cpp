@@ -26,6 +26,8 @@
 #include "dialogs/ElasticPanel.h"
 #include "dialogs/FlexGrid.h"
 #include "dialogs/MainForm.h"
+#include "orders/OrderRules.h"
+#include "orders/fmOrder.h"
 #include "service/fmCustNote.h"
 #include "service/fmServLog.h"
 
@@ -983,8 +985,8 @@ void TestRegisterGrids::namesTypedWithOtherBlanks_data()
 // full-width space a Chinese input method types, a tab pasted with the
 // name): the store is written without it. A click on the company lists the
 // store; a note typed in 客戶備註 opened from the store's row is stored
-// under its names, and 客服記錄 opened from the row shows the store's
-// contact and that note and saves its log under the names.
+// under its names, 客服記錄 opened from the row shows the store's contact
+// and that note and saves its log under the names, and so does an order.
 void TestRegisterGrids::namesTypedWithOtherBlanks()
 {
     QFETCH(int, kind);
@@ -1060,6 +1062,25 @@ void TestRegisterGrids::namesTypedWithOtherBlanks()
     QTest::mouseClick(log->cmdOK, Qt::LeftButton);
     QCOMPARE(one(QStringLiteral("SELECT CorpName || '/' || CustName FROM ServiceLog WHERE ServNo <> 'S1'")),
              QStringLiteral("大同/S01"));
+
+    // 耗材 from the row: an order of the store.
+    QVERIFY(c.execute(QStringLiteral("INSERT INTO xxCODE (CodeType, Code, Dscp, Remark) "
+                                     "VALUES ('ProdList', 'P01', 'paper', '10')")));
+    QTest::mouseClick(m_w->cmdOrder, Qt::LeftButton);
+    QCOMPARE(ui.count(QStringLiteral("openForm")), 3);
+    s = CurrentStore::fromArgs(ui.requests.last().args);
+    fmOrder order(c);
+    order.loadNew(s.corpName, s.custName, QString(), QString(), s.rNo);
+    order.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&order));
+    QString qty = QStringLiteral("2");
+    bool cancel = false;
+    order.fgList_ValidateEdit(1, OrderRules::ColQty, qty, cancel);
+    QVERIFY(!cancel);
+    ui.actions.insert(QStringLiteral("question"), [](const UiRequest&) { return UiAnswer{true, {}}; }); // 訂單確認
+    QTest::mouseClick(order.cmdAddNew, Qt::LeftButton);
+    QCOMPARE(one(QStringLiteral("SELECT CorpName || '/' || CustName FROM PM_H")), QStringLiteral("大同/S01"));
+    QCOMPARE(one(QStringLiteral("SELECT CorpName || '/' || CustName FROM PM_I")), QStringLiteral("大同/S01"));
 }
 
 void TestRegisterGrids::serviceLogBackToItsStore_data()
