@@ -376,16 +376,23 @@ GO
 -- renamed (CustData first) they go along, keeping their store name, while
 -- the company has a store.
 -- Names are written without blanks at either end, as the console trims
--- them: this server compares a name without the blanks after it, the other
--- databases with them. DATALENGTH counts them (STORE_NAME_BLANKS).
+-- them: this server compares a name without the spaces after it, the other
+-- databases with them. A blank is every white-space character: tab to
+-- carriage return (9 to 13), the space, U+0085, the no-break space, U+1680,
+-- U+2000 to U+200A, U+2028, U+2029, U+202F, U+205F and the ideographic
+-- space U+3000. The first and the last character are judged by their code
+-- point, whatever the collation takes as equal; LEFT and RIGHT keep the
+-- spaces that LEN leaves out (STORE_NAME_BLANKS).
 CREATE TRIGGER TR_CustData_StoreNames ON CustData AFTER INSERT, UPDATE AS
 BEGIN
     SET NOCOUNT ON;
     IF NOT UPDATE(CorpName) AND NOT UPDATE(CustName)
         RETURN;
     IF EXISTS (SELECT 1 FROM inserted i
-               WHERE DATALENGTH(i.CorpName) <> DATALENGTH(LTRIM(RTRIM(i.CorpName)))
-                  OR DATALENGTH(i.CustName) <> DATALENGTH(LTRIM(RTRIM(i.CustName))))
+               CROSS APPLY (VALUES (LEFT(i.CorpName, 1)), (RIGHT(i.CorpName, 1)),
+                                   (LEFT(i.CustName, 1)), (RIGHT(i.CustName, 1))) AS e (c)
+               WHERE UNICODE(e.c) IN (9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197,
+                                      8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288))
         THROW 50012, N'STORE_NAME_BLANKS: company and store names are written without blanks at either end', 1;
 END
 GO
@@ -395,8 +402,10 @@ BEGIN
     IF NOT UPDATE(CorpName) AND NOT UPDATE(CustName)
         RETURN;
     IF EXISTS (SELECT 1 FROM inserted i
-               WHERE DATALENGTH(i.CorpName) <> DATALENGTH(LTRIM(RTRIM(i.CorpName)))
-                  OR DATALENGTH(i.CustName) <> DATALENGTH(LTRIM(RTRIM(i.CustName))))
+               CROSS APPLY (VALUES (LEFT(i.CorpName, 1)), (RIGHT(i.CorpName, 1)),
+                                   (LEFT(i.CustName, 1)), (RIGHT(i.CustName, 1))) AS e (c)
+               WHERE UNICODE(e.c) IN (9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197,
+                                      8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288))
         THROW 50012, N'STORE_NAME_BLANKS: company and store names are written without blanks at either end', 1;
     IF EXISTS (SELECT 1 FROM inserted i
                LEFT JOIN deleted d ON d.RNo = i.RNo
@@ -422,8 +431,10 @@ BEGIN
     IF NOT UPDATE(CorpName) AND NOT UPDATE(CustName)
         RETURN;
     IF EXISTS (SELECT 1 FROM inserted i
-               WHERE DATALENGTH(i.CorpName) <> DATALENGTH(LTRIM(RTRIM(i.CorpName)))
-                  OR DATALENGTH(i.CustName) <> DATALENGTH(LTRIM(RTRIM(i.CustName))))
+               CROSS APPLY (VALUES (LEFT(i.CorpName, 1)), (RIGHT(i.CorpName, 1)),
+                                   (LEFT(i.CustName, 1)), (RIGHT(i.CustName, 1))) AS e (c)
+               WHERE UNICODE(e.c) IN (9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197,
+                                      8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288))
         THROW 50012, N'STORE_NAME_BLANKS: company and store names are written without blanks at either end', 1;
     IF EXISTS (SELECT 1 FROM inserted i
                LEFT JOIN deleted d ON d.RNo = i.RNo
@@ -449,8 +460,10 @@ BEGIN
     IF NOT UPDATE(CorpName) AND NOT UPDATE(CustName)
         RETURN;
     IF EXISTS (SELECT 1 FROM inserted i
-               WHERE DATALENGTH(i.CorpName) <> DATALENGTH(LTRIM(RTRIM(i.CorpName)))
-                  OR DATALENGTH(i.CustName) <> DATALENGTH(LTRIM(RTRIM(i.CustName))))
+               CROSS APPLY (VALUES (LEFT(i.CorpName, 1)), (RIGHT(i.CorpName, 1)),
+                                   (LEFT(i.CustName, 1)), (RIGHT(i.CustName, 1))) AS e (c)
+               WHERE UNICODE(e.c) IN (9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197,
+                                      8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288))
         THROW 50012, N'STORE_NAME_BLANKS: company and store names are written without blanks at either end', 1;
     IF EXISTS (SELECT 1 FROM inserted i
                LEFT JOIN deleted d ON d.RNo = i.RNo
@@ -476,8 +489,10 @@ BEGIN
     IF NOT UPDATE(CorpName) AND NOT UPDATE(CustName)
         RETURN;
     IF EXISTS (SELECT 1 FROM inserted i
-               WHERE DATALENGTH(i.CorpName) <> DATALENGTH(LTRIM(RTRIM(i.CorpName)))
-                  OR DATALENGTH(i.CustName) <> DATALENGTH(LTRIM(RTRIM(i.CustName))))
+               CROSS APPLY (VALUES (LEFT(i.CorpName, 1)), (RIGHT(i.CorpName, 1)),
+                                   (LEFT(i.CustName, 1)), (RIGHT(i.CustName, 1))) AS e (c)
+               WHERE UNICODE(e.c) IN (9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197,
+                                      8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288))
         THROW 50012, N'STORE_NAME_BLANKS: company and store names are written without blanks at either end', 1;
     IF EXISTS (SELECT 1 FROM inserted i
                LEFT JOIN deleted d ON d.RNo = i.RNo
@@ -503,8 +518,10 @@ BEGIN
     IF NOT UPDATE(CorpName) AND NOT UPDATE(CustName)
         RETURN;
     IF EXISTS (SELECT 1 FROM inserted i
-               WHERE DATALENGTH(i.CorpName) <> DATALENGTH(LTRIM(RTRIM(i.CorpName)))
-                  OR DATALENGTH(i.CustName) <> DATALENGTH(LTRIM(RTRIM(i.CustName))))
+               CROSS APPLY (VALUES (LEFT(i.CorpName, 1)), (RIGHT(i.CorpName, 1)),
+                                   (LEFT(i.CustName, 1)), (RIGHT(i.CustName, 1))) AS e (c)
+               WHERE UNICODE(e.c) IN (9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197,
+                                      8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288))
         THROW 50012, N'STORE_NAME_BLANKS: company and store names are written without blanks at either end', 1;
     IF EXISTS (SELECT 1 FROM inserted i
                LEFT JOIN deleted d ON d.RNo = i.RNo
@@ -530,8 +547,10 @@ BEGIN
     IF NOT UPDATE(CorpName) AND NOT UPDATE(CustName)
         RETURN;
     IF EXISTS (SELECT 1 FROM inserted i
-               WHERE DATALENGTH(i.CorpName) <> DATALENGTH(LTRIM(RTRIM(i.CorpName)))
-                  OR DATALENGTH(i.CustName) <> DATALENGTH(LTRIM(RTRIM(i.CustName))))
+               CROSS APPLY (VALUES (LEFT(i.CorpName, 1)), (RIGHT(i.CorpName, 1)),
+                                   (LEFT(i.CustName, 1)), (RIGHT(i.CustName, 1))) AS e (c)
+               WHERE UNICODE(e.c) IN (9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197,
+                                      8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288))
         THROW 50012, N'STORE_NAME_BLANKS: company and store names are written without blanks at either end', 1;
     IF EXISTS (SELECT 1 FROM inserted i
                LEFT JOIN deleted d ON d.RNo = i.RNo
@@ -557,8 +576,10 @@ BEGIN
     IF NOT UPDATE(CorpName) AND NOT UPDATE(CustName)
         RETURN;
     IF EXISTS (SELECT 1 FROM inserted i
-               WHERE DATALENGTH(i.CorpName) <> DATALENGTH(LTRIM(RTRIM(i.CorpName)))
-                  OR DATALENGTH(i.CustName) <> DATALENGTH(LTRIM(RTRIM(i.CustName))))
+               CROSS APPLY (VALUES (LEFT(i.CorpName, 1)), (RIGHT(i.CorpName, 1)),
+                                   (LEFT(i.CustName, 1)), (RIGHT(i.CustName, 1))) AS e (c)
+               WHERE UNICODE(e.c) IN (9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197,
+                                      8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288))
         THROW 50012, N'STORE_NAME_BLANKS: company and store names are written without blanks at either end', 1;
     IF EXISTS (SELECT 1 FROM inserted i
                LEFT JOIN deleted d ON d.RNo = i.RNo

@@ -360,12 +360,18 @@ $$;
 -- in CustData too, as the console trims them: a store written 'Shop '
 -- would otherwise get none of the rows the console writes as 'Shop', and
 -- SQL Server, which compares without the blanks after a name, would take
--- what the others refuse (STORE_NAME_BLANKS).
+-- what the others refuse (STORE_NAME_BLANKS). A blank is every white-space
+-- character: tab to carriage return (9 to 13), the space, U+0085, the
+-- no-break space, U+1680, U+2000 to U+200A, U+2028, U+2029, U+202F, U+205F
+-- and the ideographic space U+3000 a Chinese input method types.
 CREATE OR REPLACE FUNCTION tov_store_names_held() RETURNS trigger
     LANGUAGE plpgsql AS $$
+DECLARE
+    blanks CONSTANT text := E'\u0009\u000A\u000B\u000C\u000D\u0020\u0085\u00A0\u1680\u2000\u2001\u2002\u2003\u2004'
+        '\u2005\u2006\u2007\u2008\u2009\u200A\u2028\u2029\u202F\u205F\u3000';
 BEGIN
-    IF NEW.corpname::text LIKE ' %' OR NEW.corpname::text LIKE '% '
-            OR NEW.custname::text LIKE ' %' OR NEW.custname::text LIKE '% ' THEN
+    IF NEW.corpname::text <> btrim(NEW.corpname::text, blanks)
+            OR NEW.custname::text <> btrim(NEW.custname::text, blanks) THEN
         RAISE EXCEPTION 'STORE_NAME_BLANKS: company and store names are written without blanks at either end'
             USING ERRCODE = 'check_violation';
     END IF;

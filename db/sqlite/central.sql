@@ -323,21 +323,27 @@ CREATE TABLE MQRight (
 -- in CustData too, as the console trims them: a store written 'Shop '
 -- would otherwise get none of the rows the console writes as 'Shop', and
 -- SQL Server, which compares without the blanks after a name, would take
--- what the others refuse (STORE_NAME_BLANKS).
+-- what the others refuse (STORE_NAME_BLANKS). A blank is every white-space
+-- character: tab to carriage return (9 to 13), the space, U+0085, the
+-- no-break space, U+1680, U+2000 to U+200A, U+2028, U+2029, U+202F, U+205F
+-- and the ideographic space U+3000 a Chinese input method types.
 CREATE TRIGGER TOV_StoreNames_CustData_Ins BEFORE INSERT ON CustData
 BEGIN
     SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
-    WHERE NEW.CorpName GLOB ' *' OR NEW.CorpName GLOB '* ' OR NEW.CustName GLOB ' *' OR NEW.CustName GLOB '* ';
+    WHERE NEW.CorpName <> trim(NEW.CorpName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288))
+       OR NEW.CustName <> trim(NEW.CustName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288));
 END;
 CREATE TRIGGER TOV_StoreNames_CustData_Upd BEFORE UPDATE OF CorpName, CustName ON CustData
 BEGIN
     SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
-    WHERE NEW.CorpName GLOB ' *' OR NEW.CorpName GLOB '* ' OR NEW.CustName GLOB ' *' OR NEW.CustName GLOB '* ';
+    WHERE NEW.CorpName <> trim(NEW.CorpName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288))
+       OR NEW.CustName <> trim(NEW.CustName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288));
 END;
 CREATE TRIGGER TOV_StoreNames_WSINFO_Ins BEFORE INSERT ON WSINFO
 BEGIN
     SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
-    WHERE NEW.CorpName GLOB ' *' OR NEW.CorpName GLOB '* ' OR NEW.CustName GLOB ' *' OR NEW.CustName GLOB '* ';
+    WHERE NEW.CorpName <> trim(NEW.CorpName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288))
+       OR NEW.CustName <> trim(NEW.CustName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288));
     SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names')
     WHERE IFNULL(NEW.CorpName, '') <> ''
         AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
@@ -346,7 +352,8 @@ END;
 CREATE TRIGGER TOV_StoreNames_WSINFO_Upd BEFORE UPDATE OF CorpName, CustName ON WSINFO
 BEGIN
     SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
-    WHERE NEW.CorpName GLOB ' *' OR NEW.CorpName GLOB '* ' OR NEW.CustName GLOB ' *' OR NEW.CustName GLOB '* ';
+    WHERE NEW.CorpName <> trim(NEW.CorpName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288))
+       OR NEW.CustName <> trim(NEW.CustName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288));
     SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names')
     WHERE (NEW.CorpName IS NOT OLD.CorpName OR NEW.CustName IS NOT OLD.CustName)
         AND IFNULL(NEW.CorpName, '') <> ''
@@ -359,7 +366,8 @@ END;
 CREATE TRIGGER TOV_StoreNames_PM_H_Ins BEFORE INSERT ON PM_H
 BEGIN
     SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
-    WHERE NEW.CorpName GLOB ' *' OR NEW.CorpName GLOB '* ' OR NEW.CustName GLOB ' *' OR NEW.CustName GLOB '* ';
+    WHERE NEW.CorpName <> trim(NEW.CorpName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288))
+       OR NEW.CustName <> trim(NEW.CustName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288));
     SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names')
     WHERE IFNULL(NEW.CorpName, '') <> ''
         AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
@@ -368,7 +376,8 @@ END;
 CREATE TRIGGER TOV_StoreNames_PM_H_Upd BEFORE UPDATE OF CorpName, CustName ON PM_H
 BEGIN
     SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
-    WHERE NEW.CorpName GLOB ' *' OR NEW.CorpName GLOB '* ' OR NEW.CustName GLOB ' *' OR NEW.CustName GLOB '* ';
+    WHERE NEW.CorpName <> trim(NEW.CorpName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288))
+       OR NEW.CustName <> trim(NEW.CustName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288));
     SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names')
     WHERE (NEW.CorpName IS NOT OLD.CorpName OR NEW.CustName IS NOT OLD.CustName)
         AND IFNULL(NEW.CorpName, '') <> ''
@@ -381,7 +390,8 @@ END;
 CREATE TRIGGER TOV_StoreNames_PM_I_Ins BEFORE INSERT ON PM_I
 BEGIN
     SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
-    WHERE NEW.CorpName GLOB ' *' OR NEW.CorpName GLOB '* ' OR NEW.CustName GLOB ' *' OR NEW.CustName GLOB '* ';
+    WHERE NEW.CorpName <> trim(NEW.CorpName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288))
+       OR NEW.CustName <> trim(NEW.CustName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288));
     SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names')
     WHERE IFNULL(NEW.CorpName, '') <> ''
         AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
@@ -390,7 +400,8 @@ END;
 CREATE TRIGGER TOV_StoreNames_PM_I_Upd BEFORE UPDATE OF CorpName, CustName ON PM_I
 BEGIN
     SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
-    WHERE NEW.CorpName GLOB ' *' OR NEW.CorpName GLOB '* ' OR NEW.CustName GLOB ' *' OR NEW.CustName GLOB '* ';
+    WHERE NEW.CorpName <> trim(NEW.CorpName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288))
+       OR NEW.CustName <> trim(NEW.CustName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288));
     SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names')
     WHERE (NEW.CorpName IS NOT OLD.CorpName OR NEW.CustName IS NOT OLD.CustName)
         AND IFNULL(NEW.CorpName, '') <> ''
@@ -403,7 +414,8 @@ END;
 CREATE TRIGGER TOV_StoreNames_ServiceLog_Ins BEFORE INSERT ON ServiceLog
 BEGIN
     SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
-    WHERE NEW.CorpName GLOB ' *' OR NEW.CorpName GLOB '* ' OR NEW.CustName GLOB ' *' OR NEW.CustName GLOB '* ';
+    WHERE NEW.CorpName <> trim(NEW.CorpName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288))
+       OR NEW.CustName <> trim(NEW.CustName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288));
     SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names')
     WHERE IFNULL(NEW.CorpName, '') <> ''
         AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
@@ -412,7 +424,8 @@ END;
 CREATE TRIGGER TOV_StoreNames_ServiceLog_Upd BEFORE UPDATE OF CorpName, CustName ON ServiceLog
 BEGIN
     SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
-    WHERE NEW.CorpName GLOB ' *' OR NEW.CorpName GLOB '* ' OR NEW.CustName GLOB ' *' OR NEW.CustName GLOB '* ';
+    WHERE NEW.CorpName <> trim(NEW.CorpName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288))
+       OR NEW.CustName <> trim(NEW.CustName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288));
     SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names')
     WHERE (NEW.CorpName IS NOT OLD.CorpName OR NEW.CustName IS NOT OLD.CustName)
         AND IFNULL(NEW.CorpName, '') <> ''
@@ -425,7 +438,8 @@ END;
 CREATE TRIGGER TOV_StoreNames_CustNote_Ins BEFORE INSERT ON CustNote
 BEGIN
     SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
-    WHERE NEW.CorpName GLOB ' *' OR NEW.CorpName GLOB '* ' OR NEW.CustName GLOB ' *' OR NEW.CustName GLOB '* ';
+    WHERE NEW.CorpName <> trim(NEW.CorpName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288))
+       OR NEW.CustName <> trim(NEW.CustName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288));
     SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names')
     WHERE IFNULL(NEW.CorpName, '') <> ''
         AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
@@ -434,7 +448,8 @@ END;
 CREATE TRIGGER TOV_StoreNames_CustNote_Upd BEFORE UPDATE OF CorpName, CustName ON CustNote
 BEGIN
     SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
-    WHERE NEW.CorpName GLOB ' *' OR NEW.CorpName GLOB '* ' OR NEW.CustName GLOB ' *' OR NEW.CustName GLOB '* ';
+    WHERE NEW.CorpName <> trim(NEW.CorpName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288))
+       OR NEW.CustName <> trim(NEW.CustName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288));
     SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names')
     WHERE (NEW.CorpName IS NOT OLD.CorpName OR NEW.CustName IS NOT OLD.CustName)
         AND IFNULL(NEW.CorpName, '') <> ''
@@ -447,7 +462,8 @@ END;
 CREATE TRIGGER TOV_StoreNames_Bill_Ins BEFORE INSERT ON Bill
 BEGIN
     SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
-    WHERE NEW.CorpName GLOB ' *' OR NEW.CorpName GLOB '* ' OR NEW.CustName GLOB ' *' OR NEW.CustName GLOB '* ';
+    WHERE NEW.CorpName <> trim(NEW.CorpName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288))
+       OR NEW.CustName <> trim(NEW.CustName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288));
     SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names')
     WHERE IFNULL(NEW.CorpName, '') <> ''
         AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
@@ -456,7 +472,8 @@ END;
 CREATE TRIGGER TOV_StoreNames_Bill_Upd BEFORE UPDATE OF CorpName, CustName ON Bill
 BEGIN
     SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
-    WHERE NEW.CorpName GLOB ' *' OR NEW.CorpName GLOB '* ' OR NEW.CustName GLOB ' *' OR NEW.CustName GLOB '* ';
+    WHERE NEW.CorpName <> trim(NEW.CorpName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288))
+       OR NEW.CustName <> trim(NEW.CustName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288));
     SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names')
     WHERE (NEW.CorpName IS NOT OLD.CorpName OR NEW.CustName IS NOT OLD.CustName)
         AND IFNULL(NEW.CorpName, '') <> ''
@@ -469,7 +486,8 @@ END;
 CREATE TRIGGER TOV_StoreNames_MQRight_Ins BEFORE INSERT ON MQRight
 BEGIN
     SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
-    WHERE NEW.CorpName GLOB ' *' OR NEW.CorpName GLOB '* ' OR NEW.CustName GLOB ' *' OR NEW.CustName GLOB '* ';
+    WHERE NEW.CorpName <> trim(NEW.CorpName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288))
+       OR NEW.CustName <> trim(NEW.CustName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288));
     SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names')
     WHERE IFNULL(NEW.CorpName, '') <> ''
         AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CorpName = NEW.CorpName AND c.CustName = NEW.CustName)
@@ -478,7 +496,8 @@ END;
 CREATE TRIGGER TOV_StoreNames_MQRight_Upd BEFORE UPDATE OF CorpName, CustName ON MQRight
 BEGIN
     SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
-    WHERE NEW.CorpName GLOB ' *' OR NEW.CorpName GLOB '* ' OR NEW.CustName GLOB ' *' OR NEW.CustName GLOB '* ';
+    WHERE NEW.CorpName <> trim(NEW.CorpName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288))
+       OR NEW.CustName <> trim(NEW.CustName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288));
     SELECT RAISE(ABORT, 'STORE_NOT_IN_CUSTDATA: no store of CustData has these company and store names')
     WHERE (NEW.CorpName IS NOT OLD.CorpName OR NEW.CustName IS NOT OLD.CustName)
         AND IFNULL(NEW.CorpName, '') <> ''

@@ -62,15 +62,16 @@ QString listingSql(const QDate& from, const QDate& to, const QString& corpName)
         + QStringLiteral("   AND eibilldate <= ") + QuotDate(to) + QStringLiteral("   AND ( eiEnddate > ")
         + QuotDate(from) + QStringLiteral("    or eiEnddate is null )");
     if (!corpName.isEmpty())
-        sql += QStringLiteral(" and corpname =  ") + Quot(corpName);
+        sql += QStringLiteral(" and corpname =  ") + QuotName(corpName);
     sql += QStringLiteral("  order by corpname , custname  ");
     return sql;
 }
 
 QString existingBillSql(const QString& corp, const QString& cust, const QDate& billDate)
 {
-    return QStringLiteral("Select rno from bill ") + QStringLiteral(" where corpname = ") + Quot(corp)
-        + QStringLiteral("   and custname = ") + Quot(cust) + QStringLiteral("   and billdate = ") + QuotDate(billDate);
+    return QStringLiteral("Select rno from bill ") + QStringLiteral(" where corpname = ") + QuotName(corp)
+        + QStringLiteral("   and custname = ") + QuotName(cust) + QStringLiteral("   and billdate = ")
+        + QuotDate(billDate);
 }
 
 QDate runDueDate(const QDate& today)
@@ -117,20 +118,20 @@ QString billsSql(const QDate& from, const QDate& to, const QString& corpName)
     QString sql = QStringLiteral("select * from bill where billtype = 'EV' ") + QStringLiteral("   and billdate >= ")
         + QuotDate(from) + QStringLiteral("   and billdate <= ") + QuotDate(to);
     if (!corpName.isEmpty())
-        sql += QStringLiteral("   and corpname = ") + Quot(corpName);
+        sql += QStringLiteral("   and corpname = ") + QuotName(corpName);
     return sql + QStringLiteral(" order by corpname , billdate , custname ");
 }
 
 QString storeSql(const QString& corp, const QString& cust)
 {
     return QStringLiteral("select EIOpenDate ,EIEndDate ,CustNo ,eifee ,EIFirstFee from custdata ")
-        + QStringLiteral(" where corpname = ") + Quot(corp) + QStringLiteral("   and custname = ") + Quot(cust);
+        + QStringLiteral(" where corpname = ") + QuotName(corp) + QStringLiteral("   and custname = ") + QuotName(cust);
 }
 
 QString regionStoreSql(const QString& corp, const QString& cust)
 {
     return QStringLiteral("select EIOpenDate , custno  from custdata ") + QStringLiteral(" where corpname = ")
-        + Quot(corp) + QStringLiteral("   and custname = ") + Quot(cust);
+        + QuotName(corp) + QStringLiteral("   and custname = ") + QuotName(cust);
 }
 
 QString nextDateOf(const QString& remark)

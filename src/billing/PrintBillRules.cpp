@@ -1,6 +1,7 @@
 #include "billing/PrintBillRules.h"
 
 #include "billing/BillSlip.h"
+#include "core/CurrentStore.h"
 #include "core/basADODB.h"
 #include "core/Money.h"
 #include "core/SqlText.h"
@@ -97,8 +98,8 @@ QString checkZip(const QString& text)
 BillRec recordOf(const Entry& e)
 {
     BillRec r;
-    r.CorpName = e.corpName.trimmed();
-    r.CustName = e.custName.trimmed();
+    r.CorpName = TrimName(e.corpName);
+    r.CustName = TrimName(e.custName);
     r.custTitle = e.custTitle.trimmed();
     r.InvFlag = e.invFlag.trimmed();
     r.BillMonthB = e.billMonthB.trimmed();
@@ -143,20 +144,20 @@ QString defaultDueDate(const QDate& today)
 
 QString storeSql(const QString& corp, const QString& cust)
 {
-    return QStringLiteral("select * from custdata ") + QStringLiteral(" where corpname = ") + Quot(corp)
-        + QStringLiteral("   and custname = ") + Quot(cust);
+    return QStringLiteral("select * from custdata ") + QStringLiteral(" where corpname = ") + QuotName(corp)
+        + QStringLiteral("   and custname = ") + QuotName(cust);
 }
 
 QString addrSql(const QString& corp, const QString& cust)
 {
     return QStringLiteral("Select ZIP , BillAddr1 , BillAddr2 , mailreceiver , CustTitle From CustData ")
-        + QStringLiteral(" Where CorpName = ") + Quot(corp) + QStringLiteral("   and CustName = ") + Quot(cust);
+        + QStringLiteral(" Where CorpName = ") + QuotName(corp) + QStringLiteral("   and CustName = ") + QuotName(cust);
 }
 
 QString custNoSql(const QString& corp, const QString& cust)
 {
-    return QStringLiteral("Select CustNo From CustData ") + QStringLiteral(" Where CorpName = ") + Quot(corp)
-        + QStringLiteral("   and CustName = ") + Quot(cust);
+    return QStringLiteral("Select CustNo From CustData ") + QStringLiteral(" Where CorpName = ") + QuotName(corp)
+        + QStringLiteral("   and CustName = ") + QuotName(cust);
 }
 
 QString corpPickSql()
@@ -167,7 +168,7 @@ QString corpPickSql()
 QString custPickSql(const QString& corp)
 {
     return QStringLiteral("Select Distinct CustName From CustData ") + QStringLiteral(" Where CorpName = ")
-        + QuotVar(corp).toString();
+        + QuotName(corp);
 }
 
 QString userPickSql()

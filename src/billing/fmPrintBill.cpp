@@ -288,7 +288,7 @@ bool fmPrintBill::loadByCust(const QString& corpName, const QString& custName)
 
 void fmPrintBill::GetAddr()
 {
-    const QString corp = txtCorpName->text().trimmed(), cust = txtCustName->text().trimmed();
+    const QString corp = TrimName(txtCorpName->text()), cust = TrimName(txtCustName->text());
     if (corp.isEmpty() || cust.isEmpty())
         return;
     PrintBillData::Store s;
@@ -330,7 +330,7 @@ bool fmPrintBill::SaveBill(BillRec& r)
     // The number read at opening belongs to that store only; after a pick of
     // another one the register is asked for the boxes' store. A name typed
     // again in another letter case is still that store.
-    const bool sameStore = SameStoreNames(e.corpName.trimmed(), e.custName.trimmed(), m_custNoCorp, m_custNoCust);
+    const bool sameStore = SameStoreNames(TrimName(e.corpName), TrimName(e.custName), m_custNoCorp, m_custNoCust);
     const PrintBillData::Saved saved
         = PrintBillData::saveBill(m_conn, e, sameStore ? mvCustNo : QString(), sameStore ? m_custNoRNo : 0, r, today());
     switch (saved.result) {

@@ -297,7 +297,7 @@ bool fmQueryBill::eventFilter(QObject* o, QEvent* e)
             if (!txtCorpName->text().trimmed().isEmpty())
                 pickList(box,
                          QStringLiteral("Select Distinct CustName From CustData ")
-                             + QStringLiteral(" Where CorpName = ") + QuotVar(txtCorpName->text()).toString());
+                             + QStringLiteral(" Where CorpName = ") + QuotName(txtCorpName->text()));
         } else if (box == txtUserID)
             pickList(box, SQL_StaffNames());
         else if (billDate || dueDate)
@@ -736,8 +736,8 @@ void fmQueryBill::cmdExportSale_Click()
             continue;
         rows << QVariantMap{{QStringLiteral("gridRow"), r},
                             {QStringLiteral("rno"), m_list.textMatrix(r, ColRNo)},
-                            {QStringLiteral("corpName"), m_list.textMatrix(r, ColCorpName)},
-                            {QStringLiteral("custName"), m_list.textMatrix(r, ColCustName)},
+                            {QStringLiteral("corpName"), TrimName(m_list.textMatrix(r, ColCorpName))},
+                            {QStringLiteral("custName"), TrimName(m_list.textMatrix(r, ColCustName))},
                             {QStringLiteral("billMonth"), m_list.textMatrix(r, ColMonth)},
                             {QStringLiteral("amount"), m_list.textMatrix(r, ColPayAmt)},
                             {QStringLiteral("billType"), m_list.textMatrix(r, ColBillType)},

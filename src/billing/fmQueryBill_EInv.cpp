@@ -5,6 +5,7 @@
 #include "billing/EInvData.h"
 #include "billing/EInvRules.h"
 #include "billing/fmQueryBill.h"
+#include "core/CurrentStore.h"
 #include "core/basADODB.h"
 #include "core/BackOffice.h"
 #include "core/Db.h"
@@ -266,7 +267,7 @@ frmVSPBlank* fmQueryBill::PrintEIList()
     QDate from, to;
     if (!listRange(&from, &to))
         return nullptr;
-    const QString corp = txtEICorpName->text().trimmed();
+    const QString corp = TrimName(txtEICorpName->text());
     QList<EInvData::ListBill> rows;
     if (!EInvData::collectionRows(m_conn, from, to, corp, &rows))
         return nullptr;
@@ -323,7 +324,7 @@ frmVSPBlank* fmQueryBill::buildRegionList()
     QDate from, to;
     if (!listRange(&from, &to))
         return nullptr;
-    const QString corp = txtEICorpName->text().trimmed();
+    const QString corp = TrimName(txtEICorpName->text());
     QList<EInvData::ListBill> rows;
     if (!EInvData::regionRows(m_conn, *gavo, from, to, corp, &rows))
         return nullptr;

@@ -168,8 +168,8 @@ CurrentStore CustomerPage::selectedStore() const
         return s;
     const GridModel& ip = *fgIP->grid();
     const int r = fgIP->selectedRow();
-    s.corpName = ip.textMatrix(r, ColCorpName);
-    s.custName = ip.textMatrix(r, ColCustName);
+    s.corpName = TrimName(ip.textMatrix(r, ColCorpName));
+    s.custName = TrimName(ip.textMatrix(r, ColCustName));
     s.host = ip.textMatrix(r, ColIPAddr);
     s.loginPWD = ip.textMatrix(r, ColPWD);
     s.rNo = ip.textMatrix(r, ColRNo).toLongLong();
@@ -181,7 +181,7 @@ QString CustomerPage::selectedCompany() const
     const int r = fgCorp->selectedRow();
     if (r < 1)
         return QString();
-    return fgCorp->textMatrix(r, 0);
+    return TrimName(fgCorp->textMatrix(r, 0));
 }
 
 void CustomerPage::LoadCustDataFromDB()
@@ -211,7 +211,7 @@ void CustomerPage::JumpToCust(const QString& company, const QString& store)
     // The names come from another window's boxes: the company and the store
     // are found in whatever letter case the register holds them.
     GridModel& corp = *fgCorp->grid();
-    const int row = corp.rows() > 1 ? corp.findName(company, 0, 1) : -1;
+    const int row = corp.rows() > 1 ? corp.findName(TrimName(company), 0, 1) : -1;
     if (row < 1)
         return;
     const int before = fgCorp->row();
@@ -219,10 +219,10 @@ void CustomerPage::JumpToCust(const QString& company, const QString& store)
     fgCorp->setTopRow(row);
     // The row change reloads the stores; when the company was current
     // already the store grid keeps what it shows, unless it shows another list.
-    if (before == row && !SameName(fgIP->grid()->tag(), company.trimmed()))
-        GetCustList(company.trimmed(), QString());
+    if (before == row && !SameName(fgIP->grid()->tag(), TrimName(company)))
+        GetCustList(TrimName(company), QString());
     GridModel& ip = *fgIP->grid();
-    const int srow = ip.rows() > 1 ? ip.findName(store, ColCustName, 1) : -1;
+    const int srow = ip.rows() > 1 ? ip.findName(TrimName(store), ColCustName, 1) : -1;
     if (srow >= 1) {
         fgIP->setRow(srow);
         fgIP->setTopRow(srow);
@@ -233,7 +233,7 @@ void CustomerPage::fgCorp_AfterRowColChange(int oldRow, int newRow)
 {
     if (fgCorp->rows() <= 1 || newRow == 0 || newRow == oldRow || newRow < 0)
         return;
-    const QString corp = fgCorp->textMatrix(newRow, 0).trimmed();
+    const QString corp = TrimName(fgCorp->textMatrix(newRow, 0));
     if (!corp.isEmpty())
         GetCustList(corp, QString());
 }
@@ -247,7 +247,7 @@ void CustomerPage::fgCorp_Click()
         LoadCustDataFromDB();
         return;
     }
-    const QString corp = fgCorp->textMatrix(r, 0).trimmed();
+    const QString corp = TrimName(fgCorp->textMatrix(r, 0));
     if (!SameName(fgIP->grid()->tag(), corp))
         GetCustList(corp, QString());
 }

@@ -1,6 +1,7 @@
 #include "console/FeatureButtons.h"
 
 #include "app/Globals.h"
+#include "core/CurrentStore.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/ErrorLog.h"
@@ -69,7 +70,7 @@ QString encodeQueryValue(const QString& value)
 QString notificationLink(const QString& host, const QString& corpName, const QString& custName)
 {
     return QStringLiteral("https://") + host + QStringLiteral("?s=")
-        + encodeQueryValue(corpName.trimmed() + custName.trimmed());
+        + encodeQueryValue(TrimName(corpName) + TrimName(custName));
 }
 
 QString custMarkSql(const QString& custNo)
@@ -97,8 +98,8 @@ QString getGAVO_CustMark(const QString& gavoConnText, const QString& custNo)
 
 QString contractStoreSql(const QString& corpName, const QString& custName)
 {
-    return QStringLiteral("Select * From CustData") + QStringLiteral(" Where CorpName = ") + Quot(corpName)
-        + QStringLiteral("   And CustName = ") + Quot(custName);
+    return QStringLiteral("Select * From CustData") + QStringLiteral(" Where CorpName = ") + QuotName(corpName)
+        + QStringLiteral("   And CustName = ") + QuotName(custName);
 }
 
 QString contractLine(const RecordSet& row, const QString& corpName, const QString& custName)

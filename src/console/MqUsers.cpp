@@ -32,15 +32,17 @@ QString insertUserSql(const QString& account, const QString& password, const QSt
 QString rightSql(const QString& account, const QString& corpName, const QString& custName)
 {
     return QStringLiteral("select * from MQRight ") + QStringLiteral(" where UserID = ") + Quot(account)
-        + QStringLiteral("   and CorpName = ") + Quot(corpName) + QStringLiteral("   and CustName = ") + Quot(custName);
+        + QStringLiteral("   and CorpName = ") + QuotName(corpName) + QStringLiteral("   and CustName = ")
+        + QuotName(custName);
 }
 
 QString insertRightSql(const QString& account, const QString& corpName, const QString& custName, const QString& remark,
                        const QString& nowFunc)
 {
     return QStringLiteral("insert into MQRight ( UserID, CorpName, CustName , Remark,FileDate")
-        + QStringLiteral(" ) values ( ") + Quot(account) + QStringLiteral(",") + Quot(corpName) + QStringLiteral(",")
-        + Quot(custName) + QStringLiteral(",") + Quot(remark) + QStringLiteral(" , ") + nowFunc + QStringLiteral(")");
+        + QStringLiteral(" ) values ( ") + Quot(account) + QStringLiteral(",") + QuotName(corpName)
+        + QStringLiteral(",") + QuotName(custName) + QStringLiteral(",") + Quot(remark) + QStringLiteral(" , ")
+        + nowFunc + QStringLiteral(")");
 }
 
 bool isHeadOffice(const QString& custName)

@@ -1,6 +1,7 @@
 #include "console/RegisterEdits.h"
 
 #include "console/StoreList.h"
+#include "core/CurrentStore.h"
 #include "core/Db.h"
 #include "core/SqlText.h"
 #include "records/RecordSql.h"
@@ -152,7 +153,7 @@ QString RenameQuestion(const QString& oldName, const QString& newName)
 QString SQL_CorpExists(const QString& corpName)
 {
     return QStringLiteral("Select distinct CorpName From CustData ") + QStringLiteral(" Where CorpName = ")
-         + Quot(corpName);
+        + QuotName(corpName);
 }
 
 QStringList SQL_CorpExistsHeld(const QString& corpName, const Dialect& dialect)
@@ -167,13 +168,13 @@ QStringList SQL_CorpExistsHeld(const QString& corpName, const Dialect& dialect)
 
 QString SQL_CodeTypeNamed(const QString& corpName)
 {
-    return QStringLiteral("Select CodeType From xxCODETYPE Where UPPER(CodeType) = UPPER(") + Quot(corpName)
+    return QStringLiteral("Select CodeType From xxCODETYPE Where UPPER(CodeType) = UPPER(") + QuotName(corpName)
         + QStringLiteral(")");
 }
 
 QString CodeTypeNameMsg(const QString& corpName)
 {
-    return QStringLiteral("客戶名稱(") + corpName.trimmed() + QStringLiteral(")與系統代碼類別相同,請使用其他名稱");
+    return QStringLiteral("客戶名稱(") + TrimName(corpName) + QStringLiteral(")與系統代碼類別相同,請使用其他名稱");
 }
 
 // ---- renames across tables -----------------------------------------------------
@@ -198,42 +199,43 @@ QString notSystemCode(const QString& corpLiteral)
 
 QStringList SQL_UpdateCorpName(const QString& oldCorp, const QString& newCorp, const QString& store)
 {
-    const QString oldName = QuotVar(oldCorp).toString();
+    const QString oldName = QuotName(oldCorp);
     QString filter = QStringLiteral(" Where CorpName = ") + oldName;
     if (!store.isEmpty())
-        filter += QStringLiteral(" And CustName = ") + QuotVar(store).toString();
+        filter += QStringLiteral(" And CustName = ") + QuotName(store);
     QStringList out;
     for (const QString& table : RenameTables())
-        out << QStringLiteral("Update ") + table + QStringLiteral(" Set CorpName = ") + Quot(newCorp) + filter;
+        out << QStringLiteral("Update ") + table + QStringLiteral(" Set CorpName = ") + QuotName(newCorp) + filter;
     // A store moved to another company takes its own prices; the company's
     // stay with the company. A store without a name would take those.
     if (store.isEmpty())
-        out << QStringLiteral("Update xxCODE Set CodeType = ") + Quot(newCorp) + QStringLiteral(" Where CodeType = ")
-                + oldName + notSystemCode(oldName);
-    else if (!store.trimmed().isEmpty())
-        out << QStringLiteral("Update xxCODE Set CodeType = ") + Quot(newCorp) + QStringLiteral(" Where CodeType = ")
-                + oldName + QStringLiteral(" And Remark = ") + QuotVar(store).toString() + notSystemCode(oldName);
-    out << QStringLiteral("Update MQRight Set CorpName = ") + Quot(newCorp) + filter;
+        out << QStringLiteral("Update xxCODE Set CodeType = ") + QuotName(newCorp)
+                + QStringLiteral(" Where CodeType = ") + oldName + notSystemCode(oldName);
+    else if (!TrimName(store).isEmpty())
+        out << QStringLiteral("Update xxCODE Set CodeType = ") + QuotName(newCorp)
+                + QStringLiteral(" Where CodeType = ") + oldName + QStringLiteral(" And Remark = ") + QuotName(store)
+                + notSystemCode(oldName);
+    out << QStringLiteral("Update MQRight Set CorpName = ") + QuotName(newCorp) + filter;
     return out;
 }
 
 QStringList SQL_UpdateCustName(const QString& oldCust, const QString& newCust, const QString& corp)
 {
-    const QString filter = QStringLiteral(" Where CorpName = ") + QuotVar(corp).toString()
-                         + QStringLiteral(" And CustName = ") + QuotVar(oldCust).toString();
+    const QString filter = QStringLiteral(" Where CorpName = ") + QuotName(corp) + QStringLiteral(" And CustName = ")
+        + QuotName(oldCust);
     QStringList out;
     for (const QString& table : RenameTables()) {
         // The bills' statement has always been written in lower case.
         const QString name = table == QLatin1String("Bill") ? QStringLiteral("bill") : table;
-        out << QStringLiteral("Update ") + name + QStringLiteral(" Set CustName = ") + Quot(newCust) + filter;
+        out << QStringLiteral("Update ") + name + QStringLiteral(" Set CustName = ") + QuotName(newCust) + filter;
     }
     // A store without a name would take the company-wide prices (Remark
     // empty) as its own.
-    const QString corpName = QuotVar(corp).toString();
-    if (!oldCust.trimmed().isEmpty())
-        out << QStringLiteral("Update xxCODE Set Remark = ") + Quot(newCust) + QStringLiteral(" Where CodeType = ")
-                + corpName + QStringLiteral(" And Remark = ") + QuotVar(oldCust).toString() + notSystemCode(corpName);
-    out << QStringLiteral("Update MQRight Set CustName = ") + Quot(newCust) + filter;
+    const QString corpName = QuotName(corp);
+    if (!TrimName(oldCust).isEmpty())
+        out << QStringLiteral("Update xxCODE Set Remark = ") + QuotName(newCust) + QStringLiteral(" Where CodeType = ")
+                + corpName + QStringLiteral(" And Remark = ") + QuotName(oldCust) + notSystemCode(corpName);
+    out << QStringLiteral("Update MQRight Set CustName = ") + QuotName(newCust) + filter;
     return out;
 }
 
@@ -298,18 +300,18 @@ std::optional<QString> NewWarranty(const QString& typed)
 
 QString AddStoreCheck(const QString& corp, const QString& store)
 {
-    // A name of blanks would make a nameless store: the trimmed text counts.
-    if (corp.trimmed().isEmpty())
+    // A name of blanks would make a nameless store: the name as written counts.
+    if (TrimName(corp).isEmpty())
         return QStringLiteral("客戶名稱必需輸入");
-    if (store.trimmed().isEmpty())
+    if (TrimName(store).isEmpty())
         return QStringLiteral("分店名稱必需輸入");
     return QString();
 }
 
 QString SQL_StoreExists(const QString& corp, const QString& store)
 {
-    return QStringLiteral("Select * from CustData") + QStringLiteral(" Where CorpName = ") + QuotVar(corp).toString()
-         + QStringLiteral("   And CustName = ") + QuotVar(store).toString();
+    return QStringLiteral("Select * from CustData") + QStringLiteral(" Where CorpName = ") + QuotName(corp)
+        + QStringLiteral("   And CustName = ") + QuotName(store);
 }
 
 bool ListNoAccepted(const QString& text)

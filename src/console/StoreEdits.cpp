@@ -124,7 +124,8 @@ EditOutcome StoreGridEdit(DbConnection& conn, const GridModel& fgIP, int row, in
     const EditKind kind = StoreEditKind(col);
     // The names go in as typed: the tables compare them in any letter case,
     // so a company typed in small letters is the company of that name. Only
-    // a cell left exactly as it was writes nothing.
+    // a cell left exactly as it was writes nothing. Every cell drops the
+    // white space at either end, as a name does (TrimName).
     text = text.trimmed();
     const QString oldText = fgIP.textMatrix(row, col).trimmed();
     if (text == oldText)
@@ -134,8 +135,8 @@ EditOutcome StoreGridEdit(DbConnection& conn, const GridModel& fgIP, int row, in
             out.accepted = false;
             return out;
         }
-        const QString corp = kind == EditKind::CorpRename ? text : fgIP.textMatrix(row, ColCorpName).trimmed();
-        const QString store = kind == EditKind::CustRename ? text : fgIP.textMatrix(row, ColCustName);
+        const QString corp = kind == EditKind::CorpRename ? text : TrimName(fgIP.textMatrix(row, ColCorpName));
+        const QString store = kind == EditKind::CustRename ? text : TrimName(fgIP.textMatrix(row, ColCustName));
         if (StoreRegister::CheckCust(conn, corp, store)) {
             out.accepted = false;
             out.panelMsg = QStringLiteral("該客戶已建檔...");
@@ -184,9 +185,9 @@ EditOutcome StoreGridEdit(DbConnection& conn, const GridModel& fgIP, int row, in
 EditOutcome CorpGridEdit(DbConnection& conn, const QString& cellText, QString& text)
 {
     EditOutcome out;
-    text = text.trimmed();
+    text = TrimName(text);
     // The new name goes in upper case, and the cell shows it as stored.
-    const QString oldStored = cellText.trimmed();
+    const QString oldStored = TrimName(cellText);
     const QString newName = text.toUpper();
     // The same company in other letters is no rename: the cell keeps the
     // name as the tables hold it.

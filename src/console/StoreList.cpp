@@ -33,15 +33,15 @@ QString SQL_GetCustList(const QString& company, const QString& filter, const QDa
         sql += QStringLiteral(" where filedate >= ") + QuotDate(d, dialect)
              + QStringLiteral(" Order by CorpName , ListNo Desc ");
     } else {
-        sql += QStringLiteral(" Where CorpName = ") + Quot(company) + QStringLiteral(" Order by ListNo Desc ");
+        sql += QStringLiteral(" Where CorpName = ") + QuotName(company) + QStringLiteral(" Order by ListNo Desc ");
     }
     return sql;
 }
 
 QString SQL_CheckCust(const QString& company, const QString& store)
 {
-    return QStringLiteral("Select * from CustData ") + QStringLiteral(" Where CorpName = ") + Quot(company)
-         + QStringLiteral("   And CustName = ") + Quot(store);
+    return QStringLiteral("Select * from CustData ") + QStringLiteral(" Where CorpName = ") + QuotName(company)
+        + QStringLiteral("   And CustName = ") + QuotName(store);
 }
 
 QString SQL_WarrantyRemark(const QString& rnoText)

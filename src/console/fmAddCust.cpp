@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "console/RegisterEdits.h"
 #include "console/StoreEdits.h"
+#include "core/CurrentStore.h"
 #include "core/Db.h"
 #include "core/Err.h"
 #include "core/ErrorLog.h"
@@ -203,12 +204,16 @@ void fmAddCust::cmdOK_Click()
         showMessage(refused);
         return;
     }
-    m_company = txtCorpName->text().toUpper();
-    m_store = txtCustName->text().toUpper();
+    // The names as they are written: a blank an input method typed at
+    // either end (a full-width space) is no part of them.
+    const QString corp = TrimName(txtCorpName->text());
+    const QString cust = TrimName(txtCustName->text());
+    m_company = corp.toUpper();
+    m_store = cust.toUpper();
 
     m_rec = CustDataRec();
-    m_rec.CorpName = txtCorpName->text();
-    m_rec.CustName = txtCustName->text();
+    m_rec.CorpName = corp;
+    m_rec.CustName = cust;
     m_rec.ListNo = Val(txtListNo->text());
     m_rec.IPAddr = txtIPAddr->text();
     m_rec.PWD = txtPWD->text();
@@ -251,8 +256,8 @@ void fmAddCust::cmdOK_Click()
     }
     NewStoreLine l;
     l.listNo = txtListNo->text();
-    l.corp = txtCorpName->text();
-    l.store = txtCustName->text();
+    l.corp = corp;
+    l.store = cust;
     l.ip = txtIPAddr->text();
     l.tel1 = txtTEL1->text();
     l.tel2 = txtTEL2->text();

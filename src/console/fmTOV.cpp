@@ -2,6 +2,7 @@
 
 #include "console/FeatureButtons.h"
 #include "console/MqUsers.h"
+#include "core/CurrentStore.h"
 #include "dialogs/frmSelect.h"
 #include "dialogs/frmFgDate.h"
 #include "core/AskInput.h"
@@ -614,9 +615,6 @@ void fmTOV::openFormOf(const FormButton& b)
         // The contract list: every selected store row, in grid order.
         const QList<FeatureButtons::StoreName> stores = selectedStores();
         extra[QStringLiteral("lines")] = FeatureButtons::contractLines(stores);
-    } else if (button == QLatin1String("cmdCustNote")) {
-        store.corpName = store.corpName.trimmed();
-        store.custName = store.custName.trimmed();
     }
     if (!OpenForm(QLatin1String(b.opener), store, extra)) {
         NotAvailable();
@@ -636,7 +634,8 @@ QList<FeatureButtons::StoreName> fmTOV::selectedStores() const
             selected.insert(ip.gridRow(i.row()));
     for (int r = 1; r < ip.rows(); ++r)
         if (selected.contains(r))
-            stores.append({ip.textMatrix(r, StoreList::ColCorpName), ip.textMatrix(r, StoreList::ColCustName),
+            stores.append({TrimName(ip.textMatrix(r, StoreList::ColCorpName)),
+                           TrimName(ip.textMatrix(r, StoreList::ColCustName)),
                            ip.textMatrix(r, StoreList::ColRNo).trimmed().toLongLong()});
     return stores;
 }

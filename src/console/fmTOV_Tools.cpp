@@ -5,6 +5,7 @@
 #include "app/Globals.h"
 #include "console/CustomerPage.h"
 #include "console/StoreList.h"
+#include "core/CurrentStore.h"
 #include "core/ErrorLog.h"
 #include "core/FileUtil.h"
 #include "dialogs/FlexGrid.h"
@@ -51,8 +52,8 @@ StoreRow currentStoreRow(const FlexGrid* ip)
     r.gridRows = ip->rows();
     r.currentRow = ip->selectedRow();
     if (r.currentRow >= 1 && r.currentRow < r.gridRows) {
-        r.company = ip->textMatrix(r.currentRow, StoreList::ColCorpName);
-        r.store = ip->textMatrix(r.currentRow, StoreList::ColCustName);
+        r.company = TrimName(ip->textMatrix(r.currentRow, StoreList::ColCorpName));
+        r.store = TrimName(ip->textMatrix(r.currentRow, StoreList::ColCustName));
         r.address = ip->textMatrix(r.currentRow, StoreList::ColIPAddr);
         r.vncPassword = ip->textMatrix(r.currentRow, StoreList::ColVNCPWD);
     }

@@ -8,8 +8,8 @@ namespace GavoLink {
 
 QString storeSql(const QString& corpName, const QString& custName)
 {
-    return QStringLiteral("select * from custdata ") + QStringLiteral(" where corpname = ") + Quot(corpName)
-        + QStringLiteral("   and custname = ") + Quot(custName);
+    return QStringLiteral("select * from custdata ") + QStringLiteral(" where corpname = ") + QuotName(corpName)
+        + QStringLiteral("   and custname = ") + QuotName(custName);
 }
 
 QString lookupSql(const QString& custNo)
@@ -23,8 +23,8 @@ QString saveSql(const QString& corpName, const QString& custName, const Mailing&
         + QStringLiteral(" mailreceiver = ") + Quot(m.receiver) + QStringLiteral(",") + QStringLiteral(" zip = ")
         + Quot(m.zip) + QStringLiteral(",") + QStringLiteral(" billaddr1 = ") + Quot(m.addr1) + QStringLiteral(",")
         + QStringLiteral(" BillAddr2 =") + Quot(m.addr2) + QStringLiteral(",") + QStringLiteral(" CustTitle =")
-        + Quot(m.title) + QStringLiteral(" where corpname = ") + Quot(corpName) + QStringLiteral("  and custname = ")
-        + Quot(custName);
+        + Quot(m.title) + QStringLiteral(" where corpname = ") + QuotName(corpName)
+        + QStringLiteral("  and custname = ") + QuotName(custName);
 }
 
 QString notFoundText(const QString& corpName, const QString& custName)

@@ -56,7 +56,8 @@ QString contactOf(const QString& mailReceiver)
 QString storeSql(const QString& corpName, const QString& custName)
 {
     return QStringLiteral("Select CustNo , ZIP, BillAddr1, BillAddr2 ,MailReceiver, CustTitle From CustData ")
-        + QStringLiteral(" Where CorpName = ") + Quot(corpName) + QStringLiteral("   and CustName = ") + Quot(custName);
+        + QStringLiteral(" Where CorpName = ") + QuotName(corpName) + QStringLiteral("   and CustName = ")
+        + QuotName(custName);
 }
 
 // ---- the press ---------------------------------------------------------------------

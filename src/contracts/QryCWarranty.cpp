@@ -189,8 +189,8 @@ QString logsSql(const QString& dateB, const QString& dateE, const QString& corpN
 {
     return QStringLiteral("Select * from ServiceLog ") + QStringLiteral(" where filedate >= ") + QuotDate(dateB, d)
         + QStringLiteral("   and filedate <= ") + QuotDate(dateE + QStringLiteral(" 23:59:59"), d)
-        + QStringLiteral("   and corpname =  ") + Quot(corpName) + QStringLiteral("   and custname =  ")
-        + Quot(custName) + QStringLiteral(" order by filedate ");
+        + QStringLiteral("   and corpname =  ") + QuotName(corpName) + QStringLiteral("   and custname =  ")
+        + QuotName(custName) + QStringLiteral(" order by filedate ");
 }
 
 QString logText(const QString& processRmk, const QString& followRmk)

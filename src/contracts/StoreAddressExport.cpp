@@ -33,7 +33,7 @@ QString companyListSql()
 QString storesSql(const QString& corpName)
 {
     return QStringLiteral("Select CustName , IPAddr , PWD From CustData ") + QStringLiteral(" Where CorpName = ")
-        + QuotVar(corpName).toString() + QStringLiteral(" Order by ListNo ");
+        + QuotName(corpName) + QStringLiteral(" Order by ListNo ");
 }
 
 QString filePath(const QString& folder)

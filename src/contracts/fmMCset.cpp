@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "contracts/MCsetData.h"
 #include "contracts/MCsetRules.h"
+#include "core/CurrentStore.h"
 #include "core/Db.h"
 #include "core/ErrorLog.h"
 #include "core/GridModel.h"
@@ -224,8 +225,8 @@ void fmMCset::ShowForm()
 void fmMCset::QueryEIData(int row)
 {
     ClearForm(this);
-    txtCorpName->setText(fgList->textMatrix(row, ColCorpName));
-    txtCustName->setText(fgList->textMatrix(row, ColCustName));
+    txtCorpName->setText(TrimName(fgList->textMatrix(row, ColCorpName)));
+    txtCustName->setText(TrimName(fgList->textMatrix(row, ColCustName)));
     const QString key = fgList->textMatrix(row, ColRNo);
     m_readBillDate.clear();
     const MCsetData::Loaded loaded = m_data->loadTerms(key);

@@ -7,6 +7,7 @@
 #include "contracts/QryCLists.h"
 #include "contracts/QryCSlips.h"
 #include "contracts/QryCWarranty.h"
+#include "core/CurrentStore.h"
 #include "core/Db.h"
 #include "core/Err.h"
 #include "core/ErrorLog.h"
@@ -96,7 +97,7 @@ void fmQryC::cmdPrintAM_Click()
     // read with their names, and for no other.
     QList<QryCSlips::SlipRow> rows;
     for (int r : markedRows())
-        rows.append({g.textMatrix(r, QryCLists::kColCorpName), g.textMatrix(r, QryCLists::kColCustName),
+        rows.append({TrimName(g.textMatrix(r, QryCLists::kColCorpName)), TrimName(g.textMatrix(r, QryCLists::kColCustName)),
                      g.textMatrix(r, QryCLists::kColAmt), g.textMatrix(r, QryCLists::kColRNo).toLongLong()});
 
     setEnabled(false);

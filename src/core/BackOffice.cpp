@@ -21,8 +21,8 @@ bool QueryCustAddr(const QString& corpName, const QString& custName, QString& ad
 {
     if (!backOffice || !gConn)
         return false;
-    QString sql = QStringLiteral("Select custno from custdata where corpname = ") + Quot(corpName)
-        + QStringLiteral(" and custname = ") + Quot(custName);
+    QString sql = QStringLiteral("Select custno from custdata where corpname = ") + QuotName(corpName)
+        + QStringLiteral(" and custname = ") + QuotName(custName);
     RecordSet rs = gConn->query(sql);
     if (!rs.isOpen()) {
         ErrMsg(QStringLiteral("bmTOV_QueryCustAddr"));

@@ -36,3 +36,8 @@ QString NameKey(const QString& name)
 {
     return name.toCaseFolded();
 }
+
+QString TrimName(const QString& name)
+{
+    return name.trimmed();
+}

@@ -29,3 +29,12 @@ bool SameName(const QString& a, const QString& b);
 bool SameStoreNames(const QString& corpA, const QString& custA, const QString& corpB, const QString& custB);
 // The spelling two such names share: a key for maps and for sorting.
 QString NameKey(const QString& name);
+
+// A company or store name as it is written and looked up: without blanks at
+// either end, a blank being every white-space character (QChar::isSpace: tab
+// to carriage return, the space, U+0085, the no-break space, U+1680, U+2000
+// to U+200A, U+2028, U+2029, U+202F, U+205F and the ideographic space U+3000
+// a Chinese input method types). Every writer of a name writes it so, every
+// reader that takes a name from a box or a grid cell looks it up so, and the
+// central database refuses a name with such a blank at either end.
+QString TrimName(const QString& name);

@@ -1,6 +1,7 @@
 #include "core/SqlText.h"
 
 #include "app/Globals.h"
+#include "core/CurrentStore.h"
 #include "core/Db.h"
 
 #include <QDateTime>
@@ -118,6 +119,11 @@ void AppendQuotText(QString& out, QStringView t)
 QVariant QuotVar(const QVariant& value)
 {
     return QVariant(quoted(value));
+}
+
+QString QuotName(const QString& name)
+{
+    return quotedText(TrimName(name));
 }
 
 QString QuotDate(const QVariant& value, const QString& provider)

@@ -20,6 +20,9 @@ QString QuotText(const QString& text);
 void AppendQuotText(QString& out, QStringView text);
 // The same literal, handed back as a general value.
 QVariant QuotVar(const QVariant& value);
+// The literal of a company or store name, written or looked up: the name
+// trimmed by TrimName (core/CurrentStore.h), every white space at either end.
+QString QuotName(const QString& name);
 
 // The SQL date literal of a date (or a text that reads as a date) as
 // "YYYY/MM/DD hh:mm:ss" between the date quote, or TO_DATE(...) when the

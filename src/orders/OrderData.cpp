@@ -354,7 +354,7 @@ bool OrderData::readOrder(const QString& orderNo, PM_HRec* h)
     // The order's store, at the moment its names are read.
     takeStore(h->CorpName, h->CustName);
     m_holdStore = m_storeRNo > 0;
-    if (!m_holdStore && h->CustName.trimmed().isEmpty()) {
+    if (!m_holdStore && TrimName(h->CustName).isEmpty()) {
         // An order of the company as a whole is held while the company had a
         // store when it was read (outside a transaction the hold is a read).
         m_holdStore = HoldCompany(m_conn, h->CorpName) == StoreHeld::Held;
@@ -435,7 +435,7 @@ void OrderData::takeStore(const QString& corpName, const QString& custName, qint
 {
     m_storeCorp = corpName;
     m_storeCust = custName;
-    m_storeRNo = rno > 0 || custName.trimmed().isEmpty() ? rno : StoreKey(m_conn, corpName, custName);
+    m_storeRNo = rno > 0 || TrimName(custName).isEmpty() ? rno : StoreKey(m_conn, corpName, custName);
     m_holdStore = true;
 }
 
@@ -446,7 +446,7 @@ OrderData::Update OrderData::holdStore(const PM_HRec& h, const char* tag)
     const bool asRead = SameStoreNames(h.CorpName, h.CustName, m_storeCorp, m_storeCust);
     if (asRead && !m_holdStore)
         return Update::Written;
-    const bool company = h.CustName.trimmed().isEmpty();
+    const bool company = TrimName(h.CustName).isEmpty();
     switch (HoldFormStore(m_conn, h.CorpName, h.CustName, asRead && !company ? m_storeRNo : 0, company)) {
     case StoreHeld::Held:
         return Update::Written;

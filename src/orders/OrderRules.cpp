@@ -49,8 +49,8 @@ QString specialPriceSql(const QString& corpName, const QString& custName)
     // Remark is read too: it tells a store's row from a company-wide one
     // whichever way the server sorts a NULL remark.
     return QStringLiteral(" Select Code , Dscp , Remark From xxcode ") + QStringLiteral(" Where codetype = ")
-        + QuotVar(corpName).toString() + QStringLiteral("   and ( Remark = '' or remark is null or  Remark = ")
-        + Quot(custName) + QStringLiteral("   )") + QStringLiteral(" order by code , remark ");
+        + QuotName(corpName) + QStringLiteral("   and ( Remark = '' or remark is null or  Remark = ")
+        + QuotName(custName) + QStringLiteral("   )") + QStringLiteral(" order by code , remark ");
 }
 
 QString companyPickSql()
@@ -61,7 +61,7 @@ QString companyPickSql()
 QString storePickSql(const QString& corpName)
 {
     return QStringLiteral("Select Distinct CustName From CustData ") + QStringLiteral(" Where CorpName = ")
-        + Quot(corpName);
+        + QuotName(corpName);
 }
 
 QString staffPickSql()

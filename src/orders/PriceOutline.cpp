@@ -95,12 +95,12 @@ bool PriceOutline::isStore(int row) const
 
 QString PriceOutline::companyOf(int row) const
 {
-    return isStore(row) ? m_grid.textMatrix(row, ColCompany) : m_grid.textMatrix(row, ColName);
+    return TrimName(isStore(row) ? m_grid.textMatrix(row, ColCompany) : m_grid.textMatrix(row, ColName));
 }
 
 QString PriceOutline::storeOf(int row) const
 {
-    return isStore(row) ? m_grid.textMatrix(row, ColName).trimmed() : QString();
+    return isStore(row) ? TrimName(m_grid.textMatrix(row, ColName)) : QString();
 }
 
 QString PriceOutline::tag() const
@@ -135,7 +135,7 @@ void PriceOutline::find(const QString& text)
     m_tag = QStringLiteral("FIND");
     m_grid.setTag(m_tag);
     for (int r = m_grid.fixedRows(); r < m_grid.rows(); ++r) {
-        const QString corp = isStore(r) ? m_grid.textMatrix(r, ColCompany) : m_grid.textMatrix(r, ColName).trimmed();
+        const QString corp = companyOf(r);
         m_hidden[index(r)] = !matches(corp, storeOf(r), text);
     }
 }

@@ -28,9 +28,9 @@ QString criteriaSql(const Criteria& c, const Dialect& d)
 {
     QString s;
     if (!c.corpName.isEmpty())
-        s += QStringLiteral(" And CorpName = ") + QuotVar(c.corpName).toString();
+        s += QStringLiteral(" And CorpName = ") + QuotName(c.corpName);
     if (!c.custName.isEmpty())
-        s += QStringLiteral(" And CustName = ") + QuotVar(c.custName).toString();
+        s += QStringLiteral(" And CustName = ") + QuotName(c.custName);
     if (!c.user.isEmpty())
         s += QStringLiteral(" And UserID = ") + QuotVar(c.user).toString();
     if (!c.sendDateB.isEmpty())

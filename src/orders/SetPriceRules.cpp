@@ -1,5 +1,6 @@
 #include "orders/SetPriceRules.h"
 
+#include "core/CurrentStore.h"
 #include "core/Money.h"
 #include "core/SqlText.h"
 #include "core/TypedNumber.h"
@@ -94,11 +95,11 @@ bool matches(const QString& corpName, const QString& custName, const QString& fi
 
 QString deleteSql(const QString& corpName, const QString& stkNo, const QString& custName)
 {
-    const QString head = QStringLiteral("Delete from xxcode ") + QStringLiteral(" Where Codetype = ") + Quot(corpName)
-        + QStringLiteral("   And Code = ") + Quot(stkNo);
-    if (custName.trimmed().isEmpty())
+    const QString head = QStringLiteral("Delete from xxcode ") + QStringLiteral(" Where Codetype = ")
+        + QuotName(corpName) + QStringLiteral("   And Code = ") + Quot(stkNo);
+    if (TrimName(custName).isEmpty())
         return head + QStringLiteral("   And ( Remark = '' or Remark is null )");
-    return head + QStringLiteral("   And Remark = ") + Quot(custName);
+    return head + QStringLiteral("   And Remark = ") + QuotName(custName);
 }
 
 QString storeGoneMessage(const QString& corpName, const QString& custName, int written, int after)
@@ -123,8 +124,9 @@ namespace OrderHistoryRules {
 
 QString ordersSql(const QString& corpName, const QString& custName)
 {
-    return QStringLiteral("Select OrderNo , RecDate From PM_H ") + QStringLiteral(" Where CorpName = ") + Quot(corpName)
-        + QStringLiteral("   And CustName = ") + Quot(custName) + QStringLiteral(" order by FileDate Desc ");
+    return QStringLiteral("Select OrderNo , RecDate From PM_H ") + QStringLiteral(" Where CorpName = ")
+        + QuotName(corpName) + QStringLiteral("   And CustName = ") + QuotName(custName)
+        + QStringLiteral(" order by FileDate Desc ");
 }
 
 QString latestLinesSql(const QString& orderNo)
@@ -136,14 +138,15 @@ QString latestLinesSql(const QString& orderNo)
 QString productsSql(const QString& corpName, const QString& custName)
 {
     return QStringLiteral("Select distinct STKNo , STKName from PM_I ") + QStringLiteral(" Where CorpName = ")
-        + Quot(corpName) + QStringLiteral("   And CustName = ") + Quot(custName) + QStringLiteral(" Order by stkno ");
+        + QuotName(corpName) + QStringLiteral("   And CustName = ") + QuotName(custName)
+        + QStringLiteral(" Order by stkno ");
 }
 
 QString yearLinesSql(const QString& corpName, const QString& custName, const QDateTime& bound)
 {
     return QStringLiteral("Select h.recdate ,i.STKNo , i.STKName , i.price , i.Qty from PM_I i ")
         + QStringLiteral(" Left join PM_H h on i.orderno = h.orderno ") + QStringLiteral(" Where h.CorpName = ")
-        + Quot(corpName) + QStringLiteral("   And h.CustName = ") + Quot(custName)
+        + QuotName(corpName) + QStringLiteral("   And h.CustName = ") + QuotName(custName)
         + QStringLiteral("   And h.RecDate >= ") + QuotDate(bound)
         + QStringLiteral(" order by i.FileDate Desc , i.ListNo ");
 }

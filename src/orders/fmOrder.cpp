@@ -1,6 +1,7 @@
 #include "orders/fmOrder.h"
 
 #include "app/Globals.h"
+#include "core/CurrentStore.h"
 #include "core/Db.h"
 #include "core/Err.h"
 #include "core/ErrorLog.h"
@@ -566,8 +567,8 @@ void fmOrder::cmdCancel_Click()
 void fmOrder::cmdQryCustOrder_Click()
 {
     CurrentStore store;
-    store.corpName = txtCorpName->text().trimmed();
-    store.custName = txtCustName->text().trimmed();
+    store.corpName = TrimName(txtCorpName->text());
+    store.custName = TrimName(txtCustName->text());
     if (!OpenForm(QStringLiteral("fmCustRecQry.FormShow"), store))
         showMessage(QStringLiteral("not available yet"));
 }

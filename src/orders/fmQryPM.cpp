@@ -1,6 +1,7 @@
 #include "orders/fmQryPM.h"
 
 #include "app/Globals.h"
+#include "core/CurrentStore.h"
 #include "core/Db.h"
 #include "core/FormOpeners.h"
 #include "core/GridModel.h"
@@ -295,8 +296,8 @@ void fmQryPM::cmdQryCustOrder_Click()
     if (row < 0)
         return;
     CurrentStore store;
-    store.corpName = fgOrder->grid()->textMatrix(row, OColCorp).trimmed();
-    store.custName = fgOrder->grid()->textMatrix(row, OColCust).trimmed();
+    store.corpName = TrimName(fgOrder->grid()->textMatrix(row, OColCorp));
+    store.custName = TrimName(fgOrder->grid()->textMatrix(row, OColCust));
     OpenForm(QStringLiteral("fmCustRecQry.FormShow"), store);
 }
 
@@ -312,8 +313,8 @@ void fmQryPM::cmdPrintPM_Click()
         lines << QVariant(QStringList{items.textMatrix(r, IColName), items.textMatrix(r, IColPrice),
                                       items.textMatrix(r, IColQty), items.textMatrix(r, IColAmt)});
     CurrentStore store;
-    store.corpName = orders.textMatrix(row, OColCorp);
-    store.custName = orders.textMatrix(row, OColCust);
+    store.corpName = TrimName(orders.textMatrix(row, OColCorp));
+    store.custName = TrimName(orders.textMatrix(row, OColCust));
     // The delivery slip is the shipment posting's: it gets the row as shown.
     const QVariantMap extra{{QStringLiteral("orderNo"), orders.textMatrix(row, OColNo)},
                             {QStringLiteral("company"), orders.textMatrix(row, OColCorp)},

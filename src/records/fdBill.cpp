@@ -14,8 +14,8 @@ QString SQL_ADD_BILL(const BillRec& r, const Dialect& d)
                      {
                          {QStringLiteral(" BillNo, "), Quot(r.BillNo)},
                          {QStringLiteral(" CustNo, "), Quot(r.CustNo)},
-                         {QStringLiteral(" CorpName , "), Quot(r.CorpName)},
-                         {QStringLiteral(" CustName, "), Quot(r.CustName)},
+                         {QStringLiteral(" CorpName , "), QuotName(r.CorpName)},
+                         {QStringLiteral(" CustName, "), QuotName(r.CustName)},
                          {QStringLiteral(" Contact, "), Quot(r.Contact)},
                          {QStringLiteral(" Zip, "), Quot(r.Zip)},
                          {QStringLiteral(" BillAddr1, "), Quot(r.BillAddr1)},

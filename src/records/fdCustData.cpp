@@ -1,5 +1,6 @@
 #include "records/fdCustData.h"
 
+#include "core/CurrentStore.h"
 #include "core/Db.h"
 #include "core/SqlText.h"
 #include "records/RecordSql.h"
@@ -8,8 +9,8 @@ QString SQL_ADD_CustData(const CustDataRec& r, const Dialect& d)
 {
     return InsertSQL(QStringLiteral("CustData"),
                      {
-                         {QStringLiteral(" CorpName, "), Quot(r.CorpName)},
-                         {QStringLiteral(" CustName, "), Quot(r.CustName)},
+                         {QStringLiteral(" CorpName, "), QuotName(r.CorpName)},
+                         {QStringLiteral(" CustName, "), QuotName(r.CustName)},
                          {QStringLiteral(" ListNo, "), SqlNum(r.ListNo)},
                          {QStringLiteral(" IPAddr, "), Quot(r.IPAddr)},
                          {QStringLiteral(" PWD, "), Quot(r.PWD)},
@@ -53,7 +54,8 @@ StoreHeld held(DbConnection& conn, const QString& sql)
 
 QString SQL_HoldStore(const QString& corp, const QString& cust, qint64 rno, const Dialect& d)
 {
-    QString filter = QStringLiteral("CorpName = ") + Quot(corp) + QStringLiteral(" And CustName = ") + Quot(cust);
+    QString filter
+        = QStringLiteral("CorpName = ") + QuotName(corp) + QStringLiteral(" And CustName = ") + QuotName(cust);
     if (rno > 0)
         filter += QStringLiteral(" And RNo = ") + QString::number(rno);
     return holdSql(filter, d);
@@ -66,7 +68,7 @@ StoreHeld HoldStore(DbConnection& conn, const QString& corp, const QString& cust
 
 QString SQL_HoldCompany(const QString& corp, const Dialect& d)
 {
-    return holdSql(QStringLiteral("CorpName = ") + Quot(corp), d);
+    return holdSql(QStringLiteral("CorpName = ") + QuotName(corp), d);
 }
 
 StoreHeld HoldCompany(DbConnection& conn, const QString& corp)
@@ -76,8 +78,8 @@ StoreHeld HoldCompany(DbConnection& conn, const QString& corp)
 
 QString SQL_StoreKey(const QString& corp, const QString& cust)
 {
-    return QStringLiteral("Select RNo From CustData Where CorpName = ") + Quot(corp)
-        + QStringLiteral(" And CustName = ") + Quot(cust);
+    return QStringLiteral("Select RNo From CustData Where CorpName = ") + QuotName(corp)
+        + QStringLiteral(" And CustName = ") + QuotName(cust);
 }
 
 qint64 StoreKey(DbConnection& conn, const QString& corp, const QString& cust)
@@ -90,12 +92,12 @@ qint64 StoreKey(DbConnection& conn, const QString& corp, const QString& cust)
 
 StoreHeld HoldFormStore(DbConnection& conn, const QString& corp, const QString& cust, qint64 rno, bool wholeCompany)
 {
-    if (corp.trimmed().isEmpty())
+    if (TrimName(corp).isEmpty())
         return StoreHeld::Held;
-    if (!wholeCompany && !cust.trimmed().isEmpty())
+    if (!wholeCompany && !TrimName(cust).isEmpty())
         return HoldStore(conn, corp, cust, rno);
     const StoreHeld company = HoldCompany(conn, corp);
-    if (company != StoreHeld::Held || rno <= 0 || cust.trimmed().isEmpty())
+    if (company != StoreHeld::Held || rno <= 0 || TrimName(cust).isEmpty())
         return company;
     return HoldStore(conn, corp, cust, rno);
 }

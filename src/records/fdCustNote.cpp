@@ -8,8 +8,8 @@ QString SQL_ADD_CustNote(const CustNoteRec& r, const Dialect& d)
 {
     return InsertSQL(QStringLiteral("CustNote"),
                      {
-                         {QStringLiteral(" CorpName, "), Quot(r.CorpName)},
-                         {QStringLiteral(" CustName, "), Quot(r.CustName)},
+                         {QStringLiteral(" CorpName, "), QuotName(r.CorpName)},
+                         {QStringLiteral(" CustName, "), QuotName(r.CustName)},
                          {QStringLiteral(" RecDate , "), Quot(r.RecDate)},
                          {QStringLiteral(" Note, "), Quot(r.Note)},
                          {QStringLiteral(" Remark, "), Quot(r.Remark)},

@@ -9,8 +9,8 @@ QString SQL_ADD_PM_H(const PM_HRec& r, const Dialect& d)
     return InsertSQL(QStringLiteral("PM_H"),
                      {
                          {QStringLiteral(" OrderNo, "), Quot(r.OrderNo)},
-                         {QStringLiteral(" CorpName, "), Quot(r.CorpName)},
-                         {QStringLiteral(" CustName, "), Quot(r.CustName)},
+                         {QStringLiteral(" CorpName, "), QuotName(r.CorpName)},
+                         {QStringLiteral(" CustName, "), QuotName(r.CustName)},
                          {QStringLiteral(" RecDate, "), QuotDate(r.RecDate, d)},
                          {QStringLiteral(" RecTime, "), Quot(r.RecTime)},
                          {QStringLiteral(" OrderDate, "), QuotDate(r.OrderDate, d)},
@@ -34,8 +34,8 @@ QString SQL_UPD_PM_H(const PM_HRec& r, const Dialect& d)
     return UpdateSQL(QStringLiteral("PM_H"),
                      {
                          {QStringLiteral(" OrderNo = "), Quot(r.OrderNo)},
-                         {QStringLiteral(" CorpName = "), Quot(r.CorpName)},
-                         {QStringLiteral(" CustName = "), Quot(r.CustName)},
+                         {QStringLiteral(" CorpName = "), QuotName(r.CorpName)},
+                         {QStringLiteral(" CustName = "), QuotName(r.CustName)},
                          {QStringLiteral(" RecDate = "), QuotDate(r.RecDate, d)},
                          {QStringLiteral(" RecTime = "), Quot(r.RecTime)},
                          {QStringLiteral(" OrderDate = "), QuotDate(r.OrderDate, d)},

@@ -11,16 +11,11 @@ QList<SqlPiece> values(const PM_IRec& r, const Dialect& d, bool update)
         return QStringLiteral(" ") + QLatin1String(col) + (update ? QStringLiteral(" = ") : QStringLiteral(", "));
     };
     return {
-        {p("OrderNo"), Quot(r.OrderNo)},
-        {p("CorpName"), Quot(r.CorpName)},
-        {p("CustName"), Quot(r.CustName)},
-        {p("SendDate"), QuotDate(r.SendDate, d)},
-        {p("ListNo"), SqlNum(r.ListNo)},
-        {p("STKNo"), Quot(r.STKNo)},
-        {p("STKName"), Quot(r.STKName)},
-        {p("Qty"), SqlNum(r.Qty)},
-        {p("Price"), SqlNum(r.Price)},
-        {p("Amt"), SqlNum(r.Amt)},
+        {p("OrderNo"), Quot(r.OrderNo)},       {p("CorpName"), QuotName(r.CorpName)},
+        {p("CustName"), QuotName(r.CustName)}, {p("SendDate"), QuotDate(r.SendDate, d)},
+        {p("ListNo"), SqlNum(r.ListNo)},       {p("STKNo"), Quot(r.STKNo)},
+        {p("STKName"), Quot(r.STKName)},       {p("Qty"), SqlNum(r.Qty)},
+        {p("Price"), SqlNum(r.Price)},         {p("Amt"), SqlNum(r.Amt)},
         {p("Remark"), Quot(r.Remark)},
     };
 }

@@ -14,8 +14,8 @@ QList<SqlPiece> values(const ServiceLogRec& r, const Dialect& d, bool update)
     };
     return {
         {p("ServNo", " ServNo, "), Quot(r.ServNo)},
-        {p("CorpName", " CorpName, "), Quot(r.CorpName)},
-        {p("CustName", " CustName, "), Quot(r.CustName)},
+        {p("CorpName", " CorpName, "), QuotName(r.CorpName)},
+        {p("CustName", " CustName, "), QuotName(r.CustName)},
         {p("APID", " APID, "), Quot(r.APID)},
         {p("ServType", " ServType, "), Quot(r.ServType)},
         {p("ProcessType", " ProcessType, "), Quot(r.ProcessType)},

@@ -11,8 +11,8 @@ QList<SqlPiece> values(const WSINFORec& r, bool update)
         return QStringLiteral(" ") + QLatin1String(col) + (update ? QStringLiteral(" = ") : QStringLiteral(", "));
     };
     return {
-        {p("CorpName"), Quot(r.CorpName)},
-        {p("CustName"), Quot(r.CustName)},
+        {p("CorpName"), QuotName(r.CorpName)},
+        {p("CustName"), QuotName(r.CustName)},
         {p("ComputerName"), Quot(r.ComputerName)},
         {p("POSID"), Quot(r.POSID)},
         {p("WSIP"), Quot(r.WSIP)},

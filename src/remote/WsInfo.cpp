@@ -38,9 +38,9 @@ QString selectList()
 
 QString qryDataSql(const QString& corp, const QString& store)
 {
-    QString sql = selectList() + QStringLiteral(" Where CorpName = ") + Quot(corp);
+    QString sql = selectList() + QStringLiteral(" Where CorpName = ") + QuotName(corp);
     if (!store.isEmpty())
-        sql += QStringLiteral("   And CustName = ") + Quot(store);
+        sql += QStringLiteral("   And CustName = ") + QuotName(store);
     return sql + QStringLiteral(" order by CorpName , CustName ");
 }
 
@@ -51,14 +51,14 @@ QString refreshSql(qint64 key)
 
 QString addressSql(const QString& corp, const QString& store)
 {
-    return QStringLiteral("Select ipaddr from CustData ") + QStringLiteral(" Where CorpName = ")
-        + QuotVar(corp).toString() + QStringLiteral("   And CustName = ") + QuotVar(store).toString();
+    return QStringLiteral("Select ipaddr from CustData ") + QStringLiteral(" Where CorpName = ") + QuotName(corp)
+        + QStringLiteral("   And CustName = ") + QuotName(store);
 }
 
 QString storePickSql(const QString& corp)
 {
     return QStringLiteral("Select Distinct CustName From CustData ") + QStringLiteral(" Where CorpName = ")
-        + Quot(corp);
+        + QuotName(corp);
 }
 
 QString headCaption(const QString& corp, const QString& store)
@@ -122,13 +122,13 @@ int refreshRow(GridModel& grid, DbConnection& conn, qint64 key)
 
 QString storeKeysSql(const QString& corp)
 {
-    return QStringLiteral("Select RNo , CustName From CustData Where CorpName = ") + Quot(corp);
+    return QStringLiteral("Select RNo , CustName From CustData Where CorpName = ") + QuotName(corp);
 }
 
 bool readStoreKeys(DbConnection& conn, const QString& corp, const QString& store, StoreKeys* keys)
 {
     keys->clear();
-    if (corp.trimmed().isEmpty())
+    if (TrimName(corp).isEmpty())
         return true;
     if (!store.isEmpty()) {
         Err().clear();

@@ -36,7 +36,7 @@ QString typeClause(int index) { return QString::fromLatin1(typeOf(index).clause)
 QString loadSql(const QString& corp, const QString& store, int index)
 {
     return QStringLiteral("Select RNo , RecDate , UserID , Note From CustNote ") + QStringLiteral(" Where CorpName = ")
-        + Quot(corp) + QStringLiteral("   And CustName = ") + Quot(store) + typeClause(index)
+        + QuotName(corp) + QStringLiteral("   And CustName = ") + QuotName(store) + typeClause(index)
         + QStringLiteral(" Order by RecDate , UserID ,RNo ");
 }
 

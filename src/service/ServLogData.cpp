@@ -174,7 +174,7 @@ LogStore readStore(const QString& corp, const QString& cust, qint64 rno, bool ho
     s.corp = corp;
     s.cust = cust;
     s.rno = rno;
-    if (s.rno <= 0 && gConn && !corp.trimmed().isEmpty() && !cust.trimmed().isEmpty())
+    if (s.rno <= 0 && gConn && !TrimName(corp).isEmpty() && !TrimName(cust).isEmpty())
         s.rno = StoreKey(*gConn, corp, cust);
     s.hold = hold || s.rno > 0;
     return s;

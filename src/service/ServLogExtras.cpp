@@ -26,8 +26,8 @@ QString queryLogSql(const QString& type, const QString& corpName, const QString&
 {
     QString where = QStringLiteral(" Where 1 = 1 ");
     if (type.isEmpty())
-        where += QStringLiteral(" And CorpName = ") + Quot(corpName) + QStringLiteral(" And CustName = ")
-            + Quot(custName);
+        where += QStringLiteral(" And CorpName = ") + QuotName(corpName) + QStringLiteral(" And CustName = ")
+            + QuotName(custName);
     else
         where += QStringLiteral(" And left(ServType,") + QString::number(type.size()) + QStringLiteral(") = ")
             + Quot(type);

@@ -13,25 +13,26 @@ namespace ServLogSql {
 
 QString newestLogSql(const QString& corp, const QString& cust)
 {
-    return QStringLiteral("Select * From ServiceLog ") + QStringLiteral(" Where  CorpName = ") + Quot(corp)
-        + QStringLiteral("   And CustName = ") + Quot(cust) + QStringLiteral(" Order By RNo Desc ");
+    return QStringLiteral("Select * From ServiceLog ") + QStringLiteral(" Where  CorpName = ") + QuotName(corp)
+        + QStringLiteral("   And CustName = ") + QuotName(cust) + QStringLiteral(" Order By RNo Desc ");
 }
 
 QString custDataSql(const QString& corp, const QString& cust)
 {
     return QStringLiteral("Select Tel1 , Tel2 , Remark , Contact , IPAddr , VNCPWD from Custdata")
-        + QStringLiteral(" where CorpName = ") + Quot(corp) + QStringLiteral("   And CustName =  ") + Quot(cust);
+        + QStringLiteral(" where CorpName = ") + QuotName(corp) + QStringLiteral("   And CustName =  ")
+        + QuotName(cust);
 }
 
 QString custNoteSql(const QString& corp, const QString& cust)
 {
-    return QStringLiteral("Select Note From CustNote ") + QStringLiteral(" Where CorpName = ") + Quot(corp)
-        + QStringLiteral("   And CustName = ") + Quot(cust) + QStringLiteral(" Order by RecDate , UserID ,RNo ");
+    return QStringLiteral("Select Note From CustNote ") + QStringLiteral(" Where CorpName = ") + QuotName(corp)
+        + QStringLiteral("   And CustName = ") + QuotName(cust) + QStringLiteral(" Order by RecDate , UserID ,RNo ");
 }
 
 QString headStoreSql(const QString& corp)
 {
-    return QStringLiteral("Select CustName from Custdata") + QStringLiteral(" where CorpName = ") + Quot(corp)
+    return QStringLiteral("Select CustName from Custdata") + QStringLiteral(" where CorpName = ") + QuotName(corp)
         + QStringLiteral("   And ListNo = 0 ");
 }
 
@@ -57,7 +58,7 @@ QString corpPickSql()
 QString storePickSql(const QString& corp)
 {
     return QStringLiteral("Select Distinct CustName From CustData ") + QStringLiteral(" Where CorpName = ")
-        + QuotVar(corp).toString();
+        + QuotName(corp);
 }
 
 QString codePickSql(QLatin1String codeType, QLatin1String order)

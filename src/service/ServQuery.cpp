@@ -1,6 +1,7 @@
 #include "service/ServQuery.h"
 
 #include "app/Globals.h"
+#include "core/CurrentStore.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/ErrorLog.h"
@@ -116,7 +117,7 @@ QString condition(const Filter& f, const QDate& today, const Dialect& d)
     if (filled(f.corpName))
         w += QStringLiteral(" And CorpName like  ") + Quot(f.corpName + QLatin1Char('%'));
     if (filled(f.custName))
-        w += QStringLiteral(" And CustName = ") + Quot(f.custName);
+        w += QStringLiteral(" And CustName = ") + QuotName(f.custName);
     if (filled(f.text)) {
         const QString pattern = Quot(QLatin1Char('%') + f.text + QLatin1Char('%'));
         w += QStringLiteral(" And  ( s.ProcessRmk like ") + pattern + QStringLiteral(" or s.FollowRmk like ") + pattern
@@ -179,7 +180,7 @@ QString selectSql(const Filter& f, const QDate& today, const Dialect& d)
 
 StoreKey storeOf(const GridModel& list, int row)
 {
-    return StoreKey{trimBlanks(list.textMatrix(row, ColCorpName)), trimBlanks(list.textMatrix(row, ColCustName))};
+    return StoreKey{TrimName(list.textMatrix(row, ColCorpName)), TrimName(list.textMatrix(row, ColCustName))};
 }
 
 QList<StoreKey> listedStores(const GridModel& list)

@@ -178,7 +178,8 @@ namespace {
 QString periodPieces(const Period& p, const QString& company, const Dialect& d)
 {
     return QStringLiteral(" where filedate >=  ") + QuotDate(p.startText, d) + QStringLiteral("   and filedate <=  ")
-        + QuotDate(endText(p) + QStringLiteral(" 23:59:59"), d) + QStringLiteral("  and corpname =  ") + Quot(company);
+        + QuotDate(endText(p) + QStringLiteral(" 23:59:59"), d) + QStringLiteral("  and corpname =  ")
+        + QuotName(company);
 }
 
 QString typePiece(const QString& type)
@@ -195,7 +196,7 @@ QString monthCountSql(const Period& p, const QString& company, const QString& st
     QString sql
         = QStringLiteral(" select month(filedate) as m , count(*) as tt from servicelog") + periodPieces(p, company, d);
     if (!store.isEmpty())
-        sql += QStringLiteral("  and custname =  ") + Quot(store);
+        sql += QStringLiteral("  and custname =  ") + QuotName(store);
     return sql + typePiece(type) + QStringLiteral(" group by month(filedate)");
 }
 

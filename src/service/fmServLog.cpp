@@ -1,6 +1,7 @@
 #include "service/fmServLog.h"
 
 #include "app/Globals.h"
+#include "core/CurrentStore.h"
 #include "core/Db.h"
 #include "core/SqlText.h"
 #include "core/UserSettings.h"
@@ -453,8 +454,8 @@ void fmServLog::GetCustData()
 {
     GridModel& memo = *fgMemo->grid();
     memo.setRows(0);
-    const QString corp = txtCorpName->text().trimmed();
-    const QString cust = txtCustName->text().trimmed();
+    const QString corp = TrimName(txtCorpName->text());
+    const QString cust = TrimName(txtCustName->text());
     const ServLogData::CustInfo c
         = corp.isEmpty() || cust.isEmpty() ? ServLogData::CustInfo() : ServLogData::readCust(corp, cust);
     if (!c.found) {

@@ -24,9 +24,9 @@ QString filterSql(const Criteria& c, const Dialect& d, bool oneTable)
                ? QStringLiteral("<> '' ")
                : QStringLiteral("is not null "));
     if (!c.corpName.isEmpty())
-        s += QStringLiteral(" And CorpName = ") + QuotVar(c.corpName).toString();
+        s += QStringLiteral(" And CorpName = ") + QuotName(c.corpName);
     if (!c.custName.isEmpty())
-        s += QStringLiteral(" And CustName = ") + QuotVar(c.custName).toString();
+        s += QStringLiteral(" And CustName = ") + QuotName(c.custName);
     if (!c.sendDateB.isEmpty())
         s += QStringLiteral(" And SendDate >= ") + QuotDate(CriteriaDateText(c.sendDateB), d);
     if (!c.sendDateE.isEmpty())

@@ -64,8 +64,8 @@ QString pmhNamesSql(qint64 rno)
 
 QString custNoSql(const QString& custName, const QString& corpName)
 {
-    return QStringLiteral("select custno from custdata where custname = ") + Quot(custName)
-        + QStringLiteral(" and corpname = ") + Quot(corpName);
+    return QStringLiteral("select custno from custdata where custname = ") + QuotName(custName)
+        + QStringLiteral(" and corpname = ") + QuotName(corpName);
 }
 
 QString saleTakenSql(const QString& sinNo)

@@ -261,7 +261,7 @@ void fmQryPM2::txtCustName_DblClick()
     if (txtCorpName->text().trimmed().isEmpty())
         return;
     gSQL = QStringLiteral("Select Distinct CustName From CustData ") + QStringLiteral(" Where CorpName = ")
-        + QuotVar(txtCorpName->text()).toString();
+        + QuotName(txtCorpName->text());
     frmCombo::ShowPick(gSQL, txtCustName);
     focusNextChild();
 }

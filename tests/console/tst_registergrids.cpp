@@ -26,9 +26,13 @@
 #include "dialogs/ElasticPanel.h"
 #include "dialogs/FlexGrid.h"
 #include "dialogs/MainForm.h"
+#include "orders/OrderRules.h"
+#include "orders/fmOrder.h"
+#include "service/fmCustNote.h"
 #include "service/fmServLog.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -48,11 +52,15 @@ void addOnBothDatabases(const std::function<void(int kind, const char* db)>& add
 }
 
 // Types the text as keys, a Chinese character as the key an input method
-// gives (no key code, the character as its text).
+// gives (no key code, the character as its text); a tab, which no key puts
+// in a box, is pasted.
 void typeText(QWidget* w, const QString& text)
 {
     for (const QChar c : text) {
-        if (c.unicode() < 128)
+        if (c == QLatin1Char('\t')) {
+            QApplication::clipboard()->setText(QString(c));
+            QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+        } else if (c.unicode() < 128)
             QTest::keyClick(w, char(c.unicode()));
         else
             QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
@@ -133,6 +141,8 @@ private slots:
     void storeGridNamesInOtherLetters();
     void addStoreNamesInOtherLetters_data();
     void addStoreNamesInOtherLetters();
+    void namesTypedWithOtherBlanks_data();
+    void namesTypedWithOtherBlanks();
     void serviceLogBackToItsStore_data();
     void serviceLogBackToItsStore();
     void renameToNamesTakenMeanwhile_data();
@@ -960,6 +970,118 @@ void TestRegisterGrids::addStoreNamesInOtherLetters()
     // Loaded again, still one company.
     page()->LoadCustDataFromDB();
     QCOMPARE(companyRows(corp), 1);
+}
+
+void TestRegisterGrids::namesTypedWithOtherBlanks_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("blank");
+    addOnBothDatabases([&](int kind, const char* db) {
+        QTest::addRow("%s: a full-width space", db) << kind << QStringLiteral("\u3000");
+        QTest::addRow("%s: a tab pasted", db) << kind << QStringLiteral("\t");
+    });
+}
+
+// 新增客戶 with a blank after the company and the store that is no space (the
+// full-width space a Chinese input method types, a tab pasted with the
+// name): the store is written without it. A click on the company lists the
+// store; a note typed in 客戶備註 opened from the store's row is stored
+// under its names, 客服記錄 opened from the row shows the store's contact
+// and that note and saves its log under the names, and so does an order.
+void TestRegisterGrids::namesTypedWithOtherBlanks()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, blank);
+    TOV_SKIP_WITHOUT_PG(kind);
+    QVERIFY2(open(kind), qPrintable(m_env->error()));
+    const QString corp = QStringLiteral("大同"), cust = QStringLiteral("S01");
+    pickStore(QStringLiteral("甲公司"), QString());
+    ActingUi ui;
+    AddStoreSeen seen;
+    ui.actions.insert(QStringLiteral("fmAddCust"),
+                      [&](const UiRequest& r) { return fillAddStore(r, corp + blank, cust + blank, &seen); });
+    QTest::mouseClick(page()->cmdAddStore, Qt::LeftButton);
+    QVERIFY(seen.typedIn);
+    QCOMPARE(seen.storeBox, cust + blank); // as typed
+    QVERIFY2(!seen.stayed, qPrintable(seen.panel));
+    QCOMPARE(one(QStringLiteral("SELECT CorpName || '/' || CustName FROM CustData WHERE CustName LIKE 'S01%'")),
+             QStringLiteral("大同/S01"));
+    DbConnection& c = *m_env->central();
+    QVERIFY(c.execute(QStringLiteral("UPDATE CustData SET Contact = '林小姐' WHERE CustName = 'S01'")));
+
+    // The company listed once, as written; a click on it after another
+    // company lists its store.
+    FlexGrid* fgCorp = page()->fgCorp;
+    QCOMPARE(companyRows(corp), 1);
+    pickStore(QStringLiteral("乙公司"), QString());
+    const int corpRow = fgCorp->grid()->findName(corp, 0, 1);
+    QVERIFY(corpRow >= 1);
+    QCOMPARE(fgCorp->textMatrix(corpRow, 0), corp);
+    ClickGridCell(fgCorp, corpRow, 0);
+    FlexGrid* ip = page()->fgIP;
+    QCOMPARE(ip->rows() - 1, 1);
+    QCOMPARE(ip->textMatrix(1, ColCustName), cust);
+    ClickGridCell(ip, 1, ColIPAddr);
+
+    // 客戶備註 from the row: a note typed in the entry row is stored.
+    ui.actions.insert(QStringLiteral("openForm"), [](const UiRequest&) { return UiAnswer{true, {}}; });
+    QTest::mouseClick(page()->cmdCustNote, Qt::LeftButton);
+    QCOMPARE(ui.count(QStringLiteral("openForm")), 1);
+    CurrentStore s = CurrentStore::fromArgs(ui.requests.last().args);
+    QCOMPARE(s.corpName + QLatin1Char('/') + s.custName, QStringLiteral("大同/S01"));
+    {
+        fmCustNote notes;
+        notes.load(s.corpName, s.custName, s.rNo);
+        notes.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&notes));
+        notes.txtUserID->setText(QStringLiteral("amy"));
+        FlexGrid* g = notes.fgNote[0];
+        QCOMPARE(g->rows(), 2);
+        const QPoint at = g->visualRect(g->model()->index(g->grid()->qtRow(1), 3)).center();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, at);
+        QVERIFY(g->isEditing());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("call back"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(one(QStringLiteral("SELECT COUNT(*) FROM CustNote WHERE CorpName = '大同' AND CustName = 'S01' "
+                                        "AND Note = 'call back'")),
+                     QStringLiteral("1"));
+        QCOMPARE(ui.notices(), QStringList());
+    }
+
+    // 客服記錄 from the row: the store's contact and note, and the log saved.
+    QTest::mouseClick(m_w->cmdServInput, Qt::LeftButton);
+    QCOMPARE(ui.count(QStringLiteral("openForm")), 2);
+    s = CurrentStore::fromArgs(ui.requests.last().args);
+    fmServLog* log = fmServLog::instance();
+    log->loadNew(s.corpName, s.custName, s.systemCode, s.rNo);
+    log->show();
+    QVERIFY(QTest::qWaitForWindowExposed(log));
+    QVERIFY(log->fgMemo->grid()->findRow(QStringLiteral("林小姐"), 1, 0) >= 0);
+    QVERIFY(log->fgNote->grid()->rows() >= 1);
+    QVERIFY(log->fgNote->grid()->findRow(QStringLiteral("call back"), 0, 0) >= 0);
+    QTest::mouseClick(log->cmdOK, Qt::LeftButton);
+    QCOMPARE(one(QStringLiteral("SELECT CorpName || '/' || CustName FROM ServiceLog WHERE ServNo <> 'S1'")),
+             QStringLiteral("大同/S01"));
+
+    // 耗材 from the row: an order of the store.
+    QVERIFY(c.execute(QStringLiteral("INSERT INTO xxCODE (CodeType, Code, Dscp, Remark) "
+                                     "VALUES ('ProdList', 'P01', 'paper', '10')")));
+    QTest::mouseClick(m_w->cmdOrder, Qt::LeftButton);
+    QCOMPARE(ui.count(QStringLiteral("openForm")), 3);
+    s = CurrentStore::fromArgs(ui.requests.last().args);
+    fmOrder order(c);
+    order.loadNew(s.corpName, s.custName, QString(), QString(), s.rNo);
+    order.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&order));
+    QString qty = QStringLiteral("2");
+    bool cancel = false;
+    order.fgList_ValidateEdit(1, OrderRules::ColQty, qty, cancel);
+    QVERIFY(!cancel);
+    ui.actions.insert(QStringLiteral("question"), [](const UiRequest&) { return UiAnswer{true, {}}; }); // 訂單確認
+    QTest::mouseClick(order.cmdAddNew, Qt::LeftButton);
+    QCOMPARE(one(QStringLiteral("SELECT CorpName || '/' || CustName FROM PM_H")), QStringLiteral("大同/S01"));
+    QCOMPARE(one(QStringLiteral("SELECT CorpName || '/' || CustName FROM PM_I")), QStringLiteral("大同/S01"));
 }
 
 void TestRegisterGrids::serviceLogBackToItsStore_data()

@@ -1,9 +1,17 @@
 #include "app/Globals.h"
+#include "core/CurrentStore.h"
 #include "core/Db.h"
 #include "core/SqlText.h"
 #include "TestDb.h"
 
 #include <QTest>
+
+namespace {
+// The white space a company or store name is written without at either end.
+const QList<int> kNameBlanks{0x09,   0x0A,   0x0B,   0x0C,   0x0D,   0x20,   0x85,   0xA0,   0x1680,
+                             0x2000, 0x2001, 0x2002, 0x2003, 0x2004, 0x2005, 0x2006, 0x2007, 0x2008,
+                             0x2009, 0x200A, 0x2028, 0x2029, 0x202F, 0x205F, 0x3000};
+}
 
 class TestSqlText : public QObject {
     Q_OBJECT
@@ -38,6 +46,42 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         QCOMPARE(Quot(value), expected);
         QCOMPARE(QuotVar(value).toString(), expected);
+    }
+
+    // A company or store name loses every white space at either end, the
+    // full-width space a Chinese input method types included, and keeps what
+    // lies inside and the invisible characters that are no white space.
+    void names_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("blank");
+        for (const int c : kNameBlanks)
+            QTest::addRow("U+%04X", c) << c << true;
+        // Zero-width space, Mongolian vowel separator, word joiner, byte-order
+        // mark, ideographic comma, a letter.
+        for (const int c : {0x200B, 0x180E, 0x2060, 0xFEFF, 0x3001, 0x41})
+            QTest::addRow("U+%04X kept", c) << c << false;
+    }
+    void names()
+    {
+        QFETCH(int, code);
+        QFETCH(bool, blank);
+        const QString b{QChar(char16_t(code))};
+        const QString name = QStringLiteral("大同") + b + QStringLiteral("O'Neil");
+        for (const QString& typed : {b + name, name + b, b + b + name + b}) {
+            QCOMPARE(TrimName(typed), blank ? name : typed);
+            QCOMPARE(QuotName(typed),
+                     blank ? QStringLiteral("'大同") + b + QStringLiteral("O''Neil'") : QuotText(typed));
+        }
+    }
+    // The blanks are the ones above and no others.
+    void namesLoseNoOtherCharacter()
+    {
+        QList<int> blanks;
+        for (int c = 1; c <= 0xFFFF; ++c)
+            if (TrimName(QStringLiteral("x") + QChar(char16_t(c))).size() == 1)
+                blanks << c;
+        QCOMPARE(blanks, kNameBlanks);
     }
 
     void quotDate_data()

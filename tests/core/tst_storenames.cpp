@@ -6,6 +6,7 @@
 // are tested here with plain statements as any writer sends them.
 #include "HeldTransaction.h"
 #include "TestDb.h"
+#include "core/CurrentStore.h"
 #include "core/Db.h"
 #include "core/Err.h"
 
@@ -242,21 +243,65 @@ private Q_SLOTS:
                                                     "AND CustName = 'Shop'")
                                          .arg(table));
         };
-        const struct {
-            const char* corp;
-            const char* cust;
-        } blanks[] = {{"Kappa", "Shop "}, {"Kappa", " Shop"}, {"Kappa ", "Shop"}, {" Kappa", "Shop"}, {" ", ""}};
-        for (const auto& b : blanks) {
-            const QString corp = QLatin1String(b.corp), cust = QLatin1String(b.cust);
-            QVERIFY2(!c->execute(insertRow(table, corp, cust)), b.cust);
+        // The space, the full-width space of a Chinese input method, a tab
+        // and a no-break space, before and after either name.
+        QList<std::pair<QString, QString>> blanks{{QStringLiteral(" "), QString()}};
+        for (const QString& b :
+             {QStringLiteral(" "), QStringLiteral("\u3000"), QStringLiteral("\t"), QStringLiteral("\u00A0")})
+            blanks << std::pair{QStringLiteral("Kappa"), QStringLiteral("Shop") + b}
+                   << std::pair{QStringLiteral("Kappa"), b + QStringLiteral("Shop")}
+                   << std::pair{QStringLiteral("Kappa") + b, QStringLiteral("Shop")}
+                   << std::pair{b + QStringLiteral("Kappa"), QStringLiteral("Shop")};
+        for (const auto& [corp, cust] : blanks) {
+            const QByteArray what = (corp + QLatin1Char('/') + cust).toUtf8().toPercentEncoding("/");
+            QVERIFY2(!c->execute(insertRow(table, corp, cust)), what.constData());
             QVERIFY2(Err().description.contains(QLatin1String("STORE_NAME_BLANKS")), qPrintable(Err().description));
             QVERIFY2(
                 !c->execute(QStringLiteral("UPDATE %1 SET CorpName = '%2', CustName = '%3'").arg(table, corp, cust)),
-                b.cust);
+                what.constData());
             QVERIFY2(Err().description.contains(QLatin1String("STORE_NAME_BLANKS")), qPrintable(Err().description));
         }
         QCOMPARE(rows(), QStringLiteral("1"));
         QCOMPARE(TestDb::firstText(*c, QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)), QStringLiteral("1"));
+    }
+
+    // Every white space a name is written without (TrimName) is refused at
+    // either end of either name, in every table; a character that is no
+    // white space, however invisible, is taken.
+    void everyBlankRefused_data() { TestDb::addDatabaseRows(); }
+    void everyBlankRefused()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        ScratchDb db(ScratchDb::Kind(kind), TestDb::centralSchema(kind));
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        auto c = db.connect();
+        QVERIFY(TestDb::addStores(*c, {{QStringLiteral("Kappa"), QStringLiteral("Shop")}}));
+        QStringList refused;
+        for (char32_t code = 1; code <= 0xFFFF; ++code) {
+            const QString b(QChar{char16_t(code)});
+            if (QChar::isSurrogate(code) || !TrimName(b).isEmpty())
+                continue;
+            for (const QString& table : QStringList{QStringLiteral("CustData")} + kStoreTables) {
+                const std::pair<QString, QString> names[] = {{b + QStringLiteral("Kappa"), QStringLiteral("Shop")},
+                                                             {QStringLiteral("Kappa") + b, QStringLiteral("Shop")},
+                                                             {QStringLiteral("Kappa"), b + QStringLiteral("Shop")},
+                                                             {QStringLiteral("Kappa"), QStringLiteral("Shop") + b}};
+                for (const auto& [corp, cust] : names)
+                    if (c->execute(insertRow(table, corp, cust))
+                        || !Err().description.contains(QLatin1String("STORE_NAME_BLANKS")))
+                        refused
+                            << QStringLiteral("%1 U+%2 not refused").arg(table).arg(int(code), 4, 16, QLatin1Char('0'));
+            }
+        }
+        QCOMPARE(refused, QStringList());
+        for (const char16_t code : {u'\u200B', u'\u180E', u'\u2060', u'\uFEFF', u'\u3001'}) {
+            const QString k(QChar{code});
+            QVERIFY2(c->execute(insertRow(QStringLiteral("CustData"), k + QStringLiteral("Kappa") + k, k)),
+                     qPrintable(Err().description));
+            QVERIFY2(c->execute(insertRow(QStringLiteral("ServiceLog"), k + QStringLiteral("Kappa") + k, k)),
+                     qPrintable(Err().description));
+        }
     }
 
     // A second store of one company and store name, in any letters, is
@@ -399,19 +444,34 @@ private Q_SLOTS:
                                                  "N'') <> N''\n                          AND i.CustName = "
                                                  "d.CustName")));
         }
-        // Names without blanks at either end, counted in bytes: the server
-        // compares a name without the blanks after it.
+        // Names without blanks at either end: the first and the last
+        // character of each name, judged by its code point (the server's
+        // collation takes a full-width space for a space, and compares a
+        // name without the spaces after it), against every white space
+        // TrimName drops, and no other.
+        QStringList blanks;
+        for (char32_t code = 1; code <= 0xFFFF; ++code)
+            if (!QChar::isSurrogate(code) && TrimName(QString(QChar{char16_t(code)})).isEmpty())
+                blanks << QString::number(code);
+        const QRegularExpression blankTest(
+            QStringLiteral("\\n    IF EXISTS \\(SELECT 1 FROM inserted i\\n"
+                           "               CROSS APPLY \\(VALUES \\(LEFT\\(i.CorpName, 1\\)\\), "
+                           "\\(RIGHT\\(i.CorpName, 1\\)\\),\\n"
+                           " +\\(LEFT\\(i.CustName, 1\\)\\), \\(RIGHT\\(i.CustName, 1\\)\\)\\) AS e \\(c\\)\\n"
+                           "               WHERE UNICODE\\(e.c\\) IN \\(([0-9, \\n]*)\\)\\)\\n"
+                           "        THROW 50012, N'STORE_NAME_BLANKS"));
         for (const QString& t : QStringList{QStringLiteral("CustData")} + kStoreTables) {
             const QRegularExpression trigger(QStringLiteral("CREATE TRIGGER TR_%1_StoreNames ON %1 AFTER INSERT, "
                                                             "UPDATE AS\\nBEGIN\\n(.*?)\\nEND\\nGO")
                                                  .arg(t),
                                              QRegularExpression::DotMatchesEverythingOption);
             const QString body = trigger.match(text).captured(1);
-            QVERIFY2(body.contains(QStringLiteral("WHERE DATALENGTH(i.CorpName) <> DATALENGTH(LTRIM(RTRIM(i.CorpName)))"
-                                                  "\n                  OR DATALENGTH(i.CustName) <> "
-                                                  "DATALENGTH(LTRIM(RTRIM(i.CustName))))\n        THROW 50012, "
-                                                  "N'STORE_NAME_BLANKS")),
-                     qPrintable(t));
+            const QRegularExpressionMatch m = blankTest.match(body);
+            QVERIFY2(m.hasMatch(), qPrintable(t));
+            QCOMPARE(m.captured(1)
+                         .split(QLatin1Char(','), Qt::SkipEmptyParts)
+                         .replaceInStrings(QRegularExpression(QStringLiteral("\\s")), QString()),
+                     blanks);
         }
     }
 };

@@ -340,6 +340,74 @@ private Q_SLOTS:
         QCOMPARE(n.text(0).toInt(), 0);
     }
 
+    // Names held with white space at either end (a full-width space typed
+    // by a Chinese input method, a tab pasted, a no-break space) are written
+    // without it by every builder of a table that carries a store by its
+    // names, inserts and updates alike, so the rows are the store's.
+    void namesWrittenWithoutBlanks_data() { TestDb::addDatabaseRows(); }
+    void namesWrittenWithoutBlanks()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        std::unique_ptr<DbConnection> c;
+        auto db = open(kind, false, c);
+        QVERIFY2(db->ok(), qPrintable(db->error()));
+        ScriptedUi ui;
+        const QString corp = QStringLiteral("\u3000大同\u3000"), cust = QStringLiteral("\tS01\u00A0");
+        CustDataRec store;
+        store.CorpName = corp;
+        store.CustName = cust;
+        QVERIFY2(ADD_CustData(store, *c), qPrintable(Err().description));
+        const std::function<bool()> writers[] = {
+            [&] {
+                CustNoteRec r;
+                r.CorpName = corp;
+                r.CustName = cust;
+                return ADD_CustNote(r, *c);
+            },
+            [&] {
+                ServiceLogRec r;
+                r.CorpName = corp;
+                r.CustName = cust;
+                return ADD_ServiceLog(r, *c) && UPD_ServiceLog(r, *c);
+            },
+            [&] {
+                WSINFORec r;
+                r.CorpName = corp;
+                r.CustName = cust;
+                return ADD_WSINFO(r, *c) && UPD_WSINFO(r, *c);
+            },
+            [&] {
+                PM_HRec r;
+                r.OrderNo = QStringLiteral("O1");
+                r.CorpName = corp;
+                r.CustName = cust;
+                return ADD_PM_H(r, *c) && UPD_PM_H(r, *c);
+            },
+            [&] {
+                PM_IRec r;
+                r.OrderNo = QStringLiteral("O1");
+                r.CorpName = corp;
+                r.CustName = cust;
+                return ADD_PM_I(r, *c) && UPD_PM_I(r, *c);
+            },
+            [&] {
+                BillRec r;
+                r.BillNo = QStringLiteral("B1");
+                r.CorpName = corp;
+                r.CustName = cust;
+                return ADD_BILL(r, *c);
+            },
+        };
+        for (const auto& write : writers)
+            QVERIFY2(write(), qPrintable(Err().description));
+        QCOMPARE(ui.count(QStringLiteral("warning")), 0);
+        for (const char* table : {"CustData", "CustNote", "ServiceLog", "WSINFO", "PM_H", "PM_I", "Bill"})
+            QCOMPARE(TestDb::firstText(
+                         *c, QStringLiteral("SELECT CorpName || '/' || CustName FROM %1").arg(QLatin1String(table))),
+                     QStringLiteral("大同/S01"));
+    }
+
     void unsetValues_data() { TestDb::addDatabaseRows(); }
     void unsetValues()
     {
