@@ -86,7 +86,10 @@ bool getXXNo(const QString& noCode, const QString& noBy, long& number, QString& 
         if (getNoMDB(noCode, noBy, number, &numberText))
             return true;
         traceNoNumber(QStringLiteral("編號程序錯誤-"), noCode, noBy);
-        WriteAPLog(gAppName, QStringLiteral("getNoMDB"), gMsg);
+        // A draw that waited out another console's lock is in the error
+        // file; the log row would only wait for the same lock again.
+        if (Err().number != kErrCommandTimeout)
+            WriteAPLog(gAppName, QStringLiteral("getNoMDB"), gMsg);
         return false;
     case NumberWay::PgFunction: {
         QString sql = SQL_getnonext(noCode, noBy);
