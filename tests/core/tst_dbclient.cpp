@@ -364,6 +364,8 @@ private Q_SLOTS:
             };
             timesOut([&] { return c->beginTransaction(); }, "transaction");
             timesOut([&] { return c->execute(QStringLiteral("INSERT INTO t VALUES (3)")); }, "insert");
+            timesOut([&] { return c->execute(QStringLiteral("INSERT INTO t VALUES (?)"), {3}, nullptr); },
+                     "insert with a bound value");
             if (!wal)
                 timesOut([&] { return c->query(QStringLiteral("SELECT a FROM t")).isOpen(); }, "read");
             else
