@@ -1001,22 +1001,7 @@ bool DbConnection::prepareQuery(QSqlQuery& q) const
 
 bool DbConnection::execute(const QString& sql, int* rowsAffected)
 {
-    if (rowsAffected)
-        *rowsAffected = 0;
-    if (!isOpen()) {
-        Err().raise(3704, QStringLiteral("the connection is closed"));
-        return false;
-    }
-    QSqlQuery q(database());
-    prepareQuery(q);
-    startStep();
-    if (!q.exec(SqliteSqlText(database(), sql))) {
-        raiseFailure(q.lastError());
-        return false;
-    }
-    if (rowsAffected)
-        *rowsAffected = q.numRowsAffected();
-    return true;
+    return execute(sql, QVariantList(), rowsAffected);
 }
 
 bool DbConnection::execute(const QString& sql, const QVariantList& values, int* rowsAffected)
@@ -1029,14 +1014,18 @@ bool DbConnection::execute(const QString& sql, const QVariantList& values, int* 
     }
     QSqlQuery q(database());
     prepareQuery(q);
-    if (!q.prepare(SqliteSqlText(database(), sql))) {
-        raiseSql(q.lastError());
-        return false;
+    // Without values the text runs as it stands.
+    const QString text = SqliteSqlText(database(), sql);
+    if (!values.isEmpty()) {
+        if (!q.prepare(text)) {
+            raiseSql(q.lastError());
+            return false;
+        }
+        for (const QVariant& v : values)
+            q.addBindValue(v);
     }
-    for (const QVariant& v : values)
-        q.addBindValue(v);
     startStep();
-    if (!q.exec()) {
+    if (!(values.isEmpty() ? q.exec(text) : q.exec())) {
         raiseFailure(q.lastError());
         return false;
     }

@@ -17,6 +17,17 @@ HeldTransaction::HeldTransaction(const QString& connText, const QStringList& sta
 {
 }
 
+// The statements in order; the first failure in error().
+void HeldTransaction::runStatements(DbConnection& holder, const QStringList& statements)
+{
+    for (const QString& sql : statements) {
+        if (!holder.execute(sql)) {
+            m_error = sql + QStringLiteral(": ") + Err().description;
+            return;
+        }
+    }
+}
+
 HeldTransaction::~HeldTransaction()
 {
     finish();
@@ -39,12 +50,7 @@ void HeldTransaction::run(const QString& connText, const QStringList& statements
         if (!holder.open() || !watcher.open() || !holder.beginTransaction()) {
             m_error = Err().description;
         } else {
-            for (const QString& sql : statements) {
-                if (!holder.execute(sql)) {
-                    m_error = sql + QStringLiteral(": ") + Err().description;
-                    break;
-                }
-            }
+            runStatements(holder, statements);
             if (m_error.isEmpty()) {
                 m_held = true;
                 // The watcher's own statements see other sessions afresh each
@@ -94,12 +100,7 @@ void HeldTransaction::runSqlite(const QString& connText, const QStringList& stat
         if (!holder.open() || !holder.execute(QStringLiteral("BEGIN EXCLUSIVE"))) {
             m_error = Err().description;
         } else {
-            for (const QString& sql : statements) {
-                if (!holder.execute(sql)) {
-                    m_error = sql + QStringLiteral(": ") + Err().description;
-                    break;
-                }
-            }
+            runStatements(holder, statements);
             if (m_error.isEmpty()) {
                 const int before = waiter ? waiter->lockWaits() : 0;
                 m_held = true;

@@ -48,6 +48,7 @@ public:
 
 private:
     void run(const QString& connText, const QStringList& statements, int waiters);
+    void runStatements(DbConnection& holder, const QStringList& statements);
     void runSqlite(const QString& connText, const QStringList& statements, const DbConnection* waiter);
     std::atomic<bool> m_held{false};
     std::atomic<bool> m_done{false};
