@@ -10,36 +10,8 @@
 #include "core/SqliteFunctions.h"
 #include "records/RecordSql.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
-
 namespace QueryBillData {
 namespace {
-
-// A statement with its values bound; false with Err() set when it fails.
-bool runBound(DbConnection& conn, const QString& sql, const QVariantList& values, int* rows)
-{
-    if (rows)
-        *rows = 0;
-    if (!conn.isOpen()) {
-        Err().raise(3704, QStringLiteral("the connection is closed"));
-        return false;
-    }
-    QSqlQuery q(conn.database());
-    if (!q.prepare(SqliteSqlText(conn.database(), sql))) {
-        Err().raise(q.lastError().nativeErrorCode().toLong(), q.lastError().text());
-        return false;
-    }
-    for (const QVariant& v : values)
-        q.addBindValue(v);
-    if (!q.exec()) {
-        Err().raise(q.lastError().nativeErrorCode().toLong(), q.lastError().text());
-        return false;
-    }
-    if (rows)
-        *rows = q.numRowsAffected();
-    return true;
-}
 
 QString nowFunc(const DbConnection& conn)
 {
@@ -50,7 +22,7 @@ QString nowFunc(const DbConnection& conn)
 bool changeOne(DbConnection& conn, const QString& sql, const QVariantList& values, const char* tag)
 {
     int rows = 0;
-    if (!runBound(conn, sql, values, &rows)) {
+    if (!conn.execute(sql, values, &rows)) {
         ErrMsg(QLatin1String(tag));
         return false;
     }
@@ -137,10 +109,9 @@ bool setAmount(DbConnection& conn, qint64 rno, Money amount)
             rs.close();
             r.PayAmt = amount;
             if (BillSlip::GetBarCode(r)) {
-                if (!runBound(conn,
-                              QStringLiteral("update bill set payamt = ?, barcode1 = ?, barcode2 = ?, barcode3 = ? "
-                                             "where rno = ?"),
-                              {amount.roundedUnits(), r.BarCode1, r.BarCode2, r.BarCode3, rno}, nullptr)) {
+                if (!conn.execute(QStringLiteral("update bill set payamt = ?, barcode1 = ?, barcode2 = ?, barcode3 = ? "
+                                                 "where rno = ?"),
+                                  {amount.roundedUnits(), r.BarCode1, r.BarCode2, r.BarCode3, rno}, nullptr)) {
                     ErrMsg(QStringLiteral("fmQueryBill_fgList_ValidateEdit"));
                     return false;
                 }
@@ -148,9 +119,9 @@ bool setAmount(DbConnection& conn, qint64 rno, Money amount)
             }
         }
     }
-    if (!runBound(conn, QStringLiteral("update bill set payamt = ? where rno = ?"),
-                  {amount.cents() % 100 == 0 ? QVariant(amount.roundedUnits()) : QVariant(amount.toDouble()), rno},
-                  nullptr)) {
+    if (!conn.execute(QStringLiteral("update bill set payamt = ? where rno = ?"),
+                      {amount.cents() % 100 == 0 ? QVariant(amount.roundedUnits()) : QVariant(amount.toDouble()), rno},
+                      nullptr)) {
         ErrMsg(QStringLiteral("fmQueryBill_fgList_ValidateEdit"));
         return false;
     }

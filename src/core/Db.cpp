@@ -6,6 +6,7 @@
 #include "core/SqliteFunctions.h"
 
 #include <QAtomicInt>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -16,11 +17,14 @@
 #include <QSqlResult>
 #include <QVarLengthArray>
 #include <libpq-fe.h>
+#include <sqlite3.h>
+#include <atomic>
 #include <cctype>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -769,7 +773,45 @@ bool holdsSqliteDatabase(const QString& path)
 }
 }
 
-DbConnection::DbConnection() : m_name(QStringLiteral("tovconn%1").arg(connectionCounter.fetchAndAddRelaxed(1))) { }
+// An SQLite statement's wait for another connection's lock: the library
+// asks again and again while the lock is taken; the wait ends when the lock
+// comes free or the command time-out has passed since the first ask. It
+// blocks the statement's thread, as a PostgreSQL statement waits on the
+// server, and turns no event loop.
+struct DbConnection::LockWait {
+    qint64 limitMs = -1; // -1: no limit
+    bool gaveUp = false;
+    std::atomic<int> waits{0};
+    QElapsedTimer waited;
+
+    static int ask(void* self, int count)
+    {
+        auto* w = static_cast<LockWait*>(self);
+        if (count == 0) {
+            w->waited.start();
+            w->waits.fetch_add(1);
+        }
+        // Short pauses first (a lock held for a moment), then a tenth of a second.
+        static constexpr int pauses[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+        qint64 pause = count < int(std::size(pauses)) ? pauses[count] : 100;
+        if (w->limitMs >= 0) {
+            const qint64 left = w->limitMs - w->waited.elapsed();
+            if (left <= 0) {
+                w->gaveUp = true;
+                return 0;
+            }
+            pause = qMin(pause, left);
+        }
+        sqlite3_sleep(int(pause));
+        return 1;
+    }
+};
+
+DbConnection::DbConnection()
+    : m_name(QStringLiteral("tovconn%1").arg(connectionCounter.fetchAndAddRelaxed(1))),
+      m_lockWait(std::make_unique<LockWait>())
+{
+}
 
 DbConnection::~DbConnection()
 {
@@ -784,14 +826,53 @@ void DbConnection::setCommandTimeout(int seconds)
     applyCommandTimeout();
 }
 
+int DbConnection::lockWaits() const
+{
+    return m_lockWait->waits.load();
+}
+
 // PostgreSQL limits every statement of the session; 0 lifts the limit, as
-// the time-out's 0 means. The other drivers give Qt no such setting.
+// the time-out's 0 means. SQLite limits a statement's wait for another
+// connection's lock alike. The other drivers give Qt no such setting.
 void DbConnection::applyCommandTimeout()
 {
-    if (!isOpen() || driverName() != QLatin1String("QPSQL"))
+    if (!isOpen())
+        return;
+    const qint64 limitMs = qint64(qMax(0, m_cmdTimeout)) * 1000;
+    if (driverName() == QLatin1String("QSQLITE")) {
+        const QVariant h = database().driver()->handle();
+        sqlite3* handle
+            = h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3* const*>(h.data()) : nullptr;
+        if (!handle)
+            return;
+        m_lockWait->limitMs = limitMs > 0 ? limitMs : -1;
+        sqlite3_busy_handler(handle, &LockWait::ask, m_lockWait.get());
+        return;
+    }
+    if (driverName() != QLatin1String("QPSQL"))
         return;
     QSqlQuery q(database());
-    q.exec(QStringLiteral("SET statement_timeout = %1").arg(qint64(qMax(0, m_cmdTimeout)) * 1000));
+    q.exec(QStringLiteral("SET statement_timeout = %1").arg(limitMs));
+}
+
+void DbConnection::startStep()
+{
+    m_lockWait->gaveUp = false;
+}
+
+// SQLite says "database is locked" whether it waited or not; only a wait
+// that ran out is the command time-out.
+void DbConnection::raiseFailure(const QSqlError& e)
+{
+    if (!m_lockWait->gaveUp) {
+        raiseSql(e);
+        return;
+    }
+    m_lockWait->gaveUp = false;
+    Err().raise(kErrCommandTimeout,
+                QStringLiteral("canceling statement due to statement timeout: %1 after %2 s")
+                    .arg(e.databaseText().trimmed())
+                    .arg(m_lockWait->limitMs / 1000));
 }
 
 QSqlDatabase DbConnection::database() const
@@ -920,6 +1001,11 @@ bool DbConnection::prepareQuery(QSqlQuery& q) const
 
 bool DbConnection::execute(const QString& sql, int* rowsAffected)
 {
+    return execute(sql, QVariantList(), rowsAffected);
+}
+
+bool DbConnection::execute(const QString& sql, const QVariantList& values, int* rowsAffected)
+{
     if (rowsAffected)
         *rowsAffected = 0;
     if (!isOpen()) {
@@ -928,8 +1014,19 @@ bool DbConnection::execute(const QString& sql, int* rowsAffected)
     }
     QSqlQuery q(database());
     prepareQuery(q);
-    if (!q.exec(SqliteSqlText(database(), sql))) {
-        raiseSql(q.lastError());
+    // Without values the text runs as it stands.
+    const QString text = SqliteSqlText(database(), sql);
+    if (!values.isEmpty()) {
+        if (!q.prepare(text)) {
+            raiseSql(q.lastError());
+            return false;
+        }
+        for (const QVariant& v : values)
+            q.addBindValue(v);
+    }
+    startStep();
+    if (!(values.isEmpty() ? q.exec(text) : q.exec())) {
+        raiseFailure(q.lastError());
         return false;
     }
     if (rowsAffected)
@@ -946,8 +1043,9 @@ RecordSet DbConnection::query(const QString& sql)
     }
     auto q = std::make_unique<QSqlQuery>(database());
     prepareQuery(*q);
+    startStep();
     if (!q->exec(SqliteSqlText(database(), sql))) {
-        raiseSql(q->lastError());
+        raiseFailure(q->lastError());
         return rs;
     }
     rs.d->rec = q->record();
@@ -974,8 +1072,9 @@ RecordSet DbConnection::queryWithParam(const QString& sql, const QVariant& value
         return rs;
     }
     q->addBindValue(value.toString().left(30));
+    startStep();
     if (!q->exec()) {
-        raiseSql(q->lastError());
+        raiseFailure(q->lastError());
         return rs;
     }
     rs.d->rec = q->record();
@@ -1058,10 +1157,12 @@ bool DbConnection::callProcedure(const QString& name, const QVariantList& inputs
 }
 
 // Runs one transaction step of the database, reporting its failure.
-static bool transactionStep(QSqlDatabase db, bool (QSqlDatabase::*step)())
+bool DbConnection::transactionStep(bool (QSqlDatabase::*step)())
 {
+    QSqlDatabase db = database();
+    startStep();
     if (!(db.*step)()) {
-        raiseSql(db.lastError());
+        raiseFailure(db.lastError());
         return false;
     }
     return true;
@@ -1069,7 +1170,10 @@ static bool transactionStep(QSqlDatabase db, bool (QSqlDatabase::*step)())
 
 bool DbConnection::beginTransaction()
 {
-    return transactionStep(database(), &QSqlDatabase::transaction);
+    // Every writer's transaction begins here.
+    if (isOpen() && driverName() == QLatin1String("QSQLITE"))
+        return execute(QStringLiteral("BEGIN IMMEDIATE"));
+    return transactionStep(&QSqlDatabase::transaction);
 }
 bool DbConnection::beginReadCommitted()
 {
@@ -1089,9 +1193,9 @@ void DbConnection::rollbackAfterFailure()
 }
 bool DbConnection::commit()
 {
-    return transactionStep(database(), &QSqlDatabase::commit);
+    return transactionStep(&QSqlDatabase::commit);
 }
 bool DbConnection::rollback()
 {
-    return transactionStep(database(), &QSqlDatabase::rollback);
+    return transactionStep(&QSqlDatabase::rollback);
 }

@@ -12,6 +12,7 @@
 #include <QVariantMap>
 #include <memory>
 
+class QSqlError;
 class QSqlQuery;
 
 // SQL dialect values of one connection (filled by SetDBType).
@@ -109,8 +110,15 @@ public:
     QString connectionString() const { return m_connStr; }
     void setConnectionTimeout(int seconds) { m_connTimeout = seconds; }
     int connectionTimeout() const { return m_connTimeout; }
-    void setCommandTimeout(int seconds); // 0 = no limit
+    // 0 = no limit. PostgreSQL ends a statement that runs longer. On SQLite
+    // it is how long a statement waits for another connection's lock; when
+    // the wait runs out the statement fails as PostgreSQL's time-out does
+    // (kErrCommandTimeout), so the clerk is told alike.
+    void setCommandTimeout(int seconds);
     int commandTimeout() const { return m_cmdTimeout; }
+    // How many times a statement of this connection has begun to wait for
+    // another connection's lock (SQLite); may be read from another thread.
+    int lockWaits() const;
 
     // An SQLite database opens only from a file that is there and holds an
     // SQLite database, whether it is named by a path or by a "file:" URI
@@ -130,6 +138,8 @@ public:
 
     // A statement that returns nothing; rowsAffected receives the count.
     bool execute(const QString& sql, int* rowsAffected = nullptr);
+    // The same with values bound to its "?" marks, in order.
+    bool execute(const QString& sql, const QVariantList& values, int* rowsAffected);
     // A query; the record set is closed when it failed (Err() set).
     RecordSet query(const QString& sql);
     // Fixed text with one "?" parameter, run with a new value each time.
@@ -141,6 +151,10 @@ public:
     // parameter's own name ("@pNoStr"). True when it ran.
     bool callProcedure(const QString& name, const QVariantList& inputs, QVariantMap* outputs);
 
+    // On SQLite the transaction takes the write lock at its start (BEGIN
+    // IMMEDIATE), waiting for it as the command time-out says: one that
+    // took it after reading would find another writer in between and fail
+    // at once, since waiting there could deadlock.
     bool beginTransaction();
     // A transaction at READ COMMITTED whatever the server's default (the
     // dialect's ReadCommittedSQL as its first statement), for a save that
@@ -158,12 +172,19 @@ public:
     QSqlDatabase database() const;
 
 private:
+    struct LockWait;
     bool prepareQuery(QSqlQuery& q) const;
     void applyCommandTimeout();
+    // Before a statement or transaction step, and on its failure: a lock
+    // wait that ran out fails it as a time-out.
+    void startStep();
+    void raiseFailure(const QSqlError& e);
+    bool transactionStep(bool (QSqlDatabase::*step)());
     QString m_connStr;
     QString m_name;
     int m_connTimeout = 15;
     int m_cmdTimeout = 30;
     bool m_existingFileOnly = false;
     Dialect m_dialect;
+    std::unique_ptr<LockWait> m_lockWait;
 };

@@ -23,6 +23,10 @@ ErrObject& Err();
 // index, so only the index's name tells the register's apart.
 constexpr long kErrStoreNotInRegister = 50010;
 constexpr long kErrStoreNamesTaken = 50011;
+// A statement that waited past the connection's command time-out: the number
+// PostgreSQL gives a statement its time-out cancelled, which an SQLite
+// connection gives too when its wait for another connection's lock runs out.
+constexpr long kErrCommandTimeout = 57014;
 // The number a database's failure text stands for: one of the two above, or
 // fallback.
 long RefusalNumber(const QString& databaseText, long fallback);

@@ -86,7 +86,10 @@ bool getXXNo(const QString& noCode, const QString& noBy, long& number, QString& 
         if (getNoMDB(noCode, noBy, number, &numberText))
             return true;
         traceNoNumber(QStringLiteral("編號程序錯誤-"), noCode, noBy);
-        WriteAPLog(gAppName, QStringLiteral("getNoMDB"), gMsg);
+        // A draw that waited out another console's lock is in the error
+        // file; the log row would only wait for the same lock again.
+        if (Err().number != kErrCommandTimeout)
+            WriteAPLog(gAppName, QStringLiteral("getNoMDB"), gMsg);
         return false;
     case NumberWay::PgFunction: {
         QString sql = SQL_getnonext(noCode, noBy);
@@ -130,26 +133,22 @@ bool getNoMDB(const QString& noCode, const QString& noBy, long& number, QString*
         return false;
     }
     DbConnection& c = *gConn;
-    const bool sqlite = c.dialect().dbType == QLatin1String("SQLITE");
     const QString where = QStringLiteral(" Where NoCode = ") + QuotVar(noCode).toString()
         + QStringLiteral("   And NoBy = ") + QuotVar(noBy).toString();
     // Several consoles draw from one series: the read and the write happen in
-    // one write transaction (SQLite takes its write lock at BEGIN IMMEDIATE),
-    // the update only succeeds when NoNext is still what was read, and the
+    // one write transaction (SQLite takes its write lock at its start), the
+    // update only succeeds when NoNext is still what was read, and the
     // unique key on (NoCode, NoBy) refuses a second first row. A lost race is
-    // tried again.
+    // tried again; a wait for another console's lock that ran out is not.
     for (int attempt = 0; attempt < 50; ++attempt) {
-        const bool began = sqlite ? c.execute(QStringLiteral("BEGIN IMMEDIATE")) : c.beginTransaction();
-        if (!began) {
+        Err().clear();
+        if (!c.beginTransaction()) {
+            if (Err().number == kErrCommandTimeout)
+                break;
             QThread::msleep(20 * (attempt + 1));
             continue;
         }
-        auto rollback = [&]() {
-            if (sqlite)
-                c.execute(QStringLiteral("ROLLBACK"));
-            else
-                c.rollback();
-        };
+        auto rollback = [&]() { c.rollbackAfterFailure(); };
         QString sql = QStringLiteral("Select * From xxNO") + where;
         RecordSet rs = c.query(sql);
         if (!rs.isOpen()) {
@@ -176,13 +175,15 @@ bool getNoMDB(const QString& noCode, const QString& noBy, long& number, QString*
                                 &rows)
                 && rows == 1;
         }
-        if (written && (sqlite ? c.execute(QStringLiteral("COMMIT")) : c.commit())) {
+        if (written && c.commit()) {
             number = drawn;
             if (numberText)
                 *numberText = NumberText(noBy, drawn);
             return true;
         }
         rollback();
+        if (Err().number == kErrCommandTimeout)
+            break;
         QThread::msleep(5 * (attempt + 1));
     }
     ErrLog(QStringLiteral("getNoMDB"), Err().number ? Err().number : 3219,

@@ -41,8 +41,8 @@ bool ADD_CustData(CustDataRec& r, DbConnection& conn);
 // transaction ends: PostgreSQL waits there for a rename in progress and then
 // reads the names it committed (at READ COMMITTED, DbConnection::
 // beginReadCommitted); SQL Server keeps a shared lock to the end. SQLite lets
-// one writer in at a time: a rename committed after the check makes the
-// write fail.
+// one writer in at a time, from the start of its transaction: a rename waits
+// for the write, or the write for the rename.
 QString SQL_HoldStore(const QString& corp, const QString& cust, qint64 rno, const Dialect& d);
 enum class StoreHeld { Held, Gone, Failed }; // Failed: Err() says why
 StoreHeld HoldStore(DbConnection& conn, const QString& corp, const QString& cust, qint64 rno = 0);

@@ -2,9 +2,12 @@
 #include "core/SqlText.h"
 #include "core/Err.h"
 #include "core/SqlScript.h"
+#include "HeldTransaction.h"
 #include "TestDb.h"
 
+#include <QElapsedTimer>
 #include <QTest>
+#include <functional>
 
 namespace {
 // PostgreSQL's code for a statement the server cancelled, as its time-out does.
@@ -300,6 +303,95 @@ private Q_SLOTS:
         QVERIFY(!d.execute(QStringLiteral("SELECT pg_sleep(60)")));
         QCOMPARE(Err().number, kQueryCanceled);
         QVERIFY2(Err().description.contains(QStringLiteral("statement timeout")), qPrintable(Err().description));
+    }
+
+    // SQLite: while another program holds the file, a statement waits for
+    // its lock as the command time-out says: a lock held for a moment is
+    // waited for, and the write then goes in; one held past the time-out
+    // ends the wait after it with PostgreSQL's time-out, nothing written.
+    // Reads wait too where the lock shuts them out (a rollback journal).
+    // A commit waits for the readers it must outlast.
+    void sqliteWaitsForALockAsTheCommandTimeoutSays_data()
+    {
+        QTest::addColumn<QString>("journal");
+        QTest::newRow("rollback journal") << QStringLiteral("delete");
+        QTest::newRow("WAL") << QStringLiteral("wal");
+    }
+    void sqliteWaitsForALockAsTheCommandTimeoutSays()
+    {
+        QFETCH(QString, journal);
+        const bool wal = journal == QLatin1String("wal");
+        ScratchDb db{ScratchDb::SQLite};
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        auto c = db.connect();
+        QVERIFY(c->isOpen());
+        QCOMPARE(TestDb::firstText(*c, QStringLiteral("PRAGMA journal_mode = ") + journal), journal);
+        QVERIFY(c->execute(QStringLiteral("CREATE TABLE t (a INTEGER)")));
+        const auto rows = [&] { return TestDb::firstText(*c, QStringLiteral("SELECT group_concat(a) FROM t")); };
+
+        // Held for a moment: the other program lets go once this one waits.
+        c->setCommandTimeout(120);
+        {
+            HeldTransaction other(db.connText(), {QStringLiteral("INSERT INTO t VALUES (1)")}, c.get());
+            QTRY_VERIFY_WITH_TIMEOUT(other.held() || other.done(), 30000);
+            QVERIFY2(other.held(), qPrintable(other.error()));
+            QVERIFY2(c->beginTransaction(), qPrintable(Err().description));
+            QVERIFY(c->execute(QStringLiteral("INSERT INTO t VALUES (2)")));
+            QVERIFY(c->commit());
+            QVERIFY2(other.finish(), qPrintable(other.error()));
+        }
+        QCOMPARE(rows(), QStringLiteral("1,2"));
+        QVERIFY(c->lockWaits() > 0);
+
+        // Held past the time-out.
+        c->setCommandTimeout(1);
+        {
+            HeldTransaction other(db.connText(), {}, nullptr);
+            QTRY_VERIFY_WITH_TIMEOUT(other.held() || other.done(), 30000);
+            QVERIFY2(other.held(), qPrintable(other.error()));
+            const auto timesOut = [&](const std::function<bool()>& step, const char* what) {
+                Err().clear();
+                QElapsedTimer waited;
+                waited.start();
+                QVERIFY2(!step(), what);
+                const qint64 ms = waited.elapsed();
+                QCOMPARE(Err().number, kErrCommandTimeout);
+                QVERIFY2(Err().description.contains(QStringLiteral("statement timeout")),
+                         qPrintable(Err().description));
+                // The whole time-out, and not far past it (the cap only
+                // allows for a stalled machine).
+                QVERIFY2(ms >= 1000 && ms < 60000, qPrintable(QString::number(ms)));
+            };
+            timesOut([&] { return c->beginTransaction(); }, "transaction");
+            timesOut([&] { return c->execute(QStringLiteral("INSERT INTO t VALUES (3)")); }, "insert");
+            timesOut([&] { return c->execute(QStringLiteral("INSERT INTO t VALUES (?)"), {3}, nullptr); },
+                     "insert with a bound value");
+            if (!wal)
+                timesOut([&] { return c->query(QStringLiteral("SELECT a FROM t")).isOpen(); }, "read");
+            else
+                QCOMPARE(rows(), QStringLiteral("1,2"));
+            QVERIFY2(other.finish(), qPrintable(other.error()));
+        }
+        QCOMPARE(rows(), QStringLiteral("1,2"));
+
+        // A reader's transaction open on another connection: the commit
+        // waits for it to end (rollback journal) and gives up with the
+        // time-out, nothing written; WAL lets the commit through.
+        DbConnection reader;
+        reader.setConnectionString(db.connText());
+        QVERIFY(reader.open());
+        QVERIFY(reader.execute(QStringLiteral("BEGIN DEFERRED")));
+        QCOMPARE(TestDb::firstText(reader, QStringLiteral("SELECT count(*) FROM t")), QStringLiteral("2"));
+        QVERIFY(c->beginTransaction());
+        QVERIFY(c->execute(QStringLiteral("INSERT INTO t VALUES (4)")));
+        Err().clear();
+        QCOMPARE(c->commit(), wal);
+        if (!wal) {
+            QCOMPARE(Err().number, kErrCommandTimeout);
+            c->rollbackAfterFailure();
+        }
+        QVERIFY(reader.rollback());
+        QCOMPARE(rows(), wal ? QStringLiteral("1,2,4") : QStringLiteral("1,2"));
     }
 
     void failuresCarryNumberAndText()

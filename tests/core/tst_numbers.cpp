@@ -1,11 +1,15 @@
 #include "app/Globals.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
+#include "core/Err.h"
 #include "core/basADODB.h"
+#include "HeldTransaction.h"
 #include "ScriptedUi.h"
 #include "TestDb.h"
 #include "TestEnv.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QSet>
 #include <QTest>
@@ -87,6 +91,47 @@ private Q_SLOTS:
         QCOMPARE(text, QStringLiteral("240101-999"));
         QVERIFY(getXXNo(QStringLiteral("O"), QStringLiteral("240101"), n, text));
         QCOMPARE(text, QStringLiteral("2401011000"));
+    }
+
+    // SQLite: another program holds the file past the command time-out. The
+    // draw waits the time-out once, not once per retry, records the
+    // time-out in the error file, and writes no row (the application log
+    // row would wait for the same lock again); let go, the series goes on.
+    void drawUnderAnotherProgramsLock_data()
+    {
+        QTest::addColumn<QString>("journal");
+        QTest::newRow("rollback journal") << QStringLiteral("delete");
+        QTest::newRow("WAL") << QStringLiteral("wal");
+    }
+    void drawUnderAnotherProgramsLock()
+    {
+        QFETCH(QString, journal);
+        TestEnv env;
+        QVERIFY2(env.openCentral(ScratchDb::SQLite), qPrintable(env.error()));
+        QCOMPARE(TestDb::firstText(*gConn, QStringLiteral("PRAGMA journal_mode = ") + journal), journal);
+        gConn->setCommandTimeout(1);
+        long n = 0;
+        QString text;
+        {
+            HeldTransaction other(env.centralConnText(), {}, nullptr);
+            QTRY_VERIFY_WITH_TIMEOUT(other.held() || other.done(), 30000);
+            QVERIFY2(other.held(), qPrintable(other.error()));
+            QElapsedTimer waited;
+            waited.start();
+            QVERIFY(!getXXNo(QStringLiteral("O"), QStringLiteral("240101"), n, text));
+            const qint64 ms = waited.elapsed();
+            // Fifty tries would take fifty time-outs.
+            QVERIFY2(ms >= 1000 && ms < 20000, qPrintable(QString::number(ms)));
+            QCOMPARE(Err().number, kErrCommandTimeout);
+            QVERIFY2(other.finish(), qPrintable(other.error()));
+        }
+        QFile errors(gErrFile);
+        QVERIFY(errors.open(QIODevice::ReadOnly));
+        QVERIFY(errors.readAll().contains("57014"));
+        QCOMPARE(TestDb::firstText(*gConn, QStringLiteral("SELECT COUNT(*) FROM xxAPLOG")), QStringLiteral("0"));
+        QCOMPARE(TestDb::firstText(*gConn, QStringLiteral("SELECT COUNT(*) FROM xxNO")), QStringLiteral("0"));
+        QVERIFY(getXXNo(QStringLiteral("O"), QStringLiteral("240101"), n, text));
+        QCOMPARE(text, QStringLiteral("240101-001"));
     }
 
     // Two consoles drawing from one series at once get distinct numbers.

@@ -19,6 +19,7 @@
 #include "service/ServLogSql.h"
 #include "service/ServiceOpeners.h"
 #include "service/fmServLog.h"
+#include "HeldTransaction.h"
 #include "QueuedClicks.h"
 #include "TestEnv.h"
 
@@ -886,6 +887,92 @@ private Q_SLOTS:
         QCOMPARE(f.count("Select Count(*) From ServiceLog Where CustName = 'S1'"),
                  meanwhile.startsWith(QLatin1String("DELETE")) ? 1 : 0);
         w->hide();
+    }
+
+    // Another program holds the database while the clerk saves a log: the
+    // save waits for it. Let go in a moment, the log is saved and the window
+    // closes; held past the command time-out, the save ends after it with
+    // the time-out box, PostgreSQL's on both databases, the window keeps
+    // what was typed and the log is as it was. SQLite: the whole file held
+    // (rollback journal and WAL); PostgreSQL: the log's row.
+    void aSaveWaitsForAnotherProgramsLock_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("journal");
+        QTest::addColumn<bool>("letGo"); // in a moment, or only after the time-out
+        for (bool letGo : {true, false}) {
+            const char* held = letGo ? "let go in a moment" : "held past the time-out";
+            QTest::addRow("sqlite, rollback journal: %s", held) << int(ScratchDb::SQLite) << "delete" << letGo;
+            QTest::addRow("sqlite, WAL: %s", held) << int(ScratchDb::SQLite) << "wal" << letGo;
+            QTest::addRow("postgresql: %s", held) << int(ScratchDb::PostgreSQL) << QString() << letGo;
+        }
+    }
+    void aSaveWaitsForAnotherProgramsLock()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, journal);
+        QFETCH(bool, letGo);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(kind);
+        QVERIFY2(f.ok, qPrintable(f.env.error()));
+        ScriptedUi& ui = f.env.ui();
+        if (!journal.isEmpty())
+            QCOMPARE(f.one(QStringLiteral("PRAGMA journal_mode = ") + journal), journal);
+        f.store("A", "S1", 1);
+        f.code("ServType", "799", "未歸類問題");
+        const qint64 saved = f.log("A", "S1", "c1");
+        fmServLog* w = fmServLog::instance();
+        w->loadUPD(QString::number(saved), {QString::number(saved)}, 1);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QTest::keyClicks(w->txtProcessRmk, QStringLiteral("reboot"));
+
+        // Let go once the save waits for it (the cap of a stalled machine
+        // is far above the wait), or held until the test lets it go.
+        f.conn().setCommandTimeout(letGo ? 120 : 1);
+        std::unique_ptr<HeldTransaction> other;
+        if (kind == ScratchDb::SQLite)
+            other = std::make_unique<HeldTransaction>(f.env.centralConnText(), QStringList{},
+                                                      letGo ? &f.conn() : nullptr);
+        else
+            other = std::make_unique<HeldTransaction>(
+                f.env.centralConnText(),
+                QStringList{QStringLiteral("UPDATE ServiceLog SET Contact = 'c2' WHERE RNo = %1").arg(saved)},
+                letGo ? 1 : 2);
+        QTRY_VERIFY_WITH_TIMEOUT(other->held() || other->done(), 30000);
+        QVERIFY2(other->held(), qPrintable(other->error()));
+        ui.clear();
+        const QPointer<fmServLog> open(w);
+        QTest::mouseClick(w->cmdUPD, Qt::LeftButton);
+        closedNow();
+        QVERIFY2(other->finish(), qPrintable(other->error()));
+        const QString remark = QStringLiteral("Select ProcessRmk From ServiceLog Where RNo = %1").arg(saved);
+        if (letGo) {
+            QVERIFY(!open);
+            QCOMPARE(ui.count(QStringLiteral("warning")), 0);
+            QCOMPARE(f.one(remark), QStringLiteral("reboot"));
+            return;
+        }
+        QVERIFY(open && w->isVisible());
+        const QString box
+            = ui.requestsOf(QStringLiteral("warning")).value(0).args.value(QStringLiteral("text")).toString();
+        QVERIFY2(box.contains(QStringLiteral("執行錯誤, 代碼:  57014"))
+                     && box.contains(QStringLiteral("statement timeout")),
+                 qPrintable(box));
+        QCOMPARE(ui.count(QStringLiteral("warning")), 1);
+        // A rollback journal shuts reads out too: the type check's read is
+        // the step that waited.
+        QCOMPARE(w->elaMsg->caption(),
+                 journal == QLatin1String("delete") ? QStringLiteral("無法將此項問題類別存檔")
+                                                    : QStringLiteral("無法更新此客服紀錄"));
+        QCOMPARE(w->txtProcessRmk->toPlainText(), QStringLiteral("reboot"));
+        QVERIFY(f.one(remark) != QStringLiteral("reboot"));
+        // Saved once the lock is gone.
+        f.conn().setCommandTimeout(300);
+        QTest::mouseClick(w->cmdUPD, Qt::LeftButton);
+        closedNow();
+        QVERIFY(!open);
+        QCOMPARE(f.one(remark), QStringLiteral("reboot"));
     }
 
     void opener()

@@ -12,6 +12,22 @@ HeldTransaction::HeldTransaction(const QString& connText, const QStringList& sta
 {
 }
 
+HeldTransaction::HeldTransaction(const QString& connText, const QStringList& statements, const DbConnection* waiter)
+    : m_thread([this, connText, statements, waiter] { runSqlite(connText, statements, waiter); })
+{
+}
+
+// The statements in order; the first failure in error().
+void HeldTransaction::runStatements(DbConnection& holder, const QStringList& statements)
+{
+    for (const QString& sql : statements) {
+        if (!holder.execute(sql)) {
+            m_error = sql + QStringLiteral(": ") + Err().description;
+            return;
+        }
+    }
+}
+
 HeldTransaction::~HeldTransaction()
 {
     finish();
@@ -34,12 +50,7 @@ void HeldTransaction::run(const QString& connText, const QStringList& statements
         if (!holder.open() || !watcher.open() || !holder.beginTransaction()) {
             m_error = Err().description;
         } else {
-            for (const QString& sql : statements) {
-                if (!holder.execute(sql)) {
-                    m_error = sql + QStringLiteral(": ") + Err().description;
-                    break;
-                }
-            }
+            runStatements(holder, statements);
             if (m_error.isEmpty()) {
                 m_held = true;
                 // The watcher's own statements see other sessions afresh each
@@ -69,4 +80,45 @@ void HeldTransaction::run(const QString& connText, const QStringList& statements
         watcher.close();
     }
     m_done = true;
+}
+
+bool HeldTransaction::waiting() const
+{
+    const DbConnection* holder = m_holder.load();
+    return holder && holder->lockWaits() > 0;
+}
+
+void HeldTransaction::runSqlite(const QString& connText, const QStringList& statements, const DbConnection* waiter)
+{
+    {
+        DbConnection holder;
+        holder.setConnectionString(connText);
+        // A wait of its own (for a lock the test holds) outlasts any stall.
+        holder.setCommandTimeout(120);
+        // The test may watch it wait until it is let go.
+        m_holder = &holder;
+        if (!holder.open() || !holder.execute(QStringLiteral("BEGIN EXCLUSIVE"))) {
+            m_error = Err().description;
+        } else {
+            runStatements(holder, statements);
+            if (m_error.isEmpty()) {
+                const int before = waiter ? waiter->lockWaits() : 0;
+                m_held = true;
+                for (QDeadlineTimer cap(120000); !m_letGo && !cap.hasExpired(); QThread::msleep(20)) {
+                    if (waiter && waiter->lockWaits() > before)
+                        break;
+                }
+                m_committed = holder.commit();
+                if (!m_committed)
+                    m_error = Err().description;
+            } else {
+                holder.rollback();
+            }
+        }
+        holder.close();
+        m_done = true;
+        while (!m_letGo)
+            QThread::msleep(5);
+        m_holder = nullptr;
+    }
 }
