@@ -23,8 +23,9 @@ ErrObject& Err();
 // index, so only the index's name tells the register's apart.
 constexpr long kErrStoreNotInRegister = 50010;
 constexpr long kErrStoreNamesTaken = 50011;
-// The number a database's failure text stands for: one of the two above, or
-// fallback.
+// The number a database's failure stands for: one of the two above, or
+// fallback, the number the database gave it (PostgreSQL's SQLSTATE, which
+// tells a duplicate in any language its server speaks).
 long RefusalNumber(const QString& databaseText, long fallback);
 // What the clerk is told of a refusal; empty for any other number.
 QString RefusalText(long number);
