@@ -30,8 +30,14 @@ bool runBound(DbConnection& conn, const QString& sql, const QVariantList& values
         Err().raise(q.lastError().nativeErrorCode().toLong(), q.lastError().text());
         return false;
     }
-    for (const QVariant& v : values)
-        q.addBindValue(v);
+    for (const QVariant& v : values) {
+        // A text is stored as text when it is empty too: the driver binds a
+        // null one (what a keypad or box left empty gives) as NULL.
+        if (v.metaType() == QMetaType::fromType<QString>() && v.toString().isNull())
+            q.addBindValue(QStringLiteral(""));
+        else
+            q.addBindValue(v);
+    }
     if (!q.exec()) {
         Err().raise(q.lastError().nativeErrorCode().toLong(), q.lastError().text());
         return false;
