@@ -13,6 +13,16 @@
 namespace QueryBillData {
 namespace {
 
+// The values as bound: a text is stored as text when it is empty too, where
+// the driver binds a null one (what a keypad or box left empty gives) as NULL.
+QVariantList textsAsText(QVariantList values)
+{
+    for (QVariant& v : values)
+        if (v.metaType() == QMetaType::fromType<QString>() && v.toString().isNull())
+            v = QStringLiteral("");
+    return values;
+}
+
 QString nowFunc(const DbConnection& conn)
 {
     return BuilderDialect(conn).nowFunc;
@@ -22,7 +32,7 @@ QString nowFunc(const DbConnection& conn)
 bool changeOne(DbConnection& conn, const QString& sql, const QVariantList& values, const char* tag)
 {
     int rows = 0;
-    if (!conn.execute(sql, values, &rows)) {
+    if (!conn.execute(sql, textsAsText(values), &rows)) {
         ErrMsg(QLatin1String(tag));
         return false;
     }
@@ -111,7 +121,7 @@ bool setAmount(DbConnection& conn, qint64 rno, Money amount)
             if (BillSlip::GetBarCode(r)) {
                 if (!conn.execute(QStringLiteral("update bill set payamt = ?, barcode1 = ?, barcode2 = ?, barcode3 = ? "
                                                  "where rno = ?"),
-                                  {amount.roundedUnits(), r.BarCode1, r.BarCode2, r.BarCode3, rno}, nullptr)) {
+                                  textsAsText({amount.roundedUnits(), r.BarCode1, r.BarCode2, r.BarCode3, rno}), nullptr)) {
                     ErrMsg(QStringLiteral("fmQueryBill_fgList_ValidateEdit"));
                     return false;
                 }

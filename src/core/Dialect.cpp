@@ -173,6 +173,7 @@ bool ConnectADO(const QString& connText, std::unique_ptr<DbConnection>& conn, in
 {
     conn = std::make_unique<DbConnection>();
     conn->setConnectionString(connText);
+    conn->setExistingFileOnly(true);
     conn->setConnectionTimeout(9);
     conn->setCommandTimeout(commandTimeout > 0 ? commandTimeout : 0);
     if (!conn->open()) {

@@ -8,20 +8,45 @@ ErrObject& Err()
     return err;
 }
 
-long RefusalNumber(const QString& databaseText, long fallback)
+namespace {
+// PostgreSQL's unique_violation, the SQLSTATE its driver gives as the
+// failure's number whatever the server's language.
+constexpr long kPgUniqueViolation = 23505;
+
+// The register's unique index on CustData's names among the duplicates a
+// database reports.
+bool registerIndexNamed(const QString& databaseText, long number)
 {
-    // The three central schemas raise the first with this text. The second is
-    // the unique index on CustData's names, quoted by its whole name (SQL
-    // Server 'UQ_CustData_Name', PostgreSQL "uq_custdata_name"), or by its
-    // columns as SQLite says them; an index whose name only begins so, or
+    // PostgreSQL words the message in the server's language (lc_messages)
+    // and quotes the index's name as that language quotes ("…", »…«,
+    // « … », 「…」), so the name is looked for as a whole word of the
+    // message's first line: "uq_custdata_name_custno" or "uq_custdata_name2"
+    // is another index, and the lines after it (DETAIL) hold the duplicate
+    // values, which are anybody's text.
+    if (number == kPgUniqueViolation) {
+        static const QRegularExpression pgIndex(QStringLiteral("(?<![\\p{L}\\p{M}\\p{N}_$])UQ_CustData_Name"
+                                                               "(?![\\p{L}\\p{M}\\p{N}_$])"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        const qsizetype lineEnd = databaseText.indexOf(QLatin1Char('\n'));
+        return pgIndex.match(lineEnd < 0 ? databaseText : databaseText.left(lineEnd)).hasMatch();
+    }
+    // SQL Server quotes it by its whole name ('UQ_CustData_Name'), SQLite
+    // names it so or by its columns; an index whose name only begins so, or
     // another table's, is some other duplicate.
     static const QRegularExpression registerIndex(
         QStringLiteral("(?:index|constraint) ([\"'])UQ_CustData_Name\\1"
                        "|UNIQUE constraint failed: CustData\\.CorpName, CustData\\.CustName(?!\\w)"),
         QRegularExpression::CaseInsensitiveOption);
+    return registerIndex.match(databaseText).hasMatch();
+}
+}
+
+long RefusalNumber(const QString& databaseText, long fallback)
+{
+    // The three central schemas raise the first with this text.
     if (databaseText.contains(QLatin1String("STORE_NOT_IN_CUSTDATA")))
         return kErrStoreNotInRegister;
-    if (registerIndex.match(databaseText).hasMatch())
+    if (registerIndexNamed(databaseText, fallback))
         return kErrStoreNamesTaken;
     return fallback;
 }

@@ -27,8 +27,9 @@ constexpr long kErrStoreNamesTaken = 50011;
 // PostgreSQL gives a statement its time-out cancelled, which an SQLite
 // connection gives too when its wait for another connection's lock runs out.
 constexpr long kErrCommandTimeout = 57014;
-// The number a database's failure text stands for: one of the two above, or
-// fallback.
+// The number a database's failure stands for: one of the two refusals above,
+// or fallback, the number the database gave it (PostgreSQL's SQLSTATE, which
+// tells a duplicate in any language its server speaks).
 long RefusalNumber(const QString& databaseText, long fallback);
 // What the clerk is told of a refusal; empty for any other number.
 QString RefusalText(long number);

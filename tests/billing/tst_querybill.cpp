@@ -1143,6 +1143,26 @@ private Q_SLOTS:
         QCOMPARE(fx.one("select invno from bill"), QStringLiteral("CD9'"));
         QCOMPARE(fx.grid().textMatrix(row, ColInvNo), QStringLiteral("CD9'"));
         QCOMPARE(fx.one("select billflag from bill"), QStringLiteral("未收"));
+
+        // The number cancelled: the keypad cleared (its clear key leaves no
+        // text at all) and the question answered 確定 store an empty number,
+        // not NULL, and no date.
+        ui.answer("frmANumKey", true, {{"text", QString()}});
+        ui.answer("frmSure", true);
+        QTest::mouseClick(f.cmdInvoice, Qt::LeftButton);
+        QCOMPARE(ui.requestsOf("frmSure").last().args.value("msg").toString(),
+                 QStringLiteral("原本的發票號碼為:CD9'\r\n你是否要取消此發票?"));
+        QCOMPARE(fx.one("select invno from bill"), QString());
+        QCOMPARE(fx.one("select count(*) from bill where invno = ''"), QStringLiteral("1"));
+        QCOMPARE(fx.one("select invdate from bill"), QStringLiteral("<null>"));
+        QCOMPARE(fx.grid().textMatrix(row, ColInvNo), QString());
+        QCOMPARE(fx.grid().textMatrix(row, ColInvDate), QString());
+        // Listed again, the bill without a number takes one.
+        f.cmdQuery_Click();
+        fx.grid().setRow(fx.rowOf(rno));
+        ui.answer("frmANumKey", true, {{"text", "EF1"}});
+        QTest::mouseClick(f.cmdInvoice, Qt::LeftButton);
+        QCOMPARE(fx.one("select invno from bill"), QStringLiteral("EF1"));
     }
 
     // Both consoles give one bill, listed without a number, an invoice

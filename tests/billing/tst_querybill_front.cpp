@@ -145,6 +145,8 @@ private:
             QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(day).center());
         } else if (qobject_cast<frmANumKey*>(box)) {
             answered.append(a);
+            // Cleared first, as the clerk does before typing.
+            QTest::keyClick(box, Qt::Key_Delete);
             QTest::keyClicks(box, m_typed);
             QTest::keyClick(box, Qt::Key_Return);
         } else {
@@ -291,36 +293,59 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("invNo");
         QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("typed"); // on the keypad
         QTest::addColumn<QStringList>("boxes");
         QTest::addColumn<QString>("question");
         QTest::addColumn<int>("col");
         QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("stored"); // the bill read back
+        QTest::addColumn<QString>("reads");
         QTest::newRow("收款") << ""
-                              << "cmdPaid" << QStringList{"frmFgDate", "frmSure"} << "您是否要將此交費單設為已付款?"
-                              << int(ColFlag) << "OK";
+                              << "cmdPaid"
+                              << "" << QStringList{"frmFgDate", "frmSure"} << "您是否要將此交費單設為已付款?"
+                              << int(ColFlag) << "OK"
+                              << "select billflag from bill"
+                              << "OK";
         QTest::newRow("作廢") << ""
-                              << "cmdVoid" << QStringList{"frmFgDate", "frmSure"} << "您是否要作廢此交費單?"
-                              << int(ColFlag) << "作廢";
+                              << "cmdVoid"
+                              << "" << QStringList{"frmFgDate", "frmSure"} << "您是否要作廢此交費單?" << int(ColFlag)
+                              << "作廢"
+                              << "select billflag from bill"
+                              << "作廢";
         QTest::newRow("開立發票 over a number")
             << "AB11111111"
-            << "cmdInvoice" << QStringList{"frmANumKey", "frmSure"}
-            << "原本的發票號碼為:AB11111111\n你是否要開新發票-CD22222222" << int(ColInvNo) << "CD22222222";
+            << "cmdInvoice"
+            << "cd22222222" << QStringList{"frmANumKey", "frmSure"}
+            << "原本的發票號碼為:AB11111111\n你是否要開新發票-CD22222222" << int(ColInvNo) << "CD22222222"
+            << "select invno from bill"
+            << "CD22222222";
+        // The keypad left cleared: the number cancelled is stored empty,
+        // not NULL.
+        QTest::newRow("開立發票 cancelled") << "AB11111111"
+                                            << "cmdInvoice"
+                                            << "" << QStringList{"frmANumKey", "frmSure"}
+                                            << "原本的發票號碼為:AB11111111\n你是否要取消此發票?" << int(ColInvNo) << ""
+                                            << "select count(*) from bill where invno = '' and invdate is null"
+                                            << "1";
     }
     void everyBoxOfAnOperationBelongsToTheBillWindow()
     {
         QFETCH(QString, invNo);
         QFETCH(QString, button);
+        QFETCH(QString, typed);
         QFETCH(QStringList, boxes);
         QFETCH(QString, question);
         QFETCH(int, col);
         QFETCH(QString, after);
+        QFETCH(QString, stored);
+        QFETCH(QString, reads);
         FrontUi ui;
         Desk desk(ui);
         const QString failed = desk.open(QString(), invNo);
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
         fmQueryBill& bills = *desk.bills;
 
-        Clerk clerk(QStringLiteral("cd22222222"));
+        Clerk clerk(typed);
         QTest::mouseClick(bills.findChild<QPushButton*>(button), Qt::LeftButton);
         QCOMPARE(clerk.answered.size(), boxes.size());
         for (int i = 0; i < boxes.size(); ++i) {
@@ -333,6 +358,7 @@ private Q_SLOTS:
         }
         QVERIFY2(clerk.answered.last().text.endsWith(question), qPrintable(clerk.answered.last().text));
         QCOMPARE(bills.list().textMatrix(1, col), after);
+        QCOMPARE(TestDb::firstText(*desk.env.central(), stored), reads);
         QTRY_COMPARE(QApplication::activeWindow(), &bills);
         QVERIFY(bills.isEnabled());
     }

@@ -20,6 +20,7 @@
 #include "console/fmTOV.h"
 #include "core/CurrentStore.h"
 #include "core/Db.h"
+#include "core/Err.h"
 #include "core/GridModel.h"
 #include "core/SqlText.h"
 #include "core/UserSettings.h"
@@ -113,6 +114,18 @@ const StoreSeed kStores[] = {
     {"乙公司", "台北店", 2}, {"乙公司", "高雄店", 1}, {"甲公司", "台中店", 3},
     {"甲公司", "新竹店", 2}, {"甲公司", "桃園店", 1}, {"丙公司", "台中二店", 1},
 };
+
+// Languages PostgreSQL speaks (lc_messages): the locale, and the words its
+// duplicate in a unique index is said with.
+struct ServerLanguage {
+    const char* name;
+    const char* locale;
+    const char* word;
+};
+const ServerLanguage kServerLanguages[] = {{"German", "de_DE.UTF-8", "Unique-Constraint"},
+                                           {"French", "fr_FR.UTF-8", "contrainte unique"},
+                                           {"Japanese", "ja_JP.UTF-8", "一意性制約"},
+                                           {"Simplified Chinese", "zh_CN.UTF-8", "唯一约束"}};
 }
 
 class TestRegisterGrids : public QObject {
@@ -147,6 +160,7 @@ private slots:
     void serviceLogBackToItsStore();
     void renameToNamesTakenMeanwhile_data();
     void renameToNamesTakenMeanwhile();
+    void newStoreTakenMeanwhile_data();
     void newStoreTakenMeanwhile();
     void companyNamedAsCodeType_data();
     void companyNamedAsCodeType();
@@ -165,6 +179,12 @@ private:
     // holds and presses Enter; false when no editor opened.
     bool editCell(FlexGrid* g, int row, int col, How how, const QString& text);
     QString one(const QString& sql) { return TestDb::firstText(*m_env->central(), sql); }
+    // PostgreSQL: every session of the central database from now on, the
+    // console's own included, gets its messages in the locale's language
+    // (none when locale is empty); word is in the duplicate it then
+    // reports. False when that duplicate was stored; *cannot says why the
+    // server cannot speak so.
+    bool serverSpeaks(const QString& locale, const QString& word, QString* cannot);
     CustomerPage* page() const { return m_w->page0; }
     std::unique_ptr<TestEnv> m_env;
     fmTOV* m_w = nullptr;
@@ -183,6 +203,25 @@ void TestRegisterGrids::cleanup()
     delete m_w;
     m_w = nullptr;
     m_env.reset();
+}
+
+bool TestRegisterGrids::serverSpeaks(const QString& locale, const QString& word, QString* cannot)
+{
+    cannot->clear();
+    if (locale.isEmpty())
+        return true;
+    DbConnection& c = *m_env->central();
+    const QString db = one(QStringLiteral("SELECT current_database()"));
+    if (!c.execute(QStringLiteral("ALTER DATABASE \"%1\" SET lc_messages TO '%2'").arg(db, locale))
+        || !c.execute(QStringLiteral("SET lc_messages TO '%1'").arg(locale))) {
+        *cannot = QStringLiteral("the server has no locale %1").arg(locale);
+        return true;
+    }
+    if (c.execute(QStringLiteral("INSERT INTO CustData (CorpName, CustName) VALUES ('甲公司', '新竹店')")))
+        return false;
+    if (!Err().description.contains(word))
+        *cannot = QStringLiteral("the server has no messages in %1: %2").arg(locale, Err().description);
+    return true;
 }
 
 bool TestRegisterGrids::open(int kind, const QStringList& more)
@@ -1131,17 +1170,29 @@ void TestRegisterGrids::renameToNamesTakenMeanwhile_data()
     QTest::addColumn<int>("col");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("meanwhile"); // the other console's statement
+    QTest::addColumn<QString>("locale"); // PostgreSQL's messages' language, or its own
+    QTest::addColumn<QString>("word"); // and a word of its duplicate
+    const QString renamed
+        = QStringLiteral("UPDATE CustData SET CustName = 'dup' WHERE CorpName = '甲公司' AND CustName = '台中店'");
+    const QString companys = QStringLiteral("INSERT INTO CustData (CorpName, CustName) VALUES ('乙公司', '新竹店')");
     addOnBothDatabases([&](int kind, const char* db) {
         QTest::addRow("%s: another store renamed to the name", db)
-            << kind << int(ColCustName) << QStringLiteral("DUP")
-            << QStringLiteral("UPDATE CustData SET CustName = 'dup' WHERE CorpName = '甲公司' AND CustName = '台中店'");
+            << kind << int(ColCustName) << QStringLiteral("DUP") << renamed << QString() << QString();
         QTest::addRow("%s: a new store of the name", db)
             << kind << int(ColCustName) << QStringLiteral("NEWX")
-            << QStringLiteral("INSERT INTO CustData (CorpName, CustName) VALUES ('甲公司', 'newx')");
+            << QStringLiteral("INSERT INTO CustData (CorpName, CustName) VALUES ('甲公司', 'newx')") << QString()
+            << QString();
         QTest::addRow("%s: the company given a store of the name", db)
-            << kind << int(ColCorpName) << QStringLiteral("乙公司")
-            << QStringLiteral("INSERT INTO CustData (CorpName, CustName) VALUES ('乙公司', '新竹店')");
+            << kind << int(ColCorpName) << QStringLiteral("乙公司") << companys << QString() << QString();
     });
+    for (const ServerLanguage& l : kServerLanguages) {
+        QTest::addRow("postgresql in %s: another store renamed to the name", l.name)
+            << int(ScratchDb::PostgreSQL) << int(ColCustName) << QStringLiteral("DUP") << renamed
+            << QString::fromLatin1(l.locale) << QString::fromUtf8(l.word);
+        QTest::addRow("postgresql in %s: the company given a store of the name", l.name)
+            << int(ScratchDb::PostgreSQL) << int(ColCorpName) << QStringLiteral("乙公司") << companys
+            << QString::fromLatin1(l.locale) << QString::fromUtf8(l.word);
+    }
 }
 
 // Two clerks giving two stores one name: the check before the last box
@@ -1154,8 +1205,14 @@ void TestRegisterGrids::renameToNamesTakenMeanwhile()
     QFETCH(int, col);
     QFETCH(QString, typed);
     QFETCH(QString, meanwhile);
+    QFETCH(QString, locale);
+    QFETCH(QString, word);
     TOV_SKIP_WITHOUT_PG(kind);
     QVERIFY2(open(kind), qPrintable(m_env->error()));
+    QString cannot;
+    QVERIFY(serverSpeaks(locale, word, &cannot));
+    if (!cannot.isEmpty())
+        QSKIP(qPrintable(cannot));
     pickStore(QStringLiteral("甲公司"), QStringLiteral("新竹店"));
     FlexGrid* g = page()->fgIP;
     const int row = storeRow(QStringLiteral("新竹店"));
@@ -1221,14 +1278,30 @@ void TestRegisterGrids::companyMadeMeanwhileKeepsTheDeletedStoresRows()
     QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM xxAPLOG")), QStringLiteral("0"));
 }
 
+void TestRegisterGrids::newStoreTakenMeanwhile_data()
+{
+    QTest::addColumn<QString>("locale"); // the server's messages' language, or its own
+    QTest::addColumn<QString>("word"); // and a word of its duplicate
+    QTest::newRow("the server's own language") << QString() << QString();
+    for (const ServerLanguage& l : kServerLanguages)
+        QTest::addRow("%s", l.name) << QString::fromLatin1(l.locale) << QString::fromUtf8(l.word);
+}
+
 // 新增客戶 while another console files the same store (PostgreSQL: its
 // insert still open when this one checks): the check finds nothing, the
 // insert waits for the other console and is then refused with the notice
-// of a store already filed; the dialog stays open with what was typed.
+// of a store already filed, in whatever language the server speaks; the
+// dialog stays open with what was typed.
 void TestRegisterGrids::newStoreTakenMeanwhile()
 {
+    QFETCH(QString, locale);
+    QFETCH(QString, word);
     TOV_REQUIRE_PG();
     QVERIFY2(open(ScratchDb::PostgreSQL), qPrintable(m_env->error()));
+    QString cannot;
+    QVERIFY(serverSpeaks(locale, word, &cannot));
+    if (!cannot.isEmpty())
+        QSKIP(qPrintable(cannot));
     pickStore(QStringLiteral("甲公司"), QString());
     HeldTransaction other(m_env->centralConnText(),
                           {QStringLiteral("INSERT INTO CustData (CorpName, CustName) VALUES ('甲公司', 'newx')")});

@@ -15,6 +15,7 @@
 #include "QryCFixture.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
@@ -149,6 +150,17 @@ private Q_SLOTS:
         QCOMPARE(ui.requests.at(1).args.value("msg").toString(), QStringLiteral("不能連上GAVO資料庫,無法作業"));
         QCOMPARE(ui.count("frmPrint"), 0);
         QCOMPARE(ui.count("warning"), 0);
+
+        // A back office named by a file that is not there, in a folder that
+        // is: no database is made there, and the box says so.
+        const QString missing = env.filePath(QStringLiteral("bo.db"));
+        UserSettings::setText(UserSettings::kGAVODB, TestDb::sqliteConnText(missing));
+        ui.requests.clear();
+        QTest::mouseClick(f.cmdPrintB, Qt::LeftButton);
+        QCOMPARE(ui.count("frmSure"), 1);
+        QCOMPARE(ui.requests.at(0).args.value("msg").toString(), QStringLiteral("不能連上GAVO資料庫,無法作業"));
+        QCOMPARE(ui.count("warning"), 0);
+        QVERIFY(!QFileInfo::exists(missing));
     }
 
     void listStores_data() { TestDb::addDatabaseRows(); }

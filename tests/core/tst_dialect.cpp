@@ -11,6 +11,7 @@
 #include "TestDb.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -447,7 +448,15 @@ private Q_SLOTS:
         QVERIFY(!err.contains(QStringLiteral("secret123")));
         QCOMPARE(ui.count(QStringLiteral("warning")), 0); // recorded only
 
+        // An SQLite file that is not there is no database: none is made.
         const QString file = m_dir.filePath(QStringLiteral("other.db"));
+        QVERIFY(!ConnectADO(TestDb::sqliteConnText(file), conn, 5));
+        QVERIFY(!QFileInfo::exists(file));
+        {
+            DbConnection made;
+            made.setConnectionString(TestDb::sqliteConnText(file));
+            QVERIFY(made.open() && made.execute(QStringLiteral("CREATE TABLE t (a int)")));
+        }
         QVERIFY(ConnectADO(TestDb::sqliteConnText(file), conn, 5));
         QVERIFY(conn->isOpen());
         QCOMPARE(conn->commandTimeout(), 5);

@@ -53,6 +53,56 @@ private Q_SLOTS:
             << QStringLiteral("ERROR:  duplicate key value violates unique constraint \"uq_custdata_name_custno\"\n"
                               "DETAIL:  Key (custno)=(C001) already exists.")
             << 23505L << 23505L;
+        // PostgreSQL says it in the server's language (lc_messages), quoting
+        // the index as the language does; the number is the SQLSTATE. The
+        // second text of each is the stores' customer numbers' index, named
+        // after the register's, and its duplicate value the register's name.
+        const struct {
+            const char* language;
+            const char* taken;
+            const char* other;
+        } localized[] = {
+            {"english",
+             "ERROR:  duplicate key value violates unique constraint \"uq_custdata_name\"\n"
+             "DETAIL:  Key (corpname, custname)=(A, S) already exists.\n(23505) QPSQL: Unable to create query",
+             "ERROR:  duplicate key value violates unique constraint \"uq_custdata_name_custno\"\n"
+             "DETAIL:  Key (custno)=(UQ_CustData_Name) already exists.\n(23505) QPSQL: Unable to create query"},
+            {"german",
+             "FEHLER:  doppelter Schlüsselwert verletzt Unique-Constraint »uq_custdata_name«\n"
+             "DETAIL:  Schlüssel »(corpname, custname)=(A, S)« existiert bereits.",
+             "FEHLER:  doppelter Schlüsselwert verletzt Unique-Constraint »uq_custdata_name_custno«\n"
+             "DETAIL:  Schlüssel »(custno)=(uq_custdata_name)« existiert bereits."},
+            {"french",
+             "ERREUR:  la valeur d'une clé dupliquée rompt la contrainte unique « uq_custdata_name »\n"
+             "DETAIL:  La clé « (corpname, custname)=(A, S) » existe déjà.",
+             "ERREUR:  la valeur d'une clé dupliquée rompt la contrainte unique « uq_custdata_name_custno »\n"
+             "DETAIL:  La clé « (custno)=(uq_custdata_name) » existe déjà."},
+            {"japanese",
+             "ERROR:  重複したキー値は一意性制約\"uq_custdata_name\"違反となります\n"
+             "DETAIL:  キー (corpname, custname)=(A, S) はすでに存在します。",
+             "ERROR:  重複したキー値は一意性制約\"uq_custdata_name_custno\"違反となります\n"
+             "DETAIL:  キー (custno)=(uq_custdata_name) はすでに存在します。"},
+            {"simplified chinese",
+             "错误:  重复键违反唯一约束\"uq_custdata_name\"\n"
+             "DETAIL:  键值\"(corpname, custname)=(A, S)\" 已经存在",
+             "错误:  重复键违反唯一约束\"uq_custdata_name_custno\"\n"
+             "DETAIL:  键值\"(custno)=(uq_custdata_name)\" 已经存在"},
+            // Quoted as other languages may quote it, or with a name that
+            // runs on in letters of another script.
+            {"corner brackets", "错误:  重复键违反唯一约束「uq_custdata_name」",
+             "错误:  重复键违反唯一约束「uq_custdata_name索引」"},
+            {"curly quotes", "ERROR:  duplicate key value violates unique constraint “UQ_CUSTDATA_NAME”",
+             "ERROR:  duplicate key value violates unique constraint “uq_custdata_name$1”"},
+        };
+        for (const auto& l : localized) {
+            QTest::addRow("postgresql unique, %s", l.language)
+                << QString::fromUtf8(l.taken) << 23505L << kErrStoreNamesTaken;
+            QTest::addRow("postgresql, another unique index, %s", l.language)
+                << QString::fromUtf8(l.other) << 23505L << 23505L;
+        }
+        // The index's name in a failure of another kind is not a duplicate.
+        QTest::newRow("postgresql, the index named in another failure")
+            << QStringLiteral("ERROR:  relation \"uq_custdata_name\" already exists") << -2147217900L << -2147217900L;
         QTest::newRow("sql server unique")
             << QStringLiteral("Cannot insert duplicate key row in object 'dbo.CustData' with unique index "
                               "'UQ_CustData_Name'. The duplicate key value is (A, S).")

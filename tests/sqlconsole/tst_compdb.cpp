@@ -23,6 +23,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -765,11 +767,28 @@ void TestCompDb::formKeepsResultOnFailedConnect()
     QVERIFY(!before.isEmpty());
     DbConnection* compared = form->sampleConnection();
 
-    // A sample that cannot be opened, then one without user tables.
-    form->setCntStr(QStringLiteral("Provider=SQLite3;Data Source=")
-                    + m_env->filePath(QStringLiteral("missing/folder/x.db")));
-    form->cmdOK->click();
-    QCOMPARE(form->elaMsg->caption(), QStringLiteral("連線失敗"));
+    // Samples that cannot be opened: a file in a folder that is not there,
+    // a file that is not there (by path or by URI) and an empty file, which
+    // holds no database. Nothing is made or written, and the sample read
+    // before stays.
+    const QString missing = m_env->filePath(QStringLiteral("x.db"));
+    const QString emptyFile = m_env->filePath(QStringLiteral("zero.db"));
+    {
+        QFile zero(emptyFile);
+        QVERIFY(zero.open(QIODevice::WriteOnly));
+    }
+    for (const QString& cannot :
+         {QStringLiteral("Provider=SQLite3;Data Source=") + m_env->filePath(QStringLiteral("missing/folder/x.db")),
+          TestDb::sqliteConnText(missing), QStringLiteral("Provider=SQLite3;Data Source=file:") + missing,
+          TestDb::sqliteConnText(emptyFile)}) {
+        form->setCntStr(cannot);
+        form->elaMsg->setCaption(QString());
+        QTest::mouseClick(form->cmdOK, Qt::LeftButton);
+        QVERIFY2(form->elaMsg->caption() == QStringLiteral("連線失敗"), qPrintable(cannot));
+    }
+    QCOMPARE(m_ui->notices(), QStringList());
+    QVERIFY(!QFileInfo::exists(missing));
+    QCOMPARE(QFileInfo(emptyFile).size(), 0);
     const QString empty = TestDb::sqliteConnText(m_env->filePath(QStringLiteral("empty.db")));
     {
         DbConnection c;
