@@ -2,6 +2,7 @@
 // title: whatever the note holds, the window stays on the screen with the
 // date, KX測試 and Z結束 in sight, and the note reads in the title, whole
 // where it fits and in the title's tool tip where it does not.
+#include "OffscreenScreen.h"
 #include "ScriptedUi.h"
 #include "TestDb.h"
 #include "TestEnv.h"
@@ -12,7 +13,6 @@
 #include "core/Db.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -168,14 +168,8 @@ void TestScreenFit::noteInTheTitle()
 int main(int argc, char** argv)
 {
     QTemporaryDir dir;
-    const QString config = dir.filePath(QStringLiteral("screen.json"));
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!UseOffscreenScreen(dir, 1024, 768))
         return 1;
-    file.write(R"({"screens": [{"name": "office", "x": 0, "y": 0, "width": 1024, "height": 768,)"
-               R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-    file.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
     QApplication app(argc, argv);
     TestScreenFit test;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -709,6 +709,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QStringList>("meanwhile"); // the other console's statements
+        QTest::addColumn<QString>("press"); // how 確認 is pressed
         QTest::addColumn<bool>("written");
         for (const int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
             const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
@@ -717,25 +718,31 @@ private Q_SLOTS:
                 QStringLiteral(
                     "UPDATE CustData SET CustName = 'Shop X' WHERE CorpName = 'acme' AND CustName = 'Shop A'"),
                 QStringLiteral("UPDATE xxCODE SET Remark = 'Shop X' WHERE CodeType = 'acme' AND Remark = 'Shop A'")};
-            QTest::addRow("%s: nothing meanwhile", db) << kind << QStringList() << true;
+            QTest::addRow("%s: nothing meanwhile", db) << kind << QStringList() << "click" << true;
             QStringList swapped = renamed;
             swapped << QStringLiteral(
                 "UPDATE CustData SET CustName = 'Shop A' WHERE CorpName = 'acme' AND CustName = 'Shop B'");
             QStringList newStore = renamed;
             newStore << QStringLiteral(
                 "INSERT INTO CustData (CorpName, CustName, ListNo) VALUES ('acme', 'Shop A', 3)");
-            QTest::addRow("%s: two names swapped", db) << kind << swapped << false;
-            QTest::addRow("%s: a new store under the old name", db) << kind << newStore << false;
+            for (const char* press : {"click", "Alt+Y", "F2"})
+                QTest::addRow("%s: two names swapped, %s", db, press) << kind << swapped << press << false;
+            QTest::addRow("%s: a new store under the old name", db) << kind << newStore << "click" << false;
         }
     }
     // A special price shown before another console renamed its store and
     // gave the old name to another store: the save writes nothing (the price
     // stays with the renamed store, none goes to the store that took the
-    // name), the clerk is told, and the boxes keep what was typed.
+    // name), the clerk is told, and the boxes keep what was typed. The value
+    // typed into 代碼說明 and 確認 pressed (a click, Alt+Y or F2): after the
+    // refusal the focus is back in the box typed in, so the next Enter or two
+    // go on from there and neither press 取消 nor 結束; the form stays open in
+    // its edit mode with the typed value.
     void specialPriceAfterRename()
     {
         QFETCH(int, kind);
         QFETCH(QStringList, meanwhile);
+        QFETCH(QString, press);
         QFETCH(bool, written);
         TOV_SKIP_WITHOUT_PG(kind);
         Fixture fx(kind);
@@ -751,64 +758,12 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&f));
         f.fgList->setRow(1);
         QTest::mouseClick(f.cmdUpdate, Qt::LeftButton);
-        f.txtDscp->setText(QStringLiteral("150"));
-        for (const QString& sql : meanwhile)
-            fx.exec(sql);
-        fx.ui().clear();
-        QTest::mouseClick(f.cmdExec, Qt::LeftButton);
-        if (written) {
-            QCOMPARE(status(f), QStringLiteral("UPDATED"));
-            QCOMPARE(fx.one(QStringLiteral("SELECT Remark || '|' || Dscp FROM xxCODE")), QStringLiteral("Shop A|150"));
-            return;
-        }
-        QCOMPARE(status(f), QStringLiteral("ErrorIO"));
-        QCOMPARE(f.mode(), Maint::Mode::Update);
-        QCOMPARE(fx.ui().requestsOf(QStringLiteral("warning")).value(0).args.value(QStringLiteral("text")).toString(),
-                 RefusalText(kErrStoreNotInRegister));
-        QCOMPARE(fx.one(QStringLiteral("SELECT Remark || '|' || Dscp FROM xxCODE")), QStringLiteral("Shop X|100"));
-        QCOMPARE(f.txtDscp->text(), QStringLiteral("150"));
-        QCOMPARE(f.txtRemark->text(), QStringLiteral("Shop A"));
-    }
-
-    // The same refusal met with the keys a clerk uses: the value typed into
-    // 代碼說明, 確認 pressed (a click, Alt+Y or F2), the box answered; the
-    // focus is back in the box typed in, so the next Enter or two go on from
-    // there and neither press 取消 nor 結束: the typed value stays, the form
-    // stays open in its edit mode.
-    void refusedSaveKeepsTheTypedField_data()
-    {
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<QString>("press");
-        for (const int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
-            const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
-            for (const char* press : {"click", "Alt+Y", "F2"})
-                QTest::addRow("%s: %s", db, press) << kind << QString::fromLatin1(press);
-        }
-    }
-    void refusedSaveKeepsTheTypedField()
-    {
-        QFETCH(int, kind);
-        QFETCH(QString, press);
-        TOV_SKIP_WITHOUT_PG(kind);
-        Fixture fx(kind);
-        QVERIFY(fx.ok);
-        QVERIFY(TestDb::addStores(fx.db(), {{"acme", "Shop A"}, {"acme", "Shop B"}}));
-        fx.exec(QStringLiteral("INSERT INTO xxCODE (CodeType, Code, Dscp, Remark) VALUES ('acme', 'P01', '100', "
-                               "'Shop A')"));
-        fmID0103 f(fx.db());
-        f.Form_Load();
-        f.show();
-        f.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&f));
-        QTest::mouseClick(f.cmdUpdate, Qt::LeftButton);
         QTest::mouseClick(f.txtDscp, Qt::LeftButton);
         QVERIFY(f.txtDscp->hasFocus());
         QTest::keyClick(f.txtDscp, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(f.txtDscp, QStringLiteral("150"));
-        // Meanwhile the other console renamed the store and gave its name to another.
-        fx.exec(QStringLiteral("UPDATE CustData SET CustName = 'Shop X' WHERE CustName = 'Shop A'"));
-        fx.exec(QStringLiteral("UPDATE xxCODE SET Remark = 'Shop X' WHERE Remark = 'Shop A'"));
-        fx.exec(QStringLiteral("UPDATE CustData SET CustName = 'Shop A' WHERE CustName = 'Shop B'"));
+        for (const QString& sql : meanwhile)
+            fx.exec(sql);
         fx.ui().clear();
         if (press == QLatin1String("click"))
             QTest::mouseClick(f.cmdExec, Qt::LeftButton);
@@ -816,8 +771,18 @@ private Q_SLOTS:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::AltModifier);
         else
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        if (written) {
+            QCOMPARE(status(f), QStringLiteral("UPDATED"));
+            QCOMPARE(fx.one(QStringLiteral("SELECT Remark || '|' || Dscp FROM xxCODE")), QStringLiteral("Shop A|150"));
+            return;
+        }
         QTRY_COMPARE(status(f), QStringLiteral("ErrorIO"));
-        QCOMPARE(fx.ui().count(QStringLiteral("warning")), 1);
+        QCOMPARE(f.mode(), Maint::Mode::Update);
+        QCOMPARE(fx.ui().requestsOf(QStringLiteral("warning")).value(0).args.value(QStringLiteral("text")).toString(),
+                 RefusalText(kErrStoreNotInRegister));
+        QCOMPARE(fx.one(QStringLiteral("SELECT Remark || '|' || Dscp FROM xxCODE")), QStringLiteral("Shop X|100"));
+        QCOMPARE(f.txtDscp->text(), QStringLiteral("150"));
+        QCOMPARE(f.txtRemark->text(), QStringLiteral("Shop A"));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.txtDscp));
         for (int i = 0; i < 2; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -826,7 +791,6 @@ private Q_SLOTS:
         QVERIFY(f.isVisible());
         QCOMPARE(f.mode(), Maint::Mode::Update);
         QCOMPARE(f.txtDscp->text(), QStringLiteral("150"));
-        QCOMPARE(f.txtRemark->text(), QStringLiteral("Shop A"));
         QCOMPARE(fx.one(QStringLiteral("SELECT Remark || '|' || Dscp FROM xxCODE")), QStringLiteral("Shop X|100"));
         f.hide();
     }

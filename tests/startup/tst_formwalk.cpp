@@ -11,6 +11,7 @@
 // buttons and double clicks, on sample records of the scratch database;
 // boxes a form asks for on the way are answered by the scripted seam, the
 // shared dialogs and the previews are the real ones.
+#include "OffscreenScreen.h"
 #include "ScriptedUi.h"
 #include "TestDb.h"
 #include "TestEnv.h"
@@ -64,7 +65,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
-#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -754,14 +754,8 @@ void TestFormWalk::everyWindow()
 int main(int argc, char** argv)
 {
     QTemporaryDir dir;
-    const QString config = dir.filePath(QStringLiteral("screen.json"));
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!UseOffscreenScreen(dir, 1280, 1024))
         return 1;
-    file.write(R"({"screens": [{"name": "desk", "x": 0, "y": 0, "width": 1280, "height": 1024,)"
-               R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-    file.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
     QApplication app(argc, argv);
     TestFormWalk test;
     QTEST_SET_MAIN_SOURCE_PATH

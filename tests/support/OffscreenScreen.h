@@ -1,0 +1,25 @@
+#pragma once
+// The offscreen platform's screen for a test program, whose own is 800 x 600:
+// set before the application object is made, with the settings file in dir
+// (which must outlive the application). Under an X server (-platform xcb on
+// the command line) the program meets that server's screen instead.
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+
+inline bool UseOffscreenScreen(const QTemporaryDir& dir, int width, int height)
+{
+    const QString config = dir.filePath(QStringLiteral("screen.json"));
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(QStringLiteral(R"({"screens": [{"name": "desk", "x": 0, "y": 0, "width": %1, "height": %2,)"
+                              R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+                   .arg(width)
+                   .arg(height)
+                   .toUtf8());
+    file.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
+    return true;
+}
