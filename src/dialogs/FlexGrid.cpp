@@ -87,22 +87,24 @@ bool pressOutsideCells(QAbstractItemView& view, QWidget& focus, QMouseEvent* e, 
 }
 } // namespace
 
-// Keeps a view's rows chosen as its RowChoice says: where one row is
-// chosen, the current row is drawn chosen whatever took the selection off
-// it (a Ctrl+click, a cleared selection, a current cell set without one).
+// Keeps a view's rows chosen as its RowChoice says. In the grid, where one
+// row is chosen, the current row is drawn chosen whatever took the
+// selection off it (a Ctrl+click, a cleared selection). A plain view keeps
+// its selection as Qt makes it (a click on its selected cell may open the
+// cell's editor): only what it draws chosen counts (ChosenRow).
 class RowChoiceKeeper : public QObject {
 public:
-    RowChoiceKeeper(QTableView* view, bool watchPresses) : QObject(view), m_view(view)
+    RowChoiceKeeper(QTableView* view, bool plainView) : QObject(view), m_view(view), m_keepsCurrent(!plainView)
     {
         setObjectName(QStringLiteral("rowChoiceKeeper"));
-        if (watchPresses)
+        if (plainView)
             view->viewport()->installEventFilter(this);
     }
 
-    static RowChoiceKeeper* of(QTableView& view, bool watchPresses)
+    static RowChoiceKeeper* of(QTableView& view, bool plainView)
     {
         auto* k = view.findChild<RowChoiceKeeper*>(QStringLiteral("rowChoiceKeeper"), Qt::FindDirectChildrenOnly);
-        return k ? k : new RowChoiceKeeper(&view, watchPresses);
+        return k ? k : new RowChoiceKeeper(&view, plainView);
     }
 
     void setHow(RowChoice how)
@@ -135,8 +137,8 @@ private:
     {
         // Only while the view chooses one row (a form may take several
         // columns for a moment, as the print column pick does).
-        if (m_how != RowChoice::One || m_view->selectionMode() != QAbstractItemView::SingleSelection || !m_sel
-            || m_keeping)
+        if (!m_keepsCurrent || m_how != RowChoice::One || m_view->selectionMode() != QAbstractItemView::SingleSelection
+            || !m_sel || m_keeping)
             return;
         const QModelIndex current = m_sel->currentIndex();
         if (!current.isValid() || m_sel->isSelected(current))
@@ -152,6 +154,7 @@ private:
     }
 
     QTableView* m_view;
+    const bool m_keepsCurrent;
     RowChoice m_how = RowChoice::One;
     QPointer<QItemSelectionModel> m_sel;
     QMetaObject::Connection m_connections[2];

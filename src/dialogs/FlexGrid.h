@@ -52,7 +52,9 @@ enum class RowChoice {
              // and Shift+arrows a run of rows; Ctrl+click adds or drops one
     Marks, // each click marks or unmarks the row clicked
 };
-// A plain table view of a form chooses its rows as the grid does.
+// A plain table view of a form chooses its rows as the grid does, and a
+// press below its rows leaves the choice as it was; its selection is
+// otherwise Qt's (it may draw no row chosen), so a button asks ChosenRow.
 void KeepRowChoice(QTableView& view, RowChoice how);
 // The view's current row when it is drawn chosen in a column shown, -1
 // when none.

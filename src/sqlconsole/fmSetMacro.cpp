@@ -113,7 +113,6 @@ fmSetMacro::fmSetMacro(QWidget* parent)
     fgList->verticalHeader()->hide();
     // The macro drawn chosen is the one 刪除 removes; Tab goes on to the buttons.
     KeepRowChoice(*fgList, RowChoice::One);
-    fgList->setTabKeyNavigation(false);
     fgList->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                             | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     m_delegate = new MacroCellDelegate(this);
@@ -306,11 +305,17 @@ bool fmSetMacro::eventFilter(QObject* watched, QEvent* event)
             fgList_KeyDown_Enter();
             return true; // the grid does not act on Enter itself
         }
-        // Tab stays at the grid's ends, where the table's own Tab would go
-        // round to the other end and the next text replace a macro there.
-        if (m_tabFromEditor && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+        // A cell editor's Tab goes on to the next cell and stays at the
+        // grid's ends, where the table's own Tab would go round to the other
+        // end and the next text replace a macro there. Between edits Tab
+        // leaves the grid for the buttons, the macro still chosen.
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
             && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            MoveByTab(*fgList, key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+            const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+            if (m_tabFromEditor)
+                MoveByTab(*fgList, forward);
+            else
+                focusNextPrevChild(forward);
             return true;
         }
     }

@@ -347,8 +347,8 @@ void TestStoreSelection::severalStoresChosen()
     ui.answer("frmInput", true, {{"text", QStringLiteral("pw7")}});
     ui.answer("frmSure", false);
     QTest::mouseClick(m_w->page0->cmdSetMQ, Qt::LeftButton);
-    RecordSet rs = m_f->central().query(
-        QStringLiteral("SELECT CustName FROM MQRight WHERE UserID = 'mq7' ORDER BY CustName"));
+    RecordSet rs
+        = m_f->central().query(QStringLiteral("SELECT CustName FROM MQRight WHERE UserID = 'mq7' ORDER BY CustName"));
     QStringList granted;
     for (; rs.isOpen() && !rs.eof(); rs.moveNext())
         granted << rs.text(0);

@@ -341,7 +341,8 @@ void TstFlexGrid::oneRowDrawnIsActedOn()
     QCOMPARE(QApplication::focusWidget(), g);
     QCOMPARE(g->selectedRow(), 2);
 
-    // A plain table view of a form keeps the same rules.
+    // A plain table view of a form: a press below its rows keeps its
+    // choice, and only a row drawn chosen counts.
     QTableView plain;
     plain.setModel(g->model());
     KeepRowChoice(plain, RowChoice::One);
@@ -350,13 +351,10 @@ void TstFlexGrid::oneRowDrawnIsActedOn()
     QVERIFY(QTest::qWaitForWindowExposed(&plain));
     plain.setCurrentIndex(plain.model()->index(1, 1));
     QCOMPARE(ChosenRow(plain), 1);
-    plain.selectionModel()->setCurrentIndex(plain.model()->index(2, 1), QItemSelectionModel::NoUpdate);
-    QCOMPARE(ChosenRow(plain), 2);
     ClickBelowGridRows(&plain);
-    QCOMPARE(ChosenRow(plain), 2);
-    QTest::mouseClick(plain.viewport(), Qt::LeftButton, Qt::ControlModifier,
-                      plain.visualRect(plain.model()->index(2, 1)).center());
-    QCOMPARE(ChosenRow(plain), 2);
+    QCOMPARE(ChosenRow(plain), 1);
+    plain.selectionModel()->setCurrentIndex(plain.model()->index(2, 1), QItemSelectionModel::NoUpdate);
+    QCOMPARE(ChosenRow(plain), -1);
 }
 
 // A loader that leaves the current cell in a hidden key column: no line is

@@ -468,9 +468,12 @@ void TestGridTools::recordIsTheRowDrawnChosen_data()
 {
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("rno"); // the record opened; empty: a new one
-    QTest::newRow("a click, then below the rows") << "below" << "12";
-    QTest::newRow("a Ctrl+click on the row again") << "ctrl" << "12";
-    QTest::newRow("the cursor in a hidden column") << "hidden" << "";
+    QTest::newRow("a click, then below the rows") << "below"
+                                                  << "12";
+    QTest::newRow("a Ctrl+click on the row again") << "ctrl"
+                                                   << "12";
+    QTest::newRow("the cursor in a hidden column") << "hidden"
+                                                   << "";
 }
 
 void TestGridTools::recordIsTheRowDrawnChosen()

@@ -1066,8 +1066,8 @@ void TestWidgets::macroEditorTabStaysAtTheEnds()
 // with Tab and pressed with Space. 確定 writes the rest.
 void TestWidgets::macroDeletedIsTheOneDrawnChosen()
 {
-    const SqlMacros macros{{"[A]", "SELECT 1"}, {"[B]", "SELECT 2"}, {"[C]", "SELECT 3"},
-                           {"[D]", "SELECT 4"}, {"[E]", "SELECT 5"}};
+    const SqlMacros macros{
+        {"[A]", "SELECT 1"}, {"[B]", "SELECT 2"}, {"[C]", "SELECT 3"}, {"[D]", "SELECT 4"}, {"[E]", "SELECT 5"}};
     QVERIFY(WriteMacroFile(MacroFilePath(gAppPath), macros));
     fmSetMacro dlg;
     QVERIFY(showActive(dlg));
