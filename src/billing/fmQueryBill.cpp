@@ -211,7 +211,7 @@ void fmQueryBill::buildListPage(QWidget* page)
     fgList->setWholeRowSelection(true);
     // A multi-select list box: a click selects that row alone and makes it
     // current, Ctrl adds or drops a row, Shift a run of rows.
-    fgList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    fgList->setRowChoice(RowChoice::Several);
     fgList->setEditable(true);
     fgList->setKeepRefusedEdit(true);
     fgList->horizontalHeader()->setSectionsClickable(true);
@@ -368,7 +368,7 @@ void fmQueryBill::clearSelection()
     // Filling the grid makes its first row current; nothing is picked until
     // the operator picks it.
     m_list.setRow(-1);
-    fgList->selectionModel()->clear();
+    fgList->clearSelection();
 }
 
 void fmQueryBill::syncHiddenRows()
@@ -474,15 +474,8 @@ int fmQueryBill::currentBillRow() const
 
 QList<int> fmQueryBill::selectedRows() const
 {
-    QList<int> out;
-    for (const QModelIndex& i : fgList->selectionModel()->selectedRows()) {
-        const int r = m_list.gridRow(i.row());
-        // Ctrl+A also takes the rows the view switches hide.
-        if (r >= m_list.fixedRows() && !fgList->gridRowHidden(r))
-            out << r;
-    }
-    std::sort(out.begin(), out.end());
-    return out;
+    // Ctrl+A also selects the rows the view switches hide: they are not drawn.
+    return fgList->selectedRows();
 }
 
 void fmQueryBill::fgList_BeforeEdit(int, int col, bool& cancel)

@@ -60,6 +60,8 @@ CustomerPage::CustomerPage(CustomerPageHost& host, GridModel& fgCustList, QWidge
     setObjectName(QStringLiteral("page0"));
     fgCorp = NamedGrid(this, "fgCorp");
     fgIP = NamedGrid(this, "fgIP");
+    // The batch mark, the MQ accounts and the contract list take several stores.
+    fgIP->setRowChoice(RowChoice::Several);
     m_register = std::make_unique<StoreRegister>(*fgCorp->grid(), *fgIP->grid(), fgCustList);
 
     cboAPID = new QComboBox(this);
@@ -258,20 +260,6 @@ void CustomerPage::fgCorp_BeforeEdit(int row, bool& cancel)
         cancel = true;
 }
 
-int CustomerPage::selectedRowCount() const
-{
-    QSet<int> rows;
-    if (fgIP->selectionModel())
-        for (const QModelIndex& i : fgIP->selectionModel()->selectedIndexes())
-            rows.insert(i.row());
-    const int cur = fgIP->row();
-    // The toggle takes the current row and the selected ones below it.
-    int n = 1;
-    while (rows.contains(fgIP->grid()->qtRow(cur + n)))
-        ++n;
-    return n;
-}
-
 void CustomerPage::fgIP_Click()
 {
     GridModel& ip = *fgIP->grid();
@@ -301,7 +289,9 @@ void CustomerPage::fgIP_Click()
         SureMsg(remark, QStringLiteral("訊息視窗"), QStringLiteral("N"));
     if (fgIP->col() != 0)
         return;
-    m_register->ToggleMarks(r, selectedRowCount());
+    // The batch marks of the rows drawn selected, one by one.
+    for (const int row : fgIP->selectedRows())
+        m_register->ToggleMarks(row, 1);
     m_host.FitBatchList();
 }
 

@@ -120,7 +120,6 @@ public:
     QPushButton* cmdDelStore;
 
 private:
-    int selectedRowCount() const;
     void wireRegisterEdits();
     // The company grid's highlight moved to the company whose stores the
     // store grid lists, none when it lists several companies or none.

@@ -628,15 +628,10 @@ QList<FeatureButtons::StoreName> fmTOV::selectedStores() const
 {
     QList<FeatureButtons::StoreName> stores;
     const GridModel& ip = *page0->fgIP->grid();
-    QSet<int> selected;
-    if (page0->fgIP->selectionModel())
-        for (const QModelIndex& i : page0->fgIP->selectionModel()->selectedIndexes())
-            selected.insert(ip.gridRow(i.row()));
-    for (int r = 1; r < ip.rows(); ++r)
-        if (selected.contains(r))
-            stores.append({TrimName(ip.textMatrix(r, StoreList::ColCorpName)),
-                           TrimName(ip.textMatrix(r, StoreList::ColCustName)),
-                           ip.textMatrix(r, StoreList::ColRNo).trimmed().toLongLong()});
+    for (const int r : page0->fgIP->selectedRows())
+        stores.append({TrimName(ip.textMatrix(r, StoreList::ColCorpName)),
+                       TrimName(ip.textMatrix(r, StoreList::ColCustName)),
+                       ip.textMatrix(r, StoreList::ColRNo).trimmed().toLongLong()});
     return stores;
 }
 

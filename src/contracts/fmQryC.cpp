@@ -255,14 +255,9 @@ void fmQryC::setListKind(const QString& kind)
 
 QList<int> fmQryC::markedRows() const
 {
-    QList<int> rows;
-    if (!fgList->selectionModel() || fgList->selectionMode() != QAbstractItemView::MultiSelection)
-        return rows;
-    const GridModel& g = *fgList->grid();
-    for (const QModelIndex& i : fgList->selectionModel()->selectedRows())
-        rows << g.gridRow(i.row());
-    std::sort(rows.begin(), rows.end());
-    return rows;
+    if (fgList->rowChoice() != RowChoice::Marks)
+        return {};
+    return fgList->selectedRows();
 }
 
 // ------------------------------------------------------------------ closing
@@ -368,14 +363,14 @@ void fmQryC::runList(List list)
             if (g.rows() > g.fixedRows())
                 cmdPrintAM->show();
             fgList->setSelectionBehavior(QAbstractItemView::SelectRows);
-            fgList->setSelectionMode(QAbstractItemView::MultiSelection);
+            fgList->setRowChoice(RowChoice::Marks);
         }
     }
     // The loader makes row 1 current, and under the row marking that marks
     // it: a list starts with no store marked, whatever the operator marks
     // is all that is billed.
-    if (fgList->selectionMode() == QAbstractItemView::MultiSelection && fgList->selectionModel())
-        fgList->selectionModel()->clearSelection();
+    if (fgList->rowChoice() == RowChoice::Marks)
+        fgList->clearSelection();
     if (out == QryCLists::Outcome::Empty)
         DispElaMsg(*elaMsg, QStringLiteral("查不到資料"));
 }

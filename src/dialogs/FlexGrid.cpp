@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSet>
 #include <QStyle>
@@ -35,6 +36,141 @@ constexpr int kSearchForgetMs = 2000;
 // longest texts (by characters) in between.
 constexpr int kAutoSizeEdgeRows = 200;
 constexpr int kAutoSizeLongest = 32;
+
+QAbstractItemView::SelectionMode selectionModeOf(RowChoice how)
+{
+    switch (how) {
+    case RowChoice::Several:
+        return QAbstractItemView::ExtendedSelection;
+    case RowChoice::Marks:
+        return QAbstractItemView::MultiSelection;
+    case RowChoice::One:
+        break;
+    }
+    return QAbstractItemView::SingleSelection;
+}
+
+// Whether the view draws its row q chosen: the row shown and one of its
+// cells selected in a column shown.
+bool rowDrawnChosen(const QTableView& view, int q)
+{
+    const QAbstractItemModel* model = view.model();
+    const QItemSelectionModel* sel = view.selectionModel();
+    if (!model || !sel || q < 0 || q >= model->rowCount(view.rootIndex()) || view.isRowHidden(q))
+        return false;
+    for (int c = 0; c < model->columnCount(view.rootIndex()); ++c)
+        if (!view.isColumnHidden(c) && sel->isSelected(model->index(q, c, view.rootIndex())))
+            return true;
+    return false;
+}
+
+// A press outside the cells (below the rows, right of the columns) only
+// gives the view the focus: the rows chosen stay chosen, and the moves and
+// the release of that press choose nothing either. True when the event
+// belongs to such a press and is taken here.
+bool pressOutsideCells(QAbstractItemView& view, QWidget& focus, QMouseEvent* e, bool& held)
+{
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        held = e->button() != Qt::RightButton && !view.indexAt(e->position().toPoint()).isValid();
+        if (held)
+            focus.setFocus(Qt::MouseFocusReason);
+        return held;
+    case QEvent::MouseMove:
+        return held;
+    case QEvent::MouseButtonRelease:
+        return std::exchange(held, false);
+    default:
+        return false;
+    }
+}
+} // namespace
+
+// Keeps a view's rows chosen as its RowChoice says. In the grid, where one
+// row is chosen, the current row is drawn chosen whatever took the
+// selection off it (a Ctrl+click, a cleared selection). A plain view keeps
+// its selection as Qt makes it (a click on its selected cell may open the
+// cell's editor): only what it draws chosen counts (ChosenRow).
+class RowChoiceKeeper : public QObject {
+public:
+    RowChoiceKeeper(QTableView* view, bool plainView) : QObject(view), m_view(view), m_keepsCurrent(!plainView)
+    {
+        setObjectName(QStringLiteral("rowChoiceKeeper"));
+        if (plainView)
+            view->viewport()->installEventFilter(this);
+    }
+
+    static RowChoiceKeeper* of(QTableView& view, bool plainView)
+    {
+        auto* k = view.findChild<RowChoiceKeeper*>(QStringLiteral("rowChoiceKeeper"), Qt::FindDirectChildrenOnly);
+        return k ? k : new RowChoiceKeeper(&view, plainView);
+    }
+
+    void setHow(RowChoice how)
+    {
+        m_how = how;
+        m_view->setSelectionMode(selectionModeOf(how));
+        QItemSelectionModel* sel = m_view->selectionModel();
+        if (sel != m_sel) {
+            for (QMetaObject::Connection& c : m_connections)
+                disconnect(c);
+            m_sel = sel;
+            if (sel) {
+                m_connections[0] = connect(sel, &QItemSelectionModel::currentChanged, this, [this] { keep(); });
+                m_connections[1] = connect(sel, &QItemSelectionModel::selectionChanged, this, [this] { keep(); });
+            }
+        }
+        keep();
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == m_view->viewport() && dynamic_cast<QMouseEvent*>(e))
+            return pressOutsideCells(*m_view, *m_view, static_cast<QMouseEvent*>(e), m_held);
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    void keep()
+    {
+        // Only while the view chooses one row (a form may take several
+        // columns for a moment, as the print column pick does).
+        if (!m_keepsCurrent || m_how != RowChoice::One || m_view->selectionMode() != QAbstractItemView::SingleSelection
+            || !m_sel || m_keeping)
+            return;
+        const QModelIndex current = m_sel->currentIndex();
+        if (!current.isValid() || m_sel->isSelected(current))
+            return;
+        QItemSelectionModel::SelectionFlags f = QItemSelectionModel::ClearAndSelect;
+        if (m_view->selectionBehavior() == QAbstractItemView::SelectRows)
+            f |= QItemSelectionModel::Rows;
+        else if (m_view->selectionBehavior() == QAbstractItemView::SelectColumns)
+            f |= QItemSelectionModel::Columns;
+        m_keeping = true;
+        m_sel->select(current, f);
+        m_keeping = false;
+    }
+
+    QTableView* m_view;
+    const bool m_keepsCurrent;
+    RowChoice m_how = RowChoice::One;
+    QPointer<QItemSelectionModel> m_sel;
+    QMetaObject::Connection m_connections[2];
+    bool m_held = false;
+    bool m_keeping = false;
+};
+
+void KeepRowChoice(QTableView& view, RowChoice how)
+{
+    RowChoiceKeeper::of(view, true)->setHow(how);
+}
+
+int ChosenRow(const QTableView& view)
+{
+    const int q = view.currentIndex().row();
+    return rowDrawnChosen(view, q) ? q : -1;
 }
 
 // Lets the owner check and veto an edit, and hands the edited text to the
@@ -93,6 +229,21 @@ protected:
             return;
         m_grid->m_model->setCurrentCell(m_grid->m_model->gridRow(cell.row()), cell.column());
         m_grid->edit(cell, QAbstractItemView::AllEditTriggers, nullptr);
+    }
+
+    // The Tab an editor passes on to the grid as it takes its edit is a
+    // Tab inside the grid's edits.
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        const auto* key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
+        if (!m_grid || !key || (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab))
+            return CellEditDelegate::eventFilter(object, event);
+        const QPointer<FlexGrid> grid = m_grid;
+        grid->m_tabFromEditor = true;
+        const bool taken = CellEditDelegate::eventFilter(object, event);
+        if (grid)
+            grid->m_tabFromEditor = false;
+        return taken;
     }
 
     // An edit given up: what was said of a refused value no longer holds.
@@ -226,8 +377,20 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* e) override
     {
+        if (pressOutsideCells(*this, *m_owner, e, m_held))
+            return;
         QTableView::mousePressEvent(e);
         m_owner->followModelCurrent();
+    }
+    void mouseMoveEvent(QMouseEvent* e) override
+    {
+        if (!pressOutsideCells(*this, *m_owner, e, m_held))
+            QTableView::mouseMoveEvent(e);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        if (!pressOutsideCells(*this, *m_owner, e, m_held))
+            QTableView::mouseReleaseEvent(e);
     }
     void paintEvent(QPaintEvent* e) override
     {
@@ -246,6 +409,7 @@ protected:
 
 private:
     FlexGrid* m_owner;
+    bool m_held = false; // a press outside the cells
 };
 
 FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent)
@@ -341,7 +505,7 @@ FlexGridFrozenView* FlexGrid::makeOverlay()
     v->setSelectionModel(selectionModel());
     v->setItemDelegate(new FlexGridDelegate(this));
     v->setFocusPolicy(Qt::NoFocus);
-    v->setSelectionMode(QAbstractItemView::SingleSelection);
+    v->setSelectionMode(selectionMode());
     v->setSelectionBehavior(selectionBehavior());
     v->setEditTriggers(editTriggers());
     v->setWordWrap(false);
@@ -436,7 +600,8 @@ void FlexGrid::init()
     connect(m_model, &GridModel::currentChanged, this, &FlexGrid::onModelCurrentChanged);
 
     setItemDelegate(new FlexGridDelegate(this));
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    // Presses outside the cells are the grid's own (its mouse handlers).
+    RowChoiceKeeper::of(*this, false)->setHow(RowChoice::One);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     // Whether a cell edits is the model's to say (its flags): the view only
     // names how an edit starts, so a grid whose model was made editable
@@ -509,16 +674,34 @@ void FlexGrid::setCurrentCell(int row, int col) { m_model->setCurrentCell(row, c
 int FlexGrid::selectedRow() const
 {
     const int r = m_model->row();
-    const int q = m_model->qtRow(r);
-    if (r < m_model->fixedRows() || q < 0 || q >= m_model->rowCount() || isRowHidden(q))
-        return -1;
+    return r >= m_model->fixedRows() && rowDrawnChosen(*this, m_model->qtRow(r)) ? r : -1;
+}
+
+QList<int> FlexGrid::selectedRows() const
+{
+    QList<int> rows;
     const QItemSelectionModel* sel = selectionModel();
     if (!sel)
-        return -1;
-    for (int c = 0; c < m_model->columnCount(); ++c)
-        if (!isColumnHidden(c) && sel->isSelected(m_model->index(q, c)))
-            return r;
-    return -1;
+        return rows;
+    QSet<int> seen;
+    for (const QModelIndex& i : sel->selectedIndexes()) {
+        if (isColumnHidden(i.column()) || isRowHidden(i.row()) || seen.contains(i.row()))
+            continue;
+        seen.insert(i.row());
+        const int r = m_model->gridRow(i.row());
+        if (r >= m_model->fixedRows())
+            rows.append(r);
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void FlexGrid::setRowChoice(RowChoice how)
+{
+    m_rowChoice = how;
+    RowChoiceKeeper::of(*this, false)->setHow(how);
+    for (FlexGridFrozenView* v : overlays())
+        v->setSelectionMode(selectionMode());
 }
 
 void FlexGrid::moveByTab(bool forward)
@@ -601,6 +784,33 @@ void FlexGrid::setTopRow(int row)
 {
     const int q = std::max(0, row - m_model->fixedRows());
     verticalScrollBar()->setValue(q);
+}
+
+int FlexGrid::shownColFor(int col) const
+{
+    const int n = m_model->columnCount();
+    if (col < 0 || col >= n || !isColumnHidden(col))
+        return col;
+    for (int c = col + 1; c < n; ++c)
+        if (!isColumnHidden(c))
+            return c;
+    for (int c = col - 1; c >= m_model->fixedCols(); --c)
+        if (!isColumnHidden(c))
+            return c;
+    return -1;
+}
+
+void FlexGrid::leaveHiddenColumn()
+{
+    // A loader may leave the cursor in a hidden key column, where no line
+    // is drawn chosen: an arrow key goes on from the shown column next to
+    // it, as if the cursor stood there.
+    const QModelIndex here = currentIndex();
+    if (!here.isValid())
+        return;
+    const int shown = shownColFor(here.column());
+    if (shown >= 0 && shown != here.column())
+        selectionModel()->setCurrentIndex(m_model->index(here.row(), shown), QItemSelectionModel::NoUpdate);
 }
 
 void FlexGrid::syncCurrentFromModel()
@@ -1258,8 +1468,28 @@ void FlexGrid::keyPressEvent(QKeyEvent* e)
             return;
         }
     }
+    switch (e->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        if (state() != EditingState)
+            leaveHiddenColumn();
+        break;
+    default:
+        break;
+    }
     QTableView::keyPressEvent(e);
     followModelCurrent();
+}
+
+bool FlexGrid::focusNextPrevChild(bool next)
+{
+    // Between edits a grid that moves by Tab only in its edits gives the
+    // focus on to the next control.
+    if (m_tabOnlyInEdits && !m_tabFromEditor && tabKeyNavigation())
+        return QAbstractScrollArea::focusNextPrevChild(next);
+    return QTableView::focusNextPrevChild(next);
 }
 
 void FlexGrid::trackMouse(const QPoint& viewportPos)
@@ -1295,12 +1525,27 @@ void FlexGrid::mousePressEvent(QMouseEvent* e)
         e->accept();
         return;
     }
+    if (pressOutsideCells(*this, *this, e, m_pressBelowRows)) {
+        e->accept();
+        return;
+    }
     QTableView::mousePressEvent(e);
     followModelCurrent();
 }
 
+void FlexGrid::mouseMoveEvent(QMouseEvent* e)
+{
+    if (!pressOutsideCells(*this, *this, e, m_pressBelowRows))
+        QTableView::mouseMoveEvent(e);
+}
+
 void FlexGrid::mouseReleaseEvent(QMouseEvent* e)
 {
+    if (pressOutsideCells(*this, *this, e, m_pressBelowRows)) {
+        m_inDoubleClick = false;
+        e->accept();
+        return;
+    }
     QTableView::mouseReleaseEvent(e);
     if (m_inDoubleClick) {
         m_inDoubleClick = false;

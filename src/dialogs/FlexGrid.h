@@ -43,6 +43,23 @@ QModelIndex TabTarget(const QTableView& view, const QModelIndex& here, int first
 // The view's current cell moved by Tab (forward) or Shift+Tab, as above.
 void MoveByTab(QTableView& view, bool forward);
 
+// How many rows a list lets the operator choose, and how. What is drawn
+// chosen is what the form's buttons act on, in every mode; a press below
+// the rows (or right of the columns) leaves the choice as it was.
+enum class RowChoice {
+    One, // the current row, drawn chosen whenever there is one
+    Several, // a list's choice: a click takes one row; a drag, Shift+click
+             // and Shift+arrows a run of rows; Ctrl+click adds or drops one
+    Marks, // each click marks or unmarks the row clicked
+};
+// A plain table view of a form chooses its rows as the grid does, and a
+// press below its rows leaves the choice as it was; its selection is
+// otherwise Qt's (it may draw no row chosen), so a button asks ChosenRow.
+void KeepRowChoice(QTableView& view, RowChoice how);
+// The view's current row when it is drawn chosen in a column shown, -1
+// when none.
+int ChosenRow(const QTableView& view);
+
 class FlexGrid : public QTableView {
     Q_OBJECT
 public:
@@ -90,6 +107,13 @@ public:
     // hidden column (a key) no line looks selected, nor does a row the
     // selection dropped or a view hid.
     int selectedRow() const;
+    // Every data row drawn chosen (in a column shown, the row not hidden),
+    // in grid order: what a button that acts on "the selected rows" takes.
+    QList<int> selectedRows() const;
+    // How the operator chooses rows (RowChoice::One unless the form acts
+    // on several).
+    void setRowChoice(RowChoice how);
+    RowChoice rowChoice() const { return m_rowChoice; }
     // On to the next cell (forward) or back to the previous one, as Tab and
     // Shift+Tab move in a grid that moves by Tab (setTabKeyNavigation):
     // over the cells shown, row by row, never onto a fixed cell, which is
@@ -100,6 +124,11 @@ public:
     // only show (they are passed over as hidden ones are); empty, the
     // default: every column shown.
     void setTabStopCols(const QList<int>& cols) { m_tabStopCols = cols; }
+    // In a grid that moves by Tab: only the Tab of an open cell editor
+    // (taking its edit) goes on to the next cell; between edits Tab and
+    // Shift+Tab go on to the next control, the chosen row kept. Off by
+    // default.
+    void setTabOnlyInEdits(bool on) { m_tabOnlyInEdits = on; }
     int topRow() const;             // first scrolling row in view (grid row), -1 when none
     void setTopRow(int row);        // scrolls as far as it can
     // Cell under the mouse at the last mouse event (grid row/column), -1 outside.
@@ -202,8 +231,10 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    bool focusNextPrevChild(bool next) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -254,6 +285,12 @@ private:
     // The owner moved the cursor on as the view moved it (a fixed cell's
     // row to its value): the view stands where the grid's cursor stands.
     void followModelCurrent();
+    // The shown column nearest col (right of it first), col itself when it
+    // is shown, -1 when no scrolling column is.
+    int shownColFor(int col) const;
+    // The cursor, in a hidden column, to the shown one nearest it (no
+    // selection made), for the arrow keys to go on from.
+    void leaveHiddenColumn();
     // The Qt rows first..last drawn as one cell with this one in col (the
     // row itself for both where nothing merges).
     std::pair<int, int> mergedRun(int qtRow, int col) const;
@@ -278,6 +315,10 @@ private:
     int m_rowHeightMinPx = 0;
     bool m_inDoubleClick = false;
     bool m_rightPressKeepsCurrent = false;
+    RowChoice m_rowChoice = RowChoice::One;
+    bool m_tabOnlyInEdits = false;
+    bool m_tabFromEditor = false; // an editor passes its Tab on
+    bool m_pressBelowRows = false; // a press outside the cells, held
     RefusedEdit m_refused; // the refused edit standing in an editor, in any of the views
     QHash<int, int> m_fittedTwips; // column -> the width autoSize gave it
     QList<int> m_tabStopCols; // empty: every column shown

@@ -107,9 +107,11 @@ fmCustNote::fmCustNote(QWidget* parent)
         fgNote[i]->grid()->setTag(CustNoteSql::typeCode(i));
         tabPage->addTab(fgNote[i], CustNoteSql::caption(i));
         FlexGrid* g = fgNote[i];
-        // Tab and Shift+Tab go from note to note, as Enter does (it sends
-        // Tab); the date and recorder only show.
+        // Enter, and Tab in a note's editor, go from note to note; the date
+        // and recorder only show. Between edits Tab and Shift+Tab leave the
+        // grid for the buttons, the note still chosen.
         g->setTabKeyNavigation(true);
+        g->setTabOnlyInEdits(true);
         g->setTabStopCols({kColNote});
         connect(g, &FlexGrid::beforeEdit, this, [](int, int col, bool& cancel) {
             if (col < kColNote)

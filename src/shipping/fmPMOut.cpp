@@ -69,7 +69,7 @@ fmPMOut::fmPMOut(DbConnection& central, QWidget* parent) : QDialog(parent), m_ce
     m_posting = std::make_unique<ShipmentPosting>(*fgList->grid());
     fgList->setEditable(true);
     fgList->setKeepRefusedEdit(true);
-    fgList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    fgList->setRowChoice(RowChoice::Several);
     // Tab moves from cell to cell, as Enter does (it sends Tab).
     fgList->setTabKeyNavigation(true);
     txtSendDate = NamedBox(this, "txtSendDate");
@@ -116,8 +116,6 @@ fmPMOut::fmPMOut(DbConnection& central, QWidget* parent) : QDialog(parent), m_ce
     connect(cmdClear, &QPushButton::clicked, this, &fmPMOut::cmdClear_Click);
     connect(cmdExit, &QPushButton::clicked, this, &fmPMOut::cmdExit_Click);
     connect(chkAutoGAVO, &QCheckBox::toggled, this, &fmPMOut::chkAutoGAVO_Click);
-    // "取消出貨" takes the rows selected in any column, the frozen ones too.
-    fgList->frozenView()->setSelectionMode(QAbstractItemView::ExtendedSelection);
     connect(fgList, &FlexGrid::beforeEdit, this, [this](int row, int col, bool& cancel) {
         if (m_posting->mayEdit(row, col)) {
             elaMsg->setCaption(QString());
@@ -244,15 +242,8 @@ void fmPMOut::cmdQry_Click()
 
 QList<int> fmPMOut::selectedRows() const
 {
-    QList<int> rows;
-    const int fixed = fgList->fixedRows();
-    if (QItemSelectionModel* sel = fgList->selectionModel())
-        for (const QModelIndex& i : sel->selectedIndexes())
-            if (!rows.contains(i.row() + fixed))
-                rows << i.row() + fixed;
-    if (rows.isEmpty() && fgList->row() >= fixed)
-        rows << fgList->row();
-    return rows;
+    // Only the lines drawn chosen, in any column, the frozen ones too.
+    return fgList->selectedRows();
 }
 
 void fmPMOut::moveToNextQuantity()

@@ -145,15 +145,14 @@ void fmQryPM2::InitFrom()
         g.setFixedAlignment(c, GridModel::AlignCenter);
     }
     fgProd->setWholeRowSelection(true);
-    fgProd->setSelectionMode(QAbstractItemView::MultiSelection);
+    fgProd->setRowChoice(RowChoice::Marks);
     gSQL = QStringLiteral("Select Code , Dscp From xxCode ") + QStringLiteral(" Where Codetype = 'ProdList' ")
         + QStringLiteral(" Order by Code ");
     LoadFG(g, gSQL);
     g.setCols(2);
     fgProd->autoSize(0, 1);
     // The list starts with nothing chosen; the current row is no choice.
-    if (fgProd->selectionModel())
-        fgProd->selectionModel()->clearSelection();
+    fgProd->clearSelection();
 }
 
 void fmQryPM2::load()
@@ -172,9 +171,9 @@ QList<ShipmentReports::Product> fmQryPM2::chosenProducts() const
     const GridModel& g = *fgProd->grid();
     const bool all = chkSelectAllProd->checkState() != Qt::Unchecked;
     QList<ShipmentReports::Product> out;
-    const QItemSelectionModel* sel = fgProd->selectionModel();
+    const QList<int> chosen = fgProd->selectedRows();
     for (int r = g.fixedRows(); r < g.rows(); ++r) {
-        if (!all && !(sel && sel->isRowSelected(g.qtRow(r), QModelIndex())))
+        if (!all && !chosen.contains(r))
             continue;
         out.append({g.textMatrix(r, 0), g.textMatrix(r, 1)});
     }

@@ -210,9 +210,8 @@ void ResultGridMenu::pupUpdateDB_Click()
     const GridModel& g = grid();
     if (g.textMatrix(0, 0).isEmpty())
         return;
-    int r = -1;
-    if (g.rows() != 1 && g.row() >= 1)
-        r = g.row();
+    // A new record unless a row is drawn chosen.
+    const int r = m_fgSQL->selectedRow();
     const bool withRecord = r >= 1;
     const QString tag = g.tag();
     const qsizetype cut = tag.indexOf(QLatin1Char('_'));
@@ -246,7 +245,7 @@ void ResultGridMenu::pupUpdateDB_Click()
 void ResultGridMenu::pupUPDField_Click()
 {
     const GridModel& g = grid();
-    const int r = g.row();
+    const int r = m_fgSQL->selectedRow();
     if (r < 1 || r >= g.rows())
         return;
     if (!fmUpdateField::instance()->ShowForm(g.textMatrix(r, 0), g.textMatrix(r, 1), g.textMatrix(r, 2),

@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
@@ -59,6 +60,21 @@ public:
     // The form is going away: an editor still open reports to nobody.
     void detach() { m_form = nullptr; }
 
+    // The Tab an editor passes on to the grid as it takes its edit moves on
+    // to the next cell (a Tab between edits leaves the grid).
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        const auto* key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
+        if (!m_form || !key || (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab))
+            return CellEditDelegate::eventFilter(object, event);
+        const QPointer<fmSetMacro> form = m_form;
+        form->m_tabFromEditor = true;
+        const bool taken = CellEditDelegate::eventFilter(object, event);
+        if (form)
+            form->m_tabFromEditor = false;
+        return taken;
+    }
+
 protected:
     Verdict checkEdit(QWidget* editor, QAbstractItemModel*, const QModelIndex& index, QString& typed) const override
     {
@@ -95,7 +111,8 @@ fmSetMacro::fmSetMacro(QWidget* parent)
     fgList->setHorizontalHeaderLabels({QStringLiteral("巨集名稱"), QStringLiteral("巨集內容")});
     fgList->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     fgList->verticalHeader()->hide();
-    fgList->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The macro drawn chosen is the one 刪除 removes; Tab goes on to the buttons.
+    KeepRowChoice(*fgList, RowChoice::One);
     fgList->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                             | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     m_delegate = new MacroCellDelegate(this);
@@ -238,8 +255,8 @@ void fmSetMacro::cmdAddMacro_Click()
 
 void fmSetMacro::cmdDeleteMacro_Click()
 {
-    const int row = fgList->currentRow();
-    if (fgList->rowCount() > 0 && row >= 0 && row < fgList->rowCount())
+    const int row = ChosenRow(*fgList);
+    if (row >= 0 && row < fgList->rowCount())
         fgList->removeRow(row);
 }
 
@@ -288,11 +305,17 @@ bool fmSetMacro::eventFilter(QObject* watched, QEvent* event)
             fgList_KeyDown_Enter();
             return true; // the grid does not act on Enter itself
         }
-        // Tab stays at the grid's ends, where the table's own Tab would go
-        // round to the other end and the next text replace a macro there.
+        // A cell editor's Tab goes on to the next cell and stays at the
+        // grid's ends, where the table's own Tab would go round to the other
+        // end and the next text replace a macro there. Between edits Tab
+        // leaves the grid for the buttons, the macro still chosen.
         if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
             && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            MoveByTab(*fgList, key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+            const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+            if (m_tabFromEditor)
+                MoveByTab(*fgList, forward);
+            else
+                focusNextPrevChild(forward);
             return true;
         }
     }

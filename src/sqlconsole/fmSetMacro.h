@@ -70,4 +70,5 @@ private:
     MacroFileLines m_refusedLines;
     // Why the edit that stands refused in its editor was refused.
     QString m_refusal;
+    bool m_tabFromEditor = false; // a cell editor passes its Tab on
 };

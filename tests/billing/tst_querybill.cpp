@@ -1365,6 +1365,9 @@ private Q_SLOTS:
                               row == 1 ? Qt::NoModifier : Qt::ControlModifier, shown->fgList->visualRect(i).center());
         }
         QCOMPARE(shown->selectedRows(), QList<int>({1, 2}));
+        // A click on the empty space below the bills leaves them selected.
+        ClickBelowGridRows(shown->fgList);
+        QCOMPARE(shown->selectedRows(), QList<int>({1, 2}));
         shown->cmdExportSale_Click();
         const UiRequest asked = fx.env.ui().requestsOf("openForm").last();
         QCOMPARE(asked.args.value("form").toString(), QStringLiteral("fmQueryBill.cmdExportSale"));

@@ -9,10 +9,12 @@
 #include "ScriptedUi.h"
 #include "TestDb.h"
 #include "WindowFixture.h"
+#include "GridClicks.h"
 
 #include "app/Cp950.h"
 #include "console/CustomerPage.h"
 #include "console/MainWindowRules.h"
+#include "console/StoreRegister.h"
 #include "console/StoreList.h"
 #include "console/fmTOV.h"
 #include "core/CurrentStore.h"
@@ -72,6 +74,8 @@ private slots:
     void arrowKeysMoveTheStoreConnected();
     void clickWhileConnectedKeepsTheNames_data();
     void clickWhileConnectedKeepsTheNames();
+    void severalStoresChosen_data();
+    void severalStoresChosen();
 
 private:
     // The central database of that kind with the stores, the system code on
@@ -296,6 +300,76 @@ void TestStoreSelection::clickWhileConnectedKeepsTheNames()
     const QList<UiRequest> asked = m_f->ui().requestsOf(QStringLiteral("openForm"));
     QCOMPARE(asked.size(), 1);
     QCOMPARE(CurrentStore::fromArgs(asked[0].args).custName, u("高雄店"));
+}
+
+void TestStoreSelection::severalStoresChosen_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("how");
+    for (const int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
+        const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
+        for (const char* how : {"drag", "shift click", "shift down", "shift up"})
+            QTest::addRow("%s: %s", db, how) << kind << QString::fromLatin1(how);
+    }
+}
+
+// Two stores chosen with the mouse or the keys, drawn chosen: a click in
+// the first column marks both for the batch, MQ設定 grants both and
+// 合約設定 lists both; a plain click then makes one store the current one
+// again.
+void TestStoreSelection::severalStoresChosen()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, how);
+    TOV_SKIP_WITHOUT_PG(kind);
+    open(kind);
+    FlexGrid* g = stores();
+    const bool byMouse = how == QLatin1String("drag") || how == QLatin1String("shift click");
+    if (how == QLatin1String("drag")) {
+        DragGridCells(g, 1, 2, 0);
+    } else if (how == QLatin1String("shift click")) {
+        ClickGridCell(g, 1, ColIPAddr); // not the mark's column
+        ClickGridCell(g, 2, 0, Qt::ShiftModifier);
+    } else {
+        const bool down = how == QLatin1String("shift down");
+        ClickGridCell(g, down ? 1 : 2, ColIPAddr);
+        QTest::keyClick(g, down ? Qt::Key_Down : Qt::Key_Up, Qt::ShiftModifier);
+    }
+    QCOMPARE(g->selectedRows(), QList<int>({1, 2}));
+    StoreRegister& marks = m_w->storeRegister();
+    QCOMPARE(marks.isMarked(1), byMouse);
+    QCOMPARE(marks.isMarked(2), byMouse);
+    QVERIFY(!marks.isMarked(3));
+
+    ScriptedUi& ui = m_f->ui();
+    ui.clear();
+    ui.answer("frmInput", true, {{"text", QStringLiteral("mq7")}});
+    ui.answer("frmInput", true, {{"text", QStringLiteral("pw7")}});
+    ui.answer("frmSure", false);
+    QTest::mouseClick(m_w->page0->cmdSetMQ, Qt::LeftButton);
+    RecordSet rs
+        = m_f->central().query(QStringLiteral("SELECT CustName FROM MQRight WHERE UserID = 'mq7' ORDER BY CustName"));
+    QStringList granted;
+    for (; rs.isOpen() && !rs.eof(); rs.moveNext())
+        granted << rs.text(0);
+    QStringList both{u("台北一店"), u("高雄店")};
+    both.sort();
+    granted.sort();
+    QCOMPARE(granted, both);
+
+    ui.clear();
+    QTest::mouseClick(m_w->cmdMC, Qt::LeftButton);
+    const QList<UiRequest> asked = ui.requestsOf(QStringLiteral("openForm"));
+    QCOMPARE(asked.size(), 1);
+    const QStringList lines = asked[0].args.value("lines").toStringList();
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(lines[0].contains(u("台北一店")));
+    QVERIFY(lines[1].contains(u("高雄店")));
+
+    // A plain click: one store, the current one.
+    ClickGridCell(g, 2, ColIPAddr);
+    QCOMPARE(g->selectedRows(), QList<int>{2});
+    QCOMPARE(m_w->currentStore().custName, u("高雄店"));
 }
 
 QTEST_MAIN(TestStoreSelection)

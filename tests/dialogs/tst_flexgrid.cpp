@@ -9,6 +9,7 @@
 #include "QueuedClicks.h"
 #include "ScriptedUi.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -27,6 +28,11 @@ private slots:
     void keyDiscard();
     void keyCodes();
     void clickAndDoubleClick();
+    void severalRowsChosen_data();
+    void severalRowsChosen();
+    void oneRowDrawnIsActedOn();
+    void arrowsFromAHiddenKeyColumn_data();
+    void arrowsFromAHiddenKeyColumn();
     void frozenColumnsStayInStep();
     void frozenRowsStayInView();
     void autoSearchAndTopRow();
@@ -227,6 +233,165 @@ void TstFlexGrid::clickAndDoubleClick()
     QCOMPARE(g.row(), 7);
     QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, last.center());
     QCOMPARE(clicks.count(), before + 1);
+}
+
+// A grid that takes several rows: each way the operator chooses a run of
+// rows, drawn chosen and reported; a press below the rows keeps the choice.
+void TstFlexGrid::severalRowsChosen_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QList<int>>("rows");
+    QTest::newRow("drag") << "drag" << QList<int>{2, 3, 4};
+    QTest::newRow("shift click") << "shift click" << QList<int>{2, 3, 4};
+    QTest::newRow("shift down") << "shift down" << QList<int>{2, 3, 4};
+    QTest::newRow("shift up") << "shift up" << QList<int>{2, 3, 4};
+    QTest::newRow("ctrl click") << "ctrl click" << QList<int>{2, 4};
+    QTest::newRow("ctrl click again") << "ctrl click again" << QList<int>{};
+    QTest::newRow("plain click") << "plain click" << QList<int>{3};
+}
+
+void TstFlexGrid::severalRowsChosen()
+{
+    QFETCH(QString, how);
+    QFETCH(QList<int>, rows);
+    QWidget w;
+    auto* lay = new QVBoxLayout(&w);
+    auto* g = new FlexGrid(&w);
+    lay->addWidget(g);
+    fill(*g, 6, 4);
+    g->grid()->setColHidden(0, true); // a key column, as the lists have
+    g->setRowChoice(RowChoice::Several);
+    w.resize(420, 400);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    g->setFocus();
+    if (how == "drag") {
+        DragGridCells(g, 2, 4, 1);
+    } else if (how == "shift click") {
+        ClickGridCell(g, 2, 1);
+        ClickGridCell(g, 4, 2, Qt::ShiftModifier);
+    } else if (how == "shift down") {
+        ClickGridCell(g, 2, 1);
+        QTest::keyClick(g, Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(g, Qt::Key_Down, Qt::ShiftModifier);
+    } else if (how == "shift up") {
+        ClickGridCell(g, 4, 1);
+        QTest::keyClick(g, Qt::Key_Up, Qt::ShiftModifier);
+        QTest::keyClick(g, Qt::Key_Up, Qt::ShiftModifier);
+    } else if (how == "ctrl click") {
+        ClickGridCell(g, 2, 1);
+        ClickGridCell(g, 4, 1, Qt::ControlModifier);
+    } else if (how == "ctrl click again") {
+        ClickGridCell(g, 2, 1);
+        ClickGridCell(g, 2, 1, Qt::ControlModifier);
+    } else {
+        DragGridCells(g, 1, 4, 1);
+        ClickGridCell(g, 3, 2);
+        QCOMPARE(g->row(), 3);
+    }
+    QCOMPARE(g->selectedRows(), rows);
+    // The current row counts as chosen only when drawn so.
+    QCOMPARE(g->selectedRow(), rows.contains(g->row()) ? g->row() : -1);
+    // Below the rows, with or without Ctrl, the choice stays as it is.
+    ClickBelowGridRows(g);
+    QCOMPARE(g->selectedRows(), rows);
+    ClickBelowGridRows(g, Qt::ControlModifier);
+    QCOMPARE(g->selectedRows(), rows);
+    // A hidden row is not chosen, whatever the selection holds.
+    if (!rows.isEmpty()) {
+        g->setGridRowHidden(rows.first(), true);
+        QCOMPARE(g->selectedRows(), rows.mid(1));
+    }
+}
+
+// A grid of one row draws the current row chosen whatever takes the
+// selection off it, and that is the row its buttons act on; a press below
+// the rows, in the grid or in its frozen columns, leaves it.
+void TstFlexGrid::oneRowDrawnIsActedOn()
+{
+    QWidget w;
+    auto* lay = new QVBoxLayout(&w);
+    auto* g = new FlexGrid(&w);
+    auto* next = new QPushButton(QStringLiteral("next"), &w);
+    lay->addWidget(g);
+    lay->addWidget(next);
+    fill(*g, 4, 4);
+    w.resize(420, 400);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    ClickGridCell(g, 2, 1);
+    QCOMPARE(g->selectedRow(), 2);
+    ClickBelowGridRows(g);
+    QCOMPARE(g->selectedRow(), 2);
+    ClickGridCell(g, 2, 1, Qt::ControlModifier);
+    QCOMPARE(g->selectedRow(), 2);
+    g->clearSelection();
+    QCOMPARE(g->selectedRow(), 2);
+    QCOMPARE(g->selectedRows(), QList<int>{2});
+    g->setFrozenCols(1);
+    ClickBelowGridRows(g->frozenView());
+    QCOMPARE(g->selectedRow(), 2);
+    QCOMPARE(g->row(), 2);
+    // Tab leaves a grid that does not move by Tab, the row still chosen.
+    g->setFocus();
+    QTest::keyClick(g, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), next);
+    QCOMPARE(g->selectedRow(), 2);
+    QTest::keyClick(next, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), g);
+    QCOMPARE(g->selectedRow(), 2);
+
+    // A plain table view of a form: a press below its rows keeps its
+    // choice, and only a row drawn chosen counts.
+    QTableView plain;
+    plain.setModel(g->model());
+    KeepRowChoice(plain, RowChoice::One);
+    plain.resize(420, 400);
+    plain.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&plain));
+    plain.setCurrentIndex(plain.model()->index(1, 1));
+    QCOMPARE(ChosenRow(plain), 1);
+    ClickBelowGridRows(&plain);
+    QCOMPARE(ChosenRow(plain), 1);
+    plain.selectionModel()->setCurrentIndex(plain.model()->index(2, 1), QItemSelectionModel::NoUpdate);
+    QCOMPARE(ChosenRow(plain), -1);
+}
+
+// A loader that leaves the current cell in a hidden key column: no line is
+// drawn chosen (none is), and the arrows move from the first press, as
+// from the shown column beside it.
+void TstFlexGrid::arrowsFromAHiddenKeyColumn_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("wholeRows");
+    QTest::addColumn<int>("to");
+    QTest::newRow("Down") << int(Qt::Key_Down) << false << 3;
+    QTest::newRow("Up") << int(Qt::Key_Up) << false << 1;
+    QTest::newRow("Page Down") << int(Qt::Key_PageDown) << false << 5;
+    QTest::newRow("Down, whole rows") << int(Qt::Key_Down) << true << 3;
+}
+
+void TstFlexGrid::arrowsFromAHiddenKeyColumn()
+{
+    QFETCH(int, key);
+    QFETCH(bool, wholeRows);
+    QFETCH(int, to);
+    FlexGrid g;
+    g.resize(400, 300);
+    fill(g, 5, 3);
+    g.grid()->setColHidden(0, true);
+    g.setWholeRowSelection(wholeRows);
+    g.setCurrentCell(2, 0);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    g.setFocus();
+    // Whole rows draw the row chosen through its shown cells.
+    QCOMPARE(g.selectedRow(), wholeRows ? 2 : -1);
+    QTest::keyClick(&g, Qt::Key(key));
+    QCOMPARE(g.row(), to);
+    QCOMPARE(g.col(), 1);
+    QCOMPARE(g.selectedRow(), to);
+    QCOMPARE(g.selectedRows(), QList<int>{to});
 }
 
 // A form's own model goes before the form's controls do: the grid, laid

@@ -1205,7 +1205,16 @@ private Q_SLOTS:
             const int to = act == QLatin1String("Down, Tab") ? row + 1 : row;
             if (to != row)
                 keyApart(Qt::Key_Down);
-            keyApart(act == QLatin1String("Enter") ? Qt::Key_Return : Qt::Key_Tab);
+            if (act != QLatin1String("Enter")) {
+                // Tab leaves the grid with the line still taken; Shift+Tab
+                // comes back to it, and Enter goes on to its note.
+                keyApart(Qt::Key_Tab);
+                QVERIFY(QApplication::focusWidget() != g);
+                QCOMPARE(g->selectedRow(), to);
+                keyApart(Qt::Key_Backtab, Qt::ShiftModifier);
+                QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(g));
+            }
+            keyApart(Qt::Key_Return);
             QCOMPARE(g->row(), to);
             QCOMPARE(g->col(), 3);
             typeApart(QStringLiteral("zz"));
@@ -1322,6 +1331,61 @@ private Q_SLOTS:
             if (r.dialog == QLatin1String("frmInput") && offeredId.isEmpty())
                 offeredId = r.args.value(QStringLiteral("default")).toString();
         QCOMPARE(offeredId, offered);
+    }
+
+    // With the keys alone: Down right after the window opens chooses the
+    // next note (the loader leaves the cursor in the hidden key column), and
+    // Tab leaves the grid for the buttons with that note still chosen; the
+    // button pressed with Space acts on it.
+    void keysAloneReachTheButtons_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QStringList>("notes"); // stored after, in key order
+        QTest::addColumn<QString>("offered"); // the ID TV6 offers
+        const QStringList all{"TV:111111111", "TV:222222222", "TV:333333333"};
+        for (int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
+            const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
+            QTest::addRow("%s: 刪除", db) << kind << "cmdDelete" << QStringList{all[0], all[2]} << "";
+            QTest::addRow("%s: TV6", db) << kind << "cmdTV6" << all << "222222222";
+        }
+    }
+    void keysAloneReachTheButtons()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, button);
+        QFETCH(QStringList, notes);
+        QFETCH(QString, offered);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(*m_env, kind);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        for (const char* id : {"111111111", "222222222", "333333333"})
+            f.note(QStringLiteral("A"), QStringLiteral("S1"), QStringLiteral("TV:") + QLatin1String(id), QString());
+        ActingUi ui;
+        ui.actions.insert(QStringLiteral("frmSure"), [](const UiRequest&) { return UiAnswer{true, {}}; });
+        fmCustNote form;
+        QVERIFY(showNotes(form, QStringLiteral("amy")));
+        FlexGrid* g = form.currentGrid();
+        g->setFocus();
+        keyApart(Qt::Key_Down);
+        QCOMPARE(g->selectedRow(), 2);
+        auto* target = form.findChild<QPushButton*>(button);
+        QVERIFY(target);
+        for (int i = 0; i < 16 && QApplication::focusWidget() != target; ++i)
+            keyApart(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(target));
+        QCOMPARE(g->selectedRow(), 2);
+        keyApart(Qt::Key_Space);
+        QCOMPARE(f.notes(), notes);
+        QString offeredId;
+        for (const UiRequest& r : ui.requests)
+            if (r.dialog == QLatin1String("frmInput") && offeredId.isEmpty())
+                offeredId = r.args.value(QStringLiteral("default")).toString();
+        QCOMPARE(offeredId, offered);
+        // Shift+Tab goes back the same way, out of the grid's reach too.
+        for (int i = 0; i < 16 && QApplication::focusWidget() != g; ++i)
+            keyApart(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(g));
     }
 
     // F1 on a note grid sends Alt+Down, the key of a cell's list; F1 itself

@@ -1585,6 +1585,49 @@ private Q_SLOTS:
         QCOMPARE(g.textMatrix(1, P::ColAmount), QStringLiteral("150"));
     }
 
+    // "取消出貨" acts on the lines drawn chosen and on no other: a line
+    // Ctrl+clicked off is passed over and its order ships; a click below
+    // the lines keeps the line chosen, and that line is cleared.
+    void clearOnlyLinesDrawnChosen_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("ctrlClickAgain");
+        for (const int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
+            const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
+            QTest::addRow("%s: Ctrl+click on the line again", db) << kind << true;
+            QTest::addRow("%s: a click below the lines", db) << kind << false;
+        }
+    }
+    void clearOnlyLinesDrawnChosen()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, ctrlClickAgain);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(*m_env, kind);
+        QVERIFY(f.ok);
+        f.standard();
+        m_env->ui().setDefault(QStringLiteral("frmPrint"), true);
+        fmPMOut form(*f.conn);
+        QVERIFY(showListed(form, QStringLiteral("amy")));
+        const P& p = form.posting();
+        const GridModel& g = *form.fgList->grid();
+        const int o2 = rowOf(g, p, "O2", 1);
+        clickCell(form.fgList, o2, P::ColStkName);
+        if (ctrlClickAgain) {
+            clickCell(form.fgList, o2, P::ColStkName, Qt::ControlModifier);
+            QCOMPARE(form.fgList->selectedRows(), QList<int>{});
+        } else {
+            ClickBelowGridRows(form.fgList);
+            QCOMPARE(form.fgList->selectedRows(), QList<int>{o2});
+        }
+        QTest::mouseClick(form.cmdClear, Qt::LeftButton);
+        QCOMPARE(g.textMatrix(o2, P::ColShipQty), ctrlClickAgain ? QStringLiteral("1") : QStringLiteral("0"));
+        QTest::mouseClick(form.cmdOK, Qt::LeftButton);
+        QCOMPARE(form.elaMsg->caption(), QStringLiteral("出貨登錄完成"));
+        QCOMPARE(f.one("SELECT COUNT(*) FROM PM_H WHERE OrderNo = 'O2' AND SendDate IS NULL"),
+                 ctrlClickAgain ? QStringLiteral("0") : QStringLiteral("1"));
+    }
+
     void openers()
     {
         Shipping::registerOpeners();

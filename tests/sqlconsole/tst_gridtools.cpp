@@ -29,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QTextCursor>
 #include <QPointer>
 #include <QTimer>
@@ -54,6 +55,8 @@ private slots:
     void recordUpdate();
     void recordInsertCopiesTheRecord();
     void recordForNewRecord();
+    void recordIsTheRowDrawnChosen_data();
+    void recordIsTheRowDrawnChosen();
     void recordChecks();
     void recordStaleKeyEmptied();
     void recordCancelAndFrameClose();
@@ -455,6 +458,52 @@ void TestGridTools::recordForNewRecord()
     m_menu->pupUpdateDB->trigger();
     QCOMPARE(m_box->text(),
              QStringLiteral("Insert into CUST (CustName ,Qty ,Born ,FILEDATE  ) Values ( '' ,0 ,'' ,GetDate()   ) \r\nold"));
+}
+
+// 新增/更改記錄 opens the row drawn chosen for update, and a new record
+// when none is drawn chosen, as the clerk sees the grid: a click on a row
+// and then on the empty space below keeps that row chosen; a Ctrl+click on
+// it again too; a cursor the loader left in a hidden column chooses none.
+void TestGridTools::recordIsTheRowDrawnChosen_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("rno"); // the record opened; empty: a new one
+    QTest::newRow("a click, then below the rows") << "below"
+                                                  << "12";
+    QTest::newRow("a Ctrl+click on the row again") << "ctrl"
+                                                   << "12";
+    QTest::newRow("the cursor in a hidden column") << "hidden"
+                                                   << "";
+}
+
+void TestGridTools::recordIsTheRowDrawnChosen()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, rno);
+    fillData(4);
+    auto* layout = new QVBoxLayout(m_window);
+    layout->addWidget(m_grid);
+    layout->addWidget(m_box);
+    m_window->resize(600, 500);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    if (how == QLatin1String("hidden")) {
+        m_grid->grid()->setColHidden(0, true);
+        m_grid->setCurrentCell(2, 0);
+    } else {
+        ClickGridCell(m_grid, 2, 1);
+        if (how == QLatin1String("below"))
+            ClickBelowGridRows(m_grid);
+        else
+            ClickGridCell(m_grid, 2, 1, Qt::ControlModifier);
+    }
+    QString opened = QStringLiteral("-");
+    m_ui->actions.insert(QStringLiteral("fmUpdateDB"), [&opened](const UiRequest&) {
+        opened = fmUpdateDB::instance()->txtRNo->text();
+        return UiAnswer{false, {}};
+    });
+    m_menu->pupUpdateDB->trigger();
+    QCOMPARE(opened, rno);
 }
 
 void TestGridTools::recordChecks()

@@ -12,6 +12,8 @@
 #include "sqlconsole/SqlConsole.h"
 #include "sqlconsole/TableListWidget.h"
 #include "sqlconsole/fmSetMacro.h"
+#include "dialogs/FlexGrid.h"
+#include "GridClicks.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -88,6 +90,7 @@ private slots:
     void macroEditorTextPastedOverLines();
     void macroEditorTabStaysAtTheEnds_data();
     void macroEditorTabStaysAtTheEnds();
+    void macroDeletedIsTheOneDrawnChosen();
     void setMacroReloadsTheConsole();
     void macroOverLinesStaysInItsComment_data();
     void macroOverLinesStaysInItsComment();
@@ -1064,6 +1067,11 @@ void TestWidgets::macroEditorTabStaysAtTheEnds()
     QCOMPARE(dlg.fgList->currentColumn(), col);
     QVERIFY(!openEditor(dlg));
     QCOMPARE(dlg.statusText(), QString());
+    // Between edits Tab leaves the grid for the buttons, the cell kept.
+    if (typedFirst.isEmpty()) {
+        QVERIFY(QApplication::focusWidget() != dlg.fgList);
+        dlg.fgList->setFocus();
+    }
 
     QTest::keyClicks(dlg.fgList, "[");
     QTest::keyClicks(QApplication::focusWidget(), "t9]");
@@ -1077,6 +1085,65 @@ void TestWidgets::macroEditorTabStaysAtTheEnds()
     for (const SqlMacro& m : back)
         got << m.name + "=" + m.text;
     QCOMPARE(got, saved);
+}
+
+// 刪除 removes the macro drawn chosen, and only that one: right after the
+// window opens, after a click on a macro and then on the empty space below
+// the macros, and after a macro chosen with the arrow keys and 刪除 reached
+// with Tab and pressed with Space. 確定 writes the rest.
+void TestWidgets::macroDeletedIsTheOneDrawnChosen()
+{
+    const SqlMacros macros{
+        {"[A]", "SELECT 1"}, {"[B]", "SELECT 2"}, {"[C]", "SELECT 3"}, {"[D]", "SELECT 4"}, {"[E]", "SELECT 5"}};
+    QVERIFY(WriteMacroFile(MacroFilePath(gAppPath), macros));
+    fmSetMacro dlg;
+    QVERIFY(showActive(dlg));
+    QStringList left{"[A]", "[B]", "[C]", "[D]", "[E]"};
+    const auto names = [&dlg] {
+        QStringList out;
+        for (int r = 0; r < dlg.fgList->rowCount(); ++r)
+            out << dlg.fgList->item(r, 0)->text();
+        return out;
+    };
+    // Right after opening: the macro drawn chosen goes, or none when none is.
+    const int drawn = ChosenRow(*dlg.fgList);
+    QTest::mouseClick(dlg.cmdDeleteMacro, Qt::LeftButton);
+    if (drawn >= 0)
+        left.removeAt(drawn);
+    QCOMPARE(names(), left);
+
+    // A click on a macro, then below the macros: that macro stays chosen.
+    const int c = left.indexOf("[C]");
+    QTest::mouseClick(dlg.fgList->viewport(), Qt::LeftButton, {},
+                      dlg.fgList->visualRect(dlg.fgList->model()->index(c, 0)).center());
+    ClickBelowGridRows(dlg.fgList);
+    QCOMPARE(ChosenRow(*dlg.fgList), c);
+    QTest::mouseClick(dlg.cmdDeleteMacro, Qt::LeftButton);
+    left.removeAt(c);
+    QCOMPARE(names(), left);
+
+    // The keys alone: the next macro down, then Tab to 刪除.
+    const int from = ChosenRow(*dlg.fgList);
+    QVERIFY(from >= 0 && from + 1 < left.size());
+    dlg.fgList->setFocus();
+    QTest::keyClick(dlg.fgList, Qt::Key_Down);
+    QCOMPARE(ChosenRow(*dlg.fgList), from + 1);
+    for (int i = 0; i < 8 && QApplication::focusWidget() != dlg.cmdDeleteMacro; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), dlg.cmdDeleteMacro);
+    QCOMPARE(ChosenRow(*dlg.fgList), from + 1);
+    QTest::keyClick(dlg.cmdDeleteMacro, Qt::Key_Space);
+    left.removeAt(from + 1);
+    QCOMPARE(names(), left);
+
+    QTest::mouseClick(dlg.cmdOK, Qt::LeftButton);
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    SqlMacros back;
+    QVERIFY(ReadMacroFile(MacroFilePath(gAppPath), back));
+    QStringList saved;
+    for (const SqlMacro& m : back)
+        saved << m.name;
+    QCOMPARE(saved, left);
 }
 
 void TestWidgets::setMacroReloadsTheConsole()

@@ -32,12 +32,45 @@ QTableView* GridCellView(FlexGrid* g, int row, int col, QPoint* at)
     return cell.isValid() ? view : nullptr;
 }
 
-void ClickGridCell(FlexGrid* g, int row, int col)
+void ClickGridCell(FlexGrid* g, int row, int col, Qt::KeyboardModifiers keys)
 {
     QPoint at;
     QTableView* view = GridCellView(g, row, col, &at);
     QVERIFY(view);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, keys, at);
+}
+
+void DragGridCells(FlexGrid* g, int fromRow, int toRow, int col)
+{
+    QPoint from;
+    QTableView* view = GridCellView(g, fromRow, col, &from);
+    QVERIFY(view);
+    const QPoint to = view->visualRect(g->model()->index(g->grid()->qtRow(toRow), col)).center();
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, from);
+    const int steps = 4;
+    for (int i = 1; i <= steps; ++i)
+        QTest::mouseMove(view->viewport(), from + (to - from) * i / steps);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, to);
+}
+
+void ClickBelowGridRows(QTableView* view, Qt::KeyboardModifiers keys)
+{
+    const int rows = view->model()->rowCount(view->rootIndex());
+    int bottom = 0;
+    for (int q = 0; q < rows; ++q)
+        if (!view->isRowHidden(q))
+            bottom = std::max(bottom, view->rowViewportPosition(q) + view->rowHeight(q));
+    if (view->viewport()->height() < bottom + 30)
+        view->window()->resize(view->window()->width(),
+                               view->window()->height() + bottom + 60 - view->viewport()->height());
+    QVERIFY2(view->viewport()->height() >= bottom + 30, "no empty space below the rows");
+    int x = 10;
+    for (int c = 0; c < view->model()->columnCount(view->rootIndex()); ++c)
+        if (!view->isColumnHidden(c)) {
+            x = view->columnViewportPosition(c) + view->columnWidth(c) / 2;
+            break;
+        }
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, keys, QPoint(x, bottom + 15));
 }
 
 void DoubleClickGridCell(FlexGrid* g, int row, int col)

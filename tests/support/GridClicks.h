@@ -2,6 +2,7 @@
 // Clicks a grid cell as the operator would: on the frozen view when the
 // column is kept in view there, else on the grid, scrolled into view first.
 #include <QPoint>
+#include <Qt>
 #include <QString>
 
 class FlexGrid;
@@ -11,7 +12,13 @@ class QWidget;
 // The view that shows the cell (the frozen view or the grid), scrolled to
 // it, with the cell's middle in *at; null when the cell is not shown.
 QTableView* GridCellView(FlexGrid* grid, int gridRow, int col, QPoint* at);
-void ClickGridCell(FlexGrid* grid, int gridRow, int col);
+void ClickGridCell(FlexGrid* grid, int gridRow, int col, Qt::KeyboardModifiers keys = {});
+// A press on one cell, the mouse dragged to another with the button held,
+// and let go there.
+void DragGridCells(FlexGrid* grid, int fromRow, int toRow, int col);
+// A click on the grid's empty space below its last row (the grid made tall
+// enough to have some).
+void ClickBelowGridRows(QTableView* grid, Qt::KeyboardModifiers keys = {});
 // A double click on a grid cell, the same way.
 void DoubleClickGridCell(FlexGrid* grid, int gridRow, int col);
 // A click on a column's heading (the sort a grid does by its heading).
