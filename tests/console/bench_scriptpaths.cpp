@@ -4,7 +4,9 @@
 // and 開始執行 on the batch page (the batch over stores, one store listed).
 // Prints the seconds and statements per second of each and their ratio, and
 // the time from 執行 of the whole script as one command to its arrival at
-// the store. Every statement must arrive once, in order, by both paths.
+// the store, of 執行 of a macro at the expansion limit (1,000,000
+// characters) until the window is free, and of a click on its row of
+// 作業記錄. Every statement must arrive once, in order, by both paths.
 #include "WindowFixture.h"
 
 #include "console/CustomerPage.h"
@@ -14,6 +16,8 @@
 #include "console/fmTOV.h"
 #include "dialogs/FlexGrid.h"
 #include "remote/StoreBatch.h"
+#include "remote/CommandLogPage.h"
+#include "sqlconsole/MacroFile.h"
 #include "sqlconsole/SqlCommandBox.h"
 #include "sqlconsole/SqlConsole.h"
 
@@ -60,6 +64,11 @@ int main(int argc, char** argv)
         std::printf("bench_scriptpaths: %s\n", qPrintable(f.error()));
         return 1;
     }
+    f.agent.scriptAlways(
+        QStringLiteral("Select"),
+        TestAgent::reply(TestAgent::frame(
+            QStringLiteral("SELECT"), QStringLiteral("00"), 1,
+            TestAgent::recordSet({QStringLiteral("X")}, {{QStringLiteral("1")}}, QChar(30), QStringLiteral("N"), 1))));
     f.agent.scriptAlways(QStringLiteral("SERVER"),
                          TestAgent::reply(TestAgent::frame(QStringLiteral("SERVER"), QStringLiteral("00"), 1)));
     QString script;
@@ -113,6 +122,24 @@ int main(int argc, char** argv)
     QTest::mouseClick(w->console->cmdQryDB(), Qt::LeftButton);
     const qint64 executeMs = t.elapsed();
 
+    // A macro at the expansion limit, and its row of 作業記錄 clicked.
+    const QString big = QStringLiteral("SELECT '") + QString(1000000 - 9, QLatin1Char('X')) + QLatin1Char('\'');
+    if (!WriteMacroFile(MacroFilePath(gAppPath), {{QStringLiteral("[BIG]"), big}}))
+        return 1;
+    w->console->ReloadMacros(true);
+    w->console->txtSQL()->setText(QStringLiteral("[big]"));
+    t.restart();
+    QTest::mouseClick(w->console->cmdQryDB(), Qt::LeftButton);
+    w->grab();
+    const qint64 macroMs = t.elapsed();
+    const bool macroWhole = f.agent.requests.last().text.trimmed() == big;
+    w->tabPage->switchTo(MainWindow::PageLog);
+    t.restart();
+    ClickGridCell(w->page6()->fgLog, 2, 0);
+    ClickGridCell(w->page6()->fgLog, 1, 0);
+    w->grab();
+    const qint64 clickMs = t.elapsed();
+
     std::printf("bench_scriptpaths: %d statements, %lld characters\n", kStatements,
                 static_cast<long long>(script.size()));
     std::printf("bench_scriptpaths: 批次執行 %.2f s (%.0f statements/s)%s\n", consoleSeconds,
@@ -123,5 +150,9 @@ int main(int argc, char** argv)
     std::printf(
         "bench_scriptpaths: 執行 of the script as one command: at the store after %lld ms, done after %lld ms\n",
         static_cast<long long>(arrivalMs), static_cast<long long>(executeMs));
-    return consoleWhole && storesWhole && arrivalMs >= 0 ? 0 : 1;
+    std::printf("bench_scriptpaths: 執行 of a macro of %lld characters: sent%s, window free after %lld ms; its row "
+                "of 作業記錄 and the next clicked in %lld ms\n",
+                static_cast<long long>(big.size()), macroWhole ? " whole" : " NOT whole",
+                static_cast<long long>(macroMs), static_cast<long long>(clickMs));
+    return consoleWhole && storesWhole && arrivalMs >= 0 && macroWhole ? 0 : 1;
 }
