@@ -96,11 +96,11 @@ QString BoxText(const QString& text, bool* cut)
     return text.left(end) + QStringLiteral("\r\n") + mark;
 }
 
-QString LineText(const QString& text)
+QString LineText(const QString& text, int chars)
 {
-    if (text.size() <= kLineChars)
+    if (text.size() <= chars)
         return text;
-    qsizetype end = kLineChars;
+    qsizetype end = chars;
     if (text.at(end - 1).isHighSurrogate())
         --end;
     return text.left(end) + QStringLiteral("……(以下省略)");

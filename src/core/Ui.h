@@ -63,7 +63,9 @@ QString BoxText(const QString& text, bool* cut = nullptr);
 // window takes no input. Only what is drawn is held: the grid, the box and
 // the line keep the whole text.
 constexpr int kLineChars = 1000;
-QString LineText(const QString& text);
+// chars: how much of the beginning a longer text keeps (a box of several
+// lines shows more than one line does).
+QString LineText(const QString& text, int chars = kLineChars);
 
 // The text with a break allowed (an invisible zero-width space) after every
 // kBreakChars characters that run without a blank. A box wraps its text at

@@ -2,6 +2,7 @@
 
 #include "dialogs/CausesValidation.h"
 #include "dialogs/FormConventions.h"
+#include "dialogs/NamedWidgets.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -31,6 +32,9 @@ QWidget* CellEditDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
                                         const QModelIndex& index) const
 {
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    // A cell opened and left unchanged is taken back whole.
+    if (auto* line = qobject_cast<QLineEdit*>(editor))
+        HoldWholeText(line);
     if (editor) {
         m_cells.insert(editor, QPersistentModelIndex(index));
         connect(editor, &QObject::destroyed, this, [this, editor] { m_cells.remove(editor); });

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <limits>
+
 FlexGrid* NamedGrid(QWidget* parent, const char* name, GridModel* model)
 {
     auto* g = new FlexGrid(model, parent);
@@ -18,7 +20,13 @@ QLineEdit* NamedBox(QWidget* parent, const char* name)
 {
     auto* t = new QLineEdit(parent);
     t->setObjectName(QLatin1String(name));
+    HoldWholeText(t);
     return t;
+}
+
+void HoldWholeText(QLineEdit* box)
+{
+    box->setMaxLength(std::numeric_limits<int>::max());
 }
 
 QCheckBox* NamedCheck(QWidget* parent, const char* name, const QString& caption)

@@ -13,9 +13,15 @@ class QWidget;
 
 // A grid over model, or over a model of its own when model is null.
 FlexGrid* NamedGrid(QWidget* parent, const char* name, GridModel* model = nullptr);
+// A text box that holds its whole text (HoldWholeText).
 QLineEdit* NamedBox(QWidget* parent, const char* name);
 QCheckBox* NamedCheck(QWidget* parent, const char* name, const QString& caption);
 // A box the operator reads but does not type in, on the view background.
 QLineEdit* NamedViewBox(QWidget* parent, const char* name);
+// A line box takes a text of any length, typed, pasted or set. Qt's box cuts
+// every text to 32,767 characters without a word, so a long value opened in
+// a box and saved unchanged would be saved cut. Where a column holds fewer
+// characters, the database refuses the value and says why.
+void HoldWholeText(QLineEdit* box);
 // No button of a form is a default button: Enter moves between fields.
 QPushButton* NamedButton(QWidget* parent, const char* name, const QString& caption);

@@ -11,11 +11,55 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
-}
+
+// A command up to this long is shown whole in the Command box. A statement
+// goes to the store as one line, which the box lays out whole, wrapped, at
+// every change: 20,000 characters take a few hundredths of a second, a
+// million without a blank over a minute, while the window takes no input.
+constexpr int kCommandBoxChars = 20000;
+
+// The Command box: of a longer command it shows the beginning and a mark
+// that the rest is left out, and a copy of all it shows is the whole command.
+class CommandBox : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+    void setCommand(const QString& command)
+    {
+        if (m_set && command == m_command)
+            return;
+        m_set = true;
+        m_command = command;
+        m_cut = command.size() > kCommandBoxChars;
+        setPlainText(LineText(command, kCommandBoxChars));
+    }
+
+protected:
+    QMimeData* createMimeDataFromSelection() const override
+    {
+        const QTextCursor c = textCursor();
+        if (!m_cut || c.selectionStart() > 0 || c.selectionEnd() < document()->characterCount() - 1)
+            return QPlainTextEdit::createMimeDataFromSelection();
+        // Its own data: the box's would give the text shown when read.
+        auto* mime = new QMimeData;
+        mime->setText(m_command);
+        return mime;
+    }
+
+private:
+    QString m_command;
+    bool m_cut = false;
+    bool m_set = false;
+};
+
+} // namespace
 
 CommandLogPage::CommandLogPage(AgentSession& session, GridModel* log, QWidget* parent)
     : QWidget(parent), m_session(session)
@@ -24,7 +68,7 @@ CommandLogPage::CommandLogPage(AgentSession& session, GridModel* log, QWidget* p
     fgLog = NamedGrid(this, "fgLog", log);
     txtTime1 = NamedViewBox(this, "txtTime1");
     txtTime2 = NamedViewBox(this, "txtTime2");
-    txtCommand = new QPlainTextEdit(this);
+    txtCommand = new CommandBox(this);
     txtCommand->setObjectName(QStringLiteral("txtCommand"));
     txtCommand->setReadOnly(true);
     txtMsg = NamedViewBox(this, "txtMsg");
@@ -44,30 +88,53 @@ CommandLogPage::CommandLogPage(AgentSession& session, GridModel* log, QWidget* p
     if (!log)
         m_session.setLogGrid(fgLog->grid());
 
-    // The columns follow their contents. A new row becomes current before
-    // its cells are written, and the current row is completed later: the
-    // boxes follow the row's contents as well as the moves of the current row.
-    GridModel* model = fgLog->grid();
-    auto refresh = [this] {
-        fgLog->autoSize(0, fgLog->cols() - 1);
+    // The columns follow their contents. A command logged writes its row a
+    // cell at a time, and a script logs thousands of commands, hundreds a
+    // second: the columns are sized a moment after the log changed, with
+    // every change made meanwhile (sizing measures the log's rows), and the
+    // hidden SQL column is not measured at all.
+    m_fitColumns = new QTimer(this);
+    m_fitColumns->setSingleShot(true);
+    m_fitColumns->setInterval(100);
+    connect(m_fitColumns, &QTimer::timeout, this, [this] { fgLog->autoSize(0, CommandLog::ColSQL - 1); });
+    // A new row becomes current before its cells are written, and the
+    // current row is completed later: the boxes follow the current row's
+    // contents, at once, as well as the moves of the current row.
+    auto showCurrent = [this] {
         if (fgLog->row() >= fgLog->fixedRows())
             fgLog_AfterRowColChange(fgLog->row());
     };
+    GridModel* model = fgLog->grid();
     // Rows are added on top, newest first (the log makes the newest the
     // current row): it is scrolled into view, however far down the
     // operator had looked.
-    connect(model, &QAbstractItemModel::rowsInserted, this, [this, refresh] {
+    connect(model, &QAbstractItemModel::rowsInserted, this, [this, showCurrent] {
         fgLog->setTopRow(fgLog->fixedRows());
-        refresh();
+        fitColumnsSoon();
+        showCurrent();
     });
-    connect(model, &QAbstractItemModel::dataChanged, this, refresh);
+    connect(model, &QAbstractItemModel::dataChanged, this,
+            [this, showCurrent](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+                fitColumnsSoon();
+                const int row = fgLog->row();
+                if (row >= fgLog->grid()->gridRow(topLeft.row()) && row <= fgLog->grid()->gridRow(bottomRight.row()))
+                    showCurrent();
+            });
     // Rows logged before the page was made.
-    if (log)
-        refresh();
+    if (log) {
+        fgLog->autoSize(0, CommandLog::ColSQL - 1);
+        showCurrent();
+    }
     connect(fgLog, &FlexGrid::afterRowColChange, this, [this](int oldRow, int, int newRow, int) {
         if (newRow != oldRow)
             fgLog_AfterRowColChange(newRow);
     });
+}
+
+void CommandLogPage::fitColumnsSoon()
+{
+    if (!m_fitColumns->isActive())
+        m_fitColumns->start();
 }
 
 void CommandLogPage::InitLog()
@@ -83,7 +150,7 @@ void CommandLogPage::fgLog_AfterRowColChange(int newRow)
         return;
     txtTime1->setText(d.sendTime);
     txtTime2->setText(d.replyTime);
-    txtCommand->setPlainText(d.command);
+    static_cast<CommandBox*>(txtCommand)->setCommand(d.command);
     // The row's message may be a store's text of megabytes: the box shows
     // what a line holds of it, the log keeps it whole.
     txtMsg->setText(LineText(d.message));

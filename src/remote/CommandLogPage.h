@@ -1,9 +1,11 @@
 #pragma once
 // Page 6 "作業記錄" of the main window: the agent session's command log
 // (grid fgLog, newest on top) and, under it, its current row in full: the
-// send and reply times, the command and the message. Each new row becomes
-// the current row and is shown; the boxes follow the current row and the
-// row's own changes (a row is completed after it has become current).
+// send and reply times, the command (of a long one its beginning, while a
+// copy of all the box shows is the whole command) and the message. Each new
+// row becomes the current row and is shown; the boxes follow the current
+// row and the row's own changes (a row is completed after it has become
+// current).
 #include <QWidget>
 
 class AgentSession;
@@ -11,6 +13,7 @@ class FlexGrid;
 class GridModel;
 class QLineEdit;
 class QPlainTextEdit;
+class QTimer;
 
 class CommandLogPage : public QWidget {
     Q_OBJECT
@@ -33,5 +36,8 @@ public:
     QLineEdit* txtMsg;
 
 private:
+    void fitColumnsSoon();
+
     AgentSession& m_session;
+    QTimer* m_fitColumns = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "ActingUi.h"
 #include "GridClicks.h"
 #include "WindowFixture.h"
+#include "WorkTimer.h"
 
 #include "app/Cp950.h"
 #include "app/Globals.h"
@@ -33,6 +34,7 @@
 #include "sqlconsole/ResultGridMenu.h"
 #include "sqlconsole/fmUpdateDB.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -96,6 +98,8 @@ private slots:
     void lostStoreLeavesNothing_data();
     void lostStoreLeavesNothing();
     void recordFormWhileTheStoreGoes();
+    void recordFormKeepsALongValue();
+    void longCommandsLeaveTheWindowFree();
 
 private:
     // pages: the SQL console's and the batch's pages made at once.
@@ -1220,6 +1224,136 @@ void TestAgentWindow::recordFormWhileTheStoreGoes()
     QCOMPARE(m_w->console->txtSQL()->text(), QString());
     QCOMPARE(acting.count("warning"), 1);
     QCOMPARE(acting.requests.last().args.value("text").toString(), ResultGridMenu::ConnectionGoneText());
+}
+
+// 新增/更改記錄 on a value of 100,000 characters: the clerk opens its cell
+// with F2, goes to its end, types "!" and takes it with Enter, presses
+// 更新Record and 執行. The store gets the whole value and the "!" (the cell's
+// line box used to hold 32,767 characters of it, and the UPDATE cut it).
+void TestAgentWindow::recordFormKeepsALongValue()
+{
+    const QString value = QString(100000, QLatin1Char('x'));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "longvalue");
+        db.setDatabaseName(m_f->env.filePath("store.db"));
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec("create table Note (RNo integer primary key, Body text)"));
+        QVERIFY(q.exec("insert into Note values (1, '" + value + "')"));
+    }
+    QSqlDatabase::removeDatabase("longvalue");
+    makeWindow();
+    QVERIFY(pickStoreAndConnect());
+    QVERIFY(m_w->tabPage->switchTo(MainWindow::PageSQL));
+    m_w->console->txtSQL()->setText("select RNo, Body from Note");
+    QTest::mouseClick(m_w->console->cmdQryDB(), Qt::LeftButton);
+    QCOMPARE(m_w->fgSQL->rows(), 2);
+    QCOMPARE(m_w->fgSQL->textMatrix(1, 1), value);
+
+    ActingUi acting;
+    QString opened;
+    acting.actions["fmUpdateDB"] = [&](const UiRequest&) {
+        fmUpdateDB* form = fmUpdateDB::instance();
+        form->show();
+        form->activateWindow();
+        if (!QTest::qWaitForWindowActive(form))
+            return UiAnswer{};
+        FlexGrid* fields = form->fgList;
+        fields->setRow(1);
+        fields->setCol(1);
+        fields->setFocus();
+        QTest::keyClick(fields, Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (!editor)
+            return UiAnswer{};
+        opened = editor->text();
+        QTest::keyClick(editor, Qt::Key_End);
+        QTest::keyClicks(editor, "!");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QTest::mouseClick(form->cmdUpdate, Qt::LeftButton);
+        return UiAnswer{true, {}};
+    };
+    m_w->fgSQL->grid()->setCurrentCell(1, 0);
+    m_w->gridMenu->pupUpdateDB->trigger();
+    QCOMPARE(opened.size(), value.size());
+    const QString update = "Update Note Set Body = '" + value + "!'  Where RNO =  1";
+    QCOMPARE(m_w->console->txtSQL()->selectedText().trimmed(), update);
+    QTest::mouseClick(m_w->console->cmdQryDB(), Qt::LeftButton);
+    const QList<TestAgent::Request> reqs = requestsAfterLogin();
+    QVERIFY(!reqs.isEmpty());
+    QCOMPARE(reqs.last().word, QString("SERVER"));
+    QCOMPARE(reqs.last().text.trimmed(), update);
+    m_w->console->txtSQL()->setText("select Body from Note");
+    QTest::mouseClick(m_w->console->cmdQryDB(), Qt::LeftButton);
+    QCOMPARE(m_w->fgSQL->textMatrix(1, 0), value + "!");
+}
+
+// Long commands as the clerk runs them, with 作業記錄 visited before: 執行
+// of a script of 2 MB (5,000 INSERTs, each with its GO line; its lines are
+// joined into one command) reaches the store at once; a macro at the
+// expansion limit (1,000,000 characters) is sent whole, and the window is
+// free as soon as the store has answered; a click on its row of 作業記錄
+// shows it at once. Each took from half a minute to minutes while the
+// Command box laid the whole line out, and the log's columns were measured
+// at every cell written. The bounds are generous and count this thread's
+// own work (the stand-in store answers from it too).
+void TestAgentWindow::longCommandsLeaveTheWindowFree()
+{
+    QString script;
+    for (int i = 0; i < 5000; ++i)
+        script
+            += QStringLiteral("INSERT INTO SALE (SaleNo, ProdNo, Qty, Remark) VALUES ('S%1', 'P%2', 1, '%3')\r\nGO\r\n")
+                   .arg(i, 8, 10, QLatin1Char('0'))
+                   .arg(i % 977)
+                   .arg(QString(300, QLatin1Char('r')));
+    QVERIFY(script.size() > 1900000);
+    const QString big = "SELECT '" + QString(1000000 - 9, QLatin1Char('X')) + "'";
+    QVERIFY(WriteMacroFile(MacroFilePath(gAppPath), {{"[BIG]", big}}));
+    m_agent->scriptAlways("SERVER", TestAgent::reply(TestAgent::frame("SERVER", "00", 1)));
+    m_agent->scriptAlways(
+        "Select",
+        TestAgent::reply(TestAgent::frame("SELECT", "00", 1, TestAgent::recordSet({"X"}, {{"1"}}, kSep, "N", 1))));
+    makeWindow();
+    m_w->page6();
+    QVERIFY(pickStoreAndConnect());
+    QVERIFY(m_w->tabPage->switchTo(MainWindow::PageSQL));
+
+    m_w->console->txtSQL()->setText(script);
+    WorkTimer t;
+    qint64 arrived = -1;
+    QObject context;
+    connect(m_agent, &TestAgent::requestReceived, &context, [&](const TestAgent::Request&) {
+        if (arrived < 0)
+            arrived = t.elapsed();
+    });
+    t.start();
+    QTest::mouseClick(m_w->console->cmdQryDB(), Qt::LeftButton);
+    QVERIFY2(arrived >= 0 && arrived < 8000, qPrintable(QString::number(arrived)));
+    QCOMPARE(requestsAfterLogin().size(), 1);
+    QVERIFY(requestsAfterLogin().last().text.startsWith(
+        "INSERT INTO SALE (SaleNo, ProdNo, Qty, Remark) VALUES ('S00000000'"));
+
+    m_w->console->ReloadMacros(true);
+    m_w->console->txtSQL()->setText("[big]");
+    arrived = -1;
+    t.restart();
+    QTest::mouseClick(m_w->console->cmdQryDB(), Qt::LeftButton);
+    m_w->grab();
+    QVERIFY2(t.elapsed() < 8000, qPrintable(QString::number(t.elapsed())));
+    QCOMPARE(requestsAfterLogin().last().text.trimmed(), big);
+    QCOMPARE(m_w->fgSQL->textMatrix(1, 0), QString("1"));
+
+    QVERIFY(m_f->clickTab(MainWindow::PageLog));
+    FlexGrid* log = m_w->page6()->fgLog;
+    QCOMPARE(log->rows(), 3);
+    for (const int r : {2, 1, 2}) {
+        t.restart();
+        ClickGridCell(log, r, 0);
+        m_w->grab();
+        QVERIFY2(t.elapsed() < 2000, qPrintable(QStringLiteral("row %1: %2 ms").arg(r).arg(t.elapsed())));
+    }
+    QCOMPARE(log->textMatrix(1, CommandLog::ColSQL).trimmed(), big);
 }
 
 QTEST_MAIN(TestAgentWindow)

@@ -33,6 +33,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -928,6 +930,75 @@ private Q_SLOTS:
         f.cmdPrint->click();
         QVERIFY(printed().contains(QStringLiteral("代碼類別")));
         QVERIFY(printed().contains(QStringLiteral("amy")));
+        f.hide();
+    }
+
+    // 代碼說明 longer than a line box held by default (32,767 characters):
+    // the clerk opens the row, changes only 備註 and confirms; the row keeps
+    // its description whole. SQLite keeps a text of any length in the
+    // column; on PostgreSQL the column is widened to hold one (a central
+    // database whose column is wider than ours). Where the column is as
+    // ours declares it, a pasted description that long is refused by the
+    // database with its reason, and the box keeps it whole.
+    void longDescriptionKept_data() { TestDb::addDatabaseRows(); }
+    void longDescriptionKept()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture fx(kind);
+        QVERIFY(fx.ok);
+        const QString dscp = QStringLiteral("說明").repeated(20000) + QLatin1Char('!');
+        QCOMPARE(dscp.size(), 40001);
+        if (kind == ScratchDb::PostgreSQL)
+            fx.exec(QStringLiteral("ALTER TABLE xxCODE ALTER COLUMN Dscp TYPE varchar(50000)"));
+        fx.exec(QStringLiteral("INSERT INTO xxCODE (CodeType, Code, Dscp, Remark) VALUES ('ProdList', 'A1', '%1', '')")
+                    .arg(dscp));
+        const QString key = fx.one(QStringLiteral("SELECT RNo FROM xxCODE WHERE Code = 'A1'"));
+        for (int opening = 0; opening < 2; ++opening) {
+            fmID0103 f(fx.db());
+            f.Form_Load();
+            f.show();
+            f.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&f));
+            QCOMPARE(f.txtDscp->text(), dscp);
+            QTest::mouseClick(f.cmdUpdate, Qt::LeftButton);
+            QTest::mouseClick(f.txtRemark, Qt::LeftButton);
+            QTest::keyClick(f.txtRemark, Qt::Key_End);
+            QTest::keyClicks(f.txtRemark, QString::number(opening));
+            QTest::mouseClick(f.cmdExec, Qt::LeftButton);
+            QCOMPARE(status(f), QStringLiteral("UPDATED"));
+            QCOMPARE(fx.one(QStringLiteral("SELECT Dscp FROM xxCODE WHERE RNo = ") + key), dscp);
+            QCOMPARE(fx.one(QStringLiteral("SELECT Remark FROM xxCODE WHERE RNo = ") + key),
+                     opening == 0 ? QStringLiteral("0") : QStringLiteral("01"));
+            QCOMPARE(f.txtDscp->text(), dscp);
+            f.hide();
+        }
+        if (kind != ScratchDb::PostgreSQL)
+            return;
+        fx.exec(QStringLiteral("UPDATE xxCODE SET Dscp = 'short'"));
+        fx.exec(QStringLiteral("ALTER TABLE xxCODE ALTER COLUMN Dscp TYPE varchar(100)"));
+        fmID0103 f(fx.db());
+        f.Form_Load();
+        f.show();
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QTest::mouseClick(f.cmdUpdate, Qt::LeftButton);
+        QGuiApplication::clipboard()->setText(dscp);
+        QTest::mouseClick(f.txtDscp, Qt::LeftButton);
+        QTest::keyClick(f.txtDscp, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(f.txtDscp, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(f.txtDscp->text(), dscp);
+        QTest::mouseClick(f.cmdExec, Qt::LeftButton);
+        QCOMPARE(status(f), QStringLiteral("ErrorIO"));
+        QCOMPARE(f.mode(), Maint::Mode::Update);
+        QVERIFY(fx.ui()
+                    .requestsOf(QStringLiteral("warning"))
+                    .last()
+                    .args.value(QStringLiteral("text"))
+                    .toString()
+                    .contains(QStringLiteral("too long")));
+        QCOMPARE(f.txtDscp->text(), dscp);
+        QCOMPARE(fx.one(QStringLiteral("SELECT Dscp FROM xxCODE WHERE RNo = ") + key), QStringLiteral("short"));
         f.hide();
     }
 

@@ -88,6 +88,7 @@ private slots:
     void macroEditorNamesCompareInAnyLetters();
     void macroEditorTextPastedOverLines_data();
     void macroEditorTextPastedOverLines();
+    void macroEditorOpenedCellKeepsALongText();
     void macroEditorTabStaysAtTheEnds_data();
     void macroEditorTabStaysAtTheEnds();
     void macroDeletedIsTheOneDrawnChosen();
@@ -982,6 +983,9 @@ void TestWidgets::macroEditorTextPastedOverLines_data()
         << QString::fromUtf8("-- 停用的清除\r\nDELETE FROM PRODUCT WHERE PRODNO='A003'") << overLines;
     QTest::newRow("two lines, lone CR") << "-- off\rdelete from product" << overLines;
     QTest::newRow("baseline: one line") << "select [prodno] from product -- all" << QString();
+    // Held whole: a line box cut what it was given to 32,767 characters.
+    QTest::newRow("one line of 40,019 characters")
+        << QStringLiteral("select '%1'").arg(QString(40010, QLatin1Char('x'))) << QString();
 }
 
 void TestWidgets::macroEditorTextPastedOverLines()
@@ -1022,6 +1026,38 @@ void TestWidgets::macroEditorTextPastedOverLines()
         QCOMPARE(dlg.fgList->item(0, 1)->text(), QString("SELECT 1"));
         QCOMPARE(readAll(path), before);
     }
+}
+
+// A text longer than a line box held by default (32,767 characters), read
+// from Macro.csv: the clerk opens its cell, goes to its end, leaves with Tab
+// and presses 確定. Nothing was typed, so the file stays as it is; it used
+// to be saved cut, its closing quote gone.
+void TestWidgets::macroEditorOpenedCellKeepsALongText()
+{
+    const QString path = MacroFilePath(gAppPath);
+    const QString text = QStringLiteral("SELECT '%1'").arg(QString(40010, QLatin1Char('X')));
+    QCOMPARE(text.size(), 40019);
+    QVERIFY(WriteMacroFile(path, {{"[T1]", "SELECT 1"}, {"[LONG]", text}}));
+    const QByteArray before = readAll(path);
+    fmSetMacro dlg;
+    QVERIFY(showActive(dlg));
+    const QRect cell = dlg.fgList->visualRect(dlg.fgList->model()->index(1, 1));
+    QTest::mouseClick(dlg.fgList->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::keyClick(dlg.fgList, Qt::Key_F2);
+    QLineEdit* editor = openEditor(dlg);
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), text);
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClick(editor, Qt::Key_Tab);
+    RunQueuedSteps();
+    QCOMPARE(dlg.statusText(), QString());
+    QCOMPARE(dlg.fgList->item(1, 1)->text(), text);
+    QTest::mouseClick(dlg.cmdOK, Qt::LeftButton);
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QVERIFY(readAll(path) == before);
+    SqlMacros back;
+    QVERIFY(ReadMacroFile(path, back));
+    QCOMPARE(back, (SqlMacros{{"[T1]", "SELECT 1"}, {"[LONG]", text}}));
 }
 
 // Tab at the grid's last cell and Shift+Tab at its first, from the grid or
