@@ -121,7 +121,8 @@ bool setAmount(DbConnection& conn, qint64 rno, Money amount)
             if (BillSlip::GetBarCode(r)) {
                 if (!conn.execute(QStringLiteral("update bill set payamt = ?, barcode1 = ?, barcode2 = ?, barcode3 = ? "
                                                  "where rno = ?"),
-                                  textsAsText({amount.roundedUnits(), r.BarCode1, r.BarCode2, r.BarCode3, rno}), nullptr)) {
+                                  textsAsText({amount.roundedUnits(), r.BarCode1, r.BarCode2, r.BarCode3, rno}),
+                                  nullptr)) {
                     ErrMsg(QStringLiteral("fmQueryBill_fgList_ValidateEdit"));
                     return false;
                 }

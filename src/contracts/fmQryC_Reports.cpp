@@ -97,8 +97,9 @@ void fmQryC::cmdPrintAM_Click()
     // read with their names, and for no other.
     QList<QryCSlips::SlipRow> rows;
     for (int r : markedRows())
-        rows.append({TrimName(g.textMatrix(r, QryCLists::kColCorpName)), TrimName(g.textMatrix(r, QryCLists::kColCustName)),
-                     g.textMatrix(r, QryCLists::kColAmt), g.textMatrix(r, QryCLists::kColRNo).toLongLong()});
+        rows.append({TrimName(g.textMatrix(r, QryCLists::kColCorpName)),
+                     TrimName(g.textMatrix(r, QryCLists::kColCustName)), g.textMatrix(r, QryCLists::kColAmt),
+                     g.textMatrix(r, QryCLists::kColRNo).toLongLong()});
 
     setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
