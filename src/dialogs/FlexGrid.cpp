@@ -97,8 +97,10 @@ public:
     RowChoiceKeeper(QTableView* view, bool plainView) : QObject(view), m_view(view), m_keepsCurrent(!plainView)
     {
         setObjectName(QStringLiteral("rowChoiceKeeper"));
-        if (plainView)
-            view->viewport()->installEventFilter(this);
+        if (plainView) {
+            m_viewport = view->viewport();
+            m_viewport->installEventFilter(this);
+        }
     }
 
     static RowChoiceKeeper* of(QTableView& view, bool plainView)
@@ -127,7 +129,9 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (o == m_view->viewport() && dynamic_cast<QMouseEvent*>(e))
+        // The view itself is not asked: other events reach the filter while
+        // the view is being taken down.
+        if (o == m_viewport && dynamic_cast<QMouseEvent*>(e))
             return pressOutsideCells(*m_view, *m_view, static_cast<QMouseEvent*>(e), m_held);
         return QObject::eventFilter(o, e);
     }
@@ -154,6 +158,7 @@ private:
     }
 
     QTableView* m_view;
+    QObject* m_viewport = nullptr;
     const bool m_keepsCurrent;
     RowChoice m_how = RowChoice::One;
     QPointer<QItemSelectionModel> m_sel;
