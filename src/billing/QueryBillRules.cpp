@@ -81,7 +81,7 @@ QString querySql(const Filters& f)
     };
     add(f.corpName, " and corpname = ", false);
     add(f.custName, " and custname = ", false);
-    // The operator compares without regard to letter case, as names do.
+    // The operator's name matches in any letter case.
     if (!f.userID.trimmed().isEmpty())
         sql += QStringLiteral(" and ") + CaselessMatch(QStringLiteral("userid"), QStringLiteral(" = "), Quot(f.userID));
     add(f.dueDateB, " and duedate >= ", true);

@@ -112,8 +112,7 @@ QString trimBlanks(const QString& text)
 QString condition(const Filter& f, const QDate& today, const Dialect& d)
 {
     // Wildcards go on before the literal trims the whole, so blanks typed
-    // inside a pattern stay in it.
-    // Every typed value compares without regard to letter case (CaselessMatch).
+    // inside a pattern stay in it. Typed values match in any letter case.
     QString w = QStringLiteral(" where substring(CorpName,1, 1) <> '1' ");
     if (filled(f.corpName))
         w += QStringLiteral(" And ")
