@@ -3,6 +3,7 @@
 #include "app/Cp950.h"
 #include "app/Globals.h"
 #include "core/Db.h"
+#include "core/Dialect.h"
 #include "core/ErrorLog.h"
 #include "core/FileUtil.h"
 #include "core/SqlText.h"
@@ -27,13 +28,14 @@ bool askReplace()
 
 QString companyListSql()
 {
-    return QStringLiteral("Select  distinct CorpName From CustData ") + QStringLiteral("   Order by CorpName ");
+    return QStringLiteral("Select  distinct CorpName From CustData ")
+        + NullsFirstOrder(QStringLiteral("   Order by CorpName "));
 }
 
 QString storesSql(const QString& corpName)
 {
     return QStringLiteral("Select CustName , IPAddr , PWD From CustData ") + QStringLiteral(" Where CorpName = ")
-        + QuotName(corpName) + QStringLiteral(" Order by ListNo ");
+        + QuotName(corpName) + NullsFirstOrder(QStringLiteral(" Order by ListNo "));
 }
 
 QString filePath(const QString& folder)
