@@ -83,9 +83,21 @@ void TestDataFile::values_data()
     // The stamp is re-formatted; a date column's text is kept as it is.
     QTest::newRow("stamp formatted") << QStringList{"4", "c", "-1.5", "2023/5/3", "2023-05-03T07:08:09", ""} << true
                                      << QByteArray("'c',-1.5,#2023/5/3#,#2023/05/03 07:08:09#,");
-    // A comma in a value is written as it is: the format escapes nothing.
-    QTest::newRow("comma kept") << QStringList{"5", "a,b", "1", "", "", "p,q"} << true
-                                << QByteArray("'a,b',1,Null,##,p,q");
+    // A value that would not come back as its own cell bare is written as a
+    // text literal: a comma, a line end, an opening quote with no close.
+    QTest::newRow("comma in a bare value")
+        << QStringList{"5", "a,b", "1", "", "", "p,q"} << true << QByteArray("'a,b',1,Null,##,'p,q'");
+    QTest::newRow("number with grouping")
+        << QStringList{"6", "a", "1,234", "", "", ""} << true << QByteArray("'a','1,234',Null,##,");
+    QTest::newRow("line end") << QStringList{"7", "l1\r\nl2 ", "1", "", "", "n1\nn2"} << true
+                              << QByteArray("'l1\r\nl2',1,Null,##,'n1\nn2'");
+    QTest::newRow("unclosed quote") << QStringList{"8", "a", "1", "", "", "'open"} << true
+                                    << QByteArray("'a',1,Null,##,'''open'");
+    // Quotes that read back whole stay as they are.
+    QTest::newRow("quotes that close") << QStringList{"9", "a", "1", "", "", "O'Brien"} << true
+                                       << QByteArray("'a',1,Null,##,O'Brien");
+    QTest::newRow("a literal") << QStringList{"10", "a", "1", "", "", "'x, y'"} << true
+                               << QByteArray("'a',1,Null,##,'x, y'");
 }
 
 void TestDataFile::values()
