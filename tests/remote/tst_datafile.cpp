@@ -45,6 +45,8 @@ private slots:
     void noRowsAsksNothing();
     void replacesAndAsksOnce();
     void failedWriteKeepsOldFile();
+    void records_data();
+    void records();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -186,6 +188,34 @@ void TestDataFile::failedWriteKeepsOldFile()
     QFile err(gErrFile);
     QVERIFY(err.open(QIODevice::ReadOnly));
     QVERIFY(Cp950::decode(err.readAll()).contains("SaveDataToFile"));
+}
+
+void TestDataFile::records_data()
+{
+    QTest::addColumn<QString>("text");
+    // Each row as "line: cell|cell".
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("plain") << "1,'a,b'\r\n2,x\r\n" << QStringList{"1: 1|'a,b'", "2: 2|x"};
+    QTest::newRow("no last line end") << "1\r\n2" << QStringList{"1: 1", "2: 2"};
+    QTest::newRow("empty line") << "1\r\n\r\n2\r\n" << QStringList{"1: 1", "2: ", "3: 2"};
+    QTest::newRow("text over lines") << "'a\r\nb\r\nc',1\r\n2,3\r\n" << QStringList{"1: 'a\r\nb\r\nc'|1", "4: 2|3"};
+    QTest::newRow("text over lines, last cell") << "1,'a\nb'\n2,'c'" << QStringList{"1: 1|'a\nb'", "3: 2|'c'"};
+    QTest::newRow("doubled quote at a line end") << "'a''\r\nb',1" << QStringList{"1: 'a''\r\nb'|1"};
+    // A quote that never closes, or closes before other text, is no text
+    // over lines: it runs to its own line's end, as files always read.
+    QTest::newRow("never closes") << "'a,b\r\nc,d\r\n" << QStringList{"1: 'a,b", "2: c|d"};
+    QTest::newRow("closes before text") << "'a,b\r\n'x',1\r\n" << QStringList{"1: 'a,b", "2: 'x'|1"};
+    QTest::newRow("closes inside a bare value") << "'a\r\nO'Brien,1\r\n" << QStringList{"1: 'a", "2: O'Brien|1"};
+}
+
+void TestDataFile::records()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, rows);
+    QStringList got;
+    for (const DataFile::Record& r : DataFile::Records(text))
+        got << QString::number(r.line) + QStringLiteral(": ") + r.cells.join(QLatin1Char('|'));
+    QCOMPARE(got, rows);
 }
 
 QTEST_GUILESS_MAIN(TestDataFile)
