@@ -17,7 +17,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -141,6 +140,7 @@ class TstExport : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
+    void cleanup();
     void csvFields_data();
     void csvFields();
     void csvFileHasBomAndCrLf();
@@ -172,6 +172,12 @@ void TstExport::initTestCase()
     QVERIFY(m_dir.isValid());
     gAppPath = m_dir.path();
     gAppName = QStringLiteral("TOV");
+}
+
+// No sample workbook outlives the test that placed it.
+void TstExport::cleanup()
+{
+    QFile::remove(frmVSPBlank::samplePath());
 }
 
 void TstExport::csvFields_data()
@@ -558,11 +564,18 @@ void TstExport::tinySampleTakesRows()
     QVERIFY2(xml.contains("</row><row r=\"8\"><c r=\"A8\" t=\"inlineStr\"><is><t xml:space=\"preserve\">a</t></is></c>"), xml.constData());
 }
 
-void TstExport::longCellStopsTheExportThere_data()
+// The two workbooks the Excel button writes: a new one, or a copy of the
+// site's sample.
+static void workbookKinds()
 {
     QTest::addColumn<bool>("withSample");
     QTest::newRow("new workbook") << false;
     QTest::newRow("sample workbook") << true;
+}
+
+void TstExport::longCellStopsTheExportThere_data()
+{
+    workbookKinds();
 }
 
 // A cell longer than Excel holds ends the export at its row: the rows before
@@ -575,7 +588,6 @@ void TstExport::longCellStopsTheExportThere()
         QSKIP("python3-openpyxl is not installed");
     if (withSample)
         QVERIFY(makeSample(frmVSPBlank::samplePath()));
-    const auto sampleGone = qScopeGuard([] { QFile::remove(frmVSPBlank::samplePath()); });
     ScriptedUi ui;
     frmVSPBlank f;
     f.ResetPage(2);
@@ -609,9 +621,7 @@ void TstExport::longCellStopsTheExportThere()
 
 void TstExport::cellsKeepWhatTheCsvKeeps_data()
 {
-    QTest::addColumn<bool>("withSample");
-    QTest::newRow("new workbook") << false;
-    QTest::newRow("sample workbook") << true;
+    workbookKinds();
 }
 
 // The workbook's cells are trimmed as an SQL text literal is, of blanks
@@ -624,7 +634,6 @@ void TstExport::cellsKeepWhatTheCsvKeeps()
         QSKIP("python3-openpyxl is not installed");
     if (withSample)
         QVERIFY(makeSample(frmVSPBlank::samplePath()));
-    const auto sampleGone = qScopeGuard([] { QFile::remove(frmVSPBlank::samplePath()); });
     const QStringList cells{QStringLiteral("  blanks  "), QStringLiteral("\u3000全形\u3000"),
                             QStringLiteral("\ttab\t"),    QStringLiteral("end\r\n"),
                             QStringLiteral("\nstart"),    QStringLiteral(" \u3000 mixed \t ")};
