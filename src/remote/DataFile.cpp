@@ -101,11 +101,15 @@ QString textLiteral(const QString& cell)
 }
 
 // The value written for a cell: its column's literal, or the cell as a
-// text literal where that would not come back as this one cell.
+// text literal where that would not come back as this one cell. A text
+// column's literal always does (its quotes doubled, the reader keeps it
+// whole), so only the others are looked at.
 QString written(Kind kind, const QString& cell, const QString& quote)
 {
-    const QString l = literal(kind, cell, quote);
-    return readsBackWhole(l) ? l : textLiteral(cell);
+    QString l = literal(kind, cell, quote);
+    if (kind == Kind::Text || readsBackWhole(l))
+        return l;
+    return textLiteral(cell);
 }
 
 } // namespace
