@@ -54,6 +54,24 @@ QByteArray fileBytes(const QList<QStringList>& stores)
     return Cp950::encode(text);
 }
 
+QStringList unwritable(const QList<QStringList>& stores)
+{
+    static const QStringList fields{QStringLiteral("店名"), QStringLiteral("IP Address"), QStringLiteral("密碼")};
+    QStringList out;
+    for (const QStringList& s : stores) {
+        QStringList bad;
+        for (int i = 0; i < fields.size(); ++i) {
+            bool fits = true;
+            Cp950::encode(s.value(i), &fits);
+            if (!fits)
+                bad << fields.at(i);
+        }
+        if (!bad.isEmpty())
+            out << s.value(0) + QStringLiteral(" (") + bad.join(QStringLiteral("、")) + QLatin1Char(')');
+    }
+    return out;
+}
+
 QString message(Outcome outcome)
 {
     switch (outcome) {
@@ -97,6 +115,15 @@ Outcome exportStores(DbConnection& conn, const QString& folder, const QString& c
     for (; !rs.eof(); rs.moveNext())
         stores.append({rs.text(0), rs.text(1), rs.text(2)});
     rs.close();
+    // The tool reads the file in code page 950 only: a line written with
+    // "?" in place of a character would name a store nobody has.
+    const QStringList bad = unwritable(stores);
+    if (!bad.isEmpty()) {
+        ErrMsg(kTag, 5,
+               QStringLiteral("下列分店的資料無法以 Big5 (字碼頁 950) 寫入 IP.txt，檔案未轉出：\r\n")
+                   + bad.join(QStringLiteral("\r\n")));
+        return Outcome::Failed;
+    }
 
     // Unbuffered, so a short write (a full disk, a size limit) shows in
     // write()'s count: a buffered flush at commit would let it pass.
