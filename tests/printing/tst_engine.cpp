@@ -55,6 +55,12 @@ private slots:
 
 private:
     static QString pdfText(const QString& pdf);
+    // The words pdftotext finds on each page, with their boxes in points.
+    struct PdfWord {
+        QString text;
+        double left, top, bottom;
+    };
+    static QList<QList<PdfWord>> pdfWords(const QString& pdf);
 };
 
 void TstEngine::init()
@@ -374,6 +380,27 @@ QString TstEngine::pdfText(const QString& pdf)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+QList<QList<TstEngine::PdfWord>> TstEngine::pdfWords(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000))
+        return {};
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression word(
+        QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    QList<QList<PdfWord>> pages;
+    for (const QString& page : html.split(QStringLiteral("<page "), Qt::SkipEmptyParts).mid(1)) {
+        QList<PdfWord> words;
+        for (auto m = word.globalMatch(page); m.hasNext();) {
+            const auto w = m.next();
+            words.append({w.captured(5), w.captured(1).toDouble(), w.captured(2).toDouble(), w.captured(4).toDouble()});
+        }
+        pages.append(words);
+    }
+    return pages;
+}
+
 void TstEngine::pdfHoldsChineseTexts()
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
@@ -425,25 +452,19 @@ void TstEngine::pdfPlacesTextsAsLaidOut()
     v.EndDoc();
     const QString pdf = dir.filePath(QStringLiteral("b.pdf"));
     QVERIFY(v.writePdf(pdf));
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    QVERIFY(p.waitForFinished(30000));
-    const QString html = QString::fromUtf8(p.readAllStandardOutput());
-    const QRegularExpression word(
-        QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    const QList<QList<PdfWord>> pages = pdfWords(pdf);
+    QCOMPARE(pages.size(), 1);
     int checked = 0;
-    for (auto m = word.globalMatch(html); m.hasNext();) {
-        const auto w = m.next();
-        const PrintItem* it = v.findText(1, w.captured(5));
+    for (const PdfWord& w : pages.first()) {
+        const PrintItem* it = v.findText(1, w.text);
         if (!it)
             continue;
-        const double left = w.captured(1).toDouble(), top = w.captured(2).toDouble(), bottom = w.captured(4).toDouble();
         const double height = it->rect.height() / 20;
-        QVERIFY2(qAbs(left - it->rect.left() / 20) < 1.5, qPrintable(w.captured(5)));
+        QVERIFY2(qAbs(w.left - it->rect.left() / 20) < 1.5, qPrintable(w.text));
         // The file's box of a word is the font's, not the laid-out line's:
         // its middle must still be the line's middle.
-        QVERIFY2(qAbs((top + bottom) / 2 - (it->rect.top() / 20 + height / 2)) < height / 4,
-                 qPrintable(w.captured(5) + QStringLiteral(" at ") + QString::number(top)));
+        QVERIFY2(qAbs((w.top + w.bottom) / 2 - (it->rect.top() / 20 + height / 2)) < height / 4,
+                 qPrintable(w.text + QStringLiteral(" at ") + QString::number(w.top)));
         ++checked;
     }
     QCOMPARE(checked, 7);
@@ -757,29 +778,21 @@ void TstEngine::tallRowOnPdfInsideTheMargins()
     p.EndDoc();
     const QString pdf = dir.filePath(QStringLiteral("t.pdf"));
     QVERIFY(p.writePdf(pdf));
-    QProcess run;
-    run.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    QVERIFY(run.waitForFinished(30000));
-    const QString html = QString::fromUtf8(run.readAllStandardOutput());
-    const QRegularExpression word(
-        QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
-    const QStringList pages = html.split(QStringLiteral("<page "), Qt::SkipEmptyParts).mid(1);
+    const QList<QList<PdfWord>> pages = pdfWords(pdf);
     QCOMPARE(pages.size(), p.PageCount());
     QVERIFY(pages.size() >= 2);
     const double bottom = (p.PageHeight() - p.MarginBottom()) / 20.0; // points
     QStringList found;
     for (int n = 0; n < pages.size(); ++n) {
         bool footer = false;
-        for (auto m = word.globalMatch(pages.at(n)); m.hasNext();) {
-            const auto w = m.next();
-            if (w.captured(5) == QStringLiteral("頁次:%1/%2").arg(n + 1).arg(pages.size()))
+        for (const PdfWord& w : pages.at(n)) {
+            if (w.text == QStringLiteral("頁次:%1/%2").arg(n + 1).arg(pages.size()))
                 footer = true;
-            if (!w.captured(5).startsWith(QStringLiteral("說明第")))
+            if (!w.text.startsWith(QStringLiteral("說明第")))
                 continue;
-            found << w.captured(5);
-            QVERIFY2(w.captured(4).toDouble() <= bottom + 0.5,
-                     qPrintable(
-                         QStringLiteral("%1 on page %2 ends at %3").arg(w.captured(5)).arg(n + 1).arg(w.captured(4))));
+            found << w.text;
+            QVERIFY2(w.bottom <= bottom + 0.5,
+                     qPrintable(QStringLiteral("%1 on page %2 ends at %3").arg(w.text).arg(n + 1).arg(w.bottom)));
         }
         QVERIFY2(footer, qPrintable(QString::number(n + 1)));
     }
