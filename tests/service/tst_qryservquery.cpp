@@ -324,6 +324,49 @@ private Q_SLOTS:
         QVERIFY(form->vsp->findText(1, QStringLiteral("a|b(陳  02-1)")));
     }
 
+    // A log whose remark has 120 lines goes on over the pages it needs:
+    // every line of it, the follow-up and the contact are printed, in order,
+    // above each page's footer.
+    void longLogPrintsWhole_data() { TestDb::addDatabaseRows(); }
+    void longLogPrintsWhole()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        QVERIFY2(seed(kind), qPrintable(m_env->error()));
+        QStringList remark, follow;
+        for (int i = 1; i <= 120; ++i)
+            remark << QStringLiteral("處理第%1行").arg(i);
+        for (int i = 1; i <= 3; ++i)
+            follow << QStringLiteral("後續第%1行").arg(i);
+        QVERIFY(exec(QStringLiteral("UPDATE ServiceLog SET ProcessRmk = %1, FollowRmk = %2, Contact = '王小明' "
+                                    "WHERE ServNo = 'N1'")
+                         .arg(Quot(remark.join(QStringLiteral("\r\n"))), Quot(follow.join(QStringLiteral("\r\n"))))));
+        fmQryServ* f = window();
+        QVERIFY(f);
+        QTest::mouseClick(f->cmdQry, Qt::LeftButton);
+        QTest::mouseClick(f->cmdPrint, Qt::LeftButton);
+        QCOMPARE(m_env->ui().count(QStringLiteral("frmPrint")), 1);
+        const ReportPrinter& vsp = *frmPrint::instance()->vsp;
+        QVERIFY(vsp.PageCount() >= 3);
+        QStringList expected = remark;
+        expected << QStringLiteral("處理過程:") << follow.mid(0, 2) << follow.last() + QStringLiteral("(陳  02-1)")
+                 << QStringLiteral("連絡人：王小明");
+        const double bottom = vsp.PageHeight() - vsp.MarginBottom();
+        QStringList printed;
+        for (int n = 1; n <= vsp.PageCount(); ++n) {
+            for (const PrintItem& it : vsp.page(n).items) {
+                if (it.kind == PrintItem::Box)
+                    QVERIFY2(it.rect.bottom() <= bottom + 0.5, qPrintable(QString::number(n)));
+                if (it.kind != PrintItem::Text || !expected.contains(it.text))
+                    continue;
+                printed << it.text;
+                QVERIFY2(it.rect.top() >= vsp.MarginTop() && it.rect.bottom() <= bottom + 0.5,
+                         qPrintable(QStringLiteral("%1 on page %2 at %3").arg(it.text).arg(n).arg(it.rect.top())));
+            }
+        }
+        QCOMPARE(printed, expected);
+    }
+
     void stats_data() { TestDb::addDatabaseRows(); }
     void stats()
     {
