@@ -103,6 +103,10 @@ QString GetBillNo(DbConnection& conn, const QString& userID, const QDate& today)
         }
         if (rs.eof())
             return candidate;
+        // The read ends before the log is written: on SQLite a write on a
+        // connection whose read is still open cannot wait for another
+        // writer and fails at once ("database is locked").
+        rs.close();
         WriteAPLog(QStringLiteral("BILL"), QStringLiteral("GetBillNo"), QStringLiteral("單號編碼重覆:") + candidate);
     }
     ErrMsg(tag, 0, QStringLiteral("單號編碼重覆:") + day + prefix);

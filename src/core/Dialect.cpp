@@ -303,7 +303,9 @@ bool ConnectADO(const QString& connText, std::unique_ptr<DbConnection>& conn, in
     conn->setConnectionString(connText);
     conn->setExistingFileOnly(true);
     conn->setConnectionTimeout(9);
-    conn->setCommandTimeout(commandTimeout > 0 ? commandTimeout : 0);
+    if (commandTimeout <= 0)
+        commandTimeout = gConn && gConn->commandTimeout() > 0 ? gConn->commandTimeout() : kCommandTimeoutSeconds;
+    conn->setCommandTimeout(commandTimeout);
     if (!conn->open()) {
         // The tag carries the connection text; its password stays out of the file.
         ErrLog(QStringLiteral("ConnectADO:") + MaskConnText(connText));

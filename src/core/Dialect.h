@@ -84,13 +84,19 @@ QString NullsFirstOrder(const QString& clause, const Dialect& d);
 // The same in gConn's dialect.
 QString NullsFirstOrder(const QString& clause);
 
+// The command time-out of the central connection once start-up has opened it.
+constexpr int kCommandTimeoutSeconds = 300;
+
 // Opens a further connection from a connection text into conn (a new object
 // every call, left unopened on failure). Connection time-out 9 s; command
-// time-out as given, 0 = none. Sets the new connection's dialect. An SQLite
-// database opens only from a file that is there, as the central one does at
-// start-up: a back-office or sample database named by a mistyped path is a
-// failed open, and no empty database is made in its place. A failure is
-// recorded with ErrLog, the password in the tag masked.
+// time-out as given, and without one (0) the central connection's, so that
+// no statement on any connection waits for another program's lock without
+// end (a store rename's connection of its own stops as the company rename
+// does). Sets the new connection's dialect. An SQLite database opens only
+// from a file that is there, as the central one does at start-up: a
+// back-office or sample database named by a mistyped path is a failed open,
+// and no empty database is made in its place. A failure is recorded with
+// ErrLog, the password in the tag masked.
 bool ConnectADO(const QString& connText, std::unique_ptr<DbConnection>& conn, int commandTimeout = 0);
 
 // Deletes the row of table whose RNo is key, on gConn; true only when

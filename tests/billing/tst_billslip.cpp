@@ -13,7 +13,10 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QSqlDriver>
 #include <QTest>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -79,6 +82,32 @@ bool hasLine(const ReportPrinter& p, double x1, double y1, double x2, double y2)
             return true;
     return false;
 }
+
+// Another console's write, made while a statement of this console's
+// connection hands out a row of a look-up of the bills (SQLite's row trace):
+// it lands between the look-up's read and whatever this console writes next.
+struct WriteMeanwhile {
+    DbConnection* other = nullptr;
+    QString sql;
+    bool written = false;
+
+    static int onRow(unsigned type, void* self, void* statement, void*)
+    {
+        auto* w = static_cast<WriteMeanwhile*>(self);
+        if (type == SQLITE_TRACE_ROW && !w->written
+            && QByteArray(sqlite3_sql(static_cast<sqlite3_stmt*>(statement))).startsWith("select * from bill"))
+            w->written = w->other->execute(w->sql);
+        return 0;
+    }
+    // Watches conn's statements from now on; false when conn is no SQLite connection.
+    bool watch(DbConnection& conn)
+    {
+        const QVariant h = conn.database().driver()->handle();
+        if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+            return false;
+        return sqlite3_trace_v2(*static_cast<sqlite3* const*>(h.data()), SQLITE_TRACE_ROW, &onRow, this) == SQLITE_OK;
+    }
+};
 
 } // namespace
 
@@ -283,6 +312,33 @@ private Q_SLOTS:
         QVERIFY(db.conn().execute(QStringLiteral("DROP TABLE xxNO")));
         QCOMPARE(BillSlip::GetBillNo(db.conn(), QStringLiteral("zoe"), day), QString());
         QVERIFY(db.env.ui().count(QStringLiteral("warning")) >= 1);
+    }
+
+    // SQLite in WAL mode: another console stores something while the draw
+    // looks its first candidate up and finds it taken. The taken number is
+    // logged all the same, and the next one is handed out.
+    void takenNumberLoggedWhileAnotherConsoleWrites()
+    {
+        Db db(ScratchDb::SQLite);
+        QVERIFY2(db.ok, qPrintable(db.env.error()));
+        QCOMPARE(TestDb::firstText(db.conn(), QStringLiteral("PRAGMA journal_mode = wal")), QStringLiteral("wal"));
+        QVERIFY(TestDb::addStores(db.conn(), {{QStringLiteral("大同"), QStringLiteral("中山店")}}));
+        QVERIFY(db.conn().execute("insert into bill (billno, corpname, custname) values ('20250310A00001', '大同', "
+                                  "'中山店')"));
+        std::unique_ptr<DbConnection> other = db.env.centralDb()->connect();
+        QVERIFY(other);
+        WriteMeanwhile meanwhile{other.get(),
+                                 QStringLiteral("insert into xxAPLOG (UserID, ProgID, ActionID, LogMsg) values "
+                                                "('ann', 'TOV', 'other', 'another console')")};
+        QVERIFY(meanwhile.watch(db.conn()));
+        QCOMPARE(BillSlip::GetBillNo(db.conn(), QStringLiteral("zoe"), QDate(2025, 3, 10)),
+                 QStringLiteral("20250310A00002"));
+        QVERIFY(meanwhile.written);
+        QCOMPARE(db.count("select count(*) from xxAPLOG where ProgID = 'BILL' and ActionID = 'GetBillNo' "
+                          "and LogMsg = '單號編碼重覆:20250310A00001'"),
+                 1);
+        QFile errors(gErrFile);
+        QVERIFY(!errors.exists() || (errors.open(QIODevice::ReadOnly) && !errors.readAll().contains("locked")));
     }
 
     void issueAndReadBack_data() { TestDb::addDatabaseRows(); }
