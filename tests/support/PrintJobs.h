@@ -12,6 +12,7 @@
 // only this program's jobs are looked at.
 #include <QList>
 #include <QMap>
+#include <QRectF>
 #include <QSet>
 #include <QSizeF>
 #include <QString>
@@ -40,6 +41,13 @@ struct PrintJob {
     QString text(int page = 0) const;
     // The text's lines, blanks at either end removed, empty lines left out.
     QStringList lines(int page = 0) const;
+    // The words of a page with their boxes (points from the page's top
+    // left), to tell what lies outside the page or its margins.
+    struct Word {
+        QString text;
+        QRectF box;
+    };
+    QList<Word> words(int page) const;
 };
 
 class PrintJobs {
