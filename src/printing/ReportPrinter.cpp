@@ -15,7 +15,6 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
 #include <QTemporaryFile>
@@ -68,17 +67,6 @@ Qt::Alignment horizontalOf(int code)
     case 2: return Qt::AlignRight;
     default: return Qt::AlignLeft;
     }
-}
-
-// The paper of a laid-out page. Its size is given upright with the
-// orientation beside it: a paged device turns a landscape layout's size
-// itself, so a wide size marked landscape would come out upright again.
-QPageLayout layoutOf(const PrintPage& p)
-{
-    const double w = p.size.width() / 1440.0, h = p.size.height() / 1440.0;
-    const bool wide = w > h;
-    const QPageSize size(wide ? QSizeF(h, w) : QSizeF(w, h), QPageSize::Inch);
-    return QPageLayout(size, wide ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
 }
 
 QStringList splitLines(const QString& text)
@@ -944,76 +932,6 @@ void ReportPrinter::renderPage(QPainter* painter, int n, double scale) const
     renderItems(painter, page(n), scale);
 }
 
-bool ReportPrinter::renderTo(QPagedPaintDevice* device, int from, int to, double dpi, QString* error)
-{
-    const int n = PageCount();
-    if (n == 0) {
-        if (error)
-            *error = tr("no page to print");
-        return false;
-    }
-    from = from <= 0 ? 1 : qMin(from, n);
-    to = to <= 0 ? n : qMin(to, n);
-    if (from > to) {
-        if (error)
-            *error = tr("no page in the range");
-        return false;
-    }
-    QPainter painter;
-    if (!painter.begin(device)) {
-        if (error)
-            *error = tr("the output cannot be opened");
-        return false;
-    }
-    const double scale = dpi / 1440.0;
-    ShapedTexts shaped;
-    for (int i = from; i <= to; ++i) {
-        if (i > from) {
-            device->setPageLayout(layoutOf(page(i)));
-            device->newPage();
-        }
-        renderItems(&painter, page(i), scale, &shaped);
-    }
-    painter.end();
-    return true;
-}
-
-bool ReportPrinter::writePdf(const QString& path, int fromPage, int toPage, QString* error)
-{
-    if (PageCount() == 0) {
-        if (error)
-            *error = tr("no page to print");
-        return false;
-    }
-    // The file is written beside the target and replaces it only once the
-    // document is complete.
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = out.errorString();
-        return false;
-    }
-    bool rendered = false;
-    {
-        QPdfWriter writer(&out);
-        writer.setResolution(600);
-        writer.setCreator(QStringLiteral("TOV"));
-        writer.setPageLayout(layoutOf(page(qBound(1, fromPage, PageCount()))));
-        rendered = renderTo(&writer, fromPage, toPage, writer.resolution(), error);
-    }
-    if (!rendered) {
-        out.cancelWriting();
-        return false;
-    }
-    if (!out.commit()) {
-        if (error)
-            *error = out.errorString();
-        return false;
-    }
-    return true;
-}
-
-
 // ---------------------------------------------------------------- print jobs
 
 namespace {
@@ -1203,6 +1121,29 @@ bool ReportPrinter::renderSheets(const QList<Placed>& placed, const QString& pat
         return false;
     }
     return true;
+}
+
+bool ReportPrinter::writePdf(const QString& path, int fromPage, int toPage, QString* error)
+{
+    if (PageCount() == 0) {
+        if (error)
+            *error = tr("no page to print");
+        return false;
+    }
+    // Each page on its own paper.
+    PrintJobSetup job;
+    job.outputFile = path;
+    const int from = fromPage <= 0 ? 1 : qMin(fromPage, PageCount());
+    const int to = toPage <= 0 ? PageCount() : qMin(toPage, PageCount());
+    for (int p = from; p <= to; ++p)
+        job.pages.append(p);
+    const QList<Placed> placed = placePages(job, nullptr);
+    if (placed.isEmpty()) {
+        if (error)
+            *error = tr("no page in the range");
+        return false;
+    }
+    return renderSheets(placed, path, error);
 }
 
 bool ReportPrinter::PrintDoc(int fromPage, int toPage)

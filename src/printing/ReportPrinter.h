@@ -26,7 +26,6 @@
 #include <optional>
 
 class QPainter;
-class QPagedPaintDevice;
 class QWidget;
 class QFontMetricsF;
 
@@ -240,9 +239,8 @@ private:
     QStringList wrapped(const QString& text, double width);
     void addItem(PrintItem&& item);
     void updateFont();
-    void layoutTable(const TableFormat& cols, const TableRows& header, const TableRows& body,
-                     long headerShade, long bodyShade, bool append);
-    bool renderTo(QPagedPaintDevice* device, int from, int to, double dpi, QString* error);
+    void layoutTable(const TableFormat& cols, const TableRows& header, const TableRows& body, long headerShade,
+                     long bodyShade, bool append);
     struct Placed;
     QList<Placed> placePages(const PrintJobSetup& job, QString* queue) const;
     bool renderSheets(const QList<Placed>& placed, const QString& path, QString* error) const;

@@ -3,6 +3,7 @@
 // 列印 on the preview; what reached the queue has both parts whole on that
 // paper.
 #include "ActingUi.h"
+#include "ExampleBill.h"
 #include "PrintJobs.h"
 
 #include "app/Globals.h"
@@ -11,7 +12,6 @@
 #include "printing/frmVSPBlank.h"
 
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,31 +20,6 @@ namespace {
 QString u(const char* s)
 {
     return QString::fromUtf8(s);
-}
-
-BillRec example()
-{
-    BillRec r;
-    r.BillNo = QStringLiteral("20250310A00007");
-    r.DueDate = QStringLiteral("2025/04/15");
-    r.PayAmt = Money(1200);
-    r.BillMonthB = QStringLiteral("202503");
-    r.CorpName = u("大同");
-    r.CustName = u("中山店");
-    r.Contact = u("店長");
-    r.Zip = QStringLiteral("104");
-    r.BillAddr1 = u("台北市中山區");
-    r.BillAddr2 = u("民生東路1號");
-    r.Detail1 = u("POS系統維修費用");
-    r.BillType = QStringLiteral("EV");
-    BillSlip::GetBarCode(r);
-    return r;
-}
-
-QString withoutBlanks(QString text)
-{
-    text.remove(QRegularExpression(QStringLiteral("\\s")));
-    return text;
 }
 
 } // namespace
@@ -85,7 +60,8 @@ void TestBillSlipPrint::init()
 void TestBillSlipPrint::cleanup()
 {
     m_ui.reset();
-    PrintJobs::run(QStringLiteral("lpoptions"), {QStringLiteral("-d"), u("A4辦公室")});
+    if (!PrintJobs::folder().isEmpty())
+        PrintJobs::run(QStringLiteral("lpoptions"), {QStringLiteral("-d"), u("A4辦公室")});
 }
 
 void TestBillSlipPrint::slipOnTheDefaultPaper_data()
@@ -111,7 +87,9 @@ void TestBillSlipPrint::slipOnTheDefaultPaper()
     frmVSPBlank form;
     QCOMPARE(form.vsp->Device(), queue);
     BillSlip::StartSlipDoc(*form.vsp);
-    const BillRec bill = example();
+    BillRec bill = ExampleBill();
+    bill.BillType = QStringLiteral("EV");
+    BillSlip::GetBarCode(bill);
     QVERIFY(!bill.BarCode2.isEmpty());
     BillSlip::PrintBill(*form.vsp, bill);
     form.vsp->EndDoc();
@@ -136,7 +114,7 @@ void TestBillSlipPrint::slipOnTheDefaultPaper()
                                 .arg(w.box.top())
                                 .arg(w.box.right())
                                 .arg(w.box.bottom())));
-    const QString text = withoutBlanks(job->text());
+    const QString text = job->flatText();
     for (const QString& part : {u("繳費單"), u("澄岳系統股份有限公司"), u("本期應繳金額：1,200"),
                                 u("第一聯：繳款人收執聯"), u("EV繳費單-超商收執聯"), u("應繳金額:1,200元整"),
                                 u("(條碼一)"), u("(條碼二)"), u("(條碼三)"), u("第二聯：超商收執聯")})

@@ -115,7 +115,8 @@ void TestPrintQueue::init()
 void TestPrintQueue::cleanup()
 {
     m_ui.reset();
-    PrintJobs::run(QStringLiteral("lpoptions"), {QStringLiteral("-x"), u("A4辦公室/two")});
+    if (!PrintJobs::folder().isEmpty())
+        PrintJobs::run(QStringLiteral("lpoptions"), {QStringLiteral("-x"), u("A4辦公室/two")});
 }
 
 QString TestPrintQueue::errorFile() const

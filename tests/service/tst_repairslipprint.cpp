@@ -21,7 +21,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -37,12 +36,6 @@ QString numbered(const QString& word, int pieces)
     QString text;
     for (int i = 1; i <= pieces; ++i)
         text += word + QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')) + QStringLiteral("段");
-    return text;
-}
-
-QString withoutBlanks(QString text)
-{
-    text.remove(QRegularExpression(QStringLiteral("\\s")));
     return text;
 }
 
@@ -149,7 +142,6 @@ void TestRepairSlipPrint::slipOnItsPrinterPaper()
     const std::optional<PrintJob> job = jobs.next(queue);
     QVERIFY(job);
     QCOMPARE(jobs.sent().size(), 1);
-    QString all;
     for (int p = 1; p <= job->pages(); ++p) {
         const QSizeF size = job->pageSize(p);
         QVERIFY2(qAbs(size.width() - paper.width()) < 2 && qAbs(size.height() - paper.height()) < 2,
@@ -164,14 +156,13 @@ void TestRepairSlipPrint::slipOnItsPrinterPaper()
                                     .arg(word.box.top())
                                     .arg(word.box.right())
                                     .arg(word.box.bottom())));
-        all += job->text(p);
     }
-    const QString text = withoutBlanks(all);
+    const QString text = job->flatText();
     for (const QString& part : {u("澄岳系統_送修單"), u("客戶全家"), u("分店台北店"), u("聯絡人王小明"), u("處理日")})
         QVERIFY2(text.contains(part), qPrintable(part + u(" in ") + text.left(400)));
     // Every line of the long values, in order.
     QVERIFY2(text.contains(u("描述") + description), qPrintable(text));
-    QVERIFY2(text.contains(u("過程") + withoutBlanks(process)), qPrintable(text));
+    QVERIFY2(text.contains(u("過程") + QString(process).remove(QStringLiteral("\r\n"))), qPrintable(text));
 }
 
 // 列印到檔案 once, from one slip's preview: the next slip's 列印 goes to the
@@ -204,7 +195,7 @@ void TestRepairSlipPrint::fileOnceThenSlipPrinter()
     QVERIFY(!QFile::exists(pdf));
     const std::optional<PrintJob> job = jobs.next(u("SLIP80"));
     QVERIFY(job);
-    QVERIFY(withoutBlanks(job->text()).contains(u("描述印表機沒有反應")));
+    QVERIFY(job->flatText().contains(u("描述印表機沒有反應")));
     QCOMPARE(m_ui->count(u("warning")), 0);
 }
 

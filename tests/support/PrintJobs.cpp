@@ -77,6 +77,13 @@ QStringList PrintJob::lines(int page) const
     return out;
 }
 
+QString PrintJob::flatText(int page) const
+{
+    QString t = text(page);
+    t.remove(QRegularExpression(QStringLiteral("\\s")));
+    return t;
+}
+
 QList<PrintJob::Word> PrintJob::words(int page) const
 {
     // pdftotext -bbox: <word xMin=".." yMin=".." xMax=".." yMax="..">text</word>

@@ -41,6 +41,9 @@ struct PrintJob {
     QString text(int page = 0) const;
     // The text's lines, blanks at either end removed, empty lines left out.
     QStringList lines(int page = 0) const;
+    // The text without any white space: a value wrapped over lines and
+    // pages reads on whole, in order.
+    QString flatText(int page = 0) const;
     // The words of a page with their boxes (points from the page's top
     // left), to tell what lies outside the page or its margins.
     struct Word {
