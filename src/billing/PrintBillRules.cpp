@@ -2,6 +2,7 @@
 
 #include "billing/BillSlip.h"
 #include "core/CurrentStore.h"
+#include "core/Dialect.h"
 #include "core/basADODB.h"
 #include "core/Money.h"
 #include "core/SqlText.h"
@@ -179,7 +180,7 @@ QString userPickSql()
 QString invFlagPickSql()
 {
     return QStringLiteral("select dscp from xxcode ") + QStringLiteral(" where codetype = 'InvFlag' ")
-        + QStringLiteral(" order by code ");
+        + NullsFirstOrder(QStringLiteral(" order by code "));
 }
 
 } // namespace PrintBillRules

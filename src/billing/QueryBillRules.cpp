@@ -2,6 +2,7 @@
 
 #include "billing/BillSlip.h"
 #include "core/Db.h"
+#include "core/Dialect.h"
 #include "core/SqlText.h"
 #include "core/VbColor.h"
 
@@ -80,14 +81,16 @@ QString querySql(const Filters& f)
     };
     add(f.corpName, " and corpname = ", false);
     add(f.custName, " and custname = ", false);
-    add(f.userID, " and userid = ", false);
+    // The operator's name matches in any letter case.
+    if (!f.userID.trimmed().isEmpty())
+        sql += QStringLiteral(" and ") + CaselessMatch(QStringLiteral("userid"), QStringLiteral(" = "), Quot(f.userID));
     add(f.dueDateB, " and duedate >= ", true);
     add(f.dueDateE, " and duedate <= ", true);
     add(f.billDateB, " and billdate >= ", true);
     add(f.billDateE, " and billdate <= ", true);
     if (f.evOnly)
         sql += QStringLiteral(" and billtype = 'EV' ");
-    sql += QStringLiteral(" order by BillNo, corpname , custname , billmonthb , duedate ");
+    sql += NullsFirstOrder(QStringLiteral(" order by BillNo, corpname , custname , billmonthb , duedate "));
     return sql;
 }
 

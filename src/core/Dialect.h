@@ -60,6 +60,30 @@ QString NotEmptyDateTest(const QString& column, const Dialect& d);
 QString EmptyDateTest(const QString& column);
 QString NotEmptyDateTest(const QString& column);
 
+// A text comparison that ignores letter case, as the office's SQL Server
+// (its collation) compares text: lhs + op + rhs, with both sides folded to
+// lower case where the database tells the cases apart: PostgreSQL and Oracle
+// (lower), SQLite (tov_lower, registered on the program's connections, which
+// folds every letter as PostgreSQL's lower does, where SQLite's own LIKE and
+// NOCASE fold Latin letters alone). SQL Server and Access get the text
+// unchanged: their collation ignores case. op is the operator with the blanks
+// the statement writes around it (" = ", " like  "); lhs and rhs go in
+// unchanged: a column or expression, and a literal (Quot).
+QString CaselessMatch(const QString& lhs, const QString& op, const QString& rhs, const Dialect& d);
+// The same in gConn's dialect.
+QString CaselessMatch(const QString& lhs, const QString& op, const QString& rhs);
+
+// An ORDER BY clause (the end of a statement: " Order by a , b desc ") with
+// the rows whose key is Null first in an ascending key and last in a
+// descending one, as SQL Server and SQLite sort them: PostgreSQL and Oracle,
+// which sort Null as the largest value, are told so (NULLS FIRST / NULLS
+// LAST after each key); other dialects get the clause unchanged, as does a
+// key that already says where Null goes. Text before the ORDER BY (a whole
+// statement) stays as it is.
+QString NullsFirstOrder(const QString& clause, const Dialect& d);
+// The same in gConn's dialect.
+QString NullsFirstOrder(const QString& clause);
+
 // Opens a further connection from a connection text into conn (a new object
 // every call, left unopened on failure). Connection time-out 9 s; command
 // time-out as given, 0 = none. Sets the new connection's dialect. An SQLite

@@ -24,6 +24,7 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -550,18 +551,18 @@ void ReportPrinter::AddTable(const QString& format, const TableRows& header, con
     }
     if (cols.isEmpty())
         return;
-    layoutTable(cols, header, body, headerShade, bodyShade, append);
+    layoutTable(cols, header, body, headerShade, bodyShade, append, TableFit::Paper);
 }
 
-void ReportPrinter::layoutTable(const TableFormat& cols, const TableRows& header, const TableRows& body,
-                                long headerShade, long bodyShade, bool append)
+void ReportPrinter::layoutTable(const TableFormat& format, const TableRows& header, const TableRows& body,
+                                long headerShade, long bodyShade, bool append, TableFit fit)
 {
     const double lh = lineHeight();
     const double fontH = m_metrics->height();
     const QColor headFill = shadeColor(headerShade);
     const QColor bodyFill = shadeColor(bodyShade);
 
-    auto tableLeft = [&]() {
+    auto tableLeft = [&](const TableFormat& cols) {
         double width = 0;
         for (const TableColumn& c : cols)
             width += c.width;
@@ -574,12 +575,28 @@ void ReportPrinter::layoutTable(const TableFormat& cols, const TableRows& header
         return l;
     };
 
+    // A table that would leave the paper (or, for a grid, the margins) is
+    // narrowed to the room between the margins: no column is lost.
+    TableFormat cols = format;
+    {
+        double width = 0;
+        for (const TableColumn& c : cols)
+            width += c.width;
+        const double left = tableLeft(cols);
+        const double room = columnRight() - columnLeft();
+        const bool tooWide
+            = fit == TableFit::Margins ? width > room + 0.5 : left < -0.5 || left + width > PageWidth() + 0.5;
+        if (tooWide && m_overlayPage == 0)
+            cols = TableString::fitToWidth(cols, int(room), int(2 * kCellPadX + m_font.pixelSize()));
+    }
+
     // A cell's lines; a figure too wide for its cell is one line in a font
     // made smaller to fit (fitted: its pixel size, 0 for the table's font).
     struct Laid {
         QList<QStringList> lines;
         QList<int> fitted;
-        double height;
+        int count = 1; // lines of its fullest cell
+        double height = 0; // whole
     };
     auto fitFigure = [&](const QString& text, double width) {
         if (!isFigure(text) || width <= 0)
@@ -597,9 +614,10 @@ void ReportPrinter::layoutTable(const TableFormat& cols, const TableRows& header
         }
         return 0;
     };
+    // The height of a part of a row that holds so many lines.
+    auto piece = [&](int lines) { return (qMax(1, lines) - 1) * lh + fontH + 2 * kCellPadY; };
     auto layRow = [&](const QStringList& cells) {
         Laid out;
-        int maxLines = 1;
         out.lines.reserve(cols.size());
         out.fitted.reserve(cols.size());
         for (qsizetype c = 0; c < cols.size(); ++c) {
@@ -621,19 +639,21 @@ void ReportPrinter::layoutTable(const TableFormat& cols, const TableRows& header
                     }
                 }
             }
-            maxLines = qMax(maxLines, int(lines.size()));
+            out.count = qMax(out.count, int(lines.size()));
             out.lines.append(lines);
             out.fitted.append(fitted);
         }
-        out.height = (maxLines - 1) * lh + fontH + 2 * kCellPadY;
+        out.height = piece(out.count);
         return out;
     };
 
-    auto drawRow = [&](const Laid& row, const QColor& fill) {
-        double x = tableLeft();
+    // Lines from..to of a row, framed as a row of their own.
+    auto drawRow = [&](const Laid& row, const QColor& fill, int from, int to) {
+        const double height = piece(to - from);
+        double x = tableLeft(cols);
         for (qsizetype c = 0; c < cols.size(); ++c) {
             const TableColumn& col = cols.at(c);
-            const QRectF cell(x, m_y, col.width, row.height);
+            const QRectF cell(x, m_y, col.width, height);
             if (fill.isValid() || m_tableBorder != 0) {
                 PrintItem box;
                 box.kind = PrintItem::Box;
@@ -650,7 +670,9 @@ void ReportPrinter::layoutTable(const TableFormat& cols, const TableRows& header
                 fittedFont = m_font;
                 fittedFont.setPixelSize(fitted);
             }
-            for (const QString& l : row.lines.at(c)) {
+            const QStringList& lines = row.lines.at(c);
+            for (qsizetype k = from; k < qMin<qsizetype>(to, lines.size()); ++k) {
+                const QString& l = lines.at(k);
                 if (!l.isEmpty()) {
                     const double inner = col.width - 2 * kCellPadX;
                     const double w = fitted > 0 ? QFontMetricsF(fittedFont).horizontalAdvance(l) : advance(l);
@@ -675,7 +697,7 @@ void ReportPrinter::layoutTable(const TableFormat& cols, const TableRows& header
             }
             x += col.width;
         }
-        m_y += row.height;
+        m_y += height;
     };
 
     QList<Laid> headRows;
@@ -684,27 +706,72 @@ void ReportPrinter::layoutTable(const TableFormat& cols, const TableRows& header
     double headHeight = 0;
     for (const Laid& h : headRows)
         headHeight += h.height;
-
-    auto fits = [&](double h) { return m_overlayPage > 0 || m_y + h <= bottomLimit() || m_y <= m_marginTop; };
     auto drawHeader = [&]() {
         for (const Laid& h : headRows)
-            drawRow(h, headFill);
+            drawRow(h, headFill, 0, h.count);
+    };
+
+    // Where the body of a page or text column starts: under its top margin,
+    // or under the titles repeated there.
+    double bodyTop = m_marginTop;
+    auto atTop = [&]() { return m_y <= m_marginTop || m_y <= bodyTop; };
+    auto nextPage = [&]() {
+        breakColumn();
+        drawHeader();
+        bodyTop = m_y;
+    };
+    // The room a row has on a page of its own, under the titles.
+    auto pageRoom = [&]() { return bottomLimit() - m_marginTop - headHeight; };
+    // How many lines of a row the room left takes.
+    auto linesLeft = [&]() {
+        const double room = bottomLimit() - m_y - fontH - 2 * kCellPadY;
+        return room < 0 ? 0 : 1 + int(std::floor(room / lh + 1e-9));
+    };
+
+    // A row goes whole where it fits, else whole at the top of the next
+    // page; a row taller than a page goes on from page to page, as a word
+    // processor breaks a tall table row, each part framed and under the
+    // titles, so that every line is on a sheet inside the margins.
+    auto place = [&](const Laid& row, const QColor& fill) {
+        if (m_overlayPage > 0 || m_inNewPage) {
+            drawRow(row, fill, 0, row.count);
+            return;
+        }
+        if (m_y + row.height > bottomLimit() && !atTop() && row.height <= pageRoom())
+            nextPage();
+        for (int from = 0;;) {
+            if (m_y + piece(row.count - from) <= bottomLimit()) {
+                drawRow(row, fill, from, row.count);
+                return;
+            }
+            int n = qMin(linesLeft(), row.count - from);
+            if (n == 0 && !atTop()) {
+                nextPage();
+                continue;
+            }
+            n = qMax(n, 1); // a page that holds no line still takes one
+            drawRow(row, fill, from, from + n);
+            from += n;
+            if (from >= row.count)
+                return;
+            nextPage();
+        }
     };
 
     if (!append && !headRows.isEmpty()) {
-        const double first = body.isEmpty() ? 0 : layRow(body.first()).height;
-        if (!fits(headHeight + first))
+        double first = 0;
+        if (!body.isEmpty()) {
+            const Laid r = layRow(body.first());
+            // A row taller than a page starts under the titles where it is.
+            first = r.height <= pageRoom() ? r.height : piece(1);
+        }
+        if (m_overlayPage == 0 && !atTop() && m_y + headHeight + first > bottomLimit())
             breakColumn();
         drawHeader();
+        bodyTop = m_y;
     }
-    for (const QStringList& r : body) {
-        const Laid row = layRow(r);
-        if (!fits(row.height)) {
-            breakColumn();
-            drawHeader();
-        }
-        drawRow(row, bodyFill);
-    }
+    for (const QStringList& r : body)
+        place(layRow(r), bodyFill);
     m_x = columnLeft();
 }
 
@@ -777,7 +844,7 @@ void ReportPrinter::RenderControl(QWidget* control)
             body.append(cells);
         }
         if (!cols.isEmpty())
-            layoutTable(cols, header, body, 0, 0, false);
+            layoutTable(cols, header, body, 0, 0, false, TableFit::Margins);
         return;
     }
     // Any other control: its picture as the screen shows it, at screen size.

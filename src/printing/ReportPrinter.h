@@ -239,8 +239,12 @@ private:
     QStringList wrapped(const QString& text, double width);
     void addItem(PrintItem&& item);
     void updateFont();
-    void layoutTable(const TableFormat& cols, const TableRows& header, const TableRows& body, long headerShade,
-                     long bodyShade, bool append);
+    // A report's own table keeps the widths its format gives while it stays
+    // on the paper; a grid printed as the screen shows it keeps inside the
+    // margins.
+    enum class TableFit { Paper, Margins };
+    void layoutTable(const TableFormat& format, const TableRows& header, const TableRows& body, long headerShade,
+                     long bodyShade, bool append, TableFit fit);
     struct Placed;
     QList<Placed> placePages(const PrintJobSetup& job, QString* queue) const;
     bool renderSheets(const QList<Placed>& placed, const QString& path, QString* error) const;
