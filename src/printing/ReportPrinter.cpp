@@ -511,24 +511,6 @@ void ReportPrinter::setTableSep(const QString& seps)
         m_rowSep = seps.at(1);
 }
 
-QStringList ReportPrinter::CellLines(const QString& text, double columnWidth)
-{
-    QStringList lines;
-    for (const QString& l : splitLines(text))
-        lines.append(wrapped(l, columnWidth - 2 * kCellPadX));
-    return lines;
-}
-
-double ReportPrinter::RowHeight(int lines) const
-{
-    return (qMax(1, lines) - 1) * lineHeight() + m_metrics->height() + 2 * kCellPadY;
-}
-
-double ReportPrinter::RoomLeft() const
-{
-    return bottomLimit() - m_y;
-}
-
 void ReportPrinter::AddTable(const QString& format, const QString& header, const QString& body,
                              long headerShade, long bodyShade, bool append)
 {

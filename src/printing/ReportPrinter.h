@@ -159,14 +159,6 @@ public:
     QChar rowSep() const { return m_rowSep; }
     int TableBorder() const { return m_tableBorder; }        // 0 none, else every line
     void setTableBorder(int b) { m_tableBorder = b; }
-    // The lines a table cell of that column width shows of a text in the
-    // current font (its line breaks kept, a long line wrapped), the height
-    // of a table row of that many lines, and the room left below the
-    // current position on the page: a caller that must keep a long value
-    // inside the page's margins gives it rows that fit.
-    QStringList CellLines(const QString& text, double columnWidth);
-    double RowHeight(int lines) const;
-    double RoomLeft() const;
     // Shades are colour values (&H00BBGGRR); 0 and below leave a row unshaded.
     void AddTable(const QString& format, const QString& header, const QString& body,
                   long headerShade = 0, long bodyShade = 0, bool append = false);

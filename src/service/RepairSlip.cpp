@@ -1,7 +1,6 @@
 #include "service/RepairSlip.h"
 
 #include "printing/ReportPrinter.h"
-#include "printing/TableString.h"
 #include "printing/frmVSPBlank.h"
 
 namespace RepairSlip {
@@ -39,32 +38,6 @@ constexpr double kLabelWidth = 800;
 constexpr double kValueWidth = 2700; // on a sheet wide enough
 constexpr double kNarrowestValue = 1000;
 
-// One labelled line: the value's lines in rows that each fit the room left
-// on the page, the label on the first; a value longer than the page goes on
-// at the top of the next, so every line of it is on a sheet.
-void addLine(ReportPrinter& vsp, const QString& format, const QString& label, const QString& value, double valueWidth)
-{
-    const QStringList lines = vsp.CellLines(value, valueWidth);
-    qsizetype done = 0;
-    bool first = true;
-    while (first || done < lines.size()) {
-        int fit = 0;
-        while (done + fit < lines.size() && vsp.RowHeight(fit + 1) <= vsp.RoomLeft())
-            ++fit;
-        const bool topOfPage = vsp.CurrentY() <= vsp.MarginTop();
-        if (fit == 0 && !(first && lines.isEmpty()) && !topOfPage) {
-            vsp.NewPage();
-            continue;
-        }
-        // A page too short for one line still takes one.
-        const qsizetype take = qMax<qsizetype>(fit, lines.isEmpty() ? 0 : 1);
-        const QString chunk = lines.mid(done, take).join(QLatin1Char('\n'));
-        vsp.AddTable(format, TableRows{}, TableRows{{first ? label : QString(), chunk}}, 0, 0, true);
-        done += take;
-        first = false;
-    }
-}
-
 } // namespace
 
 void lay(ReportPrinter& vsp, const QString& device, const Values& v)
@@ -98,7 +71,7 @@ void lay(ReportPrinter& vsp, const QString& device, const Values& v)
     // Each value is a cell of its own, so a "|" or ";" typed in a box stays
     // in the value instead of starting a further cell or row.
     for (const QStringList& line : lines(v))
-        addLine(vsp, format, line.at(0), line.at(1), valueWidth);
+        vsp.AddTable(format, TableRows{}, TableRows{line}, 0, 0, true);
     vsp.EndDoc();
     vsp.setPaper(reportPaper);
     vsp.setOrientation(reportOrientation);
