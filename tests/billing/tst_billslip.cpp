@@ -2,6 +2,7 @@
 // SQLite and PostgreSQL, and the slip page as laid out, its barcodes read
 // back from a rendered page.
 #include "Code39Reader.h"
+#include "ExampleBill.h"
 #include "TestEnv.h"
 #include "app/Cp950.h"
 #include "app/Globals.h"
@@ -33,23 +34,6 @@ void writeIni(const QString& body)
     QFile f(gIniFile);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(body.toUtf8());
-}
-
-BillRec example()
-{
-    BillRec r;
-    r.BillNo = QStringLiteral("20250310A00007");
-    r.DueDate = QStringLiteral("2025/04/15");
-    r.PayAmt = Money(1200);
-    r.BillMonthB = QStringLiteral("202503");
-    r.CorpName = QStringLiteral("大同");
-    r.CustName = QStringLiteral("中山店");
-    r.Contact = QStringLiteral("店長");
-    r.Zip = QStringLiteral("104");
-    r.BillAddr1 = QStringLiteral("台北市中山區");
-    r.BillAddr2 = QStringLiteral("民生東路1號");
-    r.Detail1 = QStringLiteral("POS系統維修費用");
-    return r;
 }
 
 struct Db {
@@ -120,7 +104,7 @@ private Q_SLOTS:
     void workedExample()
     {
         TestEnv env;
-        BillRec r = example();
+        BillRec r = ExampleBill();
         QString amount = QStringLiteral("1200");
         QVERIFY(BillSlip::GetBarCode(r.DueDate, r.BillNo, amount, r.BillMonthB, r.BarCode1, r.BarCode2, r.BarCode3));
         QCOMPARE(amount, QStringLiteral("000001200"));
@@ -132,14 +116,14 @@ private Q_SLOTS:
         QCOMPARE(amount, QStringLiteral("000001200"));
         QCOMPARE(r.BarCode3, QStringLiteral("1404BX000001200"));
         // The record form keeps the amount's value; a date value reads as the text does.
-        BillRec byRecord = example();
+        BillRec byRecord = ExampleBill();
         byRecord.DueDate = QDate(2025, 4, 15);
         QVERIFY(BillSlip::GetBarCode(byRecord));
         QCOMPARE(byRecord.PayAmt, Money(1200));
         QCOMPARE(byRecord.BarCode3, QStringLiteral("1404BX000001200"));
         // Under the Republic-of-China calendar the due date's display text reads as the same day.
         gCalendar = QStringLiteral("CC/MM/DD");
-        BillRec roc = example();
+        BillRec roc = ExampleBill();
         roc.DueDate = QStringLiteral("114/04/15");
         QVERIFY(BillSlip::GetBarCode(roc));
         QCOMPARE(roc.BarCode1, QStringLiteral("1404153KR"));
@@ -183,7 +167,7 @@ private Q_SLOTS:
         QFETCH(QString, due);
         QFETCH(QString, barCode1);
         TestEnv env;
-        BillRec r = example();
+        BillRec r = ExampleBill();
         r.DueDate = due;
         QVERIFY(BillSlip::GetBarCode(r));
         QCOMPARE(r.BarCode1, barCode1);
@@ -251,7 +235,7 @@ private Q_SLOTS:
     void nineDigitsPass()
     {
         TestEnv env;
-        BillRec r = example();
+        BillRec r = ExampleBill();
         r.PayAmt = Money(qint64(999999999));
         QVERIFY(BillSlip::GetBarCode(r));
         QCOMPARE(r.BarCode3.size(), 15);
@@ -348,7 +332,7 @@ private Q_SLOTS:
         TOV_SKIP_WITHOUT_PG(kind);
         Db db(kind);
         QVERIFY2(db.ok, qPrintable(db.env.error()));
-        BillRec r = example();
+        BillRec r = ExampleBill();
         QVERIFY(TestDb::addStores(db.conn(), {{r.CorpName, r.CustName}}));
         r.BillFlag = QStringLiteral("未收");
         r.DueDate = QDate(2025, 4, 15);
@@ -361,7 +345,7 @@ private Q_SLOTS:
         QCOMPARE(back.BillFlag, QStringLiteral("未收"));
         QVERIFY(!BillSlip::ReadBill(db.conn(), QStringLiteral("none"), &back));
 
-        BillRec refused = example();
+        BillRec refused = ExampleBill();
         refused.PayAmt = Money(0);
         QCOMPARE(BillSlip::IssueBill(db.conn(), refused), BillSlip::Issued::NoBarcode);
         QCOMPARE(db.count("select count(*) from bill"), 1);
@@ -370,7 +354,7 @@ private Q_SLOTS:
     void slipPage()
     {
         TestEnv env;
-        BillRec r = example();
+        BillRec r = ExampleBill();
         QVERIFY(BillSlip::GetBarCode(r));
         ReportPrinter p;
         BillSlip::StartSlipDoc(p);
@@ -450,7 +434,7 @@ private Q_SLOTS:
         QFETCH(bool, stored);
         QFETCH(QString, flag);
         TestEnv env;
-        BillRec r = example();
+        BillRec r = ExampleBill();
         if (stored)
             QVERIFY(BillSlip::GetBarCode(r));
         r.BillFlag = flag;
@@ -472,7 +456,7 @@ private Q_SLOTS:
     void payerPartLayout()
     {
         TestEnv env;
-        BillRec r = example();
+        BillRec r = ExampleBill();
         QVERIFY(BillSlip::GetBarCode(r));
         r.Remark = QStringLiteral("備註");
         ReportPrinter p;
@@ -506,7 +490,7 @@ private Q_SLOTS:
     void slipPageVariants()
     {
         TestEnv env;
-        BillRec r = example();
+        BillRec r = ExampleBill();
         QVERIFY(BillSlip::GetBarCode(r));
         r.custTitle = QStringLiteral("大同股份有限公司");
         r.BillMonthE = QStringLiteral("202505");

@@ -6,6 +6,7 @@
 // Needs the private print spooler scripts/test starts (CUPS_SERVER and
 // TOV_PRINTQ_JOBS, the folder where each job lands as job-<id>-<queue>.pdf
 // beside its .opts); without it the tests skip.
+#include "PrintJobs.h"
 #include "TestEnv.h"
 #include "app/Globals.h"
 #include "core/Db.h"
@@ -17,102 +18,15 @@
 #include "printing/frmPrint.h"
 #include "service/fmQryServ.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QProcess>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 
 namespace {
 
 const QString kQueue = QStringLiteral("A4辦公室");
-
-// One word of a printed page as pdftotext reads it, in points.
-struct Word {
-    QString text;
-    double left, top, right, bottom;
-};
-
-QString jobsFolder()
-{
-    return qEnvironmentVariable("TOV_PRINTQ_JOBS");
-}
-
-QStringList jobsOf(const QString& queue)
-{
-    return QDir(jobsFolder())
-        .entryList({QStringLiteral("job-*-") + queue + QStringLiteral(".pdf")}, QDir::Files, QDir::Name);
-}
-
-QString run(const QString& program, const QStringList& args, int* exitCode = nullptr)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(60000))
-        return QString();
-    if (exitCode)
-        *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// The job of the queue that was not there before, once its document is whole.
-QString nextJob(const QString& queue, const QStringList& before)
-{
-    QString path;
-    auto complete = [&]() {
-        for (const QString& name : jobsOf(queue)) {
-            if (before.contains(name))
-                continue;
-            const QString file = QDir(jobsFolder()).filePath(name);
-            int code = -1;
-            run(QStringLiteral("pdfinfo"), {file}, &code);
-            if (code == 0) {
-                path = file;
-                return true;
-            }
-        }
-        return false;
-    };
-    // A busy machine's spooler may take a while; the wait is on the file.
-    for (int i = 0; i < 1200 && !complete(); ++i)
-        QTest::qWait(100);
-    return path;
-}
-
-// Page sizes in points, one per page.
-QList<QSizeF> pageSizes(const QString& pdf)
-{
-    const QString info
-        = run(QStringLiteral("pdfinfo"),
-              {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("9999"), pdf});
-    static const QRegularExpression size(QStringLiteral(R"(Page\s+\d+\s+size:\s+([\d.]+) x ([\d.]+))"));
-    QList<QSizeF> out;
-    for (auto m = size.globalMatch(info); m.hasNext();) {
-        const auto s = m.next();
-        out << QSizeF(s.captured(1).toDouble(), s.captured(2).toDouble());
-    }
-    return out;
-}
-
-QList<QList<Word>> pageWords(const QString& pdf)
-{
-    const QString html = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    static const QRegularExpression word(
-        QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
-    QList<QList<Word>> pages;
-    for (const QString& page : html.split(QStringLiteral("<page "), Qt::SkipEmptyParts).mid(1)) {
-        QList<Word> words;
-        for (auto m = word.globalMatch(page); m.hasNext();) {
-            const auto w = m.next();
-            words << Word{w.captured(5), w.captured(1).toDouble(), w.captured(2).toDouble(), w.captured(3).toDouble(),
-                          w.captured(4).toDouble()};
-        }
-        pages << words;
-    }
-    return pages;
-}
+// A busy machine's spooler may take a while.
+constexpr int kCap = 120000;
 
 // The clerk's "&P 列印" on the preview the report opened.
 void printFromPreview()
@@ -131,8 +45,7 @@ class TestPrintedSheets : public QObject {
 private Q_SLOTS:
     void init()
     {
-        if (jobsFolder().isEmpty())
-            QSKIP("no print spooler (TOV_PRINTQ_JOBS is not set)");
+        PRINTJOBS_OR_SKIP();
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("pdftotext is not installed");
         gCalendar = QStringLiteral("YYYY/MM/DD");
@@ -164,33 +77,31 @@ private Q_SLOTS:
         QTest::mouseClick(f->cmdPrint, Qt::LeftButton);
         QCOMPARE(env.ui().count(QStringLiteral("frmPrint")), 1);
         const ReportPrinter& vsp = *frmPrint::instance()->vsp;
-        const QStringList before = jobsOf(kQueue);
+        PrintJobs jobs;
         printFromPreview();
         delete f;
         QCOMPARE(env.ui().count(QStringLiteral("warning")), 0);
-        const QString job = nextJob(kQueue, before);
-        QVERIFY2(!job.isEmpty(), "no job reached the queue");
+        const auto job = jobs.next(kQueue, kCap);
+        QVERIFY2(job, "no job reached the queue");
 
-        const QList<QSizeF> sizes = pageSizes(job);
-        QCOMPARE(sizes.size(), vsp.PageCount());
-        QVERIFY(sizes.size() >= 2);
-        const QList<QList<Word>> pages = pageWords(job);
-        QCOMPARE(pages.size(), sizes.size());
+        QCOMPARE(job->pages(), vsp.PageCount());
+        QVERIFY(job->pages() >= 2);
         QStringList expected = remark;
         expected << QStringLiteral("處理過程:") << QStringLiteral("再確認一次(陳") << QStringLiteral("連絡人：王小明");
         QStringList printed;
-        for (int n = 0; n < pages.size(); ++n) {
-            const double bottom = sizes.at(n).height() - vsp.MarginBottom() / 20.0;
-            for (const Word& w : pages.at(n)) {
+        for (int n = 1; n <= job->pages(); ++n) {
+            const double height = job->pageSize(n).height();
+            const double bottom = height - vsp.MarginBottom() / 20.0;
+            for (const PrintJob::Word& w : job->words(n)) {
                 if (!expected.contains(w.text))
                     continue;
                 printed << w.text;
-                QVERIFY2(w.bottom <= bottom + 0.5,
+                QVERIFY2(w.box.bottom() <= bottom + 0.5,
                          qPrintable(QStringLiteral("%1 on sheet %2 ends at %3 of %4")
                                         .arg(w.text)
-                                        .arg(n + 1)
-                                        .arg(w.bottom)
-                                        .arg(sizes.at(n).height())));
+                                        .arg(n)
+                                        .arg(w.box.bottom())
+                                        .arg(height)));
             }
         }
         QCOMPARE(printed, expected);
@@ -216,23 +127,21 @@ private Q_SLOTS:
         QTest::mouseClick(f.cmdPrint, Qt::LeftButton);
         QCOMPARE(env.ui().count(QStringLiteral("frmPrint")), 1);
         const ReportPrinter& vsp = *frmPrint::instance()->vsp;
-        const QStringList before = jobsOf(kQueue);
+        PrintJobs jobs;
         printFromPreview();
         f.hide();
         QCOMPARE(env.ui().count(QStringLiteral("warning")), 0);
-        const QString job = nextJob(kQueue, before);
-        QVERIFY2(!job.isEmpty(), "no job reached the queue");
+        const auto job = jobs.next(kQueue, kCap);
+        QVERIFY2(job, "no job reached the queue");
 
-        const QList<QSizeF> sizes = pageSizes(job);
-        QCOMPARE(sizes.size(), 1);
-        const QList<QList<Word>> pages = pageWords(job);
-        QCOMPARE(pages.size(), 1);
+        QCOMPARE(job->pages(), 1);
+        const double width = job->pageSize(1).width();
         QString all;
-        for (const Word& w : pages.first()) {
+        for (const PrintJob::Word& w : job->words(1)) {
             all += w.text;
-            QVERIFY2(w.left >= vsp.MarginLeft() / 20.0 - 0.5
-                         && w.right <= sizes.first().width() - vsp.MarginRight() / 20.0 + 0.5,
-                     qPrintable(QStringLiteral("%1 at %2..%3").arg(w.text).arg(w.left).arg(w.right)));
+            QVERIFY2(w.box.left() >= vsp.MarginLeft() / 20.0 - 0.5
+                         && w.box.right() <= width - vsp.MarginRight() / 20.0 + 0.5,
+                     qPrintable(QStringLiteral("%1 at %2..%3").arg(w.text).arg(w.box.left()).arg(w.box.right())));
         }
         const GridModel& g = *f.fgList->grid();
         for (int c = 0; c < g.cols(); ++c) {
