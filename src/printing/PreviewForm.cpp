@@ -180,6 +180,9 @@ void PreviewForm::buildUi(int features)
     cmdExit = button("cmdExit", QStringLiteral("離開"));
     bar->addStretch();
     outer->addWidget(vsFrame);
+    // The strip's click (the zoom) by the keys too, after the buttons.
+    GiveClickKeys(vsFrame, false);
+    setTabOrder(cmdExit, vsFrame);
 
     auto* elaMin = new QWidget(this);
     elaMin->setObjectName(QStringLiteral("elaMin"));
