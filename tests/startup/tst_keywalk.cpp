@@ -481,36 +481,69 @@ public:
         // leaving ones last.
         for (int round = 0; round < 4 && w && w->isVisible(); ++round) {
             const bool last = round == 3;
-            QList<QPointer<QAbstractButton>> buttons;
-            for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
-                if (isToggle(b) || !acts(b, w))
-                    continue;
-                if (!p.buttons.contains(nameOf(b)))
-                    p.buttons << nameOf(b);
-                if (!p.pressed.contains(nameOf(b)) && leaves(b) == last)
-                    buttons << b;
-            }
-            if (round > 0 && !last)
-                retryLists(w, where);
-            for (const QPointer<QAbstractButton>& b : buttons) {
-                if (!w || !w->isVisible())
+            // Each page of a tab control in turn, by the arrow keys on its bar.
+            QTabBar* bar = nullptr;
+            for (QTabBar* b : w->findChildren<QTabBar*>())
+                if (b->isVisibleTo(w) && b->window() == w)
+                    bar = b;
+            const int pages = bar ? bar->count() : 1;
+            for (int page = 0; page < pages && w && w->isVisible(); ++page) {
+                if (bar && (!w || !turnTo(w, bar, page)))
+                    break;
+                if (round > 0 && !last)
+                    retryLists(w, where);
+                if (!pressButtons(w, where, p, last))
                     return;
-                if (!b || !acts(b, w) || !tabTo(w, b)) {
-                    if (b && acts(b, w))
-                        fault(where + QLatin1Char('.') + nameOf(b), QStringLiteral("not reached by Tab"));
-                    continue;
-                }
-                p.pressed << nameOf(b);
-                ++pressed;
-                key(where, Qt::Key_Return);
-                if (w && w->isVisible()) {
-                    settle();
-                    checkFocus(w, nameOf(b));
-                }
             }
         }
         if (w && w->isVisible())
             leave(w);
+    }
+
+    // The buttons shown, not pressed yet, pressed with Enter (the leaving
+    // ones, or the others); false when the window has gone.
+    bool pressButtons(QWidget* window, const QString& where, Progress& p, bool leaving)
+    {
+        const QPointer<QWidget> w(window); // a form may go with its window
+        QList<QPointer<QAbstractButton>> buttons;
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+            if (isToggle(b) || !acts(b, w))
+                continue;
+            if (!p.buttons.contains(nameOf(b)))
+                p.buttons << nameOf(b);
+            if (!p.pressed.contains(nameOf(b)) && leaves(b) == leaving)
+                buttons << b;
+        }
+        for (const QPointer<QAbstractButton>& b : buttons) {
+            if (!w || !w->isVisible())
+                return false;
+            if (!b || !acts(b, w))
+                continue;
+            if (!tabTo(w, b)) {
+                fault(where + QLatin1Char('.') + nameOf(b), QStringLiteral("not reached by Tab"));
+                continue;
+            }
+            p.pressed << nameOf(b);
+            ++pressed;
+            key(where, Qt::Key_Return);
+            if (w && w->isVisible()) {
+                settle();
+                checkFocus(w, nameOf(b));
+            }
+        }
+        return w && w->isVisible();
+    }
+
+    // A tab control's page by the arrow keys on its bar.
+    bool turnTo(QWidget* w, QTabBar* bar, int page)
+    {
+        if (bar->currentIndex() == page)
+            return true;
+        if (!tabTo(w, bar))
+            return false;
+        for (int i = 0; i < bar->count() && bar->currentIndex() != page; ++i)
+            key(nameOf(w), bar->currentIndex() < page ? Qt::Key_Right : Qt::Key_Left);
+        return bar->currentIndex() == page;
     }
 
     // The lists the buttons filled, tried again: Enter, F8 and the menu key
