@@ -264,10 +264,12 @@ public:
     }
 
     // No window active once a window it showed has gone: the window under
-    // it becomes the active one, as a window manager makes it.
+    // it becomes the active one, as a window manager makes it. (Without a
+    // window manager a menu that has closed may stay the active window.)
     void frontAgain(QWidget* window)
     {
-        if (QApplication::activeWindow() || !window->isVisible())
+        const QWidget* active = QApplication::activeWindow();
+        if ((active && active->isVisible()) || !window->isVisible())
             return;
         window->activateWindow();
         waitActive(window);
