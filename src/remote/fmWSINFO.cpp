@@ -71,8 +71,8 @@ fmWSINFO::fmWSINFO(QWidget* parent)
     lblHead->setFont(headFont);
     outer->addWidget(lblHead);
 
+    // Tab reaches the list: Enter on a row loads it as a click does.
     fgList = NamedGrid(this, "fgList");
-    fgList->setFocusPolicy(Qt::NoFocus);
     outer->addWidget(fgList, 1);
 
     auto* edit = new QHBoxLayout;
