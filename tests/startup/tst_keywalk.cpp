@@ -17,6 +17,7 @@
 // window's own table of form buttons, so a window added to it is walked too.
 #include "OffscreenScreen.h"
 #include "ScriptedUi.h"
+#include "WalkUi.h"
 #include "TestDb.h"
 #include "TestEnv.h"
 #include "app/Globals.h"
@@ -31,7 +32,6 @@
 #include "core/UserSettings.h"
 #include "dialogs/FlexGrid.h"
 #include "dialogs/MainForm.h"
-#include "dialogs/RealUi.h"
 #include "dialogs/SharedDialogs.h"
 #include "dialogs/frmANumKey.h"
 #include "printing/Fonts.h"
@@ -62,34 +62,6 @@
 
 
 namespace {
-
-// The scripted seam, except that forms open through their openers and the
-// shared dialogs and previews are the real ones.
-class WalkUi : public ScriptedUi {
-public:
-    UiAnswer serve(const UiRequest& r) override
-    {
-        if (r.dialog == QLatin1String("openForm")) {
-            requests.append(r);
-            return FormOpeners::serve(r);
-        }
-        if (kReal.contains(r.dialog)) {
-            requests.append(r);
-            return m_real.run(r);
-        }
-        return ScriptedUi::serve(r);
-    }
-
-private:
-    inline static const QSet<QString> kReal
-        = {QStringLiteral("frmSure"),     QStringLiteral("frmInput"),        QStringLiteral("frmCode"),
-           QStringLiteral("frmPickF1"),   QStringLiteral("frmPickF2"),       QStringLiteral("frmCombo"),
-           QStringLiteral("frmSelect"),   QStringLiteral("frmPickServType"), QStringLiteral("frmFgDate"),
-           QStringLiteral("frmANumKey"),  QStringLiteral("frmMsg"),          QStringLiteral("frmPrint"),
-           QStringLiteral("frmVSPBlank"), QStringLiteral("frmVSPTOV"),       QStringLiteral("fmSetAuthority"),
-           QStringLiteral("fmUpdateDB"),  QStringLiteral("fmUpdateField"),   QStringLiteral("fmCompDB")};
-    RealUi m_real;
-};
 
 QString nameOf(const QObject* w)
 {
