@@ -359,7 +359,7 @@ frmVSPBlank* fmPrintBill::printSlip()
     // library cannot draw at all.
     if (Code39::bars(QStringLiteral("0")).isEmpty())
         SureMsg(QStringLiteral("需安裝條碼字型(Free 3 of 9), 檔案名:FREE3OF9.TTF"), QString(), QStringLiteral("N"));
-    setEnabled(false);
+    DisabledWindow off(this);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     showMessage(QStringLiteral("列印中,請稍待..."));
     BillRec r;
@@ -374,7 +374,6 @@ frmVSPBlank* fmPrintBill::printSlip()
     }
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
-    setEnabled(true);
     return preview;
 }
 

@@ -47,18 +47,6 @@ namespace {
 
 QPointer<fmQueryBill> g_form;
 
-// Enables the window again on every way out of a handler.
-class Disabled {
-public:
-    explicit Disabled(QWidget* w) : m_w(w) { m_w->setEnabled(false); }
-    ~Disabled() { m_w->setEnabled(true); }
-    Disabled(const Disabled&) = delete;
-    Disabled& operator=(const Disabled&) = delete;
-
-private:
-    QWidget* m_w;
-};
-
 bool notice(const QString& text)
 {
     return SureMsg(text, QStringLiteral("訊息視窗"), QStringLiteral("N"));
@@ -379,7 +367,7 @@ void fmQueryBill::syncHiddenRows()
 
 void fmQueryBill::cmdQuery_Click()
 {
-    Disabled off(this);
+    DisabledWindow off(this);
     const bool ok = QueryBillData::query(m_conn, m_list, filters(), chkPaid->isChecked(), chkVoid->isChecked());
     m_sortCol = -1;
     syncHiddenRows();
@@ -553,7 +541,7 @@ void fmQueryBill::cmdPaid_Click()
     const int row = currentBillRow();
     if (row < 0)
         return;
-    Disabled off(this);
+    DisabledWindow off(this);
     const QString flag = cell(row, ColFlag);
     const qint64 key = keyOf(row);
     if (isPaid(flag)) {
@@ -593,7 +581,7 @@ void fmQueryBill::cmdVoid_Click()
     const int row = currentBillRow();
     if (row < 0)
         return;
-    Disabled off(this);
+    DisabledWindow off(this);
     const QString flag = cell(row, ColFlag);
     const qint64 key = keyOf(row);
     if (isPaid(flag)) {
@@ -655,7 +643,7 @@ void fmQueryBill::cmdPrint_Click()
 {
     if (currentBillRow() < 0)
         return;
-    Disabled off(this);
+    DisabledWindow off(this);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     frmVSPBlank* preview = reprint();
     QApplication::restoreOverrideCursor();
@@ -708,7 +696,7 @@ void fmQueryBill::cmdPrintRpt_Click()
 {
     if (m_list.rows() <= m_list.fixedRows())
         return;
-    Disabled off(this);
+    DisabledWindow off(this);
     if (frmVSPBlank* preview = buildReport())
         ShowPreview(*preview);
 }
@@ -737,7 +725,7 @@ void fmQueryBill::cmdExportSale_Click()
                             {QStringLiteral("billDate"), m_list.textMatrix(r, ColBillDate)},
                             {QStringLiteral("saleNo"), m_list.textMatrix(r, ColSaleNo)}};
     }
-    Disabled off(this);
+    DisabledWindow off(this);
     const QVariantMap extra{{QStringLiteral("rows"), rows},
                             {QStringLiteral("fgList"), QVariant::fromValue<QObject*>(&m_list)},
                             {QStringLiteral("saleNoCol"), int(ColSaleNo)}};

@@ -308,9 +308,8 @@ void fmQueryBill::cmdPrintEIList_Click()
         preview = PrintEIList();
     }
     if (preview) {
-        setEnabled(false);
+        DisabledWindow off(this);
         ShowPreview(*preview);
-        setEnabled(true);
     }
 }
 

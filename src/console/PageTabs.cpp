@@ -1,5 +1,6 @@
 #include "console/PageTabs.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStackedWidget>
@@ -26,14 +27,24 @@ protected:
     }
     void keyPressEvent(QKeyEvent* e) override
     {
-        if (e->key() == Qt::Key_Left || e->key() == Qt::Key_Right) {
-            const int to = currentIndex() + (e->key() == Qt::Key_Left ? -1 : 1);
-            if (to >= 0 && to < count())
-                m_owner->switchTo(to);
-            e->accept();
+        if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
+            QTabBar::keyPressEvent(e);
             return;
         }
-        QTabBar::keyPressEvent(e);
+        switch (e->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+            m_owner->stepOver(e->key() == Qt::Key_Left ? -1 : 1, false);
+            break;
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            m_owner->toEnd(e->key() == Qt::Key_End);
+            break;
+        default:
+            QTabBar::keyPressEvent(e);
+            return;
+        }
+        e->accept();
     }
     void wheelEvent(QWheelEvent* e) override { e->ignore(); }
 
@@ -52,6 +63,32 @@ PageTabs::PageTabs(QWidget* parent) : QWidget(parent)
     v->setSpacing(0);
     v->addWidget(m_bar);
     v->addWidget(m_stack, 1);
+
+    // Wherever the focus is in the window, before the control that has it
+    // (a grid or a text box would take Ctrl+Tab as its own).
+    qApp->installEventFilter(this);
+}
+
+bool PageTabs::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() != QEvent::KeyPress || !o->isWidgetType())
+        return QWidget::eventFilter(o, e);
+    auto* w = static_cast<QWidget*>(o);
+    auto* k = static_cast<QKeyEvent*>(e);
+    const Qt::KeyboardModifiers m = k->modifiers() & ~Qt::KeypadModifier;
+    int step = 0;
+    if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && (m & Qt::ControlModifier)
+        && !(m & (Qt::AltModifier | Qt::MetaModifier)))
+        step = (k->key() == Qt::Key_Backtab || (m & Qt::ShiftModifier)) ? -1 : 1;
+    else if ((k->key() == Qt::Key_PageDown || k->key() == Qt::Key_PageUp) && m == Qt::ControlModifier)
+        step = k->key() == Qt::Key_PageDown ? 1 : -1;
+    // Once, where the key is sent: to the control with the focus (or to
+    // the window, when none has it).
+    const bool sentHere = w->hasFocus() || (!QApplication::focusWidget() && w == window());
+    if (!step || w->window() != window() || !sentHere || !isVisible())
+        return QWidget::eventFilter(o, e);
+    stepOver(step, true);
+    return true;
 }
 
 PageTabs::~PageTabs() = default;
@@ -95,6 +132,35 @@ bool PageTabs::switchTo(int page)
         return false;
     setCurrentPageDirect(page);
     return true;
+}
+
+bool PageTabs::stepOver(int step, bool wrap)
+{
+    const int n = count();
+    const int from = currentPage();
+    for (int i = 1; i < n; ++i) {
+        int to = from + step * i;
+        if (wrap)
+            to = ((to % n) + n) % n;
+        else if (to < 0 || to >= n)
+            return false;
+        if (switchTo(to))
+            return true;
+    }
+    return false;
+}
+
+bool PageTabs::toEnd(bool last)
+{
+    const int n = count();
+    for (int i = 0; i < n; ++i) {
+        const int to = last ? n - 1 - i : i;
+        if (to == currentPage())
+            return true;
+        if (switchTo(to))
+            return true;
+    }
+    return false;
 }
 
 void PageTabs::setCurrentPageDirect(int page)

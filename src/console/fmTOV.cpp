@@ -35,6 +35,7 @@
 #include "dialogs/ElasticPanel.h"
 #include "dialogs/FlexGrid.h"
 #include "dialogs/FormConventions.h"
+#include "dialogs/FormWindows.h"
 #include "dialogs/StatusLine.h"
 #include "dialogs/frmMsg.h"
 #include "remote/AgentSession.h"
@@ -123,6 +124,12 @@ fmTOV::fmTOV(QWidget* parent) : QMainWindow(parent)
     setCentralWidget(central);
     // Every button of the window has its place, shown or hidden.
     KeepButtonPlaces(this);
+    // The title and the date open the bulletin by the keys too; they come
+    // last in the tab order, after the status band.
+    GiveClickKeys(lblHead[1], true);
+    GiveClickKeys(lblHead[2], true);
+    setTabOrder(cmdExit, lblHead[1]);
+    setTabOrder(lblHead[1], lblHead[2]);
     resize(1280, 800);
     setWindowState(windowState() | Qt::WindowMaximized);
 
@@ -642,7 +649,7 @@ void fmTOV::cmdSetMQ_Click()
         || account.trimmed().isEmpty())
         return;
     account = account.trimmed();
-    setEnabled(false);
+    DisabledWindow off(this);
     const MqUsers::Outcome out = MqUsers::Run(*gConn, account, selectedStores());
     if (!out.gone.isEmpty())
         WarningBox(gAppTitle, MqUsers::goneMessage(out.gone, out.written));
@@ -654,7 +661,6 @@ void fmTOV::cmdSetMQ_Click()
                       {{QStringLiteral("numbers"), QString()}, {QStringLiteral("text"), text}}))
             NotAvailable();
     }
-    setEnabled(true);
 }
 
 void fmTOV::cmdPic_Click()

@@ -17,6 +17,7 @@
 #include "core/UserSettings.h"
 #include "dialogs/ElasticPanel.h"
 #include "dialogs/FlexGrid.h"
+#include "dialogs/FormConventions.h"
 #include "dialogs/StatusLine.h"
 #include "printing/frmPrint.h"
 #include "printing/frmVSPBlank.h"
@@ -101,7 +102,7 @@ void fmQryC::cmdPrintAM_Click()
                      TrimName(g.textMatrix(r, QryCLists::kColCustName)), g.textMatrix(r, QryCLists::kColAmt),
                      g.textMatrix(r, QryCLists::kColRNo).toLongLong()});
 
-    setEnabled(false);
+    DisabledWindow off(this);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool waiting = true;
     QryCSlips::SlipRun run(*gConn, txtYear->text(), txtMonth->text());
@@ -119,5 +120,4 @@ void fmQryC::cmdPrintAM_Click()
     ShowPreview(form);
     if (waiting)
         QApplication::restoreOverrideCursor();
-    setEnabled(true);
 }

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QMetaProperty>
 #include <QMouseEvent>
 #include <QPainter>
@@ -1435,6 +1436,27 @@ void FlexGrid::keyboardSearch(const QString&) { }
 
 // ---------------------------------------------------------------- events
 
+namespace {
+int buttonCodeOf(Qt::MouseButton b)
+{
+    switch (b) {
+    case Qt::LeftButton:
+        return 1;
+    case Qt::RightButton:
+        return 2;
+    case Qt::MiddleButton:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+int shiftCodeOf(Qt::KeyboardModifiers m)
+{
+    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+}
+} // namespace
+
 void FlexGrid::keyPressEvent(QKeyEvent* e)
 {
     int code = KeyCodeOf(e);
@@ -1453,10 +1475,26 @@ void FlexGrid::keyPressEvent(QKeyEvent* e)
             return;
         }
     }
-    if ((e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) && tabKeyNavigation()
-        && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-        // Also at either end: a Tab never opens an editor where it stays.
-        moveByTab(e->key() == Qt::Key_Tab && !(e->modifiers() & Qt::ShiftModifier));
+    const bool tab = e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab;
+    const bool forward = e->key() == Qt::Key_Tab && !(e->modifiers() & Qt::ShiftModifier);
+    if (tab && (e->modifiers() & Qt::ControlModifier) && !(e->modifiers() & Qt::AltModifier)) {
+        // Ctrl+Tab leaves a control that takes Tab itself, a grid among them.
+        e->accept();
+        QAbstractScrollArea::focusNextPrevChild(forward);
+        return;
+    }
+    if (tab && tabKeyNavigation() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        const QModelIndex to = tabTarget(forward);
+        if (!to.isValid() || to == currentIndex()) {
+            // At the grid's end, or no cell to go to: on to the next control.
+            e->ignore();
+            return;
+        }
+        moveByTab(forward);
+        e->accept();
+        return;
+    }
+    if (state() != EditingState && actByKey(e)) {
         e->accept();
         return;
     }
@@ -1488,6 +1526,85 @@ void FlexGrid::keyPressEvent(QKeyEvent* e)
     followModelCurrent();
 }
 
+bool FlexGrid::actByKey(const QKeyEvent* e)
+{
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    const bool enterKey = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    const bool enter = enterKey && mods == Qt::NoModifier;
+    const bool heading = enterKey && mods == Qt::ControlModifier;
+    const bool f8 = e->key() == Qt::Key_F8 && mods == Qt::NoModifier;
+    const bool menu = (e->key() == Qt::Key_Menu && !(mods & (Qt::ControlModifier | Qt::AltModifier)))
+        || (e->key() == Qt::Key_F10 && mods == Qt::ShiftModifier);
+    if (!enter && !f8 && !menu && !heading)
+        return false;
+    const int r = m_model->row();
+    const int c = m_model->col();
+    const QModelIndex here = currentIndex();
+    if (menu) {
+        static const QMetaMethod down = QMetaMethod::fromSignal(&FlexGrid::mouseDown);
+        if (!isSignalConnected(down))
+            return false;
+        // At the current cell, where the right button would have pressed it.
+        const QRect cell = here.isValid() ? visualRect(here) : QRect();
+        const QPoint at = viewport()->mapToGlobal(
+            cell.isValid() && viewport()->rect().intersects(cell) ? cell.center() : viewport()->rect().center());
+        const int shift = shiftCodeOf(mods & ~Qt::ShiftModifier);
+        actLater([this, r, c, shift, at] {
+            m_mouseRow = r;
+            m_mouseCol = c;
+            emit mouseDown(2, shift, at);
+        });
+        return true;
+    }
+    static const QMetaMethod dbl = QMetaMethod::fromSignal(&FlexGrid::dblClick);
+    static const QMetaMethod clk = QMetaMethod::fromSignal(&FlexGrid::click);
+    if (heading) {
+        // The click on the current column's heading (a list sorted by it).
+        if (m_model->fixedRows() < 1 || c < 0 || !isSignalConnected(clk))
+            return false;
+        actLater([this, c] {
+            m_mouseRow = 0;
+            m_mouseCol = c;
+            emit click();
+        });
+        return true;
+    }
+    // Enter or F8 acts on a data row as the mouse does there.
+    if (r < m_model->fixedRows() || r >= m_model->rows() || c < 0)
+        return false;
+    const bool hasDbl = isSignalConnected(dbl);
+    if (!hasDbl && (f8 || !isSignalConnected(clk)))
+        return false;
+    actLater([this, r, c, hasDbl] {
+        // The cell the key was pressed on, as the mouse's is under the pointer.
+        if (m_model->row() != r || m_model->col() != c)
+            return;
+        m_mouseRow = r;
+        m_mouseCol = c;
+        if (hasDbl)
+            emit dblClick();
+        else
+            emit click();
+    });
+    return true;
+}
+
+void FlexGrid::actLater(std::function<void()> act)
+{
+    // After the key's own step, as a click's handler runs after the click:
+    // what it opens (a picker, a form, a wait on the store) runs outside it.
+    QMetaObject::invokeMethod(this, std::move(act), Qt::QueuedConnection);
+}
+
+void FlexGrid::tabOn(bool forward)
+{
+    const QModelIndex to = tabTarget(forward);
+    if (to.isValid() && to != currentIndex())
+        m_model->setCurrentCell(m_model->gridRow(to.row()), to.column());
+    else
+        QAbstractScrollArea::focusNextPrevChild(forward);
+}
+
 bool FlexGrid::focusNextPrevChild(bool next)
 {
     // Between edits a grid that moves by Tab only in its edits gives the
@@ -1504,22 +1621,6 @@ void FlexGrid::trackMouse(const QPoint& viewportPos)
     m_mouseCol = i.isValid() ? i.column() : -1;
 }
 
-namespace {
-int buttonCodeOf(Qt::MouseButton b)
-{
-    switch (b) {
-    case Qt::LeftButton: return 1;
-    case Qt::RightButton: return 2;
-    case Qt::MiddleButton: return 4;
-    default: return 0;
-    }
-}
-
-int shiftCodeOf(Qt::KeyboardModifiers m)
-{
-    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
-}
-} // namespace
 
 void FlexGrid::mousePressEvent(QMouseEvent* e)
 {

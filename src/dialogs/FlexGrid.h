@@ -25,19 +25,20 @@
 #include <QSet>
 #include <QTableView>
 
+#include <functional>
+
 #include <utility>
 
 class GridModel;
 class FlexGridFrozenView;
 
-// In a grid that moves by Tab the cursor passes over fixed cells and stays
-// at the grid's ends: Tab and Shift+Tab go over the cells shown, row by
-// row, from column first on (a fixed cell is no place for the keys); at
-// either end the cursor stays, so what is typed next never lands in a
-// field far from the last one. The cell Tab (forward) or Shift+Tab goes to
-// from here; here itself at either end. FlexGrid moves so; a plain table
-// view of a form moves so through MoveByTab. stopCols, when not empty, are
-// the only columns it stops in (the others only show).
+// In a grid that moves by Tab the cursor passes over fixed cells: Tab and
+// Shift+Tab go over the cells shown, row by row, from column first on (a
+// fixed cell is no place for the keys). The cell Tab (forward) or Shift+Tab
+// goes to from here; here itself at either end. FlexGrid moves so, and at
+// either end (or with no cell to go to) its Tab goes on to the next control;
+// a plain table view of a form moves so through MoveByTab. stopCols, when
+// not empty, are the only columns it stops in (the others only show).
 QModelIndex TabTarget(const QTableView& view, const QModelIndex& here, int first, bool forward,
                       const QList<int>& stopCols = {});
 // The view's current cell moved by Tab (forward) or Shift+Tab, as above.
@@ -115,11 +116,15 @@ public:
     void setRowChoice(RowChoice how);
     RowChoice rowChoice() const { return m_rowChoice; }
     // On to the next cell (forward) or back to the previous one, as Tab and
-    // Shift+Tab move in a grid that moves by Tab (setTabKeyNavigation):
+    // Shift+Tab move inside a grid that moves by Tab (setTabKeyNavigation):
     // over the cells shown, row by row, never onto a fixed cell, which is
-    // no place for the keys; at either end of the grid the cursor stays,
-    // so what is typed next never lands in a field far from the last one.
+    // no place for the keys; at either end of the grid the cursor stays.
     void moveByTab(bool forward);
+    // What Tab (forward) or Shift+Tab does in a grid that moves by Tab: on
+    // to the next cell, or, at either end of the grid and in a grid without
+    // cells, on to the next control, so no key is kept in the grid. For a
+    // key the form turns into a Tab (Enter).
+    void tabOn(bool forward);
     // The columns Tab and Shift+Tab stop in, for a grid whose other columns
     // only show (they are passed over as hidden ones are); empty, the
     // default: every column shown.
@@ -216,6 +221,14 @@ public:
 
 signals:
     // A left click on a cell or on the header; none below the rows.
+    //
+    // What the mouse does, the keys do too, on the current cell (mouseRow
+    // and mouseCol then name it): Enter on a data row, between edits and
+    // unless a key handler took it, is the double click where one is
+    // connected, else the click; F8 is the double click, where Enter has
+    // another use; Ctrl+Enter is the click on the current column's heading;
+    // the menu key and Shift+F10 are the right button's
+    // mouseDown, at the current cell.
     void click();
     void dblClick();
     // Any mouse button pressed on the cells or the header (1 left, 2 right,
@@ -257,6 +270,9 @@ private:
     friend class FlexGridDelegate;
     friend class FlexGridFrozenView;
     bool allowEdit(const QModelIndex& index, EditTrigger trigger);
+    // The key of a mouse branch (signals above): true when it acted.
+    bool actByKey(const QKeyEvent* e);
+    void actLater(std::function<void()> act);
     void init();
     void applyLayout();             // widths, hidden columns, header, frozen view
     void syncCurrentFromModel();

@@ -25,6 +25,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionFocusRect>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProxyStyle>
@@ -134,6 +137,7 @@ KeyToTabFilter* keyFilter()
 
 bool s_refusing = false;
 
+const char* const kClickKeys = "ClickKeys"; // 1 a click, 2 a double click
 const char* const kEscapeRole = "EscapeRole";
 const char* const kOwnKeys = "OwnKeys";
 const char* const kTabsAreData = "TabsAreData";
@@ -161,14 +165,68 @@ bool isQtOwnDialog(const QWidget* w)
     return name.size() > 1 && name[0] == 'Q' && name[1] >= 'A' && name[1] <= 'Z';
 }
 
+// The dotted frame a control with click keys shows while it has the focus,
+// drawn over it so the control keeps its place and its look.
+class FocusMark : public QWidget {
+public:
+    explicit FocusMark(QWidget* label) : QWidget(label), m_label(label)
+    {
+        setObjectName(QStringLiteral("focusMark"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+        label->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::FocusIn:
+            setGeometry(m_label->rect());
+            show();
+            raise();
+            break;
+        case QEvent::FocusOut:
+            hide();
+            break;
+        case QEvent::Resize:
+            setGeometry(m_label->rect());
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        QStyleOptionFocusRect o;
+        o.initFrom(this);
+        o.rect = rect().adjusted(1, 1, -1, -1);
+        o.backgroundColor = m_label->palette().color(m_label->backgroundRole());
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &o, &p, this);
+        QPen pen(m_label->palette().color(QPalette::WindowText), 1, Qt::DotLine);
+        p.setPen(pen);
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+
+private:
+    QWidget* m_label;
+};
+
 class ConventionFilter : public QObject {
 public:
     using QObject::QObject;
 
     bool eventFilter(QObject* o, QEvent* e) override
     {
+        if (e == m_sent)
+            return false;
         switch (e->type()) {
         case QEvent::KeyPress:
+            if (o->isWidgetType() && mouseKey(static_cast<QWidget*>(o), static_cast<QKeyEvent*>(e)))
+                return true;
             // A key the clerk pressed between two clicks: they were no double
             // click, and a dialog that closes after a key was not closed by
             // the click before it. A key the program sends itself (the Tab a
@@ -224,6 +282,69 @@ public:
     }
 
 private:
+    // The keys of what the mouse alone reaches (FormWindows.h): true when
+    // the key was taken. F8 counts where it reaches the window untaken, so a
+    // field with an F8 of its own (or a grid) keeps it.
+    bool mouseKey(QWidget* w, const QKeyEvent* e)
+    {
+        if ((e->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || e->isAutoRepeat())
+            return false;
+        const int k = e->key();
+        const int label = w->property(kClickKeys).toInt();
+        if (label && w->hasFocus()
+            && (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Space || k == Qt::Key_F8)) {
+            actLater(w, label == 2);
+            return true;
+        }
+        if (k != Qt::Key_F8 || !w->isWindow())
+            return false;
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || focus->window() != w || !focus->isEnabled() || isInternal(focus)
+            || !(isTextBox(focus) || qobject_cast<QComboBox*>(focus)))
+            return false;
+        actLater(focus, true);
+        return true;
+    }
+
+    // After the key's own step, as a click's handler runs after the click:
+    // what it opens (a picker, a list) runs outside it.
+    void actLater(QWidget* w, bool doubleClick)
+    {
+        QMetaObject::invokeMethod(
+            this,
+            [this, w = QPointer<QWidget>(w), doubleClick] {
+                if (w && w->isVisible() && w->isEnabled())
+                    act(w, doubleClick);
+            },
+            Qt::QueuedConnection);
+    }
+
+    // The click or double click the keys stand for. No button is named in a
+    // double click, so a box does not take it as one of the mouse's (a
+    // word chosen): only the form's handler of the double click acts.
+    void act(QWidget* w, bool doubleClick)
+    {
+        const QPointer<QWidget> guard(w);
+        if (doubleClick) {
+            sendMouse(w, QEvent::MouseButtonDblClick, w->property(kClickKeys).toInt() ? Qt::LeftButton : Qt::NoButton);
+        } else {
+            sendMouse(w, QEvent::MouseButtonPress, Qt::LeftButton);
+            if (guard)
+                sendMouse(w, QEvent::MouseButtonRelease, Qt::LeftButton);
+        }
+    }
+
+    // Passed by this filter: the other rules are the mouse's own.
+    void sendMouse(QWidget* w, QEvent::Type type, Qt::MouseButton button)
+    {
+        const QPointF at = QRectF(w->rect()).center();
+        QMouseEvent m(type, at, w->mapToGlobal(at), button,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button), Qt::NoModifier);
+        QEvent* const outer = std::exchange(m_sent, &m);
+        QCoreApplication::sendEvent(w, &m);
+        m_sent = outer;
+    }
+
     // Tab in a multi-line text box goes to the next control, as it does
     // everywhere else in the window, unless the box's tabs are its data.
     static void tabMovesFocus(QObject* o)
@@ -324,6 +445,7 @@ private:
 
     void hidden(QWidget* w)
     {
+        startAfresh(w);
         if (!w->isWindow() || !qobject_cast<QDialog*>(w) || w != m_pressWindow || !m_lastPress.isValid()
             || m_lastPress.elapsed() > QGuiApplication::styleHints()->mouseDoubleClickInterval())
             return;
@@ -332,6 +454,19 @@ private:
         if (w->metaObject() != m_pressClass)
             return;
         guardRestOfLastPress();
+    }
+
+    // A dialog the program shows again (its forms hide rather than close)
+    // does not start on the button that closed it, where the focus would
+    // show no frame, typed text would go nowhere and Enter would close it
+    // again: it starts as at its first showing, on its first control (or
+    // where the form puts the focus as it opens).
+    static void startAfresh(QWidget* w)
+    {
+        if (!w->isWindow() || !qobject_cast<QDialog*>(w) || isQtOwnDialog(w) || windowFlag(w, kOwnKeys))
+            return;
+        if (QWidget* f = w->focusWidget(); qobject_cast<QAbstractButton*>(f))
+            f->clearFocus();
     }
 
     // The rest of the double click the last press began is held back from
@@ -354,6 +489,7 @@ private:
     QElapsedTimer m_guard;
     quint64 m_guardStamp = 0;
     bool m_swallowing = false;
+    QEvent* m_sent = nullptr; // a click or double click the keys stand for, while it is sent
 };
 
 // Draws a button's caption broken into lines where it needs more than one.
@@ -386,6 +522,16 @@ void GiveEscapeRole(QWidget* window)
 {
     if (window)
         window->setProperty(kEscapeRole, true);
+}
+
+void GiveClickKeys(QWidget* label, bool doubleClick)
+{
+    if (!label)
+        return;
+    label->setProperty(kClickKeys, doubleClick ? 2 : 1);
+    label->setFocusPolicy(Qt::StrongFocus);
+    if (!label->findChild<FocusMark*>(QStringLiteral("focusMark"), Qt::FindDirectChildrenOnly))
+        new FocusMark(label);
 }
 
 void KeepOwnKeys(QWidget* window)
@@ -857,19 +1003,35 @@ void PaintPending()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
 }
 
-BusyWindow::BusyWindow(QWidget* control) : m_window(control ? control->window() : nullptr)
+DisabledWindow::DisabledWindow(QWidget* control) : m_window(control ? control->window() : nullptr)
 {
-    if (m_window) {
-        m_wasEnabled = m_window->isEnabled();
-        m_window->setEnabled(false);
-    }
+    if (!m_window)
+        return;
+    m_wasEnabled = m_window->isEnabled();
+    m_focus = m_window->focusWidget();
+    m_window->setEnabled(false);
+}
+
+DisabledWindow::~DisabledWindow()
+{
+    if (!m_window)
+        return;
+    m_window->setEnabled(m_wasEnabled);
+    // Nothing in a disabled window can take the focus, so a window without
+    // one lost it to the operation; one that has it again chose it since.
+    const QWidget* now = m_window->focusWidget();
+    if (m_wasEnabled && m_focus && (!now || !now->isVisibleTo(m_window)) && m_focus->window() == m_window
+        && m_focus->isVisibleTo(m_window) && m_focus->isEnabled() && m_focus->focusPolicy() != Qt::NoFocus)
+        m_focus->setFocus(Qt::OtherFocusReason);
+}
+
+BusyWindow::BusyWindow(QWidget* control) : m_disabled(control)
+{
     QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
 BusyWindow::~BusyWindow()
 {
-    if (m_window)
-        m_window->setEnabled(m_wasEnabled);
     if (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
 }

@@ -113,11 +113,29 @@ private:
 // runs meanwhile, so the step cannot lose its window or control under it.
 void PaintPending();
 
-// The window of a control disabled and the hourglass shown for the length
-// of an operation. The window gets back the state it had (a nested
-// operation leaves it as the outer one wants it); the pointer is restored
-// unless something on the way (a box that puts the pointer back first)
-// already did. A null control shows the hourglass alone.
+// The window of a control disabled for the length of an operation. The
+// window gets back the state it had (a nested operation leaves it as the
+// outer one wants it), and the control that had its focus gets it back: a
+// window disabled loses its focus, and the keys typed after the operation
+// would reach nothing (or, once a box shown meanwhile has closed, the
+// first control of the window). A null control disables nothing.
+class DisabledWindow {
+public:
+    explicit DisabledWindow(QWidget* control);
+    ~DisabledWindow();
+    DisabledWindow(const DisabledWindow&) = delete;
+    DisabledWindow& operator=(const DisabledWindow&) = delete;
+
+private:
+    QPointer<QWidget> m_window;
+    QPointer<QWidget> m_focus;
+    bool m_wasEnabled = true;
+};
+
+// The window of a control disabled (DisabledWindow) and the hourglass shown
+// for the length of an operation. The pointer is restored unless something
+// on the way (a box that puts the pointer back first) already did. A null
+// control shows the hourglass alone.
 class BusyWindow {
 public:
     explicit BusyWindow(QWidget* control);
@@ -126,8 +144,7 @@ public:
     BusyWindow& operator=(const BusyWindow&) = delete;
 
 private:
-    QPointer<QWidget> m_window;
-    bool m_wasEnabled = true;
+    DisabledWindow m_disabled;
 };
 
 // The hourglass alone for the length of a scope.

@@ -27,9 +27,17 @@ class QWidget;
 // - Tab and Shift+Tab in a multi-line text box move to the next and the
 //   previous control, as in the rest of the window; a box whose text holds
 //   tabs as data (a script) takes them as text (KeepTabsAsText).
+// - what the mouse alone reaches has a key: F8 that no control took does
+//   what a double click on the control with the focus does (the picker key
+//   of the fields, for every field a double click serves; a grid's keys are
+//   its own, FlexGrid.h); a control that takes no keys of its own but acts
+//   on a click or a double click (a label, a strip: GiveClickKeys) takes the
+//   focus from Tab, shows it with a dotted frame, and Enter, Space or F8 on
+//   it does what the click or double click does.
 // A window with keys of its own (KeepOwnKeys) gets Enter and Escape as they
 // come.
 void GiveEscapeRole(QWidget* window);
+void GiveClickKeys(QWidget* control, bool doubleClick);
 void KeepOwnKeys(QWidget* window);
 void KeepTabsAsText(QWidget* box);
 // Drops what the input so far left pending for the input to come: the

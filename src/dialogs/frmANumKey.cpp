@@ -321,9 +321,10 @@ bool frmANumKey::handleKey(QKeyEvent* e)
         append(t);
         return true;
     }
-    // Every other character, "-" and the blank among them, is ignored; the
-    // blank still presses the button that has the focus.
-    return c != ' ';
+    // Every other character, "-" and the blank among them, is ignored,
+    // whatever key has the focus: a blank would press it (and "確定" take a
+    // code half typed), and only Enter confirms.
+    return true;
 }
 
 bool frmANumKey::eventFilter(QObject* o, QEvent* e)

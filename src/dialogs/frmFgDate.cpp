@@ -206,10 +206,18 @@ frmFgDate::frmFgDate(QWidget* parent)
     m_grid->viewport()->installEventFilter(this);
     m_grid->setFocus();
     connect(m_grid, &FlexGrid::click, this, &frmFgDate::fgCal_Click);
-    connect(m_grid, &FlexGrid::keyDown, this, [this](int& code, int) {
+    connect(m_grid, &FlexGrid::keyDown, this, [this](int& code, int shift) {
         if (code == Key::Return) {
             code = 0;
             fgCal_Click();
+        } else if ((code == Key::PageUp || code == Key::PageDown) && shift == 0) {
+            // The keys of a month calendar for the month pictures beside the caption.
+            const bool back = code == Key::PageUp;
+            code = 0;
+            if (back)
+                prevMonth();
+            else
+                nextMonth();
         }
     });
 

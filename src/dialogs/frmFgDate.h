@@ -1,7 +1,7 @@
 #pragma once
 // The calendar date picker: a month grid (Sunday first) in which a click
-// (or Enter) on a day picks it; the pictures beside the caption turn the
-// month, "離開" or Escape leaves.
+// (or Enter) on a day picks it; the pictures beside the caption (or PageUp
+// and PageDown in the grid) turn the month, "離開" or Escape leaves.
 //
 // Program code calls frmFgDate::PickDate, which asks the UI seam: request
 // "frmFgDate", arg "date" (a QDate, only when the caller named a month to

@@ -264,6 +264,7 @@ PreviewForm::PreviewForm(const QString& formName, int features, QWidget* parent)
     connect(vsp, &ReportPrinter::previewChanged, this, &PreviewForm::syncPaging);
     setWindowTitle(QStringLiteral("報表預覽畫面"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setTabOrder(cmdExit, vsFrame);
     setWindowState(Qt::WindowMaximized);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0, 0, 128));   // &H00800000
@@ -313,6 +314,9 @@ void PreviewForm::buildUi(int features)
     cmdExit = button("cmdExit", QStringLiteral("離開"));
     bar->addStretch();
     outer->addWidget(vsFrame);
+    // The strip's click (the zoom) by the keys too, after the buttons (the
+    // order is set once the window's flags are: setting them remakes it).
+    GiveClickKeys(vsFrame, false);
 
     auto* elaMin = new QWidget(this);
     elaMin->setObjectName(QStringLiteral("elaMin"));

@@ -12,6 +12,7 @@
 #include "dialogs/ElasticPanel.h"
 #include "dialogs/FlexGrid.h"
 #include "dialogs/FormConventions.h"
+#include "dialogs/FormWindows.h"
 #include "dialogs/StatusLine.h"
 #include "dialogs/frmCombo.h"
 #include "dialogs/frmMsg.h"
@@ -70,8 +71,8 @@ fmWSINFO::fmWSINFO(QWidget* parent)
     lblHead->setFont(headFont);
     outer->addWidget(lblHead);
 
+    // Tab reaches the list: Enter on a row loads it as a click does.
     fgList = NamedGrid(this, "fgList");
-    fgList->setFocusPolicy(Qt::NoFocus);
     outer->addWidget(fgList, 1);
 
     auto* edit = new QHBoxLayout;
@@ -175,10 +176,18 @@ fmWSINFO::fmWSINFO(QWidget* parent)
     }
     SelectTextOnEntry(this);
 
-    for (QLabel* l : {Label1, Label2, Label7})
-        l->installEventFilter(this);
+    // The labels that fill their boxes act on a click, and on Enter after
+    // the buttons in the tab order.
+    QWidget* last = cmdExit;
+    QList<QLabel*> acting{Label1, Label2, Label7};
     for (QLabel* l : lblTCPSrv)
+        acting << l;
+    for (QLabel* l : acting) {
         l->installEventFilter(this);
+        GiveClickKeys(l, false);
+        setTabOrder(last, l);
+        last = l;
+    }
 
     connect(cmdSelect, &QPushButton::clicked, this, &fmWSINFO::cmdSelect_Click);
     connect(cmdUpdate, &QPushButton::clicked, this, &fmWSINFO::cmdUpdate_Click);

@@ -22,6 +22,7 @@
 #include "service/ServLogSql.h"
 #include "dialogs/FlexGrid.h"
 #include "dialogs/FormConventions.h"
+#include "dialogs/FormWindows.h"
 #include "dialogs/MainForm.h"
 #include "core/VbColor.h"
 #include "records/fdServiceLog.h"
@@ -61,6 +62,7 @@ QLineEdit* lineBox(QWidget* parent, const char* name, bool showOnly)
 {
     auto* b = NamedBox(parent, name);
     paintBack(b, showOnly ? kShowOnlyColor : kEditBackColor);
+    b->setProperty("ShowOnly", showOnly);
     return b;
 }
 
@@ -174,7 +176,6 @@ void fmServLog::buildEntry()
     paintBack(chkFollowFlag, kShowOnlyColor);
     chkCaseFlag = NamedCheck(p, "chkCaseFlag", QStringLiteral("重要案件"));
     paintBack(chkCaseFlag, kShowOnlyColor);
-    chkCaseFlag->setFocusPolicy(Qt::ClickFocus);
     txtProcessTypeD = lineBox(p, "txtProcessTypeD", false);
     txtUser = lineBox(p, "txtUser", false);
     txtServiceUser = lineBox(p, "txtServiceUser", false);
@@ -189,10 +190,10 @@ void fmServLog::buildEntry()
     txtProcessDate = lineBox(p, "txtProcessDate", false);
     txtCloseDate = lineBox(p, "txtCloseDate", false);
 
-    for (QWidget* w :
-         {static_cast<QWidget*>(txtCorpName), static_cast<QWidget*>(txtCustName), static_cast<QWidget*>(txtAPName),
-          static_cast<QWidget*>(txtRecDate), static_cast<QWidget*>(txtRecTime)})
-        w->setFocusPolicy(Qt::ClickFocus);
+    // Shown only: no stop for Tab, unless a double click on the box picks
+    // (the company, the store, the system by name) or lists the change
+    // trail, which F8 does there for the keyboard.
+    txtRecTime->setFocusPolicy(Qt::ClickFocus);
 
     Label10 = label(QStringLiteral("預定處理日"), "Label10");
     Label13 = label(QStringLiteral("完成日期"), "Label13");
@@ -203,6 +204,9 @@ void fmServLog::buildEntry()
     }
     Label11 = label(QStringLiteral("登錄時間"), "Label11");
     Label11->installEventFilter(this);
+    GiveClickKeys(Label10, false);
+    GiveClickKeys(Label13, false);
+    GiveClickKeys(Label11, true);
     lblNote = label(QStringLiteral("備註(車號:)"), "lblNote");
 
     cmdSMS = NamedButton(p, "cmdSMS", QStringLiteral("傳訊"));
@@ -270,11 +274,13 @@ void fmServLog::buildEntry()
     g->setColumnStretch(5, 1);
 
     // Tab order: the problem-type button first, then the fields, then the buttons.
+    // The labels that act come after the buttons. Enter, Up and Down go
+    // from field to field over the boxes that only show (navigate).
     const QList<QWidget*> order
-        = {cmdServType,    txtCorpName,   txtCustName,  txtAPID,       txtAPName,       txtRecDate,
-           txtRecTime,     txtServType,   txtServTypeD, chkFollowFlag, txtProcessTypeD, txtUser,
-           txtServiceUser, txtProcessRmk, txtFollowRmk, txtRemark,     txtContact,      txtProcessDate,
-           txtCloseDate,   cmdUPD,        cmdOK,        cmdPrint1};
+        = {cmdServType,   txtCorpName,  txtCustName,   txtAPID,     txtAPName,       txtRecDate,   txtRecTime,
+           txtServType,   txtServTypeD, chkFollowFlag, chkCaseFlag, txtProcessTypeD, txtUser,      txtServiceUser,
+           txtProcessRmk, txtFollowRmk, txtRemark,     txtContact,  txtProcessDate,  txtCloseDate, cmdUPD,
+           cmdOK,         cmdPrint1,    Label10,       Label13,     Label11};
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
     KeepButtonPlaces(p);
@@ -812,14 +818,22 @@ void fmServLog::Label11_DblClick()
 
 // ---- keys ----------------------------------------------------------------------
 
+namespace {
+// A stop of Enter, Up and Down: a field to fill, not a box that only shows
+// (which Tab reaches for its F8) nor a label that acts.
+bool isFieldStop(const QWidget* w, const QWidget* window)
+{
+    if (!w->isVisibleTo(window) || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus) || w->window() != window)
+        return false;
+    return !w->property("ShowOnly").toBool() && !qobject_cast<const QLabel*>(w);
+}
+} // namespace
+
 void fmServLog::moveOn(QWidget* from)
 {
     QWidget* w = from->nextInFocusChain();
-    while (w && w != from) {
-        if (w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && w->window() == this)
-            break;
+    while (w && w != from && !isFieldStop(w, this))
         w = w->nextInFocusChain();
-    }
     if (w && w != from)
         w->setFocus(Qt::TabFocusReason);
 }
@@ -860,9 +874,10 @@ bool fmServLog::fieldKeyDown(QWidget* field, int keyCode)
         }
         return false;
     }
-    if (field == chkFollowFlag) {
+    if (field == chkFollowFlag || field == chkCaseFlag) {
+        auto* box = static_cast<QCheckBox*>(field);
         if (keyCode == Key::Space)
-            chkFollowFlag->setChecked(!chkFollowFlag->isChecked());
+            box->setChecked(!box->isChecked());
         else
             navigate(field, keyCode);
         return true;
@@ -870,8 +885,8 @@ bool fmServLog::fieldKeyDown(QWidget* field, int keyCode)
     const bool handled = keyCode == Key::Return || keyCode == Key::Down || keyCode == Key::Up;
     if (handled)
         navigate(field, keyCode);
-    if (keyCode == Key::F8)
-        runPicker(field);
+    if (keyCode == Key::F8 && runPicker(field))
+        return true;
     // The company box takes no key of its own.
     return handled || field == txtCorpName;
 }
@@ -882,11 +897,8 @@ void fmServLog::navigate(QWidget* field, int keyCode)
         moveOn(field);
     } else if (keyCode == Key::Up) {
         QWidget* w = field->previousInFocusChain();
-        while (w && w != field) {
-            if (w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && w->window() == this)
-                break;
+        while (w && w != field && !isFieldStop(w, this))
             w = w->previousInFocusChain();
-        }
         if (w && w != field)
             w->setFocus(Qt::BacktabFocusReason);
     }
@@ -894,9 +906,10 @@ void fmServLog::navigate(QWidget* field, int keyCode)
 
 void fmServLog::wireFieldEvents()
 {
-    const QList<QWidget*> keyed = {txtCorpName,  txtCustName,   txtAPID,         txtAPName,    txtServType,
-                                   txtServTypeD, chkFollowFlag, txtProcessTypeD, txtUser,      txtServiceUser,
-                                   txtRemark,    txtContact,    txtProcessDate,  txtCloseDate, txtRecDate};
+    const QList<QWidget*> keyed
+        = {txtCorpName,   txtCustName,    txtAPID,         txtAPName, txtServType,    txtServTypeD,
+           chkFollowFlag, chkCaseFlag,    txtProcessTypeD, txtUser,   txtServiceUser, txtRemark,
+           txtContact,    txtProcessDate, txtCloseDate,    txtRecDate};
     for (QWidget* w : keyed)
         w->installEventFilter(this);
     for (QLineEdit* box : {txtCorpName, txtCustName, txtAPID, txtAPName, txtServType, txtServTypeD, txtProcessTypeD,
@@ -955,7 +968,7 @@ bool fmServLog::eventFilter(QObject* o, QEvent* e)
             return true;
         return false;
     }
-    if (e->type() == QEvent::KeyRelease && w == chkFollowFlag)
+    if (e->type() == QEvent::KeyRelease && (w == chkFollowFlag || w == chkCaseFlag))
         return static_cast<QKeyEvent*>(e)->key() != Qt::Key_Tab;
     return QDialog::eventFilter(o, e);
 }

@@ -13,6 +13,7 @@
 #include "core/GridModel.h"
 #include "core/ViewerLaunch.h"
 #include "dialogs/ElasticPanel.h"
+#include "dialogs/FormConventions.h"
 #include "dialogs/FlexGrid.h"
 #include "dialogs/MainForm.h"
 #include "printing/frmVSPBlank.h"
@@ -121,14 +122,13 @@ void fmServLog::cmdSwith_Click()
 
 void fmServLog::cmdSwitchByType_Click(int index)
 {
-    setEnabled(false);
+    DisabledWindow off(this);
     const QString t = ServLogHistory::typeFor(index, txtServType->text());
     if (!t.isEmpty()) {
         if (mvViewMode != QLatin1String("VIEW"))
             toHistory(*this);
         QueryLog(t);
     }
-    setEnabled(true);
 }
 
 void fmServLog::QueryLog(const QString& type)

@@ -145,9 +145,10 @@ fmPMOut::fmPMOut(DbConnection& central, QWidget* parent) : QDialog(parent), m_ce
             });
     connect(fgList, &FlexGrid::keyDown, this, [this](int& keyCode, int) {
         if (keyCode == Key::Return) {
+            // Enter sends Tab: from the last cell (or an empty grid) on to the next control.
             keyCode = 0;
             if (!fgList->isEditing())
-                fgList->moveByTab(true);
+                fgList->tabOn(true);
         } else if (keyCode == Key::F1) {
             // F1 opens a cell's list; no cell of this grid has one.
             keyCode = 0;

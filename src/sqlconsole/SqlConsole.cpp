@@ -183,6 +183,7 @@ TableListWidget* SqlConsole::fgTableName()
         m_fgTableName = new TableListWidget(m_owner);
         m_fgTableName->setObjectName(QStringLiteral("fgTableName"));
         connect(m_fgTableName, &TableListWidget::schemaRequested, this, &SqlConsole::fgTableName_MouseDown);
+        connect(m_fgTableName, &TableListWidget::fieldListRequested, this, &SqlConsole::txtSQL_OLEDragDrop);
     }
     return m_fgTableName;
 }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDrag>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 
@@ -34,6 +35,29 @@ QStringList TableListWidget::tables() const
     for (int r = 0; r < rowCount(); ++r)
         out << (item(r, 0) ? item(r, 0)->text() : QString());
     return out;
+}
+
+void TableListWidget::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && mods == Qt::NoModifier;
+    const bool menu = (event->key() == Qt::Key_Menu && mods == Qt::NoModifier)
+        || (event->key() == Qt::Key_F10 && mods == Qt::ShiftModifier);
+    if (!enter && !menu) {
+        QTableWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    const QTableWidgetItem* current = currentRow() >= 0 ? item(currentRow(), 0) : nullptr;
+    m_tableName = current ? current->text() : QString();
+    if (!current)
+        return;
+    // The columns' request waits for its reply: not inside the key's own step.
+    if (menu)
+        QMetaObject::invokeMethod(
+            this, [this, name = m_tableName] { emit schemaRequested(name); }, Qt::QueuedConnection);
+    else
+        emit fieldListRequested();
 }
 
 void TableListWidget::mousePressEvent(QMouseEvent* event)

@@ -3,6 +3,10 @@
 // under a caption. A right press asks for the table's columns; a left press
 // and a drag onto the command box asks for its field list. The name taken at
 // the last press is the list's current table name (mvTableName).
+//
+// The keys ask the same for the current row, taking its name: the menu key
+// or Shift+F10 (the right button) the columns, Enter (the drag) the field
+// list.
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -23,8 +27,10 @@ public:
 
 signals:
     void schemaRequested(const QString& tableName); // right press on a table row
+    void fieldListRequested(); // Enter on a table row, as a drop
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -289,8 +289,9 @@ void fmUpdateDB::fgList_KeyDown(int& keyCode, int shift)
     } else if (keyCode == Key::F1) {
         QCoreApplication::postEvent(fgList, new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::AltModifier));
     } else if (keyCode == Key::Return) {
+        // Enter is a Tab: on to the next value, and from the last one on to the buttons.
         keyCode = 0;
-        fgList->moveByTab(true);
+        fgList->tabOn(true);
     }
 }
 

@@ -228,6 +228,44 @@ private Q_SLOTS:
         }
     }
 
+    // Opened again after 離開 pressed with Enter, the form starts on its
+    // first field: the keys typed go into the company box, and Enter moves
+    // on instead of closing the form.
+    void openedAgainStartsOnItsFirstField()
+    {
+        Fixture fx(ScratchDb::SQLite);
+        QVERIFY2(fx.ok, qPrintable(fx.env.error()));
+        fx.store("大同", "中山店", "王小姐", "C001");
+        fmPrintBill f(fx.conn());
+        QVERIFY(f.loadByCust(QStringLiteral("大同"), QStringLiteral("中山店")));
+        // Opened from the console's window, which is in front again after.
+        QWidget console;
+        console.show();
+        QVERIFY(QTest::qWaitForWindowActive(&console));
+        f.show();
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.txtCorpName));
+        for (int i = 0; i < 40 && QApplication::focusWidget() != f.cmdCancel; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.cmdCancel));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(f.isHidden());
+        console.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&console));
+
+        QVERIFY(f.loadByCust(QStringLiteral("大同"), QStringLiteral("中山店")));
+        f.show();
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.txtCorpName));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("X"));
+        QCOMPARE(f.txtCorpName->text(), QStringLiteral("X"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.txtCustName));
+        QVERIFY(f.isVisible());
+    }
+
     void openAndSave_data() { TestDb::addDatabaseRows(); }
     void openAndSave()
     {

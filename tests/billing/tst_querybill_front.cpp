@@ -363,6 +363,46 @@ private Q_SLOTS:
         QVERIFY(bills.isEnabled());
     }
 
+    // The calendar of 收款 or 作廢 left with Escape: the keys are back on the
+    // button pressed, in the bill window, not on the page's tab bar.
+    void calendarLeftWithEscapeGivesTheKeysBack_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("收款") << "cmdPaid";
+        QTest::newRow("作廢") << "cmdVoid";
+    }
+    void calendarLeftWithEscapeGivesTheKeysBack()
+    {
+        QFETCH(QString, button);
+        FrontUi ui;
+        Desk desk(ui);
+        const QString failed = desk.open(QString(), QString());
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        fmQueryBill& bills = *desk.bills;
+        // On the bill list's page, the button reached by Tab.
+        bills.tagPage->setCurrentIndex(0);
+        auto* pressed = bills.findChild<QPushButton*>(button);
+        pressed->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pressed));
+        QString left;
+        QTimer escape;
+        escape.setInterval(10);
+        QObject::connect(&escape, &QTimer::timeout, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (!box || !box->isVisible() || QApplication::activeWindow() != box)
+                return;
+            left = box->objectName();
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key_Escape);
+        });
+        escape.start();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        escape.stop();
+        QCOMPARE(left, QStringLiteral("frmFgDate"));
+        QCOMPARE(bills.list().textMatrix(1, ColPayDate), QString());
+        QTRY_COMPARE(QApplication::activeWindow(), &bills);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pressed));
+    }
+
     // "繳費單查詢" pressed again while the store's bill window is open behind
     // the main window: the bill window comes forward as the active window,
     // and what the clerk types goes to it.

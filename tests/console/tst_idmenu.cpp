@@ -36,6 +36,7 @@
 #include <QSqlQuery>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QApplication>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -54,6 +55,7 @@ private slots:
     void init();
     void cleanup();
     void operatorsAndRights();
+    void operatorsByKeys();
     void emptyGridsShowHeadings();
     void enteredWhileAnotherStoreAnswers();
     void followsTheBatchFromStoreToStore();
@@ -233,6 +235,47 @@ void TestIdMenuWindow::operatorsAndRights()
     QVERIFY(refused);
     QCOMPARE(int(m_agent->requests.size()), before + 2); // the update and the reload, nothing else
     QVERIFY(m_w->isEnabled());
+}
+
+// A keyboard clerk's page: Enter on an operator's row loads the operator
+// and the group's rights, as a click does; the rights buttons act on the
+// row the arrow keys moved to, and 刪除人員 on the operator's.
+void TestIdMenuWindow::operatorsByKeys()
+{
+    m_w = m_f->makeWindow();
+    QVERIFY2(m_f->ok(), qPrintable(m_f->error()));
+    QVERIFY(pickStoreAndConnect());
+    IdMenuPage* p = m_w->page7();
+    QVERIFY(m_w->tabPage->switchTo(MainWindow::PageIDMenu));
+    m_w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_w));
+    GridModel& users = *p->fgUser->grid();
+    QCOMPARE(users.rows(), 2);
+    p->fgUser->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(p->fgUser));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(users.row(), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_COMPARE(p->txtUserID->text(), QString("boss"));
+    QCOMPARE(p->txtGrpID->text(), QString("A"));
+    QCOMPARE(p->txtRNo->text(), QString("1"));
+    GridModel& rights = *p->fgRight->grid();
+    QTRY_COMPARE(rights.tag(), QString("A"));
+    QVERIFY(rights.rows() > 1);
+
+    // The rights: to the sales program with the arrow keys, 執行設定 with Enter.
+    for (int i = 0; i < 20 && QApplication::focusWidget() != p->fgRight; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(p->fgRight));
+    const int sales = findProgram("P01");
+    for (int i = 0; i < rights.rows() && rights.row() != sales; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(rights.row(), sales);
+    for (int i = 0; i < 20 && QApplication::focusWidget() != p->cmdRunAuthority; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(p->cmdRunAuthority));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_COMPARE(rights.rowTexts(sales).mid(4), (QStringList{"Y", "Y", "", "", "", "Y", ""}));
 }
 
 namespace {

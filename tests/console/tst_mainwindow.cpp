@@ -74,6 +74,10 @@ private slots:
     void bulletin();
     void mqUsers();
     void pageGuards();
+    void pageKeys_data();
+    void pageKeys();
+    void doubleClicksByKeys_data();
+    void doubleClicksByKeys();
     void operatorsPageOnFirstUse();
     void commandLogOnFirstUse();
     void pagesOnFirstUse_data();
@@ -666,6 +670,110 @@ void TestMainWindow::pageGuards()
     QVERIFY(!m_w->session->ExecSQL(sql));
     QCOMPARE(m_ui->count("warning"), warnings + 1);
     QCOMPARE(m_w->page6()->fgLog->rows(), 1);
+}
+
+// The page bar's keys, pressed where the focus is, go on over a page the
+// guard refuses: with no store connected 資料庫維護 and 連線IDMENU are passed
+// over, and every other page is reached.
+void TestMainWindow::pageKeys_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<bool>("onBar"); // the focus on the tab bar, else in the store grid
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("to");
+    const int ctrl = Qt::ControlModifier;
+    const int ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    QTest::newRow("Right over 資料庫維護") << 0 << true << int(Qt::Key_Right) << 0 << 2;
+    QTest::newRow("Left over 資料庫維護") << 2 << true << int(Qt::Key_Left) << 0 << 0;
+    QTest::newRow("Right over 連線IDMENU") << 6 << true << int(Qt::Key_Right) << 0 << 8;
+    QTest::newRow("Left over 連線IDMENU") << 8 << true << int(Qt::Key_Left) << 0 << 6;
+    QTest::newRow("Right at the last page") << 8 << true << int(Qt::Key_Right) << 0 << 8;
+    QTest::newRow("Home") << 5 << true << int(Qt::Key_Home) << 0 << 0;
+    QTest::newRow("End") << 0 << true << int(Qt::Key_End) << 0 << 8;
+    QTest::newRow("Ctrl+Tab over 資料庫維護") << 0 << false << int(Qt::Key_Tab) << ctrl << 2;
+    QTest::newRow("Ctrl+Tab from the bar") << 3 << true << int(Qt::Key_Tab) << ctrl << 4;
+    QTest::newRow("Ctrl+Tab round") << 8 << false << int(Qt::Key_Tab) << ctrl << 0;
+    QTest::newRow("Ctrl+Shift+Tab over 資料庫維護") << 2 << false << int(Qt::Key_Tab) << ctrlShift << 0;
+    QTest::newRow("Ctrl+Shift+Tab round") << 0 << false << int(Qt::Key_Tab) << ctrlShift << 8;
+    QTest::newRow("Ctrl+PageDown over 連線IDMENU") << 6 << false << int(Qt::Key_PageDown) << ctrl << 8;
+    QTest::newRow("Ctrl+PageUp over 連線IDMENU") << 8 << false << int(Qt::Key_PageUp) << ctrl << 6;
+    QTest::newRow("Ctrl+PageUp over 資料庫維護") << 2 << false << int(Qt::Key_PageUp) << ctrl << 0;
+}
+
+void TestMainWindow::pageKeys()
+{
+    QFETCH(int, from);
+    QFETCH(bool, onBar);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, to);
+    makeWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_w));
+    PageTabs* tabs = m_w->tabPage;
+    tabs->setCurrentPageDirect(from);
+    QWidget* focus = onBar ? static_cast<QWidget*>(tabs->findChild<QTabBar*>()) : m_w->page0->fgIP;
+    if (!onBar)
+        tabs->setCurrentPageDirect(0);
+    focus->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), focus);
+    if (!onBar)
+        tabs->setCurrentPageDirect(from);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : m_w, Qt::Key(key),
+                    Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(tabs->currentPage(), to);
+    QCOMPARE(tabs->findChild<QTabBar*>()->currentIndex(), to);
+    QVERIFY(tabs->page(to)->isVisible());
+}
+
+// What a double click opens in the main window, the keys open where the
+// clerk reaches it with Tab: F8 in the address export's folder and company
+// boxes and in the settings' printer box, Enter on the title and the date.
+void TestMainWindow::doubleClicksByKeys_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("dialog"); // the request it makes
+    QTest::addColumn<QString>("form"); // an openForm request's form
+    QTest::newRow("轉出檔案目錄") << int(MainWindow::PageOther) << "txtExportDir" << int(Qt::Key_F8) << "openForm"
+                                  << "fmTOV.txtExportDir_DblClick";
+    QTest::newRow("選擇一個客戶") << int(MainWindow::PageOther) << "txtCorpName" << int(Qt::Key_F8) << "openForm"
+                                  << "fmTOV.txtCorpName_DblClick";
+    QTest::newRow("指定印表機") << int(MainWindow::PageSettings) << "txtPrinter" << int(Qt::Key_F8) << "frmPickF2"
+                                << "";
+    QTest::newRow("the title: a day's note")
+        << int(MainWindow::PageConnect) << "lblHead1" << int(Qt::Key_Return) << "frmFgDate"
+        << "";
+    QTest::newRow("the date: the notes") << int(MainWindow::PageConnect) << "lblHead2" << int(Qt::Key_F8) << "frmSelect"
+                                         << "";
+}
+
+void TestMainWindow::doubleClicksByKeys()
+{
+    QFETCH(int, page);
+    QFETCH(QString, control);
+    QFETCH(int, key);
+    QFETCH(QString, dialog);
+    QFETCH(QString, form);
+    QVERIFY(m_env->central()->execute(QStringLiteral("INSERT INTO Bulletin (DateB, BNote) VALUES (%1, 'n')")
+                                          .arg(QuotDate(QDate::currentDate().toString("yyyy/MM/dd")))));
+    makeWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_w));
+    m_w->makePage(page);
+    m_w->tabPage->setCurrentPageDirect(page);
+    QWidget* target = m_w->findChild<QWidget*>(control);
+    QVERIFY(target);
+    m_ui->clear();
+    m_ui->setDefault("frmFgDate", false);
+    QTest::keyClick(m_w, Qt::Key_Tab);
+    for (int i = 0; i < 300 && QApplication::focusWidget() != target; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), target);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QTRY_COMPARE(m_ui->count(dialog), 1);
+    if (!form.isEmpty())
+        QCOMPARE(m_ui->requestsOf(dialog).first().args.value("form").toString(), form);
 }
 
 // The operators' page is made the first time it is needed, in its place

@@ -2,6 +2,7 @@
 #include "dialogs/ElasticPanel.h"
 #include "dialogs/FlexGrid.h"
 #include "dialogs/FormConventions.h"
+#include "dialogs/FormWindows.h"
 #include "dialogs/KeyCodes.h"
 #include "dialogs/StatusLine.h"
 #include "dialogs/Twips.h"
@@ -10,6 +11,7 @@
 #include "ScriptedUi.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -28,6 +30,12 @@ private slots:
     void keyDiscard();
     void keyCodes();
     void clickAndDoubleClick();
+    void tabGoesOnAtTheEnds_data();
+    void tabGoesOnAtTheEnds();
+    void tabFromTheLastEditGoesOn();
+    void escapeReachesTheWindow();
+    void mouseBranchesByKeys_data();
+    void mouseBranchesByKeys();
     void severalRowsChosen_data();
     void severalRowsChosen();
     void oneRowDrawnIsActedOn();
@@ -233,6 +241,198 @@ void TstFlexGrid::clickAndDoubleClick()
     QCOMPARE(g.row(), 7);
     QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, last.center());
     QCOMPARE(clicks.count(), before + 1);
+}
+
+namespace {
+// A box, a grid that moves by Tab (a fixed column and two of values) and a
+// box, in a window of their own.
+struct TabWindow {
+    QDialog window;
+    QLineEdit* before = new QLineEdit(&window);
+    FlexGrid* grid = new FlexGrid(&window);
+    QLineEdit* after = new QLineEdit(&window);
+    explicit TabWindow(int rows)
+    {
+        before->setObjectName("before");
+        grid->setObjectName("grid");
+        after->setObjectName("after");
+        auto* v = new QVBoxLayout(&window);
+        v->addWidget(before);
+        v->addWidget(grid);
+        v->addWidget(after);
+        grid->setFormatString("name|v1|v2");
+        for (int r = 1; r <= rows; ++r)
+            grid->addItem(QString("f%1\ta%1\tb%1").arg(r));
+        grid->setFixedCols(1);
+        grid->setEditable(true);
+        grid->setTabKeyNavigation(true);
+        window.resize(400, 300);
+    }
+    bool show()
+    {
+        window.show();
+        return QTest::qWaitForWindowActive(&window);
+    }
+};
+} // namespace
+
+// Tab and Shift+Tab go from cell to cell in a grid that moves by Tab, and
+// at its ends (or in a grid with no row) on to the next control, as
+// Ctrl+Tab does from anywhere in it: no key is kept in the grid.
+void TstFlexGrid::tabGoesOnAtTheEnds_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("rowAfter");
+    QTest::addColumn<int>("colAfter");
+    const int shift = Qt::ShiftModifier;
+    const int ctrl = Qt::ControlModifier;
+    QTest::newRow("Tab inside") << 2 << 1 << 1 << 0 << "grid" << 1 << 2;
+    QTest::newRow("Tab to the next row") << 2 << 1 << 2 << 0 << "grid" << 2 << 1;
+    QTest::newRow("Tab at the last cell") << 2 << 2 << 2 << 0 << "after" << 2 << 2;
+    QTest::newRow("Shift+Tab inside") << 2 << 2 << 1 << shift << "grid" << 1 << 2;
+    QTest::newRow("Shift+Tab at the first cell") << 2 << 1 << 1 << shift << "before" << 1 << 1;
+    QTest::newRow("Tab in an empty grid") << 0 << -1 << -1 << 0 << "after" << -1 << -1;
+    QTest::newRow("Shift+Tab in an empty grid") << 0 << -1 << -1 << shift << "before" << -1 << -1;
+    QTest::newRow("Ctrl+Tab inside") << 2 << 1 << 1 << ctrl << "after" << 1 << 1;
+    QTest::newRow("Ctrl+Shift+Tab inside") << 2 << 2 << 1 << (ctrl | shift) << "before" << 2 << 1;
+}
+
+void TstFlexGrid::tabGoesOnAtTheEnds()
+{
+    QFETCH(int, rows);
+    QFETCH(int, row);
+    QFETCH(int, col);
+    QFETCH(int, modifiers);
+    QFETCH(QString, focus);
+    QFETCH(int, rowAfter);
+    QFETCH(int, colAfter);
+    TabWindow w(rows);
+    QVERIFY(w.show());
+    if (row >= 0)
+        w.grid->setCurrentCell(row, col);
+    w.grid->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), w.grid);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::KeyboardModifiers(modifiers));
+    QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focus);
+    if (rowAfter >= 0) {
+        QCOMPARE(w.grid->row(), rowAfter);
+        QCOMPARE(w.grid->col(), colAfter);
+    }
+    QVERIFY(!w.grid->isEditing());
+}
+
+// A value typed into the last cell and left with Tab is taken, and the
+// focus goes on to the next control.
+void TstFlexGrid::tabFromTheLastEditGoesOn()
+{
+    TabWindow w(2);
+    QVERIFY(w.show());
+    w.grid->setCurrentCell(2, 2);
+    w.grid->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), w.grid);
+    // The first key opens the cell's editor, the next goes to it.
+    QTest::keyClicks(QApplication::focusWidget(), "7");
+    QTRY_VERIFY(w.grid->isEditing());
+    QTest::keyClicks(QApplication::focusWidget(), "7");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), w.after);
+    QCOMPARE(w.grid->textMatrix(2, 2), QString("77"));
+    QVERIFY(!w.grid->isEditing());
+}
+
+// Escape in a grid is the window's: where it has a role there, it closes.
+void TstFlexGrid::escapeReachesTheWindow()
+{
+    TabWindow w(2);
+    GiveEscapeRole(&w.window);
+    QVERIFY(w.show());
+    w.grid->setCurrentCell(1, 1);
+    w.grid->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), w.grid);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!w.window.isVisible());
+}
+
+// What the mouse does on a row, the keys do on the current row: Enter the
+// double click (or the click, where there is no double click), F8 the
+// double click, the menu key and Shift+F10 the right button. A key a
+// handler took, an open editor or the heading row alone acts on nothing.
+void TstFlexGrid::mouseBranchesByKeys_data()
+{
+    QTest::addColumn<QString>("wired"); // d: double click, c: click, r: right button
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("seen"); // the signals that came: d, c, r, h (a heading's click)
+    const int enter = Qt::Key_Return;
+    QTest::newRow("Enter: the double click") << "dcr" << 3 << enter << 0 << "d";
+    QTest::newRow("Enter: the click without a double click") << "cr" << 3 << enter << 0 << "c";
+    QTest::newRow("number pad Enter") << "d" << 3 << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "d";
+    QTest::newRow("Enter: nothing wired") << "r" << 3 << enter << 0 << "";
+    QTest::newRow("Enter on the heading row alone") << "dc" << 0 << enter << 0 << "";
+    QTest::newRow("F8: the double click") << "dc" << 3 << int(Qt::Key_F8) << 0 << "d";
+    QTest::newRow("F8: no click of its own") << "c" << 3 << int(Qt::Key_F8) << 0 << "";
+    QTest::newRow("menu key: the right button") << "dcr" << 3 << int(Qt::Key_Menu) << 0 << "r";
+    QTest::newRow("Shift+F10: the right button") << "dcr" << 3 << int(Qt::Key_F10) << int(Qt::ShiftModifier) << "r";
+    QTest::newRow("F10 alone") << "dcr" << 3 << int(Qt::Key_F10) << 0 << "";
+    QTest::newRow("Enter a handler took") << "dcrk" << 3 << enter << 0 << "";
+    QTest::newRow("Ctrl+Enter: the click on the heading") << "dcr" << 3 << enter << int(Qt::ControlModifier) << "h";
+}
+
+void TstFlexGrid::mouseBranchesByKeys()
+{
+    QFETCH(QString, wired);
+    QFETCH(int, rows);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, seen);
+    FlexGrid g;
+    g.resize(400, 300);
+    fill(g, rows);
+    QString got;
+    int rowSeen = -1;
+    if (wired.contains('d'))
+        connect(&g, &FlexGrid::dblClick, &g, [&] {
+            got += 'd';
+            rowSeen = g.mouseRow();
+        });
+    if (wired.contains('c'))
+        connect(&g, &FlexGrid::click, &g, [&] {
+            got += g.mouseRow() == 0 ? 'h' : 'c';
+            rowSeen = g.mouseRow() == 0 ? 2 : g.mouseRow(); // a heading's click names no row
+        });
+    if (wired.contains('r'))
+        connect(&g, &FlexGrid::mouseDown, &g, [&](int button, int, const QPoint& at) {
+            got += button == 2 ? QString('r') : QString('?');
+            rowSeen = g.mouseRow();
+            QVERIFY(g.viewport()->rect().contains(g.viewport()->mapFromGlobal(at)));
+        });
+    if (wired.contains('k'))
+        connect(&g, &FlexGrid::keyDown, &g, [](int& code, int) {
+            if (code == Key::Return)
+                code = 0;
+        });
+    g.show();
+    QVERIFY(QTest::qWaitForWindowActive(&g));
+    if (rows > 0)
+        g.setCurrentCell(2, 1);
+    g.setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), &g);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    if (seen.isEmpty()) {
+        // What a key sets off runs once the events posted so far have.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(got, QString());
+        return;
+    }
+    QTRY_COMPARE(got, seen);
+    QCOMPARE(rowSeen, 2);
+    QCOMPARE(g.row(), 2);
 }
 
 // A grid that takes several rows: each way the operator chooses a run of

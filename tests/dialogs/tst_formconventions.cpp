@@ -37,6 +37,7 @@
 #include <QWindow>
 #include <QSignalSpy>
 #include <QTest>
+#include <memory>
 
 namespace {
 // A small maintenance form: named as the forms name their controls.
@@ -123,6 +124,13 @@ private slots:
     void restOfARefusedClick();
     void sharedDialogShowsOverTheAskingWindow();
     void boxAskedInACommitTakesNoQueuedClick();
+    void f8IsTheDoubleClickOfAField_data();
+    void f8IsTheDoubleClickOfAField();
+    void labelsActOnTheirKeys_data();
+    void labelsActOnTheirKeys();
+    void disabledWindowGivesTheFocusBack_data();
+    void disabledWindowGivesTheFocusBack();
+    void shownAgainStartsOnItsFirstField();
 
 private:
     QTemporaryDir m_settings;
@@ -938,6 +946,223 @@ void TstFormConventions::sharedDialogShowsOverTheAskingWindow()
     }
     QVERIFY(shared); // not taken away with the form
     gMainForm = nullptr;
+}
+
+namespace {
+// Counts the double clicks, clicks (releases) and F8 keys a control gets,
+// taking F8 itself where the control has a key of its own for it.
+struct MouseCounter : QObject {
+    int doubleClicks = 0, clicks = 0, f8 = 0;
+    bool ownF8 = false;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseButtonDblClick) {
+            ++doubleClicks;
+            return true;
+        }
+        if (e->type() == QEvent::MouseButtonRelease) {
+            ++clicks;
+            return true;
+        }
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F8) {
+            ++f8;
+            return ownF8;
+        }
+        return false;
+    }
+};
+} // namespace
+
+// F8 is the double click of the field with the focus, unless the field's
+// form takes F8 itself: the picker a double click opens, opened once.
+void TstFormConventions::f8IsTheDoubleClickOfAField_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("ownF8");
+    QTest::addColumn<int>("doubleClicks");
+    QTest::newRow("text box") << "line" << false << 1;
+    QTest::newRow("read-only box") << "readonly" << false << 1;
+    QTest::newRow("multi-line box") << "plain" << false << 1;
+    QTest::newRow("combo box") << "combo" << false << 1;
+    QTest::newRow("a box with its own F8") << "line" << true << 0;
+    QTest::newRow("a button") << "button" << false << 0;
+}
+
+void TstFormConventions::f8IsTheDoubleClickOfAField()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, ownF8);
+    QFETCH(int, doubleClicks);
+    QDialog w;
+    auto* l = new QVBoxLayout(&w);
+    auto* first = new QLineEdit(&w);
+    l->addWidget(first);
+    QWidget* field = nullptr;
+    if (kind == "line" || kind == "readonly") {
+        auto* box = new QLineEdit("abc def", &w);
+        box->setReadOnly(kind == "readonly");
+        field = box;
+    } else if (kind == "plain") {
+        field = new QPlainTextEdit("abc", &w);
+    } else if (kind == "combo") {
+        auto* c = new QComboBox(&w);
+        c->addItems({"x", "y"});
+        field = c;
+    } else {
+        field = new QPushButton("ok", &w);
+    }
+    l->addWidget(field);
+    MouseCounter counter;
+    counter.ownF8 = ownF8;
+    field->installEventFilter(&counter);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    field->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), field);
+    auto* line = qobject_cast<QLineEdit*>(field);
+    const QString selected = line ? line->selectedText() : QString();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F8);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(counter.doubleClicks, doubleClicks);
+    QCOMPARE(counter.f8, 1);
+    QCOMPARE(counter.clicks, 0);
+    if (line) // no word chosen as a double click of the mouse chooses one
+        QCOMPARE(line->selectedText(), selected);
+    QVERIFY(w.isVisible());
+}
+
+// A label that acts on a click or a double click takes the focus from Tab,
+// shows it, and does its click or double click on Enter, Space or F8.
+void TstFormConventions::labelsActOnTheirKeys_data()
+{
+    QTest::addColumn<bool>("doubleClick");
+    QTest::addColumn<int>("key");
+    QTest::newRow("click: Enter") << false << int(Qt::Key_Return);
+    QTest::newRow("click: Space") << false << int(Qt::Key_Space);
+    QTest::newRow("click: F8") << false << int(Qt::Key_F8);
+    QTest::newRow("double click: Enter") << true << int(Qt::Key_Return);
+    QTest::newRow("double click: F8") << true << int(Qt::Key_F8);
+}
+
+void TstFormConventions::labelsActOnTheirKeys()
+{
+    QFETCH(bool, doubleClick);
+    QFETCH(int, key);
+    QDialog w;
+    auto* l = new QVBoxLayout(&w);
+    auto* box = new QLineEdit(&w);
+    auto* label = new QLabel("預定處理日", &w);
+    auto* after = new QLineEdit(&w);
+    l->addWidget(box);
+    l->addWidget(label);
+    l->addWidget(after);
+    MouseCounter counter;
+    label->installEventFilter(&counter);
+    GiveClickKeys(label, doubleClick);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    box->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), box);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), label);
+    auto* mark = label->findChild<QWidget*>("focusMark");
+    QVERIFY(mark);
+    QVERIFY(mark->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QTRY_COMPARE(counter.doubleClicks + counter.clicks, 1);
+    QCOMPARE(counter.doubleClicks, doubleClick ? 1 : 0);
+    QCOMPARE(QApplication::focusWidget(), label);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), after);
+    QVERIFY(!mark->isVisible());
+}
+
+// A window disabled for an operation gets its focus back where it was,
+// also when a box showed meanwhile and was closed with Escape.
+void TstFormConventions::disabledWindowGivesTheFocusBack_data()
+{
+    QTest::addColumn<bool>("busy");
+    QTest::addColumn<bool>("box");
+    QTest::newRow("disabled") << false << false;
+    QTest::newRow("busy") << true << false;
+    QTest::newRow("disabled, a box meanwhile") << false << true;
+    QTest::newRow("busy, a box meanwhile") << true << true;
+}
+
+void TstFormConventions::disabledWindowGivesTheFocusBack()
+{
+    QFETCH(bool, busy);
+    QFETCH(bool, box);
+    QDialog w;
+    auto* l = new QVBoxLayout(&w);
+    auto* first = new QPushButton("first", &w);
+    auto* typed = new QLineEdit(&w);
+    l->addWidget(first);
+    l->addWidget(typed);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    typed->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), typed);
+    {
+        std::unique_ptr<DisabledWindow> off;
+        std::unique_ptr<BusyWindow> wait;
+        if (busy)
+            wait = std::make_unique<BusyWindow>(typed);
+        else
+            off = std::make_unique<DisabledWindow>(typed);
+        QVERIFY(!w.isEnabled());
+        if (box) {
+            QDialog asked;
+            GiveEscapeRole(&asked);
+            QTimer::singleShot(0, &asked, [&asked] {
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &asked, Qt::Key_Escape);
+            });
+            asked.exec();
+        }
+    }
+    QVERIFY(w.isEnabled());
+    // The window system makes the window active again once the box is gone.
+    if (QApplication::activeWindow() != &w) {
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+    }
+    QTRY_COMPARE(QApplication::focusWidget(), typed);
+    QTest::keyClicks(QApplication::focusWidget(), "ab");
+    QCOMPARE(typed->text(), QString("ab"));
+}
+
+// A form shown again after the button that hid it does not start on that
+// button: typed text goes to its first field, and Enter does not hide it.
+void TstFormConventions::shownAgainStartsOnItsFirstField()
+{
+    QDialog w;
+    auto* l = new QVBoxLayout(&w);
+    auto* field = new QLineEdit(&w);
+    auto* leave = NamedButton(&w, "cmdCancel", "離開");
+    l->addWidget(field);
+    l->addWidget(leave);
+    QObject::connect(leave, &QPushButton::clicked, &w, [&w] { w.hide(); });
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    leave->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), leave);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(!w.isVisible());
+    // Back in the window that opens it, which opens it again.
+    QWidget console;
+    console.show();
+    console.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&console));
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTRY_COMPARE(QApplication::focusWidget(), field);
+    for (const char c : QByteArrayLiteral("X1"))
+        QTest::keyClick(w.windowHandle(), c);
+    QTest::keyClick(w.windowHandle(), Qt::Key_Return);
+    QCOMPARE(field->text(), QString("X1"));
+    QVERIFY(w.isVisible());
 }
 
 QTEST_MAIN(TstFormConventions)

@@ -52,6 +52,45 @@ private Q_SLOTS:
         QVERIFY(pad.isVisible());
     }
 
+    // Typed on the keyboard, whatever key of the pad has the focus: the
+    // characters the pad ignores press nothing, and only Enter confirms.
+    void typedOverAFocusedKey_data()
+    {
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("確定") << "cmdEnter";
+        QTest::newRow("離開") << "cmdExit";
+        QTest::newRow("清除") << "cmdDel";
+        QTest::newRow("back") << "cmdBack";
+        QTest::newRow("letter") << "cmdAlpha_Q";
+        QTest::newRow("minus") << "cmdAlpha_-";
+        QTest::newRow("digit") << "cmdNum_7";
+    }
+    void typedOverAFocusedKey()
+    {
+        QFETCH(QString, focused);
+        frmANumKey pad;
+        pad.prepare({{"mode", "ShowInput2"}, {"header", "請輸入發票號碼"}});
+        pad.show();
+        QVERIFY(QTest::qWaitForWindowActive(&pad));
+        auto* key = pad.findChild<QPushButton*>(focused);
+        QVERIFY(key);
+        key->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), key);
+        for (QChar c : QStringLiteral("ab-12 3")) {
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+            QVERIFY2(pad.isVisible(), qPrintable(QStringLiteral("closed at ") + c));
+        }
+        QCOMPARE(pad.text(), QStringLiteral("AB123"));
+        QVERIFY(!pad.confirmed());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Minus);
+        QVERIFY(pad.isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(!pad.isVisible());
+        QVERIFY(pad.confirmed());
+        QCOMPARE(pad.text(), QStringLiteral("AB123"));
+    }
+
     void screenKeys()
     {
         frmANumKey pad;

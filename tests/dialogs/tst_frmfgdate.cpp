@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <QApplication>
 #include <QTest>
 
 // The calendar: month layouts, month steps, captions, picking and leaving,
@@ -98,6 +99,37 @@ private Q_SLOTS:
         cal.DoCalendar(QDate(2024, 12, 15));
         cal.nextMonth();
         QCOMPARE(cal.currentDate(), QDate(2025, 1, 15));
+    }
+
+    // The month by the keys of a month calendar, in the grid that has the
+    // focus: PageDown the next month, PageUp the previous one, the day
+    // kept where the month has it; Enter then picks.
+    void monthByKeys_data()
+    {
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QDate>("to");
+        QTest::newRow("PageDown from 31 January") << QDate(2024, 1, 31) << int(Qt::Key_PageDown) << QDate(2024, 2, 29);
+        QTest::newRow("PageUp from 31 March") << QDate(2024, 3, 31) << int(Qt::Key_PageUp) << QDate(2024, 2, 29);
+        QTest::newRow("PageDown over the year") << QDate(2024, 12, 15) << int(Qt::Key_PageDown) << QDate(2025, 1, 15);
+        QTest::newRow("PageUp over the year") << QDate(2025, 1, 15) << int(Qt::Key_PageUp) << QDate(2024, 12, 15);
+    }
+    void monthByKeys()
+    {
+        QFETCH(QDate, from);
+        QFETCH(int, key);
+        QFETCH(QDate, to);
+        frmFgDate cal;
+        cal.prepare({{"date", from}});
+        cal.show();
+        QVERIFY(QTest::qWaitForWindowActive(&cal));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(cal.fgCal()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QCOMPARE(cal.currentDate(), to);
+        QVERIFY(cal.isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(!cal.isVisible());
+        QCOMPARE(cal.answer().values.value("date").toDate(), to);
     }
 
     void captions_data()

@@ -35,6 +35,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -291,6 +292,32 @@ private Q_SLOTS:
         clickHeader(0);
         QCOMPARE(f.fgList->textMatrix(1, 0), QStringLiteral("12"));
         f.cmdCancel->click();
+        f.hide();
+    }
+
+    // By the keys: Ctrl+Enter sorts by the current column as a click on its
+    // heading does, and the menu key opens the list's menu.
+    void headerSortAndMenuByKeys()
+    {
+        Fixture fx(ScratchDb::SQLite);
+        QVERIFY(fx.ok);
+        fx.params(12);
+        fmID0101 f(fx.db());
+        f.Form_Load();
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        f.fgList->setCurrentCell(5, 0);
+        f.fgList->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.fgList));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+        QTRY_COMPARE(f.fgList->row(), 1);
+        QCOMPARE(f.fgList->textMatrix(1, 0), QStringLiteral("1"));
+        QCOMPARE(f.fgList->textMatrix(12, 0), QStringLiteral("12"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+        QTRY_COMPARE(f.fgList->textMatrix(1, 0), QStringLiteral("12"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Menu);
+        QTRY_VERIFY(f.pupFGMenu->isVisible());
+        f.pupFGMenu->hide();
         f.hide();
     }
 

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QApplication>
 #include <QTest>
 
 using namespace SetPriceRules;
@@ -359,6 +360,52 @@ private Q_SLOTS:
     // A click on no data row (below the last row, on the heading) leaves the
     // chosen rows as they were: the company and its store chosen stay chosen
     // and 更新 writes both.
+    // By the keys alone: F8 in the product box picks the product (its
+    // double click), Enter on a company opens it to its stores and chooses
+    // it, Enter on a store chooses the store, and 更新 writes the price for
+    // the rows chosen.
+    void byKeys()
+    {
+        Fixture f(*m_env, ScratchDb::SQLite);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        restaurants(f);
+        fmSetPrice form(*f.conn);
+        form.load();
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form.txtSTKNo));
+        m_env->ui().answer(QStringLiteral("frmCode"), true, {{"code", "P01"}, {"dscp", "Paper"}});
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F8);
+        QTRY_COMPARE(form.txtSTKNo->text(), QStringLiteral("P01"));
+        const GridModel& g = *form.fgList->grid();
+        const int corp = rowNamed(g, "大同餐飲");
+        form.fgList->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form.fgList));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ControlModifier);
+        for (int i = 0; i < g.rows() && g.row() != corp; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(g.row(), corp);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(form.outline().selectedRows(), QList<int>({corp}));
+        const int taichung = rowNamed(g, "台中店");
+        QVERIFY(taichung > corp);
+        for (int i = 0; i < g.rows() && g.row() != taichung; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(form.outline().selectedRows(), QList<int>({corp, taichung}));
+        QCOMPARE(form.elaMsg->caption(), QStringLiteral("客戶名：大同餐飲"));
+        for (int i = 0; i < 20 && QApplication::focusWidget() != form.txtPrice; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form.txtPrice));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("40"));
+        for (int i = 0; i < 20 && QApplication::focusWidget() != form.cmdUPD; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form.cmdUPD));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(form.elaMsg->caption(), QStringLiteral("更新客戶數量：2"));
+    }
+
     void strayClick_data()
     {
         QTest::addColumn<int>("kind");

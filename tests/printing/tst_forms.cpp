@@ -13,6 +13,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QApplication>
 #include <QTest>
 
 class TstForms : public QObject {
@@ -38,6 +39,7 @@ private slots:
     void printTxtLandscapeAndStamped();
     void logoFromSettings();
     void stripClickSwitchesDisplay();
+    void stripKeysSwitchDisplay();
     void exitHides();
 
 private:
@@ -391,6 +393,26 @@ void TstForms::stripClickSwitchesDisplay()
     QCOMPARE(f.vsp->DisplayMode(), 0);
     QTest::mouseClick(f.vsFrame, Qt::LeftButton, {}, QPoint(f.vsFrame->width() - 2, 2));
     QCOMPARE(f.vsp->DisplayMode(), 3);
+}
+
+// The keyboard clerk reaches the strip with Tab after 離開, and Space or
+// Enter on it switches as its click does.
+void TstForms::stripKeysSwitchDisplay()
+{
+    ScriptedUi ui;
+    frmPrint f;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    f.cmdExit->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.cmdExit));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.vsFrame));
+    QCOMPARE(f.vsp->DisplayMode(), 3);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QTRY_COMPARE(f.vsp->DisplayMode(), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_COMPARE(f.vsp->DisplayMode(), 3);
+    QVERIFY(f.isVisible());
 }
 
 void TstForms::exitHides()

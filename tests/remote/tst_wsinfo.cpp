@@ -547,6 +547,37 @@ private Q_SLOTS:
         QCOMPARE(ui.count(QStringLiteral("beep")), 0);
         form.hide();
     }
+
+    // A keyboard clerk reaches the list with Tab and loads a workstation
+    // into the boxes with the arrow keys and Enter, as a click does.
+    void rowByKeys_data() { TestDb::addDatabaseRows(); }
+    void rowByKeys()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(kind);
+        QVERIFY2(f.ok, qPrintable(f.env.error()));
+        f.ws(QStringLiteral("ABC"), QStringLiteral("ABC"), QStringLiteral("PC1"));
+        f.ws(QStringLiteral("ABC"), QStringLiteral("北店"), QStringLiteral("PC2"), QStringLiteral("y"));
+        fmWSINFO form;
+        QVERIFY(form.begin(QStringLiteral("ABC"), QString()));
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QCOMPARE(form.txtComputerName->text(), QStringLiteral("PC1"));
+        if (!QApplication::focusWidget())
+            QTest::keyClick(&form, Qt::Key_Tab);
+        for (int i = 0; i < 60 && QApplication::focusWidget() && QApplication::focusWidget() != form.fgList; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form.fgList));
+        form.list().setRow(1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(form.list().row(), 2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(form.txtComputerName->text(), QStringLiteral("PC2"));
+        QVERIFY(form.chkFTPServer->isChecked());
+        form.hide();
+    }
 };
 
 QTEST_MAIN(TestWsInfo)

@@ -646,6 +646,38 @@ private Q_SLOTS:
                     .contains(QStringLiteral("fmQryServ_fgList_DblClick")));
     }
 
+    // The keyboard clerk opens the listed log the arrow keys moved to with
+    // Enter (or F8), as with a double click.
+    void openListedLogByKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("F8") << int(Qt::Key_F8);
+    }
+    void openListedLogByKeys()
+    {
+        QFETCH(int, key);
+        Service::registerOpeners();
+        ScriptedUi& ui = m_env->ui();
+        ui.setDefault(QStringLiteral("openForm"), true);
+        fmQryServ* f = openWindow();
+        QVERIFY(f);
+        GridModel& m = *f->fgList->grid();
+        m.addItem(QStringLiteral("11\tS1\t全家"));
+        m.addItem(QStringLiteral("12\tS2\t全家"));
+        m.addItem(QStringLiteral("13\tS3\t全家"));
+        f->fgList->setRow(1);
+        focusOn(f->fgList);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(m.row(), 2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QTRY_COMPARE(ui.count(QStringLiteral("openForm")), 1);
+        const QVariantMap a = ui.requestsOf(QStringLiteral("openForm")).last().args;
+        QCOMPARE(a.value("form").toString(), QStringLiteral("fmServLog.ShowFormUPD"));
+        QCOMPARE(a.value("servNo").toString(), QStringLiteral("12"));
+        QCOMPARE(a.value("row").toInt(), 2);
+    }
+
     // The main window's opener: the store and the first-time flag.
     void opener()
     {

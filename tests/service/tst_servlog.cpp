@@ -793,6 +793,66 @@ private Q_SLOTS:
         w->close();
     }
 
+    // A log entered by the keys alone: Tab reaches 重要案件, Space ticks it
+    // and Enter moves on; Tab goes on to 新增, whose Enter saves the log
+    // with CaseFlag Y. F8 reaches what double clicks reach: the remark
+    // picker, and the change trail on the registration date, which Tab
+    // reaches, while Enter goes from field to field over the boxes that
+    // only show.
+    void keyboardOnly()
+    {
+        Fixture f(ScratchDb::SQLite);
+        QVERIFY2(f.ok, qPrintable(f.env.error()));
+        ScriptedUi& ui = f.env.ui();
+        f.store("A", "S1", 0);
+        f.code("ServRemark", "R1", "車號AB-12");
+        f.exec(QStringLiteral("INSERT INTO xxAPLOG (UserID, LoginWS, ProgID, ActionID, LogMsg, Remark, FileDate) "
+                              "VALUES ('amy', 'PC-2', '記錄修改', %1, '修改處理人員:a=>b', 'A-S1', %2)")
+                   .arg(Quot(today()), Quot(today() + QStringLiteral(" 10:00:00"))));
+        fmServLog* w = fmServLog::instance();
+        w->loadNew("A", "S1", "");
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QCOMPARE(QApplication::focusWidget(), w->cmdServType);
+        auto tabTo = [](QWidget* target) {
+            for (int i = 0; i < 40 && QApplication::focusWidget() != target; ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            return QApplication::focusWidget() == target;
+        };
+        // The registration date: F8 lists the change trail.
+        QVERIFY(tabTo(w->txtRecDate));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F8);
+        QTRY_COMPARE(ui.count(QStringLiteral("frmSelect")), 1);
+        // 重要案件: Space ticks it, Enter moves on.
+        QVERIFY(tabTo(w->chkCaseFlag));
+        QVERIFY(!w->chkCaseFlag->isChecked());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QVERIFY(w->chkCaseFlag->isChecked());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), w->txtProcessTypeD);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), w->chkCaseFlag);
+        // The remark: F8 opens its picker, as a double click does.
+        QVERIFY(tabTo(w->txtRemark));
+        ui.answer(QStringLiteral("frmCombo"), true, {{"item", QStringLiteral("車號AB-12")}});
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F8);
+        QTRY_COMPARE(ui.count(QStringLiteral("frmCombo")), 1);
+        // Enter from the system code goes to the problem type, over the
+        // boxes that only show.
+        w->txtAPID->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), w->txtServType);
+        // The problem description, then on to 新增 and Enter.
+        QVERIFY(tabTo(w->txtProcessRmk));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("keys"));
+        QVERIFY(tabTo(w->cmdOK));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        closedNow();
+        QVERIFY(!fmServLog::current());
+        QCOMPARE(f.one("Select CaseFlag From ServiceLog Where ProcessRmk = 'keys'"), QStringLiteral("Y"));
+    }
+
     // The main window's button reaches the opener; the log is entered
     // through pickers answered by the seam and lands in the table.
     // The window read the store's names when it opened; another console

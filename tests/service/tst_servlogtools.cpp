@@ -35,6 +35,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QApplication>
 #include <QTest>
 #include <QUrl>
 
@@ -65,6 +66,8 @@ private slots:
     void cleanup();
     void history();
     void historyByType();
+    void historyByTypeKeepsTheKeys_data();
+    void historyByTypeKeepsTheKeys();
     void copy();
     void viewer();
     void picture();
@@ -185,6 +188,37 @@ void TestServLogTools::historyByType()
     w->setWindowTitle(u("客服記錄"));
     w->cmdSwith_Click();
     QVERIFY(w->cmdPrev->isVisibleTo(w) && w->cmdNext->isVisibleTo(w));
+}
+
+// 依類別檢視 and 依類型檢視 pressed with Enter keep the keys: the button
+// still has the focus, Enter presses it again and Tab goes on from it.
+void TestServLogTools::historyByTypeKeepsTheKeys_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::newRow("依類別檢視") << 0;
+    QTest::newRow("依類型檢視") << 1;
+}
+
+void TestServLogTools::historyByTypeKeepsTheKeys()
+{
+    QFETCH(int, index);
+    addLog(u("A"), u("S1"), u("799"), u("2024/01/03"), QString(), u("a"));
+    addLog(u("B"), u("S2"), u("791"), u("2024/01/05"), QString(), u("b"));
+    fmServLog* w = window();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->txtServType->setText(u("799"));
+    QPushButton* button = w->cmdSwitchByType[index];
+    button->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(button));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(w->mvViewMode, u("VIEW"));
+    QCOMPARE(w->fgList->grid()->rows(), index == 0 ? 3 : 2);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(button));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget());
+    QVERIFY(QApplication::focusWidget() != button);
+    QCOMPARE(QApplication::focusWidget()->window(), static_cast<QWidget*>(w));
 }
 
 void TestServLogTools::copy()

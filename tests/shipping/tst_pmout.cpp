@@ -1253,7 +1253,8 @@ private Q_SLOTS:
 
     // Enter or Tab after a typed quantity goes on to the next line's
     // quantity, passing over the next order's header row, so the next
-    // digits go to that line, never to 送貨日期. Orders O1 and O2 of one
+    // digits go to that line. From the last line Enter stays, and Tab goes
+    // on to 送貨日期, as Tab at a grid's end does. Orders O1 and O2 of one
     // line, O3 of two.
     void enterOrTabPassesOverHeaders_data()
     {
@@ -1266,8 +1267,9 @@ private Q_SLOTS:
             QTest::addRow("%s: one-line order to the next", how) << key << "O1" << 1 << "O2" << 1;
             QTest::addRow("%s: to an order of two lines", how) << key << "O2" << 1 << "O3" << 1;
             QTest::addRow("%s: within an order", how) << key << "O3" << 1 << "O3" << 2;
-            QTest::addRow("%s: last line stays", how) << key << "O3" << 2 << "O3" << 2;
         }
+        QTest::addRow("Enter: last line stays") << int(Qt::Key_Return) << "O3" << 2 << "O3" << 2;
+        QTest::addRow("Tab: last line on to 送貨日期") << int(Qt::Key_Tab) << "O3" << 2 << QString() << 0;
     }
     void enterOrTabPassesOverHeaders()
     {
@@ -1289,12 +1291,20 @@ private Q_SLOTS:
         QVERIFY(showListed(form));
         const P& p = form.posting();
         const GridModel& g = *form.fgList->grid();
-        const int from = rowOf(g, p, fromOrder, fromLine), to = rowOf(g, p, toOrder, toLine);
+        const int from = rowOf(g, p, fromOrder, fromLine);
         const QString sendDate = form.txtSendDate->text();
         clickCell(form.fgList, from, P::ColShipQty);
         typeInCell(form.fgList, QStringLiteral("90"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
         settle();
+        if (toOrder.isEmpty()) {
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form.txtSendDate));
+            QCOMPARE(g.textMatrix(from, P::ColShipQty), QStringLiteral("90"));
+            QVERIFY(!form.fgList->isEditing());
+            QCOMPARE(form.txtSendDate->text(), sendDate);
+            return;
+        }
+        const int to = rowOf(g, p, toOrder, toLine);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form.fgList));
         QCOMPARE(form.fgList->row(), to);
         QCOMPARE(form.fgList->col(), int(P::ColShipQty));
@@ -1355,6 +1365,62 @@ private Q_SLOTS:
         QVERIFY(!form.fgList->isEditing());
         QCOMPARE(form.fgList->row(), header + rowsDown);
         QCOMPARE(cells(), before);
+    }
+
+    // Once the grid has the focus the keys go on from it, listed or empty:
+    // Tab at its last cell, Shift+Tab at its first, Ctrl+Tab anywhere, Enter
+    // at the last cell (Enter sends Tab); on from there Tab reaches 離開,
+    // whose Enter closes the window.
+    void keysLeaveTheGrid_data()
+    {
+        QTest::addColumn<bool>("listed");
+        QTest::addColumn<QString>("at"); // first, middle or last cell
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("focus");
+        const int tab = Qt::Key_Tab;
+        QTest::newRow("Tab at the last cell") << true << "last" << tab << 0 << "txtSendDate";
+        QTest::newRow("Enter at the last cell") << true << "last" << int(Qt::Key_Return) << 0 << "txtSendDate";
+        QTest::newRow("Shift+Tab at the first cell")
+            << true << "first" << tab << int(Qt::ShiftModifier) << "chkAutoGAVO";
+        QTest::newRow("Ctrl+Tab inside") << true << "middle" << tab << int(Qt::ControlModifier) << "txtSendDate";
+        QTest::newRow("Ctrl+Shift+Tab inside")
+            << true << "middle" << tab << int(Qt::ControlModifier | Qt::ShiftModifier) << "chkAutoGAVO";
+        QTest::newRow("Tab in an empty grid") << false << "" << tab << 0 << "txtSendDate";
+        QTest::newRow("Enter in an empty grid") << false << "" << int(Qt::Key_Return) << 0 << "txtSendDate";
+        QTest::newRow("Shift+Tab in an empty grid") << false << "" << tab << int(Qt::ShiftModifier) << "chkAutoGAVO";
+    }
+    void keysLeaveTheGrid()
+    {
+        QFETCH(bool, listed);
+        QFETCH(QString, at);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, focus);
+        Fixture f(*m_env, ScratchDb::SQLite);
+        QVERIFY(f.ok);
+        if (listed)
+            f.standard();
+        fmPMOut form(*f.conn);
+        QVERIFY(showListed(form, QStringLiteral("amy")));
+        const GridModel& g = *form.fgList->grid();
+        QCOMPARE(g.rows() > 1, listed);
+        if (listed)
+            form.fgList->setCurrentCell(at == "first" ? 1 : at == "last" ? g.rows() - 1 : 2, P::ColShipQty);
+        form.fgList->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form.fgList));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        settle();
+        QVERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+        QVERIFY(!form.fgList->isEditing());
+        // On with Tab alone to 離開 (through the grid's cells, from before
+        // it), which Enter presses.
+        for (int i = 0; i < 60 && QApplication::focusWidget() != form.cmdExit; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form.cmdExit));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(form.isHidden());
     }
 
     // The posting window's keys never sit on 離開 unasked: reopened after

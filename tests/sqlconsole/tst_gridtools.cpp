@@ -69,6 +69,8 @@ private slots:
     void buttonsWaitWhileAValueIsRefused();
     void typedValuesLandInTheirFields_data();
     void typedValuesLandInTheirFields();
+    void keysGoOnFromTheFieldGrid_data();
+    void keysGoOnFromTheFieldGrid();
     void columnStatement();
     void columnStatementTypes();
     void columnNumericCheck();
@@ -905,6 +907,69 @@ void TestGridTools::typedValuesLandInTheirFields()
     QCOMPARE(f->elaMsg->caption(), QString());
     QVERIFY(!grid->isEditing());
     QTest::mouseClick(f->cmdUpdate, Qt::LeftButton);
+    QTRY_VERIFY(f->isHidden());
+    QCOMPARE(f->gvSQL,
+             QStringLiteral("Update Stock Set ") + set + QStringLiteral(",UPDDATE = GetDate()  Where RNO =  12\r\n"));
+}
+
+// Typed values and the keys go on from the field grid as from any field: a
+// value typed at the last field and Tab (or Enter, then Enter) on to the
+// buttons, Shift+Tab at the first field back to the table name; from there
+// the keys alone reach 更新Record, whose Enter writes the statement.
+void TestGridTools::keysGoOnFromTheFieldGrid_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QString>("focus"); // where the keys went
+    QTest::addColumn<QString>("set");
+    QTest::newRow("typed at the last field, Tab")
+        << 2 << QStringList{"9", "Tab"} << "cmdCancel" << QStringLiteral("Qty = 9 ");
+    QTest::newRow("typed at the last field, Enter, Enter")
+        << 2 << QStringList{"9", "Enter", "Enter"} << "cmdCancel" << QStringLiteral("Qty = 9 ");
+    QTest::newRow("typed at the first field, Shift+Tab")
+        << 1 << QStringList{"Pen", "Shift+Tab"} << "txtTableName" << QStringLiteral("ProdName = 'Pen' ");
+}
+
+void TestGridTools::keysGoOnFromTheFieldGrid()
+{
+    QFETCH(int, row);
+    QFETCH(QStringList, keys);
+    QFETCH(QString, focus);
+    QFETCH(QString, set);
+    fmUpdateDB* f = fmUpdateDB::instance();
+    f->Prepare(QStringLiteral("Stock"), QStringLiteral("SQL"), true);
+    f->AddField(QStringLiteral("ProdName"), QStringLiteral("Old"), QStringLiteral("C"));
+    f->AddField(QStringLiteral("Qty"), QStringLiteral("5"), QStringLiteral("N"));
+    f->AddField(QStringLiteral("UPDDATE"), QStringLiteral("2024/01/02"), QStringLiteral("D"));
+    f->txtRNo->setText(QStringLiteral("12"));
+    QWidget console;
+    QVERIFY(showFromConsole(console, f));
+    FlexGrid* grid = f->fgList;
+    grid->setCurrentCell(row, 1);
+    grid->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(grid));
+    for (const QString& key : keys) {
+        QWidget* at = QApplication::focusWidget();
+        QVERIFY(at);
+        if (key == QLatin1String("Tab"))
+            QTest::keyClick(at, Qt::Key_Tab);
+        else if (key == QLatin1String("Shift+Tab"))
+            QTest::keyClick(at, Qt::Key_Tab, Qt::ShiftModifier);
+        else if (key == QLatin1String("Enter"))
+            QTest::keyClick(at, Qt::Key_Return);
+        else {
+            QTest::keyClicks(at, key.left(1));
+            QTest::keyClicks(QApplication::focusWidget(), key.mid(1));
+        }
+        RunQueuedSteps();
+    }
+    QVERIFY(QApplication::focusWidget());
+    QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+    QVERIFY(!grid->isEditing());
+    for (int i = 0; i < 8 && QApplication::focusWidget() != f->cmdUpdate; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f->cmdUpdate));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTRY_VERIFY(f->isHidden());
     QCOMPARE(f->gvSQL,
              QStringLiteral("Update Stock Set ") + set + QStringLiteral(",UPDDATE = GetDate()  Where RNO =  12\r\n"));

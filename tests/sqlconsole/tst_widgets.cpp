@@ -73,6 +73,8 @@ private slots:
     void foldersAndFont();
     void settingsBeforeTheirControls();
     void tableListRequests();
+    void tableListKeys_data();
+    void tableListKeys();
     void macroEditorEdits();
     void macroEditorClosedWhileEditing();
     void macroEditorRows();
@@ -521,6 +523,48 @@ void TestWidgets::tableListRequests()
     m_sender->refuseAll = true;
     emit m_console->txtSQL()->tableDropped();
     QCOMPARE(m_ui->count("warning"), 1);
+}
+
+// The table list's requests by the keys, on the current row: the menu key
+// or Shift+F10 as the right button, Enter as the drag onto the command box.
+void TestWidgets::tableListKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("dbCode");
+    QTest::newRow("Enter: field list") << int(Qt::Key_Return) << 0 << "LField"
+                                       << "00";
+    QTest::newRow("number pad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "LField"
+                                      << "00";
+    QTest::newRow("menu key: columns") << int(Qt::Key_Menu) << 0 << "SCHEMA"
+                                       << "01";
+    QTest::newRow("Shift+F10: columns") << int(Qt::Key_F10) << int(Qt::ShiftModifier) << "SCHEMA"
+                                        << "01";
+}
+
+void TestWidgets::tableListKeys()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, word);
+    QFETCH(QString, dbCode);
+    m_console->ShowTableList({"CUSTDATA", "TK_I", "xxPARAM"});
+    TableListWidget* list = m_console->fgTableName();
+    m_window->resize(300, 300);
+    list->setGeometry(0, 0, 200, 200);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    list->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), list);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTRY_COMPARE(m_sender->sent.size(), 1);
+    QCOMPARE(m_sender->sent[0].word, word);
+    QCOMPARE(m_sender->sent[0].dbCode, dbCode);
+    QCOMPARE(m_sender->sent[0].text, QString("xxPARAM"));
+    QCOMPARE(m_console->TableName(), QString("xxPARAM"));
 }
 
 // The open cell editor (a closed one waits for deletion until then).

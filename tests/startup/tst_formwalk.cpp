@@ -13,6 +13,7 @@
 // shared dialogs and the previews are the real ones.
 #include "OffscreenScreen.h"
 #include "ScriptedUi.h"
+#include "WalkUi.h"
 #include "TestDb.h"
 #include "TestEnv.h"
 #include "GridClicks.h"
@@ -30,7 +31,6 @@
 #include "dialogs/ElasticPanel.h"
 #include "dialogs/FlexGrid.h"
 #include "dialogs/MainForm.h"
-#include "dialogs/RealUi.h"
 #include "dialogs/SharedDialogs.h"
 #include "dialogs/frmANumKey.h"
 #include "dialogs/frmCode.h"
@@ -81,35 +81,6 @@
 #include <QTimer>
 
 namespace {
-
-// The scripted seam, except that forms open through their openers and the
-// shared dialogs and previews are the real ones.
-class WalkUi : public ScriptedUi {
-public:
-    UiAnswer serve(const UiRequest& r) override
-    {
-        if (r.dialog == QLatin1String("openForm")) {
-            requests.append(r);
-            return FormOpeners::serve(r);
-        }
-        if (kReal.contains(r.dialog)) {
-            requests.append(r);
-            return m_real.run(r);
-        }
-        return ScriptedUi::serve(r);
-    }
-
-private:
-    inline static const QSet<QString> kReal
-        = {QStringLiteral("frmSure"),       QStringLiteral("frmInput"),        QStringLiteral("frmCode"),
-           QStringLiteral("frmPickF1"),     QStringLiteral("frmPickF2"),       QStringLiteral("frmCombo"),
-           QStringLiteral("frmSelect"),     QStringLiteral("frmPickServType"), QStringLiteral("frmFgDate"),
-           QStringLiteral("frmANumKey"),    QStringLiteral("frmMsg"),          QStringLiteral("frmPrint"),
-           QStringLiteral("frmVSPBlank"),   QStringLiteral("frmVSPTOV"),       QStringLiteral("fmAddCust"),
-           QStringLiteral("fmSampleConn"),  QStringLiteral("fmSetAuthority"),  QStringLiteral("fmUpdateDB"),
-           QStringLiteral("fmUpdateField"), QStringLiteral("fmCompDB")};
-    RealUi m_real;
-};
 
 // Windows where Escape has a role of its own (hide, cancel, leave).
 bool escapeMayClose(const QWidget* w)
@@ -551,7 +522,8 @@ private slots:
 
 void TestFormWalk::everyWindow()
 {
-    WalkUi ui;
+    // The store forms the register opens are walked too.
+    WalkUi ui(WalkUi::sharedDialogs() + QSet<QString>{QStringLiteral("fmAddCust"), QStringLiteral("fmSampleConn")});
     TestEnv env(ui);
     QVERIFY(env.ok());
     gUserID = QStringLiteral("tester");
