@@ -386,7 +386,8 @@ void SqlConsole::cmdLoadSQL_Click(int index)
 
 void SqlConsole::cmdSaveSQL_Click(int index)
 {
-    const QString file = AskSaveFileName(QStringLiteral("SQL指令存檔"), scriptFolder(), kScriptFilter);
+    const QString file
+        = AskSaveFileName(QStringLiteral("SQL指令存檔"), scriptFolder(), kScriptFilter, SaveName::AsTyped);
     if (file.isEmpty()) {
         m_host.DispElaMsg(QStringLiteral("未指定檔名"));
         return;
