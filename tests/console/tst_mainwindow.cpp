@@ -744,6 +744,11 @@ void TestMainWindow::commandLogOnFirstUse()
     for (int i = 0; i < 60; ++i)
         log->add(QStringLiteral("全家-台北店"), QStringLiteral("Send"), QStringLiteral("Sending"),
                  QStringLiteral("batch %1").arg(i));
+    // Logged as a run: the page shows the log as it stands once the run is over.
+    QTRY_VERIFY(!page->fgLog->viewHeld());
+    QCOMPARE(page->fgLog->model()->rowCount(), 63);
+    QCOMPARE(page->fgLog->row(), 1);
+    QCOMPARE(page->txtCommand->toPlainText(), QStringLiteral("batch 59"));
     page->fgLog->setTopRow(40);
     QVERIFY(page->fgLog->topRow() > 1);
     log->add(QStringLiteral("全家-台北店"), QStringLiteral("Send"), QStringLiteral("Sending"), QStringLiteral("last"));
