@@ -110,37 +110,28 @@ int main(int argc, char** argv)
 
     bool whole = true;
     QElapsedTimer t;
-    // 批次執行 on the console page, pressed from the page shown.
-    const auto consoleRun = [&](int shownPage) {
-        w->tabPage->switchTo(MainWindow::PageSQL);
-        w->console->txtSQL()->setText(script);
+    // The script written on its page and the run started with the page
+    // shownPage in sight: 批次執行 on the console page, or 開始執行 on the
+    // batch page for the stores listed.
+    enum Path { Console, Stores };
+    const auto run = [&](Path path, int shownPage) {
+        w->tabPage->switchTo(path == Console ? MainWindow::PageSQL : MainWindow::PageBatch);
+        (path == Console ? w->console->txtSQL() : w->console->txtSQLBatch())->setText(script);
         w->tabPage->switchTo(shownPage);
         const qsizetype from = f.agent.requests.size();
         t.restart();
-        w->console->cmdBatchExec()->click();
+        (path == Console ? w->console->cmdBatchExec() : w->cmdExecBatch)->click();
         const double seconds = t.elapsed() / 1000.0;
-        whole = whole && arrived(f.agent, from) == expected;
+        whole = whole && arrived(f.agent, from) == (path == Console ? expected : expectedAtStores);
         return seconds;
     };
-    // The batch over the stores listed, the same script.
-    const auto storesRun = [&](int shownPage) {
-        w->tabPage->switchTo(MainWindow::PageBatch);
-        w->console->txtSQLBatch()->setText(script);
-        w->tabPage->switchTo(shownPage);
-        const qsizetype from = f.agent.requests.size();
-        t.restart();
-        w->cmdExecBatch->click();
-        const double seconds = t.elapsed() / 1000.0;
-        whole = whole && arrived(f.agent, from) == expectedAtStores;
-        return seconds;
-    };
-    const double consoleHidden = consoleRun(MainWindow::PageSQL);
-    const double storesHidden = storesRun(MainWindow::PageBatch);
-    const double consoleShown = consoleRun(MainWindow::PageLog);
-    const double storesShown = storesRun(MainWindow::PageLog);
+    const double consoleHidden = run(Console, MainWindow::PageSQL);
+    const double storesHidden = run(Stores, MainWindow::PageBatch);
+    const double consoleShown = run(Console, MainWindow::PageLog);
+    const double storesShown = run(Stores, MainWindow::PageLog);
     const int logRows = w->page6()->fgLog->rows() - 1;
-    const double consoleLater = consoleRun(MainWindow::PageSQL);
-    const double storesLater = storesRun(MainWindow::PageBatch);
+    const double consoleLater = run(Console, MainWindow::PageSQL);
+    const double storesLater = run(Stores, MainWindow::PageBatch);
 
     // 執行 of the whole script: one command of the joined lines, to the
     // store the batch left connected.

@@ -74,12 +74,16 @@ struct AddStoreSeen {
     bool stayed = false; // refused: the dialog stayed open
     QString storeBox;
     QString panel;
+    bool listNoKept = false; // the focus stayed in 序號 after its Enter
+    QString listNoBox;
 };
 
 // 新增客戶 as the clerk fills it: the company typed over the one it starts
-// from (a null corp keeps it), Enter, the store, a click on 確定; then 取消
-// when the dialog stayed open.
-UiAnswer fillAddStore(const UiRequest& r, const QString& corp, const QString& store, AddStoreSeen* seen)
+// from (a null corp keeps it), Enter, the store, and when one is given
+// Enter and the 序號 with its Enter; a click on 確定; then 取消 when the
+// dialog stayed open.
+UiAnswer fillAddStore(const UiRequest& r, const QString& corp, const QString& store, AddStoreSeen* seen,
+                      const QString& listNo = QString())
 {
     fmAddCust* f = fmAddCust::instance();
     f->prepare(r.args.value(QStringLiteral("company")).toString());
@@ -95,9 +99,18 @@ UiAnswer fillAddStore(const UiRequest& r, const QString& corp, const QString& st
     QTest::keyClick(f->txtCorpName, Qt::Key_Return);
     seen->typedIn = QTest::qWaitFor([f] { return QApplication::focusWidget() == f->txtCustName; }, 5000);
     typeText(f->txtCustName, store);
+    if (!listNo.isNull()) {
+        QTest::keyClick(f->txtCustName, Qt::Key_Return);
+        if (!QTest::qWaitFor([f] { return QApplication::focusWidget() == f->txtListNo; }, 5000))
+            return UiAnswer{};
+        typeText(f->txtListNo, listNo);
+        QTest::keyClick(f->txtListNo, Qt::Key_Return);
+        seen->listNoKept = !QTest::qWaitFor([f] { return QApplication::focusWidget() != f->txtListNo; }, 2000);
+    }
     QTest::mouseClick(f->cmdOK, Qt::LeftButton);
     seen->stayed = f->isVisible();
     seen->storeBox = f->txtCustName->text();
+    seen->listNoBox = f->txtListNo->text();
     seen->panel = f->elaMsg->caption();
     if (seen->stayed)
         QTest::mouseClick(f->cmdCancel, Qt::LeftButton);
@@ -1388,41 +1401,6 @@ void TestRegisterGrids::companyNamedAsCodeType()
 }
 
 
-namespace {
-// 新增客戶 filled by keys: the company it starts from, Enter, the store,
-// Enter, the 序號, Enter, then a click on 確定; 取消 when it stayed open.
-struct ListNoSeen {
-    bool keptInBox = false; // the focus stayed in 序號 after its Enter
-    bool stayed = false; // 確定 left the dialog open
-    QString box; // 序號 as it stood then
-    QString panel;
-};
-UiAnswer fillListNo(const UiRequest& r, const QString& store, const QString& listNo, ListNoSeen* seen)
-{
-    fmAddCust* f = fmAddCust::instance();
-    f->prepare(r.args.value(QStringLiteral("company")).toString());
-    f->show();
-    f->activateWindow();
-    if (!QTest::qWaitFor([f] { return QApplication::focusWidget() == f->txtCorpName; }, 5000))
-        return UiAnswer{};
-    QTest::keyClick(f->txtCorpName, Qt::Key_Return);
-    typeText(f->txtCustName, store);
-    QTest::keyClick(f->txtCustName, Qt::Key_Return);
-    if (!QTest::qWaitFor([f] { return QApplication::focusWidget() == f->txtListNo; }, 5000))
-        return UiAnswer{};
-    typeText(f->txtListNo, listNo);
-    QTest::keyClick(f->txtListNo, Qt::Key_Return);
-    seen->keptInBox = !QTest::qWaitFor([f] { return QApplication::focusWidget() != f->txtListNo; }, 2000);
-    QTest::mouseClick(f->cmdOK, Qt::LeftButton);
-    seen->stayed = f->isVisible();
-    seen->box = f->txtListNo->text();
-    seen->panel = f->elaMsg->caption();
-    if (seen->stayed)
-        QTest::mouseClick(f->cmdCancel, Qt::LeftButton);
-    return f->answer();
-}
-} // namespace
-
 void TestRegisterGrids::listOrderIsWhatIsStored_data()
 {
     QTest::addColumn<int>("kind");
@@ -1465,11 +1443,12 @@ void TestRegisterGrids::listOrderIsWhatIsStored()
     if (inDialog) {
         pickStore(QStringLiteral("甲公司"), QString());
         ActingUi ui;
-        ListNoSeen seen;
-        ui.actions.insert(QStringLiteral("fmAddCust"),
-                          [&](const UiRequest& r) { return fillListNo(r, QStringLiteral("新店"), typed, &seen); });
+        AddStoreSeen seen;
+        ui.actions.insert(QStringLiteral("fmAddCust"), [&](const UiRequest& r) {
+            return fillAddStore(r, QString(), QStringLiteral("新店"), &seen, typed);
+        });
         QTest::mouseClick(page()->cmdAddStore, Qt::LeftButton);
-        QVERIFY(!seen.keptInBox);
+        QVERIFY(!seen.listNoKept);
         QVERIFY2(!seen.stayed, qPrintable(seen.panel));
         key = one(QStringLiteral("SELECT RNo FROM CustData WHERE CustName = '新店'"));
     } else {
@@ -1524,13 +1503,14 @@ void TestRegisterGrids::listOrderTheColumnCannotHold()
     if (inDialog) {
         pickStore(QStringLiteral("甲公司"), QString());
         ActingUi ui;
-        ListNoSeen seen;
-        ui.actions.insert(QStringLiteral("fmAddCust"),
-                          [&](const UiRequest& r) { return fillListNo(r, QStringLiteral("新店"), typed, &seen); });
+        AddStoreSeen seen;
+        ui.actions.insert(QStringLiteral("fmAddCust"), [&](const UiRequest& r) {
+            return fillAddStore(r, QString(), QStringLiteral("新店"), &seen, typed);
+        });
         QTest::mouseClick(page()->cmdAddStore, Qt::LeftButton);
-        QVERIFY(seen.keptInBox);
+        QVERIFY(seen.listNoKept);
         QVERIFY(seen.stayed);
-        QCOMPARE(seen.box, typed);
+        QCOMPARE(seen.listNoBox, typed);
         QCOMPARE(seen.panel, ListNoRangeMsg());
         QCOMPARE(ui.count(QStringLiteral("warning")), 0);
         QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM CustData")), before);

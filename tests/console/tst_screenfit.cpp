@@ -50,6 +50,8 @@ private Q_SLOTS:
     void fontSizeLeavesTheSettingsInReach();
 
 private:
+    // The main window shown and laid out; ending the program does nothing.
+    void makeWindow();
     std::unique_ptr<TestEnv> m_env;
     fmTOV* m_w = nullptr;
 };
@@ -71,6 +73,15 @@ void TestScreenFit::cleanup()
     delete m_w;
     m_w = nullptr;
     m_env.reset();
+}
+
+void TestScreenFit::makeWindow()
+{
+    m_w = new fmTOV;
+    m_w->setProgramEnder([] {});
+    m_w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_w));
+    QCoreApplication::processEvents();
 }
 
 void TestScreenFit::noteInTheTitle_data()
@@ -97,11 +108,7 @@ void TestScreenFit::noteInTheTitle()
     const QDate today = QDate::currentDate();
     if (!note.isEmpty())
         QVERIFY(Bulletin::saveDay(*gConn, today, 0, note));
-    m_w = new fmTOV;
-    m_w->setProgramEnder([] {});
-    m_w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_w));
-    QCoreApplication::processEvents();
+    makeWindow();
 
     // The window within the screen, and the head's and the band's controls
     // on it, inside the window. The window's least size is what a window
@@ -214,11 +221,7 @@ void TestScreenFit::fontSizeLeavesTheSettingsInReach()
     QFETCH(QString, stored);
     QFETCH(double, applied);
     QVERIFY(UserSettings::setValue(ProgramSection(), QStringLiteral("txtSQL"), QStringLiteral("FontSize"), stored));
-    m_w = new fmTOV;
-    m_w->setProgramEnder([] {});
-    m_w->showMaximized();
-    QVERIFY(QTest::qWaitForWindowExposed(m_w));
-    QCoreApplication::processEvents();
+    makeWindow();
     const QRect screen = m_w->screen()->availableGeometry();
     QTRY_VERIFY2(
         screen.contains(m_w->frameGeometry()),
