@@ -70,6 +70,7 @@ void typeText(QWidget* w, const QString& text)
 
 // What 新增客戶 showed once the clerk pressed 確定.
 struct AddStoreSeen {
+    int warnings = 0; // warning boxes meanwhile
     bool typedIn = false; // Enter took the keys on to the store box
     bool stayed = false; // refused: the dialog stayed open
     QString storeBox;
@@ -192,6 +193,9 @@ private:
     // in the store grid, clicked outside its batch-mark column.
     void pickStore(const QString& corp, const QString& store);
     int storeRow(const QString& store) const;
+    // 新增客戶 pressed with 甲公司 chosen, and the store 新店 typed with the
+    // 序號 listNo (fillAddStore).
+    AddStoreSeen addStoreWithListNo(const QString& listNo);
     // Opens the cell's editor as the clerk does, types text over what it
     // holds and presses Enter; false when no editor opened.
     bool editCell(FlexGrid* g, int row, int col, How how, const QString& text);
@@ -310,6 +314,19 @@ int TestRegisterGrids::storeRow(const QString& store) const
 {
     const GridModel& ip = *page()->fgIP->grid();
     return ip.rows() > 1 ? ip.findName(store, ColCustName, 1) : -1;
+}
+
+AddStoreSeen TestRegisterGrids::addStoreWithListNo(const QString& listNo)
+{
+    pickStore(QStringLiteral("甲公司"), QString());
+    ActingUi ui;
+    AddStoreSeen seen;
+    ui.actions.insert(QStringLiteral("fmAddCust"), [&](const UiRequest& r) {
+        return fillAddStore(r, QString(), QStringLiteral("新店"), &seen, listNo);
+    });
+    QTest::mouseClick(page()->cmdAddStore, Qt::LeftButton);
+    seen.warnings = ui.count(QStringLiteral("warning"));
+    return seen;
 }
 
 bool TestRegisterGrids::editCell(FlexGrid* g, int row, int col, How how, const QString& text)
@@ -1441,13 +1458,7 @@ void TestRegisterGrids::listOrderIsWhatIsStored()
     QVERIFY2(open(kind), qPrintable(m_env->error()));
     QString key;
     if (inDialog) {
-        pickStore(QStringLiteral("甲公司"), QString());
-        ActingUi ui;
-        AddStoreSeen seen;
-        ui.actions.insert(QStringLiteral("fmAddCust"), [&](const UiRequest& r) {
-            return fillAddStore(r, QString(), QStringLiteral("新店"), &seen, typed);
-        });
-        QTest::mouseClick(page()->cmdAddStore, Qt::LeftButton);
+        const AddStoreSeen seen = addStoreWithListNo(typed);
         QVERIFY(!seen.listNoKept);
         QVERIFY2(!seen.stayed, qPrintable(seen.panel));
         key = one(QStringLiteral("SELECT RNo FROM CustData WHERE CustName = '新店'"));
@@ -1501,18 +1512,12 @@ void TestRegisterGrids::listOrderTheColumnCannotHold()
     QVERIFY2(open(kind), qPrintable(m_env->error()));
     const QString before = one(QStringLiteral("SELECT COUNT(*) FROM CustData"));
     if (inDialog) {
-        pickStore(QStringLiteral("甲公司"), QString());
-        ActingUi ui;
-        AddStoreSeen seen;
-        ui.actions.insert(QStringLiteral("fmAddCust"), [&](const UiRequest& r) {
-            return fillAddStore(r, QString(), QStringLiteral("新店"), &seen, typed);
-        });
-        QTest::mouseClick(page()->cmdAddStore, Qt::LeftButton);
+        const AddStoreSeen seen = addStoreWithListNo(typed);
         QVERIFY(seen.listNoKept);
         QVERIFY(seen.stayed);
         QCOMPARE(seen.listNoBox, typed);
         QCOMPARE(seen.panel, ListNoRangeMsg());
-        QCOMPARE(ui.count(QStringLiteral("warning")), 0);
+        QCOMPARE(seen.warnings, 0);
         QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM CustData")), before);
         return;
     }
