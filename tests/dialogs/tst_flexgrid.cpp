@@ -639,8 +639,8 @@ void TstFlexGrid::fittedColumnsFitAgainInANewFont()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 
-    ApplyFontValues(&form, false, QString(), QStringLiteral("20"));
-    QCOMPARE(g->font().pointSizeF(), 20.0);
+    ApplyFontValues(&form, false, QString(), QStringLiteral("14"));
+    QCOMPARE(g->font().pointSizeF(), 14.0);
     const QFontMetrics cells(g->font());
     const QFontMetrics head(g->horizontalHeader()->font());
     for (int c = 0; c < 2; ++c) {
