@@ -78,6 +78,9 @@ void CustomerPage::wireRegisterEdits()
     connect(cmdAddStore, &QPushButton::clicked, this, &CustomerPage::cmdAddStore_Click);
     connect(cmdDelStore, &QPushButton::clicked, this, &CustomerPage::cmdDelStore_Click);
 
+    // A list order the column cannot hold stays in its editor for the clerk
+    // to mend; every other refusal ends the edit (fgIP_ValidateEdit).
+    fgIP->setKeepRefusedEdit(true);
     fgIP->grid()->setEditCheck([this](int row, int col, QString& text) { return fgIP_ValidateEdit(row, col, text); });
     fgCorp->grid()->setEditCheck([this](int row, int, QString& text) { return fgCorp_ValidateEdit(row, text); });
 }
@@ -126,11 +129,15 @@ bool CustomerPage::fgIP_ValidateEdit(int row, int col, QString& text)
 {
     // A question box takes the focus from the editor, which commits again:
     // that second commit is not an edit of its own.
-    if (m_validating || !gConn)
+    if (m_validating || !gConn) {
+        fgIP->endRefusedEdit();
         return false;
+    }
     m_validating = true;
     const StoreEdits::EditOutcome o = StoreEdits::StoreGridEdit(*gConn, *fgIP->grid(), row, col, text);
     m_validating = false;
+    if (!o.accepted && !o.keepTyped)
+        fgIP->endRefusedEdit();
     if (!o.panelMsg.isEmpty())
         m_host.DispElaMsg(o.panelMsg);
     return o.accepted;

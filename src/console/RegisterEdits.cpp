@@ -6,6 +6,7 @@
 #include "core/Dialect.h"
 #include "core/SqlText.h"
 #include "records/RecordSql.h"
+#include "records/fdCustData.h"
 
 #include <QRegularExpression>
 
@@ -130,8 +131,12 @@ QString SQL_StoreEdit(int col, const QString& newText, const QString& rnoText, c
 {
     const QString head = QStringLiteral("Update CustData set ") + StoreEditColumn(col) + QStringLiteral(" = ");
     switch (StoreEditKind(col)) {
-    case EditKind::Number:
-        return head + numberValue(newText) + RowFilter(rnoText);
+    case EditKind::Number: {
+        const std::optional<int> listNo = ListNoOf(newText);
+        if (!listNo)
+            return QString();
+        return head + QString::number(*listNo) + RowFilter(rnoText);
+    }
     case EditKind::Date: {
         const QString lit = QuotDate(newText, dialect);
         if (lit == QLatin1String("NULL"))
@@ -319,6 +324,13 @@ bool ListNoAccepted(const QString& text)
     static const QRegularExpression number(
         QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eEdD][+-]?\\d+)?\\s*$"));
     return text.isEmpty() || number.match(text).hasMatch();
+}
+
+QString ListNoRefusal(const QString& text)
+{
+    if (!ListNoAccepted(text))
+        return QStringLiteral("序號只能為數字");
+    return ListNoOf(text) ? QString() : ListNoRangeMsg();
 }
 
 QString AddStoreLine(const NewStoreLine& l)

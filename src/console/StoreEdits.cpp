@@ -14,6 +14,7 @@
 #include "core/Ui.h"
 #include "core/basADODB.h"
 #include "records/RecordSql.h"
+#include "records/fdCustData.h"
 
 #include <memory>
 
@@ -165,6 +166,17 @@ EditOutcome StoreGridEdit(DbConnection& conn, const GridModel& fgIP, int row, in
     }
     if (kind == EditKind::None)
         return out;
+    if (kind == EditKind::Number) {
+        const std::optional<int> listNo = ListNoOf(text);
+        if (!listNo) {
+            out.accepted = false;
+            out.keepTyped = true;
+            out.panelMsg = ListNoRangeMsg();
+            return out;
+        }
+        // The cell shows what the table holds, as a reload shows it.
+        text = QString::number(*listNo);
+    }
     const QString sql = SQL_StoreEdit(col, text, fgIP.textMatrix(row, ColRNo), conn.dialect());
     if (sql.isEmpty()) { // a date column with no date in it
         out.accepted = false;

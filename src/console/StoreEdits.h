@@ -20,10 +20,15 @@ struct EditOutcome {
     bool accepted = true;
     QString panelMsg;
     bool reloadStores = false; // company grid: the store grid shows the renamed company
+    // Refused, and the cell's editor keeps the text typed for the clerk to
+    // mend (a list order the column cannot hold); other refusals show the
+    // cell's value again.
+    bool keepTyped = false;
 };
 
 // The store grid's edit of cell (row, col) to text. text comes back
-// trimmed: the text the cell takes when the edit is accepted.
+// trimmed: the text the cell takes when the edit is accepted (of a list
+// order, the whole number the table holds).
 EditOutcome StoreGridEdit(DbConnection& conn, const GridModel& fgIP, int row, int col, QString& text);
 // The company grid's edit of a company cell (its text before the edit) to
 // text. text comes back as the tables hold the name: upper case after a

@@ -2,6 +2,7 @@
 
 #include <QHelpEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTextLayout>
 #include <QToolTip>
 
@@ -33,12 +34,12 @@ int TitleLabel::textWidthFor(int labelWidth) const
     return std::max(1, labelWidth - m.left() - m.right() - 2 * margin() - 2);
 }
 
-TitleLabel::Lines TitleLabel::linesFor(int textWidth) const
+TitleLabel::Lines TitleLabel::layOut(const QFont& font, int width, int maxLines, qsizetype laidOut) const
 {
     Lines out;
     const QString all = text();
-    const QString laid = withLineSeparators(all.left(kLaidOut));
-    QTextLayout layout(laid, font(), const_cast<TitleLabel*>(this));
+    const QString laid = withLineSeparators(all.left(laidOut));
+    QTextLayout layout(laid, font, const_cast<TitleLabel*>(this));
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
@@ -49,8 +50,8 @@ TitleLabel::Lines TitleLabel::linesFor(int textWidth) const
         QTextLine line = layout.createLine();
         if (!line.isValid())
             break;
-        line.setLineWidth(textWidth);
-        if (out.lines.size() == kMaxLines) {
+        line.setLineWidth(width);
+        if (out.lines.size() == maxLines) {
             more = true;
             break;
         }
@@ -58,17 +59,21 @@ TitleLabel::Lines TitleLabel::linesFor(int textWidth) const
         out.lines << laid.mid(line.textStart(), line.textLength()).remove(QChar::LineSeparator);
     }
     layout.endLayout();
-    more = more || all.size() > kLaidOut;
+    more = more || all.size() > laidOut;
     if (more && !out.lines.isEmpty()) {
         // The last line shows as much of the rest as fits, and says there is more.
         QString rest = laid.mid(lastStart);
         rest.replace(QChar::LineSeparator, QLatin1Char(' '));
-        const QFontMetrics fm(font(), const_cast<TitleLabel*>(this));
-        QString last = fm.elidedText(rest + QChar(0x2026), Qt::ElideRight, textWidth);
-        out.lines.last() = last;
+        const QFontMetrics fm(font, const_cast<TitleLabel*>(this));
+        out.lines.last() = fm.elidedText(rest + QChar(0x2026), Qt::ElideRight, width);
         out.whole = false;
     }
     return out;
+}
+
+TitleLabel::Lines TitleLabel::linesFor(int textWidth) const
+{
+    return layOut(font(), textWidth, kMaxLines, kLaidOut);
 }
 
 QStringList TitleLabel::shownLines() const
@@ -81,12 +86,32 @@ bool TitleLabel::showsWhole() const
     return linesFor(textWidthFor(width())).whole;
 }
 
+QStringList TitleLabel::toolTipLines() const
+{
+    // The screen less a margin all round, and less the label's own tip below
+    // the text, in the font tips are drawn in.
+    const QScreen* shown = screen();
+    const QRect room = shown ? shown->availableGeometry() : QRect(0, 0, 800, 600);
+    const QFontMetrics fm(QToolTip::font());
+    const int width = std::max(1, room.width() * 9 / 10);
+    const int ownLines = toolTip().isEmpty() ? 0 : 2;
+    const int maxLines = std::max(1, room.height() * 9 / 10 / fm.lineSpacing() - ownLines);
+    // Laid out no further than those lines can hold, so a note of any length
+    // is shown at once.
+    const qsizetype laidOut = qsizetype(maxLines) * (width / 2 + 1);
+    return layOut(QToolTip::font(), width, maxLines, laidOut).lines;
+}
+
 QString TitleLabel::shownToolTip() const
 {
     if (showsWhole())
         return toolTip();
+    // Each line as laid out: the tip breaks none of them again.
+    QStringList lines = toolTipLines();
+    for (QString& line : lines)
+        line = line.toHtmlEscaped();
     QString tip
-        = QStringLiteral("<p style=\"white-space:pre-wrap\">") + text().toHtmlEscaped() + QStringLiteral("</p>");
+        = QStringLiteral("<p style=\"white-space:pre\">") + lines.join(QStringLiteral("<br>")) + QStringLiteral("</p>");
     if (!toolTip().isEmpty())
         tip += QStringLiteral("<p>") + toolTip().toHtmlEscaped() + QStringLiteral("</p>");
     return tip;

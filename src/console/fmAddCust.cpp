@@ -133,9 +133,10 @@ fmAddCust::fmAddCust(QWidget* parent)
     for (QPlainTextEdit* t : {txtHUB, txtRemark})
         t->installEventFilter(this);
     FieldCheck::attach(txtListNo, [this](QWidget*) {
-        if (ListNoAccepted(txtListNo->text()))
+        const QString refused = ListNoRefusal(txtListNo->text());
+        if (refused.isEmpty())
             return true;
-        showMessage(QStringLiteral("序號只能為數字"));
+        showMessage(refused);
         return false;
     });
     connect(cmdOK, &QPushButton::clicked, this, &fmAddCust::cmdOK_Click);
@@ -214,7 +215,16 @@ void fmAddCust::cmdOK_Click()
     m_rec = CustDataRec();
     m_rec.CorpName = corp;
     m_rec.CustName = cust;
-    m_rec.ListNo = Val(txtListNo->text());
+    // The box's own check has refused such a text when it was left; the
+    // value stored is the one that check took.
+    const QString listNoRefused = ListNoRefusal(txtListNo->text());
+    if (!listNoRefused.isEmpty()) {
+        showMessage(listNoRefused);
+        txtListNo->setFocus();
+        txtListNo->selectAll();
+        return;
+    }
+    m_rec.ListNo = ListNoOf(txtListNo->text()).value_or(0);
     m_rec.IPAddr = txtIPAddr->text();
     m_rec.PWD = txtPWD->text();
     m_rec.VNCPWD = txtVNCPWD->text();

@@ -369,7 +369,7 @@ void GridModel::insertRowsAt(int row, const GridRows& add, int rowData)
     if (!atEnd)
         shiftStyles(row, n);
     m_rows.insert(row, add);
-    m_rowData.insert(row, n, rowData);
+    InsertNearFront(m_rowData, row, qsizetype(n), rowData);
     if (signalInsert)
         endInsertRows();
     else if (m_redraw)

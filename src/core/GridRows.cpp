@@ -145,10 +145,10 @@ void GridRows::insert(qsizetype row, const GridRows& other)
         m_ends.append(other.m_ends);
         return;
     }
-    m_text.insert(row, other.size(), QString());
+    InsertNearFront(m_text, row, other.size(), QString());
     for (qsizetype i = 0; i < other.size(); ++i)
         m_text[row + i] = other.m_text.at(i);
-    m_ends.insert(row * m_cols, other.m_ends.size(), 0);
+    InsertNearFront(m_ends, row * m_cols, other.m_ends.size(), quint32(0));
     std::copy(other.m_ends.cbegin(), other.m_ends.cend(), m_ends.begin() + row * m_cols);
 }
 

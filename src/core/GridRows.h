@@ -11,6 +11,23 @@
 #include <QStringView>
 #include <algorithm>
 
+// n copies of value put before index at. Near the front the list grows at
+// its front, as a prepend does, and only the elements before at move: rows
+// added on top of a long list (a log, newest first) cost what they add, not
+// what the list holds.
+template <class T>
+void InsertNearFront(QList<T>& list, qsizetype at, qsizetype n, const T& value)
+{
+    if (n <= 0)
+        return;
+    if (at > list.size() / 2) {
+        list.insert(at, n, value);
+        return;
+    }
+    list.insert(0, n, value);
+    std::rotate(list.begin(), list.begin() + n, list.begin() + n + at);
+}
+
 class GridRows {
 public:
     explicit GridRows(int cols = 0) : m_cols(std::max(0, cols)) {}

@@ -163,13 +163,17 @@ QString AskOpenFileName(const QString& title, const QString& dir, const QString&
     return askPath("openFile", title, dir, filter);
 }
 
-QString AskSaveFileName(const QString& title, const QString& dir, const QString& filter)
+QString AskSaveFileName(const QString& title, const QString& dir, const QString& filter, SaveName how)
 {
-    const UiAnswer a = Ui::instance().run(
-        {QStringLiteral("saveFile"),
-         {{QStringLiteral("title"), title}, {QStringLiteral("dir"), dir}, {QStringLiteral("filter"), filter}}});
+    QVariantMap args{
+        {QStringLiteral("title"), title}, {QStringLiteral("dir"), dir}, {QStringLiteral("filter"), filter}};
+    if (how == SaveName::AsTyped)
+        args.insert(QStringLiteral("asTyped"), true);
+    const UiAnswer a = Ui::instance().run({QStringLiteral("saveFile"), args});
     if (!a.ok)
         return QString();
+    if (how == SaveName::AsTyped)
+        return a.values.value(QStringLiteral("path")).toString();
     // A dialog that does not say which type was chosen left the first one.
     QString firstType = filter.section(QStringLiteral(";;"), 0, 0);
     if (!filter.contains(QStringLiteral(";;")) && filter.contains(QLatin1Char('|')))

@@ -84,10 +84,15 @@ int CriticalBox(const QString& title, const QString& text);
 // "text", "default" "yes" or "no", the button Enter presses): true for Yes.
 bool YesNoBox(const QString& title, const QString& text, bool defaultYes = false);
 QString AskOpenFileName(const QString& title, const QString& dir, const QString& filter);
+// How a save dialog's name is taken: a report export puts the chosen
+// type's extension on a name typed without one; a script file is written
+// under the name typed, as it is opened by it.
+enum class SaveName { WithTypeExtension, AsTyped };
 // The answer's "path", and its "filter" (the file type chosen, the first
-// of filter when the answer names none): a name without an extension gets
-// the chosen type's.
-QString AskSaveFileName(const QString& title, const QString& dir, const QString& filter);
+// of filter when the answer names none). The request's "asTyped" says the
+// dialog adds no extension either.
+QString AskSaveFileName(const QString& title, const QString& dir, const QString& filter,
+                        SaveName how = SaveName::WithTypeExtension);
 QString AskFolder(const QString& title, const QString& dir);
 // The confirmation box (request "frmSure"): true only when the operator
 // pressed OK. ret "N" (any case) shows OK alone.

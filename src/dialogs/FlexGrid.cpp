@@ -669,6 +669,16 @@ void FlexGrid::setRowData(int row, int value) { m_model->setRowData(row, value);
 bool FlexGrid::redraw() const { return m_model->redraw(); }
 void FlexGrid::setRedraw(bool on) { m_model->setRedraw(on); }
 
+void FlexGrid::setViewHeld(bool held)
+{
+    if (held == m_viewHeld)
+        return;
+    m_viewHeld = held;
+    m_model->setRedraw(!held);
+    if (!held && !m_syncing)
+        syncCurrentFromModel();
+}
+
 // ---------------------------------------------------------------- position
 
 int FlexGrid::row() const { return m_model->row(); }
@@ -840,7 +850,7 @@ void FlexGrid::syncCurrentFromModel()
 
 void FlexGrid::onModelCurrentChanged(int oldRow, int oldCol, int newRow, int newCol)
 {
-    if (!m_syncing)
+    if (!m_syncing && !m_viewHeld)
         syncCurrentFromModel();
     emit afterRowColChange(oldRow, oldCol, newRow, newCol);
 }

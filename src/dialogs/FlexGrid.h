@@ -94,6 +94,13 @@ public:
     void setRowData(int row, int value);
     bool redraw() const;
     void setRedraw(bool on);
+    // Held, the view takes in nothing of its model, not even the moves of
+    // the current cell (the model's redraw is off), while the model is
+    // written as fast as it can be (a log of thousands of commands); let go,
+    // it takes in everything at once, the current cell included. Drawing
+    // still reads the model's cells as they are.
+    void setViewHeld(bool held);
+    bool viewHeld() const { return m_viewHeld; }
 
     // ---- position ----------------------------------------------------------
     int row() const;                // current row, -1 when none
@@ -322,6 +329,7 @@ private:
     FlexGridFrozenView* m_frozenCorner = nullptr;
     QMetaObject::Connection m_modelHandlers[3];
     bool m_syncing = false;
+    bool m_viewHeld = false;
     bool m_applyingLayout = false;
     bool m_autoSearch = false;
     QString m_searchText;

@@ -798,11 +798,25 @@ void ClearForm(QWidget* form)
     }
 }
 
+std::optional<double> FontPointsOf(const QString& text)
+{
+    // Read as it always was: the leading number of the text.
+    const double points = Val(text);
+    if (points < kLeastFontPoints || points > kMostFontPoints)
+        return std::nullopt;
+    return points;
+}
+
+QString FontSizeRangeMsg()
+{
+    return QStringLiteral("字體大小只能為%1到%2之間的數字").arg(kLeastFontPoints).arg(kMostFontPoints);
+}
+
 void ApplyFontValues(QWidget* form, bool skipGrids, const QString& fontName, const QString& fontSize)
 {
     if (!form)
         return;
-    const double size = Val(fontSize);
+    const double size = FontPointsOf(fontSize).value_or(0);
     const QList<QWidget*> controls = controlsOf(form);
     auto takesFont = [skipGrids](QWidget* w) {
         if (qobject_cast<FlexGrid*>(w)) return !skipGrids;

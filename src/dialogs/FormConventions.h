@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -49,11 +50,23 @@ void SetViewMode(QWidget* form);
 // Empties the form's "txt" and "cbo" boxes; a box that cannot take an
 // empty text (a list-only combo box) keeps its text.
 void ClearForm(QWidget* form);
+// The operator's font size: the points a stored size text stands for (its
+// leading number, a fraction included: "12", "10.5") when they lie from
+// kLeastFontPoints to kMostFontPoints, the sizes at which the main window
+// keeps every page's tab, the settings page and its 字型 on a 1,024 x 768
+// screen, so a size once chosen can be chosen again. Nothing otherwise.
+constexpr double kLeastFontPoints = 6;
+constexpr double kMostFontPoints = 14;
+std::optional<double> FontPointsOf(const QString& text);
+// What the font dialog says of a size it refuses.
+QString FontSizeRangeMsg();
+
 // The operator's font (per-user settings: application = the program's
 // name, section "txtSQL", keys "FontName" and "FontSize") on the form's
 // text boxes, labels, panels, grids (unless skipGrids), combo boxes,
 // buttons, check boxes and tab controls. A control with a Tag keeps its
-// size.
+// size, and so does every control when the stored size is none that
+// FontPointsOf takes (one stored by hand, or by an earlier version).
 void ApplyFont(QWidget* form, bool skipGrids);
 // The same with a given name and size text (what ApplyFont reads).
 void ApplyFontValues(QWidget* form, bool skipGrids, const QString& fontName, const QString& fontSize);

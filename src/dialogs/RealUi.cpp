@@ -92,10 +92,13 @@ void addBuiltIns(QHash<QString, RealUi::Handler>& h)
         QFileDialog dialog(asker.window(), arg(r, "title"), arg(r, "dir"), RealUi::fileDialogFilter(arg(r, "filter")));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         // The dialog itself puts the chosen type's extension on a name typed
-        // without one, so it asks before replacing the file really written.
-        dialog.setDefaultSuffix(FilterSuffix(dialog.selectedNameFilter()));
-        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
-                         [&dialog](const QString& type) { dialog.setDefaultSuffix(FilterSuffix(type)); });
+        // without one, so it asks before replacing the file really written;
+        // a name asked for as typed is left as it is.
+        if (!r.args.value(QStringLiteral("asTyped")).toBool()) {
+            dialog.setDefaultSuffix(FilterSuffix(dialog.selectedNameFilter()));
+            QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                             [&dialog](const QString& type) { dialog.setDefaultSuffix(FilterSuffix(type)); });
+        }
         if (dialog.exec() != QDialog::Accepted)
             return UiAnswer{};
         UiAnswer a = pathAnswer(dialog.selectedFiles().value(0));

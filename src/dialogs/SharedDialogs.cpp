@@ -1,6 +1,7 @@
 #include "dialogs/SharedDialogs.h"
 
 #include "app/Globals.h"
+#include "dialogs/FontPicker.h"
 #include "dialogs/FormWindows.h"
 #include "dialogs/RealUi.h"
 #include "dialogs/frmANumKey.h"
@@ -14,7 +15,6 @@
 #include "dialogs/frmPickServType.h"
 #include "dialogs/frmSelect.h"
 
-#include <QFontDialog>
 
 namespace {
 
@@ -33,21 +33,7 @@ void registerPicker(const char* name)
 void registerSharedDialogs()
 {
     RegisterInputUi();
-    // The font dialog: in and out as a font name and a size in points.
-    RealUi::registerHandler(QStringLiteral("font"), [](const UiRequest& r) {
-        QFont start(r.args.value(QStringLiteral("name")).toString());
-        const double size = r.args.value(QStringLiteral("size")).toDouble();
-        if (size > 0)
-            start.setPointSizeF(size);
-        bool ok = false;
-        const AskedBy asker;
-        const QFont picked = QFontDialog::getFont(&ok, start, asker.window());
-        UiAnswer a;
-        a.ok = ok;
-        if (ok)
-            a.values = {{QStringLiteral("name"), picked.family()}, {QStringLiteral("size"), picked.pointSizeF()}};
-        return a;
-    });
+    RegisterFontUi();
     RealUi::registerHandler(QStringLiteral("frmMsg"), [](const UiRequest& r) {
         // A new notice each time: it unloads itself when it closes.
         const AskedBy asker;

@@ -5,13 +5,32 @@
 #include "core/SqlText.h"
 #include "records/RecordSql.h"
 
+#include <cmath>
+#include <limits>
+
+std::optional<int> ListNoOf(const QString& typed)
+{
+    const double whole = std::trunc(Val(typed));
+    if (!std::isfinite(whole) || whole < double(std::numeric_limits<int>::min())
+        || whole > double(std::numeric_limits<int>::max()))
+        return std::nullopt;
+    return int(whole);
+}
+
+QString ListNoRangeMsg()
+{
+    return QStringLiteral("序號只能為%1到%2之間的數字")
+        .arg(std::numeric_limits<int>::min())
+        .arg(std::numeric_limits<int>::max());
+}
+
 QString SQL_ADD_CustData(const CustDataRec& r, const Dialect& d)
 {
     return InsertSQL(QStringLiteral("CustData"),
                      {
                          {QStringLiteral(" CorpName, "), QuotName(r.CorpName)},
                          {QStringLiteral(" CustName, "), QuotName(r.CustName)},
-                         {QStringLiteral(" ListNo, "), SqlNum(r.ListNo)},
+                         {QStringLiteral(" ListNo, "), QString::number(r.ListNo)},
                          {QStringLiteral(" IPAddr, "), Quot(r.IPAddr)},
                          {QStringLiteral(" PWD, "), Quot(r.PWD)},
                          {QStringLiteral(" TEL1, "), Quot(r.TEL1)},

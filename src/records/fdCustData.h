@@ -6,13 +6,14 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 class DbConnection;
 struct Dialect;
 
 struct CustDataRec {
     qint64 RNo = 0;
-    double ListNo = 0;      // 0 is the company's head store
+    int ListNo = 0; // 0 is the company's head store (ListNoOf)
     QString CorpName;
     QString CustName;
     QString IPAddr;
@@ -27,6 +28,15 @@ struct CustDataRec {
     QVariant FileDate;      // kept for forms that show the stamps; never written
     QVariant UpdDate;
 };
+
+// The list order (ListNo) a typed text stores, on every database alike:
+// the number value of the text (its leading number, 0 for none) as a whole
+// number, its fraction cut off as the whole-number column keeps it, so the
+// store grid shows what the table holds. Nothing when the column (a 32-bit
+// whole number) cannot hold it.
+std::optional<int> ListNoOf(const QString& typed);
+// What a form says of a list order the column cannot hold.
+QString ListNoRangeMsg();
 
 QString SQL_ADD_CustData(const CustDataRec& r, const Dialect& d);
 // Inserts the store and writes its new key into r.RNo; false after ErrMsg.

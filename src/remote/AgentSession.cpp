@@ -749,6 +749,9 @@ void AgentSession::releasePartialFrame()
 
 void AgentSession::onReadyRead()
 {
+    // A closed socket has nothing to read (and says so on the console).
+    if (m_socket->state() != QAbstractSocket::ConnectedState)
+        return;
     // What has arrived, so the size limit is checked per arrival as it was
     // with a buffered socket; with nothing counted, a read that finds the
     // connection's end.
@@ -781,8 +784,12 @@ bool AgentSession::takeBytes(const QByteArray& bytes)
 
 void AgentSession::readPending()
 {
-    // A reply that came just before the connection went is still the reply.
-    if (m_socket->bytesAvailable() > 0 && !appendBytes(m_socket->readAll()))
+    // A reply that came just before the connection went is still the reply:
+    // what the socket still holds while it is connected (a failed write),
+    // and the frames already taken. An unbuffered socket that has closed
+    // holds nothing more, and is not asked.
+    if (m_socket->state() == QAbstractSocket::ConnectedState && m_socket->bytesAvailable() > 0
+        && !appendBytes(m_socket->readAll()))
         return;
     if (!m_reading && m_recvBuf.contains(kETX))
         readFrames();

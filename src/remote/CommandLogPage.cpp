@@ -13,11 +13,18 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
+
+// A run of commands: more rows logged than this within kRunMs, which no one
+// sends by hand. While it goes on the page shows the log every kCatchUpMs.
+constexpr int kRunRows = 5;
+constexpr qint64 kRunMs = 500;
+constexpr int kCatchUpMs = 250;
 
 // A command up to this long is shown whole in the Command box. A statement
 // goes to the store as one line, which the box lays out whole, wrapped, at
@@ -100,35 +107,122 @@ CommandLogPage::CommandLogPage(AgentSession& session, GridModel* log, QWidget* p
     // A new row becomes current before its cells are written, and the
     // current row is completed later: the boxes follow the current row's
     // contents, at once, as well as the moves of the current row.
-    auto showCurrent = [this] {
-        if (fgLog->row() >= fgLog->fixedRows())
-            fgLog_AfterRowColChange(fgLog->row());
-    };
     GridModel* model = fgLog->grid();
+    m_clock.start();
+    m_catchUp = new QTimer(this);
+    m_catchUp->setSingleShot(true);
+    m_catchUp->setInterval(kCatchUpMs);
+    connect(m_catchUp, &QTimer::timeout, this, &CommandLogPage::catchUp);
     // Rows are added on top, newest first (the log makes the newest the
     // current row): it is scrolled into view, however far down the
     // operator had looked.
-    connect(model, &QAbstractItemModel::rowsInserted, this, [this, showCurrent] {
-        fgLog->setTopRow(fgLog->fixedRows());
-        fitColumnsSoon();
-        showCurrent();
-    });
+    connect(model, &QAbstractItemModel::rowsInserted, this, &CommandLogPage::rowLogged);
     connect(model, &QAbstractItemModel::dataChanged, this,
-            [this, showCurrent](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
                 fitColumnsSoon();
                 const int row = fgLog->row();
-                if (row >= fgLog->grid()->gridRow(topLeft.row()) && row <= fgLog->grid()->gridRow(bottomRight.row()))
-                    showCurrent();
+                if (row >= fgLog->fixedRows() && row >= fgLog->grid()->gridRow(topLeft.row())
+                    && row <= fgLog->grid()->gridRow(bottomRight.row()))
+                    fgLog_AfterRowColChange(row);
             });
+    // Held, the model says nothing of its rows and cells; the current row
+    // moving tells that the run goes on.
+    connect(model, &GridModel::currentChanged, this, [this] {
+        if (m_held)
+            m_changedWhileHeld = true;
+    });
     // Rows logged before the page was made.
     if (log) {
         fgLog->autoSize(0, CommandLog::ColSQL - 1);
-        showCurrent();
+        if (fgLog->row() >= fgLog->fixedRows())
+            fgLog_AfterRowColChange(fgLog->row());
     }
     connect(fgLog, &FlexGrid::afterRowColChange, this, [this](int oldRow, int, int newRow, int) {
-        if (newRow != oldRow)
+        if (newRow != oldRow && !m_held)
             fgLog_AfterRowColChange(newRow);
     });
+    // The operator reaching for the log sees it as it stands.
+    for (QWidget* w :
+         {static_cast<QWidget*>(fgLog), fgLog->viewport(), static_cast<QWidget*>(fgLog->verticalScrollBar()),
+          static_cast<QWidget*>(fgLog->horizontalScrollBar())})
+        w->installEventFilter(this);
+}
+
+CommandLogPage::~CommandLogPage()
+{
+    // The log outlives the page: it goes on showing its rows.
+    if (m_held)
+        fgLog->setViewHeld(false);
+}
+
+void CommandLogPage::showCurrentRow()
+{
+    fgLog->setTopRow(fgLog->fixedRows());
+    fitColumnsSoon();
+    if (fgLog->row() >= fgLog->fixedRows())
+        fgLog_AfterRowColChange(fgLog->row());
+}
+
+void CommandLogPage::rowLogged()
+{
+    const qint64 now = m_clock.elapsed();
+    m_loggedAt.append(now);
+    if (m_loggedAt.size() > kRunRows)
+        m_loggedAt.removeFirst();
+    if (m_loggedAt.size() < kRunRows || now - m_loggedAt.first() > kRunMs) {
+        showCurrentRow();
+        return;
+    }
+    // A run: the view holds still and the page catches up now and then.
+    m_loggedAt.clear();
+    m_held = true;
+    m_changedWhileHeld = false;
+    m_rowsWhenHeld = fgLog->rows();
+    fgLog->setViewHeld(true);
+    m_catchUp->start();
+}
+
+void CommandLogPage::catchUp()
+{
+    if (!m_held)
+        return;
+    const bool goesOn = m_changedWhileHeld || fgLog->rows() != m_rowsWhenHeld;
+    m_changedWhileHeld = false;
+    m_rowsWhenHeld = fgLog->rows();
+    // Out of sight there is nothing to show until the run ends or the page
+    // is turned to.
+    if (goesOn && !isVisible()) {
+        m_catchUp->start();
+        return;
+    }
+    m_held = false;
+    fgLog->setViewHeld(false);
+    showCurrentRow();
+    if (!goesOn)
+        return;
+    m_held = true;
+    fgLog->setViewHeld(true);
+    m_catchUp->start();
+}
+
+bool CommandLogPage::eventFilter(QObject* watched, QEvent* event)
+{
+    // Before the press or the key acts, on the rows it means.
+    const QEvent::Type type = event->type();
+    if (m_held && (type == QEvent::MouseButtonPress || type == QEvent::KeyPress || type == QEvent::Wheel)) {
+        m_held = false;
+        m_catchUp->stop();
+        fgLog->setViewHeld(false);
+        showCurrentRow();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CommandLogPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_held)
+        catchUp();
 }
 
 void CommandLogPage::fitColumnsSoon()

@@ -14,6 +14,7 @@
 #include "sqlconsole/TableListWidget.h"
 #include "sqlconsole/TextFiles.h"
 #include "sqlconsole/fmSetMacro.h"
+#include "dialogs/FormConventions.h"
 #include "dialogs/NamedWidgets.h"
 
 #include <QCheckBox>
@@ -387,7 +388,8 @@ void SqlConsole::cmdLoadSQL_Click(int index)
 
 void SqlConsole::cmdSaveSQL_Click(int index)
 {
-    const QString file = AskSaveFileName(QStringLiteral("SQL指令存檔"), scriptFolder(), kScriptFilter);
+    const QString file
+        = AskSaveFileName(QStringLiteral("SQL指令存檔"), scriptFolder(), kScriptFilter, SaveName::AsTyped);
     if (file.isEmpty()) {
         m_host.DispElaMsg(QStringLiteral("未指定檔名"));
         return;
@@ -408,7 +410,9 @@ void SqlConsole::cmdFont_Click()
     if (!a.ok)
         return; // cancelled: nothing changes
     const QString name = a.values.value(QStringLiteral("name")).toString().trimmed();
-    const double size = a.values.value(QStringLiteral("size")).toDouble();
+    // The size as typed ("10.5"), when it is one the window can be worked at.
+    const QString sizeText = a.values.value(QStringLiteral("size")).toString().trimmed();
+    const bool sized = FontPointsOf(sizeText).has_value();
     QString notice;
     if (!name.isEmpty()) {
         notice = QStringLiteral("字型設為 ") + name;
@@ -418,10 +422,9 @@ void SqlConsole::cmdFont_Click()
             return;
         }
     }
-    if (size > 0) {
+    if (sized) {
         if (!notice.isEmpty())
             notice += QStringLiteral("\r\n");
-        const QString sizeText = QString::number(size);
         notice += QStringLiteral("字體大小改為") + sizeText;
         if (!UserSettings::setValue(app, QStringLiteral("txtSQL"), QStringLiteral("FontSize"), sizeText)) {
             Err().raise(75, UserSettings::filePath());

@@ -7,6 +7,7 @@
 #include "core/UserSettings.h"
 #include "dialogs/CellEditDelegate.h"
 #include "dialogs/FlexGrid.h"
+#include "dialogs/FormConventions.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -196,7 +197,8 @@ void fmSetMacro::ShowForm()
     // The operator's console font.
     const QString app = ProgramSection();
     const QString fontName = UserSettings::text(app, QStringLiteral("txtSQL"), QStringLiteral("FontName"));
-    const double fontSize = UserSettings::text(app, QStringLiteral("txtSQL"), QStringLiteral("FontSize")).toDouble();
+    const double fontSize
+        = FontPointsOf(UserSettings::text(app, QStringLiteral("txtSQL"), QStringLiteral("FontSize"))).value_or(0);
     if (!fontName.isEmpty() || fontSize > 0) {
         QFont f = font();
         if (!fontName.isEmpty())

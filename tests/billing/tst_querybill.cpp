@@ -444,8 +444,8 @@ private Q_SLOTS:
         fx.bill("O'Neil", "四店", 123456, "未收", "EV", QDate(2024, 1, 31));
         f.txtCorpName->setText("O'Neil");
         QVERIFY(fx.showListed());
-        ApplyFontValues(&f, false, QString(), QStringLiteral("20"));
-        QCOMPARE(f.fgList->font().pointSizeF(), 20.0);
+        ApplyFontValues(&f, false, QString(), QStringLiteral("14"));
+        QCOMPARE(f.fgList->font().pointSizeF(), 14.0);
         const QFontMetrics cells(f.fgList->font());
         const QFontMetrics head(f.fgList->horizontalHeader()->font());
         int checked = 0;

@@ -126,7 +126,7 @@ bool TestIdMenuWindow::pickStoreAndConnect()
 // show their texts and headings whole, in the operator's font.
 void TestIdMenuWindow::emptyGridsShowHeadings()
 {
-    UserSettings::setValue("TOV", "txtSQL", "FontSize", "15");
+    UserSettings::setValue("TOV", "txtSQL", "FontSize", "13");
     m_w = m_f->makeWindow();
     QVERIFY2(m_f->ok(), qPrintable(m_f->error()));
     QVERIFY(pickStoreAndConnect());
@@ -134,7 +134,7 @@ void TestIdMenuWindow::emptyGridsShowHeadings()
     IdMenuPage* p = m_w->page7();
     QCOMPARE(p->fgRight->rows(), 1);
     for (FlexGrid* g : {p->fgUser, p->fgRight}) {
-        QCOMPARE(g->font().pointSizeF(), 15.0);
+        QCOMPARE(g->font().pointSizeF(), 13.0);
         for (int c = 0; c < g->cols(); ++c)
             if (!g->grid()->colHidden(c))
                 QVERIFY2(g->colWidth(c) >= WidestTextTwips(g, c), qPrintable(g->textMatrix(0, c)));

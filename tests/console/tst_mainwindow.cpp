@@ -1,6 +1,7 @@
 // The main window offscreen on a seeded SQLite database: start-up, picking
 // a company, its stores with their columns, marking stores for the batch,
 // the page guards, the settings page and the exit.
+#include "ActingUi.h"
 #include "GridClicks.h"
 #include "OpenedLinks.h"
 #include "ScriptedUi.h"
@@ -35,7 +36,10 @@
 #include "dialogs/Twips.h"
 #include "dialogs/ElasticPanel.h"
 #include "dialogs/FlexGrid.h"
+#include "dialogs/FontPicker.h"
+#include "dialogs/FormConventions.h"
 #include "dialogs/MainForm.h"
+#include "dialogs/RealUi.h"
 #include "dialogs/frmFgDate.h"
 
 #include <QCheckBox>
@@ -47,6 +51,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QHeaderView>
 #include <QTableView>
 #include <QScrollBar>
@@ -84,6 +89,8 @@ private slots:
     void pagesOnFirstUse();
     void settingsPage();
     void fontKeepsTheCalendarWhole();
+    void fontSizeAsTyped_data();
+    void fontSizeAsTyped();
     void exitAndClose();
     void backOfficeLinkStatus();
     void resultGridFreeze();
@@ -780,7 +787,7 @@ void TestMainWindow::doubleClicksByKeys()
 // among the tabs, dressed as start-up dresses the others.
 void TestMainWindow::operatorsPageOnFirstUse()
 {
-    UserSettings::setValue("TOV", "txtSQL", "FontSize", "15");
+    UserSettings::setValue("TOV", "txtSQL", "FontSize", "13.5");
     makeWindow();
     PageTabs* tabs = m_w->tabPage;
     QVERIFY(!m_w->findChild<IdMenuPage*>());
@@ -794,7 +801,7 @@ void TestMainWindow::operatorsPageOnFirstUse()
     QCOMPARE(tabs->currentPage(), int(MainWindow::PageSettings));
     QVERIFY(m_w->page8()->isVisible());
     QVERIFY(!p->isVisible());
-    QCOMPARE(p->cmdSetAuthority->font().pointSizeF(), 15.0);
+    QCOMPARE(p->cmdSetAuthority->font().pointSizeF(), 13.5);
     QCOMPARE(p->cmdSetAuthority->font().pointSizeF(), m_w->page0->cmdConnect->font().pointSizeF());
     QVERIFY(p->cmdSetAuthority->sizePolicy().retainSizeWhenHidden());
     // Logged in with a main-menu database: the tab shows it.
@@ -845,6 +852,11 @@ void TestMainWindow::commandLogOnFirstUse()
     for (int i = 0; i < 60; ++i)
         log->add(QStringLiteral("全家-台北店"), QStringLiteral("Send"), QStringLiteral("Sending"),
                  QStringLiteral("batch %1").arg(i));
+    // Logged as a run: the page shows the log as it stands once the run is over.
+    QTRY_VERIFY(!page->fgLog->viewHeld());
+    QCOMPARE(page->fgLog->model()->rowCount(), 63);
+    QCOMPARE(page->fgLog->row(), 1);
+    QCOMPARE(page->txtCommand->toPlainText(), QStringLiteral("batch 59"));
     page->fgLog->setTopRow(40);
     QVERIFY(page->fgLog->topRow() > 1);
     log->add(QStringLiteral("全家-台北店"), QStringLiteral("Send"), QStringLiteral("Sending"), QStringLiteral("last"));
@@ -874,7 +886,7 @@ void TestMainWindow::pagesOnFirstUse()
 {
     QFETCH(int, page);
     QFETCH(QString, control);
-    UserSettings::setValue("TOV", "txtSQL", "FontSize", "15");
+    UserSettings::setValue("TOV", "txtSQL", "FontSize", "13.5");
     makeWindow();
     m_w->show();
     QVERIFY(!m_w->findChild<QWidget*>(control));
@@ -886,7 +898,7 @@ void TestMainWindow::pagesOnFirstUse()
     QVERIFY(m_w->tabPage->page(page)->isAncestorOf(made));
     QVERIFY(made->isVisible());
     QCOMPARE(m_w->tabPage->currentPage(), page);
-    QCOMPARE(made->font().pointSizeF(), 15.0);
+    QCOMPARE(made->font().pointSizeF(), 13.5);
     // Made once.
     QVERIFY(m_w->tabPage->switchTo(MainWindow::PageConnect));
     QVERIFY(m_w->tabPage->switchTo(page));
@@ -933,6 +945,85 @@ void TestMainWindow::fontKeepsTheCalendarWhole()
     QVERIFY(!cal->isVisible());
     QCOMPARE(cal->answer().values.value("date").toDate(), QDate(2024, 3, 31));
     gMainForm = nullptr;
+}
+
+void TestMainWindow::fontSizeAsTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("10.5") << "10.5" << true;
+    QTest::newRow("12") << "12" << true;
+    QTest::newRow("the largest taken") << QString::number(kMostFontPoints) << true;
+    QTest::newRow("the least taken") << QString::number(kLeastFontPoints) << true;
+    QTest::newRow("105") << "105" << false;
+    QTest::newRow("just above the largest") << QString::number(kMostFontPoints + 0.5) << false;
+    QTest::newRow("below the least") << "5.5" << false;
+    QTest::newRow("a point and no fraction") << "10." << false;
+}
+
+// 設定 → 字型, the size typed in the dialog and Enter: a size the window can
+// be worked at is stored as typed and the window takes it; any other is
+// refused in the dialog, which keeps it until Esc, and nothing changes.
+void TestMainWindow::fontSizeAsTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, taken);
+    RegisterFontUi();
+    makeWindow();
+    QVERIFY(m_w->tabPage->switchTo(MainWindow::PageSettings));
+    const QString app = ProgramSection();
+    const QString before = UserSettings::text(app, "txtSQL", "FontSize");
+    const double shownBefore = m_w->console->cmdFont()->font().pointSizeF();
+    ActingUi ui;
+    ui.actions.insert("font", [](const UiRequest& r) { return RealUi().run(r); });
+    bool sizeBox = false;
+    bool stayed = false;
+    QString message, kept;
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        // The keys go to the window in front.
+        if (!dialog->isActiveWindow()) {
+            dialog->activateWindow();
+            return;
+        }
+        poll.stop();
+        auto* box = dialog->findChild<QComboBox*>("cboFontSize");
+        sizeBox = box;
+        if (!box) { // not the dialog of this window's font
+            dialog->reject();
+            return;
+        }
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box->lineEdit(), typed);
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        QTimer::singleShot(50, dialog, [&, dialog, box] {
+            stayed = dialog->isVisible();
+            message = dialog->findChild<QLabel*>("lblMsg")->text();
+            kept = box->currentText();
+            if (stayed)
+                QTest::keyClick(box->lineEdit(), Qt::Key_Escape);
+        });
+    });
+    poll.start();
+    QTest::mouseClick(m_w->console->cmdFont(), Qt::LeftButton);
+    QVERIFY(sizeBox);
+    QCOMPARE(stayed, !taken);
+    if (!taken) {
+        QCOMPARE(message, FontSizeRangeMsg());
+        QCOMPARE(kept, typed);
+        QCOMPARE(UserSettings::text(app, "txtSQL", "FontSize"), before);
+        QCOMPARE(m_w->console->cmdFont()->font().pointSizeF(), shownBefore);
+        QCOMPARE(ui.notices(), QStringList());
+        return;
+    }
+    QCOMPARE(UserSettings::text(app, "txtSQL", "FontSize"), typed);
+    QCOMPARE(m_w->console->cmdFont()->font().pointSizeF(), typed.toDouble());
+    QCOMPARE(m_w->page0->cmdConnect->font().pointSizeF(), typed.toDouble());
+    QVERIFY(ui.notices().value(0).endsWith(QStringLiteral("字體大小改為") + typed));
 }
 
 void TestMainWindow::settingsPage()

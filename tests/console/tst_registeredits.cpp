@@ -6,6 +6,7 @@
 #include "console/RegisterEdits.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
+#include "records/fdCustData.h"
 
 #include <QTest>
 
@@ -118,6 +119,21 @@ void TestRegisterEdits::storeEdit_data()
     QTest::addColumn<QString>("sql");
     QTest::newRow("list order 12abc") << 1 << "12abc" << "7" << "Update CustData set ListNo = 12 Where RNO = 7";
     QTest::newRow("list order empty") << 1 << "" << "7" << "Update CustData set ListNo = 0 Where RNO = 7";
+    QTest::newRow("list order 1.5") << 1 << "1.5"
+                                    << "7"
+                                    << "Update CustData set ListNo = 1 Where RNO = 7";
+    QTest::newRow("list order -2.7") << 1 << "-2.7"
+                                     << "7"
+                                     << "Update CustData set ListNo = -2 Where RNO = 7";
+    QTest::newRow("list order 1e3") << 1 << "1e3"
+                                    << "7"
+                                    << "Update CustData set ListNo = 1000 Where RNO = 7";
+    QTest::newRow("list order twenty 9s") << 1 << "99999999999999999999"
+                                          << "7"
+                                          << "";
+    QTest::newRow("list order 2147483648") << 1 << "2147483648"
+                                           << "7"
+                                           << "";
     QTest::newRow("contact with a quote") << 5 << "O'Neil" << "7"
                                           << "Update CustData set Contact = 'O''Neil' Where RNO = 7";
     QTest::newRow("empty text") << 12 << "" << "7" << "Update CustData set Remark = '' Where RNO = 7";
@@ -217,6 +233,11 @@ void TestRegisterEdits::addStore()
         QVERIFY2(ListNoAccepted(ok), ok);
     for (const char* bad : {"abc", "12abc", "1.2.3", " "})
         QVERIFY2(!ListNoAccepted(bad), bad);
+    QCOMPARE(ListNoRefusal("1.5"), QString());
+    QCOMPARE(ListNoRefusal("-2147483648"), QString());
+    QCOMPARE(ListNoRefusal("12abc"), QStringLiteral("序號只能為數字"));
+    QCOMPARE(ListNoRefusal("2147483648"), QStringLiteral("序號只能為-2147483648到2147483647之間的數字"));
+    QCOMPARE(ListNoRefusal("1e20"), ListNoRangeMsg());
     NewStoreLine l{"5", "c", "s", "ip", "t1", "t2", "ct", "hub", "adsl", "rm", "7249", "v", 42};
     const QStringList f = AddStoreLine(l).split('\t');
     QCOMPARE(f, QStringList({"", "5", "c", "s", "ip", "0", "t1", "t2", "ct", "hub", "adsl", "rm", "7249", "v", "42"}));

@@ -70,16 +70,21 @@ void typeText(QWidget* w, const QString& text)
 
 // What 新增客戶 showed once the clerk pressed 確定.
 struct AddStoreSeen {
+    int warnings = 0; // warning boxes meanwhile
     bool typedIn = false; // Enter took the keys on to the store box
     bool stayed = false; // refused: the dialog stayed open
     QString storeBox;
     QString panel;
+    bool listNoKept = false; // the focus stayed in 序號 after its Enter
+    QString listNoBox;
 };
 
 // 新增客戶 as the clerk fills it: the company typed over the one it starts
-// from (a null corp keeps it), Enter, the store, a click on 確定; then 取消
-// when the dialog stayed open.
-UiAnswer fillAddStore(const UiRequest& r, const QString& corp, const QString& store, AddStoreSeen* seen)
+// from (a null corp keeps it), Enter, the store, and when one is given
+// Enter and the 序號 with its Enter; a click on 確定; then 取消 when the
+// dialog stayed open.
+UiAnswer fillAddStore(const UiRequest& r, const QString& corp, const QString& store, AddStoreSeen* seen,
+                      const QString& listNo = QString())
 {
     fmAddCust* f = fmAddCust::instance();
     f->prepare(r.args.value(QStringLiteral("company")).toString());
@@ -95,9 +100,18 @@ UiAnswer fillAddStore(const UiRequest& r, const QString& corp, const QString& st
     QTest::keyClick(f->txtCorpName, Qt::Key_Return);
     seen->typedIn = QTest::qWaitFor([f] { return QApplication::focusWidget() == f->txtCustName; }, 5000);
     typeText(f->txtCustName, store);
+    if (!listNo.isNull()) {
+        QTest::keyClick(f->txtCustName, Qt::Key_Return);
+        if (!QTest::qWaitFor([f] { return QApplication::focusWidget() == f->txtListNo; }, 5000))
+            return UiAnswer{};
+        typeText(f->txtListNo, listNo);
+        QTest::keyClick(f->txtListNo, Qt::Key_Return);
+        seen->listNoKept = !QTest::qWaitFor([f] { return QApplication::focusWidget() != f->txtListNo; }, 2000);
+    }
     QTest::mouseClick(f->cmdOK, Qt::LeftButton);
     seen->stayed = f->isVisible();
     seen->storeBox = f->txtCustName->text();
+    seen->listNoBox = f->txtListNo->text();
     seen->panel = f->elaMsg->caption();
     if (seen->stayed)
         QTest::mouseClick(f->cmdCancel, Qt::LeftButton);
@@ -164,6 +178,10 @@ private slots:
     void newStoreTakenMeanwhile();
     void companyNamedAsCodeType_data();
     void companyNamedAsCodeType();
+    void listOrderIsWhatIsStored_data();
+    void listOrderIsWhatIsStored();
+    void listOrderTheColumnCannotHold_data();
+    void listOrderTheColumnCannotHold();
 
 private:
     // The seed stores, and more ("company/store", in list order from 1)
@@ -175,6 +193,9 @@ private:
     // in the store grid, clicked outside its batch-mark column.
     void pickStore(const QString& corp, const QString& store);
     int storeRow(const QString& store) const;
+    // 新增客戶 pressed with 甲公司 chosen, and the store 新店 typed with the
+    // 序號 listNo (fillAddStore).
+    AddStoreSeen addStoreWithListNo(const QString& listNo);
     // Opens the cell's editor as the clerk does, types text over what it
     // holds and presses Enter; false when no editor opened.
     bool editCell(FlexGrid* g, int row, int col, How how, const QString& text);
@@ -295,6 +316,19 @@ int TestRegisterGrids::storeRow(const QString& store) const
     return ip.rows() > 1 ? ip.findName(store, ColCustName, 1) : -1;
 }
 
+AddStoreSeen TestRegisterGrids::addStoreWithListNo(const QString& listNo)
+{
+    pickStore(QStringLiteral("甲公司"), QString());
+    ActingUi ui;
+    AddStoreSeen seen;
+    ui.actions.insert(QStringLiteral("fmAddCust"), [&](const UiRequest& r) {
+        return fillAddStore(r, QString(), QStringLiteral("新店"), &seen, listNo);
+    });
+    QTest::mouseClick(page()->cmdAddStore, Qt::LeftButton);
+    seen.warnings = ui.count(QStringLiteral("warning"));
+    return seen;
+}
+
 bool TestRegisterGrids::editCell(FlexGrid* g, int row, int col, How how, const QString& text)
 {
     if (how == DoubleClick) {
@@ -341,7 +375,7 @@ void TestRegisterGrids::storeCellEdits_data()
         {"contact by double click, trimmed", ColContact, DoubleClick, "  陳先生 ", "陳先生", "Contact = '陳先生'", 0},
         {"telephone by F2", ColTel1, F2, " 02-2345 ", "02-2345", "TEL1 = '02-2345'", 0},
         {"address by typing", ColIPAddr, Typing, "10.9.9.9  ", "10.9.9.9", "IPAddr = '10.9.9.9'", 0},
-        {"list order keeps its leading number", ColListNo, Typing, "12abc", "12abc", "ListNo = 12", 0},
+        {"list order keeps its leading number", ColListNo, Typing, "12abc", "12", "ListNo = 12", 0},
         {"remark with a quote", ColRemark, F2, "O'Neil", "O'Neil", "Remark = 'O''Neil'", 0},
         {"an emptied e-mail is an empty text", ColEMail, DoubleClick, " ", "", "EMail = ''", 0},
         {"contract date, logged", ColMCDateE, F2, "2025/06/30", "2025/06/30", "MCDateE = DATE:2025/06/30", 1},
@@ -1381,6 +1415,130 @@ void TestRegisterGrids::companyNamedAsCodeType()
     QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM CustData WHERE CorpName = '甲公司'")), QStringLiteral("3"));
     QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM xxCODE WHERE CodeType = '甲公司'")), QStringLiteral("2"));
     QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM xxAPLOG")), QStringLiteral("0"));
+}
+
+
+void TestRegisterGrids::listOrderIsWhatIsStored_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("inDialog"); // typed in 新增客戶's 序號, else in the store grid's 排序
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored"); // what the table holds, and the grid shows
+    const struct {
+        const char* name;
+        const char* typed;
+        const char* stored;
+    } cases[] = {
+        {"a fraction", "1.5", "1"},           {"another fraction", "2.5", "2"},
+        {"a fraction below 0", "-3.9", "-3"}, {"a leading number", "12abc", "12"},
+        {"an exponent", "1e3", "1000"},       {"the largest the column holds", "2147483647", "2147483647"},
+    };
+    addOnBothDatabases([&cases](int kind, const char* db) {
+        for (const auto& c : cases)
+            for (const bool inDialog : {false, true}) {
+                // The dialog takes numbers only.
+                if (inDialog && QByteArray(c.typed) == "12abc")
+                    continue;
+                QTest::addRow("%s: %s in %s", db, c.name, inDialog ? "新增客戶" : "the grid")
+                    << kind << inDialog << QString::fromUtf8(c.typed) << QString::fromUtf8(c.stored);
+            }
+    });
+}
+
+// 排序 in the store grid and 新增客戶's 序號 store a whole number on either
+// database, and the grid shows the number the table holds: after the edit,
+// after a reload, and in the list's order.
+void TestRegisterGrids::listOrderIsWhatIsStored()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, inDialog);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    TOV_SKIP_WITHOUT_PG(kind);
+    QVERIFY2(open(kind), qPrintable(m_env->error()));
+    QString key;
+    if (inDialog) {
+        const AddStoreSeen seen = addStoreWithListNo(typed);
+        QVERIFY(!seen.listNoKept);
+        QVERIFY2(!seen.stayed, qPrintable(seen.panel));
+        key = one(QStringLiteral("SELECT RNo FROM CustData WHERE CustName = '新店'"));
+    } else {
+        pickStore(QStringLiteral("甲公司"), QStringLiteral("新竹店"));
+        FlexGrid* g = page()->fgIP;
+        const int row = storeRow(QStringLiteral("新竹店"));
+        key = g->textMatrix(row, ColRNo);
+        QVERIFY(editCell(g, row, ColListNo, F2, typed));
+        QCOMPARE(g->textMatrix(row, ColListNo), stored);
+    }
+    QVERIFY(!key.isEmpty());
+    QCOMPARE(one(QStringLiteral("SELECT ListNo FROM CustData WHERE RNo = %1").arg(key)), stored);
+    // Loaded again: the same number, and the rows in the order of the
+    // numbers they show.
+    page()->GetCustList(QStringLiteral("甲公司"), QString());
+    const GridModel& ip = *page()->fgIP->grid();
+    const int row = ip.findRow(key, ColRNo, 1);
+    QVERIFY(row >= 1);
+    QCOMPARE(ip.textMatrix(row, ColListNo), stored);
+    for (int r = 2; r < ip.rows(); ++r)
+        QVERIFY2(ip.textMatrix(r - 1, ColListNo).toLongLong() >= ip.textMatrix(r, ColListNo).toLongLong(),
+                 qPrintable(ip.textMatrix(r - 1, ColListNo) + " above " + ip.textMatrix(r, ColListNo)));
+}
+
+void TestRegisterGrids::listOrderTheColumnCannotHold_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("inDialog");
+    QTest::addColumn<QString>("typed");
+    addOnBothDatabases([](int kind, const char* db) {
+        for (const bool inDialog : {false, true}) {
+            const char* where = inDialog ? "新增客戶" : "the grid";
+            QTest::addRow("%s: twenty 9s in %s", db, where) << kind << inDialog << QString(20, QLatin1Char('9'));
+            QTest::addRow("%s: one past the largest in %s", db, where)
+                << kind << inDialog << QStringLiteral("2147483648");
+            QTest::addRow("%s: below the least in %s", db, where) << kind << inDialog << QStringLiteral("-2147483649");
+        }
+    });
+}
+
+// A list order the whole-number column cannot hold is refused by the form,
+// with its message, and the text typed stays for the clerk to mend; nothing
+// is written.
+void TestRegisterGrids::listOrderTheColumnCannotHold()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, inDialog);
+    QFETCH(QString, typed);
+    TOV_SKIP_WITHOUT_PG(kind);
+    QVERIFY2(open(kind), qPrintable(m_env->error()));
+    const QString before = one(QStringLiteral("SELECT COUNT(*) FROM CustData"));
+    if (inDialog) {
+        const AddStoreSeen seen = addStoreWithListNo(typed);
+        QVERIFY(seen.listNoKept);
+        QVERIFY(seen.stayed);
+        QCOMPARE(seen.listNoBox, typed);
+        QCOMPARE(seen.panel, ListNoRangeMsg());
+        QCOMPARE(seen.warnings, 0);
+        QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM CustData")), before);
+        return;
+    }
+    pickStore(QStringLiteral("甲公司"), QStringLiteral("新竹店"));
+    FlexGrid* g = page()->fgIP;
+    const int row = storeRow(QStringLiteral("新竹店"));
+    const QString key = g->textMatrix(row, ColRNo);
+    QVERIFY(!editCell(g, row, ColListNo, F2, typed)); // the editor stays open
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor && g->isEditing());
+    QCOMPARE(editor->text(), typed);
+    QCOMPARE(m_w->elaMsg->caption(), ListNoRangeMsg());
+    QCOMPARE(one(QStringLiteral("SELECT ListNo FROM CustData WHERE RNo = %1").arg(key)), QStringLiteral("2"));
+    // Mended: the number the clerk types then is stored and shown.
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    typeText(editor, QStringLiteral("7"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(!g->isEditing());
+    QCOMPARE(g->textMatrix(row, ColListNo), QStringLiteral("7"));
+    QCOMPARE(one(QStringLiteral("SELECT ListNo FROM CustData WHERE RNo = %1").arg(key)), QStringLiteral("7"));
+    QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM CustData")), before);
 }
 
 QTEST_MAIN(TestRegisterGrids)

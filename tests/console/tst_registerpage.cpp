@@ -139,7 +139,7 @@ void TestRegisterPage::gridEditsThroughTheModel()
     const QString key = ip.textMatrix(1, ColRNo);
     const QModelIndex listNo = ip.index(ip.qtRow(1), ColListNo);
     QVERIFY(ip.setData(listNo, QStringLiteral(" 12abc ")));
-    QCOMPARE(ip.textMatrix(1, ColListNo), QStringLiteral("12abc"));
+    QCOMPARE(ip.textMatrix(1, ColListNo), QStringLiteral("12")); // as the table holds it
     QCOMPARE(count("SELECT ListNo FROM CustData WHERE RNo = " + key), 12);
     const QModelIndex date = ip.index(ip.qtRow(1), ColMCDateE);
     QVERIFY(!ip.setData(date, QStringLiteral("2024/13/01")));

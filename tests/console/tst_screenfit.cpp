@@ -11,12 +11,19 @@
 #include "console/TitleLabel.h"
 #include "console/fmTOV.h"
 #include "core/Db.h"
+#include "core/UserSettings.h"
+#include "dialogs/FormConventions.h"
+#include "sqlconsole/SqlConsole.h"
+#include "console/PageTabs.h"
+#include "console/MainWindowRules.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
@@ -39,8 +46,12 @@ private Q_SLOTS:
     void cleanup();
     void noteInTheTitle_data();
     void noteInTheTitle();
+    void fontSizeLeavesTheSettingsInReach_data();
+    void fontSizeLeavesTheSettingsInReach();
 
 private:
+    // The main window shown and laid out; ending the program does nothing.
+    void makeWindow();
     std::unique_ptr<TestEnv> m_env;
     fmTOV* m_w = nullptr;
 };
@@ -64,6 +75,15 @@ void TestScreenFit::cleanup()
     m_env.reset();
 }
 
+void TestScreenFit::makeWindow()
+{
+    m_w = new fmTOV;
+    m_w->setProgramEnder([] {});
+    m_w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_w));
+    QCoreApplication::processEvents();
+}
+
 void TestScreenFit::noteInTheTitle_data()
 {
     QTest::addColumn<QString>("note");
@@ -75,6 +95,8 @@ void TestScreenFit::noteInTheTitle_data()
     QTest::newRow("a 3,003-character note") << repeated(QStringLiteral("今日值班王小明李大華陳小美，"), 3003) << false;
     QTest::newRow("a note of 200 lines") << repeated(QStringLiteral("第一行值班\r\n"), 1400) << false;
     QTest::newRow("3,000 letters without a break") << repeated(QStringLiteral("x"), 3000) << false;
+    QTest::newRow("a 2,000,000-character note")
+        << repeated(QStringLiteral("今日值班王小明李大華陳小美，"), 2000000) << false;
     QTest::newRow("a note that looks like markup") << QStringLiteral("<b>值班</b> & <i>王</i>") << true;
 }
 
@@ -86,11 +108,7 @@ void TestScreenFit::noteInTheTitle()
     const QDate today = QDate::currentDate();
     if (!note.isEmpty())
         QVERIFY(Bulletin::saveDay(*gConn, today, 0, note));
-    m_w = new fmTOV;
-    m_w->setProgramEnder([] {});
-    m_w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_w));
-    QCoreApplication::processEvents();
+    makeWindow();
 
     // The window within the screen, and the head's and the band's controls
     // on it, inside the window. The window's least size is what a window
@@ -144,22 +162,106 @@ void TestScreenFit::noteInTheTitle()
         QCOMPARE(title->shownToolTip(), title->toolTip());
         return;
     }
-    // Cut: the lines show the note's beginning and end in "…"; the tool tip
-    // over the title gives the whole note, then the version.
+    // Cut: the lines show the note's beginning and end in "…".
+    const auto beginsTheNote = [&flat](const QStringList& shownLines) {
+        QString begun = shownLines.join(QString());
+        if (!begun.endsWith(QChar(0x2026)))
+            return begun == flat;
+        begun.chop(1);
+        begun.remove(QLatin1Char(' '));
+        return begun.size() > 10 && flat.startsWith(begun);
+    };
     QVERIFY(shown.endsWith(QChar(0x2026)));
-    QString begun = shown;
-    begun.chop(1);
-    begun.remove(QLatin1Char(' '));
-    QVERIFY(begun.size() > 10);
-    QVERIFY(flat.startsWith(begun));
+    QVERIFY(beginsTheNote(lines));
+    // The tool tip over the title gives the note, as much of it as the
+    // screen holds (cut with "…" where it holds less), then the version: at
+    // once, whatever the note's length, and on the screen.
     const QPoint inside = title->rect().center();
     QHelpEvent hover(QEvent::ToolTip, inside, title->mapToGlobal(inside));
+    QElapsedTimer shownIn;
+    shownIn.start();
     QApplication::sendEvent(title, &hover);
     QTRY_VERIFY(QToolTip::isVisible());
+    QVERIFY2(shownIn.elapsed() < 5000, qPrintable(QStringLiteral("shown after %1 ms").arg(shownIn.elapsed())));
     QCOMPARE(QToolTip::text(), title->shownToolTip());
-    QVERIFY(QToolTip::text().contains(note.toHtmlEscaped()));
+    const QStringList tipLines = title->toolTipLines();
+    QVERIFY(beginsTheNote(tipLines));
+    if (note.size() > 100000) // no screen holds it
+        QVERIFY(tipLines.join(QString()).endsWith(QChar(0x2026)));
     QVERIFY(QToolTip::text().endsWith(QStringLiteral("<p>") + title->toolTip() + QStringLiteral("</p>")));
+    QWidget* tip = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("qtooltip_label") && w->isVisible())
+            tip = w;
+    QVERIFY(tip);
+    QVERIFY2(
+        m_w->screen()->geometry().contains(tip->geometry()),
+        qPrintable(
+            QStringLiteral("tip %1x%2 at %3,%4").arg(tip->width()).arg(tip->height()).arg(tip->x()).arg(tip->y())));
     QToolTip::hideText();
+}
+
+void TestScreenFit::fontSizeLeavesTheSettingsInReach_data()
+{
+    QTest::addColumn<QString>("stored"); // FontSize
+    QTest::addColumn<double>("applied"); // the size the window is laid out in; 0: its own
+    QTest::newRow("the largest the font dialog takes") << QString::number(kMostFontPoints) << kMostFontPoints;
+    QTest::newRow("the least it takes") << QString::number(kLeastFontPoints) << kLeastFontPoints;
+    QTest::newRow("10.5") << "10.5" << 10.5;
+    QTest::newRow("105, stored by an earlier version") << "105" << 0.0;
+}
+
+// The main window started with the operator's font: at any size the font
+// dialog takes, on a 1,024 x 768 screen, every page's tab, 設定's among them,
+// and on that page 字型 are within the window and the screen, so the size
+// can be chosen again; a size stored that the dialog does not take is not
+// applied.
+void TestScreenFit::fontSizeLeavesTheSettingsInReach()
+{
+    QFETCH(QString, stored);
+    QFETCH(double, applied);
+    QVERIFY(UserSettings::setValue(ProgramSection(), QStringLiteral("txtSQL"), QStringLiteral("FontSize"), stored));
+    makeWindow();
+    const QRect screen = m_w->screen()->availableGeometry();
+    QTRY_VERIFY2(
+        screen.contains(m_w->frameGeometry()),
+        qPrintable(
+            QStringLiteral("window %1x%2").arg(m_w->frameGeometry().width()).arg(m_w->frameGeometry().height())));
+    const auto onScreen = [this](QWidget* c, const QRect& r) {
+        const QRect at(c->mapTo(m_w, r.topLeft()), r.size());
+        return c->isVisible() && m_w->rect().contains(at);
+    };
+    auto* bar = m_w->tabPage->findChild<QTabBar*>();
+    QVERIFY(bar);
+    if (applied > 0)
+        QCOMPARE(bar->font().pointSizeF(), applied);
+    else
+        QVERIFY(bar->font().pointSizeF() < 20);
+    for (int page = 0; page < bar->count(); ++page)
+        QVERIFY2(onScreen(bar, bar->tabRect(page)) && bar->rect().contains(bar->tabRect(page)),
+                 qPrintable(bar->tabText(page)
+                            + QStringLiteral(" at %1..%2 of a tab bar %3 wide")
+                                  .arg(bar->tabRect(page).left())
+                                  .arg(bar->tabRect(page).right())
+                                  .arg(bar->width())));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(MainWindow::PageSettings).center());
+    QCOMPARE(m_w->tabPage->currentPage(), int(MainWindow::PageSettings));
+    QCoreApplication::processEvents();
+    QPushButton* font = m_w->console->cmdFont();
+    QVERIFY2(onScreen(font, font->rect()),
+             qPrintable(QStringLiteral("字型 at %1,%2 in %3x%4")
+                            .arg(font->mapTo(m_w, QPoint(0, 0)).x())
+                            .arg(font->mapTo(m_w, QPoint(0, 0)).y())
+                            .arg(m_w->width())
+                            .arg(m_w->height())));
+    // And it takes the clicks that change the size back.
+    ScriptedUi& ui = m_env->ui();
+    ui.answer(QStringLiteral("font"), true,
+              {{QStringLiteral("name"), QString()}, {QStringLiteral("size"), QStringLiteral("12")}});
+    QTest::mouseClick(font, Qt::LeftButton);
+    QCOMPARE(UserSettings::text(ProgramSection(), QStringLiteral("txtSQL"), QStringLiteral("FontSize")),
+             QStringLiteral("12"));
+    QCOMPARE(bar->font().pointSizeF(), 12.0);
 }
 
 // The screen of an office computer of the smaller kind: 1024 x 768 (the

@@ -252,8 +252,10 @@ void TestStoreEdits::storeGridEdits()
         bool accepted;
     };
     const QList<Case> cases = {
-        {ColListNo, "12abc", "12abc", "ListNo", "12", true},
-        {ColListNo, "", "", "ListNo", "0", true},
+        {ColListNo, "12abc", "12", "ListNo", "12", true},
+        {ColListNo, "2.5", "2", "ListNo", "2", true},
+        {ColListNo, "99999999999999999999", "", "ListNo", "<unchanged>", false},
+        {ColListNo, "", "0", "ListNo", "0", true},
         {ColContact, " O'Neil ", "O'Neil", "Contact", "O'Neil", true},
         {ColRemark, "", "", "Remark", "", true},
         {ColMCDateE, "2024/13/01", "", "MCDateE", "<unchanged>", false},

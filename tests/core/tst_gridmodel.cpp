@@ -16,6 +16,7 @@ private slots:
     void clipSeparators_data();
     void clipSeparators();
     void insertAndRemoveKeepCurrentAndStyles();
+    void rowsInsertedAnywhereKeepTheirPlaces();
     void rowsCutBelowFixedRows();
     void commaTextSave();
     void rowData();
@@ -148,6 +149,38 @@ void TstGridModel::insertAndRemoveKeepCurrentAndStyles()
     QVERIFY(g.removeItem(4));
     QCOMPARE(g.row(), 3);
     QCOMPARE(g.textMatrix(3, 0), QString("r3"));
+}
+
+// Rows put in under the header (as a log adds its newest), near the top, in
+// the middle and at the end, with their cells and row data, against a plain
+// list of what the rows must be.
+void TstGridModel::rowsInsertedAnywhereKeepTheirPlaces()
+{
+    GridModel g;
+    g.setCols(3);
+    g.setFixedRows(1);
+    g.setRows(1);
+    for (int c = 0; c < 3; ++c)
+        g.setTextMatrix(0, c, QString("h%1").arg(c));
+    QList<QStringList> expected{{"h0", "h1", "h2"}};
+    QList<int> data{0};
+    quint32 seed = 7;
+    for (int i = 0; i < 400; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const int rows = g.rows();
+        const int at = i % 3 == 0 ? 1 : i % 3 == 1 ? 1 + int(seed % quint32(rows)) : rows;
+        const QStringList cells{QString("r%1").arg(i), i % 5 ? QString() : QString("長的內容%1").arg(i), "z"};
+        QCOMPARE(g.addItem(cells.join('\t'), at), at);
+        g.setRowData(at, i + 1);
+        expected.insert(at, cells);
+        data.insert(at, i + 1);
+    }
+    QCOMPARE(g.rows(), int(expected.size()));
+    for (int r = 0; r < g.rows(); ++r) {
+        for (int c = 0; c < 3; ++c)
+            QCOMPARE(g.textMatrix(r, c), expected.at(r).at(c));
+        QCOMPARE(g.rowData(r), data.at(r));
+    }
 }
 
 void TstGridModel::rowsCutBelowFixedRows()

@@ -26,6 +26,7 @@ class TstFlexGrid : public QObject {
     Q_OBJECT
 private slots:
     void currentRowFollowsBothWays();
+    void heldViewCatchesUpWhenLetGo();
     void keyDiscard_data();
     void keyDiscard();
     void keyCodes();
@@ -137,6 +138,34 @@ void TstFlexGrid::currentRowFollowsBothWays()
     QCOMPARE(g.currentIndex().row(), 0);
     g.setWholeRowSelection(true);
     QCOMPARE(g.selectionModel()->selectedIndexes().size(), 3);
+}
+
+// A held view takes in none of the rows and moves its model makes (a log
+// written as fast as it can be); let go, it shows the model as it stands:
+// every row, and the current row highlighted where the model has it.
+void TstFlexGrid::heldViewCatchesUpWhenLetGo()
+{
+    FlexGrid g;
+    g.resize(400, 300);
+    fill(g, 5);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    g.setRow(2);
+    g.setViewHeld(true);
+    for (int i = 0; i < 50; ++i) {
+        g.addItem(QString("new%1\tx\ty").arg(i), 1);
+        g.setRow(1);
+    }
+    QCOMPARE(g.model()->rowCount(), 5);
+    QCOMPARE(g.row(), 1);
+    g.setViewHeld(false);
+    QCOMPARE(g.model()->rowCount(), 55);
+    QCOMPARE(g.currentIndex().row(), 0);
+    QVERIFY(g.selectionModel()->isSelected(g.currentIndex()));
+    QCOMPARE(g.textMatrix(g.row(), 0), QString("new49"));
+    // Let go, it follows its model again.
+    g.setRow(7);
+    QCOMPARE(g.currentIndex().row(), 6);
 }
 
 void TstFlexGrid::keyDiscard_data()
@@ -839,8 +868,8 @@ void TstFlexGrid::fittedColumnsFitAgainInANewFont()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 
-    ApplyFontValues(&form, false, QString(), QStringLiteral("20"));
-    QCOMPARE(g->font().pointSizeF(), 20.0);
+    ApplyFontValues(&form, false, QString(), QStringLiteral("14"));
+    QCOMPARE(g->font().pointSizeF(), 14.0);
     const QFontMetrics cells(g->font());
     const QFontMetrics head(g->horizontalHeader()->font());
     for (int c = 0; c < 2; ++c) {

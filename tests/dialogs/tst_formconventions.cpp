@@ -211,12 +211,30 @@ void TstFormConventions::applyFont_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("size");
     QTest::addColumn<bool>("skipGrids");
-    QTest::newRow("name and size") << "Serif" << "14" << false;
-    QTest::newRow("size zero: no size") << "Serif" << "0" << false;
-    QTest::newRow("size not a number") << "Serif" << "big" << false;
-    QTest::newRow("no name, size 12") << "" << "12" << false;
-    QTest::newRow("grids skipped") << "Serif" << "16" << true;
-    QTest::newRow("size with text after it") << "Serif" << "13pt" << false;
+    QTest::addColumn<double>("applied"); // 0: the controls keep their size
+    QTest::newRow("name and size") << "Serif"
+                                   << "14" << false << 14.0;
+    QTest::newRow("size zero: no size") << "Serif"
+                                        << "0" << false << 0.0;
+    QTest::newRow("size not a number") << "Serif"
+                                       << "big" << false << 0.0;
+    QTest::newRow("no name, size 12") << ""
+                                      << "12" << false << 12.0;
+    QTest::newRow("a fraction") << ""
+                                << "10.5" << false << 10.5;
+    QTest::newRow("grids skipped") << "Serif"
+                                   << "11" << true << 11.0;
+    QTest::newRow("size with text after it") << "Serif"
+                                             << "13pt" << false << 13.0;
+    // Sizes the font dialog does not take (the window would not fit a
+    // 1,024 x 768 screen, or be read): stored by hand or by an earlier
+    // version, they are not applied.
+    QTest::newRow("above the largest") << "Serif"
+                                       << "16" << false << 0.0;
+    QTest::newRow("105") << ""
+                         << "105" << false << 0.0;
+    QTest::newRow("below the least") << ""
+                                     << "4" << false << 0.0;
 }
 
 void TstFormConventions::applyFont()
@@ -224,6 +242,7 @@ void TstFormConventions::applyFont()
     QFETCH(QString, name);
     QFETCH(QString, size);
     QFETCH(bool, skipGrids);
+    QFETCH(double, applied);
     Form f;
     f.lblA->setProperty("Tag", "keep");
     const QFont before = f.txtA->font();
@@ -231,7 +250,7 @@ void TstFormConventions::applyFont()
     const QFont gridBefore = f.fgList->font();
     const QFont lblBefore = f.lblA->font();
     ApplyFontValues(&f.w, skipGrids, name, size);
-    const double pt = size.toDouble() > 0 ? size.toDouble() : (size == "13pt" ? 13.0 : 0.0);
+    const double pt = applied;
     const QString family = name.isEmpty() ? before.family() : name;
     for (QWidget* w : QList<QWidget*>{f.txtA, f.cboType, f.cmdOK, f.chkDone}) {
         QCOMPARE(w->font().family(), family);
@@ -250,11 +269,11 @@ void TstFormConventions::applyFontFromUserSettings()
 {
     gAppName = "TOV";
     UserSettings::setValue("TOV", "txtSQL", "FontName", "Monospace");
-    UserSettings::setValue("TOV", "txtSQL", "FontSize", "15");
+    UserSettings::setValue("TOV", "txtSQL", "FontSize", "13.5");
     Form f;
     ApplyFont(&f.w, false);
     QCOMPARE(f.txtA->font().family(), QString("Monospace"));
-    QCOMPARE(f.txtA->font().pointSizeF(), 15.0);
+    QCOMPARE(f.txtA->font().pointSizeF(), 13.5);
     UserSettings::remove("TOV", "txtSQL", "FontName");
     UserSettings::remove("TOV", "txtSQL", "FontSize");
     Form g;

@@ -11,6 +11,8 @@
 #include "remote/CommandLog.h"
 #include "remote/CommandLogPage.h"
 
+#include <QAbstractItemModel>
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -24,7 +26,108 @@ private slots:
     void longRepliesShowAtOnce();
     void longCommandsShowAtOnce_data();
     void longCommandsShowAtOnce();
+    void aRunTakesAsLongInSight();
+    void aRunShownAsItStands();
 };
+
+namespace {
+// Commands logged as a script's run logs them: each added when it is sent
+// and completed when its reply has come, the event loop turning between as
+// the sender's wait turns it.
+void logRun(CommandLog& commands, int count, const QString& tag)
+{
+    for (int i = 0; i < count; ++i) {
+        const int h = commands.add(QStringLiteral("全家-台北店"), QStringLiteral("SERVER"), QStringLiteral("Send"),
+                                   QStringLiteral("INSERT INTO SALE (SaleNo, Qty) VALUES ('%1%2', 1)").arg(tag).arg(i));
+        QCoreApplication::processEvents();
+        commands.complete(h, QStringLiteral("Success"), QStringLiteral("執行完成，共有1筆記錄被變更"));
+        QCoreApplication::processEvents();
+    }
+}
+} // namespace
+
+// A run of commands costs about as much work with the log in sight as out
+// of it (the page used to take in and draw every row as it was logged, a
+// run taking seven times as long), and as much with a long log as with a
+// short one.
+void TestCommandLogPage::aRunTakesAsLongInSight()
+{
+    constexpr int kRun = 1500;
+    AgentSession session;
+    GridModel log;
+    session.setLogGrid(&log);
+    CommandLog& commands = *session.commandLog();
+    QWidget window;
+    auto* page = new CommandLogPage(session, &log, &window);
+    page->resize(1000, 700);
+    window.resize(1000, 700);
+    page->hide();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    WorkTimer t;
+    t.start();
+    logRun(commands, kRun, QStringLiteral("A"));
+    const qint64 outOfSight = t.elapsed();
+
+    page->show();
+    QTRY_COMPARE(page->fgLog->model()->rowCount(), kRun);
+    t.restart();
+    logRun(commands, kRun, QStringLiteral("B"));
+    const qint64 inSight = t.elapsed();
+
+    page->hide();
+    t.restart();
+    logRun(commands, kRun, QStringLiteral("C"));
+    const qint64 later = t.elapsed();
+
+    const QString figures = QStringLiteral("%1 commands: out of sight %2 ms, in sight %3 ms, out of sight with %4 "
+                                           "rows logged before %5 ms")
+                                .arg(kRun)
+                                .arg(outOfSight)
+                                .arg(inSight)
+                                .arg(2 * kRun)
+                                .arg(later);
+    QVERIFY2(inSight <= outOfSight * 3 / 2 + 300, qPrintable(figures));
+    QVERIFY2(later <= outOfSight * 3 / 2 + 300, qPrintable(figures));
+    QCOMPARE(log.rows(), 1 + 3 * kRun);
+}
+
+// During a run the page shows the log as it stands a few times a second and
+// when the run ends: the newest row current, in view and in the boxes,
+// completed. A click during a run shows the row clicked at once.
+void TestCommandLogPage::aRunShownAsItStands()
+{
+    AgentSession session;
+    GridModel log;
+    session.setLogGrid(&log);
+    CommandLog& commands = *session.commandLog();
+    CommandLogPage page(session, &log);
+    page.resize(1000, 700);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+
+    logRun(commands, 300, QStringLiteral("A"));
+    QTRY_COMPARE(page.fgLog->model()->rowCount(), 300);
+    QTRY_COMPARE(page.txtCommand->toPlainText(), QStringLiteral("INSERT INTO SALE (SaleNo, Qty) VALUES ('A299', 1)"));
+    QTRY_COMPARE(page.txtMsg->text(), QStringLiteral("執行完成，共有1筆記錄被變更"));
+    QCOMPARE(page.fgLog->row(), 1);
+    QCOMPARE(page.fgLog->topRow(), 1);
+    QVERIFY(!page.txtTime2->text().isEmpty());
+
+    // A click in the middle of a run.
+    logRun(commands, 20, QStringLiteral("B"));
+    ClickGridCell(page.fgLog, 3, 0);
+    QCOMPARE(page.fgLog->row(), 3);
+    QCOMPARE(page.txtCommand->toPlainText(), log.textMatrix(3, CommandLog::ColSQL));
+    QCOMPARE(page.txtCommand->toPlainText(), QStringLiteral("INSERT INTO SALE (SaleNo, Qty) VALUES ('B17', 1)"));
+    // One command after the run: shown as it is logged.
+    const int h = commands.add(QStringLiteral("全家-台北店"), QStringLiteral("Select"), QStringLiteral("Send"),
+                               QStringLiteral("select 1 "));
+    QCOMPARE(page.txtCommand->toPlainText(), QStringLiteral("select 1 "));
+    commands.complete(h, QStringLiteral("Success"), QStringLiteral("資料筆數：1"));
+    QCOMPARE(page.txtMsg->text(), QStringLiteral("資料筆數：1"));
+}
 
 void TestCommandLogPage::longRepliesShowAtOnce_data()
 {

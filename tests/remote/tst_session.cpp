@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QFile>
 #include <QSignalSpy>
@@ -64,6 +65,8 @@ private slots:
     void updNextDayByVersion_data();
     void updNextDayByVersion();
     void refusedConnection();
+    void closedConnectionIsNotRead_data();
+    void closedConnectionIsNotRead();
     void freshBufferPerConnection();
     void amplifyingRecordSetIsRefused_data();
     void amplifyingRecordSetIsRefused();
@@ -709,6 +712,80 @@ void TestSession::refusedConnection()
     QCOMPARE(messages().last().first, Kind::Panel);
     QVERIFY(messages().last().second.startsWith("WinsockERROR: "));
     QVERIFY(logFileText().contains(messages().last().second));
+}
+
+void TestSession::closedConnectionIsNotRead_data()
+{
+    QTest::addColumn<int>("how");
+    QTest::newRow("the store drops the connection during a wait") << 0;
+    QTest::newRow("the store drops the connection while idle") << 1;
+    QTest::newRow("the store refuses the connection") << 2;
+    QTest::newRow("the store refuses the login and drops the connection") << 3;
+    QTest::newRow("the wait for the reply ends at its limit") << 4;
+    QTest::newRow("the operator closes the connection") << 5;
+}
+
+// However a connection ends, nothing is read from the socket once it has
+// closed: Qt warns of any such read ("QNativeSocketEngine::bytesAvailable()
+// was called in QAbstractSocket::UnconnectedState").
+void TestSession::closedConnectionIsNotRead()
+{
+    QFETCH(int, how);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("SocketEngine|QAbstractSocket")));
+    m_s->setReplyTimeLimitMs(how == 4 ? 300 : 60000);
+    switch (how) {
+    case 0: {
+        QVERIFY(connectSession());
+        m_agent->script("Select", TestAgent::close(50));
+        QString sql = "select * from Cust";
+        QVERIFY(!m_s->ExecSQL(sql));
+        break;
+    }
+    case 1:
+        QVERIFY(connectSession());
+        m_agent->closeClient();
+        QTRY_COMPARE(m_s->lamp(), Lamp::Error);
+        break;
+    case 2:
+    case 3: {
+        QObject context;
+        if (how == 2) {
+            m_agent->setRefuseConnections(true);
+        } else {
+            m_agent->setPassword("other");
+            connect(m_agent, &TestAgent::requestReceived, &context, [this](const TestAgent::Request& r) {
+                if (r.word == QLatin1String("TCPCNT"))
+                    QTimer::singleShot(200, m_agent, [this] { m_agent->closeClient(); });
+            });
+        }
+        m_s->setStore("A", "A", "127.0.0.1", "7249");
+        QVERIFY(m_s->setSystemCode("QJ62"));
+        m_s->setPort(QString::number(m_agent->port()));
+        QVERIFY(m_s->ConnectTCP());
+        QTRY_COMPARE(m_s->lamp(), Lamp::Error);
+        QVERIFY(!m_s->loggedIn());
+        if (how == 3)
+            QVERIFY(messages().contains(qMakePair(Kind::CriticalBox, u("密碼錯誤"))));
+        break;
+    }
+    case 4: {
+        QVERIFY(connectSession());
+        m_agent->script("Select", TestAgent::silent());
+        QString sql = "select * from Cust";
+        QVERIFY(!m_s->ExecSQL(sql));
+        QVERIFY2(m_s->retMsg().contains(u("逾時")), qPrintable(m_s->retMsg()));
+        break;
+    }
+    case 5:
+        QVERIFY(connectSession());
+        m_s->cmdClose_Click();
+        break;
+    }
+    QTRY_COMPARE(m_s->lamp(), Lamp::Error);
+    QVERIFY(!m_s->connected());
+    // What comes after the end is not read either.
+    QTest::qWait(300);
+    QCOMPARE(m_s->lamp(), Lamp::Error);
 }
 
 void TestSession::freshBufferPerConnection()

@@ -488,10 +488,10 @@ private Q_SLOTS:
     void presets()
     {
         // The operator's font goes on at the first opening only.
-        UserSettings::setValue(QStringLiteral("TOV"), QStringLiteral("txtSQL"), QStringLiteral("FontSize"), 15);
+        UserSettings::setValue(QStringLiteral("TOV"), QStringLiteral("txtSQL"), QStringLiteral("FontSize"), 13);
         fmQryServ* f = openWindow(QStringLiteral("全家"), QStringLiteral("台北店"));
         QVERIFY(f);
-        QCOMPARE(f->txtUser->font().pointSize(), 15);
+        QCOMPARE(f->txtUser->font().pointSize(), 13);
         QVERIFY(f->isMaximized());
         QCOMPARE(f->txtCorpName->text(), QStringLiteral("全家"));
         QCOMPARE(f->txtCustName->text(), QStringLiteral("台北店"));

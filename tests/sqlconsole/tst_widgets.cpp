@@ -13,6 +13,7 @@
 #include "sqlconsole/TableListWidget.h"
 #include "sqlconsole/fmSetMacro.h"
 #include "dialogs/FlexGrid.h"
+#include "dialogs/RealUi.h"
 #include "GridClicks.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -69,6 +71,7 @@ private slots:
     void updateKeyword();
     void batchKeepsItsButtonsHidden();
     void scriptFiles();
+    void scriptFileNamedAsTyped();
     void autoSave();
     void foldersAndFont();
     void settingsBeforeTheirControls();
@@ -388,6 +391,57 @@ void TestWidgets::scriptFiles()
     m_console->cmdSaveSQL_Click(0);
     QCOMPARE(m_host->status.last(), QString("SQL指令存檔失敗"));
     QVERIFY(!QFile::exists(m_dir->filePath("empty.SQL")));
+}
+
+namespace {
+// The real file dialog as the clerk works it: the name typed over what the
+// name box holds, then Enter.
+bool typeInFileDialog(const QString& name, const std::function<void()>& open)
+{
+    RealUi real;
+    Ui* previous = Ui::install(&real);
+    bool typed = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (typed || !dialog || !dialog->isVisible())
+            return;
+        auto* box = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!box)
+            return;
+        typed = true;
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, name);
+        QTimer::singleShot(0, box, [box] { QTest::keyClick(box, Qt::Key_Return); });
+    });
+    poll.start();
+    open();
+    poll.stop();
+    Ui::install(previous);
+    return typed;
+}
+} // namespace
+
+// The script dialogs take the name typed: F3 with "t1" writes t1, which F4
+// with "t1" opens; no file type's extension is put on it.
+void TestWidgets::scriptFileNamedAsTyped()
+{
+    m_console->txtSQLPath()->setText(m_dir->path());
+    m_console->txtSQL()->setText(QStringLiteral("select 1"));
+    QVERIFY(typeInFileDialog(QStringLiteral("t1"), [this] { QTest::keyClick(m_console->txtSQL(), Qt::Key_F3); }));
+    QCOMPARE(QDir(m_dir->path()).entryList({QStringLiteral("t1*")}, QDir::Files), QStringList{QStringLiteral("t1")});
+    QCOMPARE(readAll(m_dir->filePath("t1")), QByteArray("select 1\r\n"));
+    // The batch page's button likewise.
+    m_console->txtSQLBatch()->setText(QStringLiteral("select 2"));
+    QVERIFY(typeInFileDialog(QStringLiteral("b1"), [this] { m_console->cmdSaveSQL(1)->click(); }));
+    QCOMPARE(readAll(m_dir->filePath("b1")), QByteArray("select 2\r\n"));
+
+    m_console->txtSQL()->setText(QString());
+    QVERIFY(typeInFileDialog(QStringLiteral("t1"), [this] { QTest::keyClick(m_console->txtSQL(), Qt::Key_F4); }));
+    QCOMPARE(m_console->txtSQL()->text(), QStringLiteral("select 1\r\n"));
+    QVERIFY(!m_host->status.contains(QStringLiteral("無法開啟SQL指令檔")));
 }
 
 void TestWidgets::autoSave()
