@@ -71,20 +71,28 @@ QColor stateColor(const QString& flag)
 QString querySql(const Filters& f)
 {
     QString sql = QStringLiteral("select * from bill ") + QStringLiteral(" where  1 = 1 ");
-    auto add = [&sql](const QString& text, const char* piece, bool date) {
+    enum Kind { Name, Text, Date };
+    auto add = [&sql](const QString& text, const char* piece, Kind kind) {
         if (text.trimmed().isEmpty())
             return;
-        // A date box shows the display calendar; the literal needs the day itself.
-        const QDate day = date ? BillSlip::ReadSlipDate(text.trimmed()) : QDate();
-        sql += QLatin1String(piece) + (date ? QuotDate(day.isValid() ? QVariant(day) : QVariant(text)) : Quot(text));
+        QString literal;
+        if (kind == Date) {
+            // A date box shows the display calendar; the literal needs the day itself.
+            const QDate day = BillSlip::ReadSlipDate(text.trimmed());
+            literal = QuotDate(day.isValid() ? QVariant(day) : QVariant(text));
+        } else {
+            // A company or store is looked up by its name as it is written.
+            literal = kind == Name ? QuotName(text) : Quot(text);
+        }
+        sql += QLatin1String(piece) + literal;
     };
-    add(f.corpName, " and corpname = ", false);
-    add(f.custName, " and custname = ", false);
-    add(f.userID, " and userid = ", false);
-    add(f.dueDateB, " and duedate >= ", true);
-    add(f.dueDateE, " and duedate <= ", true);
-    add(f.billDateB, " and billdate >= ", true);
-    add(f.billDateE, " and billdate <= ", true);
+    add(f.corpName, " and corpname = ", Name);
+    add(f.custName, " and custname = ", Name);
+    add(f.userID, " and userid = ", Text);
+    add(f.dueDateB, " and duedate >= ", Date);
+    add(f.dueDateE, " and duedate <= ", Date);
+    add(f.billDateB, " and billdate >= ", Date);
+    add(f.billDateE, " and billdate <= ", Date);
     if (f.evOnly)
         sql += QStringLiteral(" and billtype = 'EV' ");
     sql += QStringLiteral(" order by BillNo, corpname , custname , billmonthb , duedate ");

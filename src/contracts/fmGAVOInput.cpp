@@ -154,12 +154,12 @@ void fmGAVOInput::txtCustNo_Validate()
 
 void fmGAVOInput::cmdSave_Click()
 {
-    const int rows = GavoLink::save(m_central, txtCorpName->text(), txtCustName->text(), boxes());
+    const int rows = GavoLink::save(m_central, NameIn(txtCorpName), NameIn(txtCustName), boxes());
     if (rows < 0)
         return;
     // A store that is no longer in the register kept nothing.
     if (rows == 0) {
-        SureMsg(GavoLink::notFoundText(txtCorpName->text(), txtCustName->text()), QStringLiteral("訊息視窗"),
+        SureMsg(GavoLink::notFoundText(NameIn(txtCorpName), NameIn(txtCustName)), QStringLiteral("訊息視窗"),
                 QStringLiteral("N"));
         return;
     }
