@@ -81,15 +81,6 @@ BEGIN TRY
                  AND COLLATIONPROPERTY(c.collation_name, 'ComparisonStyle') & 1 = 0)
         SET @namesChange = 1;
 
-    -- The names the rows of the other tables hold, as written, with the
-    -- number of rows and a bill's customer number.
-    -- xxCODE's CodeType and Remark are a special price's company and store,
-    -- an empty Remark standing for every store of the company; a row of a
-    -- system code type (xxCODETYPE, in any letters) is no special price, as
-    -- the console's rename has it. The two code types are compared under one
-    -- collation named here, as columns of two collations do not compare. A
-    -- row of another table with no store name is its company's as a whole,
-    -- as the store-names triggers have it.
     -- With each table, whether it compares its names without regard to case
     -- already (an earlier run, or a collation of the server's that ignores
     -- case): its rows belong today to a store as it compares.
@@ -100,6 +91,15 @@ BEGIN TRY
                          (N'WSINFO', N'CorpName'), (N'PM_H', N'CorpName'), (N'PM_I', N'CorpName'),
                          (N'Bill', N'CorpName'), (N'MQRight', N'CorpName')) AS w (tbl, col)
             JOIN sys.columns c ON c.object_id = OBJECT_ID(w.tbl) AND c.name = w.col;
+    -- The names the rows of the other tables hold, as written, with the
+    -- number of rows and a bill's customer number.
+    -- xxCODE's CodeType and Remark are a special price's company and store,
+    -- an empty Remark standing for every store of the company; a row of a
+    -- system code type (xxCODETYPE, in any letters) is no special price, as
+    -- the console's rename has it. The two code types are compared under one
+    -- collation named here, as columns of two collations do not compare. A
+    -- row of another table with no store name is its company's as a whole,
+    -- as the store-names triggers have it.
     DECLARE @named TABLE (nid int IDENTITY(1, 1), tbl sysname, corp nvarchar(50) COLLATE Latin1_General_BIN2,
                           cust nvarchar(255) COLLATE Latin1_General_BIN2, whole bit,
                           custNo nvarchar(20) COLLATE Latin1_General_BIN2, n int,
