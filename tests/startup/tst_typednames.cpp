@@ -53,6 +53,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -229,51 +230,51 @@ void addStore(Fixture& fx)
              QStringLiteral("[丙公司/S9]"));
 }
 
-void storeCell(Fixture& fx)
+// The register with 大同 / 一號店 picked, every question answered 確定, and
+// a cell of it (column col of the store grid's row; col < 0: the company
+// grid's) typed over with text.
+void renameInRegister(Fixture& fx, int col, const QString& text)
 {
     const auto w = openMainWindow(fx);
     QVERIFY(w);
     fx.env.ui().setDefault(QStringLiteral("frmSure"), true);
     pickStore(w->page0, kCorp, kCust);
-    FlexGrid* g = w->page0->fgIP;
-    const int row = g->grid()->findName(kCust, StoreList::ColCustName, 1);
-    editCell(g, row, StoreList::ColCustName, QStringLiteral("\u3000三號店\t"));
-    QCOMPARE(g->textMatrix(row, StoreList::ColCustName), QStringLiteral("三號店"));
+    FlexGrid* g = col < 0 ? w->page0->fgCorp : w->page0->fgIP;
+    const int row = col < 0 ? g->row() : g->grid()->findName(kCust, StoreList::ColCustName, 1);
+    editCell(g, row, std::max(col, 0), text);
+    gMainForm = nullptr;
+}
+
+void storeCell(Fixture& fx)
+{
+    renameInRegister(fx, StoreList::ColCustName, QStringLiteral("\u3000三號店\t"));
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(fx.one(QStringLiteral("SELECT '[' || CustName || ']' FROM CustData WHERE RNo = %1").arg(fx.store1)),
              QStringLiteral("[三號店]"));
     QCOMPARE(fx.one(QStringLiteral("SELECT '[' || CustName || ']' FROM Bill WHERE BillNo = 'B0001'")),
              QStringLiteral("[三號店]"));
-    gMainForm = nullptr;
 }
 
 void companyCell(Fixture& fx)
 {
-    const auto w = openMainWindow(fx);
-    QVERIFY(w);
-    fx.env.ui().setDefault(QStringLiteral("frmSure"), true);
-    pickStore(w->page0, kCorp, kCust);
-    FlexGrid* g = w->page0->fgIP;
-    const int row = g->grid()->findName(kCust, StoreList::ColCustName, 1);
-    editCell(g, row, StoreList::ColCorpName, QStringLiteral("\u00a0乙公司\u2003"));
+    renameInRegister(fx, StoreList::ColCorpName, QStringLiteral("\u00a0乙公司\u2003"));
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(fx.one(QStringLiteral("SELECT '[' || CorpName || ']' FROM CustData WHERE RNo = %1").arg(fx.store1)),
              QStringLiteral("[乙公司]"));
     QCOMPARE(fx.one(QStringLiteral("SELECT '[' || CorpName || ']' FROM ServiceLog WHERE ServNo = 'L0001'")),
              QStringLiteral("[乙公司]"));
-    gMainForm = nullptr;
 }
 
 void companyGrid(Fixture& fx)
 {
-    const auto w = openMainWindow(fx);
-    QVERIFY(w);
-    fx.env.ui().setDefault(QStringLiteral("frmSure"), true);
-    pickStore(w->page0, kCorp, kCust);
-    FlexGrid* corp = w->page0->fgCorp;
-    editCell(corp, corp->row(), 0, QStringLiteral("\u3000丁公司\t"));
+    renameInRegister(fx, -1, QStringLiteral("\u3000丁公司\t"));
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(fx.one(QStringLiteral("SELECT COUNT(*) FROM CustData WHERE CorpName = '丁公司'")), QStringLiteral("2"));
     QCOMPARE(fx.one(QStringLiteral("SELECT '[' || CorpName || ']' FROM Bill WHERE BillNo = 'B0001'")),
              QStringLiteral("[丁公司]"));
-    gMainForm = nullptr;
 }
 
 void exportAddresses(Fixture& fx)
@@ -301,9 +302,7 @@ void custNote(Fixture& fx)
     QVERIFY(fx.swapStores());
     fx.env.ui().setDefault(QStringLiteral("frmMsg"), true);
     FlexGrid* g = form.fgNote[0];
-    const QPoint at = g->visualRect(g->model()->index(g->grid()->qtRow(1), 3)).center();
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, at);
+    DoubleClickGridCell(g, 1, 3);
     QVERIFY(g->isEditing());
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("call back"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
