@@ -154,7 +154,7 @@ void CustomerPage::cmdAddStore_Click()
 {
     GridModel& corp = *fgCorp->grid();
     const int current = fgCorp->selectedRow();
-    const QString preset = isDataRow(corp, current) ? corp.textMatrix(current, 0) : QString();
+    const QString preset = isDataRow(corp, current) ? NameIn(corp, current, 0) : QString();
     const UiAnswer a = Ui::instance().run({QStringLiteral("fmAddCust"), {{QStringLiteral("company"), preset}}});
     if (!a.ok)
         return;
@@ -184,7 +184,7 @@ void CustomerPage::cmdAddStore_Click()
         LoadCustDataFromDB();
         row = findRow();
     }
-    GetCustList(row >= 1 ? corp.textMatrix(row, 0) : company, QString());
+    GetCustList(row >= 1 ? NameIn(corp, row, 0) : company, QString());
 }
 
 void CustomerPage::cmdDelStore_Click()

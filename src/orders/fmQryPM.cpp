@@ -296,8 +296,8 @@ void fmQryPM::cmdQryCustOrder_Click()
     if (row < 0)
         return;
     CurrentStore store;
-    store.corpName = TrimName(fgOrder->grid()->textMatrix(row, OColCorp));
-    store.custName = TrimName(fgOrder->grid()->textMatrix(row, OColCust));
+    store.corpName = NameIn(*fgOrder->grid(), row, OColCorp);
+    store.custName = NameIn(*fgOrder->grid(), row, OColCust);
     OpenForm(QStringLiteral("fmCustRecQry.FormShow"), store);
 }
 

@@ -352,8 +352,8 @@ void fmWSINFO::save(bool isNew)
     QString readCorp = m_corp, readStore = m_store;
     const int shown = list().findRow(txtRNo->text().trimmed(), WsInfo::ColRNo, list().fixedRows());
     if (!txtRNo->text().trimmed().isEmpty() && isDataRow(shown)) {
-        readCorp = TrimName(list().textMatrix(shown, WsInfo::ColCorpName));
-        readStore = TrimName(list().textMatrix(shown, WsInfo::ColCustName));
+        readCorp = NameIn(list(), shown, WsInfo::ColCorpName);
+        readStore = NameIn(list(), shown, WsInfo::ColCustName);
     }
     const qint64 storeRNo = WsInfo::keyFor(m_storeKeys, m_corp, readCorp, readStore, r);
     const WsInfo::Saved saved = WsInfo::saveRow(*gConn, r, isNew, storeRNo);
