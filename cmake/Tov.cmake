@@ -73,7 +73,9 @@ function(tov_add_tests folder)
     target_compile_options(${exe} PRIVATE ${TOV_WARNINGS})
     set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/${folder})
     add_test(NAME ${exe} COMMAND ${exe} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests/${folder})
-    set(props "QT_QPA_PLATFORM=offscreen;TOV_SOURCE_DIR=${PROJECT_SOURCE_DIR};TOV_BINARY_DIR=${CMAKE_BINARY_DIR}")
+    # Jobs a program prints carry its own name as their user, so the tests
+    # of programs running side by side on one print spooler tell them apart.
+    set(props "QT_QPA_PLATFORM=offscreen;TOV_SOURCE_DIR=${PROJECT_SOURCE_DIR};TOV_BINARY_DIR=${CMAKE_BINARY_DIR};CUPS_USER=${exe}")
     set_tests_properties(${exe} PROPERTIES ENVIRONMENT "${props}" TIMEOUT ${TOV_TEST_TIMEOUT})
     if(base MATCHES "^bench_")
       # A benchmark runs alone, so what it prints is not the other tests' load.

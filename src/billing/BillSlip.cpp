@@ -33,6 +33,13 @@ constexpr double kBarModule = 20;
 // Between the payer's stamp box and the payment notes below it.
 constexpr double kBelowStamp = 100;
 
+// The smallest paper the slip's fixed places fit on: the sender block
+// stands 2000 twips right of the middle and needs some 3200 more; the
+// store's part, measured from the bottom, must stay below the cut line's
+// part. A4 and Letter have room; a slip printer's roll has not.
+constexpr double kSlipMinWidth = 10400;
+constexpr double kSlipMinHeight = 15000;
+
 const QString kTextFont = QStringLiteral("新細明體");
 
 } // namespace
@@ -103,6 +110,10 @@ QString GetBillNo(DbConnection& conn, const QString& userID, const QDate& today)
         }
         if (rs.eof())
             return candidate;
+        // The read ends before the log is written: on SQLite a write on a
+        // connection whose read is still open cannot wait for another
+        // writer and fails at once ("database is locked").
+        rs.close();
         WriteAPLog(QStringLiteral("BILL"), QStringLiteral("GetBillNo"), QStringLiteral("單號編碼重覆:") + candidate);
     }
     ErrMsg(tag, 0, QStringLiteral("單號編碼重覆:") + day + prefix);
@@ -280,9 +291,18 @@ bool ReadBill(DbConnection& conn, const QString& billNo, BillRec* r, const QStri
     return true;
 }
 
+bool PaperFitsSlip(const QSizeF& twips)
+{
+    const QSizeF upright(qMin(twips.width(), twips.height()), qMax(twips.width(), twips.height()));
+    return upright.width() >= kSlipMinWidth && upright.height() >= kSlipMinHeight;
+}
+
 void StartSlipDoc(ReportPrinter& vsp)
 {
     vsp.setOrientation(0);
+    // The printer's own paper, where the slip's fixed places fit on it.
+    const QPageSize paper = vsp.DevicePaper();
+    vsp.setPaper(PaperFitsSlip(paper.size(QPageSize::Point) * 20.0) ? paper : QPageSize(QPageSize::A4));
     vsp.setMarginBottom(0);
     vsp.setMarginLeft(0);
     vsp.setMarginRight(0);

@@ -11,6 +11,7 @@
 #include "records/fdBill.h"
 
 #include <QDate>
+#include <QSizeF>
 #include <QString>
 #include <QVariant>
 
@@ -71,9 +72,13 @@ bool ReadBill(DbConnection& conn, const QString& billNo, BillRec* r, const QStri
 // A bill row of a record set into the record.
 void FillBill(const RecordSet& rs, BillRec* r);
 
-// The slips' document frame: portrait, all margins 0, table separators
-// "|;", and the document started.
+// The slips' document frame: portrait, the printer's own paper when the
+// slip fits on it (else A4: printing it on a smaller paper tells the clerk
+// it is made smaller), all margins 0, table separators "|;", and the
+// document started.
 void StartSlipDoc(ReportPrinter& vsp);
+// Whether a paper (twips) has room for the slip's fixed places.
+bool PaperFitsSlip(const QSizeF& twips);
 // One slip on the current page.
 void PrintBill(ReportPrinter& vsp, const BillRec& r);
 // The frame of a rectangle as four lines: top, left, right, bottom.

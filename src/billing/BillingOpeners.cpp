@@ -8,12 +8,13 @@ namespace Billing {
 
 void registerOpeners()
 {
-    // The one-off slip of the selected store, modal. A store the register
-    // does not know has had its notice: the form is there all the same.
+    // The one-off slip of the selected store (the row's store by its key),
+    // modal. A store the register does not know has had its notice: the form
+    // is there all the same.
     FormOpeners::add(QStringLiteral("fmPrintBill.ShowByCust"), [](const CurrentStore& s, const QVariantMap&) {
         if (!fmPrintBill::instance())
             return false;
-        fmPrintBill::ShowByCust(s.corpName, s.custName);
+        fmPrintBill::ShowByCust(s.corpName, s.custName, s.rNo);
         return true;
     });
     // The bill query: modeless with the store's bills listed when a store

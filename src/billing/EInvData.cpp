@@ -122,8 +122,10 @@ RowResult billRow(DbConnection& conn, const QStringList& row, const QString& use
     }
     // The bill carries the store's names as the listing read them; renamed
     // since, the bill would be no store's, so the store waits for a new
-    // listing.
-    switch (HoldStore(conn, r.CorpName, r.CustName, store)) {
+    // listing. The store's row is then written, so its locks are taken in
+    // the order a company rename takes them: a rename in progress is waited
+    // for, and one that comes later waits for this bill.
+    switch (HoldStoreToWrite(conn, r.CorpName, r.CustName, store)) {
     case StoreHeld::Held:
         break;
     case StoreHeld::Gone:

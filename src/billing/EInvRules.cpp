@@ -1,6 +1,7 @@
 #include "billing/EInvRules.h"
 
 #include "billing/BillSlip.h"
+#include "core/Dialect.h"
 #include "core/SqlText.h"
 
 #include <cmath>
@@ -63,7 +64,7 @@ QString listingSql(const QDate& from, const QDate& to, const QString& corpName)
         + QuotDate(from) + QStringLiteral("    or eiEnddate is null )");
     if (!corpName.isEmpty())
         sql += QStringLiteral(" and corpname =  ") + QuotName(corpName);
-    sql += QStringLiteral("  order by corpname , custname  ");
+    sql += NullsFirstOrder(QStringLiteral("  order by corpname , custname  "));
     return sql;
 }
 
@@ -119,7 +120,7 @@ QString billsSql(const QDate& from, const QDate& to, const QString& corpName)
         + QuotDate(from) + QStringLiteral("   and billdate <= ") + QuotDate(to);
     if (!corpName.isEmpty())
         sql += QStringLiteral("   and corpname = ") + QuotName(corpName);
-    return sql + QStringLiteral(" order by corpname , billdate , custname ");
+    return sql + NullsFirstOrder(QStringLiteral(" order by corpname , billdate , custname "));
 }
 
 QString storeSql(const QString& corp, const QString& cust)

@@ -12,9 +12,9 @@
 
 namespace PrintBillData {
 
-bool readStore(DbConnection& conn, const QString& corp, const QString& cust, Store* s)
+bool readStore(DbConnection& conn, const QString& corp, const QString& cust, qint64 rno, Store* s)
 {
-    RecordSet rs = conn.query(PrintBillRules::storeSql(corp, cust));
+    RecordSet rs = conn.query(PrintBillRules::storeSql(corp, cust, rno));
     if (!rs.isOpen()) {
         ErrMsg(QStringLiteral("fmPrintBill_ShowByCust"));
         return false;
@@ -45,15 +45,6 @@ bool readAddr(DbConnection& conn, const QString& corp, const QString& cust, Stor
     s->addr2 = rs.text(QStringLiteral("BillAddr2"));
     s->contact = rs.text(QStringLiteral("mailreceiver"));
     s->custTitle = rs.text(QStringLiteral("CustTitle"));
-    return true;
-}
-
-bool custNoOf(DbConnection& conn, const QString& corp, const QString& cust, QString* custNo)
-{
-    RecordSet rs = conn.query(PrintBillRules::custNoSql(corp, cust));
-    if (!rs.isOpen())
-        return false;
-    *custNo = rs.eof() ? QString() : rs.text(0);
     return true;
 }
 
@@ -112,7 +103,7 @@ Saved saveBill(DbConnection& conn, const PrintBillRules::Entry& e, const QString
     // form's own, is that store's alone.
     bool custNoFailed = false;
     const auto readCustNo = [&] {
-        custNoFailed = !custNoOf(conn, r.CorpName, r.CustName, &r.CustNo);
+        custNoFailed = !ReadStoreCustNo(conn, r.CorpName, r.CustName, 0, &r.CustNo);
         return !custNoFailed;
     };
     switch (ADD_BILL_ForStore(r, storeRNo, conn, custNo.isEmpty() ? std::function<bool()>(readCustNo) : nullptr)) {

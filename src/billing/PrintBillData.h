@@ -17,15 +17,13 @@ struct Store {
     qint64 rNo = 0; // the register key (readStore only)
 };
 
-// The store's register row for an opening; false (after "無法找到此客戶的
-// 資料:" ...) is the caller's to show) when there is none or the read failed.
-// The mail receiver comes back as stored.
-bool readStore(DbConnection& conn, const QString& corp, const QString& cust, Store* s);
+// The store's register row for an opening, by its key too where the store
+// grid handed one (rno > 0); false (after "無法找到此客戶的資料:" ...) is the
+// caller's to show) when there is none or the read failed. The mail receiver
+// comes back as stored.
+bool readStore(DbConnection& conn, const QString& corp, const QString& cust, qint64 rno, Store* s);
 // The address part alone, after a pick; false when the store has no row.
 bool readAddr(DbConnection& conn, const QString& corp, const QString& cust, Store* s);
-// The store's back-office customer number from the register ("" when none);
-// false when the read failed (Err() says why).
-bool custNoOf(DbConnection& conn, const QString& corp, const QString& cust, QString* custNo);
 // The back-office customer's address in place of the three texts, when
 // there is a back office and it knows the store; true then.
 bool backOfficeAddr(const QString& corp, const QString& cust, QString& addr1, QString& addr2, QString& zip);

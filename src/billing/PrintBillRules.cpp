@@ -2,9 +2,11 @@
 
 #include "billing/BillSlip.h"
 #include "core/CurrentStore.h"
+#include "core/Dialect.h"
 #include "core/basADODB.h"
 #include "core/Money.h"
 #include "core/SqlText.h"
+#include "records/fdCustData.h"
 
 #include <QRegularExpression>
 
@@ -142,22 +144,15 @@ QString defaultDueDate(const QDate& today)
     return today.addMonths(1).toString(QStringLiteral("yyyy/MM")) + QStringLiteral("/15");
 }
 
-QString storeSql(const QString& corp, const QString& cust)
+QString storeSql(const QString& corp, const QString& cust, qint64 rno)
 {
-    return QStringLiteral("select * from custdata ") + QStringLiteral(" where corpname = ") + QuotName(corp)
-        + QStringLiteral("   and custname = ") + QuotName(cust);
+    return SQL_StoreRow(corp, cust, rno);
 }
 
 QString addrSql(const QString& corp, const QString& cust)
 {
     return QStringLiteral("Select ZIP , BillAddr1 , BillAddr2 , mailreceiver , CustTitle From CustData ")
         + QStringLiteral(" Where CorpName = ") + QuotName(corp) + QStringLiteral("   and CustName = ") + QuotName(cust);
-}
-
-QString custNoSql(const QString& corp, const QString& cust)
-{
-    return QStringLiteral("Select CustNo From CustData ") + QStringLiteral(" Where CorpName = ") + QuotName(corp)
-        + QStringLiteral("   and CustName = ") + QuotName(cust);
 }
 
 QString corpPickSql()
@@ -179,7 +174,7 @@ QString userPickSql()
 QString invFlagPickSql()
 {
     return QStringLiteral("select dscp from xxcode ") + QStringLiteral(" where codetype = 'InvFlag' ")
-        + QStringLiteral(" order by code ");
+        + NullsFirstOrder(QStringLiteral(" order by code "));
 }
 
 } // namespace PrintBillRules

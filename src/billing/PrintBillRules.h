@@ -40,10 +40,10 @@ QString saveCheck(const BillRec& r);
 // The 15th of the next month, "YYYY/MM/15".
 QString defaultDueDate(const QDate& today);
 
-// Statement texts.
-QString storeSql(const QString& corp, const QString& cust);
+// Statement texts. The opening's read takes the store's key too where the
+// store grid handed one (rno > 0).
+QString storeSql(const QString& corp, const QString& cust, qint64 rno = 0);
 QString addrSql(const QString& corp, const QString& cust);
-QString custNoSql(const QString& corp, const QString& cust);
 QString corpPickSql();
 QString custPickSql(const QString& corp);
 QString userPickSql();

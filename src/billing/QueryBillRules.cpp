@@ -2,6 +2,7 @@
 
 #include "billing/BillSlip.h"
 #include "core/Db.h"
+#include "core/Dialect.h"
 #include "core/SqlText.h"
 #include "core/VbColor.h"
 
@@ -71,7 +72,7 @@ QColor stateColor(const QString& flag)
 QString querySql(const Filters& f)
 {
     QString sql = QStringLiteral("select * from bill ") + QStringLiteral(" where  1 = 1 ");
-    enum Kind { Name, Text, Date };
+    enum Kind { Name, Date };
     auto add = [&sql](const QString& text, const char* piece, Kind kind) {
         if (text.trimmed().isEmpty())
             return;
@@ -82,20 +83,22 @@ QString querySql(const Filters& f)
             literal = QuotDate(day.isValid() ? QVariant(day) : QVariant(text));
         } else {
             // A company or store is looked up by its name as it is written.
-            literal = kind == Name ? QuotName(text) : Quot(text);
+            literal = QuotName(text);
         }
         sql += QLatin1String(piece) + literal;
     };
     add(f.corpName, " and corpname = ", Name);
     add(f.custName, " and custname = ", Name);
-    add(f.userID, " and userid = ", Text);
+    // The operator's name matches in any letter case.
+    if (!f.userID.trimmed().isEmpty())
+        sql += QStringLiteral(" and ") + CaselessMatch(QStringLiteral("userid"), QStringLiteral(" = "), Quot(f.userID));
     add(f.dueDateB, " and duedate >= ", Date);
     add(f.dueDateE, " and duedate <= ", Date);
     add(f.billDateB, " and billdate >= ", Date);
     add(f.billDateE, " and billdate <= ", Date);
     if (f.evOnly)
         sql += QStringLiteral(" and billtype = 'EV' ");
-    sql += QStringLiteral(" order by BillNo, corpname , custname , billmonthb , duedate ");
+    sql += NullsFirstOrder(QStringLiteral(" order by BillNo, corpname , custname , billmonthb , duedate "));
     return sql;
 }
 

@@ -53,10 +53,10 @@ fmPrintBill* fmPrintBill::instance()
     return g_form.data();
 }
 
-bool fmPrintBill::ShowByCust(const QString& pvCorpName, const QString& pvCustName)
+bool fmPrintBill::ShowByCust(const QString& pvCorpName, const QString& pvCustName, qint64 storeRNo)
 {
     fmPrintBill* f = instance();
-    if (!f || !f->loadByCust(pvCorpName, pvCustName))
+    if (!f || !f->loadByCust(pvCorpName, pvCustName, storeRNo))
         return false;
     f->exec();
     return true;
@@ -248,14 +248,14 @@ void fmPrintBill::moveOn(QWidget* from)
     focusNextChild();
 }
 
-bool fmPrintBill::loadByCust(const QString& corpName, const QString& custName)
+bool fmPrintBill::loadByCust(const QString& corpName, const QString& custName, qint64 storeRNo)
 {
     CenterForm(this);
     ClearForm(this);
     if (corpName.isEmpty() || custName.isEmpty())
         return false;
     PrintBillData::Store s;
-    if (!PrintBillData::readStore(m_conn, corpName, custName, &s)) {
+    if (!PrintBillData::readStore(m_conn, corpName, custName, storeRNo, &s)) {
         SureMsg(QStringLiteral("無法找到此客戶的資料:") + corpName + QLatin1Char('-') + custName,
                 QStringLiteral("訊息視窗"), QStringLiteral("N"));
         return false;

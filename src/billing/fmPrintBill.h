@@ -27,12 +27,15 @@ public:
     // The one form, made on first use over the central connection.
     static fmPrintBill* instance();
     // Fills the form for the store and shows it modally; nothing is shown
-    // for an empty company or store or a store without a register row.
-    static bool ShowByCust(const QString& pvCorpName, const QString& pvCustName);
+    // for an empty company or store or a store without a register row. A
+    // store handed with its register key (a store grid row's) is that store
+    // only: the row read under those names has that key, or the store is
+    // not in the register.
+    static bool ShowByCust(const QString& pvCorpName, const QString& pvCustName, qint64 storeRNo = 0);
 
     // ShowByCust's steps before the modal show; false when there is nothing
     // to show.
-    bool loadByCust(const QString& corpName, const QString& custName);
+    bool loadByCust(const QString& corpName, const QString& custName, qint64 storeRNo = 0);
     // Re-reads the address part for the company and store in the boxes.
     void GetAddr();
     // Fills, checks and stores the slip; false with the reason shown.

@@ -1,6 +1,7 @@
 #include "console/Bulletin.h"
 
 #include "core/Db.h"
+#include "core/Dialect.h"
 #include "core/ErrorLog.h"
 #include "core/SqlText.h"
 
@@ -33,7 +34,7 @@ QString updateSql(const QString& note, qint64 key)
 QString listSql(const QDate& from)
 {
     return QStringLiteral("Select DateB, BNote, FileDate ") + QStringLiteral(" From Bulletin")
-        + QStringLiteral(" Where DateB >= ") + QuotDate(from) + QStringLiteral("   Order By DateB ");
+        + QStringLiteral(" Where DateB >= ") + QuotDate(from) + NullsFirstOrder(QStringLiteral("   Order By DateB "));
 }
 
 QString noteOf(DbConnection& conn, const QDate& day, const QString& tag)

@@ -3,6 +3,7 @@
 #include "console/StoreList.h"
 #include "core/CurrentStore.h"
 #include "core/Db.h"
+#include "core/Dialect.h"
 #include "core/SqlText.h"
 #include "records/RecordSql.h"
 
@@ -13,11 +14,10 @@ namespace RegisterEdits {
 namespace {
 const char* const kSearchCols[] = {"CustName", "CorpName", "IPAddr", "Remark", "Tel1", "Tel2"};
 
-// A searched column in upper case: the terms are, and Like ignores case on
-// some databases only (PostgreSQL's does not).
-QString upper(const char* col)
+// A searched column holding a pattern, in any letter case.
+QString holds(const char* col, const QString& pattern)
 {
-    return QStringLiteral("UPPER(") + QLatin1String(col) + QLatin1Char(')');
+    return CaselessMatch(QLatin1String(col), QStringLiteral(" Like "), pattern);
 }
 
 // The store's number values (list order, key) as the statements write them.
@@ -42,7 +42,7 @@ QString QryCustFilter(const QString& boxText)
         QString s = QStringLiteral("Where ");
         bool first = true;
         for (const char* col : kSearchCols) {
-            s += (first ? QStringLiteral(" ") : QStringLiteral("OR ")) + upper(col) + QStringLiteral(" Like ") + p;
+            s += (first ? QStringLiteral(" ") : QStringLiteral("OR ")) + holds(col, p);
             first = false;
         }
         return s;
@@ -53,7 +53,7 @@ QString QryCustFilter(const QString& boxText)
         QString s;
         bool first = true;
         for (const char* col : kSearchCols) {
-            s += (first ? QStringLiteral(" ") : QStringLiteral(" OR ")) + upper(col) + QStringLiteral(" Like ") + p;
+            s += (first ? QStringLiteral(" ") : QStringLiteral(" OR ")) + holds(col, p);
             first = false;
         }
         return s;

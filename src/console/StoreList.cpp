@@ -1,6 +1,7 @@
 #include "console/StoreList.h"
 
 #include "core/Db.h"
+#include "core/Dialect.h"
 #include "core/SqlText.h"
 #include "core/VbColor.h"
 
@@ -13,7 +14,8 @@ QString RecentCorp()
 
 QString SQL_LoadCustData()
 {
-    return QStringLiteral("Select distinct CorpName from CustData ") + QStringLiteral(" Order by CorpName ");
+    return QStringLiteral("Select distinct CorpName from CustData ")
+        + NullsFirstOrder(QStringLiteral(" Order by CorpName "));
 }
 
 QDate OneMonthBack(const QDate& today)
@@ -27,13 +29,14 @@ QString SQL_GetCustList(const QString& company, const QString& filter, const QDa
     QString sql = QStringLiteral("Select CorpName , ListNo , CustNo,  CustName , IPAddr , PWD , TEL1 ,")
                 + QStringLiteral("Contact, MCDateE, MCAmt, EMail , ADSL , Remark , RNo , HubLocation , vncpwd ,FileDate ,AP7CID From CustData ");
     if (company.isEmpty()) {
-        sql += filter + QStringLiteral(" Order by ListNo Desc ");
+        sql += filter + NullsFirstOrder(QStringLiteral(" Order by ListNo Desc "), dialect);
     } else if (company == RecentCorp()) {
         const QString d = OneMonthBack(today).toString(QStringLiteral("yyyy/MM/dd"));
         sql += QStringLiteral(" where filedate >= ") + QuotDate(d, dialect)
-             + QStringLiteral(" Order by CorpName , ListNo Desc ");
+            + NullsFirstOrder(QStringLiteral(" Order by CorpName , ListNo Desc "), dialect);
     } else {
-        sql += QStringLiteral(" Where CorpName = ") + QuotName(company) + QStringLiteral(" Order by ListNo Desc ");
+        sql += QStringLiteral(" Where CorpName = ") + QuotName(company)
+            + NullsFirstOrder(QStringLiteral(" Order by ListNo Desc "), dialect);
     }
     return sql;
 }

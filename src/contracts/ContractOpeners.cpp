@@ -64,15 +64,16 @@ void registerOpeners()
         return fmMCset::ShowForm(extra.value(QStringLiteral("lines")).toStringList());
     });
 
-    // F4 on a store row: the store's back-office link, with a back-office
-    // connection of its own when one can be opened, closed afterwards.
+    // F4 on a store row: the back-office link of the row's store (by its
+    // key), with a back-office connection of its own when one can be opened,
+    // closed afterwards.
     FormOpeners::add(QStringLiteral("fmGAVOInput.ShowForm"), [](const CurrentStore& s, const QVariantMap& extra) {
         if (!fmGAVOInput::instance())
             return false;
         std::unique_ptr<DbConnection> backOffice;
         if (!ConnectGAVO(backOffice))
             backOffice.reset();
-        fmGAVOInput::ShowForm(s.corpName, s.custName, backOffice.get());
+        fmGAVOInput::ShowForm(s.corpName, s.custName, backOffice.get(), s.rNo);
         if (backOffice)
             backOffice->close();
         // The caller's store grid shows the customer number just saved.

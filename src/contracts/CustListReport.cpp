@@ -2,6 +2,7 @@
 
 #include "core/CurrentStore.h"
 #include "core/Db.h"
+#include "core/Dialect.h"
 #include "core/ErrorLog.h"
 #include "printing/ReportPrinter.h"
 #include "printing/frmPrint.h"
@@ -15,7 +16,7 @@ const long kYellow = 65535;
 QString listSql()
 {
     return QStringLiteral("select CorpName , custname , Tel1 ,Tel2, contact from custdata ")
-        + QStringLiteral(" Order by corpname , listno ");
+        + NullsFirstOrder(QStringLiteral(" Order by corpname , listno "));
 }
 
 QString tableFormat()

@@ -13,10 +13,10 @@ namespace EICustList {
 QString selectionSql(bool stopUse, const Dialect& d)
 {
     return QStringLiteral("select custno , corpname, custname , eiEnddate from custdata ") + QStringLiteral(" where ")
-        + NotEmptyDateTest(QStringLiteral("EIOpenDate"), d) + QStringLiteral(" ")
-        + QStringLiteral("   and not( custname like '%閉%'  ) ")
-        + (stopUse ? QString() : QStringLiteral(" and eienddate is null "))
-        + QStringLiteral(" order by custno , corpname , custname ");
+        + NotEmptyDateTest(QStringLiteral("EIOpenDate"), d) + QStringLiteral(" ") + QStringLiteral("   and not( ")
+        + CaselessMatch(QStringLiteral("custname"), QStringLiteral(" like "), QStringLiteral("'%閉%'"), d)
+        + QStringLiteral("  ) ") + (stopUse ? QString() : QStringLiteral(" and eienddate is null "))
+        + NullsFirstOrder(QStringLiteral(" order by custno , corpname , custname "), d);
 }
 
 QString customerSql(const QString& custNo)

@@ -3,13 +3,13 @@
 #include "core/Db.h"
 #include "core/ErrorLog.h"
 #include "core/SqlText.h"
+#include "records/fdCustData.h"
 
 namespace GavoLink {
 
-QString storeSql(const QString& corpName, const QString& custName)
+QString storeSql(const QString& corpName, const QString& custName, qint64 rno)
 {
-    return QStringLiteral("select * from custdata ") + QStringLiteral(" where corpname = ") + QuotName(corpName)
-        + QStringLiteral("   and custname = ") + QuotName(custName);
+    return SQL_StoreRow(corpName, custName, rno);
 }
 
 QString lookupSql(const QString& custNo)
@@ -17,14 +17,15 @@ QString lookupSql(const QString& custNo)
     return QStringLiteral("select * from cust where custno =  ") + Quot(custNo);
 }
 
-QString saveSql(const QString& corpName, const QString& custName, const Mailing& m)
+QString saveSql(const QString& corpName, const QString& custName, const Mailing& m, qint64 rno)
 {
     return QStringLiteral("update custdata set ") + QStringLiteral(" custno = ") + Quot(m.custNo) + QStringLiteral(",")
         + QStringLiteral(" mailreceiver = ") + Quot(m.receiver) + QStringLiteral(",") + QStringLiteral(" zip = ")
         + Quot(m.zip) + QStringLiteral(",") + QStringLiteral(" billaddr1 = ") + Quot(m.addr1) + QStringLiteral(",")
         + QStringLiteral(" BillAddr2 =") + Quot(m.addr2) + QStringLiteral(",") + QStringLiteral(" CustTitle =")
         + Quot(m.title) + QStringLiteral(" where corpname = ") + QuotName(corpName)
-        + QStringLiteral("  and custname = ") + QuotName(custName);
+        + QStringLiteral("  and custname = ") + QuotName(custName)
+        + (rno > 0 ? QStringLiteral("  and RNo = ") + QString::number(rno) : QString());
 }
 
 QString notFoundText(const QString& corpName, const QString& custName)
@@ -32,9 +33,10 @@ QString notFoundText(const QString& corpName, const QString& custName)
     return QStringLiteral("無法找到此客戶的資料:") + corpName + QStringLiteral("-") + custName;
 }
 
-Found loadStore(DbConnection& conn, const QString& corpName, const QString& custName, Mailing* m)
+Found loadStore(DbConnection& conn, const QString& corpName, const QString& custName, qint64 rno, Mailing* m,
+                qint64* key)
 {
-    RecordSet rs = conn.query(storeSql(corpName, custName));
+    RecordSet rs = conn.query(storeSql(corpName, custName, rno));
     if (!rs.isOpen()) {
         ErrMsg(QStringLiteral("fmGAVOInput_ShowForm"));
         return Found::Failed;
@@ -47,6 +49,7 @@ Found loadStore(DbConnection& conn, const QString& corpName, const QString& cust
     m->addr2 = rs.text(QStringLiteral("BillAddr2"));
     m->custNo = rs.text(QStringLiteral("CustNo"));
     m->title = rs.text(QStringLiteral("CustTitle"));
+    *key = rs.text(QStringLiteral("RNo")).toLongLong();
     return Found::Yes;
 }
 
@@ -68,10 +71,10 @@ bool lookUp(DbConnection& backOffice, const QString& custNo, Mailing* m)
     return true;
 }
 
-int save(DbConnection& conn, const QString& corpName, const QString& custName, const Mailing& m)
+int save(DbConnection& conn, const QString& corpName, const QString& custName, qint64 rno, const Mailing& m)
 {
     int rows = 0;
-    if (!conn.execute(saveSql(corpName, custName, m), &rows)) {
+    if (!conn.execute(saveSql(corpName, custName, m, rno), &rows)) {
         ErrMsg(QStringLiteral("fmGAVOInput_cmdSave_Click"));
         return -1;
     }

@@ -18,22 +18,26 @@ struct Mailing {
     QString title; // CustTitle
 };
 
-QString storeSql(const QString& corpName, const QString& custName);
+// The store's row, by its key too where the store grid handed one.
+QString storeSql(const QString& corpName, const QString& custName, qint64 rno = 0);
 QString lookupSql(const QString& custNo);
-QString saveSql(const QString& corpName, const QString& custName, const Mailing& m);
+// The save writes the store the window read: its names and, where it read
+// the store's key, that key.
+QString saveSql(const QString& corpName, const QString& custName, const Mailing& m, qint64 rno = 0);
 // "無法找到此客戶的資料:" + company + "-" + store.
 QString notFoundText(const QString& corpName, const QString& custName);
 
 enum class Found { Yes, No, Failed };
-// The store's first row; Failed after the failure was reported
-// ("fmGAVOInput_ShowForm").
-Found loadStore(DbConnection& conn, const QString& corpName, const QString& custName, Mailing* m);
+// The store's first row (of that key, rno > 0), its key into *key; Failed
+// after the failure was reported ("fmGAVOInput_ShowForm").
+Found loadStore(DbConnection& conn, const QString& corpName, const QString& custName, qint64 rno, Mailing* m,
+                qint64* key);
 // The back office's customer of that number overwrites the recipient (its
 // Title), postcode and address lines; the customer title stays. True when
 // the customer was found. Nothing is asked for a blank number.
 bool lookUp(DbConnection& backOffice, const QString& custNo, Mailing* m);
 // The rows the save changed; -1 after the failure was reported
 // ("fmGAVOInput_cmdSave_Click").
-int save(DbConnection& conn, const QString& corpName, const QString& custName, const Mailing& m);
+int save(DbConnection& conn, const QString& corpName, const QString& custName, qint64 rno, const Mailing& m);
 
 } // namespace GavoLink

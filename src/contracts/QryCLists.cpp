@@ -164,43 +164,52 @@ QDate amCutOff(const QString& year, const QString& month)
 QString listSql(List list, const Input& in, const Dialect& d)
 {
     const QString head = pieces({kHead1, kHead2});
+    // The markers a clerk types into a remark, found in any letter case.
+    const auto like = [&d](const char* column, const char* pattern) {
+        return CaselessMatch(QLatin1String(column), QStringLiteral(" like "), QString::fromUtf8(pattern), d);
+    };
+    const auto order = [&d](const char* clause) { return NullsFirstOrder(QString::fromUtf8(clause), d); };
+    // Closed ("閉#" anywhere) or out of warranty (remark ending "保外#").
+    const QString closedOrOut = QStringLiteral(" and (not (") + like("remark", "'%閉#%'") + QStringLiteral(" or ")
+        + like("remark", "'%保外#'") + QStringLiteral(")  ");
     switch (list) {
     case List::AccountUse:
-        return head
-            + pieces({kTailA, " where (CorpName <> '00.澄岳' ", " and CorpName <> '閉店' ",
-                      " and not (ReMark like '閉#%') ", " and not (ReMark like '保外#%') ",
-                      " and not (ReMark like 'HQ#%') ", " and not (ReMark like '不#%')) ",
-                      " order by MCDateE, CorpName, CustName "});
+        return head + pieces({kTailA, " where (CorpName <> '00.澄岳' ", " and CorpName <> '閉店' "})
+            + QStringLiteral(" and not (") + like("ReMark", "'閉#%'") + QStringLiteral(") ")
+            + QStringLiteral(" and not (") + like("ReMark", "'保外#%'") + QStringLiteral(") ")
+            + QStringLiteral(" and not (") + like("ReMark", "'HQ#%'") + QStringLiteral(") ")
+            + QStringLiteral(" and not (") + like("ReMark", "'不#%'") + QStringLiteral(")) ")
+            + order(" order by MCDateE, CorpName, CustName ");
     case List::AllCust:
-        return head
-            + pieces({kTailA, " where (CorpName <> '00.澄岳' ", " and CorpName <> '閉店' ",
-                      " and not (ReMark like '閉#%')) ", kByName});
+        return head + pieces({kTailA, " where (CorpName <> '00.澄岳' ", " and CorpName <> '閉店' "})
+            + QStringLiteral(" and not (") + like("ReMark", "'閉#%'") + QStringLiteral(")) ") + order(kByName);
     case List::AM: {
         const QDate cut = amCutOff(in.year, in.month);
-        return head + pieces({kTailAM, kGroups, " and MCAmt like 'AM%'  ", " and ((MCDateE < "})
-            + QuotDate(cut.isValid() ? QVariant(cut) : QVariant(), d)
-            + pieces({" ) ", " or MCDateE is null ) ", " and (not (remark like '%閉#%' or remark like '%保外#')  ",
-                      " or remark is  null) ", kByName});
+        return head + pieces({kTailAM, kGroups}) + QStringLiteral(" and ") + like("MCAmt", "'AM%'")
+            + QStringLiteral("  ") + QStringLiteral(" and ((MCDateE < ")
+            + QuotDate(cut.isValid() ? QVariant(cut) : QVariant(), d) + pieces({" ) ", " or MCDateE is null ) "})
+            + closedOrOut + QStringLiteral(" or remark is  null) ") + order(kByName);
     }
     case List::CustQry:
         return head + pieces({kTailA, kGroups, " and ((MCDateE <= "}) + QuotDate(in.dateE, d)
-            + QStringLiteral(" and MCDateE >= ") + QuotDate(in.dateB, d)
-            + pieces({" ) ", " or MCDateE is null ) ", " and (not (remark like '%閉#%' or remark like '%保外#')  ",
-                      " or remark is  null) ", kByName});
+            + QStringLiteral(" and MCDateE >= ") + QuotDate(in.dateB, d) + pieces({" ) ", " or MCDateE is null ) "})
+            + closedOrOut + QStringLiteral(" or remark is  null) ") + order(kByName);
     case List::Month: {
         // A date column holds '' only where the database keeps dates as
         // text; the test of an empty date is the connection's own.
         QString sql = head + pieces({kTailM, " where CorpName <> '00.澄岳' and CorpName <> '閉店' "})
             + QStringLiteral(" and not ") + EmptyDateTest(QStringLiteral("MCDateE"), d) + QStringLiteral(" ")
-            + QString::fromUtf8(" and not (remark like '%閉#%' or remark like '%保外#%') ");
+            + QStringLiteral(" and not (") + like("remark", "'%閉#%'") + QStringLiteral(" or ")
+            + like("remark", "'%保外#%'") + QStringLiteral(") ");
         int m = 0;
         if (monthOf(in.month, &m))
             sql += QStringLiteral(" and M%1 <> ''  ").arg(m, 2, 10, QLatin1Char('0'));
-        return sql + QString::fromUtf8(kByName);
+        return sql + order(kByName);
     }
     case List::NewCust:
         return head + pieces({kTailB, kGroups, " and MCDateE < "}) + QuotDate(dayText(in.today), d)
-            + pieces({" and  (not (remark like '%閉#%' )", " or  remark is  null) ", kByName});
+            + QStringLiteral(" and  (not (") + like("remark", "'%閉#%'") + QStringLiteral(" )")
+            + QStringLiteral(" or  remark is  null) ") + order(kByName);
     }
     return QString();
 }

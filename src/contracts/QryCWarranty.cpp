@@ -165,9 +165,13 @@ QString dayText(const RecordSet& rs, int field)
 QString listStoresSql(const QString& dateB, const QString& dateE, const Dialect& d)
 {
     return QString::fromUtf8(kStoreColumns) + QString::fromUtf8(kGroups) + QStringLiteral(" and MCDateE < ")
-        + QuotDate(dateE, d) + QStringLiteral(" and MCDateE >= ") + QuotDate(dateB, d)
-        + QString::fromUtf8(" and not (remark like '%閉#%' or remark like '%保外#' or custname like '%保外%')  ")
-        + QString::fromUtf8(kByName);
+        + QuotDate(dateE, d) + QStringLiteral(" and MCDateE >= ") + QuotDate(dateB, d) + QStringLiteral(" and not (")
+        + CaselessMatch(QStringLiteral("remark"), QStringLiteral(" like "), QStringLiteral("'%閉#%'"), d)
+        + QStringLiteral(" or ")
+        + CaselessMatch(QStringLiteral("remark"), QStringLiteral(" like "), QStringLiteral("'%保外#'"), d)
+        + QStringLiteral(" or ")
+        + CaselessMatch(QStringLiteral("custname"), QStringLiteral(" like "), QStringLiteral("'%保外%'"), d)
+        + QStringLiteral(")  ") + NullsFirstOrder(QString::fromUtf8(kByName), d);
 }
 
 QString sheetStoresSql(const QString& dateB, const Dialect& d)
@@ -175,8 +179,10 @@ QString sheetStoresSql(const QString& dateB, const Dialect& d)
     // A date column holds '' only where the database keeps dates as text;
     // the test of an empty date is the connection's own.
     return QString::fromUtf8(kStoreColumns) + QString::fromUtf8(kGroups) + QStringLiteral(" and MCDateE < ")
-        + QuotDate(dateB, d) + QString::fromUtf8(" and not (remark like '%閉#%')  ") + QStringLiteral(" and not ")
-        + EmptyDateTest(QStringLiteral("MCDateE"), d) + QStringLiteral("    ") + QString::fromUtf8(kByName);
+        + QuotDate(dateB, d) + QStringLiteral(" and not (")
+        + CaselessMatch(QStringLiteral("remark"), QStringLiteral(" like "), QStringLiteral("'%閉#%'"), d)
+        + QStringLiteral(")  ") + QStringLiteral(" and not ") + EmptyDateTest(QStringLiteral("MCDateE"), d)
+        + QStringLiteral("    ") + NullsFirstOrder(QString::fromUtf8(kByName), d);
 }
 
 QString salesSql(const QString& custNo)
@@ -190,7 +196,7 @@ QString logsSql(const QString& dateB, const QString& dateE, const QString& corpN
     return QStringLiteral("Select * from ServiceLog ") + QStringLiteral(" where filedate >= ") + QuotDate(dateB, d)
         + QStringLiteral("   and filedate <= ") + QuotDate(dateE + QStringLiteral(" 23:59:59"), d)
         + QStringLiteral("   and corpname =  ") + QuotName(corpName) + QStringLiteral("   and custname =  ")
-        + QuotName(custName) + QStringLiteral(" order by filedate ");
+        + QuotName(custName) + NullsFirstOrder(QStringLiteral(" order by filedate "), d);
 }
 
 QString logText(const QString& processRmk, const QString& followRmk)

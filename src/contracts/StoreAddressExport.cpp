@@ -3,6 +3,7 @@
 #include "app/Cp950.h"
 #include "app/Globals.h"
 #include "core/Db.h"
+#include "core/Dialect.h"
 #include "core/ErrorLog.h"
 #include "core/FileUtil.h"
 #include "core/SqlText.h"
@@ -28,13 +29,14 @@ bool askReplace()
 
 QString companyListSql()
 {
-    return QStringLiteral("Select  distinct CorpName From CustData ") + QStringLiteral("   Order by CorpName ");
+    return QStringLiteral("Select  distinct CorpName From CustData ")
+        + NullsFirstOrder(QStringLiteral("   Order by CorpName "));
 }
 
 QString storesSql(const QString& corpName)
 {
     return QStringLiteral("Select CustName , IPAddr , PWD From CustData ") + QStringLiteral(" Where CorpName = ")
-        + QuotName(corpName) + QStringLiteral(" Order by ListNo ");
+        + QuotName(corpName) + NullsFirstOrder(QStringLiteral(" Order by ListNo "));
 }
 
 QString filePath(const QString& folder)
@@ -51,6 +53,24 @@ QByteArray fileBytes(const QList<QStringList>& stores)
     for (const QStringList& s : stores)
         text += s.value(0) + QLatin1Char(',') + s.value(1) + QLatin1Char(',') + s.value(2) + QStringLiteral(",,,\r\n");
     return Cp950::encode(text);
+}
+
+QStringList unwritable(const QList<QStringList>& stores)
+{
+    static const QStringList fields{QStringLiteral("店名"), QStringLiteral("IP Address"), QStringLiteral("密碼")};
+    QStringList out;
+    for (const QStringList& s : stores) {
+        QStringList bad;
+        for (int i = 0; i < fields.size(); ++i) {
+            bool fits = true;
+            Cp950::encode(s.value(i), &fits);
+            if (!fits)
+                bad << fields.at(i);
+        }
+        if (!bad.isEmpty())
+            out << s.value(0) + QStringLiteral(" (") + bad.join(QStringLiteral("、")) + QLatin1Char(')');
+    }
+    return out;
 }
 
 QString message(Outcome outcome)
@@ -96,6 +116,15 @@ Outcome exportStores(DbConnection& conn, const QString& folder, const QString& c
     for (; !rs.eof(); rs.moveNext())
         stores.append({rs.text(0), rs.text(1), rs.text(2)});
     rs.close();
+    // The tool reads the file in code page 950 only: a line written with
+    // "?" in place of a character would name a store nobody has.
+    const QStringList bad = unwritable(stores);
+    if (!bad.isEmpty()) {
+        ErrMsg(kTag, 5,
+               QStringLiteral("下列分店的資料無法以 Big5 (字碼頁 950) 寫入 IP.txt，檔案未轉出：\r\n")
+                   + bad.join(QStringLiteral("\r\n")));
+        return Outcome::Failed;
+    }
 
     // Unbuffered, so a short write (a full disk, a size limit) shows in
     // write()'s count: a buffered flush at commit would let it pass.

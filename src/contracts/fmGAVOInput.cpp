@@ -90,10 +90,10 @@ fmGAVOInput* fmGAVOInput::instance()
     return form;
 }
 
-bool fmGAVOInput::ShowForm(const QString& pvCorpName, const QString& pvCustName, DbConnection* pCnt)
+bool fmGAVOInput::ShowForm(const QString& pvCorpName, const QString& pvCustName, DbConnection* pCnt, qint64 storeRNo)
 {
     fmGAVOInput* form = instance();
-    if (!form || !form->prepare(pvCorpName, pvCustName, pCnt))
+    if (!form || !form->prepare(pvCorpName, pvCustName, pCnt, storeRNo))
         return false;
     form->exec();
     // The caller closes its connection once this returns.
@@ -101,7 +101,7 @@ bool fmGAVOInput::ShowForm(const QString& pvCorpName, const QString& pvCustName,
     return true;
 }
 
-bool fmGAVOInput::prepare(const QString& corpName, const QString& custName, DbConnection* backOffice)
+bool fmGAVOInput::prepare(const QString& corpName, const QString& custName, DbConnection* backOffice, qint64 storeRNo)
 {
     CenterForm(this);
     ClearForm(this);
@@ -109,10 +109,11 @@ bool fmGAVOInput::prepare(const QString& corpName, const QString& custName, DbCo
     m_backOffice = backOffice;
     m_saved = false;
     m_savedCustNo.clear();
+    m_storeRNo = 0;
     if (corpName.isEmpty() || custName.isEmpty())
         return false;
     Mailing m;
-    switch (GavoLink::loadStore(m_central, corpName, custName, &m)) {
+    switch (GavoLink::loadStore(m_central, corpName, custName, storeRNo, &m, &m_storeRNo)) {
     case GavoLink::Found::Failed:
         return false;
     case GavoLink::Found::No:
@@ -154,10 +155,12 @@ void fmGAVOInput::txtCustNo_Validate()
 
 void fmGAVOInput::cmdSave_Click()
 {
-    const int rows = GavoLink::save(m_central, NameIn(txtCorpName), NameIn(txtCustName), boxes());
+    const int rows = GavoLink::save(m_central, NameIn(txtCorpName), NameIn(txtCustName), m_storeRNo, boxes());
     if (rows < 0)
         return;
-    // A store that is no longer in the register kept nothing.
+    // A store no longer in the register under the names the window read
+    // (another console renamed or deleted it, perhaps giving the names to
+    // another store) kept nothing; the window keeps what was typed.
     if (rows == 0) {
         SureMsg(GavoLink::notFoundText(NameIn(txtCorpName), NameIn(txtCustName)), QStringLiteral("訊息視窗"),
                 QStringLiteral("N"));

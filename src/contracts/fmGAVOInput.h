@@ -26,10 +26,12 @@ public:
     // The window of the run on the central connection; null without one.
     static fmGAVOInput* instance();
     // The store's link, shown modally; false when nothing was shown (an
-    // empty name, a store not in the register, a failure).
-    static bool ShowForm(const QString& pvCorpName, const QString& pvCustName, DbConnection* pCnt);
+    // empty name, a store not in the register, a failure). A store handed
+    // with its register key (a store grid row's) opens only while the store
+    // of that key has those names.
+    static bool ShowForm(const QString& pvCorpName, const QString& pvCustName, DbConnection* pCnt, qint64 storeRNo = 0);
     // ShowForm's steps before the modal show; true when the window is to be shown.
-    bool prepare(const QString& corpName, const QString& custName, DbConnection* backOffice);
+    bool prepare(const QString& corpName, const QString& custName, DbConnection* backOffice, qint64 storeRNo = 0);
     // True when the last opening saved, with the customer number as stored.
     bool saved(QString* custNo) const;
 
@@ -58,4 +60,6 @@ private:
     DbConnection* m_backOffice = nullptr;
     bool m_saved = false;
     QString m_savedCustNo;
+    // The key of the store the window read: the save writes that store only.
+    qint64 m_storeRNo = 0;
 };

@@ -159,6 +159,126 @@ QString NotEmptyDateTest(const QString& column, const Dialect& d)
     return QStringLiteral("(%1 IS NOT NULL)").arg(column);
 }
 
+namespace {
+// Where the database tells letter cases apart in = and LIKE, the function that
+// folds a text to lower case; "" where its collation ignores case.
+QString caseFold(const Dialect& d)
+{
+    if (d.dbType == QLatin1String("PG_SQL") || d.dbType == QLatin1String("ORACLE"))
+        return QStringLiteral("lower");
+    if (d.dbType == QLatin1String("SQLITE"))
+        return QStringLiteral("tov_lower");
+    return QString();
+}
+
+bool sortsNullLast(const Dialect& d)
+{
+    return d.dbType == QLatin1String("PG_SQL") || d.dbType == QLatin1String("ORACLE");
+}
+
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+
+// The word of text that ends at end (exclusive), lower-cased; "" when the
+// character before end is no word character.
+QString wordBefore(const QString& text, qsizetype end)
+{
+    qsizetype b = end;
+    while (b > 0 && isWordChar(text.at(b - 1)))
+        --b;
+    return text.mid(b, end - b).toLower();
+}
+
+// Where the keys of the statement's last ORDER BY begin (outside quotes and
+// parentheses), and the commas that part them; -1 when it has none.
+qsizetype orderKeys(const QString& sql, QList<qsizetype>* commas)
+{
+    qsizetype keys = -1;
+    int depth = 0;
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = sql.at(i);
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('[')) {
+            const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+            ++i;
+            while (i < n && sql.at(i) != close)
+                ++i;
+            continue;
+        }
+        if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')')) {
+            --depth;
+        } else if (depth == 0 && c == QLatin1Char(',') && keys >= 0) {
+            commas->append(i);
+        } else if (depth == 0 && isWordChar(c) && (i == 0 || !isWordChar(sql.at(i - 1)))) {
+            qsizetype e = i;
+            while (e < n && isWordChar(sql.at(e)))
+                ++e;
+            if (sql.mid(i, e - i).compare(QLatin1String("by"), Qt::CaseInsensitive) == 0) {
+                qsizetype p = i;
+                while (p > 0 && sql.at(p - 1).isSpace())
+                    --p;
+                if (p < i && wordBefore(sql, p) == QLatin1String("order")) {
+                    keys = e;
+                    commas->clear();
+                }
+            }
+            i = e - 1;
+        }
+    }
+    return keys;
+}
+} // namespace
+
+QString CaselessMatch(const QString& lhs, const QString& op, const QString& rhs, const Dialect& d)
+{
+    const QString fold = caseFold(d);
+    if (fold.isEmpty())
+        return lhs + op + rhs;
+    return fold + QLatin1Char('(') + lhs + QLatin1Char(')') + op + fold + QLatin1Char('(') + rhs + QLatin1Char(')');
+}
+
+QString NullsFirstOrder(const QString& clause, const Dialect& d)
+{
+    if (!sortsNullLast(d))
+        return clause;
+    QList<qsizetype> commas;
+    const qsizetype keys = orderKeys(clause, &commas);
+    if (keys < 0)
+        return clause;
+    commas.append(clause.size());
+    QString out = clause.left(keys);
+    qsizetype from = keys;
+    for (qsizetype to : commas) {
+        // The mark goes right after the key's last word, before the blanks
+        // the statement leaves there.
+        qsizetype end = to;
+        while (end > from && clause.at(end - 1).isSpace())
+            --end;
+        const QString last = wordBefore(clause, end);
+        QString mark;
+        if (end > from) {
+            qsizetype b = end - last.size();
+            while (b > from && clause.at(b - 1).isSpace())
+                --b;
+            const bool told = (last == QLatin1String("first") || last == QLatin1String("last"))
+                && wordBefore(clause, b) == QLatin1String("nulls");
+            if (!told)
+                mark = last == QLatin1String("desc") ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST");
+        }
+        out += QStringView(clause).sliced(from, end - from);
+        out += mark;
+        out += QStringView(clause).sliced(end, to - end);
+        if (to < clause.size())
+            out += QLatin1Char(',');
+        from = to + 1;
+    }
+    return out;
+}
+
 static Dialect centralDialect()
 {
     if (gConn)
@@ -168,6 +288,14 @@ static Dialect centralDialect()
 
 QString EmptyDateTest(const QString& column) { return EmptyDateTest(column, centralDialect()); }
 QString NotEmptyDateTest(const QString& column) { return NotEmptyDateTest(column, centralDialect()); }
+QString CaselessMatch(const QString& lhs, const QString& op, const QString& rhs)
+{
+    return CaselessMatch(lhs, op, rhs, centralDialect());
+}
+QString NullsFirstOrder(const QString& clause)
+{
+    return NullsFirstOrder(clause, centralDialect());
+}
 
 bool ConnectADO(const QString& connText, std::unique_ptr<DbConnection>& conn, int commandTimeout)
 {
@@ -175,7 +303,9 @@ bool ConnectADO(const QString& connText, std::unique_ptr<DbConnection>& conn, in
     conn->setConnectionString(connText);
     conn->setExistingFileOnly(true);
     conn->setConnectionTimeout(9);
-    conn->setCommandTimeout(commandTimeout > 0 ? commandTimeout : 0);
+    if (commandTimeout <= 0)
+        commandTimeout = gConn && gConn->commandTimeout() > 0 ? gConn->commandTimeout() : kCommandTimeoutSeconds;
+    conn->setCommandTimeout(commandTimeout);
     if (!conn->open()) {
         // The tag carries the connection text; its password stays out of the file.
         ErrLog(QStringLiteral("ConnectADO:") + MaskConnText(connText));

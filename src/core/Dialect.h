@@ -60,13 +60,43 @@ QString NotEmptyDateTest(const QString& column, const Dialect& d);
 QString EmptyDateTest(const QString& column);
 QString NotEmptyDateTest(const QString& column);
 
+// A text comparison that ignores letter case, as the office's SQL Server
+// (its collation) compares text: lhs + op + rhs, with both sides folded to
+// lower case where the database tells the cases apart: PostgreSQL and Oracle
+// (lower), SQLite (tov_lower, registered on the program's connections, which
+// folds every letter as PostgreSQL's lower does, where SQLite's own LIKE and
+// NOCASE fold Latin letters alone). SQL Server and Access get the text
+// unchanged: their collation ignores case. op is the operator with the blanks
+// the statement writes around it (" = ", " like  "); lhs and rhs go in
+// unchanged: a column or expression, and a literal (Quot).
+QString CaselessMatch(const QString& lhs, const QString& op, const QString& rhs, const Dialect& d);
+// The same in gConn's dialect.
+QString CaselessMatch(const QString& lhs, const QString& op, const QString& rhs);
+
+// An ORDER BY clause (the end of a statement: " Order by a , b desc ") with
+// the rows whose key is Null first in an ascending key and last in a
+// descending one, as SQL Server and SQLite sort them: PostgreSQL and Oracle,
+// which sort Null as the largest value, are told so (NULLS FIRST / NULLS
+// LAST after each key); other dialects get the clause unchanged, as does a
+// key that already says where Null goes. Text before the ORDER BY (a whole
+// statement) stays as it is.
+QString NullsFirstOrder(const QString& clause, const Dialect& d);
+// The same in gConn's dialect.
+QString NullsFirstOrder(const QString& clause);
+
+// The command time-out of the central connection once start-up has opened it.
+constexpr int kCommandTimeoutSeconds = 300;
+
 // Opens a further connection from a connection text into conn (a new object
 // every call, left unopened on failure). Connection time-out 9 s; command
-// time-out as given, 0 = none. Sets the new connection's dialect. An SQLite
-// database opens only from a file that is there, as the central one does at
-// start-up: a back-office or sample database named by a mistyped path is a
-// failed open, and no empty database is made in its place. A failure is
-// recorded with ErrLog, the password in the tag masked.
+// time-out as given, and without one (0) the central connection's, so that
+// no statement on any connection waits for another program's lock without
+// end (a store rename's connection of its own stops as the company rename
+// does). Sets the new connection's dialect. An SQLite database opens only
+// from a file that is there, as the central one does at start-up: a
+// back-office or sample database named by a mistyped path is a failed open,
+// and no empty database is made in its place. A failure is recorded with
+// ErrLog, the password in the tag masked.
 bool ConnectADO(const QString& connText, std::unique_ptr<DbConnection>& conn, int commandTimeout = 0);
 
 // Deletes the row of table whose RNo is key, on gConn; true only when

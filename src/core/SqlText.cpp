@@ -90,7 +90,7 @@ QString QuotText(const QString& text)
     return quotedText(text);
 }
 
-void AppendQuotText(QString& out, QStringView t)
+QStringView QuotTrimmed(QStringView t)
 {
     // Only blanks go: a tab or a line break at either end belongs to the
     // text the operator typed (a remark's last line) and is stored as such.
@@ -99,18 +99,24 @@ void AppendQuotText(QString& out, QStringView t)
         ++b;
     while (e > b && t.at(e - 1) == QLatin1Char(' '))
         --e;
+    return t.sliced(b, e - b);
+}
+
+void AppendQuotText(QString& out, QStringView text)
+{
+    const QStringView t = QuotTrimmed(text);
     // Written in one step (the statements of a register load quote
     // thousands of numbers), each quote inside doubled.
     qsizetype quotes = 0;
-    for (qsizetype k = b; k < e; ++k)
-        quotes += t.at(k) == kQuote ? 1 : 0;
+    for (const QChar c : t)
+        quotes += c == kQuote ? 1 : 0;
     const qsizetype at = out.size();
-    out.resize(at + (e - b) + quotes + 2);
+    out.resize(at + t.size() + quotes + 2);
     QChar* p = out.data() + at;
     *p++ = kQuote;
-    for (qsizetype k = b; k < e; ++k) {
-        *p++ = t.at(k);
-        if (t.at(k) == kQuote)
+    for (const QChar c : t) {
+        *p++ = c;
+        if (c == kQuote)
             *p++ = kQuote;
     }
     *p = kQuote;

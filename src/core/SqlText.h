@@ -13,6 +13,9 @@ struct Dialect;
 
 // "'" + value with each "'" doubled, trimmed + "'"; Null or empty gives "''".
 QString Quot(const QVariant& value);
+// A text as Quot trims it: the blanks (spaces) at either end go; a tab, a
+// line end or a full-width space there belongs to the text and stays.
+QStringView QuotTrimmed(QStringView text);
 // The same literal of a text, built without a general value (for lists of
 // many values).
 QString QuotText(const QString& text);

@@ -73,6 +73,35 @@ void sqlYear(sqlite3_context* ctx, int argc, sqlite3_value** argv) { datePart(ct
 void sqlMonth(sqlite3_context* ctx, int argc, sqlite3_value** argv) { datePart(ctx, argc, argv, 1); }
 void sqlDay(sqlite3_context* ctx, int argc, sqlite3_value** argv) { datePart(ctx, argc, argv, 2); }
 
+// tov_lower(text): every letter in lower case, as PostgreSQL's lower() writes
+// it (SQLite's own lower and LIKE know the Latin letters alone). Text of Latin
+// characters alone, the common case, is folded byte by byte.
+void sqlLower(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const int n = sqlite3_value_bytes(argv[0]);
+    if (!p) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    bool ascii = true;
+    for (int i = 0; i < n && ascii; ++i)
+        ascii = (uchar(p[i]) & 0x80) == 0;
+    if (!ascii) {
+        resultText(ctx, QString::fromUtf8(p, n).toLower());
+        return;
+    }
+    QByteArray b(p, n);
+    for (char& c : b)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    sqlite3_result_text(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+}
+
 void sqlGetDate(sqlite3_context* ctx, int, sqlite3_value**)
 {
     resultText(ctx, QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")));
@@ -92,12 +121,9 @@ bool RegisterSqliteFunctions(const QSqlDatabase& db)
     struct Fn { const char* name; int args; int flags; void (*fn)(sqlite3_context*, int, sqlite3_value**); };
     const int pure = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     const Fn fns[] = {
-        {"tov_left", 2, pure, sqlLeft},
-        {"tov_right", 2, pure, sqlRight},
-        {"year", 1, pure, sqlYear},
-        {"month", 1, pure, sqlMonth},
-        {"day", 1, pure, sqlDay},
-        {"getdate", 0, SQLITE_UTF8, sqlGetDate},
+        {"tov_left", 2, pure, sqlLeft},   {"tov_right", 2, pure, sqlRight}, {"year", 1, pure, sqlYear},
+        {"month", 1, pure, sqlMonth},     {"day", 1, pure, sqlDay},         {"getdate", 0, SQLITE_UTF8, sqlGetDate},
+        {"tov_lower", 1, pure, sqlLower},
     };
     bool ok = true;
     for (const Fn& f : fns)

@@ -1,3 +1,4 @@
+#include "core/Dialect.h"
 #include "core/basADODB.h"
 
 #include "app/Globals.h"
@@ -61,7 +62,7 @@ QString NumberText(const QString& noBy, long number)
 QString SQL_StaffNames()
 {
     return QStringLiteral("Select  dscp From xxcode ") + QStringLiteral(" Where codetype = 'UserID' ")
-        + QStringLiteral("   Order by Code ");
+        + NullsFirstOrder(QStringLiteral("   Order by Code "));
 }
 
 QString SQL_getnonext(const QString& noCode, const QString& noBy)

@@ -147,6 +147,12 @@ void RealUi::registerHandler(const QString& dialog, Handler handler)
 
 bool RealUi::hasHandler(const QString& dialog) { return handlers().contains(dialog); }
 
+UiAnswer RealUi::serveReal(const UiRequest& request)
+{
+    RealUi real;
+    return real.serve(request);
+}
+
 RealUi* RealUi::install()
 {
     static RealUi real;

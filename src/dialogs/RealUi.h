@@ -14,6 +14,9 @@ public:
     // Adds or replaces the handler of one dialog name.
     static void registerHandler(const QString& dialog, Handler handler);
     static bool hasHandler(const QString& dialog);
+    // Serves one request as the real seam does, whichever seam is in
+    // force: a test double passes on the dialogs a test drives on screen.
+    static UiAnswer serveReal(const UiRequest& request);
     // Makes the one real seam the one in force and returns it.
     static RealUi* install();
 

@@ -2,6 +2,7 @@
 
 #include "core/CurrentStore.h"
 #include "core/Db.h"
+#include "core/Dialect.h"
 #include "core/Err.h"
 #include "core/ErrorLog.h"
 #include "core/SqlText.h"
@@ -20,7 +21,7 @@ QString baseSql()
 
 QString orderClause()
 {
-    return QStringLiteral(" Order By CodeType, Code ");
+    return NullsFirstOrder(QStringLiteral(" Order By CodeType, Code "));
 }
 
 QString header()
@@ -30,7 +31,8 @@ QString header()
 
 QString codeTypePickSql()
 {
-    return QStringLiteral("Select CodeType, CodeDscp From xxCODETYPE") + QStringLiteral(" Order By CodeType");
+    return QStringLiteral("Select CodeType, CodeDscp From xxCODETYPE")
+        + NullsFirstOrder(QStringLiteral(" Order By CodeType"));
 }
 
 QString formerCodeSql(qint64 rno)

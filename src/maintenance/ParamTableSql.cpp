@@ -1,5 +1,7 @@
 #include "maintenance/ParamTableSql.h"
 
+#include "core/Dialect.h"
+
 namespace ParamTableSql {
 
 QString baseSql()
@@ -9,7 +11,7 @@ QString baseSql()
 
 QString orderClause()
 {
-    return QStringLiteral(" Order By ParamID ");
+    return NullsFirstOrder(QStringLiteral(" Order By ParamID "));
 }
 
 QString header()

@@ -353,6 +353,7 @@ bool OrderData::readOrder(const QString& orderNo, PM_HRec* h)
     rs.close();
     // The order's store, at the moment its names are read.
     takeStore(h->CorpName, h->CustName);
+    m_opened = false;
     m_holdStore = m_storeRNo > 0;
     if (!m_holdStore && TrimName(h->CustName).isEmpty()) {
         // An order of the company as a whole is held while the company had a
@@ -439,15 +440,36 @@ void OrderData::takeStore(const QString& corpName, const QString& custName, qint
     m_holdStore = true;
 }
 
-OrderData::Update OrderData::holdStore(const PM_HRec& h, const char* tag)
+void OrderData::openFor(const QString& corpName, const QString& custName, qint64 rno)
+{
+    takeStore(corpName, custName, rno);
+    m_opened = true;
+    m_openedCorp = corpName;
+    m_openedCust = custName;
+    m_openedRNo = m_storeRNo;
+}
+
+qint64 OrderData::heldKey(const PM_HRec& h) const
 {
     // The names are the form's boxes; a key belongs to the names it was read
     // with, in whatever letters they are typed.
     const bool asRead = SameStoreNames(h.CorpName, h.CustName, m_storeCorp, m_storeCust);
+    return asRead && !TrimName(h.CustName).isEmpty() ? m_storeRNo : 0;
+}
+
+bool OrderData::isOpenedStore(const PM_HRec& h) const
+{
+    return m_opened && SameStoreNames(h.CorpName, h.CustName, m_storeCorp, m_storeCust)
+        && SameStoreNames(h.CorpName, h.CustName, m_openedCorp, m_openedCust) && m_storeRNo == m_openedRNo;
+}
+
+OrderData::Update OrderData::holdStore(const PM_HRec& h, const char* tag)
+{
+    const bool asRead = SameStoreNames(h.CorpName, h.CustName, m_storeCorp, m_storeCust);
     if (asRead && !m_holdStore)
         return Update::Written;
     const bool company = TrimName(h.CustName).isEmpty();
-    switch (HoldFormStore(m_conn, h.CorpName, h.CustName, asRead && !company ? m_storeRNo : 0, company)) {
+    switch (HoldFormStore(m_conn, h.CorpName, h.CustName, heldKey(h), company)) {
     case StoreHeld::Held:
         return Update::Written;
     case StoreHeld::Gone:
@@ -498,6 +520,16 @@ OrderData::Update OrderData::insertOrder(PM_HRec& h, const QString& dayKey)
         UserSettings::setValue(kOrderApp, kOrderSection, dayKey, written.OrderNo);
         t.begin();
     }
+    // The number the console handed is the store's it opened the form for;
+    // another store's is read under the hold, so that it is the number of
+    // the store the order is filed for, whoever has its names by now.
+    if (!isOpenedStore(written)) {
+        if (!ReadStoreCustNo(m_conn, written.CorpName, written.CustName, heldKey(written), &written.GAVONo)) {
+            ErrMsg(QStringLiteral("fmOrder_cmdAddNew_Click"));
+            return Update::Failed;
+        }
+        written.GAVOMark = keptMark(QString());
+    }
     if (!ADD_PM_H(written, m_conn))
         return Update::Failed;
     QList<std::pair<int, qint64>> keys;
@@ -517,6 +549,8 @@ OrderData::Update OrderData::insertOrder(PM_HRec& h, const QString& dayKey)
     }
     h.RNo = written.RNo;
     h.OrderNo = written.OrderNo;
+    h.GAVONo = written.GAVONo;
+    h.GAVOMark = written.GAVOMark;
     for (const auto& [row, key] : keys)
         m_grid.setTextMatrix(row, ColRNo, QString::number(key));
     return Update::Written;

@@ -67,13 +67,21 @@ public:
     // is held only while it was a store's when read, so the rows of a store
     // deleted earlier stay editable. An empty store name is the company's.
     void takeStore(const QString& corpName, const QString& custName, qint64 rno = 0);
+    // A new order's form opened for a store: takeStore, and that store is the
+    // one whose back-office customer number and mark the console handed with
+    // it (the form's h.GAVONo and h.GAVOMark).
+    void openFor(const QString& corpName, const QString& custName, qint64 rno = 0);
 
     // A new order: the header (its key into h.RNo) and one line per row with
     // a quantity above 0, numbered 1.. in grid order. A number some order
     // carries by the time of the save is passed over for the next free one
     // of the day's series (dayKey), which becomes h.OrderNo and the
     // reservation. Written, Failed or StoreGone (nothing written: the store
-    // the form read no longer has its names).
+    // the form read no longer has its names). The back-office number and mark
+    // go with the store the form was opened for (openFor); the order of
+    // another store, picked since, carries that store's own number, read
+    // under the hold, and no mark ("[]"), which the form does not know, into
+    // h.GAVONo and h.GAVOMark.
     enum class Update { Written, Failed, Changed, Deleted, StoreGone };
     Update insertOrder(PM_HRec& h, const QString& dayKey);
     // A loaded order: header, then the rows in grid order (a line at 0 or
@@ -112,7 +120,14 @@ private:
     // First in a save's transaction: the store the form read held (Written),
     // else StoreGone or Failed (reported).
     Update holdStore(const PM_HRec& h, const char* tag);
+    // The key the save holds the form's store by (0: by the names alone).
+    qint64 heldKey(const PM_HRec& h) const;
+    // The form's store is the one it was opened for.
+    bool isOpenedStore(const PM_HRec& h) const;
     QString m_storeCorp, m_storeCust;
     qint64 m_storeRNo = 0;
     bool m_holdStore = true;
+    bool m_opened = false;
+    QString m_openedCorp, m_openedCust;
+    qint64 m_openedRNo = 0;
 };

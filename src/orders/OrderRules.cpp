@@ -1,5 +1,6 @@
 #include "orders/OrderRules.h"
 
+#include "core/Dialect.h"
 #include "core/basADODB.h"
 #include "core/SqlText.h"
 
@@ -35,13 +36,13 @@ int colWidth(int col)
 QString catalogueSql()
 {
     return QStringLiteral("Select Code , Dscp , Remark From xxCode ") + QStringLiteral(" Where Codetype = 'ProdList' ")
-        + QStringLiteral(" Order by Code ");
+        + NullsFirstOrder(QStringLiteral(" Order by Code "));
 }
 
 QString packSizeSql()
 {
     return QStringLiteral("Select Code , Dscp  From xxCode ") + QStringLiteral(" Where Codetype = 'OrderUnit' ")
-        + QStringLiteral(" Order by Code ");
+        + NullsFirstOrder(QStringLiteral(" Order by Code "));
 }
 
 QString specialPriceSql(const QString& corpName, const QString& custName)
@@ -50,7 +51,7 @@ QString specialPriceSql(const QString& corpName, const QString& custName)
     // whichever way the server sorts a NULL remark.
     return QStringLiteral(" Select Code , Dscp , Remark From xxcode ") + QStringLiteral(" Where codetype = ")
         + QuotName(corpName) + QStringLiteral("   and ( Remark = '' or remark is null or  Remark = ")
-        + QuotName(custName) + QStringLiteral("   )") + QStringLiteral(" order by code , remark ");
+        + QuotName(custName) + QStringLiteral("   )") + NullsFirstOrder(QStringLiteral(" order by code , remark "));
 }
 
 QString companyPickSql()
@@ -87,7 +88,7 @@ QString orderStateSql(qint64 headerRNo)
 QString orderLineStateSql(const QString& orderNo)
 {
     return QStringLiteral("Select RNo , STKNo , Qty , Amt From PM_I Where OrderNo = ") + Quot(orderNo)
-        + QStringLiteral(" Order by RNo ");
+        + NullsFirstOrder(QStringLiteral(" Order by RNo "));
 }
 
 QString lockHeaderSql(qint64 headerRNo)

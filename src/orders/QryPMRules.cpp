@@ -32,7 +32,8 @@ QString criteriaSql(const Criteria& c, const Dialect& d)
     if (!c.custName.isEmpty())
         s += QStringLiteral(" And CustName = ") + QuotName(c.custName);
     if (!c.user.isEmpty())
-        s += QStringLiteral(" And UserID = ") + QuotVar(c.user).toString();
+        s += QStringLiteral(" And ")
+            + CaselessMatch(QStringLiteral("UserID"), QStringLiteral(" = "), QuotVar(c.user).toString(), d);
     if (!c.sendDateB.isEmpty())
         s += QStringLiteral(" And SendDate >= ") + dateLiteral(c.sendDateB, d);
     if (!c.sendDateE.isEmpty())
@@ -60,13 +61,15 @@ QString querySql(const Criteria& c, const Dialect& d)
 {
     return QStringLiteral("Select OrderNo , corpname , custname , recdate , orderdate , senddate , TotalAmt ,remark , "
                           "gavomark From PM_H ")
-        + QStringLiteral(" Where 1 = 1 ") + criteriaSql(c, d) + QStringLiteral(" Order by OrderNo ");
+        + QStringLiteral(" Where 1 = 1 ") + criteriaSql(c, d)
+        + NullsFirstOrder(QStringLiteral(" Order by OrderNo "), d);
 }
 
 QString itemsSql(const QString& orderNo)
 {
     return QStringLiteral("Select STKNo , STKName , Qty , OrderQty , Amt , Price From PM_I ")
-        + QStringLiteral(" Where OrderNO = ") + QuotVar(orderNo).toString() + QStringLiteral(" Order by ListNo ");
+        + QStringLiteral(" Where OrderNO = ") + QuotVar(orderNo).toString()
+        + NullsFirstOrder(QStringLiteral(" Order by ListNo "));
 }
 
 QString shownQty(const QString& qty, const QString& orderQty)
@@ -104,19 +107,20 @@ QString detailOrdersSql(const Criteria& c, const Dialect& d)
 {
     return QStringLiteral("Select OrderNo , CorpName , CustName , totalamt , sendDate , OrderDate , RecDate , Remark "
                           "From PM_H ")
-        + QStringLiteral(" Where 1 = 1 ") + criteriaSql(c, d) + QStringLiteral(" Order by OrderNo ");
+        + QStringLiteral(" Where 1 = 1 ") + criteriaSql(c, d)
+        + NullsFirstOrder(QStringLiteral(" Order by OrderNo "), d);
 }
 
 QString detailLinesSql(const QString& orderNo)
 {
     return QStringLiteral("Select STKNo , STKName , price  , Qty , Amt from pm_i") + QStringLiteral(" Where OrderNo = ")
-        + QuotVar(orderNo).toString() + QStringLiteral("Order by listno ");
+        + QuotVar(orderNo).toString() + NullsFirstOrder(QStringLiteral("Order by listno "));
 }
 
 QString summaryOrdersSql(const Criteria& c, const Dialect& d)
 {
     return QStringLiteral("Select OrderNo From PM_H ") + QStringLiteral(" Where 1 = 1 ") + criteriaSql(c, d)
-        + QStringLiteral(" Order by OrderNo ");
+        + NullsFirstOrder(QStringLiteral(" Order by OrderNo "), d);
 }
 
 QString orderListSql(const QStringList& orderNos)
@@ -136,7 +140,7 @@ QString summaryTotalSql(const QString& orderList)
 QString summaryProductsSql(const QString& orderList)
 {
     return QStringLiteral("select STKNo, sum(Qty) as TQty , sum(Amt) as TAmt from pm_i ") + orderList
-        + QStringLiteral(" Group by stkno ") + QStringLiteral(" Order by stkno ");
+        + QStringLiteral(" Group by stkno ") + NullsFirstOrder(QStringLiteral(" Order by stkno "));
 }
 
 QStringList detailHeading(const QString& corp, const QString& cust, const QString& orderDate, const QString& sendDate,

@@ -1,6 +1,7 @@
 #include "orders/SetPriceRules.h"
 
 #include "core/CurrentStore.h"
+#include "core/Dialect.h"
 #include "core/Money.h"
 #include "core/SqlText.h"
 #include "core/TypedNumber.h"
@@ -18,7 +19,8 @@ QString gridFormat()
 
 QString companiesSql()
 {
-    return QStringLiteral("Select distinct CorpName  From custdata ") + QStringLiteral(" Order by CorpName ");
+    return QStringLiteral("Select distinct CorpName  From custdata ")
+        + NullsFirstOrder(QStringLiteral(" Order by CorpName "));
 }
 
 QString storesSql()
@@ -29,7 +31,7 @@ QString storesSql()
     return QStringLiteral(
                "Select c.CorpName , s.CustName , s.RNo from ( Select distinct CorpName From custdata ) c , custdata s ")
         + QStringLiteral(" Where s.CorpName = c.CorpName Or ( s.CorpName is null And c.CorpName is null ) ")
-        + QStringLiteral(" order by c.CorpName , s.CustName desc ");
+        + NullsFirstOrder(QStringLiteral(" order by c.CorpName , s.CustName desc "));
 }
 
 QString storeRowText(const QString& custName)
@@ -45,7 +47,7 @@ QString rowKey(const QString& corpName, const QString& custName)
 QString productPickSql()
 {
     return QStringLiteral(" Select Code , dscp from xxcode ") + QStringLiteral(" Where codetype = 'ProdList'")
-        + QStringLiteral(" Order by Code ");
+        + NullsFirstOrder(QStringLiteral(" Order by Code "));
 }
 
 QString productPricesSql(const QString& stkNo)
@@ -126,20 +128,20 @@ QString ordersSql(const QString& corpName, const QString& custName)
 {
     return QStringLiteral("Select OrderNo , RecDate From PM_H ") + QStringLiteral(" Where CorpName = ")
         + QuotName(corpName) + QStringLiteral("   And CustName = ") + QuotName(custName)
-        + QStringLiteral(" order by FileDate Desc ");
+        + NullsFirstOrder(QStringLiteral(" order by FileDate Desc "));
 }
 
 QString latestLinesSql(const QString& orderNo)
 {
     return QStringLiteral("Select STKNo , STKName , price , Qty from PM_I ") + QStringLiteral(" Where OrderNo = ")
-        + Quot(orderNo) + QStringLiteral(" Order by ListNo ");
+        + Quot(orderNo) + NullsFirstOrder(QStringLiteral(" Order by ListNo "));
 }
 
 QString productsSql(const QString& corpName, const QString& custName)
 {
     return QStringLiteral("Select distinct STKNo , STKName from PM_I ") + QStringLiteral(" Where CorpName = ")
         + QuotName(corpName) + QStringLiteral("   And CustName = ") + QuotName(custName)
-        + QStringLiteral(" Order by stkno ");
+        + NullsFirstOrder(QStringLiteral(" Order by stkno "));
 }
 
 QString yearLinesSql(const QString& corpName, const QString& custName, const QDateTime& bound)
@@ -148,7 +150,7 @@ QString yearLinesSql(const QString& corpName, const QString& custName, const QDa
         + QStringLiteral(" Left join PM_H h on i.orderno = h.orderno ") + QStringLiteral(" Where h.CorpName = ")
         + QuotName(corpName) + QStringLiteral("   And h.CustName = ") + QuotName(custName)
         + QStringLiteral("   And h.RecDate >= ") + QuotDate(bound)
-        + QStringLiteral(" order by i.FileDate Desc , i.ListNo ");
+        + NullsFirstOrder(QStringLiteral(" order by i.FileDate Desc , i.ListNo "));
 }
 
 QDateTime yearBound(const QDate& today)

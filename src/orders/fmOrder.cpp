@@ -248,7 +248,7 @@ void fmOrder::loadNew(const QString& corpName, const QString& custName, const QS
     txtUser->setText(HandlerName());
     txtCorpName->setText(corpName);
     txtCustName->setText(custName);
-    m_data->takeStore(corpName, custName, storeRNo);
+    m_data->openFor(corpName, custName, storeRNo);
     if (!mark.isEmpty())
         txtRemark->setText(OrderRules::keptMark(mark));
     m_mark = OrderRules::keptMark(mark);

@@ -12,57 +12,190 @@
 #include "dialogs/RealUi.h"
 #include "printing/Fonts.h"
 #include "printing/ReportPrinter.h"
+#include "printing/Spooler.h"
 #include "printing/TableString.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QComboBox>
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QPrintEngine>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 // ------------------------------------------------------------------ dialogs
+
+namespace {
+
+// The paper a request names (millimetres, upright), turned as it asks.
+void setUpPaper(QPrinter& p, const UiRequest& r)
+{
+    const double w = r.args.value(QStringLiteral("paperWidth")).toDouble();
+    const double h = r.args.value(QStringLiteral("paperHeight")).toDouble();
+    // The page set-up works on a plain paper; the print dialog starts from
+    // the printer's own paper when it has the page's.
+    QPageSize paper = w > 0 && h > 0 ? QPageSize(QSizeF(w, h), QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch)
+                                     : QPageSize(QPageSize::A4);
+    if (p.outputFormat() == QPrinter::NativeFormat) {
+        const QPrinterInfo info = QPrinterInfo::printerInfo(p.printerName());
+        for (const QPageSize& s : info.supportedPageSizes())
+            if (s.size(QPageSize::Millimeter).toSize() == paper.size(QPageSize::Millimeter).toSize()) {
+                paper = s;
+                break;
+            }
+    }
+    p.setPageSize(paper);
+    p.setPageOrientation(r.args.value(QStringLiteral("orientation")).toInt() == 1 ? QPageLayout::Landscape
+                                                                                  : QPageLayout::Portrait);
+}
+
+void answerPaper(UiAnswer& a, const QPrinter& p)
+{
+    const QPageLayout layout = p.pageLayout();
+    const QSizeF mm = layout.pageSize().size(QPageSize::Millimeter);
+    a.values.insert(QStringLiteral("paperWidth"), mm.width());
+    a.values.insert(QStringLiteral("paperHeight"), mm.height());
+    a.values.insert(QStringLiteral("paperName"), layout.pageSize().name());
+    a.values.insert(QStringLiteral("orientation"), layout.orientation() == QPageLayout::Landscape ? 1 : 0);
+}
+
+// The Qt print dialog's own setting of the spooler's options (its job
+// options: pages per sheet, odd or even pages, banners, priority, holding).
+constexpr auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+UiAnswer printDialogAnswer(const QPrinter& p, const UiRequest& r)
+{
+    UiAnswer a;
+    a.ok = true;
+    const bool toFile = p.outputFormat() == QPrinter::PdfFormat;
+    if (toFile)
+        a.values.insert(QStringLiteral("outputFile"), p.outputFileName());
+    else
+        a.values.insert(QStringLiteral("printer"), p.printerName());
+    answerPaper(a, p);
+    a.values.insert(QStringLiteral("copies"), p.copyCount());
+    a.values.insert(QStringLiteral("collate"), p.collateCopies());
+    a.values.insert(QStringLiteral("reverse"), p.pageOrder() == QPrinter::LastPageFirst);
+    QVariantList pages;
+    const int count = r.args.value(QStringLiteral("pageCount")).toInt();
+    switch (p.printRange()) {
+    case QPrinter::CurrentPage:
+        pages.append(r.args.value(QStringLiteral("currentPage")).toInt());
+        break;
+    case QPrinter::PageRange:
+        for (const QPageRanges::Range& range : p.pageRanges().toRangeList())
+            for (int n = range.from; n <= range.to && n <= count; ++n)
+                pages.append(n);
+        if (pages.isEmpty() && p.fromPage() > 0)
+            for (int n = p.fromPage(); n <= qMin(p.toPage(), count); ++n)
+                pages.append(n);
+        break;
+    default:
+        break;
+    }
+    a.values.insert(QStringLiteral("pages"), pages);
+    QStringList options;
+    if (!toFile) {
+        switch (p.duplex()) {
+        case QPrinter::DuplexLongSide:
+            options << QStringLiteral("sides") << QStringLiteral("two-sided-long-edge");
+            break;
+        case QPrinter::DuplexShortSide:
+            options << QStringLiteral("sides") << QStringLiteral("two-sided-short-edge");
+            break;
+        default:
+            break;
+        }
+        options << QStringLiteral("print-color-mode")
+                << (p.colorMode() == QPrinter::Color ? QStringLiteral("color") : QStringLiteral("monochrome"));
+        // The pages chosen are the ones sent: the spooler is not to choose
+        // among them again.
+        if (QPrintEngine* engine = p.printEngine()) {
+            const QStringList cups = engine->property(kCupsOptions).toStringList();
+            for (int i = 0; i + 1 < cups.size(); i += 2)
+                if (cups.at(i) != QLatin1String("page-ranges"))
+                    options << cups.at(i) << cups.at(i + 1);
+        }
+    }
+    a.values.insert(QStringLiteral("options"), options);
+    return a;
+}
+
+// The page set-up inside the print dialog offers the sheet's margins; a
+// document laid out already keeps its own, so they are not offered.
+class NoSheetMargins : public QObject {
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show && o->inherits("QPrintPropertiesDialog"))
+            for (const char* name : {"topMargin", "leftMargin", "rightMargin", "bottomMargin"})
+                if (auto* box = o->findChild<QWidget*>(QLatin1String(name)))
+                    box->setEnabled(false);
+        return false;
+    }
+};
+
+} // namespace
 
 void RegisterPrintDialogs()
 {
     if (RealUi::hasHandler(QStringLiteral("printDialog")))
         return;
-    auto setUp = [](QPrinter& p, const UiRequest& r) {
-        const QString name = r.args.value(QStringLiteral("printer")).toString();
-        if (!name.isEmpty())
-            p.setPrinterName(name);
-        p.setPageSize(QPageSize(QPageSize::PageSizeId(r.args.value(QStringLiteral("paper"), int(QPageSize::A4)).toInt())));
-        p.setPageOrientation(r.args.value(QStringLiteral("orientation")).toInt() == 1 ? QPageLayout::Landscape
-                                                                                        : QPageLayout::Portrait);
-    };
-    auto answerOf = [](const QPrinter& p) {
-        UiAnswer a;
-        a.ok = true;
-        a.values.insert(QStringLiteral("printer"), p.printerName());
-        a.values.insert(QStringLiteral("orientation"), p.pageLayout().orientation() == QPageLayout::Landscape ? 1 : 0);
-        a.values.insert(QStringLiteral("paper"), int(p.pageLayout().pageSize().id()));
-        if (p.outputFormat() == QPrinter::PdfFormat && !p.outputFileName().isEmpty())
-            a.values.insert(QStringLiteral("outputFile"), p.outputFileName());
-        return a;
-    };
-    RealUi::registerHandler(QStringLiteral("printDialog"), [setUp, answerOf](const UiRequest& r) {
+    RealUi::registerHandler(QStringLiteral("printDialog"), [](const UiRequest& r) {
         QPrinter p;
-        setUp(p, r);
+        const QString name = r.args.value(QStringLiteral("printer")).toString();
+        if (!name.isEmpty() && QPrinterInfo::availablePrinterNames().contains(name))
+            p.setPrinterName(name);
+        setUpPaper(p, r);
+        p.setCopyCount(qMax(1, r.args.value(QStringLiteral("copies"), 1).toInt()));
         const AskedBy asker;
         QPrintDialog dlg(&p, asker.window());
-        return dlg.exec() == QDialog::Accepted ? answerOf(p) : UiAnswer{};
+        // What it offers is what the print does: the pages of the document
+        // (all, a range, the page on screen), copies, the sheet; there is no
+        // selection to print.
+        dlg.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange
+                       | QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintShowPageSize
+                       | QAbstractPrintDialog::PrintCurrentPage);
+        const int count = qMax(1, r.args.value(QStringLiteral("pageCount")).toInt());
+        dlg.setMinMax(1, count);
+        p.setFromTo(1, count);
+        // Another queue chosen in the dialog shows its own default copies (an
+        // lpoptions instance that prints two).
+        auto* printers = dlg.findChild<QComboBox*>(QStringLiteral("printers"));
+        auto* copies = dlg.findChild<QSpinBox*>(QStringLiteral("copies"));
+        if (printers && copies)
+            QObject::connect(printers, &QComboBox::currentTextChanged, copies, [copies](const QString& queue) {
+                if (Spooler::hasQueue(queue))
+                    copies->setValue(Spooler::defaultCopies(queue));
+            });
+        NoSheetMargins noMargins;
+        qApp->installEventFilter(&noMargins);
+        const bool printed = dlg.exec() == QDialog::Accepted;
+        qApp->removeEventFilter(&noMargins);
+        return printed ? printDialogAnswer(p, r) : UiAnswer{};
     });
-    RealUi::registerHandler(QStringLiteral("pageSetup"), [setUp, answerOf](const UiRequest& r) {
+    RealUi::registerHandler(QStringLiteral("pageSetup"), [](const UiRequest& r) {
         QPrinter p;
-        setUp(p, r);
+        const QString name = r.args.value(QStringLiteral("printer")).toString();
+        if (!name.isEmpty() && QPrinterInfo::availablePrinterNames().contains(name))
+            p.setPrinterName(name);
+        setUpPaper(p, r);
         const AskedBy asker;
         QPageSetupDialog dlg(&p, asker.window());
-        return dlg.exec() == QDialog::Accepted ? answerOf(p) : UiAnswer{};
+        if (dlg.exec() != QDialog::Accepted)
+            return UiAnswer{};
+        UiAnswer a;
+        a.ok = true;
+        answerPaper(a, p);
+        return a;
     });
 }
 
@@ -253,22 +386,32 @@ void PreviewForm::cmdNext_Click()
 
 void PreviewForm::cmdLast_Click() { vsp->setPreviewPage(vsp->PageCount()); }
 
-static void raisePrintFailure(ReportPrinter* vsp)
+static void raisePrintFailure(ReportPrinter* vsp, const QString& file = QString())
 {
     QString why = vsp->PrintError();
     if (why.isEmpty())
-        why = vsp->OutputFileName().isEmpty() ? vsp->Device() : vsp->OutputFileName();
+        why = !file.isEmpty() ? file : vsp->OutputFileName().isEmpty() ? vsp->Device() : vsp->OutputFileName();
     // Without a printer the printer choice still offers a PDF file.
     if (vsp->PrinterMissing())
         why += QStringLiteral("。請按「指定印表機」，選擇印表機或「列印到檔案（PDF）」存成PDF檔");
     Err().raise(482, QStringLiteral("列印失敗: ") + why);
 }
 
+bool PreviewForm::sheetsConfirmed(const PrintJobSetup& job)
+{
+    const QString warning = vsp->SheetWarning(job);
+    return warning.isEmpty() || SureMsg(warning, QStringLiteral("訊息視窗"));
+}
+
 void PreviewForm::cmdPrint_Click()
 {
+    PrintJobSetup job;
+    job.outputFile = vsp->OutputFileName();
+    if (vsp->PageCount() > 0 && !sheetsConfirmed(job))
+        return;
     cmdPrint->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = vsp->PrintDoc();
+    const bool ok = vsp->Print(job);
     QApplication::restoreOverrideCursor();
     cmdPrint->setEnabled(true);
     if (!ok && vsp->PageCount() > 0) {
@@ -281,7 +424,12 @@ void PreviewForm::cmdPrintPage_Click()
 {
     if (vsp->PageCount() == 0)
         return;
-    if (!vsp->PrintDoc(vsp->PreviewPage(), vsp->PreviewPage())) {
+    PrintJobSetup job;
+    job.outputFile = vsp->OutputFileName();
+    job.pages = {vsp->PreviewPage()};
+    if (!sheetsConfirmed(job))
+        return;
+    if (!vsp->Print(job)) {
         raisePrintFailure(vsp);
         ErrMsg(QStringLiteral("cmdPrintPage_Click"));
     }
@@ -291,8 +439,11 @@ void PreviewForm::cmdSetupPrinter_Click()
 {
     if (vsp->PageCount() < 1)
         return;
-    if (vsp->PrintDialog(2) && !vsp->PrintDoc()) {
-        raisePrintFailure(vsp);
+    PrintJobSetup job;
+    if (!vsp->PrintDialog(2, &job) || !sheetsConfirmed(job))
+        return;
+    if (!vsp->Print(job)) {
+        raisePrintFailure(vsp, job.outputFile);
         ErrMsg(QStringLiteral("cmdSetupPrinter_Click"));
     }
 }

@@ -16,6 +16,7 @@ class QPushButton;
 class QScrollArea;
 class ReportPrinter;
 class PagePreview;
+struct PrintJobSetup;
 
 class PreviewForm : public QDialog {
     Q_OBJECT
@@ -83,6 +84,9 @@ public Q_SLOTS:
 protected:
     // The CSV save behind the button; true when a file was written.
     bool saveDocAs();
+    // True when every page goes on the job's sheets at its own size, or the
+    // clerk, told which pages will be made smaller, goes on.
+    bool sheetsConfirmed(const PrintJobSetup& job);
 
 protected:
     enum Feature { Plain = 0, Mirror = 1, ExcelSave = 2 };

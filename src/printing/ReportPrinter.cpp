@@ -4,8 +4,10 @@
 #include "core/Ui.h"
 #include "printing/Code39.h"
 #include "printing/Fonts.h"
+#include "printing/Spooler.h"
 
 #include <QAbstractItemModel>
+#include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -13,7 +15,6 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
 #include <QTemporaryFile>
@@ -22,6 +23,8 @@
 #include <QWidget>
 #include <QtMath>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -65,17 +68,6 @@ Qt::Alignment horizontalOf(int code)
     case 2: return Qt::AlignRight;
     default: return Qt::AlignLeft;
     }
-}
-
-// The paper of a laid-out page. Its size is given upright with the
-// orientation beside it: a paged device turns a landscape layout's size
-// itself, so a wide size marked landscape would come out upright again.
-QPageLayout layoutOf(const PrintPage& p)
-{
-    const double w = p.size.width() / 1440.0, h = p.size.height() / 1440.0;
-    const bool wide = w > h;
-    const QPageSize size(wide ? QSizeF(h, w) : QSizeF(w, h), QPageSize::Inch);
-    return QPageLayout(size, wide ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
 }
 
 QStringList splitLines(const QString& text)
@@ -230,14 +222,29 @@ void ReportPrinter::addItem(PrintItem&& item)
 
 double ReportPrinter::PageWidth() const
 {
-    const QSizeF s = QPageSize(m_paper).size(QPageSize::Inch) * 1440.0;
+    // Through millimetres: a paper named in them (A4) keeps its exact size.
+    const QSizeF s = m_paper.size(QPageSize::Millimeter) * (1440.0 / 25.4);
     return m_orientation == 1 ? s.height() : s.width();
 }
 
 double ReportPrinter::PageHeight() const
 {
-    const QSizeF s = QPageSize(m_paper).size(QPageSize::Inch) * 1440.0;
+    const QSizeF s = m_paper.size(QPageSize::Millimeter) * (1440.0 / 25.4);
     return m_orientation == 1 ? s.width() : s.height();
+}
+
+void ReportPrinter::setPaper(const QPageSize& paper)
+{
+    const QSizeF s = paper.isValid() ? paper.size(QPageSize::Point) : QSizeF();
+    m_paper = s.width() > 0 && s.height() > 0 ? paper : QPageSize(QPageSize::A4);
+}
+
+QPageSize ReportPrinter::DevicePaper() const
+{
+    const QString name = m_device.isEmpty() ? QPrinterInfo::defaultPrinterName() : m_device;
+    const QPageSize paper = QPrinterInfo::printerInfo(name).defaultPageSize();
+    const QSizeF s = paper.isValid() ? paper.size(QPageSize::Point) : QSizeF();
+    return s.width() > 0 && s.height() > 0 ? paper : QPageSize(QPageSize::A4);
 }
 
 double ReportPrinter::columnLeft() const
@@ -526,18 +533,18 @@ void ReportPrinter::AddTable(const QString& format, const TableRows& header, con
     }
     if (cols.isEmpty())
         return;
-    layoutTable(cols, header, body, headerShade, bodyShade, append);
+    layoutTable(cols, header, body, headerShade, bodyShade, append, TableFit::Paper);
 }
 
-void ReportPrinter::layoutTable(const TableFormat& cols, const TableRows& header, const TableRows& body,
-                                long headerShade, long bodyShade, bool append)
+void ReportPrinter::layoutTable(const TableFormat& format, const TableRows& header, const TableRows& body,
+                                long headerShade, long bodyShade, bool append, TableFit fit)
 {
     const double lh = lineHeight();
     const double fontH = m_metrics->height();
     const QColor headFill = shadeColor(headerShade);
     const QColor bodyFill = shadeColor(bodyShade);
 
-    auto tableLeft = [&]() {
+    auto tableLeft = [&](const TableFormat& cols) {
         double width = 0;
         for (const TableColumn& c : cols)
             width += c.width;
@@ -550,12 +557,28 @@ void ReportPrinter::layoutTable(const TableFormat& cols, const TableRows& header
         return l;
     };
 
+    // A table that would leave the paper (or, for a grid, the margins) is
+    // narrowed to the room between the margins: no column is lost.
+    TableFormat cols = format;
+    {
+        double width = 0;
+        for (const TableColumn& c : cols)
+            width += c.width;
+        const double left = tableLeft(cols);
+        const double room = columnRight() - columnLeft();
+        const bool tooWide
+            = fit == TableFit::Margins ? width > room + 0.5 : left < -0.5 || left + width > PageWidth() + 0.5;
+        if (tooWide && m_overlayPage == 0)
+            cols = TableString::fitToWidth(cols, int(room), int(2 * kCellPadX + m_font.pixelSize()));
+    }
+
     // A cell's lines; a figure too wide for its cell is one line in a font
     // made smaller to fit (fitted: its pixel size, 0 for the table's font).
     struct Laid {
         QList<QStringList> lines;
         QList<int> fitted;
-        double height;
+        int count = 1; // lines of its fullest cell
+        double height = 0; // whole
     };
     auto fitFigure = [&](const QString& text, double width) {
         if (!isFigure(text) || width <= 0)
@@ -573,9 +596,10 @@ void ReportPrinter::layoutTable(const TableFormat& cols, const TableRows& header
         }
         return 0;
     };
+    // The height of a part of a row that holds so many lines.
+    auto piece = [&](int lines) { return (qMax(1, lines) - 1) * lh + fontH + 2 * kCellPadY; };
     auto layRow = [&](const QStringList& cells) {
         Laid out;
-        int maxLines = 1;
         out.lines.reserve(cols.size());
         out.fitted.reserve(cols.size());
         for (qsizetype c = 0; c < cols.size(); ++c) {
@@ -597,19 +621,21 @@ void ReportPrinter::layoutTable(const TableFormat& cols, const TableRows& header
                     }
                 }
             }
-            maxLines = qMax(maxLines, int(lines.size()));
+            out.count = qMax(out.count, int(lines.size()));
             out.lines.append(lines);
             out.fitted.append(fitted);
         }
-        out.height = (maxLines - 1) * lh + fontH + 2 * kCellPadY;
+        out.height = piece(out.count);
         return out;
     };
 
-    auto drawRow = [&](const Laid& row, const QColor& fill) {
-        double x = tableLeft();
+    // Lines from..to of a row, framed as a row of their own.
+    auto drawRow = [&](const Laid& row, const QColor& fill, int from, int to) {
+        const double height = piece(to - from);
+        double x = tableLeft(cols);
         for (qsizetype c = 0; c < cols.size(); ++c) {
             const TableColumn& col = cols.at(c);
-            const QRectF cell(x, m_y, col.width, row.height);
+            const QRectF cell(x, m_y, col.width, height);
             if (fill.isValid() || m_tableBorder != 0) {
                 PrintItem box;
                 box.kind = PrintItem::Box;
@@ -626,7 +652,9 @@ void ReportPrinter::layoutTable(const TableFormat& cols, const TableRows& header
                 fittedFont = m_font;
                 fittedFont.setPixelSize(fitted);
             }
-            for (const QString& l : row.lines.at(c)) {
+            const QStringList& lines = row.lines.at(c);
+            for (qsizetype k = from; k < qMin<qsizetype>(to, lines.size()); ++k) {
+                const QString& l = lines.at(k);
                 if (!l.isEmpty()) {
                     const double inner = col.width - 2 * kCellPadX;
                     const double w = fitted > 0 ? QFontMetricsF(fittedFont).horizontalAdvance(l) : advance(l);
@@ -651,7 +679,7 @@ void ReportPrinter::layoutTable(const TableFormat& cols, const TableRows& header
             }
             x += col.width;
         }
-        m_y += row.height;
+        m_y += height;
     };
 
     QList<Laid> headRows;
@@ -660,27 +688,72 @@ void ReportPrinter::layoutTable(const TableFormat& cols, const TableRows& header
     double headHeight = 0;
     for (const Laid& h : headRows)
         headHeight += h.height;
-
-    auto fits = [&](double h) { return m_overlayPage > 0 || m_y + h <= bottomLimit() || m_y <= m_marginTop; };
     auto drawHeader = [&]() {
         for (const Laid& h : headRows)
-            drawRow(h, headFill);
+            drawRow(h, headFill, 0, h.count);
+    };
+
+    // Where the body of a page or text column starts: under its top margin,
+    // or under the titles repeated there.
+    double bodyTop = m_marginTop;
+    auto atTop = [&]() { return m_y <= m_marginTop || m_y <= bodyTop; };
+    auto nextPage = [&]() {
+        breakColumn();
+        drawHeader();
+        bodyTop = m_y;
+    };
+    // The room a row has on a page of its own, under the titles.
+    auto pageRoom = [&]() { return bottomLimit() - m_marginTop - headHeight; };
+    // How many lines of a row the room left takes.
+    auto linesLeft = [&]() {
+        const double room = bottomLimit() - m_y - fontH - 2 * kCellPadY;
+        return room < 0 ? 0 : 1 + int(std::floor(room / lh + 1e-9));
+    };
+
+    // A row goes whole where it fits, else whole at the top of the next
+    // page; a row taller than a page goes on from page to page, as a word
+    // processor breaks a tall table row, each part framed and under the
+    // titles, so that every line is on a sheet inside the margins.
+    auto place = [&](const Laid& row, const QColor& fill) {
+        if (m_overlayPage > 0 || m_inNewPage) {
+            drawRow(row, fill, 0, row.count);
+            return;
+        }
+        if (m_y + row.height > bottomLimit() && !atTop() && row.height <= pageRoom())
+            nextPage();
+        for (int from = 0;;) {
+            if (m_y + piece(row.count - from) <= bottomLimit()) {
+                drawRow(row, fill, from, row.count);
+                return;
+            }
+            int n = qMin(linesLeft(), row.count - from);
+            if (n == 0 && !atTop()) {
+                nextPage();
+                continue;
+            }
+            n = qMax(n, 1); // a page that holds no line still takes one
+            drawRow(row, fill, from, from + n);
+            from += n;
+            if (from >= row.count)
+                return;
+            nextPage();
+        }
     };
 
     if (!append && !headRows.isEmpty()) {
-        const double first = body.isEmpty() ? 0 : layRow(body.first()).height;
-        if (!fits(headHeight + first))
+        double first = 0;
+        if (!body.isEmpty()) {
+            const Laid r = layRow(body.first());
+            // A row taller than a page starts under the titles where it is.
+            first = r.height <= pageRoom() ? r.height : piece(1);
+        }
+        if (m_overlayPage == 0 && !atTop() && m_y + headHeight + first > bottomLimit())
             breakColumn();
         drawHeader();
+        bodyTop = m_y;
     }
-    for (const QStringList& r : body) {
-        const Laid row = layRow(r);
-        if (!fits(row.height)) {
-            breakColumn();
-            drawHeader();
-        }
-        drawRow(row, bodyFill);
-    }
+    for (const QStringList& r : body)
+        place(layRow(r), bodyFill);
     m_x = columnLeft();
 }
 
@@ -753,7 +826,7 @@ void ReportPrinter::RenderControl(QWidget* control)
             body.append(cells);
         }
         if (!cols.isEmpty())
-            layoutTable(cols, header, body, 0, 0, false);
+            layoutTable(cols, header, body, 0, 0, false, TableFit::Margins);
         return;
     }
     // Any other control: its picture as the screen shows it, at screen size.
@@ -908,64 +981,186 @@ void ReportPrinter::renderPage(QPainter* painter, int n, double scale) const
     renderItems(painter, page(n), scale);
 }
 
-bool ReportPrinter::renderTo(QPagedPaintDevice* device, int from, int to, double dpi, QString* error)
+// ---------------------------------------------------------------- print jobs
+
+namespace {
+
+constexpr double kTwipsPerMm = 1440.0 / 25.4;
+// Papers this close (1 mm) are one paper.
+constexpr double kSamePaper = kTwipsPerMm;
+
+QSizeF twipsOf(const QPageSize& paper)
 {
-    const int n = PageCount();
-    if (n == 0) {
-        if (error)
-            *error = tr("no page to print");
-        return false;
-    }
-    from = from <= 0 ? 1 : qMin(from, n);
-    to = to <= 0 ? n : qMin(to, n);
-    if (from > to) {
-        if (error)
-            *error = tr("no page in the range");
-        return false;
-    }
-    QPainter painter;
-    if (!painter.begin(device)) {
-        if (error)
-            *error = tr("the output cannot be opened");
-        return false;
-    }
-    const double scale = dpi / 1440.0;
-    ShapedTexts shaped;
-    for (int i = from; i <= to; ++i) {
-        if (i > from) {
-            device->setPageLayout(layoutOf(page(i)));
-            device->newPage();
-        }
-        renderItems(&painter, page(i), scale, &shaped);
-    }
-    painter.end();
-    return true;
+    return paper.size(QPageSize::Millimeter) * kTwipsPerMm;
 }
 
-bool ReportPrinter::writePdf(const QString& path, int fromPage, int toPage, QString* error)
+bool sameSize(const QSizeF& a, const QSizeF& b)
 {
-    if (PageCount() == 0) {
-        if (error)
-            *error = tr("no page to print");
-        return false;
+    return qAbs(a.width() - b.width()) <= kSamePaper && qAbs(a.height() - b.height()) <= kSamePaper;
+}
+
+// "A4(直印)", "80 x 200 mm(直印)": a paper as the clerk knows it, as it lies.
+QString paperName(const QSizeF& twips)
+{
+    const QSizeF upright(qMin(twips.width(), twips.height()), qMax(twips.width(), twips.height()));
+    QString name;
+    for (QPageSize::PageSizeId id :
+         {QPageSize::A4, QPageSize::Letter, QPageSize::A5, QPageSize::B5, QPageSize::Legal}) {
+        if (sameSize(upright, twipsOf(QPageSize(id)))) {
+            name = QPageSize::name(id);
+            break;
+        }
     }
-    // The file is written beside the target and replaces it only once the
-    // document is complete.
+    if (name.isEmpty())
+        name = QStringLiteral("%1 x %2 mm")
+                   .arg(qRound(upright.width() / kTwipsPerMm))
+                   .arg(qRound(upright.height() / kTwipsPerMm));
+    return name + (twips.width() > twips.height() ? QStringLiteral("(橫印)") : QStringLiteral("(直印)"));
+}
+
+} // namespace
+
+struct ReportPrinter::Placed {
+    int page = 0; // 1-based
+    QPageSize sheet; // as the queue names it
+    bool landscape = false;
+    QSizeF sheetTwips; // as it lies
+    double scale = 1; // page to sheet
+    QPointF offset; // the page's top-left on the sheet, twips
+};
+
+QList<ReportPrinter::Placed> ReportPrinter::placePages(const PrintJobSetup& job, QString* queue) const
+{
+    QList<int> pages;
+    for (int p : job.pages)
+        if (p >= 1 && p <= PageCount())
+            pages.append(p);
+    if (job.pages.isEmpty())
+        for (int p = 1; p <= PageCount(); ++p)
+            pages.append(p);
+    if (job.reverse)
+        std::reverse(pages.begin(), pages.end());
+
+    QList<QPageSize> papers;
+    QPageSize queuePaper;
+    if (job.outputFile.isEmpty()) {
+        QString name = job.printer.isEmpty() ? m_device : job.printer;
+        if (name.isEmpty())
+            name = Spooler::defaultQueue();
+        if (queue)
+            *queue = name;
+        const QPrinterInfo info = QPrinterInfo::printerInfo(name);
+        papers = info.supportedPageSizes();
+        queuePaper = info.defaultPageSize();
+    }
+
+    QList<Placed> placed;
+    for (int n : pages) {
+        const QSizeF own = page(n).size;
+        Placed pl;
+        pl.page = n;
+        // The paper chosen, or the page's own, by the name the queue gives it.
+        const QSizeF wanted = job.paper && job.paper->isValid() ? twipsOf(*job.paper) : own;
+        for (const QPageSize& s : papers)
+            if (sameSize(twipsOf(s), wanted) || sameSize(twipsOf(s), wanted.transposed())) {
+                pl.sheet = s;
+                break;
+            }
+        if (!pl.sheet.isValid() && job.paper && job.paper->isValid()) {
+            pl.sheet = *job.paper;
+        } else if (!pl.sheet.isValid()) {
+            if (!pl.sheet.isValid())
+                pl.sheet = job.outputFile.isEmpty() && queuePaper.isValid()
+                    ? queuePaper
+                    : QPageSize(QSizeF(qMin(own.width(), own.height()), qMax(own.width(), own.height())) / 20.0,
+                                QPageSize::Point, QString(), QPageSize::ExactMatch);
+        }
+        pl.landscape = job.orientation ? *job.orientation == 1 : own.width() > own.height();
+        const QSizeF s = twipsOf(pl.sheet);
+        const QSizeF upright(qMin(s.width(), s.height()), qMax(s.width(), s.height()));
+        pl.sheetTwips = pl.landscape ? upright.transposed() : upright;
+        const QRectF room(QPointF(0, 0), pl.sheetTwips);
+        if (own.width() <= room.width() + kSamePaper && own.height() <= room.height() + kSamePaper) {
+            pl.offset = room.topLeft();
+        } else {
+            // Made smaller to fit whole, in the middle across and from the top.
+            pl.scale = qMax(0.01, qMin(room.width() / own.width(), room.height() / own.height()));
+            pl.offset = QPointF(room.left() + (room.width() - own.width() * pl.scale) / 2, room.top());
+        }
+        placed.append(pl);
+    }
+    return placed;
+}
+
+QString ReportPrinter::SheetWarning(const PrintJobSetup& job) const
+{
+    QString where;
+    for (const Placed& pl : placePages(job, &where)) {
+        if (pl.scale >= 1)
+            continue;
+        if (!job.outputFile.isEmpty())
+            where = job.outputFile;
+        const QSizeF own = page(pl.page).size;
+        const QString pagePaper = paperName(own), sheetPaper = paperName(pl.sheetTwips);
+        QString text;
+        const QSizeF a4 = twipsOf(QPageSize(QPageSize::A4));
+        if ((sameSize(own, a4) || sameSize(own, a4.transposed())) && !sameSize(pl.sheetTwips, a4)
+            && !sameSize(pl.sheetTwips, a4.transposed()))
+            text = where + QStringLiteral(":不是A4印表機\n");
+        text += QStringLiteral("報表的紙張是%1,印表機「%2」的紙張是%3。\n報表將縮小印在%3的紙上,確定要列印嗎?")
+                    .arg(pagePaper, where, sheetPaper);
+        return text;
+    }
+    return QString();
+}
+
+bool ReportPrinter::renderSheets(const QList<Placed>& placed, const QString& path, QString* error) const
+{
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly)) {
         if (error)
             *error = out.errorString();
         return false;
     }
-    bool rendered = false;
+    auto layoutOfSheet = [](const Placed& pl) {
+        const QSizeF s = twipsOf(pl.sheet);
+        const QSizeF upright(qMin(s.width(), s.height()), qMax(s.width(), s.height()));
+        // A named paper keeps its name (the queue's media); its size is the
+        // upright one, turned by the orientation.
+        const QPageSize size = sameSize(twipsOf(pl.sheet), upright)
+            ? pl.sheet
+            : QPageSize(upright / 20.0, QPageSize::Point, pl.sheet.name(), QPageSize::ExactMatch);
+        return QPageLayout(size, pl.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
+    };
+    bool done = true;
     {
         QPdfWriter writer(&out);
         writer.setResolution(600);
         writer.setCreator(QStringLiteral("TOV"));
-        writer.setPageLayout(layoutOf(page(qBound(1, fromPage, PageCount()))));
-        rendered = renderTo(&writer, fromPage, toPage, writer.resolution(), error);
+        writer.setPageLayout(layoutOfSheet(placed.first()));
+        QPainter painter;
+        if (!painter.begin(&writer)) {
+            done = false;
+            if (error)
+                *error = tr("the output cannot be opened");
+        } else {
+            const double dpi = writer.resolution() / 1440.0;
+            ShapedTexts shaped;
+            for (int i = 0; i < placed.size(); ++i) {
+                const Placed& pl = placed.at(i);
+                if (i > 0) {
+                    writer.setPageLayout(layoutOfSheet(pl));
+                    writer.newPage();
+                }
+                painter.save();
+                painter.translate(pl.offset * dpi);
+                renderItems(&painter, page(pl.page), dpi * pl.scale, &shaped);
+                painter.restore();
+            }
+            painter.end();
+        }
     }
-    if (!rendered) {
+    if (!done) {
         out.cancelWriting();
         return false;
     }
@@ -977,102 +1172,163 @@ bool ReportPrinter::writePdf(const QString& path, int fromPage, int toPage, QStr
     return true;
 }
 
+bool ReportPrinter::writePdf(const QString& path, int fromPage, int toPage, QString* error)
+{
+    if (PageCount() == 0) {
+        if (error)
+            *error = tr("no page to print");
+        return false;
+    }
+    // Each page on its own paper.
+    PrintJobSetup job;
+    job.outputFile = path;
+    const int from = fromPage <= 0 ? 1 : qMin(fromPage, PageCount());
+    const int to = toPage <= 0 ? PageCount() : qMin(toPage, PageCount());
+    for (int p = from; p <= to; ++p)
+        job.pages.append(p);
+    const QList<Placed> placed = placePages(job, nullptr);
+    if (placed.isEmpty()) {
+        if (error)
+            *error = tr("no page in the range");
+        return false;
+    }
+    return renderSheets(placed, path, error);
+}
+
 bool ReportPrinter::PrintDoc(int fromPage, int toPage)
+{
+    PrintJobSetup job;
+    job.outputFile = m_outputFile;
+    if (fromPage > 0 || toPage > 0) {
+        const int from = fromPage <= 0 ? 1 : fromPage, to = toPage <= 0 ? PageCount() : toPage;
+        for (int p = from; p <= to; ++p)
+            job.pages.append(p);
+        if (job.pages.isEmpty())
+            job.pages.append(0); // a range with no page prints nothing
+    }
+    return Print(job);
+}
+
+bool ReportPrinter::Print(const PrintJobSetup& job)
 {
     m_printError.clear();
     m_noPrinter = false;
-    auto cannotWrite = [this](const QString& why) {
-        m_printError = QStringLiteral("無法寫入檔案「%1」：%2").arg(m_outputFile, why);
-    };
     if (PageCount() == 0) {
         m_printError = QStringLiteral("沒有可列印的頁面");
         return false;
     }
-    // A PDF file goes through the printer's own PDF output, so that it comes
-    // out as the printer would print it.
-    // It is written to a temporary file beside the target, which replaces
-    // the target only once the document is complete.
-    QPrinter printer(QPrinter::HighResolution);
-    std::unique_ptr<QTemporaryFile> partial;
-    if (!m_outputFile.isEmpty()) {
-        partial = std::make_unique<QTemporaryFile>(m_outputFile + QStringLiteral(".XXXXXX"));
-        if (!partial->open()) {
-            cannotWrite(partial->errorString());
-            return false;
-        }
-        partial->close();
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(partial->fileName());
-    } else {
-        if (!m_device.isEmpty())
-            printer.setPrinterName(m_device);
-        // Without a printer of the system by that name (or any printer at
-        // all) the printer would write a PDF file that nobody named.
-        if (printer.outputFormat() != QPrinter::NativeFormat) {
-            m_noPrinter = true;
-            m_printError = m_device.isEmpty() ? QStringLiteral("本機沒有安裝印表機")
-                                              : QStringLiteral("找不到印表機「%1」").arg(m_device);
-            return false;
-        }
-    }
-    printer.setFullPage(true);
-    // Every page prints on the paper it was laid out on.
-    printer.setPageLayout(layoutOf(page(qBound(1, fromPage, PageCount()))));
-    printer.setDocName(QStringLiteral("TOV"));
-    if (!printer.isValid()) {
-        m_noPrinter = partial == nullptr;
-        m_printError = QStringLiteral("印表機「%1」無法使用").arg(printer.printerName());
+    QString queue;
+    const QList<Placed> placed = placePages(job, &queue);
+    if (placed.isEmpty()) {
+        m_printError = QStringLiteral("沒有可列印的頁面");
         return false;
     }
-    QString why;
-    if (!renderTo(&printer, fromPage, toPage, printer.resolution(), &why)) {
-        m_printError = partial ? QStringLiteral("無法寫入檔案「%1」").arg(m_outputFile)
-                               : QStringLiteral("印表機「%1」無法列印").arg(printer.printerName());
-        return false;
-    }
-    if (!partial)
+    if (!job.outputFile.isEmpty()) {
+        QString why;
+        if (!renderSheets(placed, job.outputFile, &why)) {
+            m_printError = QStringLiteral("無法寫入檔案「%1」：%2").arg(job.outputFile, why);
+            return false;
+        }
         return true;
-    QFile done(partial->fileName());
-    QSaveFile target(m_outputFile);
-    if (!done.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly)) {
-        cannotWrite(done.isOpen() ? target.errorString() : done.errorString());
-        target.cancelWriting();
+    }
+    if (queue.isEmpty() || !Spooler::hasQueue(queue)) {
+        m_noPrinter = true;
+        m_printError
+            = queue.isEmpty() ? QStringLiteral("本機沒有安裝印表機") : QStringLiteral("找不到印表機「%1」").arg(queue);
         return false;
     }
-    const QByteArray bytes = done.readAll();
-    if (target.write(bytes) != bytes.size()) {
-        cannotWrite(target.errorString());
-        target.cancelWriting();
+    QTemporaryFile pdf(QDir::tempPath() + QStringLiteral("/tov-print-XXXXXX.pdf"));
+    QString why;
+    if (!pdf.open()) {
+        m_printError = QStringLiteral("印表機「%1」無法列印(%2)").arg(queue, pdf.errorString());
         return false;
     }
-    if (!target.commit()) {
-        cannotWrite(target.errorString());
+    pdf.close();
+    if (!renderSheets(placed, pdf.fileName(), &why)) {
+        m_printError = QStringLiteral("印表機「%1」無法列印(%2)").arg(queue, why);
+        return false;
+    }
+    // The sheet and its orientation as the queue names them, then what the
+    // clerk chose.
+    Spooler::Options options;
+    options.append({QStringLiteral("media"), placed.first().sheet.key()});
+    if (placed.first().landscape)
+        options.append({QStringLiteral("landscape"), QStringLiteral("true")});
+    if (job.copies > 0) {
+        options.append({QStringLiteral("copies"), QString::number(job.copies)});
+        if (job.copies > 1 && job.collate)
+            options.append({QStringLiteral("Collate"), QStringLiteral("True")});
+    }
+    options.append(job.options);
+    const Spooler::Submitted sent = Spooler::submitPdf(queue, pdf.fileName(), QStringLiteral("TOV"), options);
+    if (sent.job == 0) {
+        m_noPrinter = sent.missing;
+        m_printError = sent.error;
         return false;
     }
     return true;
 }
 
-bool ReportPrinter::PrintDialog(int kind)
+PrintJobSetup ReportPrinter::jobFromAnswer(const QVariantMap& v)
+{
+    PrintJobSetup job;
+    job.printer = v.value(QStringLiteral("printer")).toString();
+    job.outputFile = v.value(QStringLiteral("outputFile")).toString();
+    if (!job.outputFile.isEmpty())
+        job.printer.clear();
+    for (const QVariant& p : v.value(QStringLiteral("pages")).toList())
+        job.pages.append(p.toInt());
+    job.reverse = v.value(QStringLiteral("reverse")).toBool();
+    job.copies = v.value(QStringLiteral("copies"), 0).toInt();
+    job.collate = v.value(QStringLiteral("collate"), true).toBool();
+    const double w = v.value(QStringLiteral("paperWidth")).toDouble(),
+                 h = v.value(QStringLiteral("paperHeight")).toDouble();
+    if (w > 0 && h > 0)
+        job.paper = QPageSize(QSizeF(w, h), QPageSize::Millimeter, v.value(QStringLiteral("paperName")).toString(),
+                              QPageSize::FuzzyMatch);
+    if (v.contains(QStringLiteral("orientation")))
+        job.orientation = v.value(QStringLiteral("orientation")).toInt() == 1 ? 1 : 0;
+    const QStringList o = v.value(QStringLiteral("options")).toStringList();
+    for (int i = 0; i + 1 < o.size(); i += 2)
+        job.options.append({o.at(i), o.at(i + 1)});
+    return job;
+}
+
+bool ReportPrinter::PrintDialog(int kind, PrintJobSetup* job)
 {
     const bool printerChoice = kind == 2;
+    const QString printer = m_device.isEmpty() ? Spooler::defaultQueue() : m_device;
+    // The dialog opens on the paper and orientation of the page on screen.
+    const QSizeF shown = PageCount() > 0 ? page(m_previewPage).size : QSizeF(PageWidth(), PageHeight());
+    const QSizeF paperMm = printerChoice ? shown / kTwipsPerMm : m_paper.size(QPageSize::Millimeter);
     UiRequest req{printerChoice ? QStringLiteral("printDialog") : QStringLiteral("pageSetup"),
-                  {{QStringLiteral("printer"), m_device},
+                  {{QStringLiteral("printer"), printer},
                    {QStringLiteral("printers"), printerNames()},
-                   {QStringLiteral("orientation"), m_orientation},
-                   {QStringLiteral("paper"), int(m_paper)},
-                   {QStringLiteral("pageCount"), PageCount()}}};
+                   {QStringLiteral("orientation"), printerChoice ? int(shown.width() > shown.height()) : m_orientation},
+                   {QStringLiteral("paperWidth"), qMin(paperMm.width(), paperMm.height())},
+                   {QStringLiteral("paperHeight"), qMax(paperMm.width(), paperMm.height())},
+                   {QStringLiteral("pageCount"), PageCount()},
+                   {QStringLiteral("currentPage"), m_previewPage},
+                   {QStringLiteral("copies"), Spooler::defaultCopies(printer)}}};
     const UiAnswer a = Ui::instance().run(req);
     if (!a.ok)
         return false;
-    if (a.values.contains(QStringLiteral("printer")))
-        m_device = a.values.value(QStringLiteral("printer")).toString();
-    if (a.values.contains(QStringLiteral("orientation")))
-        setOrientation(a.values.value(QStringLiteral("orientation")).toInt());
-    if (a.values.contains(QStringLiteral("paper")))
-        m_paper = QPageSize::PageSizeId(a.values.value(QStringLiteral("paper")).toInt());
-    // The printer choice also decides whether printing goes to a file: a
-    // printer chosen after a file must not leave later prints in that file.
-    if (printerChoice || a.values.contains(QStringLiteral("outputFile")))
-        m_outputFile = a.values.value(QStringLiteral("outputFile")).toString();
+    if (!printerChoice) {
+        if (a.values.contains(QStringLiteral("printer")))
+            m_device = a.values.value(QStringLiteral("printer")).toString();
+        if (a.values.contains(QStringLiteral("orientation")))
+            setOrientation(a.values.value(QStringLiteral("orientation")).toInt());
+        const PrintJobSetup chosen = jobFromAnswer(a.values);
+        if (chosen.paper)
+            setPaper(*chosen.paper);
+        return true;
+    }
+    const PrintJobSetup chosen = jobFromAnswer(a.values);
+    // The printer chosen stays the device of later prints; a file is for
+    // this print alone.
+    if (!chosen.printer.isEmpty())
+        m_device = chosen.printer;
+    if (job)
+        *job = chosen;
     return true;
 }

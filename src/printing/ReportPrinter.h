@@ -16,15 +16,16 @@
 #include <QHash>
 #include <QImage>
 #include <QList>
+#include <QPair>
 #include <QObject>
 #include <QPageSize>
 #include <QRectF>
 #include <QStringList>
+#include <QVariantMap>
 #include <memory>
 #include <optional>
 
 class QPainter;
-class QPagedPaintDevice;
 class QWidget;
 class QFontMetricsF;
 
@@ -45,6 +46,23 @@ struct PrintItem {
 struct PrintPage {
     QSizeF size;            // twips
     QList<PrintItem> items;
+};
+
+// One print job: what the print dialog chose, or, without the dialog, the
+// device with its defaults. The pages keep the paper they were laid out on;
+// the job puts each on a sheet of the queue's paper (below), whole.
+struct PrintJobSetup {
+    QString printer; // the queue; "" for the engine's device
+    QString outputFile; // a PDF file in place of a queue
+    QList<int> pages; // 1-based; empty: every page
+    bool reverse = false; // the last page first
+    int copies = 0; // 0: as the queue's defaults (lpoptions) say
+    bool collate = true;
+    // The sheet: without one, the page's own paper where the queue has it,
+    // else the queue's default paper; a page's own paper for a file.
+    std::optional<QPageSize> paper;
+    std::optional<int> orientation; // of the sheet, 0 portrait, 1 landscape; none: as the page lies
+    QList<QPair<QString, QString>> options; // further spooler options the dialog set
 };
 
 class ReportPrinter : public QObject {
@@ -109,8 +127,14 @@ public:
     void setMarginBottom(double v) { m_marginBottom = v; }
     int Orientation() const { return m_orientation; }        // 0 portrait, 1 landscape
     void setOrientation(int o) { m_orientation = o == 1 ? 1 : 0; }
-    QPageSize::PageSizeId PaperSize() const { return m_paper; }
-    void setPaperSize(QPageSize::PageSizeId id) { m_paper = id; }
+    // The paper documents are laid out on: A4, as the reports draw, unless a
+    // caller sets another (a slip takes its printer's own). A size without
+    // a size (a paper the system does not name) stays A4.
+    QPageSize Paper() const { return m_paper; }
+    void setPaper(const QPageSize& paper);
+    // The paper the device (or the system's default printer) prints on; A4
+    // when it tells none.
+    QPageSize DevicePaper() const;
     double PageWidth() const;                                // twips, as oriented
     double PageHeight() const;
     int Zoom() const { return m_zoom; }
@@ -157,17 +181,29 @@ public:
     // When set, printing writes this PDF file instead of using the printer.
     QString OutputFileName() const { return m_outputFile; }
     void setOutputFileName(const QString& path) { m_outputFile = path; }
-    // Prints pages from..to (1-based; 0 for the first and last page).
-    // False with PrintError() saying why.
+    // Prints pages from..to (1-based; 0 for the first and last page) on
+    // the device with its defaults. False with PrintError() saying why.
     bool PrintDoc(int fromPage = 0, int toPage = 0);
-    // Why the last PrintDoc failed ("" after a print that succeeded).
+    // Prints as the job says: to its queue (the spooler must take the job:
+    // a queue that is gone or refuses it is an error, never another queue)
+    // or to its PDF file.
+    bool Print(const PrintJobSetup& job);
+    // Why the last print failed ("" after a print that succeeded).
     QString PrintError() const { return m_printError; }
-    // The last PrintDoc failed for want of a usable printer (none at all,
-    // or the chosen one missing), not of a file.
+    // The last print failed for want of a usable printer (none at all, or
+    // the chosen one missing), not of a file.
     bool PrinterMissing() const { return m_noPrinter; }
+    // "" when every page of the job goes on its sheet at its own size;
+    // otherwise, for the clerk, which paper the pages were laid out on and
+    // which they will be made smaller to fit.
+    QString SheetWarning(const PrintJobSetup& job) const;
     bool writePdf(const QString& path, int fromPage = 0, int toPage = 0, QString* error = nullptr);
-    // Kind 1: page set-up; kind 2: printer choice. True when confirmed.
-    bool PrintDialog(int kind);
+    // Kind 1: page set-up (the paper and orientation of later documents);
+    // kind 2: the print dialog, whose choices fill *job (the printer chosen
+    // becomes the device). True when confirmed.
+    bool PrintDialog(int kind, PrintJobSetup* job = nullptr);
+    // A job from the print dialog's answer (UI seam request "printDialog").
+    static PrintJobSetup jobFromAnswer(const QVariantMap& values);
 
     // Paints page n scaled so that 1 twip is `scale` device units.
     void renderPage(QPainter* painter, int n, double scale) const;
@@ -195,9 +231,15 @@ private:
     QStringList wrapped(const QString& text, double width);
     void addItem(PrintItem&& item);
     void updateFont();
-    void layoutTable(const TableFormat& cols, const TableRows& header, const TableRows& body,
-                     long headerShade, long bodyShade, bool append);
-    bool renderTo(QPagedPaintDevice* device, int from, int to, double dpi, QString* error);
+    // A report's own table keeps the widths its format gives while it stays
+    // on the paper; a grid printed as the screen shows it keeps inside the
+    // margins.
+    enum class TableFit { Paper, Margins };
+    void layoutTable(const TableFormat& format, const TableRows& header, const TableRows& body, long headerShade,
+                     long bodyShade, bool append, TableFit fit);
+    struct Placed;
+    QList<Placed> placePages(const PrintJobSetup& job, QString* queue) const;
+    bool renderSheets(const QList<Placed>& placed, const QString& path, QString* error) const;
 
     QList<PrintPage> m_pages;
     bool m_docOpen = false;
@@ -225,7 +267,7 @@ private:
 
     double m_marginLeft = 1440, m_marginTop = 1440, m_marginRight = 1440, m_marginBottom = 1440;
     int m_orientation = 0;
-    QPageSize::PageSizeId m_paper = QPageSize::A4;
+    QPageSize m_paper = QPageSize(QPageSize::A4);
     int m_zoom = 100;
     int m_displayMode = 3;
     int m_columns = 1;

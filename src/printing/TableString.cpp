@@ -1,5 +1,7 @@
 #include "printing/TableString.h"
 
+#include <algorithm>
+
 namespace TableString {
 
 static TableColumn parseColumn(const QString& spec)
@@ -68,6 +70,40 @@ QStringList splitLine(const QString& line, QChar colSep, QChar rowSep)
     if (!l.isEmpty() && l.endsWith(rowSep))
         l.chop(1);
     return l.split(colSep);
+}
+
+TableFormat fitToWidth(const TableFormat& cols, int width, int narrowest)
+{
+    int total = 0;
+    QList<int> shown;
+    for (const TableColumn& c : cols) {
+        total += c.width;
+        if (!c.hidden)
+            shown.append(c.width);
+    }
+    if (total <= width || shown.isEmpty())
+        return cols;
+    // The room the shown columns have, shared from the narrowest up: a
+    // column narrower than its share keeps its width and leaves the rest
+    // to the wider ones.
+    int room = width - int(cols.size() - shown.size()); // a hidden column keeps its twip
+    std::sort(shown.begin(), shown.end());
+    int cap = 0;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        cap = room / int(shown.size() - i);
+        if (cap <= shown.at(i))
+            break;
+        room -= shown.at(i);
+    }
+    cap = qMax(cap, narrowest);
+    TableFormat out = cols;
+    for (TableColumn& c : out) {
+        if (!c.hidden && c.width > cap) {
+            c.width = cap;
+            c.noWrap = false;
+        }
+    }
+    return out;
 }
 
 } // namespace TableString

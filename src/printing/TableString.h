@@ -33,5 +33,11 @@ QString joinRow(const QStringList& cells, QChar colSep, QChar rowSep);
 // One line as the mirror grid takes it: one trailing row separator dropped,
 // the rest split at the column separator (an empty line is one empty cell).
 QStringList splitLine(const QString& line, QChar colSep, QChar rowSep);
+// The columns narrowed to add up to no more than `width`: the widest are cut
+// to one common width and the others keep theirs, so that dates, codes and
+// amounts stay as wide as they were and only the long texts take more lines.
+// A column cut so wraps its text (its "~" is dropped: a cut text would be
+// lost). No column is cut below `narrowest`, nor is a hidden one changed.
+TableFormat fitToWidth(const TableFormat& cols, int width, int narrowest);
 
 } // namespace TableString

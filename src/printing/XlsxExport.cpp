@@ -1,5 +1,7 @@
 #include "printing/XlsxExport.h"
 
+#include "core/SqlText.h"
+
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
@@ -36,16 +38,74 @@ static bool saveBytes(const QString& path, const QByteArray& bytes, QString* err
     return true;
 }
 
+QString cellText(const QString& text)
+{
+    return QuotTrimmed(text).toString();
+}
+
+namespace {
+
+// Why the row cannot go into the sheet's row sheetRow (1-based) as it is:
+// a cell longer than Excel holds, or a row past the sheet's last; "" when
+// it can.
+QString rowProblem(const QStringList& row, int columns, qint64 sheetRow)
+{
+    if (sheetRow > kMaxRows)
+        return QStringLiteral("工作表 REPORT 只有 %1 列，第 %2 列寫不下").arg(kMaxRows).arg(sheetRow);
+    for (int c = 0; c < columns && c < row.size(); ++c) {
+        const qsizetype n = QuotTrimmed(row.at(c)).size();
+        if (n > kMaxCellChars)
+            return QStringLiteral("儲存格 REPORT!%1%2 的文字有 %3 個字元，超過 Excel 一個儲存格的上限 %4 個字元")
+                .arg(columnName(c))
+                .arg(sheetRow)
+                .arg(n)
+                .arg(kMaxCellChars);
+    }
+    return QString();
+}
+
+// The rows that go in, from the first, up to the first that cannot: their
+// count, with that row's reason in *why.
+qsizetype rowsThatFit(const QList<QStringList>& rows, int columns, qint64 firstSheetRow, QString* why)
+{
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        *why = rowProblem(rows.at(r), columns, firstSheetRow + r);
+        if (!why->isEmpty())
+            return r;
+    }
+    return rows.size();
+}
+
+// The outcome of an export that wrote its workbook: whole, or stopped at a
+// row whose reason goes to the caller with the rows before it kept.
+bool written(qsizetype fit, const QList<QStringList>& rows, const QString& why, QString* error, qsizetype* stoppedAt)
+{
+    if (fit == rows.size())
+        return true;
+    if (error)
+        *error = why + QStringLiteral("：匯出停在這一列，之前的 %1 列已寫入").arg(fit);
+    if (stoppedAt)
+        *stoppedAt = fit;
+    return false;
+}
+
+} // namespace
+
 // ------------------------------------------------------------------ new workbook
 
-bool writeNew(const QString& path, const QList<QStringList>& rows, int columns, QString* error)
+bool writeNew(const QString& path, const QList<QStringList>& rows, int columns, QString* error, qsizetype* stoppedAt)
 {
+    if (stoppedAt)
+        *stoppedAt = -1;
     QTemporaryDir dir;
     if (!dir.isValid()) {
         if (error)
             *error = dir.errorString();
         return false;
     }
+    // The data rows start under the header row.
+    QString stopWhy;
+    const qsizetype fit = rowsThatFit(rows, columns, 2, &stopWhy);
     const QByteArray tmp = QFile::encodeName(dir.filePath(QStringLiteral("report.xlsx")));
     lxw_workbook* wb = workbook_new(tmp.constData());
     if (!wb) {
@@ -57,10 +117,10 @@ bool writeNew(const QString& path, const QList<QStringList>& rows, int columns, 
     lxw_error failed = LXW_NO_ERROR;
     for (int c = 0; c < columns && !failed; ++c)
         failed = worksheet_write_string(ws, 0, lxw_col_t(c), QStringLiteral("F%1").arg(c).toUtf8().constData(), nullptr);
-    for (qsizetype r = 0; r < rows.size() && !failed; ++r) {
+    for (qsizetype r = 0; r < fit && !failed; ++r) {
         const QStringList& row = rows.at(r);
         for (int c = 0; c < columns && c < row.size() && !failed; ++c) {
-            const QString v = row.at(c).trimmed();
+            const QString v = cellText(row.at(c));
             if (!v.isEmpty())
                 failed = worksheet_write_string(ws, lxw_row_t(r + 1), lxw_col_t(c), v.toUtf8().constData(), nullptr);
         }
@@ -77,7 +137,9 @@ bool writeNew(const QString& path, const QList<QStringList>& rows, int columns, 
             *error = f.errorString();
         return false;
     }
-    return saveBytes(path, f.readAll(), error);
+    if (!saveBytes(path, f.readAll(), error))
+        return false;
+    return written(fit, rows, stopWhy, error, stoppedAt);
 }
 
 // ------------------------------------------------------------------ zip parts
@@ -90,8 +152,7 @@ constexpr qsizetype kMaxSampleBytes = 64 * 1024 * 1024;
 constexpr qsizetype kMaxPartBytes = 256 * 1024 * 1024;
 // Deflate cannot pack more than about 1032 bytes into one.
 constexpr qint64 kMaxDeflateRatio = 1032;
-// The sheet limits of the file format.
-constexpr qint64 kMaxRows = 1048576;
+// The sheet's column limit of the file format.
 constexpr qint64 kMaxCols = 16384;
 
 struct ZipEntry {
@@ -255,7 +316,11 @@ QString xmlText(const QString& s)
         if (u == '&') out += QLatin1String("&amp;");
         else if (u == '<') out += QLatin1String("&lt;");
         else if (u == '>') out += QLatin1String("&gt;");
-        else if (u < 0x20 && u != '\t' && u != '\n') continue;   // not allowed in XML
+        // A control character, a carriage return too (XML would read it
+        // as a bare line feed), as Excel and the new workbook write it.
+        else if (u < 0x20 && u != '\t' && u != '\n')
+            out += QStringLiteral("_x") + QString::number(u, 16).toUpper().rightJustified(4, QLatin1Char('0'))
+                + QLatin1Char('_');
         else out += ch;
     }
     return out;
@@ -292,9 +357,11 @@ QByteArray sheetPart(const QHash<QByteArray, QByteArray>& parts, const QString& 
 
 } // namespace
 
-bool appendToSample(const QString& samplePath, const QString& outPath,
-                    const QList<QStringList>& rows, int columns, QString* error, bool* sampleFault)
+bool appendToSample(const QString& samplePath, const QString& outPath, const QList<QStringList>& rows, int columns,
+                    QString* error, bool* sampleFault, qsizetype* stoppedAt)
 {
+    if (stoppedAt)
+        *stoppedAt = -1;
     QString why;
     auto fail = [&](const QString& reason) {
         if (error)
@@ -372,8 +439,10 @@ bool appendToSample(const QString& samplePath, const QString& outPath,
         if (x.hasError())
             return badSample(QStringLiteral("the sheet REPORT is damaged: %1").arg(x.errorString()));
     }
-    if (lastRow + rows.size() > kMaxRows || columns > kMaxCols)
-        return fail(QStringLiteral("the rows do not fit the sheet REPORT"));
+    if (columns > kMaxCols)
+        return fail(QStringLiteral("the columns do not fit the sheet REPORT"));
+    QString stopWhy;
+    const qsizetype fit = rowsThatFit(rows, columns, lastRow + 1, &stopWhy);
 
     QString text = QString::fromUtf8(sheet);
     static const QRegularExpression emptyData(QStringLiteral("<(\\w+:)?sheetData\\s*/>"));
@@ -386,14 +455,14 @@ bool appendToSample(const QString& samplePath, const QString& outPath,
     QString added;
     qint64 rowNo = lastRow;
     qint64 usedCols = 0;
-    for (const QStringList& r : rows) {
+    for (qsizetype i = 0; i < fit; ++i) {
+        const QStringList& r = rows.at(i);
         ++rowNo;
         added += QStringLiteral("<%1row r=\"%2\">").arg(pfx).arg(rowNo);
         for (int c = 0; c < columns && c < r.size(); ++c) {
-            QString v = r.at(c).trimmed();
+            const QString v = cellText(r.at(c));
             if (v.isEmpty())
                 continue;
-            v.replace(QLatin1String("\r\n"), QLatin1String("\n"));
             usedCols = qMax(usedCols, qint64(c) + 1);
             added += QStringLiteral("<%1c r=\"%2%3\" t=\"inlineStr\"><%1is><%1t xml:space=\"preserve\">%4</%1t></%1is></%1c>")
                          .arg(pfx, columnName(c)).arg(rowNo).arg(xmlText(v));
@@ -412,7 +481,9 @@ bool appendToSample(const QString& samplePath, const QString& outPath,
         text.replace(dim, QStringLiteral("\\1") + ref + QStringLiteral("\\3"));
     }
     deflateInto(entries[sheetIndex], text.toUtf8());
-    return saveBytes(outPath, writeZip(entries), error);
+    if (!saveBytes(outPath, writeZip(entries), error))
+        return false;
+    return written(fit, rows, stopWhy, error, stoppedAt);
 }
 
 } // namespace Xlsx

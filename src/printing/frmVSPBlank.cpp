@@ -104,13 +104,24 @@ void frmVSPBlank::cantOpen(const QString& path, const QString& tag, const QStrin
     SureMsg(gMsg, QString(), QStringLiteral("N"));
 }
 
+void frmVSPBlank::exportFailed(const QString& path, const QString& tag, const QString& why, qsizetype stoppedAt)
+{
+    // A row the workbook cannot hold ends the export there: the rows before
+    // it are in the file, and the clerk is told which cell stopped it.
+    if (stoppedAt >= 0)
+        ErrMsg(tag, 1004, why + QStringLiteral("\r\n") + path);
+    else
+        cantOpen(path, tag, why);
+}
+
 QString frmVSPBlank::Save2XLS(GridModel* pFG, const QString& psFileName)
 {
     if (!pFG)
         return QString();
     QString why;
-    if (!Xlsx::writeNew(psFileName, rowsOf(pFG), pFG->cols(), &why))
-        cantOpen(psFileName, QStringLiteral("frmVSPBlank_Save2XLS"), why);
+    qsizetype stoppedAt = -1;
+    if (!Xlsx::writeNew(psFileName, rowsOf(pFG), pFG->cols(), &why, &stoppedAt))
+        exportFailed(psFileName, QStringLiteral("frmVSPBlank_Save2XLS"), why, stoppedAt);
     return QString();
 }
 
@@ -119,8 +130,9 @@ QString frmVSPBlank::Save2SampleXLS(GridModel* pFG, const QString& psFileName)
     if (!pFG)
         return QString();
     QString why;
-    if (!Xlsx::appendToSample(psFileName, psFileName, rowsOf(pFG), pFG->cols(), &why))
-        cantOpen(psFileName, QStringLiteral("frmVSPBlank_Save2SampleXLS"), why);
+    qsizetype stoppedAt = -1;
+    if (!Xlsx::appendToSample(psFileName, psFileName, rowsOf(pFG), pFG->cols(), &why, nullptr, &stoppedAt))
+        exportFailed(psFileName, QStringLiteral("frmVSPBlank_Save2SampleXLS"), why, stoppedAt);
     return QString();
 }
 
@@ -133,17 +145,21 @@ void frmVSPBlank::cmdSaveXLS_Click()
     const QString sample = samplePath();
     if (FileExists(sample) && mirror()) {
         // Every save starts from the sample itself; the chosen file is
-        // replaced only by the complete new workbook, so a damaged sample
+        // replaced only by a workbook written whole, so a damaged sample
         // or a failed write leaves the operator's earlier file as it was.
         QString why;
         bool badSample = false;
-        if (!Xlsx::appendToSample(sample, path, rowsOf(mirror()), mirror()->cols(), &why, &badSample)) {
+        qsizetype stoppedAt = -1;
+        if (!Xlsx::appendToSample(sample, path, rowsOf(mirror()), mirror()->cols(), &why, &badSample, &stoppedAt)) {
             if (badSample) {
                 ErrLog(QStringLiteral("frmVSPBlank_cmdSaveXLS_Click"), 1004, why);
                 gMsg = QStringLiteral("範本檔無法使用:") + sample;
                 SureMsg(gMsg, QString(), QStringLiteral("N"));
             } else {
-                cantOpen(path, QStringLiteral("frmVSPBlank_cmdSaveXLS_Click"), why);
+                exportFailed(path,
+                             stoppedAt >= 0 ? QStringLiteral("frmVSPBlank_Save2SampleXLS")
+                                            : QStringLiteral("frmVSPBlank_cmdSaveXLS_Click"),
+                             why, stoppedAt);
             }
         }
     } else {

@@ -29,4 +29,7 @@ public Q_SLOTS:
 private:
     void footer();
     void cantOpen(const QString& path, const QString& tag, const QString& why);
+    // An export that failed: stopped at a row (stoppedAt >= 0, the rows
+    // before it written) or not written at all.
+    void exportFailed(const QString& path, const QString& tag, const QString& why, qsizetype stoppedAt);
 };

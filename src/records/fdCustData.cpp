@@ -32,15 +32,35 @@ bool ADD_CustData(CustDataRec& r, DbConnection& conn)
 }
 
 namespace {
-QString holdSql(const QString& filter, const Dialect& d)
+// toWrite: the row is held for the transaction's own update of it.
+QString holdSql(const QString& filter, const Dialect& d, bool toWrite = false)
 {
     QString sql = QStringLiteral("Select RNo From CustData");
     if (d.dbType == QLatin1String("MS_SQL"))
-        sql += QStringLiteral(" With (HoldLock)");
+        sql += toWrite ? QStringLiteral(" With (RowLock, XLock, HoldLock)") : QStringLiteral(" With (HoldLock)");
     sql += QStringLiteral(" Where ") + filter;
     if (d.dbType == QLatin1String("PG_SQL"))
-        sql += QStringLiteral(" For Share");
+        sql += toWrite ? QStringLiteral(" For Update") : QStringLiteral(" For Share");
     return sql;
+}
+
+QString storeFilter(const QString& corp, const QString& cust, qint64 rno)
+{
+    QString filter
+        = QStringLiteral("CorpName = ") + QuotName(corp) + QStringLiteral(" And CustName = ") + QuotName(cust);
+    if (rno > 0)
+        filter += QStringLiteral(" And RNo = ") + QString::number(rno);
+    return filter;
+}
+
+// The names in the words of the statement that reads them, then the key.
+QString namesAndKey(const QString& corpWords, const QString& corp, const QString& custWords, const QString& cust,
+                    qint64 rno)
+{
+    QString where = corpWords + QuotName(corp) + custWords + QuotName(cust);
+    if (rno > 0)
+        where += QStringLiteral("   and RNo = ") + QString::number(rno);
+    return where;
 }
 
 StoreHeld held(DbConnection& conn, const QString& sql)
@@ -54,16 +74,30 @@ StoreHeld held(DbConnection& conn, const QString& sql)
 
 QString SQL_HoldStore(const QString& corp, const QString& cust, qint64 rno, const Dialect& d)
 {
-    QString filter
-        = QStringLiteral("CorpName = ") + QuotName(corp) + QStringLiteral(" And CustName = ") + QuotName(cust);
-    if (rno > 0)
-        filter += QStringLiteral(" And RNo = ") + QString::number(rno);
-    return holdSql(filter, d);
+    return holdSql(storeFilter(corp, cust, rno), d);
 }
 
 StoreHeld HoldStore(DbConnection& conn, const QString& corp, const QString& cust, qint64 rno)
 {
     return held(conn, SQL_HoldStore(corp, cust, rno, BuilderDialect(conn)));
+}
+
+QStringList SQL_HoldStoreToWrite(const QString& corp, const QString& cust, qint64 rno, const Dialect& d)
+{
+    QStringList out;
+    if (d.dbType == QLatin1String("PG_SQL"))
+        out << QStringLiteral("Lock Table CustData In Row Exclusive Mode");
+    out << holdSql(storeFilter(corp, cust, rno), d, true);
+    return out;
+}
+
+StoreHeld HoldStoreToWrite(DbConnection& conn, const QString& corp, const QString& cust, qint64 rno)
+{
+    const QStringList steps = SQL_HoldStoreToWrite(corp, cust, rno, BuilderDialect(conn));
+    for (qsizetype i = 0; i + 1 < steps.size(); ++i)
+        if (!conn.execute(steps[i]))
+            return StoreHeld::Failed;
+    return held(conn, steps.last());
 }
 
 QString SQL_HoldCompany(const QString& corp, const Dialect& d)
@@ -88,6 +122,27 @@ qint64 StoreKey(DbConnection& conn, const QString& corp, const QString& cust)
     if (!rs.isOpen() || rs.eof())
         return 0;
     return rs.value(0).toLongLong();
+}
+
+QString SQL_StoreRow(const QString& corp, const QString& cust, qint64 rno)
+{
+    return QStringLiteral("select * from custdata ")
+        + namesAndKey(QStringLiteral(" where corpname = "), corp, QStringLiteral("   and custname = "), cust, rno);
+}
+
+QString SQL_StoreCustNo(const QString& corp, const QString& cust, qint64 rno)
+{
+    return QStringLiteral("Select CustNo From CustData ")
+        + namesAndKey(QStringLiteral(" Where CorpName = "), corp, QStringLiteral("   and CustName = "), cust, rno);
+}
+
+bool ReadStoreCustNo(DbConnection& conn, const QString& corp, const QString& cust, qint64 rno, QString* custNo)
+{
+    RecordSet rs = conn.query(SQL_StoreCustNo(corp, cust, rno));
+    if (!rs.isOpen())
+        return false;
+    *custNo = rs.eof() ? QString() : rs.text(0);
+    return true;
 }
 
 StoreHeld HoldFormStore(DbConnection& conn, const QString& corp, const QString& cust, qint64 rno, bool wholeCompany)

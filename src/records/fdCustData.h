@@ -2,6 +2,7 @@
 // The store record (one CustData row), its insert builder and the check
 // that a store is still in the register under its names.
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -46,6 +47,17 @@ bool ADD_CustData(CustDataRec& r, DbConnection& conn);
 QString SQL_HoldStore(const QString& corp, const QString& cust, qint64 rno, const Dialect& d);
 enum class StoreHeld { Held, Gone, Failed }; // Failed: Err() says why
 StoreHeld HoldStore(DbConnection& conn, const QString& corp, const QString& cust, qint64 rno = 0);
+// The same for a transaction that goes on to write the store's own row (the
+// e-invoice run moves the store's billing date on). Its locks come in the
+// order the company rename takes them, the table first: a transaction that
+// held the row first and then asked for the table's write lock would wait for
+// a rename that holds the table and waits for the row. PostgreSQL takes the
+// table in Row Exclusive mode (which waits for a rename's lock and makes a
+// rename wait) and then the row For Update; SQL Server the row With (RowLock,
+// XLock, HoldLock), whose intent lock on the table a rename's update lock
+// waits for; SQLite's write transaction holds the whole file already.
+QStringList SQL_HoldStoreToWrite(const QString& corp, const QString& cust, qint64 rno, const Dialect& d);
+StoreHeld HoldStoreToWrite(DbConnection& conn, const QString& corp, const QString& cust, qint64 rno);
 // The same for a row of a whole company (a company-wide special price): held
 // while the company has a store, every one of its stores held.
 QString SQL_HoldCompany(const QString& corp, const Dialect& d);
@@ -58,6 +70,17 @@ StoreHeld HoldCompany(DbConnection& conn, const QString& corp);
 QString SQL_StoreKey(const QString& corp, const QString& cust);
 // The key; 0 when no store has the names or the look-up failed (Err()).
 qint64 StoreKey(DbConnection& conn, const QString& corp, const QString& cust);
+// The store's register row as a form opening on it reads it: by the names it
+// was handed and, where the store grid handed the row's key too (rno > 0), by
+// that key, so that a grid row read before another console swapped two
+// stores' names, or deleted the store and filed another under its names,
+// opens on no store rather than on the one that has the names now.
+QString SQL_StoreRow(const QString& corp, const QString& cust, qint64 rno = 0);
+// The store's back-office customer number as a save reads it under its hold:
+// by the names, and by the key where the save has one.
+QString SQL_StoreCustNo(const QString& corp, const QString& cust, qint64 rno = 0);
+// False when the read failed (Err() says why); "" when no store has them.
+bool ReadStoreCustNo(DbConnection& conn, const QString& corp, const QString& cust, qint64 rno, QString* custNo);
 // The form's store held, as the first statement of its write's transaction
 // (the lock order of a rename, which takes the store's row first): by its
 // key when the form has one, else by the names alone. A row of the whole

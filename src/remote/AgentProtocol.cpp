@@ -1,6 +1,7 @@
 #include "remote/AgentProtocol.h"
 
 #include "app/Cp950.h"
+#include "core/Dialect.h"
 #include "core/SqlText.h"
 
 #include <cmath>
@@ -703,7 +704,8 @@ QString PlainReplyMessage(const QString& w, const Reply& reply, bool showCount)
 
 QString SystemCodesSQL()
 {
-    return QStringLiteral("Select code , Dscp , Remark From xxCode Where CodeType = 'APID' order by code ");
+    return NullsFirstOrder(
+        QStringLiteral("Select code , Dscp , Remark From xxCode Where CodeType = 'APID' order by code "));
 }
 
 } // namespace Agent

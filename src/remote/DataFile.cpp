@@ -75,7 +75,119 @@ QString literal(Kind kind, const QString& cell, const QString& quote)
     return cell;
 }
 
+// A literal that the reader gives back as this one cell, wherever it
+// stands in a line.
+bool readsBackWhole(const QString& literal)
+{
+    bool plain = true;
+    for (const QChar c : literal) {
+        if (c == QLatin1Char(',') || c == QLatin1Char('\'') || c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            plain = false;
+            break;
+        }
+    }
+    if (plain)
+        return true;
+    const QList<Record> back = Records(QString(literal + QStringLiteral(",x")));
+    return back.size() == 1 && back.first().cells == QStringList{literal, QStringLiteral("x")};
+}
+
+// The cell as a text literal, nothing trimmed.
+QString textLiteral(const QString& cell)
+{
+    QString doubled = cell;
+    doubled.replace(QLatin1String("'"), QLatin1String("''"));
+    return QLatin1Char('\'') + doubled + QLatin1Char('\'');
+}
+
+// The value written for a cell: its column's literal, or the cell as a
+// text literal where that would not come back as this one cell. A text
+// column's literal always does (its quotes doubled, the reader keeps it
+// whole), so only the others are looked at.
+QString written(Kind kind, const QString& cell, const QString& quote)
+{
+    QString l = literal(kind, cell, quote);
+    if (kind == Kind::Text || readsBackWhole(l))
+        return l;
+    return textLiteral(cell);
+}
+
 } // namespace
+
+QList<Record> Records(QStringView text, int firstLine)
+{
+    QList<Record> out;
+    const qsizetype n = text.size();
+    qsizetype pos = 0;
+    int line = firstLine;
+    const auto lineEnd = [&](qsizetype from) {
+        const qsizetype lf = text.indexOf(QLatin1Char('\n'), from);
+        return lf < 0 ? n : lf;
+    };
+    while (pos < n) {
+        Record rec;
+        rec.line = line;
+        const qsizetype start = pos;
+        QString cell;
+        bool cellStart = true;
+        while (pos < n && text.at(pos) != QLatin1Char('\n')) {
+            const QChar c = text.at(pos);
+            if (cellStart && c == QLatin1Char('\'')) {
+                cellStart = false;
+                // Its closing quote: a "'" not doubled.
+                qsizetype close = -1;
+                for (qsizetype j = pos + 1; j < n; ++j) {
+                    if (text.at(j) != QLatin1Char('\''))
+                        continue;
+                    if (j + 1 < n && text.at(j + 1) == QLatin1Char('\'')) {
+                        ++j;
+                        continue;
+                    }
+                    close = j;
+                    break;
+                }
+                const qsizetype eol = lineEnd(pos);
+                bool whole = close >= 0 && close < eol;
+                if (!whole && close >= 0) {
+                    // Over line ends only as the writer writes it: the
+                    // literal is its cell, a "," or the line's end after it.
+                    const qsizetype after = close + 1;
+                    whole = after == n || text.at(after) == QLatin1Char(',') || text.at(after) == QLatin1Char('\n')
+                        || (text.at(after) == QLatin1Char('\r')
+                            && (after + 1 == n || text.at(after + 1) == QLatin1Char('\n')));
+                }
+                const qsizetype to = whole ? close + 1 : eol;
+                const QStringView part = text.sliced(pos, to - pos);
+                line += int(part.count(QLatin1Char('\n')));
+                cell += part;
+                pos = to;
+                continue;
+            }
+            cellStart = false;
+            if (c == QLatin1Char(',')) {
+                rec.cells << cell;
+                cell.clear();
+                cellStart = true;
+            } else {
+                cell += c;
+            }
+            ++pos;
+        }
+        qsizetype end = pos;
+        if (end > start && text.at(end - 1) == QLatin1Char('\r')) {
+            --end;
+            cell.chop(1);
+        }
+        rec.cells << cell;
+        rec.text = text.sliced(start, end - start).toString();
+        out << rec;
+        if (pos < n) {
+            ++pos; // the LF
+            ++line;
+        }
+    }
+    return out;
+}
 
 QString AskDateQuote()
 {
@@ -105,7 +217,7 @@ QStringList Lines(const GridModel& grid, const QString& dateQuote)
     for (int r = 1; r < grid.rows(); ++r) {
         values.clear();
         for (int i = 0; i < cols.size(); ++i)
-            values << literal(kinds.at(i), grid.textMatrix(r, cols.at(i)), dateQuote);
+            values << written(kinds.at(i), grid.textMatrix(r, cols.at(i)), dateQuote);
         lines << values.join(QLatin1Char(','));
     }
     return lines;

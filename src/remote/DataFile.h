@@ -1,16 +1,25 @@
 #pragma once
 // Data files: the rows of a result grid as ready-made SQL literals, so they
 // can be sent to a store later. One header line of column names, one line
-// per grid row, values joined by a bare ",", nothing escaped, every line
-// ended by CR LF, the text in code page 950. A column captioned "RNo" (any
-// case) is left out. Each value is written by its column:
+// per grid row, values joined by a bare ",", every line ended by CR LF, the
+// text in code page 950. A column captioned "RNo" (any case) is left out.
+// Each value is written by its column:
 //   caption FILEDATE / UPDDATE   quote + "yyyy/MM/dd HH:mm:ss" + quote ("##" when empty)
 //   date column                  quote + cell + quote (Null when empty)
 //   text column                  the cell through QuotVar ('a''b', '' when empty)
 //   number column                the cell (0 when empty or blank)
 //   column without a type        the cell as it is
 // The date quote is "#" or "'", asked once for each file written.
+//
+// The reader keeps a '…' literal whole, its commas and line ends included,
+// so a value that would not come back as its own cell written as above (a
+// comma, a line end, an unclosed quote in a bare value, a number written
+// "1,234") is written as a text literal instead: it stays in its column,
+// and the store refuses it where a text does not belong. Files written
+// before read as they always did; a line whose cells are more or fewer than
+// the header's names is refused by the data page, never sent.
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +35,22 @@ QStringList Lines(const GridModel& grid, const QString& dateQuote);
 // with a byte-order mark when code page 950 cannot hold the text (so
 // nothing turns into "?"), as the program's other text files.
 QByteArray Bytes(const QStringList& lines);
+
+// One row of a data file as read: the cells of one line, or of the lines a
+// text literal with a line end in it spans.
+struct Record {
+    int line = 0; // the file's line it starts on, from 1
+    QString text; // as read, without its line end
+    QStringList cells;
+};
+// The rows of a data file's text, the first one starting on firstLine: a
+// bare "," separates cells, except inside a '…' literal that starts a cell
+// ("''" in it is a quote); a line end ends the row, except inside such a
+// literal that closes on a later line before a "," or the line's end (as
+// the writer writes one). A literal that does not close so runs to the end
+// of its own line. A CR before a row's LF is dropped; the line end after
+// the last row adds no empty row.
+QList<Record> Records(QStringView text, int firstLine = 1);
 
 } // namespace DataFile
 

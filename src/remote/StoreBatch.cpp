@@ -60,6 +60,27 @@ QString ResultFileName(const QString& folder, const QString& company, const QStr
     return name + QStringLiteral(".txt");
 }
 
+QString ResultFiles::fileFor(const QString& name, const QString& storeKey)
+{
+    const QString stem = name.endsWith(QLatin1String(".txt")) ? name.chopped(4) : name;
+    QString candidate = name;
+    for (int n = 1;; ++n) {
+        const QString folded = candidate.toCaseFolded();
+        const auto at = m_owner.constFind(folded);
+        if (at == m_owner.cend()) {
+            m_owner.insert(folded, storeKey);
+            return candidate;
+        }
+        if (*at == storeKey)
+            return candidate;
+        // Another store's: the key, and a count should even that be taken.
+        const QString mark = storeKey.isEmpty() ? QString::number(n + 1)
+            : n == 1                            ? storeKey
+                                                : storeKey + QLatin1Char('-') + QString::number(n);
+        candidate = stem + QLatin1Char('(') + SafeNamePart(mark) + QStringLiteral(").txt");
+    }
+}
+
 QString NoIpText() { return QStringLiteral("NO IP.."); }
 QString DisconnectText() { return QStringLiteral("Disconnect.."); }
 QString ConnectText(const QString& mode)
@@ -119,6 +140,7 @@ bool StoreBatchRun::run(const Script& script)
     }
     m_running = true;
     m_cancelled = false;
+    m_files.clear();
     const bool wasBatch = m_session.batch();
     m_session.setBatchMode(true);
     for (const BatchStore& listed : stores) {
@@ -184,7 +206,7 @@ void StoreBatchRun::runStore(const BatchStore& s, const Script& script)
         setCell(s.key, ColStatus, OkText());
         const QString word = m_session.cmd().toUpper();
         if (result && (word == QLatin1String("SELECT") || word == QLatin1String("LSFILE"))) {
-            const QString file = ResultFileName(script.dataFolder, s.company, s.store, table);
+            const QString file = m_files.fileFor(ResultFileName(script.dataFolder, s.company, s.store, table), s.key);
             if (SaveDataToFile(*result, file))
                 m_session.completeLogRow(logRow, QStringLiteral("Success"), SavedText(file));
         }

@@ -15,6 +15,7 @@
 // goes on with the stores still listed. It waits on the event loop: for the
 // login (the green lamp, the connection's failure, the store's row gone, or
 // the login time limit) and for each reply.
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -54,6 +55,22 @@ QString SafeNamePart(const QString& name);
 // table (when there is one) + ".txt".
 QString ResultFileName(const QString& folder, const QString& company, const QString& store,
                        const QString& table);
+
+// The result files of one run. Two stores of a run never share one: the
+// name ResultFileName gives goes to the first store that asks for it; a
+// later store whose name is the same (測試/公司A and 測試公司/A, AB/C with
+// C_Sale and ABC with Sale), also in other letter case as a file system
+// may take it, gets its key in brackets before ".txt"
+// (測試公司A_Sale(12).txt). The same store asking again (one table queried
+// twice) gets its own name again, and the file is written over.
+class ResultFiles {
+public:
+    QString fileFor(const QString& name, const QString& storeKey);
+    void clear() { m_owner.clear(); }
+
+private:
+    QHash<QString, QString> m_owner; // the name folded to one case -> the store's key
+};
 
 // Status texts of the list.
 QString NoIpText();                          // "NO IP..", in the IP cell
@@ -102,6 +119,7 @@ private:
 
     AgentSession& m_session;
     GridModel& m_list;
+    StoreBatch::ResultFiles m_files;
     QString m_modeText;       // what lblMode shows
     int m_loginWaitMs = 12000;
     bool m_running = false;

@@ -2,6 +2,7 @@
 
 #include "core/CurrentStore.h"
 #include "core/Db.h"
+#include "core/Dialect.h"
 #include "core/GridModel.h"
 #include "core/Err.h"
 #include "core/ErrorLog.h"
@@ -41,7 +42,7 @@ QString qryDataSql(const QString& corp, const QString& store)
     QString sql = selectList() + QStringLiteral(" Where CorpName = ") + QuotName(corp);
     if (!store.isEmpty())
         sql += QStringLiteral("   And CustName = ") + QuotName(store);
-    return sql + QStringLiteral(" order by CorpName , CustName ");
+    return sql + NullsFirstOrder(QStringLiteral(" order by CorpName , CustName "));
 }
 
 QString refreshSql(qint64 key)

@@ -1,6 +1,7 @@
 #include "service/CustNoteSql.h"
 
 #include "core/Db.h"
+#include "core/Dialect.h"
 #include "core/ErrorLog.h"
 #include "core/basADODB.h"
 #include "core/SqlText.h"
@@ -37,7 +38,7 @@ QString loadSql(const QString& corp, const QString& store, int index)
 {
     return QStringLiteral("Select RNo , RecDate , UserID , Note From CustNote ") + QStringLiteral(" Where CorpName = ")
         + QuotName(corp) + QStringLiteral("   And CustName = ") + QuotName(store) + typeClause(index)
-        + QStringLiteral(" Order by RecDate , UserID ,RNo ");
+        + NullsFirstOrder(QStringLiteral(" Order by RecDate , UserID ,RNo "));
 }
 
 QString updateSql(const QString& note, qint64 key)

@@ -1,5 +1,6 @@
 #include "service/QryServRules.h"
 
+#include "core/Dialect.h"
 #include "core/SqlText.h"
 #include "service/ServLogSql.h"
 
@@ -41,7 +42,7 @@ QString userListSql()
 QString remarkListSql()
 {
     return QStringLiteral("Select distinct Remark From Servicelog  ") + QStringLiteral(" Where Remark <> '' ")
-        + QStringLiteral(" Order by Remark ");
+        + NullsFirstOrder(QStringLiteral(" Order by Remark "));
 }
 
 DateCheck checkDate(const QString& typed, bool strict)

@@ -31,14 +31,29 @@ int previewFit(double pageWidth)
     return pageWidth > 5000 ? 0 : 1;
 }
 
+namespace {
+
+constexpr double kLeft = 350; // twips, the slip's left margin (and as much on the right)
+constexpr double kLabelWidth = 800;
+constexpr double kValueWidth = 2700; // on a sheet wide enough
+constexpr double kNarrowestValue = 1000;
+
+} // namespace
+
 void lay(ReportPrinter& vsp, const QString& device, const Values& v)
 {
     if (!device.isEmpty())
         vsp.setDevice(device);
+    // The slip is laid out on its printer's own paper (an A4 sheet, an 80 mm
+    // roll), upright; the reports that share the preview keep theirs.
+    const QPageSize reportPaper = vsp.Paper();
+    const int reportOrientation = vsp.Orientation();
+    vsp.setPaper(vsp.DevicePaper());
+    vsp.setOrientation(0);
     vsp.setDisplayMode(previewFit(vsp.PageWidth()));
     vsp.StartDoc();
     vsp.setTextAlign(6);
-    vsp.setMarginLeft(350);
+    vsp.setMarginLeft(kLeft);
     vsp.Paragraph(QString());
     vsp.setFontBold(true);
     vsp.setFontSize(14);
@@ -48,12 +63,18 @@ void lay(ReportPrinter& vsp, const QString& device, const Values& v)
     vsp.setFontSize(10);
     vsp.setTextAlign(6);
     vsp.setFontBold(false);
+    // The value takes what a narrow paper leaves beside the label, inside
+    // the margin on either side.
+    const int valueWidth = qRound(qBound(kNarrowestValue, vsp.PageWidth() - 2 * kLeft - kLabelWidth, kValueWidth));
+    const QString format = QStringLiteral("<%1").arg(qRound(kLabelWidth)) + vsp.colSep()
+        + QStringLiteral("<%1").arg(valueWidth) + vsp.rowSep();
     // Each value is a cell of its own, so a "|" or ";" typed in a box stays
     // in the value instead of starting a further cell or row.
-    const QString format = QStringLiteral("<800") + vsp.colSep() + QStringLiteral("<2700") + vsp.rowSep();
     for (const QStringList& line : lines(v))
         vsp.AddTable(format, TableRows{}, TableRows{line}, 0, 0, true);
     vsp.EndDoc();
+    vsp.setPaper(reportPaper);
+    vsp.setOrientation(reportOrientation);
 }
 
 void prepare(frmVSPBlank& form, const QString& mainPrinter, const Values& v)

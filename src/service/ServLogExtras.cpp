@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "core/Db.h"
+#include "core/Dialect.h"
 #include "core/ErrorLog.h"
 #include "core/ExtProgram.h"
 #include "core/GridLoaders.h"
@@ -33,7 +34,7 @@ QString queryLogSql(const QString& type, const QString& corpName, const QString&
             + Quot(type);
     return QStringLiteral("Select s.RNo  , c.Dscp ,s.ServiceUser , s.UserID , s.RecDate , s.CloseDate ")
         + QStringLiteral(" From ServiceLog s Left Join xxCode c On s.ServType = c.Code and c.CodeType = 'ServType' ")
-        + where + QStringLiteral(" Order by s.recdate desc ");
+        + where + NullsFirstOrder(QStringLiteral(" Order by s.recdate desc "));
 }
 
 QString recDataSql(qint64 rno)

@@ -1,6 +1,7 @@
 #include "service/ServLogSql.h"
 
 #include "app/Globals.h"
+#include "core/Dialect.h"
 #include "core/basADODB.h"
 #include "core/SqlText.h"
 #include "records/fdServiceLog.h"
@@ -14,7 +15,8 @@ namespace ServLogSql {
 QString newestLogSql(const QString& corp, const QString& cust)
 {
     return QStringLiteral("Select * From ServiceLog ") + QStringLiteral(" Where  CorpName = ") + QuotName(corp)
-        + QStringLiteral("   And CustName = ") + QuotName(cust) + QStringLiteral(" Order By RNo Desc ");
+        + QStringLiteral("   And CustName = ") + QuotName(cust)
+        + NullsFirstOrder(QStringLiteral(" Order By RNo Desc "));
 }
 
 QString custDataSql(const QString& corp, const QString& cust)
@@ -27,7 +29,8 @@ QString custDataSql(const QString& corp, const QString& cust)
 QString custNoteSql(const QString& corp, const QString& cust)
 {
     return QStringLiteral("Select Note From CustNote ") + QStringLiteral(" Where CorpName = ") + QuotName(corp)
-        + QStringLiteral("   And CustName = ") + QuotName(cust) + QStringLiteral(" Order by RecDate , UserID ,RNo ");
+        + QStringLiteral("   And CustName = ") + QuotName(cust)
+        + NullsFirstOrder(QStringLiteral(" Order by RecDate , UserID ,RNo "));
 }
 
 QString headStoreSql(const QString& corp)
@@ -64,7 +67,7 @@ QString storePickSql(const QString& corp)
 QString codePickSql(QLatin1String codeType, QLatin1String order)
 {
     return QStringLiteral("Select Code , dscp From xxcode ") + QStringLiteral(" Where codetype = '") + codeType
-        + QStringLiteral("' ") + order;
+        + QStringLiteral("' ") + NullsFirstOrder(QString(order));
 }
 
 QString apidPickSql(bool ordered)
@@ -90,7 +93,7 @@ QString staffPickSql()
 QString remarkPickSql()
 {
     return QStringLiteral("Select dscp From xxCode  ") + QStringLiteral(" Where codetype = 'ServRemark' ")
-        + QStringLiteral("   And dscp <> '' ") + QStringLiteral(" Order by Code ");
+        + QStringLiteral("   And dscp <> '' ") + NullsFirstOrder(QStringLiteral(" Order by Code "));
 }
 
 QString trailListSql(const QDate& regDay)
@@ -98,7 +101,7 @@ QString trailListSql(const QDate& regDay)
     return QStringLiteral("SELECT LoginWS, ProgID,")
         + QStringLiteral(" ActionID , Remark, LogMsg, FileDate, RNo, UserID") + QStringLiteral(" From xxAPLOG")
         + QStringLiteral(" where filedate >= ") + Quot(regDay.toString(QStringLiteral("yyyy/MM/dd")))
-        + QStringLiteral("   And ProgID = '記錄修改' ") + QStringLiteral(" order by filedate");
+        + QStringLiteral("   And ProgID = '記錄修改' ") + NullsFirstOrder(QStringLiteral(" order by filedate"));
 }
 
 namespace {

@@ -112,26 +112,35 @@ QString trimBlanks(const QString& text)
 QString condition(const Filter& f, const QDate& today, const Dialect& d)
 {
     // Wildcards go on before the literal trims the whole, so blanks typed
-    // inside a pattern stay in it.
+    // inside a pattern stay in it. Typed values match in any letter case.
     QString w = QStringLiteral(" where substring(CorpName,1, 1) <> '1' ");
     if (filled(f.corpName))
-        w += QStringLiteral(" And CorpName like  ") + Quot(f.corpName + QLatin1Char('%'));
+        w += QStringLiteral(" And ")
+            + CaselessMatch(QStringLiteral("CorpName"), QStringLiteral(" like  "), Quot(f.corpName + QLatin1Char('%')),
+                            d);
     if (filled(f.custName))
         w += QStringLiteral(" And CustName = ") + QuotName(f.custName);
     if (filled(f.text)) {
         const QString pattern = Quot(QLatin1Char('%') + f.text + QLatin1Char('%'));
-        w += QStringLiteral(" And  ( s.ProcessRmk like ") + pattern + QStringLiteral(" or s.FollowRmk like ") + pattern
-            + QStringLiteral(")");
+        w += QStringLiteral(" And  ( ")
+            + CaselessMatch(QStringLiteral("s.ProcessRmk"), QStringLiteral(" like "), pattern, d)
+            + QStringLiteral(" or ")
+            + CaselessMatch(QStringLiteral("s.FollowRmk"), QStringLiteral(" like "), pattern, d) + QStringLiteral(")");
     }
     if (filled(f.apid))
-        w += QStringLiteral(" And APID = ") + Quot(f.apid);
-    w += QStringLiteral(" And ServType Like ") + Quot(f.servType + QLatin1Char('%'));
+        w += QStringLiteral(" And ") + CaselessMatch(QStringLiteral("APID"), QStringLiteral(" = "), Quot(f.apid), d);
+    w += QStringLiteral(" And ")
+        + CaselessMatch(QStringLiteral("ServType"), QStringLiteral(" Like "), Quot(f.servType + QLatin1Char('%')), d);
     // A log stores the first two characters of the picked kind's
     // description, while the box shows all of it.
     if (filled(f.processTypeD))
-        w += QStringLiteral(" And ProcessType = ") + Quot(trimBlanks(f.processTypeD).left(2));
+        w += QStringLiteral(" And ")
+            + CaselessMatch(QStringLiteral("ProcessType"), QStringLiteral(" = "),
+                            Quot(trimBlanks(f.processTypeD).left(2)), d);
     if (filled(f.user))
-        w += QStringLiteral(" And ( UserID like ") + Quot(QLatin1Char('%') + f.user + QLatin1Char('%'))
+        w += QStringLiteral(" And ( ")
+            + CaselessMatch(QStringLiteral("UserID"), QStringLiteral(" like "),
+                            Quot(QLatin1Char('%') + f.user + QLatin1Char('%')), d)
             + QStringLiteral(" or UserID = '全員' ) ");
     if (f.followFlag)
         w += QStringLiteral(" And FollowFlag = 'Y'");
@@ -150,7 +159,9 @@ QString condition(const Filter& f, const QDate& today, const Dialect& d)
             w += QStringLiteral(" And CloseDate <= ") + QuotDate(f.closeDateE, d);
     }
     if (filled(f.remark))
-        w += QStringLiteral(" And s.Remark Like ") + Quot(QLatin1Char('%') + f.remark + QLatin1Char('%'));
+        w += QStringLiteral(" And ")
+            + CaselessMatch(QStringLiteral("s.Remark"), QStringLiteral(" Like "),
+                            Quot(QLatin1Char('%') + f.remark + QLatin1Char('%')), d);
     if (f.noQry1)
         w += QStringLiteral(" And Left(ServType ,1) <> '0' ");
     if (f.today)
@@ -159,13 +170,17 @@ QString condition(const Filter& f, const QDate& today, const Dialect& d)
     return w;
 }
 
-QString orderBy(bool byCustomer)
+QString orderBy(bool byCustomer, const Dialect& d)
 {
     if (byCustomer)
-        return QStringLiteral(
-            " Order by s.RecDate  , s.CorpName , s.custName, s.CloseDate ,  ProcessType , s.UserID , s.remark  ");
-    return QStringLiteral(
-        " Order by s.RecDate  , s.UserID, s.CloseDate   , s.CorpName , s.custName, s.remark ,  ProcessType ");
+        return NullsFirstOrder(
+            QStringLiteral(
+                " Order by s.RecDate  , s.CorpName , s.custName, s.CloseDate ,  ProcessType , s.UserID , s.remark  "),
+            d);
+    return NullsFirstOrder(
+        QStringLiteral(
+            " Order by s.RecDate  , s.UserID, s.CloseDate   , s.CorpName , s.custName, s.remark ,  ProcessType "),
+        d);
 }
 
 QString selectSql(const Filter& f, const QDate& today, const Dialect& d)
@@ -175,7 +190,7 @@ QString selectSql(const Filter& f, const QDate& today, const Dialect& d)
         + QStringLiteral("s.UserID , s.Remark , s.RecDate  , s.CloseDate , s.FileDate , s.Contact ")
         + QStringLiteral(
                " , '',''  From ServiceLog s Left Join xxCode c On s.ServType = c.Code and c.CodeType = 'ServType' ")
-        + condition(f, today, d) + orderBy(f.order);
+        + condition(f, today, d) + orderBy(f.order, d);
 }
 
 StoreKey storeOf(const GridModel& list, int row)
@@ -197,10 +212,10 @@ QList<StoreKey> listedStores(const GridModel& list)
     return out;
 }
 
-QStringList installDateSql(const QList<StoreKey>& stores, int chunk)
+QStringList installDateSql(const QList<StoreKey>& stores, const Dialect& d, int chunk)
 {
     return storeChunks(stores, chunk, QStringLiteral("Select CorpName , CustName , RecDate From ServiceLog  where"),
-                       QStringLiteral(" and ServType = '601'  order by filedate "));
+                       NullsFirstOrder(QStringLiteral(" and ServType = '601'  order by filedate "), d));
 }
 
 QStringList registerSql(const QList<StoreKey>& stores, int chunk)
@@ -225,7 +240,7 @@ bool fetchInstallDates(DbConnection& central, const QList<StoreKey>& stores, QHa
 {
     const QSet<StoreKey> wanted(stores.cbegin(), stores.cend());
     QSet<StoreKey> decided;
-    for (const QString& sql : installDateSql(stores)) {
+    for (const QString& sql : installDateSql(stores, central.dialect())) {
         RecordSet rs = central.query(sql);
         if (!rs.isOpen())
             return false;

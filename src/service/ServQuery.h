@@ -68,8 +68,9 @@ enum Col {
 // The condition text, " where ..." with one piece per filled filter, dates
 // in the dialect's literal form; today is the day of "只查當日/未排".
 QString condition(const Filter& f, const QDate& today, const Dialect& d);
-// The sort: by date and company with chkOrder ticked, by date and staff otherwise.
-QString orderBy(bool byCustomer);
+// The sort: by date and company with chkOrder ticked, by date and staff
+// otherwise; logs without a date first.
+QString orderBy(bool byCustomer, const Dialect& d);
 // The whole statement: the fixed select, the condition and the sort.
 QString selectSql(const Filter& f, const QDate& today, const Dialect& d);
 
@@ -101,7 +102,7 @@ struct RegisterEntry {
 // installation logs ("601", earliest registered first) and the register
 // rows. Each returns the companies and stores of its rows, so the caller
 // keeps only the stores it asked for.
-QStringList installDateSql(const QList<StoreKey>& stores, int chunk = 200);
+QStringList installDateSql(const QList<StoreKey>& stores, const Dialect& d, int chunk = 200);
 QStringList registerSql(const QList<StoreKey>& stores, int chunk = 200);
 // The back office's salespersons of a set of customer numbers (each trimmed,
 // as a per-number literal would be).

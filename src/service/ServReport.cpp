@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "core/Db.h"
+#include "core/Dialect.h"
 #include "core/ErrorLog.h"
 #include "core/GridModel.h"
 #include "core/SqlText.h"
@@ -182,10 +183,11 @@ QString periodPieces(const Period& p, const QString& company, const Dialect& d)
         + QuotName(company);
 }
 
-QString typePiece(const QString& type)
+QString typePiece(const QString& type, const Dialect& d)
 {
     if (!type.isEmpty())
-        return QStringLiteral(" and ServType = ") + Quot(type);
+        return QStringLiteral(" and ")
+            + CaselessMatch(QStringLiteral("ServType"), QStringLiteral(" = "), Quot(type), d);
     return QStringLiteral(" and ServType <> '789' ");
 }
 } // namespace
@@ -197,12 +199,13 @@ QString monthCountSql(const Period& p, const QString& company, const QString& st
         = QStringLiteral(" select month(filedate) as m , count(*) as tt from servicelog") + periodPieces(p, company, d);
     if (!store.isEmpty())
         sql += QStringLiteral("  and custname =  ") + QuotName(store);
-    return sql + typePiece(type) + QStringLiteral(" group by month(filedate)");
+    return sql + typePiece(type, d) + QStringLiteral(" group by month(filedate)");
 }
 
 QString storesSql(const Period& p, const QString& company, const QString& type, const Dialect& d)
 {
-    return QStringLiteral(" select distinct custname from servicelog") + periodPieces(p, company, d) + typePiece(type);
+    return QStringLiteral(" select distinct custname from servicelog") + periodPieces(p, company, d)
+        + typePiece(type, d);
 }
 
 QStringList StatRow::cells() const

@@ -1,5 +1,6 @@
 #include "service/SmsText.h"
 
+#include "core/Dialect.h"
 #include "service/TextPieces.h"
 
 #include <QRegularExpression>
@@ -43,7 +44,7 @@ QString forLog(const QString& text)
 QString staffSql()
 {
     return QStringLiteral("Select dscp, Remark From xxcode ") + QStringLiteral(" Where codetype = 'UserID' ")
-        + QStringLiteral("   Order by Code ");
+        + NullsFirstOrder(QStringLiteral("   Order by Code "));
 }
 
 } // namespace SmsText

@@ -1,6 +1,7 @@
 #include "shipping/DeliveryReprint.h"
 
 #include "core/Db.h"
+#include "core/Dialect.h"
 #include "core/SqlText.h"
 
 namespace DeliveryReprint {
@@ -13,7 +14,7 @@ QString headerSql(const QString& orderNo)
 QString shippedLinesSql(const QString& orderNo)
 {
     return QStringLiteral("Select STKName , Price , Qty , Amt From PM_I Where OrderNo = ") + Quot(orderNo)
-        + QStringLiteral(" Order by ListNo ");
+        + NullsFirstOrder(QStringLiteral(" Order by ListNo "));
 }
 
 QString custMarkSql(const QString& custNo)

@@ -53,19 +53,20 @@ QString detailLinesSql(const QString& filter, const QString& stkNo)
 {
     return QStringLiteral("select  CorpName , CustName ,SendDate ,") + kSums + productOf(filter, stkNo)
         + QStringLiteral(" Group by  CorpName , CustName ,SendDate ")
-        + QStringLiteral(" order by  CorpName , CustName ,SendDate ");
+        + NullsFirstOrder(QStringLiteral(" order by  CorpName , CustName ,SendDate "));
 }
 
 QString byDateLinesSql(const QString& filter, const QString& stkNo)
 {
     return QStringLiteral("select SendDate ,") + kSums + productOf(filter, stkNo)
-        + QStringLiteral(" Group by SendDate ") + QStringLiteral(" order by SendDate ");
+        + QStringLiteral(" Group by SendDate ") + NullsFirstOrder(QStringLiteral(" order by SendDate "));
 }
 
 QString byCustomerLinesSql(const QString& filter, const QString& stkNo)
 {
     return QStringLiteral("select CorpName , CustName ,") + kSums + productOf(filter, stkNo)
-        + QStringLiteral(" Group by CorpName , CustName ") + QStringLiteral(" order by CorpName , CustName ");
+        + QStringLiteral(" Group by CorpName , CustName ")
+        + NullsFirstOrder(QStringLiteral(" order by CorpName , CustName "));
 }
 
 QString oneTableSql(const QString& filter, const QStringList& stkNos)
@@ -75,7 +76,7 @@ QString oneTableSql(const QString& filter, const QStringList& stkNos)
         codes << Quot(c);
     return QStringLiteral("Select STKNo , STKName ,") + kSums + filter + QStringLiteral(" And STKNo IN (")
         + codes.join(QLatin1Char(',')) + QStringLiteral(") ") + QStringLiteral(" Group by STKNo , STKName ")
-        + QStringLiteral(" Order by STKNo , STKName ");
+        + NullsFirstOrder(QStringLiteral(" Order by STKNo , STKName "));
 }
 
 QString detailFormat()

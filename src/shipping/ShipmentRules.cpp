@@ -14,13 +14,13 @@ QString openOrdersSql(const QString& plannedDate, const Dialect& d)
     if (!plannedDate.isEmpty())
         sql += QStringLiteral(" And ( OrderDate = ") + QuotDate(plannedDate, d) + QStringLiteral("  Or ")
             + EmptyDateTest(QStringLiteral("OrderDate"), d) + QStringLiteral(" ) ");
-    return sql + QStringLiteral(" Order by OrderNo ");
+    return sql + NullsFirstOrder(QStringLiteral(" Order by OrderNo "), d);
 }
 
 QString orderItemsSql(const QString& orderNo)
 {
     return QStringLiteral(" Select rno , STKNo , STKName , Qty , Price , Amt From PM_I ")
-        + QStringLiteral(" Where OrderNo = ") + Quot(orderNo) + QStringLiteral("   Order by ListNo ");
+        + QStringLiteral(" Where OrderNo = ") + Quot(orderNo) + NullsFirstOrder(QStringLiteral("   Order by ListNo "));
 }
 
 QString postHeaderSql(const QString& shipDate, const QString& handler, Money total, qint64 rno, const Dialect& d)

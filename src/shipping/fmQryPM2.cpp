@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "core/Db.h"
+#include "core/Dialect.h"
 #include "core/GridLoaders.h"
 #include "core/GridModel.h"
 #include "core/SqlText.h"
@@ -147,7 +148,7 @@ void fmQryPM2::InitFrom()
     fgProd->setWholeRowSelection(true);
     fgProd->setRowChoice(RowChoice::Marks);
     gSQL = QStringLiteral("Select Code , Dscp From xxCode ") + QStringLiteral(" Where Codetype = 'ProdList' ")
-        + QStringLiteral(" Order by Code ");
+        + NullsFirstOrder(QStringLiteral(" Order by Code "));
     LoadFG(g, gSQL);
     g.setCols(2);
     fgProd->autoSize(0, 1);

@@ -1,5 +1,6 @@
 #include "sqlconsole/DataPage.h"
 
+#include "app/Cp950.h"
 #include "core/Err.h"
 #include "core/ErrorLog.h"
 #include "core/FileUtil.h"
@@ -143,6 +144,7 @@ bool DataPage::LoadDataFile(const QString& path)
     g.setFixedRows(0);
     g.setRows(0);
     m_rowText.clear();
+    m_misshapen.clear();
     // A data file is no ticket file: the ticket check must not read it.
     m_c.cmdFixBCX->hide();
     QByteArray bytes;
@@ -151,7 +153,7 @@ bool DataPage::LoadDataFile(const QString& path)
         ErrMsg(QStringLiteral("fmTOV_LoadDataFile"));
         return false;
     }
-    if (!ParseDataFile(ReadLines(bytes), &file)) {
+    if (!ParseDataFile(Cp950::decodeFile(bytes), &file)) {
         Err().raise(62, QStringLiteral("輸入超出檔案結尾 ") + path);
         ErrMsg(QStringLiteral("fmTOV_LoadDataFile"));
         return false;
@@ -166,6 +168,25 @@ bool DataPage::LoadDataFile(const QString& path)
     m_rowText.reserve(file.lines.size() + 1);
     m_rowText << file.headerLine;
     m_rowText << file.lines;
+    m_misshapen.clear();
+    m_misshapen.reserve(file.problems.size() + 1);
+    m_misshapen << QString();
+    m_misshapen << file.problems;
+    // A row whose cells do not match the names is shown as refused from
+    // the start, with its line and why, and is never sent.
+    int refused = 0;
+    QString first;
+    for (int r = 1; r < m_misshapen.size(); ++r) {
+        const QString& why = m_misshapen.at(r);
+        if (why.isEmpty())
+            continue;
+        g.setRowForeColor(r, kRefused);
+        m_rowText[r] = why;
+        if (refused++ == 0)
+            first = why;
+    }
+    if (refused > 0)
+        status(QStringLiteral("有 %1 筆資料的欄位數與標題不符，不會上傳: ").arg(refused) + first);
     m_c.fgData->autoSize(0, g.cols() - 1);
     return true;
 }
@@ -182,6 +203,7 @@ bool DataPage::LoadBCXCSVFile(const QString& path)
     g.setRows(0);
     g.setCols(5);
     m_rowText.clear();
+    m_misshapen.clear();
     const QStringList lines = ReadLines(bytes);
     if (lines.isEmpty()) {
         Err().raise(62, QStringLiteral("輸入超出檔案結尾 ") + path);
@@ -246,6 +268,12 @@ void DataPage::refuseRow(int row, const QString& statement, const QString& why)
         m_agent->addLogRow(QStringLiteral("UPLOAD"), statement, QStringLiteral("Error"), why);
 }
 
+QString DataPage::rowProblem(int row) const
+{
+    const QString shape = m_misshapen.value(row);
+    return shape.isEmpty() ? RowProblem(data().rowTexts(row)) : shape;
+}
+
 void DataPage::sendRows(bool fix)
 {
     if (refuseWhileRunning())
@@ -274,7 +302,7 @@ void DataPage::sendRows(bool fix)
     why << QString();
     bool anyBad = false;
     for (int r = 1; r < rows; ++r) {
-        why << RowProblem(g.rowTexts(r));
+        why << rowProblem(r);
         anyBad = anyBad || !why.last().isEmpty();
     }
     const bool clear = !fix && m_c.chkClearData->isChecked();
@@ -311,7 +339,7 @@ void DataPage::sendRows(bool fix)
         // Checked again as sent: the page stays usable during each wait, so
         // a row's cells may have changed since the check before the run.
         const QStringList raw = g.rowTexts(r);
-        const QString problem = RowProblem(raw);
+        const QString problem = rowProblem(r);
         const QStringList cells = CellsForStore(raw, QuotesDatesAsText(m_agent->loginTag()), fix);
         const QString statement
             = fix ? UpdateStatement(table, names, cells) : InsertStatement(table, headerLine, cells);

@@ -9,8 +9,9 @@
 //
 // Rows are sent one at a time, each waiting for its reply. A row the store
 // refuses is coloured red and keeps the store's text as its row text; a
-// row that is no set of literals is never sent and is marked the same way
-// with the reason. A reply that does not come (time-out, lost connection)
+// row that is no set of literals, or whose line had more or fewer cells
+// than the header has names, is never sent and is marked the same way with
+// the reason (and the line's number). A reply that does not come (time-out, lost connection)
 // marks the row in flight refused and ends the run. While a run waits, a
 // press of another start button is refused with the busy text.
 #include "remote/AgentSender.h"
@@ -80,6 +81,9 @@ private:
     // The upload (fix false) or the keyed fix (fix true).
     void sendRows(bool fix);
     void refuseRow(int row, const QString& statement, const QString& why);
+    // Why a data row is not sent ("" when it is): its line did not have the
+    // header's count of cells, or a cell is no literal.
+    QString rowProblem(int row) const;
     // True, with the busy text on the status line, while a run of this page
     // waits for the store: a second press would start a run inside it.
     bool refuseWhileRunning() const;
@@ -91,5 +95,8 @@ private:
     AgentSender* m_agent = nullptr;
     std::function<void(const QString&)> m_status;
     QStringList m_rowText;
+    // Per row of fgData, why its line's cells do not match the header's
+    // names ("" when they do): such a row stays refused whatever is done to it.
+    QStringList m_misshapen;
     bool m_running = false;
 };

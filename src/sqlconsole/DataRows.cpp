@@ -2,6 +2,7 @@
 
 #include "app/Cp950.h"
 #include "core/SqlText.h"
+#include "remote/DataFile.h"
 
 namespace DataRows {
 
@@ -20,45 +21,8 @@ QStringList ReadLines(const QByteArray& bytes)
 
 QStringList SplitDataLine(const QString& line)
 {
-    QStringList cells;
-    QString cell;
-    const qsizetype n = line.size();
-    qsizetype i = 0;
-    bool cellStart = true;
-    while (i < n) {
-        const QChar c = line.at(i);
-        if (cellStart && c == QLatin1Char('\'')) {
-            // A text literal: up to its closing quote, commas included.
-            cell += c;
-            ++i;
-            while (i < n) {
-                const QChar q = line.at(i);
-                cell += q;
-                ++i;
-                if (q == QLatin1Char('\'')) {
-                    if (i < n && line.at(i) == QLatin1Char('\'')) {
-                        cell += line.at(i);
-                        ++i;
-                        continue;
-                    }
-                    break;
-                }
-            }
-            cellStart = false;
-            continue;
-        }
-        cellStart = false;
-        if (c == QLatin1Char(',')) {
-            cells << cell;
-            cell.clear();
-            cellStart = true;
-        } else {
-            cell += c;
-        }
-        ++i;
-    }
-    cells << cell;
-    return cells;
+    const QList<DataFile::Record> records = DataFile::Records(line);
+    return records.isEmpty() ? QStringList{QString()} : records.first().cells;
 }
 
 bool IsMarkerLine(const QString& line)
@@ -71,30 +35,58 @@ bool IsTicketFileName(const QString& name)
     return name.indexOf(QLatin1String(".csv"), 1, Qt::CaseInsensitive) >= 1;
 }
 
-bool ParseDataFile(const QStringList& fileLines, DataFileRows* out)
+bool ParseDataFile(const QString& text, DataFileRows* out)
 {
     *out = DataFileRows();
-    qsizetype at = 0;
-    if (at < fileLines.size() && IsMarkerLine(fileLines.at(at)))
-        ++at;
-    if (at >= fileLines.size())
+    // The marker and the header are plain lines.
+    const qsizetype n = text.size();
+    qsizetype pos = 0;
+    int line = 0;
+    const auto nextLine = [&](QString* l) {
+        if (pos >= n)
+            return false;
+        qsizetype lf = text.indexOf(QLatin1Char('\n'), pos);
+        if (lf < 0)
+            lf = n;
+        *l = text.mid(pos, lf - pos);
+        if (l->endsWith(QLatin1Char('\r')))
+            l->chop(1);
+        pos = qMin(lf + 1, n);
+        ++line;
+        return true;
+    };
+    QString first;
+    if (!nextLine(&first) || (IsMarkerLine(first) && !nextLine(&first)))
         return false;
-    out->headerLine = fileLines.at(at++);
+    out->headerLine = first;
     out->header = out->headerLine.split(QLatin1Char(','));
     const qsizetype cols = out->header.size();
-    out->lines.reserve(fileLines.size() - at);
-    out->rows.reserve(fileLines.size() - at);
-    for (; at < fileLines.size(); ++at) {
-        const QString& line = fileLines.at(at);
-        QStringList cells = SplitDataLine(line);
+    const QList<DataFile::Record> records = DataFile::Records(QStringView(text).sliced(pos), line + 1);
+    out->lines.reserve(records.size());
+    out->rows.reserve(records.size());
+    out->problems.reserve(records.size());
+    for (const DataFile::Record& rec : records) {
+        QStringList cells = rec.cells;
+        QString why;
+        if (cells.size() != cols)
+            why = QStringLiteral("第%1行的欄位數(%2)與標題的欄位數(%3)不符，不上傳")
+                      .arg(rec.line)
+                      .arg(cells.size())
+                      .arg(cols);
         if (cells.size() > cols)
             cells.resize(cols);
         while (cells.size() < cols)
             cells << QString();
-        out->lines << line;
+        out->lines << rec.text;
         out->rows << cells;
+        out->problems << why;
     }
     return true;
+}
+
+bool ParseDataFile(const QStringList& fileLines, DataFileRows* out)
+{
+    return ParseDataFile(fileLines.join(QLatin1Char('\n')), out);
 }
 
 QString CycleQuote(const QString& cell)

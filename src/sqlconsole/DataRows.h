@@ -35,10 +35,17 @@ bool IsTicketFileName(const QString& name);
 struct DataFileRows {
     QString headerLine; // the header as read, with its commas
     QStringList header; // its names
-    QStringList lines; // each data line as read
-    QList<QStringList> rows; // each data line's cells, cut or padded to the header's count
+    QStringList lines; // each data row as read (a text with a line end spans lines)
+    QList<QStringList> rows; // each data row's cells, cut or padded to the header's count
+    // Why each row is never sent, with its line number: its cells are more or
+    // fewer than the header's names, so its values would not stand under
+    // their own names. "" for a row that has the header's count.
+    QStringList problems;
 };
-// The lines of a data file taken apart; false when there is no header line.
+// A data file's text taken apart (DataFile::Records for the rows); false
+// when there is no header line.
+bool ParseDataFile(const QString& text, DataFileRows* out);
+// The same over the file's lines (joined by line ends).
 bool ParseDataFile(const QStringList& fileLines, DataFileRows* out);
 
 // ---- the quoting cycle --------------------------------------------------------

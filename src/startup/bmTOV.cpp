@@ -186,7 +186,7 @@ bool StartTOV(const QString& programFile)
         return false;
     }
     SetDBType(nullptr);
-    gConn->setCommandTimeout(300);
+    gConn->setCommandTimeout(kCommandTimeoutSeconds);
     QCoreApplication::processEvents();
     if (!gConn->isOpen()) {
         fatal(QStringLiteral("資料庫未能正確開啟,系統結束..."));

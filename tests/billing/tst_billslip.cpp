@@ -2,6 +2,7 @@
 // SQLite and PostgreSQL, and the slip page as laid out, its barcodes read
 // back from a rendered page.
 #include "Code39Reader.h"
+#include "ExampleBill.h"
 #include "TestEnv.h"
 #include "app/Cp950.h"
 #include "app/Globals.h"
@@ -13,7 +14,10 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QSqlDriver>
 #include <QTest>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -30,23 +34,6 @@ void writeIni(const QString& body)
     QFile f(gIniFile);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(body.toUtf8());
-}
-
-BillRec example()
-{
-    BillRec r;
-    r.BillNo = QStringLiteral("20250310A00007");
-    r.DueDate = QStringLiteral("2025/04/15");
-    r.PayAmt = Money(1200);
-    r.BillMonthB = QStringLiteral("202503");
-    r.CorpName = QStringLiteral("大同");
-    r.CustName = QStringLiteral("中山店");
-    r.Contact = QStringLiteral("店長");
-    r.Zip = QStringLiteral("104");
-    r.BillAddr1 = QStringLiteral("台北市中山區");
-    r.BillAddr2 = QStringLiteral("民生東路1號");
-    r.Detail1 = QStringLiteral("POS系統維修費用");
-    return r;
 }
 
 struct Db {
@@ -80,6 +67,32 @@ bool hasLine(const ReportPrinter& p, double x1, double y1, double x2, double y2)
     return false;
 }
 
+// Another console's write, made while a statement of this console's
+// connection hands out a row of a look-up of the bills (SQLite's row trace):
+// it lands between the look-up's read and whatever this console writes next.
+struct WriteMeanwhile {
+    DbConnection* other = nullptr;
+    QString sql;
+    bool written = false;
+
+    static int onRow(unsigned type, void* self, void* statement, void*)
+    {
+        auto* w = static_cast<WriteMeanwhile*>(self);
+        if (type == SQLITE_TRACE_ROW && !w->written
+            && QByteArray(sqlite3_sql(static_cast<sqlite3_stmt*>(statement))).startsWith("select * from bill"))
+            w->written = w->other->execute(w->sql);
+        return 0;
+    }
+    // Watches conn's statements from now on; false when conn is no SQLite connection.
+    bool watch(DbConnection& conn)
+    {
+        const QVariant h = conn.database().driver()->handle();
+        if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+            return false;
+        return sqlite3_trace_v2(*static_cast<sqlite3* const*>(h.data()), SQLITE_TRACE_ROW, &onRow, this) == SQLITE_OK;
+    }
+};
+
 } // namespace
 
 class TstBillSlip : public QObject {
@@ -91,7 +104,7 @@ private Q_SLOTS:
     void workedExample()
     {
         TestEnv env;
-        BillRec r = example();
+        BillRec r = ExampleBill();
         QString amount = QStringLiteral("1200");
         QVERIFY(BillSlip::GetBarCode(r.DueDate, r.BillNo, amount, r.BillMonthB, r.BarCode1, r.BarCode2, r.BarCode3));
         QCOMPARE(amount, QStringLiteral("000001200"));
@@ -103,14 +116,14 @@ private Q_SLOTS:
         QCOMPARE(amount, QStringLiteral("000001200"));
         QCOMPARE(r.BarCode3, QStringLiteral("1404BX000001200"));
         // The record form keeps the amount's value; a date value reads as the text does.
-        BillRec byRecord = example();
+        BillRec byRecord = ExampleBill();
         byRecord.DueDate = QDate(2025, 4, 15);
         QVERIFY(BillSlip::GetBarCode(byRecord));
         QCOMPARE(byRecord.PayAmt, Money(1200));
         QCOMPARE(byRecord.BarCode3, QStringLiteral("1404BX000001200"));
         // Under the Republic-of-China calendar the due date's display text reads as the same day.
         gCalendar = QStringLiteral("CC/MM/DD");
-        BillRec roc = example();
+        BillRec roc = ExampleBill();
         roc.DueDate = QStringLiteral("114/04/15");
         QVERIFY(BillSlip::GetBarCode(roc));
         QCOMPARE(roc.BarCode1, QStringLiteral("1404153KR"));
@@ -154,7 +167,7 @@ private Q_SLOTS:
         QFETCH(QString, due);
         QFETCH(QString, barCode1);
         TestEnv env;
-        BillRec r = example();
+        BillRec r = ExampleBill();
         r.DueDate = due;
         QVERIFY(BillSlip::GetBarCode(r));
         QCOMPARE(r.BarCode1, barCode1);
@@ -222,7 +235,7 @@ private Q_SLOTS:
     void nineDigitsPass()
     {
         TestEnv env;
-        BillRec r = example();
+        BillRec r = ExampleBill();
         r.PayAmt = Money(qint64(999999999));
         QVERIFY(BillSlip::GetBarCode(r));
         QCOMPARE(r.BarCode3.size(), 15);
@@ -285,6 +298,33 @@ private Q_SLOTS:
         QVERIFY(db.env.ui().count(QStringLiteral("warning")) >= 1);
     }
 
+    // SQLite in WAL mode: another console stores something while the draw
+    // looks its first candidate up and finds it taken. The taken number is
+    // logged all the same, and the next one is handed out.
+    void takenNumberLoggedWhileAnotherConsoleWrites()
+    {
+        Db db(ScratchDb::SQLite);
+        QVERIFY2(db.ok, qPrintable(db.env.error()));
+        QCOMPARE(TestDb::firstText(db.conn(), QStringLiteral("PRAGMA journal_mode = wal")), QStringLiteral("wal"));
+        QVERIFY(TestDb::addStores(db.conn(), {{QStringLiteral("大同"), QStringLiteral("中山店")}}));
+        QVERIFY(db.conn().execute("insert into bill (billno, corpname, custname) values ('20250310A00001', '大同', "
+                                  "'中山店')"));
+        std::unique_ptr<DbConnection> other = db.env.centralDb()->connect();
+        QVERIFY(other);
+        WriteMeanwhile meanwhile{other.get(),
+                                 QStringLiteral("insert into xxAPLOG (UserID, ProgID, ActionID, LogMsg) values "
+                                                "('ann', 'TOV', 'other', 'another console')")};
+        QVERIFY(meanwhile.watch(db.conn()));
+        QCOMPARE(BillSlip::GetBillNo(db.conn(), QStringLiteral("zoe"), QDate(2025, 3, 10)),
+                 QStringLiteral("20250310A00002"));
+        QVERIFY(meanwhile.written);
+        QCOMPARE(db.count("select count(*) from xxAPLOG where ProgID = 'BILL' and ActionID = 'GetBillNo' "
+                          "and LogMsg = '單號編碼重覆:20250310A00001'"),
+                 1);
+        QFile errors(gErrFile);
+        QVERIFY(!errors.exists() || (errors.open(QIODevice::ReadOnly) && !errors.readAll().contains("locked")));
+    }
+
     void issueAndReadBack_data() { TestDb::addDatabaseRows(); }
     void issueAndReadBack()
     {
@@ -292,7 +332,7 @@ private Q_SLOTS:
         TOV_SKIP_WITHOUT_PG(kind);
         Db db(kind);
         QVERIFY2(db.ok, qPrintable(db.env.error()));
-        BillRec r = example();
+        BillRec r = ExampleBill();
         QVERIFY(TestDb::addStores(db.conn(), {{r.CorpName, r.CustName}}));
         r.BillFlag = QStringLiteral("未收");
         r.DueDate = QDate(2025, 4, 15);
@@ -305,7 +345,7 @@ private Q_SLOTS:
         QCOMPARE(back.BillFlag, QStringLiteral("未收"));
         QVERIFY(!BillSlip::ReadBill(db.conn(), QStringLiteral("none"), &back));
 
-        BillRec refused = example();
+        BillRec refused = ExampleBill();
         refused.PayAmt = Money(0);
         QCOMPARE(BillSlip::IssueBill(db.conn(), refused), BillSlip::Issued::NoBarcode);
         QCOMPARE(db.count("select count(*) from bill"), 1);
@@ -314,7 +354,7 @@ private Q_SLOTS:
     void slipPage()
     {
         TestEnv env;
-        BillRec r = example();
+        BillRec r = ExampleBill();
         QVERIFY(BillSlip::GetBarCode(r));
         ReportPrinter p;
         BillSlip::StartSlipDoc(p);
@@ -394,7 +434,7 @@ private Q_SLOTS:
         QFETCH(bool, stored);
         QFETCH(QString, flag);
         TestEnv env;
-        BillRec r = example();
+        BillRec r = ExampleBill();
         if (stored)
             QVERIFY(BillSlip::GetBarCode(r));
         r.BillFlag = flag;
@@ -416,7 +456,7 @@ private Q_SLOTS:
     void payerPartLayout()
     {
         TestEnv env;
-        BillRec r = example();
+        BillRec r = ExampleBill();
         QVERIFY(BillSlip::GetBarCode(r));
         r.Remark = QStringLiteral("備註");
         ReportPrinter p;
@@ -450,7 +490,7 @@ private Q_SLOTS:
     void slipPageVariants()
     {
         TestEnv env;
-        BillRec r = example();
+        BillRec r = ExampleBill();
         QVERIFY(BillSlip::GetBarCode(r));
         r.custTitle = QStringLiteral("大同股份有限公司");
         r.BillMonthE = QStringLiteral("202505");

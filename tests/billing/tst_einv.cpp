@@ -3,13 +3,16 @@
 // (bill and advance in one transaction, a second console billing nothing
 // twice, no bill for a store renamed since the listing) and the collection
 // lists.
+#include "HeldTransaction.h"
 #include "TestEnv.h"
 #include "app/Globals.h"
 #include "billing/BillSlip.h"
 #include "billing/EInvData.h"
 #include "billing/EInvRules.h"
 #include "billing/fmQueryBill.h"
+#include "console/RegisterEdits.h"
 #include "core/Db.h"
+#include "core/Err.h"
 #include "core/SqlText.h"
 #include "core/UserSettings.h"
 #include "dialogs/ElasticPanel.h"
@@ -21,7 +24,12 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QDeadlineTimer>
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <thread>
 
 using namespace EInvRules;
 
@@ -69,6 +77,18 @@ struct Fixture {
         form->txtBillDateB[0]->setText(from);
         form->txtBillDateE[0]->setText(to);
     }
+    // The form shown, its e-invoice page turned to by a click on its tab,
+    // the stores due from..to listed with " 查詢".
+    void listOnEInvoicePage(const QString& from, const QString& to)
+    {
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        auto* tabs = form->tagPage->findChild<QTabBar*>();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        QCOMPARE(form->tagPage->currentIndex(), 1);
+        range(from, to);
+        QTest::mouseClick(form->txtQueryEI, Qt::LeftButton);
+    }
     QStringList listed()
     {
         QStringList out;
@@ -76,6 +96,105 @@ struct Fixture {
             out << form->einv().textMatrix(r, ColCustName);
         return out;
     }
+};
+
+// The sessions of the connection's database that wait for a lock (pg_locks);
+// -1 when that cannot be read.
+int sessionsWaiting(DbConnection& watcher)
+{
+    bool number = false;
+    const int n = TestDb::firstText(watcher,
+                                    QStringLiteral("SELECT COUNT(DISTINCT l.pid) FROM pg_locks l JOIN "
+                                                   "pg_stat_activity a ON a.pid = l.pid WHERE NOT l.granted "
+                                                   "AND a.datname = current_database()"))
+                      .toInt(&number);
+    return number ? n : -1;
+}
+
+// Waits until a session of the database waits for a lock, or until the cap,
+// far above any stall of a loaded machine, has passed; false then.
+bool untilASessionWaits(DbConnection& watcher)
+{
+    for (QDeadlineTimer cap(120000); !cap.hasExpired(); QThread::msleep(20))
+        if (sessionsWaiting(watcher) > 0)
+            return true;
+    return false;
+}
+
+// Another console renaming a company for all of its stores (PostgreSQL), on
+// a thread and connections of its own, with the statements the console's
+// rename sends, in one transaction: the company table's lock and the check
+// of the new name, then the renames. It starts once a session of the
+// database waits for a lock (startWhenASessionWaits), or at once; in the
+// latter case it stops after the lock and the check (held()) until a
+// session waits for a lock, as a rename caught between its statements.
+class OtherRename {
+public:
+    OtherRename(const QString& connText, const QString& oldCorp, const QString& newCorp, bool startWhenASessionWaits)
+        : m_thread([=, this] { run(connText, oldCorp, newCorp, startWhenASessionWaits); })
+    {
+    }
+    ~OtherRename() { finish(); }
+    bool held() const { return m_held; }
+    bool done() const { return m_done; }
+    // Waits for the thread; true when the rename committed, else error() says why.
+    bool finish()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_committed;
+    }
+    QString error() const { return m_error; }
+
+private:
+    void run(const QString& connText, const QString& oldCorp, const QString& newCorp, bool startWhenASessionWaits)
+    {
+        {
+            DbConnection renamer, watcher;
+            renamer.setConnectionString(connText);
+            watcher.setConnectionString(connText);
+            renamer.dialect().dbType = QStringLiteral("PG_SQL");
+            if (!renamer.open() || !watcher.open())
+                m_error = Err().description;
+            else if (startWhenASessionWaits && !untilASessionWaits(watcher))
+                m_error = QStringLiteral("no session came to wait for a lock");
+            else
+                rename(renamer, watcher, oldCorp, newCorp, !startWhenASessionWaits);
+        }
+        m_done = true;
+    }
+    void rename(DbConnection& renamer, DbConnection& watcher, const QString& oldCorp, const QString& newCorp,
+                bool stopAfterTheLock)
+    {
+        const auto failed = [&](const QString& sql) {
+            m_error = sql + QStringLiteral(": ") + Err().description;
+            renamer.rollback();
+        };
+        if (!renamer.beginTransaction())
+            return failed(QStringLiteral("BEGIN"));
+        const QStringList check = RegisterEdits::SQL_CorpExistsHeld(newCorp, renamer.dialect());
+        for (qsizetype i = 0; i + 1 < check.size(); ++i)
+            if (!renamer.execute(check[i]))
+                return failed(check[i]);
+        RecordSet taken = renamer.query(check.last());
+        if (!taken.isOpen() || !taken.eof())
+            return failed(check.last());
+        taken.close();
+        m_held = true;
+        if (stopAfterTheLock && !untilASessionWaits(watcher))
+            return failed(QStringLiteral("no session came to wait for the rename's lock"));
+        for (const QString& sql : RegisterEdits::SQL_UpdateCorpName(oldCorp, newCorp, QString()))
+            if (!renamer.execute(sql))
+                return failed(sql);
+        m_committed = renamer.commit();
+        if (!m_committed)
+            m_error = Err().description;
+    }
+    std::atomic<bool> m_held{false};
+    std::atomic<bool> m_done{false};
+    bool m_committed = false;
+    QString m_error;
+    std::thread m_thread;
 };
 
 } // namespace
@@ -437,13 +556,7 @@ private Q_SLOTS:
         f.setToday(QDate(2026, 12, 21));
         fx.store("大同", "A店", "2026/01/05", "2026/12/20", 3, 3000, "500", "", "C1");
         fx.store("大同", "B店", "2026/01/05", "2026/12/20", 3, 3000, "500", "2027/02/03", "C2");
-        f.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&f));
-        auto* tabs = f.tagPage->findChild<QTabBar*>();
-        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
-        QCOMPARE(f.tagPage->currentIndex(), 1);
-        fx.range("2026/12/20", "2026/12/20");
-        QTest::mouseClick(f.txtQueryEI, Qt::LeftButton);
+        fx.listOnEInvoicePage("2026/12/20", "2026/12/20");
         QCOMPARE(fx.listed(), QStringList({"A店", "B店"}));
         f.txtEIUserID->setFocus();
         QTest::keyClicks(f.txtEIUserID, QStringLiteral("amy"));
@@ -490,12 +603,7 @@ private Q_SLOTS:
         f.setToday(QDate(2026, 12, 21));
         fx.store("大同", "A店", "2026/01/05", "2026/12/20", 3, 3000, "500", "", "C1");
         fx.store("大同", "B店", "2026/01/05", "2026/12/20", 3, 3000, "500", "", "C2");
-        f.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&f));
-        auto* tabs = f.tagPage->findChild<QTabBar*>();
-        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
-        fx.range("2026/12/20", "2026/12/20");
-        QTest::mouseClick(f.txtQueryEI, Qt::LeftButton);
+        fx.listOnEInvoicePage("2026/12/20", "2026/12/20");
         QCOMPARE(fx.listed(), QStringList({"A店", "B店"}));
         {
             DbConnection other;
@@ -516,6 +624,79 @@ private Q_SLOTS:
         QVERIFY(list);
         QVERIFY(!list->vsp->findText(1, QStringLiteral("A店")));
         QCOMPARE(lineOf(*list->vsp, "B店").value(2), QStringLiteral("C2"));
+    }
+
+    // Another console renames the company of a store that a run bills, on
+    // PostgreSQL, each caught between its statements by the other: the run
+    // holds the store and is about to store the bill when the rename begins,
+    // or the rename holds the register when the run begins. Neither is ended
+    // by a deadlock: the later waits for the earlier. A bill stored first is
+    // renamed with its company; a rename first leaves the listed names to no
+    // store, and the run bills nothing for it.
+    void runAndCompanyRename_data()
+    {
+        QTest::addColumn<bool>("runFirst");
+        QTest::newRow("the run first") << true;
+        QTest::newRow("the rename first") << false;
+    }
+    void runAndCompanyRename()
+    {
+        QFETCH(bool, runFirst);
+        TOV_REQUIRE_PG();
+        Fixture fx(ScratchDb::PostgreSQL);
+        QVERIFY2(fx.ok, qPrintable(fx.env.error()));
+        fmQueryBill& f = *fx.form;
+        f.setToday(QDate(2026, 12, 21));
+        fx.store("大同", "A店", "2026/01/05", "2026/12/20", 3, 3000, "500", "", "C1");
+        fx.store("大同", "B店", "2026/01/05", "2027/01/20", 3, 3000, "500", "", "C2");
+        // The run stops as it stores the bill, at a gate the test holds.
+        fx.exec("CREATE FUNCTION bill_gate() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                "PERFORM pg_advisory_xact_lock_shared(4711); RETURN NEW; END $$");
+        fx.exec("CREATE TRIGGER bill_gate BEFORE INSERT ON Bill FOR EACH ROW EXECUTE FUNCTION bill_gate()");
+        fx.listOnEInvoicePage("2026/12/20", "2026/12/20");
+        QCOMPARE(fx.listed(), QStringList({"A店"}));
+        f.txtEIUserID->setFocus();
+        QTest::keyClicks(f.txtEIUserID, QStringLiteral("amy"));
+
+        // The run first: the gate is let go once the rename waits too (two
+        // sessions wait), and the rename begins once the run waits at it.
+        // The rename first: it holds the register until the run waits.
+        std::unique_ptr<HeldTransaction> gate;
+        if (runFirst) {
+            gate = std::make_unique<HeldTransaction>(
+                fx.env.centralConnText(), QStringList{QStringLiteral("SELECT pg_advisory_xact_lock(4711)")}, 2);
+            QTRY_VERIFY_WITH_TIMEOUT(gate->held() || gate->done(), 30000);
+            QVERIFY2(gate->held(), qPrintable(gate->error()));
+        }
+        OtherRename rename(fx.env.centralConnText(), QStringLiteral("大同"), QStringLiteral("大同二"), runFirst);
+        if (!runFirst) {
+            QTRY_VERIFY_WITH_TIMEOUT(rename.held() || rename.done(), 30000);
+            QVERIFY2(rename.held(), qPrintable(rename.error()));
+        }
+        fx.env.ui().clear();
+        QTest::mouseClick(f.cmdPrintList, Qt::LeftButton);
+        QVERIFY2(rename.finish(), qPrintable(rename.error()));
+        if (gate)
+            QVERIFY2(gate->finish(), qPrintable(gate->error()));
+
+        QCOMPARE(fx.one("select count(*) from custdata where corpname = '大同二'"), QStringLiteral("2"));
+        const QStringList notices = [&] {
+            QStringList out;
+            for (const UiRequest& r : fx.env.ui().requestsOf("frmSure"))
+                out << r.args.value("msg").toString();
+            return out;
+        }();
+        QCOMPARE(fx.env.ui().count("warning"), 0);
+        if (runFirst) {
+            QCOMPARE(notices, QStringList());
+            QCOMPARE(fx.one("select corpname || '/' || custname || '/' || custno from bill"),
+                     QStringLiteral("大同二/A店/C1"));
+            QCOMPARE(fx.day("select eibilldate from custdata where custname = 'A店'"), QStringLiteral("2027/03/01"));
+        } else {
+            QCOMPARE(notices, QStringList{BillSlip::StoreGoneMessage(QStringLiteral("大同"), QStringLiteral("A店"))});
+            QCOMPARE(fx.one("select count(*) from bill"), QStringLiteral("0"));
+            QCOMPARE(fx.day("select eibilldate from custdata where custname = 'A店'"), QStringLiteral("2026/12/20"));
+        }
     }
 
 private:

@@ -2,6 +2,7 @@
 // search filters, the business-number check, the store grid's updates,
 // the renames across the seven tables, the deletion, the warranty remark
 // and the new store's checks and grid line.
+#include "app/Globals.h"
 #include "console/RegisterEdits.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
@@ -26,37 +27,63 @@ private slots:
 
 void TestRegisterEdits::searchFilter_data()
 {
+    QTest::addColumn<QString>("dbType");
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("filter");
-    const auto one = [](const QString& p) {
-        return QStringLiteral("Where  UPPER(CustName) Like %1OR UPPER(CorpName) Like %1OR UPPER(IPAddr) Like %1"
-                              "OR UPPER(Remark) Like %1OR UPPER(Tel1) Like %1OR UPPER(Tel2) Like %1")
-            .arg(p);
+    // Each column holds the pattern in any letter case: folded where the
+    // database tells the cases apart, as written where its collation does not.
+    const auto holds = [](const QString& fold, const char* col, const QString& p) {
+        const QString c = QLatin1String(col);
+        return fold.isEmpty() ? c + QStringLiteral(" Like ") + p
+                              : fold + '(' + c + QStringLiteral(") Like ") + fold + '(' + p + ')';
     };
-    const auto two = [](const QString& pa, const QString& pb) {
-        return QStringLiteral(
-                   " where  ( UPPER(CustName) Like %2 OR UPPER(CorpName) Like %2 OR UPPER(IPAddr) Like %2"
-                   " OR UPPER(Remark) Like %2 OR UPPER(Tel1) Like %2 OR UPPER(Tel2) Like %2 ) and   rno in (  "
-                   " select rno from custdata where  UPPER(CustName) Like %1 OR UPPER(CorpName) Like %1"
-                   " OR UPPER(IPAddr) Like %1 OR UPPER(Remark) Like %1 OR UPPER(Tel1) Like %1"
-                   " OR UPPER(Tel2) Like %1 ) ")
-            .arg(pa, pb);
+    const auto one = [&](const QString& fold, const QString& p) {
+        return QStringLiteral("Where  %1OR %2OR %3OR %4OR %5OR %6")
+            .arg(holds(fold, "CustName", p), holds(fold, "CorpName", p), holds(fold, "IPAddr", p),
+                 holds(fold, "Remark", p), holds(fold, "Tel1", p), holds(fold, "Tel2", p));
     };
-    QTest::newRow("one term") << "abc" << one("'%ABC%'");
-    QTest::newRow("blanks around") << "  abc  " << one("'%ABC%'");
-    QTest::newRow("blank") << "   " << QString();
-    QTest::newRow("two terms") << "abc|def" << two("'%ABC%'", "'%DEF%'");
-    QTest::newRow("third term ignored") << "abc|def|xyz" << two("'%ABC%'", "'%DEF%'");
-    QTest::newRow("blanks next to the bar stay") << "abc | def" << two("'%ABC %'", "'% DEF%'");
-    QTest::newRow("empty second term") << "abc|" << two("'%ABC%'", "'%%'");
-    QTest::newRow("quote doubled") << "o'neil" << one("'%O''NEIL%'");
+    const auto any = [&](const QString& fold, const QString& p) {
+        return QStringLiteral(" %1 OR %2 OR %3 OR %4 OR %5 OR %6")
+            .arg(holds(fold, "CustName", p), holds(fold, "CorpName", p), holds(fold, "IPAddr", p),
+                 holds(fold, "Remark", p), holds(fold, "Tel1", p), holds(fold, "Tel2", p));
+    };
+    const auto two = [&](const QString& fold, const QString& pa, const QString& pb) {
+        return QStringLiteral(" where  (") + any(fold, pb)
+            + QStringLiteral(" ) and   rno in (   select rno from custdata where ") + any(fold, pa)
+            + QStringLiteral(" ) ");
+    };
+    const struct {
+        const char *name, *dbType, *fold;
+    } dialects[] = {{"SQL Server", "MS_SQL", ""}, {"PostgreSQL", "PG_SQL", "lower"}, {"SQLite", "SQLITE", "tov_lower"}};
+    for (const auto& d : dialects) {
+        const QString fold = QLatin1String(d.fold);
+        const auto row = [&](const char* name, const char* box, const QString& filter) {
+            QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(d.name), QLatin1String(name))))
+                << QString::fromLatin1(d.dbType) << QString::fromLatin1(box) << filter;
+        };
+        row("one term", "abc", one(fold, "'%ABC%'"));
+        row("blanks around", "  abc  ", one(fold, "'%ABC%'"));
+        row("blank", "   ", QString());
+        row("two terms", "abc|def", two(fold, "'%ABC%'", "'%DEF%'"));
+        row("third term ignored", "abc|def|xyz", two(fold, "'%ABC%'", "'%DEF%'"));
+        row("blanks next to the bar stay", "abc | def", two(fold, "'%ABC %'", "'% DEF%'"));
+        row("empty second term", "abc|", two(fold, "'%ABC%'", "'%%'"));
+        row("quote doubled", "o'neil", one(fold, "'%O''NEIL%'"));
+    }
 }
 
 void TestRegisterEdits::searchFilter()
 {
+    QFETCH(QString, dbType);
     QFETCH(QString, box);
     QFETCH(QString, filter);
-    QCOMPARE(QryCustFilter(box), filter);
+    // The search builds for the central database.
+    gConn = nullptr;
+    const QString before = gDBType;
+    gDBType = dbType;
+    const QString built = QryCustFilter(box);
+    gDBType = before;
+    QCOMPARE(built, filter);
 }
 
 void TestRegisterEdits::businessNumber_data()

@@ -44,18 +44,29 @@ void TestRules::custListSql_data()
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QDate>("today");
     QTest::addColumn<QString>("expected");
+    // PostgreSQL is told where a store without a list order goes, as the
+    // others put it.
+    QTest::addColumn<QString>("postgres");
+    const QString byList = QStringLiteral(" Order by ListNo Desc ");
+    const QString byListPg = QStringLiteral(" Order by ListNo Desc NULLS LAST ");
+    const QString byCorp = QStringLiteral(" Order by CorpName , ListNo Desc ");
+    const QString byCorpPg = QStringLiteral(" Order by CorpName NULLS FIRST , ListNo Desc NULLS LAST ");
+    const QString company = kSelect + QStringLiteral(" Where CorpName = '全家 O''Neil'");
     QTest::newRow("company") << QStringLiteral("全家 O'Neil ") << QStringLiteral("where 1=0") << QDate(2024, 5, 2)
-                             << kSelect + QStringLiteral(" Where CorpName = '全家 O''Neil' Order by ListNo Desc ");
+                             << company + byList << company + byListPg;
+    const QString filter = kSelect + QStringLiteral(" where TEL1 like '%123%'");
     QTest::newRow("filter") << QString() << QStringLiteral(" where TEL1 like '%123%'") << QDate(2024, 5, 2)
-                            << kSelect + QStringLiteral(" where TEL1 like '%123%' Order by ListNo Desc ");
-    QTest::newRow("no filter") << QString() << QString() << QDate(2024, 5, 2)
-                               << kSelect + QStringLiteral(" Order by ListNo Desc ");
+                            << filter + byList << filter + byListPg;
+    QTest::newRow("no filter") << QString() << QString() << QDate(2024, 5, 2) << kSelect + byList << kSelect + byListPg;
+    const QString leap = kSelect + QStringLiteral(" where filedate >= '2024/02/29 00:00:00'");
     QTest::newRow("recent, leap year") << RecentCorp() << QStringLiteral("where 1=0") << QDate(2024, 3, 31)
-        << kSelect + QStringLiteral(" where filedate >= '2024/02/29 00:00:00' Order by CorpName , ListNo Desc ");
-    QTest::newRow("recent, common year") << RecentCorp() << QString() << QDate(2023, 3, 31)
-        << kSelect + QStringLiteral(" where filedate >= '2023/02/28 00:00:00' Order by CorpName , ListNo Desc ");
-    QTest::newRow("recent, January") << RecentCorp() << QString() << QDate(2024, 1, 15)
-        << kSelect + QStringLiteral(" where filedate >= '2023/12/15 00:00:00' Order by CorpName , ListNo Desc ");
+                                       << leap + byCorp << leap + byCorpPg;
+    const QString common = kSelect + QStringLiteral(" where filedate >= '2023/02/28 00:00:00'");
+    QTest::newRow("recent, common year") << RecentCorp() << QString() << QDate(2023, 3, 31) << common + byCorp
+                                         << common + byCorpPg;
+    const QString january = kSelect + QStringLiteral(" where filedate >= '2023/12/15 00:00:00'");
+    QTest::newRow("recent, January") << RecentCorp() << QString() << QDate(2024, 1, 15) << january + byCorp
+                                     << january + byCorpPg;
 }
 
 void TestRules::custListSql()
@@ -64,8 +75,10 @@ void TestRules::custListSql()
     QFETCH(QString, filter);
     QFETCH(QDate, today);
     QFETCH(QString, expected);
-    for (const char* key : {"SQLITE3", "POSTGRE", "SQLOLED"})
+    QFETCH(QString, postgres);
+    for (const char* key : {"SQLITE3", "SQLOLED"})
         QCOMPARE(SQL_GetCustList(company, filter, today, DialectForKey(QLatin1String(key))), expected);
+    QCOMPARE(SQL_GetCustList(company, filter, today, DialectForKey(QStringLiteral("POSTGRE"))), postgres);
 }
 
 void TestRules::otherSql()

@@ -15,10 +15,12 @@
 #include "console/fmTOV.h"
 #include "core/Db.h"
 #include "core/GridModel.h"
+#include "core/SqlText.h"
 #include "core/UserSettings.h"
 #include "dialogs/ElasticPanel.h"
 #include "dialogs/FlexGrid.h"
 #include "remote/AgentSession.h"
+#include "remote/CommandLog.h"
 #include "remote/StoreBatch.h"
 #include "remote/StoreTools.h"
 #include "core/VncPassword.h"
@@ -55,6 +57,8 @@ private slots:
     void batchSplitsScript_data();
     void batchSplitsScript();
     void batchButtonAndFiles();
+    void batchStoresNeverShareAFile_data();
+    void batchStoresNeverShareAFile();
     void removedStoreGetsNothing_data();
     void removedStoreGetsNothing();
     void clearMarks();
@@ -244,6 +248,80 @@ void TestStoreTools::batchButtonAndFiles()
     QCOMPARE(QFile(folder + "/ABCNorth_Sale.txt").size(), qint64(QByteArray("Name\r\n'x'\r\n").size()));
     // The window's fields follow the last store reached.
     QCOMPARE(m_w->currentStore().custName, list.textMatrix(list.rows() - 1, StoreBatch::ColCust));
+}
+
+void TestStoreTools::batchStoresNeverShareAFile_data()
+{
+    QTest::addColumn<QList<QStringList>>("stores"); // company, store, in the order they are marked
+    QTest::addColumn<QString>("script");
+    // Each result file and the one value the agent answered into it; "{2}"
+    // stands for the second store's key.
+    QTest::addColumn<QStringList>("files");
+    QTest::newRow("company and store cut apart")
+        << QList<QStringList>{{u("測試"), u("公司A")}, {u("測試公司"), u("A")}} << "select Name from Sale\r\nGO\r\n"
+        << QStringList{u("測試公司A_Sale.txt=1"), u("測試公司A_Sale({2}).txt=2")};
+    QTest::newRow("store and table cut apart")
+        << QList<QStringList>{{"AB", "C_X"}, {"ABC", "ABC"}}
+        << "select Name from Sale\r\nGO\r\nselect Name from X_Sale\r\nGO\r\n"
+        << QStringList{"ABC_X_Sale.txt=1", "ABC_X_X_Sale.txt=2", "ABC_Sale.txt=3", "ABC_X_Sale({2}).txt=4"};
+    // One file to a file system that ignores letter case.
+    QTest::newRow("letter case") << QList<QStringList>{{"Ab", "cd"}, {"ABC", "D"}} << "select Name from Sale\r\nGO\r\n"
+                                 << QStringList{"Abcd_Sale.txt=1", "ABCD_Sale({2}).txt=2"};
+}
+
+// Two stores of one run whose names run together into one file name each
+// keep their own result: the first store gets the name, a later one the
+// name with its key, and the log names each store's own file.
+void TestStoreTools::batchStoresNeverShareAFile()
+{
+    QFETCH(QList<QStringList>, stores);
+    QFETCH(QString, script);
+    QFETCH(QStringList, files);
+    for (const QStringList& s : stores)
+        addStore(s.at(0), s.at(1), "127.0.0.1");
+    for (int i = 1; i <= files.size(); ++i)
+        m_agent->script("Select",
+                        TestAgent::reply(TestAgent::frame(
+                            "SELECT", "00", 1, TestAgent::recordSet({"Name"}, {{QString::number(i)}}, kSep, "C", 1))));
+    makeWindow();
+    for (const QStringList& s : stores) {
+        GridModel& corps = *m_w->page0->fgCorp->grid();
+        const int row = corps.findRow(s.at(0), 0, 1);
+        QVERIFY2(row >= 1, qPrintable(s.at(0)));
+        ClickGridCell(m_w->page0->fgCorp, row, 0);
+        const int store = m_w->page0->fgIP->grid()->findRow(s.at(1), StoreList::ColCustName, 1);
+        QVERIFY2(store >= 1, qPrintable(s.at(1)));
+        m_w->storeRegister().ToggleMarks(store, 1);
+    }
+    QCOMPARE(m_w->fgCustList->rows(), int(stores.size()) + 1);
+    RecordSet rs = gConn->query(QStringLiteral("SELECT RNo FROM CustData WHERE CorpName = %1 AND CustName = %2")
+                                    .arg(Quot(stores.at(1).at(0)), Quot(stores.at(1).at(1))));
+    QVERIFY(rs.isOpen() && !rs.eof());
+    const QString secondKey = rs.text(0);
+    const QString folder = m_f->env.filePath("data");
+    QVERIFY(QDir().mkpath(folder));
+    m_w->console->txtCSVPath()->setText(folder);
+    m_w->console->txtSQLBatch()->setText(script);
+    QTest::mouseClick(m_w->cmdExecBatch, Qt::LeftButton);
+
+    QStringList names;
+    QStringList logged;
+    for (const QString& f : files) {
+        const QString name = f.section('=', 0, 0).replace("{2}", secondKey);
+        names << name;
+        logged << u("查詢完成(") + folder + "/" + name + ")";
+        QFile file(folder + "/" + name);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(name));
+        QCOMPARE(file.readAll(), QByteArray("Name\r\n'") + f.section('=', 1).toUtf8() + "'\r\n");
+    }
+    names.sort();
+    QCOMPARE(QDir(folder).entryList(QDir::Files, QDir::Name), names);
+    QStringList messages;
+    const GridModel& log = *m_w->logModel();
+    for (int r = 1; r < log.rows(); ++r)
+        if (log.textMatrix(r, CommandLog::ColMessage).startsWith(u("查詢完成(")))
+            messages.prepend(log.textMatrix(r, CommandLog::ColMessage));
+    QCOMPARE(messages, logged);
 }
 
 void TestStoreTools::removedStoreGetsNothing_data()

@@ -243,6 +243,59 @@ private Q_SLOTS:
         QVERIFY(readAll(path).contains("10.0.0.1,pw,,,\r\n"));
     }
 
+    // A store whose line code page 950 cannot carry: the clerk is told which
+    // store and which of its fields (never the password's text), and the
+    // earlier file stays as it was.
+    void exportRefusesWhatBig5CannotCarry_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("ip");
+        QTest::addColumn<QString>("pwd");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("store name") << QStringLiteral("堃峯店") << QStringLiteral("10.0.0.2") << QStringLiteral("pw2")
+                                    << QStringLiteral("堃峯店 (店名)");
+        QTest::newRow("password") << QStringLiteral("二店") << QStringLiteral("10.0.0.2") << QStringLiteral("p堃w")
+                                  << QStringLiteral("二店 (密碼)");
+        QTest::newRow("name and address") << QStringLiteral("峯店") << QStringLiteral("10.0.0.한")
+                                          << QStringLiteral("pw2") << QStringLiteral("峯店 (店名、IP Address)");
+    }
+    void exportRefusesWhatBig5CannotCarry()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, ip);
+        QFETCH(QString, pwd);
+        QFETCH(QString, told);
+        Fixture f(*m_env, ScratchDb::SQLite);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        QVERIFY(f.store("甲", "一店", 1, "10.0.0.1", "pw"));
+        QVERIFY(f.store("甲", name, 2, ip, pwd));
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("IP.txt"));
+        const QByteArray old("earlier file\r\n");
+        QVERIFY(writeFile(path, old));
+        QLineEdit dirBox(dir.path()), corpBox(QStringLiteral("甲"));
+        ElasticPanel status;
+        m_env->ui().answer(QStringLiteral("question"), true);
+        StoreAddressExport::cmdExportIP_Click(*f.conn, &dirBox, &corpBox, &status);
+        QCOMPARE(readAll(path), old);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("IP.txt")});
+        const auto shown = m_env->ui().requestsOf(QStringLiteral("warning"));
+        QCOMPARE(shown.size(), 1);
+        const QString text = shown.first().args.value(QStringLiteral("text")).toString();
+        QVERIFY2(text.contains(told), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("一店")), qPrintable(text));
+        QVERIFY2(!text.contains(pwd), qPrintable(text));
+
+        // Once the store's names fit, the same press writes the file.
+        QVERIFY(f.conn->execute(QStringLiteral("DELETE FROM CustData WHERE ListNo = 2")));
+        m_env->ui().answer(QStringLiteral("question"), true);
+        StoreAddressExport::cmdExportIP_Click(*f.conn, &dirBox, &corpBox, &status);
+        QCOMPARE(readAll(path),
+                 Cp950::encode(QStringLiteral("店名,IP Address,密碼,TEL,ADSL,Remark\r\n"
+                                              "一店,10.0.0.1,pw,,,\r\n")));
+    }
+
     void openers()
     {
         FormOpeners::clear();

@@ -101,7 +101,8 @@ private Q_SLOTS:
         QCOMPARE(
             EICustList::selectionSql(false, sqlite),
             QStringLiteral("select custno , corpname, custname , eiEnddate from custdata  where (EIOpenDate IS "
-                           "NOT NULL AND EIOpenDate <> '')    and not( custname like '%閉%'  )  and eienddate is null "
+                           "NOT NULL AND EIOpenDate <> '')    and not( tov_lower(custname) like tov_lower('%閉%')  )  "
+                           "and eienddate is null "
                            " order by custno , corpname , custname "));
     }
 

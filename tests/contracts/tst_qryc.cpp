@@ -178,6 +178,36 @@ private Q_SLOTS:
         QCOMPARE(g.rows(), 1);
     }
 
+    // "會計用客戶表": the stores without a contract end first, then by end
+    // date, on the embedded database as on the server; a remark marked in
+    // small letters ("hq#") leaves its store out as the capitals do.
+    void accountListOrder_data() { TestDb::addDatabaseRows(); }
+    void accountListOrder()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        QryCFixture fx(kind);
+        QVERIFY2(fx.ok(), qPrintable(fx.error()));
+        const struct {
+            const char *cust, *end, *remark;
+        } stores[] = {{"S1", "2026/12/20", ""}, {"S2", "", ""},        {"S3", "2025/01/01", ""},
+                      {"S4", "", "x"},          {"S5", "", "hq#總部"}, {"S6", "2025/06/01", "Hq#x"}};
+        for (const auto& st : stores) {
+            StoreRow s;
+            s.cust = QString::fromUtf8(st.cust);
+            s.dateE = QString::fromUtf8(st.end);
+            s.remark = QString::fromUtf8(st.remark);
+            QVERIFY(fx.store(s));
+        }
+        auto f = open();
+        QTest::mouseClick(f->cmdAccountUse, Qt::LeftButton);
+        const GridModel& g = *f->fgList->grid();
+        QStringList listed;
+        for (int r = g.fixedRows(); r < g.rows(); ++r)
+            listed << g.textMatrix(r, 1) + QLatin1Char(' ') + g.textMatrix(r, 2);
+        QCOMPARE(listed, QStringList({"S2 ", "S4 ", "S3 2025/01/01", "S1 2026/12/20"}));
+    }
+
     // Under a Republic-of-China calendar the picked days are taken as they
     // are shown, and the range list compares the days they name.
     void rocCalendar_data() { TestDb::addDatabaseRows(); }

@@ -179,28 +179,61 @@ private Q_SLOTS:
 
     void statements()
     {
-        const Dialect pg = DialectForKey(QStringLiteral("POSTGRE"));
+        // SQL Server: the list texts as the window writes them (its collation
+        // ignores case and sorts Null first).
+        const Dialect mssql = DialectForKey(QStringLiteral("SQLOLED"));
         const QString head = " Select CorpName, CustName, MCDateE, MCAmt, M01, M02, M03, "
                              " M04, M05, M06, M07, M08, M09, M10, ";
-        QCOMPARE(QryCLists::listSql(List::AllCust, input("2026", "12"), pg),
+        QCOMPARE(QryCLists::listSql(List::AccountUse, input("2026", "12"), mssql),
+                 head
+                     + " M11, M12, Remark ,'','' from Custdata where (CorpName <> '00.澄岳'  and CorpName <> '閉店' "
+                       " and not (ReMark like '閉#%')  and not (ReMark like '保外#%')  and not (ReMark like 'HQ#%')  "
+                       "and not (ReMark like '不#%'))  order by MCDateE, CorpName, CustName ");
+        QCOMPARE(QryCLists::listSql(List::AllCust, input("2026", "12"), mssql),
                  head
                      + " M11, M12, Remark ,'','' from Custdata where (CorpName <> '00.澄岳'  and CorpName <> '閉店' "
                        " and not (ReMark like '閉#%'))  order by CorpName, CustName ");
         QCOMPARE(
-            QryCLists::listSql(List::AM, input("2026", "12"), pg),
+            QryCLists::listSql(List::AM, input("2026", "12"), mssql),
             head
                 + " M11, M12, Remark,'','', RNo from Custdata Where CorpName <> '00.澄岳' and CorpName <> '閉店'  and "
                   "MCAmt like 'AM%'   and ((MCDateE < '2027/01/01 00:00:00' )  or MCDateE is null )  and (not "
                   "(remark like '%閉#%' or remark like '%保外#')   or remark is  null)  order by CorpName, "
                   "CustName ");
+        QCOMPARE(QryCLists::listSql(List::Month, input("2026", "03"), mssql),
+                 head
+                     + " M11, M12, Remark , '' , CustNo from Custdata where CorpName <> '00.澄岳' and CorpName <> "
+                       "'閉店'  and not (MCDateE IS NULL OR MCDateE = '')  and not (remark like '%閉#%' or remark like "
+                       "'%保外#%')  and M03 <> ''   order by CorpName, CustName ");
+        QCOMPARE(QryCLists::listSql(List::NewCust, input("", ""), mssql),
+                 head
+                     + " M11, M12, Remark,'','' from Custdata Where CorpName <> '00.澄岳' and CorpName <> '閉店'  and "
+                       "MCDateE < '2027/01/10 00:00:00' and  (not (remark like '%閉#%' ) or  remark is  null)  order "
+                       "by CorpName, CustName ");
+        QVERIFY(QryCLists::listSql(List::CustQry, input("", "", "x", "2026/12/31"), mssql)
+                    .contains(" and ((MCDateE <= '2026/12/31 00:00:00' and MCDateE >= NULL ) "));
+
+        // PostgreSQL: the markers in any letters, the stores without an end
+        // date first.
+        const Dialect pg = DialectForKey(QStringLiteral("POSTGRE"));
+        QCOMPARE(QryCLists::listSql(List::AccountUse, input("2026", "12"), pg),
+                 head
+                     + " M11, M12, Remark ,'','' from Custdata where (CorpName <> '00.澄岳'  and CorpName <> '閉店' "
+                       " and not (lower(ReMark) like lower('閉#%'))  and not (lower(ReMark) like lower('保外#%'))  and "
+                       "not (lower(ReMark) like lower('HQ#%'))  and not (lower(ReMark) like lower('不#%')))  order by "
+                       "MCDateE NULLS FIRST, CorpName NULLS FIRST, CustName NULLS FIRST ");
+        QCOMPARE(
+            QryCLists::listSql(List::AM, input("2026", "12"), pg),
+            head
+                + " M11, M12, Remark,'','', RNo from Custdata Where CorpName <> '00.澄岳' and CorpName <> '閉店'  and "
+                  "lower(MCAmt) like lower('AM%')   and ((MCDateE < '2027/01/01 00:00:00' )  or MCDateE is null )  "
+                  "and (not (lower(remark) like lower('%閉#%') or lower(remark) like lower('%保外#'))   or remark is  "
+                  "null)  order by CorpName NULLS FIRST, CustName NULLS FIRST ");
         QCOMPARE(QryCLists::listSql(List::Month, input("2026", "03"), pg),
                  head
                      + " M11, M12, Remark , '' , CustNo from Custdata where CorpName <> '00.澄岳' and CorpName <> "
-                       "'閉店'  and not (MCDateE IS NULL)  and not (remark like '%閉#%' or remark like '%保外#%')  and "
-                       "M03 <> ''   order by CorpName, CustName ");
-        QVERIFY(QryCLists::listSql(List::NewCust, input("", ""), pg).contains(" and MCDateE < '2027/01/10 00:00:00'"));
-        QVERIFY(QryCLists::listSql(List::CustQry, input("", "", "x", "2026/12/31"), pg)
-                    .contains(" and ((MCDateE <= '2026/12/31 00:00:00' and MCDateE >= NULL ) "));
+                       "'閉店'  and not (MCDateE IS NULL)  and not (lower(remark) like lower('%閉#%') or lower(remark) "
+                       "like lower('%保外#%'))  and M03 <> ''   order by CorpName NULLS FIRST, CustName NULLS FIRST ");
     }
 
     // ---- on the databases ----------------------------------------------------------

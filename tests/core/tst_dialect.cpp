@@ -238,6 +238,140 @@ private Q_SLOTS:
         }
     }
 
+    // Text compared in any letter case: folded on the databases that tell
+    // the cases apart, as written where the collation ignores case.
+    void caselessMatch_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("PostgreSQL") << "POSTGRE"
+                                    << "lower(s.Remark) Like  lower('%AB%')";
+        QTest::newRow("PostgreSQL by ODBC") << "MSDASQL"
+                                            << "lower(s.Remark) Like  lower('%AB%')";
+        QTest::newRow("Oracle") << "MSDAORA"
+                                << "lower(s.Remark) Like  lower('%AB%')";
+        QTest::newRow("SQLite") << "SQLITE3"
+                                << "tov_lower(s.Remark) Like  tov_lower('%AB%')";
+        QTest::newRow("SQL Server as written") << "SQLOLED"
+                                               << "s.Remark Like  '%AB%'";
+        QTest::newRow("Access as written") << "MICROSO"
+                                           << "s.Remark Like  '%AB%'";
+        QTest::newRow("other as written") << "ABC"
+                                          << "s.Remark Like  '%AB%'";
+    }
+    void caselessMatch()
+    {
+        QFETCH(QString, key);
+        QTEST(CaselessMatch(QStringLiteral("s.Remark"), QStringLiteral(" Like  "), QStringLiteral("'%AB%'"),
+                            DialectForKey(key)),
+              "text");
+    }
+
+    // Where a sort puts the rows without a value: first going up, last going
+    // down, told only to the databases that would put them elsewhere.
+    void nullsFirstOrder_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("clause");
+        QTest::addColumn<QString>("text");
+        const char* form = " Order by s.RecDate  , s.UserID, s.CloseDate   , ProcessType ";
+        QTest::newRow("keys keep their blanks")
+            << "POSTGRE" << form
+            << " Order by s.RecDate NULLS FIRST  , s.UserID NULLS FIRST, s.CloseDate "
+               "NULLS FIRST   , ProcessType NULLS FIRST ";
+        QTest::newRow("Oracle too") << "MSDAORA"
+                                    << " order by code "
+                                    << " order by code NULLS FIRST ";
+        QTest::newRow("descending keys last") << "POSTGRE"
+                                              << " order by i.FileDate Desc , i.ListNo "
+                                              << " order by i.FileDate Desc NULLS LAST , i.ListNo NULLS FIRST ";
+        QTest::newRow("ascending said") << "POSTGRE"
+                                        << " ORDER BY a ASC"
+                                        << " ORDER BY a ASC NULLS FIRST";
+        QTest::newRow("already told") << "POSTGRE"
+                                      << " order by a nulls last , b"
+                                      << " order by a nulls last , b NULLS FIRST";
+        QTest::newRow("whole statement, quote before")
+            << "POSTGRE"
+            << "Select a From t Where x = 'order by, y'Order by listno "
+            << "Select a From t Where x = 'order by, y'Order by listno NULLS FIRST ";
+        QTest::newRow("blanks between the words") << "POSTGRE"
+                                                  << " order  by  f(a, b) , c"
+                                                  << " order  by  f(a, b) NULLS FIRST , c NULLS FIRST";
+        QTest::newRow("inner sort of a sub-query untouched")
+            << "POSTGRE"
+            << "select x from (select x from t order by y) q order by x"
+            << "select x from (select x from t order by y) q order by x NULLS FIRST";
+        QTest::newRow("group by is no sort") << "POSTGRE"
+                                             << " group by a "
+                                             << " group by a ";
+        QTest::newRow("no sort") << "POSTGRE"
+                                 << "select 1"
+                                 << "select 1";
+        QTest::newRow("SQLite as written") << "SQLITE3" << form << form;
+        QTest::newRow("SQL Server as written") << "SQLOLED" << form << form;
+        QTest::newRow("Access as written") << "MICROSO" << form << form;
+    }
+    void nullsFirstOrder()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, clause);
+        QTEST(NullsFirstOrder(clause, DialectForKey(key)), "text");
+    }
+
+    // The same rows, in the same order, on both databases: letters of any
+    // script in any case, and the rows without a date first (last going down).
+    void caselessAndNullsOnTheDatabase_data() { TestDb::addDatabaseRows(); }
+    void caselessAndNullsOnTheDatabase()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        ScratchDb db{ScratchDb::Kind(kind), centralSchema(kind)};
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        auto c = db.connect();
+        SetDBType(c.get());
+        const Dialect& d = c->dialect();
+        // The logs name no store, and so are held to none.
+        struct Row {
+            const char *no, *rmk, *rec;
+        };
+        const Row rows[] = {{"1", "abc", "2024/01/02"}, {"2", "ABC 換機", nullptr},    {"3", "ÄRGER", "2024/01/01"},
+                            {"4", "ärger", nullptr},    {"5", "ＰＯＳ", "2024/01/03"}, {"6", "ｐｏｓ", "2024/01/03"},
+                            {"7", "xyz", "2024/01/04"}};
+        for (const Row& r : rows)
+            QVERIFY2(
+                c->execute(QStringLiteral("INSERT INTO ServiceLog (ServNo, ProcessRmk, RecDate) VALUES ('%1', %2, %3)")
+                               .arg(QLatin1String(r.no), Quot(QString::fromUtf8(r.rmk)),
+                                    r.rec ? QuotDate(QString::fromLatin1(r.rec), d) : QStringLiteral("NULL"))),
+                qPrintable(Err().description));
+        const auto numbers = [&](const QString& where, const QString& order) {
+            QStringList out;
+            RecordSet rs
+                = c->query(QStringLiteral("SELECT ServNo FROM ServiceLog WHERE ") + where + NullsFirstOrder(order, d));
+            if (!rs.isOpen())
+                return QStringList{Err().description};
+            for (; !rs.eof(); rs.moveNext())
+                out << rs.text(0);
+            return out;
+        };
+        const QString byDate = QStringLiteral(" ORDER BY RecDate, ServNo");
+        QCOMPARE(numbers(CaselessMatch(QStringLiteral("ProcessRmk"), QStringLiteral(" like "),
+                                       Quot(QStringLiteral("%Abc%")), d),
+                         byDate),
+                 QStringList({"2", "1"}));
+        QCOMPARE(numbers(CaselessMatch(QStringLiteral("ProcessRmk"), QStringLiteral(" = "),
+                                       Quot(QStringLiteral("äRGER")), d),
+                         byDate),
+                 QStringList({"4", "3"}));
+        QCOMPARE(numbers(CaselessMatch(QStringLiteral("ProcessRmk"), QStringLiteral(" like "),
+                                       Quot(QString::fromUtf8("ｐＯ%")), d),
+                         byDate),
+                 QStringList({"5", "6"}));
+        QCOMPARE(numbers(QStringLiteral("1 = 1"), byDate), QStringList({"2", "4", "3", "1", "5", "6", "7"}));
+        QCOMPARE(numbers(QStringLiteral("1 = 1"), QStringLiteral(" ORDER BY RecDate DESC, ServNo")),
+                 QStringList({"7", "5", "6", "1", "3", "2", "4"}));
+    }
+
     // Only calls of left/right are renamed for SQLite; joins, literals and
     // names stay as written.
     void sqliteRewrite_data()

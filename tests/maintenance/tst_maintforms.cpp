@@ -932,6 +932,50 @@ private Q_SLOTS:
         f.hide();
     }
 
+    // A code whose 備註 holds 30 characters makes the grid wider than the
+    // page: the print still holds every column the screen shows, every
+    // value whole, inside the margins.
+    void wideGridPrintsWhole_data() { TestDb::addDatabaseRows(); }
+    void wideGridPrintsWhole()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture fx(kind);
+        QVERIFY(fx.ok);
+        const QString remark = QStringLiteral("印表機卡紙時請先關機再取出紙張並檢查滾輪是否磨損後再重新開機");
+        QCOMPARE(remark.size(), 30);
+        fx.exec(QStringLiteral("INSERT INTO xxCODE (CodeType, Code, Dscp, ProgCode, DscpE, Remark) VALUES "
+                               "('ServType', '601', '印表機故障', 'PRN', 'Printer fault', '%1')")
+                    .arg(remark));
+        fmID0103 f(fx.db());
+        f.Form_Load();
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        fx.ui().answer(QStringLiteral("question"), false);
+        QTest::mouseClick(f.cmdPrint, Qt::LeftButton);
+        QCOMPARE(fx.ui().count(QStringLiteral("frmPrint")), 1);
+        const ReportPrinter& vsp = *frmPrint::instance()->vsp;
+        const QString all = printed().join(QString());
+        const GridModel& g = *f.fgList->grid();
+        int shown = 0;
+        for (int c = 0; c < g.cols(); ++c)
+            shown += g.colHidden(c) ? 0 : g.colWidth(c);
+        QVERIFY2(shown > vsp.PageWidth() - vsp.MarginLeft() - vsp.MarginRight(), "wider than the page");
+        // Each title and value, one that wraps read across its lines.
+        for (int c = 0; c < g.cols(); ++c)
+            for (int r = 0; r < 2; ++r)
+                QVERIFY2(all.contains(QString(g.textMatrix(r, c)).remove(QLatin1Char(' '))),
+                         qPrintable(g.textMatrix(r, c)));
+        for (const PrintItem& it : vsp.page(1).items) {
+            if (it.kind == PrintItem::Picture) // the logo
+                continue;
+            QVERIFY2(it.rect.left() >= vsp.MarginLeft() - 0.5
+                         && it.rect.right() <= vsp.PageWidth() - vsp.MarginRight() + 0.5,
+                     qPrintable(QStringLiteral("%1 at %2..%3").arg(it.text).arg(it.rect.left()).arg(it.rect.right())));
+        }
+        f.hide();
+    }
+
     // 代碼說明 longer than a line box held by default (32,767 characters):
     // the clerk opens the row, changes only 備註 and confirms; the row keeps
     // its description whole. SQLite keeps a text of any length in the

@@ -1196,6 +1196,59 @@ private Q_SLOTS:
         QCOMPARE(form.elaMsg->caption(), QString());
     }
 
+    // The main window opens a new order for A/S1 with the store's
+    // back-office number C01 and mark 月結; the clerk picks another company
+    // or store with the pickers (a double click on the box) and saves. The
+    // order carries the number of the store it is filed for, read as it is
+    // saved, and the opening store's mark only for that store.
+    void anotherStoreTakesItsNumber_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("picks"); // "corp:" or "cust:" and the name picked, in order
+        QTest::addColumn<QString>("saved"); // company/store/GAVONo/GAVOMark
+        for (const int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
+            const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
+            QTest::addRow("%s: nothing picked", db) << kind << QStringList() << "A/S1/C01/[月結]";
+            QTest::addRow("%s: another company", db) << kind << QStringList{"corp:B"} << "B/S1/C09/[]";
+            QTest::addRow("%s: another store", db) << kind << QStringList{"cust:S2"} << "A/S2/C02/[]";
+            QTest::addRow("%s: back to the store opened for", db)
+                << kind << QStringList{"corp:B", "corp:A"} << "A/S1/C01/[月結]";
+        }
+    }
+    void anotherStoreTakesItsNumber()
+    {
+        QFETCH(int, kind);
+        QFETCH(QStringList, picks);
+        QFETCH(QString, saved);
+        TOV_SKIP_WITHOUT_PG(kind);
+        ScriptedUi& ui = m_env->ui();
+        Fixture f(*m_env, kind);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        f.catalogue();
+        QVERIFY(f.conn->execute(QStringLiteral("UPDATE CustData SET CustNo = 'C01' WHERE CorpName = 'A'")));
+        QVERIFY(f.conn->execute(QStringLiteral(
+            "INSERT INTO CustData (CorpName, CustName, CustNo) VALUES ('A', 'S2', 'C02'), ('B', 'S1', 'C09')")));
+        const qint64 key
+            = f.one(QStringLiteral("SELECT RNo FROM CustData WHERE CorpName = 'A' AND CustName = 'S1'")).toLongLong();
+        fmOrder form(*f.conn);
+        form.loadNew(QStringLiteral("A"), QStringLiteral("S1"), QStringLiteral("月結"), QStringLiteral("C01"), key);
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        for (const QString& pick : picks) {
+            const bool corp = pick.startsWith(QLatin1String("corp:"));
+            ui.answer(QStringLiteral("frmCombo"), true, {{QStringLiteral("item"), pick.section(QLatin1Char(':'), 1)}});
+            QTest::mouseDClick(corp ? form.txtCorpName : form.txtCustName, Qt::LeftButton);
+        }
+        typeQty(form, 3, QStringLiteral("4"));
+        ui.answer(QStringLiteral("question"), true); // 訂單確認 of an order within the limit
+        QTest::mouseClick(form.cmdAddNew, Qt::LeftButton);
+        QVERIFY2(form.isHidden(), qPrintable(form.elaMsg->caption()));
+        QCOMPARE(
+            f.one(QStringLiteral("SELECT CorpName || '/' || CustName || '/' || GAVONo || '/' || GAVOMark FROM PM_H")),
+            saved);
+    }
+
     // The main window's "耗材" reaches the new-order window through these.
     void openers()
     {

@@ -145,7 +145,8 @@ private Q_SLOTS:
         QTest::newRow("nothing") << none << false << false << "";
         QTest::newRow("company with apostrophe") << with(0, "O'Neil ") << false << false << " And CorpName = 'O''Neil'";
         QTest::newRow("store") << with(1, "S1") << false << false << " And CustName = 'S1'";
-        QTest::newRow("staff") << with(2, "amy") << false << false << " And UserID = 'amy'";
+        QTest::newRow("staff") << with(2, "amy") << false << false << " And tov_lower(UserID) = tov_lower('amy')";
+        QTest::newRow("staff, PostgreSQL") << with(2, "amy") << false << true << " And lower(UserID) = lower('amy')";
         QTest::newRow("blank company in force") << with(0, "  ") << false << false << " And CorpName = ''";
         QTest::newRow("ship from") << with(3, "2024/01/05") << false << false
                                    << " And SendDate >= '2024/01/05 00:00:00'";
@@ -160,7 +161,8 @@ private Q_SLOTS:
         QTest::newRow("not shipped, PostgreSQL") << none << true << true << " And ( SendDate is null )";
         QTest::newRow("all")
             << QStringList({"A", "B", "C", "2024/01/01", "2024/01/31", "2024/02/01", "2024/02/29"}) << true << false
-            << " And CorpName = 'A' And CustName = 'B' And UserID = 'C' And SendDate >= '2024/01/01 "
+            << " And CorpName = 'A' And CustName = 'B' And tov_lower(UserID) = tov_lower('C') And SendDate >= "
+               "'2024/01/01 "
                "00:00:00' And SendDate <= '2024/01/31 00:00:00' And OrderDate >= '2024/02/01 00:00:00' "
                "And OrderDate <= '2024/02/29 00:00:00' And ( SendDate is null or SendDate = '' )";
     }

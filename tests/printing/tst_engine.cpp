@@ -49,10 +49,18 @@ private slots:
     void figuresStayOnOneLine_data();
     void figuresStayOnOneLine();
     void gridDatesStayOnOneLine();
+    void wideGridPrintsEveryColumn();
+    void tallRowOnPdfInsideTheMargins();
     void code39BarsOrNothing();
 
 private:
     static QString pdfText(const QString& pdf);
+    // The words pdftotext finds on each page, with their boxes in points.
+    struct PdfWord {
+        QString text;
+        double left, top, bottom;
+    };
+    static QList<QList<PdfWord>> pdfWords(const QString& pdf);
 };
 
 void TstEngine::init()
@@ -372,6 +380,27 @@ QString TstEngine::pdfText(const QString& pdf)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+QList<QList<TstEngine::PdfWord>> TstEngine::pdfWords(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000))
+        return {};
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression word(
+        QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    QList<QList<PdfWord>> pages;
+    for (const QString& page : html.split(QStringLiteral("<page "), Qt::SkipEmptyParts).mid(1)) {
+        QList<PdfWord> words;
+        for (auto m = word.globalMatch(page); m.hasNext();) {
+            const auto w = m.next();
+            words.append({w.captured(5), w.captured(1).toDouble(), w.captured(2).toDouble(), w.captured(4).toDouble()});
+        }
+        pages.append(words);
+    }
+    return pages;
+}
+
 void TstEngine::pdfHoldsChineseTexts()
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
@@ -423,25 +452,19 @@ void TstEngine::pdfPlacesTextsAsLaidOut()
     v.EndDoc();
     const QString pdf = dir.filePath(QStringLiteral("b.pdf"));
     QVERIFY(v.writePdf(pdf));
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    QVERIFY(p.waitForFinished(30000));
-    const QString html = QString::fromUtf8(p.readAllStandardOutput());
-    const QRegularExpression word(
-        QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    const QList<QList<PdfWord>> pages = pdfWords(pdf);
+    QCOMPARE(pages.size(), 1);
     int checked = 0;
-    for (auto m = word.globalMatch(html); m.hasNext();) {
-        const auto w = m.next();
-        const PrintItem* it = v.findText(1, w.captured(5));
+    for (const PdfWord& w : pages.first()) {
+        const PrintItem* it = v.findText(1, w.text);
         if (!it)
             continue;
-        const double left = w.captured(1).toDouble(), top = w.captured(2).toDouble(), bottom = w.captured(4).toDouble();
         const double height = it->rect.height() / 20;
-        QVERIFY2(qAbs(left - it->rect.left() / 20) < 1.5, qPrintable(w.captured(5)));
+        QVERIFY2(qAbs(w.left - it->rect.left() / 20) < 1.5, qPrintable(w.text));
         // The file's box of a word is the font's, not the laid-out line's:
         // its middle must still be the line's middle.
-        QVERIFY2(qAbs((top + bottom) / 2 - (it->rect.top() / 20 + height / 2)) < height / 4,
-                 qPrintable(w.captured(5) + QStringLiteral(" at ") + QString::number(top)));
+        QVERIFY2(qAbs((w.top + w.bottom) / 2 - (it->rect.top() / 20 + height / 2)) < height / 4,
+                 qPrintable(w.text + QStringLiteral(" at ") + QString::number(w.top)));
         ++checked;
     }
     QCOMPARE(checked, 7);
@@ -683,6 +706,97 @@ void TstEngine::gridDatesStayOnOneLine()
     p.EndDoc();
     for (const char* date : {"2026/12/28", "2026/01/05", "2025/11/30"})
         QVERIFY2(p.findText(1, QString::fromLatin1(date)), qPrintable(p.pageTexts(1).join(QLatin1Char('/'))));
+}
+
+// A grid wider than the page between its margins (the code table with a
+// long remark) prints every column the screen shows, inside the margins:
+// the widest column is narrowed and its text wraps, the others keep the
+// widths the screen gives them.
+void TstEngine::wideGridPrintsEveryColumn()
+{
+    FlexGrid grid;
+    grid.setFont(QFont(MapFontFamily(QStringLiteral("新細明體")), 9));
+    GridModel* g = grid.grid();
+    g->setFormatString(QStringLiteral("<序號|<代碼類別|<代碼|<說明|<程式代碼|<英文說明|<備註|<建檔日期|<修改日期"));
+    const QString remark = QStringLiteral("備註三十個字之一二三四五六七八九十甲乙丙丁戊己庚辛壬癸子丑寅");
+    QCOMPARE(remark.size(), 30);
+    g->addRow({QStringLiteral("12"), QStringLiteral("ServType"), QStringLiteral("101"), QStringLiteral("當機處理說明"),
+               QStringLiteral("P1"), QStringLiteral("System down"), remark, QStringLiteral("2024/03/10 10:15:30"),
+               QStringLiteral("2024/03/11 08:00:00")});
+    grid.resize(800, 300);
+    grid.autoSize(0, g->cols() - 1);
+    double shown = 0;
+    for (int c = 0; c < g->cols(); ++c)
+        shown += g->colWidth(c);
+    frmPrint f;
+    f.ResetPage();
+    ReportPrinter& p = *f.vsp;
+    QVERIFY2(shown > p.PageWidth() - p.MarginLeft() - p.MarginRight(), "the grid is wider than the page");
+    p.StartDoc();
+    p.RenderControl(&grid);
+    p.EndDoc();
+    QCOMPARE(p.PageCount(), 1);
+    // Every title and value, one that wraps read across its lines.
+    const QString all = p.pageTexts(1).join(QString());
+    for (const QString& text : g->rowTexts(0) + g->rowTexts(1))
+        QVERIFY2(all.contains(QString(text).remove(QLatin1Char(' '))), qPrintable(text));
+    for (const PrintItem& it : p.page(1).items) {
+        if (it.kind == PrintItem::Picture) // the logo, left of the margin
+            continue;
+        QVERIFY2(it.rect.left() >= p.MarginLeft() - 0.5 && it.rect.right() <= p.PageWidth() - p.MarginRight() + 0.5,
+                 qPrintable(QStringLiteral("%1 at %2..%3").arg(it.text).arg(it.rect.left()).arg(it.rect.right())));
+    }
+    // The narrow columns as the screen shows them.
+    const PrintItem* code = p.findText(1, QStringLiteral("代碼"));
+    const PrintItem* name = p.findText(1, QStringLiteral("說明"));
+    QVERIFY(code && name);
+    const double perPx = 1440.0 / grid.logicalDpiX();
+    QVERIFY(qAbs((name->rect.left() - code->rect.left()) - grid.columnWidth(2) * perPx) < 2);
+}
+
+// The service list's long remark laid out and written as a PDF file: every
+// line is in the file, once, above the page's footer.
+void TstEngine::tallRowOnPdfInsideTheMargins()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext is not installed");
+    ScriptedUi ui;
+    QTemporaryDir dir;
+    frmPrint f;
+    f.ResetPage(7);
+    f.fvHeader = QStringLiteral("客服記錄表");
+    ReportPrinter& p = *f.vsp;
+    p.StartDoc();
+    p.setTableSep(QStringLiteral("|;"));
+    p.setTextAlign(7);
+    p.setCurrentY(p.CurrentY() + 300);
+    QStringList lines;
+    for (int i = 1; i <= 120; ++i)
+        lines << QStringLiteral("說明第%1行").arg(i);
+    p.AddTable(QStringLiteral("<1200|<8600;"), TableRows(),
+               TableRows{{QStringLiteral("2024/03/10"), lines.join(QStringLiteral("\r\n"))}}, 65535, 0, true);
+    p.EndDoc();
+    const QString pdf = dir.filePath(QStringLiteral("t.pdf"));
+    QVERIFY(p.writePdf(pdf));
+    const QList<QList<PdfWord>> pages = pdfWords(pdf);
+    QCOMPARE(pages.size(), p.PageCount());
+    QVERIFY(pages.size() >= 2);
+    const double bottom = (p.PageHeight() - p.MarginBottom()) / 20.0; // points
+    QStringList found;
+    for (int n = 0; n < pages.size(); ++n) {
+        bool footer = false;
+        for (const PdfWord& w : pages.at(n)) {
+            if (w.text == QStringLiteral("頁次:%1/%2").arg(n + 1).arg(pages.size()))
+                footer = true;
+            if (!w.text.startsWith(QStringLiteral("說明第")))
+                continue;
+            found << w.text;
+            QVERIFY2(w.bottom <= bottom + 0.5,
+                     qPrintable(QStringLiteral("%1 on page %2 ends at %3").arg(w.text).arg(n + 1).arg(w.bottom)));
+        }
+        QVERIFY2(footer, qPrintable(QString::number(n + 1)));
+    }
+    QCOMPARE(found, lines);
 }
 
 void TstEngine::code39BarsOrNothing()

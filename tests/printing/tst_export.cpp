@@ -16,6 +16,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -53,11 +54,25 @@ static bool haveOpenpyxl()
     return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
+// A row's cells as Excel reads them: a character the file holds as _xHHHH_
+// (a carriage return, a control character) is that character.
 static QStringList rowOf(const QJsonArray& a)
 {
+    static const QRegularExpression escaped(QStringLiteral("_x([0-9A-Fa-f]{4})_"));
     QStringList out;
-    for (const QJsonValue& v : a)
-        out.append(v.toString());
+    for (const QJsonValue& v : a) {
+        const QString text = v.toString();
+        QString cell;
+        qsizetype at = 0;
+        for (auto m = escaped.globalMatch(text); m.hasNext();) {
+            const QRegularExpressionMatch one = m.next();
+            cell += QStringView(text).sliced(at, one.capturedStart() - at);
+            cell += QChar(one.captured(1).toUShort(nullptr, 16));
+            at = one.capturedEnd();
+        }
+        cell += QStringView(text).sliced(at);
+        out.append(cell);
+    }
     return out;
 }
 
@@ -125,6 +140,7 @@ class TstExport : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
+    void cleanup();
     void csvFields_data();
     void csvFields();
     void csvFileHasBomAndCrLf();
@@ -142,6 +158,10 @@ private slots:
     void damagedSampleIsRefused_data();
     void damagedSampleIsRefused();
     void tinySampleTakesRows();
+    void longCellStopsTheExportThere_data();
+    void longCellStopsTheExportThere();
+    void cellsKeepWhatTheCsvKeeps_data();
+    void cellsKeepWhatTheCsvKeeps();
 
 private:
     QTemporaryDir m_dir;
@@ -152,6 +172,12 @@ void TstExport::initTestCase()
     QVERIFY(m_dir.isValid());
     gAppPath = m_dir.path();
     gAppName = QStringLiteral("TOV");
+}
+
+// No sample workbook outlives the test that placed it.
+void TstExport::cleanup()
+{
+    QFile::remove(frmVSPBlank::samplePath());
 }
 
 void TstExport::csvFields_data()
@@ -410,7 +436,7 @@ void TstExport::sampleKeepsOtherSheetsAndGetsRowsAfterItsOwn()
     QCOMPARE(rowOf(rep.at(0).toArray()), (QStringList{"報表", "表頭", ""}));
     QCOMPARE(rowOf(rep.at(1).toArray()), (QStringList{"原有", "資料", ""}));
     QCOMPARE(rowOf(rep.at(2).toArray()), (QStringList{"S001", "新光 <&>", "x"}));
-    QCOMPARE(rowOf(rep.at(3).toArray()), (QStringList{"", "第二列\n換行", ""}));
+    QCOMPARE(rowOf(rep.at(3).toArray()), (QStringList{"", "第二列\r\n換行", ""}));
 }
 
 void TstExport::sampleWithoutReportSheetIsReported()
@@ -536,6 +562,100 @@ void TstExport::tinySampleTakesRows()
     const QByteArray xml = p.readAllStandardOutput();
     QVERIFY2(xml.contains("<dimension ref=\"A1:B8\"/>"), xml.constData());
     QVERIFY2(xml.contains("</row><row r=\"8\"><c r=\"A8\" t=\"inlineStr\"><is><t xml:space=\"preserve\">a</t></is></c>"), xml.constData());
+}
+
+// The two workbooks the Excel button writes: a new one, or a copy of the
+// site's sample.
+static void workbookKinds()
+{
+    QTest::addColumn<bool>("withSample");
+    QTest::newRow("new workbook") << false;
+    QTest::newRow("sample workbook") << true;
+}
+
+void TstExport::longCellStopsTheExportThere_data()
+{
+    workbookKinds();
+}
+
+// A cell longer than Excel holds ends the export at its row: the rows before
+// it are in the workbook, the clerk is told which cell, nothing is written
+// past Excel's limit.
+void TstExport::longCellStopsTheExportThere()
+{
+    QFETCH(bool, withSample);
+    if (!haveOpenpyxl())
+        QSKIP("python3-openpyxl is not installed");
+    if (withSample)
+        QVERIFY(makeSample(frmVSPBlank::samplePath()));
+    ScriptedUi ui;
+    frmVSPBlank f;
+    f.ResetPage(2);
+    // Excel holds 32,767 characters in a cell.
+    const QString most(32767, QLatin1Char('y'));
+    f.AddFGLine(QStringList{"r1", most});
+    f.AddFGLine(QStringList{"r2", QString(32768, QLatin1Char('x'))});
+    f.AddFGLine(QStringList{"r3", "c"});
+    const QString path = m_dir.filePath(QStringLiteral("long.xlsx"));
+    QFile::remove(path);
+    ui.answer(QStringLiteral("saveFile"), true, {{QStringLiteral("path"), path}});
+    f.cmdSaveXLS->click();
+
+    QString why;
+    const QJsonObject wb = readWorkbook(path, &why);
+    QVERIFY2(wb.contains(QStringLiteral("REPORT")), qPrintable(why));
+    // The header row (new) or the sample's two rows, and r1.
+    const QJsonArray rep = wb.value(QStringLiteral("REPORT")).toArray();
+    QCOMPARE(rep.size(), withSample ? 3 : 2);
+    QCOMPARE(rowOf(rep.last().toArray()), (QStringList{"r1", most}));
+    QCOMPARE(ui.count(QStringLiteral("frmSure")), 0);
+    QCOMPARE(ui.count(QStringLiteral("warning")), 1);
+    const QString text = ui.requestsOf(QStringLiteral("warning")).first().args.value("text").toString();
+    const QString cell = withSample ? QStringLiteral("REPORT!B4") : QStringLiteral("REPORT!B3");
+    QVERIFY2(text.contains(cell) && text.contains(QStringLiteral("32768")) && text.contains(QStringLiteral("32767")),
+             qPrintable(text));
+    QVERIFY2(text.contains(withSample ? QStringLiteral("frmVSPBlank_Save2SampleXLS")
+                                      : QStringLiteral("frmVSPBlank_Save2XLS")),
+             qPrintable(text));
+}
+
+void TstExport::cellsKeepWhatTheCsvKeeps_data()
+{
+    workbookKinds();
+}
+
+// The workbook's cells are trimmed as an SQL text literal is, of blanks
+// only: a full-width space, a tab or a line end at a cell's ends stays, as
+// in the CSV of the same report.
+void TstExport::cellsKeepWhatTheCsvKeeps()
+{
+    QFETCH(bool, withSample);
+    if (!haveOpenpyxl())
+        QSKIP("python3-openpyxl is not installed");
+    if (withSample)
+        QVERIFY(makeSample(frmVSPBlank::samplePath()));
+    const QStringList cells{QStringLiteral("  blanks  "), QStringLiteral("\u3000全形\u3000"),
+                            QStringLiteral("\ttab\t"),    QStringLiteral("end\r\n"),
+                            QStringLiteral("\nstart"),    QStringLiteral(" \u3000 mixed \t ")};
+    ScriptedUi ui;
+    frmVSPBlank f;
+    f.ResetPage(int(cells.size()));
+    f.AddFGLine(cells);
+    const QString xlsx = m_dir.filePath(QStringLiteral("blanks.xlsx"));
+    const QString csv = m_dir.filePath(QStringLiteral("blanks.csv"));
+    ui.answer(QStringLiteral("saveFile"), true, {{QStringLiteral("path"), xlsx}});
+    f.cmdSaveXLS->click();
+    ui.answer(QStringLiteral("saveFile"), true, {{QStringLiteral("path"), csv}});
+    f.cmdSaveDoc->click();
+    QCOMPARE(ui.count(QStringLiteral("warning")), 0);
+
+    QCOMPARE(fileBytes(csv), QByteArray("\xEF\xBB\xBF") + Csv::row(cells).toUtf8() + "\r\n");
+    QString why;
+    const QJsonArray rep = readWorkbook(xlsx, &why).value(QStringLiteral("REPORT")).toArray();
+    QVERIFY2(!rep.isEmpty(), qPrintable(why));
+    QCOMPARE(rowOf(rep.last().toArray()),
+             (QStringList{QStringLiteral("blanks"), QStringLiteral("\u3000全形\u3000"), QStringLiteral("\ttab\t"),
+                          QStringLiteral("end\r\n"), QStringLiteral("\nstart"), QStringLiteral("\u3000 mixed \t")}));
 }
 
 QTEST_MAIN(TstExport)

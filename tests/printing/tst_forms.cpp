@@ -210,11 +210,13 @@ void TstForms::setupPrinterConfirmedPrintsAll()
     frmPrint f;
     pages(f, 2);
     const QString pdf = m_dir.filePath(QStringLiteral("setup.pdf"));
+    const QString device = f.vsp->Device();
     ui.answer(QStringLiteral("printDialog"), true,
               {{QStringLiteral("printer"), QStringLiteral("PL1")}, {QStringLiteral("outputFile"), pdf}});
     f.cmdSetupPrinter->click();
     QCOMPARE(ui.count(QStringLiteral("printDialog")), 1);
-    QCOMPARE(f.vsp->Device(), QStringLiteral("PL1"));
+    // A file is for this print: the printer stays as it was.
+    QCOMPARE(f.vsp->Device(), device);
     QVERIFY(QFileInfo(pdf).size() > 0);
     // Cancelled: nothing printed.
     QFile::remove(pdf);
@@ -223,6 +225,7 @@ void TstForms::setupPrinterConfirmedPrintsAll()
     // A printer chosen after the file: later prints no longer go to the file.
     ui.answer(QStringLiteral("printDialog"), true, {{QStringLiteral("printer"), QStringLiteral("PL1")}});
     f.cmdSetupPrinter->click();
+    QCOMPARE(f.vsp->Device(), QStringLiteral("PL1"));
     QVERIFY(f.vsp->OutputFileName().isEmpty());
     QVERIFY(!QFile::exists(pdf));
     // The page set-up dialog is kind 1.
@@ -271,7 +274,7 @@ void TstForms::printFailureSaysWhy()
     QFETCH(QString, file);
     QFETCH(QString, why);
     QFETCH(bool, pointsToPdf);
-    if (file.isEmpty() && !QPrinterInfo::availablePrinterNames().isEmpty())
+    if (file.isEmpty() && device.isEmpty() && !QPrinterInfo::availablePrinterNames().isEmpty())
         QSKIP("this machine has printers");
     ScriptedUi ui;
     frmPrint f;

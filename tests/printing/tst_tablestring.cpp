@@ -22,6 +22,12 @@ private slots:
     void headerRepeatsAfterPageBreak();
     void appendContinuesTheTable();
     void tablePlacedByAlignment();
+    void fitToWidth_data();
+    void fitToWidth();
+    void tallRowGoesOnFromPageToPage_data();
+    void tallRowGoesOnFromPageToPage();
+    void wideTableStaysOnThePaper_data();
+    void wideTableStaysOnThePaper();
 };
 
 using Cols = QList<QList<QVariant>>; // width, align, noWrap, hidden
@@ -267,6 +273,186 @@ void TstTableString::tablePlacedByAlignment()
         const double expected = align == 6 ? 1000 : align == 7 ? (p.PageWidth() - 2000) / 2 : p.PageWidth() - 3000;
         QVERIFY2(qAbs(box->rect.left() - expected) < 1, qPrintable(QString::number(align)));
     }
+}
+
+void TstTableString::fitToWidth_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("fits: as it is") << "<1200|^3000|>1000" << 9000 << "<1200|^3000|>1000";
+    QTest::newRow("the long column alone is cut") << "<1200|<6000|>1500" << 6000 << "<1200|<3300|>1500";
+    QTest::newRow("two long columns share what is left")
+        << "<1000|<5000|^4000|>1000" << 8000 << "<1000|<3000|^3000|>1000";
+    QTest::newRow("a cut column wraps, the others keep their mark")
+        << "<1200~|<6000~|>1000~" << 5000 << "<1200~|<2800|>1000~";
+    QTest::newRow("a hidden column keeps its twip") << "<1|<6000|<2000" << 4001 << "<1|<2000|<2000";
+    QTest::newRow("never narrower than a character") << "<3000|<3000|<3000" << 600 << "<320|<320|<320";
+}
+
+void TstTableString::fitToWidth()
+{
+    QFETCH(QString, format);
+    QFETCH(int, width);
+    QFETCH(QString, expected);
+    const TableFormat fitted = TableString::fitToWidth(TableString::parseFormat(format, '|', ';'), width, 320);
+    const TableFormat want = TableString::parseFormat(expected, '|', ';');
+    QCOMPARE(fitted.size(), want.size());
+    for (qsizetype i = 0; i < want.size(); ++i) {
+        QCOMPARE(fitted.at(i).width, want.at(i).width);
+        QCOMPARE(fitted.at(i).align, want.at(i).align);
+        QCOMPARE(fitted.at(i).noWrap, want.at(i).noWrap);
+        QCOMPARE(fitted.at(i).hidden, want.at(i).hidden);
+    }
+}
+
+// A row taller than the room left goes on at the top of the next page (and
+// the next), under the titles again, as a word processor breaks a tall
+// table row: every line of every cell is printed once, in order, and
+// nothing is drawn past the margins. A row that a page holds whole still
+// moves whole to the next page.
+void TstTableString::tallRowGoesOnFromPageToPage_data()
+{
+    QTest::addColumn<QString>("where"); // where the row starts
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("titles");
+    QTest::addColumn<int>("columns"); // text columns on a page
+    QTest::addColumn<int>("firstPage"); // the page of its first line
+    QTest::newRow("120 lines from the top, titles repeated") << "top" << 120 << true << 1 << 1;
+    QTest::newRow("120 lines from the middle") << "middle" << 120 << true << 1 << 1;
+    QTest::newRow("120 lines without titles") << "middle" << 120 << false << 1 << 1;
+    QTest::newRow("no room for a line left") << "one line short" << 120 << true << 1 << 2;
+    QTest::newRow("two text columns a page") << "middle" << 200 << true << 2 << 1;
+    QTest::newRow("a row a page holds moves whole") << "three lines left" << 10 << true << 1 << 2;
+}
+
+void TstTableString::tallRowGoesOnFromPageToPage()
+{
+    QFETCH(QString, where);
+    QFETCH(int, lines);
+    QFETCH(bool, titles);
+    QFETCH(int, columns);
+    QFETCH(int, firstPage);
+    ReportPrinter p;
+    p.setMarginTop(1200);
+    p.setMarginBottom(1000);
+    p.setColumns(columns);
+    p.setTextAlign(7);
+    p.StartDoc();
+    const double bottom = p.PageHeight() - p.MarginBottom();
+    if (where == QLatin1String("middle"))
+        p.setCurrentY((p.MarginTop() + bottom) / 2);
+    else if (where == QLatin1String("one line short"))
+        p.setCurrentY(bottom - p.lineHeight() * 0.9);
+    else if (where == QLatin1String("three lines left"))
+        p.setCurrentY(bottom - p.lineHeight() * 3.5);
+    QStringList text;
+    for (int i = 1; i <= lines; ++i)
+        text << QStringLiteral("第%1行").arg(i);
+    const TableRows head = titles ? TableRows{{"處理日期", "處理說明"}} : TableRows{};
+    p.AddTable("<1200|<4000;", head, TableRows{{"2024/03/10", text.join("\r\n")}}, 65535, 0, false);
+    p.Paragraph("後續事項");
+    p.EndDoc();
+
+    QStringList printed;
+    int linePage = 0, datePage = 0, dates = 0, lastLinePage = 0, afterPage = 0;
+    double lastLineY = 0, afterY = 0;
+    for (int n = 1; n <= p.PageCount(); ++n) {
+        bool linesHere = false;
+        for (const PrintItem& it : p.page(n).items) {
+            QVERIFY2(it.rect.top() >= p.MarginTop() - 0.5 && it.rect.bottom() <= bottom + 0.5,
+                     qPrintable(QStringLiteral("page %1: %2 at %3..%4")
+                                    .arg(n)
+                                    .arg(it.text)
+                                    .arg(it.rect.top())
+                                    .arg(it.rect.bottom())));
+            if (it.kind != PrintItem::Text)
+                continue;
+            if (it.text.startsWith(QStringLiteral("第"))) {
+                printed << it.text;
+                if (!linePage)
+                    linePage = n;
+                linesHere = true;
+                lastLinePage = n;
+                lastLineY = it.rect.top();
+            } else if (it.text == QLatin1String("2024/03/10")) {
+                ++dates;
+                datePage = n;
+            } else if (it.text == QStringLiteral("後續事項")) {
+                afterPage = n;
+                afterY = it.rect.top();
+            }
+        }
+        // Every page the row goes on to starts with the titles.
+        if (titles && linesHere && n > linePage && columns == 1)
+            QCOMPARE(p.pageTexts(n).first(), QStringLiteral("處理日期"));
+    }
+    QCOMPARE(printed, text);
+    QCOMPARE(linePage, firstPage);
+    QCOMPARE(dates, 1);
+    QCOMPARE(datePage, linePage);
+    if (lines * p.lineHeight() > bottom - p.MarginTop())
+        QVERIFY(lastLinePage > linePage);
+    else
+        QCOMPARE(lastLinePage, linePage);
+    // What follows the row comes after its last line.
+    QVERIFY(afterPage > lastLinePage || (afterPage == lastLinePage && afterY > lastLineY));
+}
+
+// A table the paper cannot hold is narrowed to the room between the margins,
+// every column kept; a table the paper holds keeps its format's widths, also
+// where it reaches past the margins.
+void TstTableString::wideTableStaysOnThePaper_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("align");
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<bool>("narrowed");
+    QString months = "<1200#<1800#^1200#>1000";
+    for (int m = 1; m <= 12; ++m)
+        months += "#^700";
+    months += "#<2000;";
+    QTest::newRow("twelve months upright") << months << 6 << 0 << true;
+    QTest::newRow("twelve months on its side") << QString(months).replace("#<2000;", "#<1600;") << 6 << 1 << false;
+    QTest::newRow("a year's counts centred upright")
+        << "<3500#>850#>850#>850#>850#>850#>850#>850#>850#>850#>850#>850#>850#>1000;" << 7 << 0 << true;
+    QTest::newRow("the service list centred") << "<1200#<1300#<2500#<600#<2200#^1200#<800;" << 7 << 0 << false;
+}
+
+void TstTableString::wideTableStaysOnThePaper()
+{
+    QFETCH(QString, format);
+    QFETCH(int, align);
+    QFETCH(int, orientation);
+    QFETCH(bool, narrowed);
+    ReportPrinter p;
+    p.setOrientation(orientation);
+    p.setTextAlign(align);
+    p.setTableSep("#;");
+    p.StartDoc();
+    const TableFormat cols = TableString::parseFormat(format, '#', ';');
+    QStringList titles, cells;
+    for (qsizetype c = 0; c < cols.size(); ++c) {
+        titles << QStringLiteral("欄%1").arg(c + 1);
+        cells << QStringLiteral("值%1").arg(c + 1);
+    }
+    p.AddTable(format, TableRows{titles}, TableRows{cells}, 65535, 0, false);
+    p.EndDoc();
+    const QStringList texts = p.pageTexts(1);
+    for (const QString& t : titles + cells)
+        QVERIFY2(texts.contains(t), qPrintable(t));
+    QList<double> widths;
+    for (const PrintItem& it : p.page(1).items) {
+        QVERIFY(it.rect.left() >= -0.5 && it.rect.right() <= p.PageWidth() + 0.5);
+        if (narrowed)
+            QVERIFY2(it.rect.left() >= p.MarginLeft() - 0.5 && it.rect.right() <= p.PageWidth() - p.MarginRight() + 0.5,
+                     qPrintable(QStringLiteral("%1 at %2..%3").arg(it.text).arg(it.rect.left()).arg(it.rect.right())));
+        if (it.kind == PrintItem::Box && widths.size() < cols.size())
+            widths << it.rect.width();
+    }
+    if (!narrowed)
+        for (qsizetype c = 0; c < cols.size(); ++c)
+            QCOMPARE(widths.at(c), double(cols.at(c).width));
 }
 
 QTEST_MAIN(TstTableString)

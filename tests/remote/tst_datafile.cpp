@@ -45,6 +45,8 @@ private slots:
     void noRowsAsksNothing();
     void replacesAndAsksOnce();
     void failedWriteKeepsOldFile();
+    void records_data();
+    void records();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -83,9 +85,21 @@ void TestDataFile::values_data()
     // The stamp is re-formatted; a date column's text is kept as it is.
     QTest::newRow("stamp formatted") << QStringList{"4", "c", "-1.5", "2023/5/3", "2023-05-03T07:08:09", ""} << true
                                      << QByteArray("'c',-1.5,#2023/5/3#,#2023/05/03 07:08:09#,");
-    // A comma in a value is written as it is: the format escapes nothing.
-    QTest::newRow("comma kept") << QStringList{"5", "a,b", "1", "", "", "p,q"} << true
-                                << QByteArray("'a,b',1,Null,##,p,q");
+    // A value that would not come back as its own cell bare is written as a
+    // text literal: a comma, a line end, an opening quote with no close.
+    QTest::newRow("comma in a bare value")
+        << QStringList{"5", "a,b", "1", "", "", "p,q"} << true << QByteArray("'a,b',1,Null,##,'p,q'");
+    QTest::newRow("number with grouping")
+        << QStringList{"6", "a", "1,234", "", "", ""} << true << QByteArray("'a','1,234',Null,##,");
+    QTest::newRow("line end") << QStringList{"7", "l1\r\nl2 ", "1", "", "", "n1\nn2"} << true
+                              << QByteArray("'l1\r\nl2',1,Null,##,'n1\nn2'");
+    QTest::newRow("unclosed quote") << QStringList{"8", "a", "1", "", "", "'open"} << true
+                                    << QByteArray("'a',1,Null,##,'''open'");
+    // Quotes that read back whole stay as they are.
+    QTest::newRow("quotes that close") << QStringList{"9", "a", "1", "", "", "O'Brien"} << true
+                                       << QByteArray("'a',1,Null,##,O'Brien");
+    QTest::newRow("a literal") << QStringList{"10", "a", "1", "", "", "'x, y'"} << true
+                               << QByteArray("'a',1,Null,##,'x, y'");
 }
 
 void TestDataFile::values()
@@ -174,6 +188,34 @@ void TestDataFile::failedWriteKeepsOldFile()
     QFile err(gErrFile);
     QVERIFY(err.open(QIODevice::ReadOnly));
     QVERIFY(Cp950::decode(err.readAll()).contains("SaveDataToFile"));
+}
+
+void TestDataFile::records_data()
+{
+    QTest::addColumn<QString>("text");
+    // Each row as "line: cell|cell".
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("plain") << "1,'a,b'\r\n2,x\r\n" << QStringList{"1: 1|'a,b'", "2: 2|x"};
+    QTest::newRow("no last line end") << "1\r\n2" << QStringList{"1: 1", "2: 2"};
+    QTest::newRow("empty line") << "1\r\n\r\n2\r\n" << QStringList{"1: 1", "2: ", "3: 2"};
+    QTest::newRow("text over lines") << "'a\r\nb\r\nc',1\r\n2,3\r\n" << QStringList{"1: 'a\r\nb\r\nc'|1", "4: 2|3"};
+    QTest::newRow("text over lines, last cell") << "1,'a\nb'\n2,'c'" << QStringList{"1: 1|'a\nb'", "3: 2|'c'"};
+    QTest::newRow("doubled quote at a line end") << "'a''\r\nb',1" << QStringList{"1: 'a''\r\nb'|1"};
+    // A quote that never closes, or closes before other text, is no text
+    // over lines: it runs to its own line's end, as files always read.
+    QTest::newRow("never closes") << "'a,b\r\nc,d\r\n" << QStringList{"1: 'a,b", "2: c|d"};
+    QTest::newRow("closes before text") << "'a,b\r\n'x',1\r\n" << QStringList{"1: 'a,b", "2: 'x'|1"};
+    QTest::newRow("closes inside a bare value") << "'a\r\nO'Brien,1\r\n" << QStringList{"1: 'a", "2: O'Brien|1"};
+}
+
+void TestDataFile::records()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, rows);
+    QStringList got;
+    for (const DataFile::Record& r : DataFile::Records(text))
+        got << QString::number(r.line) + QStringLiteral(": ") + r.cells.join(QLatin1Char('|'));
+    QCOMPARE(got, rows);
 }
 
 QTEST_GUILESS_MAIN(TestDataFile)

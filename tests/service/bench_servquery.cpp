@@ -47,7 +47,7 @@ QList<Statement> windowStatements(const GridModel& g, DbConnection& central, con
     QList<Statement> out;
     out.append({ServQuery::selectSql(f, today, central.dialect()).toUtf8(), false});
     const QList<ServQuery::StoreKey> stores = ServQuery::listedStores(g);
-    for (const QString& s : ServQuery::installDateSql(stores))
+    for (const QString& s : ServQuery::installDateSql(stores, central.dialect()))
         out.append({s.toUtf8(), false});
     for (const QString& s : ServQuery::registerSql(stores))
         out.append({s.toUtf8(), false});

@@ -4,6 +4,7 @@
 // preview, and the check boxes' keys.
 #include "app/Globals.h"
 #include "core/Db.h"
+#include "core/FormOpeners.h"
 #include "core/GridModel.h"
 #include "core/SqlText.h"
 #include "core/UserSettings.h"
@@ -13,14 +14,21 @@
 #include "printing/ReportPrinter.h"
 #include "printing/frmPrint.h"
 #include "service/ServQuery.h"
+#include "service/ServiceOpeners.h"
 #include "service/fmQryServ.h"
+#include "service/fmServLog.h"
+#include "ActingUi.h"
+#include "GridClicks.h"
 #include "TestEnv.h"
+#include "TypedKeys.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 class TestQryServQuery : public QObject {
     Q_OBJECT
@@ -78,6 +86,37 @@ private:
         return fmQryServ::existing();
     }
 
+    // The window shown and active, for keys and clicks.
+    static fmQryServ* shownWindow()
+    {
+        fmQryServ* f = window();
+        if (!f || !QTest::qWaitForWindowExposed(f))
+            return nullptr;
+        f->activateWindow();
+        return QTest::qWaitForWindowActive(f) ? f : nullptr;
+    }
+
+    // The service numbers of the listed logs, top down.
+    static QStringList listed(const GridModel& g)
+    {
+        QStringList out;
+        for (int r = g.fixedRows(); r < g.rows(); ++r)
+            out << g.textMatrix(r, ServQuery::ColServNo);
+        return out;
+    }
+
+    // More logs of the seeded store: remarks and staff in other letters, and
+    // one not yet scheduled (no processing date).
+    bool moreLogs()
+    {
+        return exec(QStringLiteral("INSERT INTO ServiceLog (ServNo, CorpName, CustName, ServType, RecDate, FileDate, "
+                                   "ProcessRmk, FollowRmk, UserID) VALUES ('N5', '全家', '台北店', '101', "
+                                   "'2024/02/20 00:00:00', '2024/02/20 10:00:00', 'printer abc', '', 'Bob')"))
+            && exec(QStringLiteral("INSERT INTO ServiceLog (ServNo, CorpName, CustName, ServType, RecDate, FileDate, "
+                                   "ProcessRmk, FollowRmk, UserID) VALUES ('N6', '全家', '台北店', '101', NULL, "
+                                   "'2024/03/20 10:00:00', '', 'see Abc', 'BOB')"));
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -88,6 +127,7 @@ private Q_SLOTS:
     void cleanup()
     {
         delete fmQryServ::existing();
+        FormOpeners::clear();
         m_env.reset();
         m_office.reset();
         gConn = nullptr;
@@ -126,6 +166,107 @@ private Q_SLOTS:
         f->cmdQry->click();
         QCOMPARE(g.rows(), 1);
         QCOMPARE(f->elaMsg->caption(), QStringLiteral("筆數: 3"));
+    }
+
+    // What the clerk types in 內容 and 客服人員 finds the logs whatever the
+    // letter case of either, on the embedded database as on the server.
+    void typedTextInAnyCase_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("logs");
+        for (int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
+            const QString db = kind == ScratchDb::SQLite ? QStringLiteral("sqlite") : QStringLiteral("postgresql");
+            const auto row = [&](const char* name, const char* box, const char* typed, const QStringList& logs) {
+                QTest::newRow(qPrintable(db + QStringLiteral(": ") + QString::fromUtf8(name)))
+                    << kind << QString::fromLatin1(box) << QString::fromUtf8(typed) << logs;
+            };
+            row("內容 in capitals", "txtText", "ABC", {"N6", "N5"});
+            row("內容 in small letters", "txtText", "abc", {"N6", "N5"});
+            row("客服人員 in small letters", "txtUser", "bob", {"N6", "N5"});
+            row("客服人員 in capitals", "txtUser", "AMY", {"N1", "N2", "N3"});
+        }
+    }
+    void typedTextInAnyCase()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, logs);
+        TOV_SKIP_WITHOUT_PG(kind);
+        QVERIFY2(seed(kind), qPrintable(m_env->error()));
+        QVERIFY(moreLogs());
+        fmQryServ* f = shownWindow();
+        QVERIFY(f);
+        auto* edit = f->findChild<QLineEdit*>(box);
+        QVERIFY(edit);
+        edit->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), edit);
+        QVERIFY(TypeOverAndLeave(edit, typed));
+        QTest::mouseClick(f->cmdQry, Qt::LeftButton);
+        QCOMPARE(listed(*f->fgList->grid()), logs);
+        QCOMPARE(f->elaMsg->caption(), QStringLiteral("筆數: %1").arg(logs.size()));
+    }
+
+    // A log not yet scheduled lists first, as on the embedded database; the
+    // printed list and the ◀/▶ browsing of the log window follow the list.
+    void undatedLogsFirst_data() { TestDb::addDatabaseRows(); }
+    void undatedLogsFirst()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        QVERIFY2(seed(kind), qPrintable(m_env->error()));
+        QVERIFY(moreLogs());
+        fmQryServ* f = shownWindow();
+        QVERIFY(f);
+        QTest::mouseClick(f->cmdQry, Qt::LeftButton);
+        const GridModel& g = *f->fgList->grid();
+        const QStringList order{"N6", "N1", "N2", "N5", "N3"};
+        QCOMPARE(listed(g), order);
+        // "依日期/客戶排序" sorts by the date first too.
+        QTest::mouseClick(f->chkOrder, Qt::LeftButton);
+        QVERIFY(f->chkOrder->isChecked());
+        QTest::mouseClick(f->cmdQry, Qt::LeftButton);
+        QCOMPARE(listed(g), order);
+
+        // The printed list: title, column titles, then each log's head line
+        // (its detail line where it has one).
+        QTest::mouseClick(f->cmdPrint, Qt::LeftButton);
+        QCOMPARE(m_env->ui().count(QStringLiteral("frmPrint")), 1);
+        const GridModel& mirror = *frmPrint::instance()->mirror();
+        QStringList printed;
+        for (int r = 2; r < mirror.rows(); ++r)
+            if (order.contains(mirror.textMatrix(r, 0)))
+                printed << mirror.textMatrix(r, 0);
+        QCOMPARE(printed, order);
+
+        // The log window opened on the first listed log steps through the
+        // list in its order: ▶ to the next, ◀ from the first to the last.
+        Service::registerOpeners();
+        ActingUi ui;
+        ui.actions.insert(QStringLiteral("openForm"), [](const UiRequest& r) { return FormOpeners::serve(r); });
+        QStringList shown;
+        bool done = false;
+        QTimer watch;
+        watch.setInterval(10);
+        connect(&watch, &QTimer::timeout, this, [&] {
+            fmServLog* log = fmServLog::current();
+            if (!log || !log->isVisible() || done)
+                return;
+            done = true;
+            shown << log->txtServNo->text();
+            QTest::mouseClick(log->cmdNext, Qt::LeftButton);
+            shown << log->txtServNo->text();
+            QTest::mouseClick(log->cmdPrev, Qt::LeftButton);
+            QTest::mouseClick(log->cmdPrev, Qt::LeftButton);
+            shown << log->txtServNo->text();
+            log->reject();
+        });
+        watch.start();
+        DoubleClickGridCell(f->fgList, 1, ServQuery::ColCustName);
+        QTRY_VERIFY_WITH_TIMEOUT(done, 20000);
+        QCOMPARE(shown, QStringList({"N6", "N1", "N3"}));
     }
 
     void clear()
@@ -181,6 +322,49 @@ private Q_SLOTS:
         // Title, column titles, then the two shown logs with their details.
         QCOMPARE(form->mirror()->rows(), 2 + 2 + 2);
         QVERIFY(form->vsp->findText(1, QStringLiteral("a|b(陳  02-1)")));
+    }
+
+    // A log whose remark has 120 lines goes on over the pages it needs:
+    // every line of it, the follow-up and the contact are printed, in order,
+    // above each page's footer.
+    void longLogPrintsWhole_data() { TestDb::addDatabaseRows(); }
+    void longLogPrintsWhole()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        QVERIFY2(seed(kind), qPrintable(m_env->error()));
+        QStringList remark, follow;
+        for (int i = 1; i <= 120; ++i)
+            remark << QStringLiteral("處理第%1行").arg(i);
+        for (int i = 1; i <= 3; ++i)
+            follow << QStringLiteral("後續第%1行").arg(i);
+        QVERIFY(exec(QStringLiteral("UPDATE ServiceLog SET ProcessRmk = %1, FollowRmk = %2, Contact = '王小明' "
+                                    "WHERE ServNo = 'N1'")
+                         .arg(Quot(remark.join(QStringLiteral("\r\n"))), Quot(follow.join(QStringLiteral("\r\n"))))));
+        fmQryServ* f = window();
+        QVERIFY(f);
+        QTest::mouseClick(f->cmdQry, Qt::LeftButton);
+        QTest::mouseClick(f->cmdPrint, Qt::LeftButton);
+        QCOMPARE(m_env->ui().count(QStringLiteral("frmPrint")), 1);
+        const ReportPrinter& vsp = *frmPrint::instance()->vsp;
+        QVERIFY(vsp.PageCount() >= 3);
+        QStringList expected = remark;
+        expected << QStringLiteral("處理過程:") << follow.mid(0, 2) << follow.last() + QStringLiteral("(陳  02-1)")
+                 << QStringLiteral("連絡人：王小明");
+        const double bottom = vsp.PageHeight() - vsp.MarginBottom();
+        QStringList printed;
+        for (int n = 1; n <= vsp.PageCount(); ++n) {
+            for (const PrintItem& it : vsp.page(n).items) {
+                if (it.kind == PrintItem::Box)
+                    QVERIFY2(it.rect.bottom() <= bottom + 0.5, qPrintable(QString::number(n)));
+                if (it.kind != PrintItem::Text || !expected.contains(it.text))
+                    continue;
+                printed << it.text;
+                QVERIFY2(it.rect.top() >= vsp.MarginTop() && it.rect.bottom() <= bottom + 0.5,
+                         qPrintable(QStringLiteral("%1 on page %2 at %3").arg(it.text).arg(n).arg(it.rect.top())));
+            }
+        }
+        QCOMPARE(printed, expected);
     }
 
     void stats_data() { TestDb::addDatabaseRows(); }

@@ -212,39 +212,47 @@ private Q_SLOTS:
         QTest::addColumn<QString>("dialect");
         QTest::addColumn<QString>("text");
         const QString base = QStringLiteral(" where substring(CorpName,1, 1) <> '1' ");
-        const QString type = QStringLiteral(" And ServType Like '%'");
+        const QString type = QStringLiteral(" And tov_lower(ServType) Like tov_lower('%')");
         Filter f;
         QTest::newRow("all empty") << f << "SQLITE3" << base + type;
         f = {};
         f.corpName = QStringLiteral("A");
-        QTest::newRow("company") << f << "SQLITE3" << base + " And CorpName like  'A%'" + type;
+        QTest::newRow("company") << f << "SQLITE3" << base + " And tov_lower(CorpName) like  tov_lower('A%')" + type;
         f.corpName = QStringLiteral(" O'B  ");
         QTest::newRow("company trailing blanks kept, quote doubled")
-            << f << "SQLITE3" << base + " And CorpName like  'O''B  %'" + type;
+            << f << "SQLITE3" << base + " And tov_lower(CorpName) like  tov_lower('O''B  %')" + type;
         f = {};
         f.custName = QStringLiteral(" S1 ");
         f.apid = QStringLiteral("POS");
         f.servType = QStringLiteral("60");
-        QTest::newRow("store, system, type")
-            << f << "SQLITE3" << base + " And CustName = 'S1' And APID = 'POS' And ServType Like '60%'";
+        QTest::newRow("store, system, type") << f << "SQLITE3"
+                                             << base
+                + " And CustName = 'S1' And tov_lower(APID) = tov_lower('POS') And tov_lower(ServType) Like "
+                  "tov_lower('60%')";
         f = {};
         f.user = QStringLiteral("王");
-        QTest::newRow("staff") << f << "SQLITE3" << base + type + " And ( UserID like '%王%' or UserID = '全員' ) ";
+        QTest::newRow("staff") << f << "SQLITE3"
+                               << base + type + " And ( tov_lower(UserID) like tov_lower('%王%') or UserID = '全員' ) ";
         f.user = QStringLiteral(" 王 ");
         QTest::newRow("staff blanks inside the pattern")
-            << f << "SQLITE3" << base + type + " And ( UserID like '% 王 %' or UserID = '全員' ) ";
+            << f << "SQLITE3"
+            << base + type + " And ( tov_lower(UserID) like tov_lower('% 王 %') or UserID = '全員' ) ";
         f = {};
         f.text = QStringLiteral(" 換 ");
         f.remark = QStringLiteral("X ");
         QTest::newRow("content and remark") << f << "SQLITE3"
-                                            << base + " And  ( s.ProcessRmk like '% 換 %' or s.FollowRmk like '% 換 %')"
-                + type + " And s.Remark Like '%X %'";
+                                            << base
+                + " And  ( tov_lower(s.ProcessRmk) like tov_lower('% 換 %') or tov_lower(s.FollowRmk) like "
+                  "tov_lower('% "
+                  "換 %'))"
+                + type + " And tov_lower(s.Remark) Like tov_lower('%X %')";
         f = {};
         f.processTypeD = QStringLiteral("AB 換機");
         QTest::newRow("picked kind: its first two characters")
-            << f << "SQLITE3" << base + type + " And ProcessType = 'AB'";
+            << f << "SQLITE3" << base + type + " And tov_lower(ProcessType) = tov_lower('AB')";
         f.processTypeD = QStringLiteral(" AB ");
-        QTest::newRow("typed two characters") << f << "SQLITE3" << base + type + " And ProcessType = 'AB'";
+        QTest::newRow("typed two characters")
+            << f << "SQLITE3" << base + type + " And tov_lower(ProcessType) = tov_lower('AB')";
         f = {};
         f.followFlag = f.caseFlag = f.noQry1 = true;
         QTest::newRow("flags") << f << "SQLITE3"
@@ -265,9 +273,28 @@ private Q_SLOTS:
                 + " And RecDate >= '2024/03/01 00:00:00' And RecDate <= '2024/03/15 00:00:00'"
                   " And (CloseDate IS NULL OR CloseDate = '') ";
         QTest::newRow("open logs, PostgreSQL") << f << "POSTGRE"
-                                               << base + type
+                                               << base + " And lower(ServType) Like lower('%')"
                 + " And RecDate >= '2024/03/01 00:00:00' And RecDate <= '2024/03/15 00:00:00'"
                   " And (CloseDate IS NULL) ";
+        // SQL Server's collation ignores case: the pieces as the window writes them.
+        f = {};
+        f.corpName = QStringLiteral("A");
+        f.text = QStringLiteral("abc");
+        f.apid = QStringLiteral("pos");
+        f.processTypeD = QStringLiteral("AB");
+        f.user = QStringLiteral("Amy");
+        f.remark = QStringLiteral("vip");
+        QTest::newRow("SQL Server as written") << f << "SQLOLED"
+                                               << base
+                + " And CorpName like  'A%' And  ( s.ProcessRmk like '%abc%' or s.FollowRmk like '%abc%')"
+                  " And APID = 'pos' And ServType Like '%' And ProcessType = 'AB'"
+                  " And ( UserID like '%Amy%' or UserID = '全員' )  And s.Remark Like '%vip%'";
+        QTest::newRow("PostgreSQL folds both sides") << f << "POSTGRE"
+                                                     << base
+                + " And lower(CorpName) like  lower('A%') And  ( lower(s.ProcessRmk) like lower('%abc%') or "
+                  "lower(s.FollowRmk) like lower('%abc%')) And lower(APID) = lower('pos') And lower(ServType) Like "
+                  "lower('%') And lower(ProcessType) = lower('AB') And ( lower(UserID) like lower('%Amy%') or "
+                  "UserID = '全員' )  And lower(s.Remark) Like lower('%vip%')";
         f = {};
         f.today = true;
         QTest::newRow("today or unscheduled")
@@ -292,7 +319,8 @@ private Q_SLOTS:
             "s.ProcessRmk , s.FollowRmk , s.FollowFlag , s.UserID , s.Remark , s.RecDate  , s.CloseDate , s.FileDate , "
             "s.Contact  , '',''  From ServiceLog s Left Join xxCode c On s.ServType = c.Code and c.CodeType = "
             "'ServType' ");
-        const QString cond = QStringLiteral(" where substring(CorpName,1, 1) <> '1'  And ServType Like '%'");
+        const QString cond
+            = QStringLiteral(" where substring(CorpName,1, 1) <> '1'  And tov_lower(ServType) Like tov_lower('%')");
         QCOMPARE(
             ServQuery::selectSql(f, kToday, dialectOf("SQLITE3")),
             select + cond
@@ -302,12 +330,19 @@ private Q_SLOTS:
             ServQuery::selectSql(f, kToday, dialectOf("SQLITE3")),
             select + cond
                 + " Order by s.RecDate  , s.CorpName , s.custName, s.CloseDate ,  ProcessType , s.UserID , s.remark  ");
+        // PostgreSQL puts the logs without a date first, as the others do.
+        QCOMPARE(
+            ServQuery::orderBy(true, dialectOf("POSTGRE")),
+            " Order by s.RecDate NULLS FIRST  , s.CorpName NULLS FIRST , s.custName NULLS FIRST, s.CloseDate NULLS "
+            "FIRST ,  ProcessType NULLS FIRST , s.UserID NULLS FIRST , s.remark NULLS FIRST  ");
+        QCOMPARE(ServQuery::orderBy(false, dialectOf("SQLOLED")),
+                 " Order by s.RecDate  , s.UserID, s.CloseDate   , s.CorpName , s.custName, s.remark ,  ProcessType ");
     }
 
     void batchTexts()
     {
         const QList<ServQuery::StoreKey> stores{{"A", "S1"}, {"A", "S2"}, {"O'B", "S1"}};
-        QCOMPARE(ServQuery::installDateSql(stores, 2),
+        QCOMPARE(ServQuery::installDateSql(stores, dialectOf("SQLITE3"), 2),
                  QStringList(
                      {"Select CorpName , CustName , RecDate From ServiceLog  where CorpName in ('A') and CustName "
                       "in ('S1' , 'S2') and ServType = '601'  order by filedate ",

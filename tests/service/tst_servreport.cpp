@@ -243,7 +243,10 @@ private Q_SLOTS:
         QCOMPARE(ServReport::monthCountSql(p, "A's", "", "", d),
                  head + " and ServType <> '789'  group by month(filedate)");
         QCOMPARE(ServReport::monthCountSql(p, "A's", "S1", "789", d),
-                 head + "  and custname =  'S1' and ServType = '789' group by month(filedate)");
+                 head + "  and custname =  'S1' and tov_lower(ServType) = tov_lower('789') group by month(filedate)");
+        // SQL Server's collation ignores case: the piece as written.
+        QCOMPARE(ServReport::monthCountSql(p, "A's", "", "10a", DialectForKey(QStringLiteral("SQLOLED"))),
+                 head + " and ServType = '10a' group by month(filedate)");
         QCOMPARE(
             ServReport::storesSql(p, "A's", "", d),
             QStringLiteral(" select distinct custname from servicelog where filedate >=  '2019/03/15 00:00:00'   "

@@ -24,7 +24,7 @@ private Q_SLOTS:
         QCOMPARE(openOrdersSql(QStringLiteral("2024/03/05"), pg),
                  QStringLiteral("Select RNo, OrderNo , CorpName , CustName , OrderDate , TotalAmt, remark from PM_H  "
                                 "Where (SendDate IS NULL)  And ( OrderDate = '2024/03/05 00:00:00'  Or (OrderDate IS "
-                                "NULL) )  Order by OrderNo "));
+                                "NULL) )  Order by OrderNo NULLS FIRST "));
         QCOMPARE(orderItemsSql(QStringLiteral("O'1")),
                  QStringLiteral(" Select rno , STKNo , STKName , Qty , Price , Amt From PM_I  Where OrderNo = 'O''1'   "
                                 "Order by ListNo "));

@@ -66,18 +66,27 @@ void TestDataRows::parseDataFile_data()
     QTest::addColumn<bool>("ok");
     QTest::addColumn<QString>("header");
     QTest::addColumn<QList<QStringList>>("rows");
-    QTest::newRow("plain") << QStringList{"A,B", "1,'x'"} << true << "A,B" << QList<QStringList>{{"1", "'x'"}};
+    // The file's lines of the rows refused for their count of cells.
+    QTest::addColumn<QList<int>>("refused");
+    QTest::newRow("plain") << QStringList{"A,B", "1,'x'"} << true << "A,B" << QList<QStringList>{{"1", "'x'"}}
+                           << QList<int>{};
     QTest::newRow("marker capitals") << QStringList{"TABLECSV_Cust", "A,B", "1,2"} << true << "A,B"
-                                     << QList<QStringList>{{"1", "2"}};
-    QTest::newRow("marker any case") << QStringList{"tableCsv_x", "A", "1"} << true << "A" << QList<QStringList>{{"1"}};
+                                     << QList<QStringList>{{"1", "2"}} << QList<int>{};
+    QTest::newRow("marker any case") << QStringList{"tableCsv_x", "A", "1"} << true << "A" << QList<QStringList>{{"1"}}
+                                     << QList<int>{};
     QTest::newRow("short line padded") << QStringList{"A,B,C", "1"} << true << "A,B,C"
-                                       << QList<QStringList>{{"1", "", ""}};
-    QTest::newRow("long line cut") << QStringList{"A", "1,2"} << true << "A" << QList<QStringList>{{"1"}};
-    QTest::newRow("comma in text keeps columns")
-        << QStringList{"A,B,C", "'a,b',2,3"} << true << "A,B,C" << QList<QStringList>{{"'a,b'", "2", "3"}};
-    QTest::newRow("header only") << QStringList{"A,B"} << true << "A,B" << QList<QStringList>{};
-    QTest::newRow("empty") << QStringList{} << false << "" << QList<QStringList>{};
-    QTest::newRow("marker only") << QStringList{"TABLECSV_T"} << false << "" << QList<QStringList>{};
+                                       << QList<QStringList>{{"1", "", ""}} << QList<int>{2};
+    QTest::newRow("long line cut") << QStringList{"A", "1,2"} << true << "A" << QList<QStringList>{{"1"}}
+                                   << QList<int>{2};
+    QTest::newRow("marker counted") << QStringList{"TABLECSV_T", "A,B", "1,2", "3,4,5"} << true << "A,B"
+                                    << QList<QStringList>{{"1", "2"}, {"3", "4"}} << QList<int>{4};
+    QTest::newRow("comma in text keeps columns") << QStringList{"A,B,C", "'a,b',2,3"} << true << "A,B,C"
+                                                 << QList<QStringList>{{"'a,b'", "2", "3"}} << QList<int>{};
+    QTest::newRow("text over two lines") << QStringList{"A,B", "'x", "y',2", "3,'z'"} << true << "A,B"
+                                         << QList<QStringList>{{"'x\ny'", "2"}, {"3", "'z'"}} << QList<int>{};
+    QTest::newRow("header only") << QStringList{"A,B"} << true << "A,B" << QList<QStringList>{} << QList<int>{};
+    QTest::newRow("empty") << QStringList{} << false << "" << QList<QStringList>{} << QList<int>{};
+    QTest::newRow("marker only") << QStringList{"TABLECSV_T"} << false << "" << QList<QStringList>{} << QList<int>{};
 }
 
 void TestDataRows::parseDataFile()
@@ -86,11 +95,21 @@ void TestDataRows::parseDataFile()
     QFETCH(bool, ok);
     QFETCH(QString, header);
     QFETCH(QList<QStringList>, rows);
+    QFETCH(QList<int>, refused);
     DataFileRows f;
     QCOMPARE(ParseDataFile(lines, &f), ok);
     QCOMPARE(f.headerLine, header);
     QCOMPARE(f.rows, rows);
     QCOMPARE(f.lines.size(), rows.size());
+    QCOMPARE(f.problems.size(), rows.size());
+    QList<int> refusedLines;
+    for (const QString& why : std::as_const(f.problems)) {
+        if (why.isEmpty())
+            continue;
+        const qsizetype at = why.indexOf(u("行"));
+        refusedLines << why.mid(1, at - 1).toInt();
+    }
+    QCOMPARE(refusedLines, refused);
 }
 
 void TestDataRows::readLines()

@@ -9,6 +9,7 @@
 #include "dialogs/FlexGrid.h"
 #include "remote/AgentSession.h"
 #include "remote/CommandLog.h"
+#include "sqlconsole/DataFilesPage.h"
 #include "sqlconsole/DataPage.h"
 
 #include <QCheckBox>
@@ -41,9 +42,12 @@ private slots:
     void silentStoreEndsTheRun();
     void dropMidRun();
     void ticketCheckAndFix();
+    void valuesStayInTheirColumns();
+    void misshapenLinesAreRefused();
 
 private:
     void loadData(const QStringList& lines);
+    bool storeExec(const QStringList& statements) const;
     QList<TestAgent::Request> storeRequests() const;
     QStringList storeRows(const QString& sql) const;
 
@@ -132,6 +136,21 @@ void TestDataUpload::loadData(const QStringList& lines)
     f.write((lines.join("\r\n") + "\r\n").toUtf8());
     f.close();
     QVERIFY(m_page->LoadDataFile(path));
+}
+
+bool TestDataUpload::storeExec(const QStringList& statements) const
+{
+    bool ok = true;
+    {
+        auto db = QSqlDatabase::addDatabase("QSQLITE", "poke");
+        db.setDatabaseName(m_storeDb);
+        ok = db.open();
+        QSqlQuery q(db);
+        for (const QString& s : statements)
+            ok = ok && q.exec(s);
+    }
+    QSqlDatabase::removeDatabase("poke");
+    return ok;
 }
 
 QList<TestAgent::Request> TestDataUpload::storeRequests() const
@@ -271,6 +290,101 @@ void TestDataUpload::ticketCheckAndFix()
     QCOMPARE(m_s->resultGrid(), m_sql);
     QVERIFY(m_page->controls().fgTK->isHidden());
     QCOMPARE(m_status.last(), u("資料更新筆數: 1"));
+}
+
+// The clerk's road with a store whose reply carries no type letters: the
+// query's rows saved as a data file (存檔), loaded (載入) and sent into
+// another table (更新客戶端資料). A memo with a comma, a number written with
+// grouping, a line end and an unclosed quote come back in their own
+// columns, byte for byte.
+void TestDataUpload::valuesStayInTheirColumns()
+{
+    QVERIFY(storeExec({"create table Src (Memo text, Qty text, FileDate text)",
+                       "create table Dst (Memo text, Qty text, FileDate text)",
+                       "insert into Src values ('1,5', '1,234', '2024/05/01 10:00:00')",
+                       "insert into Src values ('line1' || char(13, 10) || 'line2', '3', '2024/05/02 11:00:00')",
+                       "insert into Src values ('42', '7', '2024/05/03 12:00:00')",
+                       "insert into Src values ('''open', '0', '2024/05/04 13:00:00')"}));
+    QWidget owner;
+    auto* fgSQL = new FlexGrid(m_sql, &owner);
+    auto* txtCSVPath = new QLineEdit(m_f->env.filePath(QString()), &owner);
+    auto* page = new DataFilesPage(fgSQL, txtCSVPath, &owner);
+    page->dataPage->setAgent(m_s);
+    QStringList shown;
+    page->dataPage->setStatusLine([&shown](const QString& t) { shown << t; });
+    QString query = QStringLiteral("select Memo, Qty, FileDate from Src order by rowid");
+    QVERIFY(m_s->ExecSQL(query));
+    QCOMPARE(m_sql->rows(), 5);
+
+    const QString path = m_f->env.filePath("src.txt");
+    m_ui->answer("saveFile", true, {{"path", path}});
+    m_ui->answer("frmSure", true); // "#" as the date quote
+    page->dataPage->cmdSaveData_Click();
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(),
+             QByteArray("Memo,Qty,FileDate\r\n"
+                        "'1,5','1,234',#2024/05/01 10:00:00#\r\n"
+                        "'line1\r\nline2',3,#2024/05/02 11:00:00#\r\n"
+                        "42,7,#2024/05/03 12:00:00#\r\n"
+                        "'''open',0,#2024/05/04 13:00:00#\r\n"));
+
+    page->txtDataFile->setText(path);
+    QTest::mouseClick(page->cmdLoadDataFile, Qt::LeftButton);
+    QCOMPARE(page->fgData->grid()->rows(), 5);
+    page->txtTblName->setText("Dst");
+    QTest::mouseClick(page->cmdUpLoadData, Qt::LeftButton);
+    const QStringList sent = storeRows("select Memo, Qty, FileDate from Src order by rowid");
+    QCOMPARE(sent.size(), 4);
+    QCOMPARE(storeRows("select Memo, Qty, FileDate from Dst order by rowid"), sent);
+    QCOMPARE(shown.last(), u("資料上傳完成"));
+}
+
+// A file an earlier version wrote, where a bare comma split a line: a line
+// with more cells than the header has names, and one with fewer, are shown
+// refused with their line from the start and never sent; the other rows
+// go, a text whose line end spans two lines among them.
+void TestDataUpload::misshapenLinesAreRefused()
+{
+    QVERIFY(storeExec({"create table Dst (Memo text, FileDate text)"}));
+    QWidget owner;
+    auto* page = new DataFilesPage(new FlexGrid(m_sql, &owner), new QLineEdit(&owner), &owner);
+    page->dataPage->setAgent(m_s);
+    QStringList shown;
+    page->dataPage->setStatusLine([&shown](const QString& t) { shown << t; });
+    const QString path = m_f->env.filePath("old.txt");
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("Memo,FileDate\r\n"
+                "1,5,'2024/05/01'\r\n"
+                "'ok','2024/05/02'\r\n"
+                "'2024/05/03'\r\n"
+                "'two\r\nlines','2024/05/04'\r\n");
+    }
+    page->txtDataFile->setText(path);
+    QTest::mouseClick(page->cmdLoadDataFile, Qt::LeftButton);
+    const GridModel& d = *page->fgData->grid();
+    QCOMPARE(d.rows(), 5);
+    QCOMPARE(d.rowForeColor(1), DataPage::kRefused);
+    QVERIFY2(page->dataPage->rowText(1).contains(u("第2行")), qPrintable(page->dataPage->rowText(1)));
+    QCOMPARE(d.rowForeColor(3), DataPage::kRefused);
+    QVERIFY2(page->dataPage->rowText(3).contains(u("第4行")), qPrintable(page->dataPage->rowText(3)));
+    QVERIFY(d.rowForeColor(2) != DataPage::kRefused);
+    QCOMPARE(d.textMatrix(4, 0), QString("'two\r\nlines'"));
+    QVERIFY2(!shown.isEmpty() && shown.last().contains(u("2 筆")), qPrintable(shown.join('\n')));
+
+    page->txtTblName->setText("Dst");
+    QTest::mouseClick(page->cmdUpLoadData, Qt::LeftButton);
+    QCOMPARE(storeRows("select Memo, FileDate from Dst order by rowid"),
+             (QStringList{"ok|2024/05/02", "two\r\nlines|2024/05/04"}));
+    QCOMPARE(storeRequests().size(), 2);
+    QCOMPARE(shown.last(), u("資料上傳完成(失敗 2 筆)"));
+    // Each refused row has its log row, with its line.
+    QCOMPARE(m_log->textMatrix(1, CommandLog::ColStatus), QString("Error"));
+    QVERIFY(m_log->textMatrix(1, CommandLog::ColMessage).contains(u("第4行")));
+    QCOMPARE(m_log->textMatrix(2, CommandLog::ColStatus), QString("Error"));
+    QVERIFY(m_log->textMatrix(2, CommandLog::ColMessage).contains(u("第2行")));
 }
 
 QTEST_MAIN(TestDataUpload)

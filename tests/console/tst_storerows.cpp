@@ -1,0 +1,301 @@
+// A clerk's work on a store row of the register while another console or
+// another program works on the same stores, on the main window over SQLite
+// and PostgreSQL: 繳費單列印 (F5) and GAVO客戶資料輸入 (F4) opened from the
+// row open and save for the row's store only, whatever another console did
+// to the names since the grid was read or the form opened; a rename in the
+// grids waits for another program's lock no longer than the command time-out.
+#include "ActingUi.h"
+#include "GridClicks.h"
+#include "HeldTransaction.h"
+#include "ScriptedUi.h"
+#include "TestEnv.h"
+#include "app/Globals.h"
+#include "billing/BillingOpeners.h"
+#include "billing/fmPrintBill.h"
+#include "console/CustomerPage.h"
+#include "console/StoreList.h"
+#include "console/fmTOV.h"
+#include "contracts/ContractOpeners.h"
+#include "contracts/fmGAVOInput.h"
+#include "core/CurrentStore.h"
+#include "core/Db.h"
+#include "core/FormOpeners.h"
+#include "core/GridModel.h"
+#include "core/SqlText.h"
+#include "core/UserSettings.h"
+#include "dialogs/ElasticPanel.h"
+#include "dialogs/FlexGrid.h"
+#include "dialogs/MainForm.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace StoreList;
+
+namespace {
+// What another console does to the stores once the clerk's grid is read.
+enum Meanwhile {
+    Nothing,
+    SwappedBeforeOpening, // S01's and S02's names swapped
+    FiledAgainBeforeOpening, // S01 deleted and a new S01 filed
+    SwappedWhileOpen, // S01 renamed S01tmp and S02 renamed S01 as the form is open
+};
+
+const char* const kSwap[] = {"UPDATE CustData SET CustName = 'x' WHERE CustName = 'S01'",
+                             "UPDATE CustData SET CustName = 'S01' WHERE CustName = 'S02'",
+                             "UPDATE CustData SET CustName = 'S02' WHERE CustName = 'x'"};
+const char* const kFileAgain[] = {"DELETE FROM CustData WHERE CustName = 'S01'",
+                                  "INSERT INTO CustData (CorpName, CustName, ListNo) VALUES ('大同', 'S01', 4)"};
+const char* const kRenameTwo[] = {"UPDATE CustData SET CustName = 'S01tmp' WHERE CustName = 'S01'",
+                                  "UPDATE CustData SET CustName = 'S01' WHERE CustName = 'S02'"};
+} // namespace
+
+class TestStoreRows : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void formsOpenedFromARow_data();
+    void formsOpenedFromARow();
+    void renameWaitsNoLongerThanTheCommandTimeout_data();
+    void renameWaitsNoLongerThanTheCommandTimeout();
+
+private:
+    // Stores S01 to S03 of 大同 (customer numbers C001 to C003) and the main
+    // window, with S01's row clicked.
+    bool open(int kind);
+    // Another console's statements, on a connection of its own.
+    void otherConsole(const QStringList& statements);
+    QString one(const QString& sql) { return TestDb::firstText(*m_env->central(), sql); }
+    CustomerPage* page() const { return m_w->page0; }
+    std::unique_ptr<TestEnv> m_env;
+    fmTOV* m_w = nullptr;
+};
+
+void TestStoreRows::init()
+{
+    m_env = std::make_unique<TestEnv>();
+    gUserID = QStringLiteral("tester");
+    gWSName = QStringLiteral("PC-9");
+    SetOperatorName(QStringLiteral("amy"));
+}
+
+void TestStoreRows::cleanup()
+{
+    FormOpeners::clear();
+    gMainForm = nullptr;
+    delete m_w; // and the forms made over it
+    m_w = nullptr;
+    m_env.reset();
+}
+
+bool TestStoreRows::open(int kind)
+{
+    if (!m_env->openCentral(ScratchDb::Kind(kind)))
+        return false;
+    for (int i = 1; i <= 3; ++i)
+        if (!m_env->central()->execute(QStringLiteral("INSERT INTO CustData (CorpName, CustName, ListNo, CustNo, "
+                                                      "MailReceiver, Zip, BillAddr1) VALUES ('大同', 'S0%1', %1, "
+                                                      "'C00%1', '林%1', '104', '台北市')")
+                                           .arg(i)))
+            return false;
+    // The store rename opens a connection of its own from the settings file.
+    QFile ini(gIniFile);
+    if (!ini.open(QIODevice::WriteOnly))
+        return false;
+    ini.write(QStringLiteral("[PARAM]\r\nGCNT=%1\r\n").arg(m_env->centralConnText()).toUtf8());
+    ini.close();
+    FormOpeners::clear();
+    Billing::registerOpeners();
+    Contracts::registerOpeners();
+    m_w = new fmTOV;
+    m_w->setProgramEnder([] {});
+    gMainForm = m_w;
+    m_w->show();
+    m_w->activateWindow();
+    if (!QTest::qWaitForWindowActive(m_w))
+        return false;
+    const int corp = page()->fgCorp->grid()->findName(QStringLiteral("大同"), 0, 1);
+    if (corp < 1)
+        return false;
+    ClickGridCell(page()->fgCorp, corp, 0);
+    const int store = page()->fgIP->grid()->findName(QStringLiteral("S01"), ColCustName, 1);
+    if (store < 1)
+        return false;
+    ClickGridCell(page()->fgIP, store, ColIPAddr);
+    return page()->selectedStore().custName == QLatin1String("S01");
+}
+
+void TestStoreRows::otherConsole(const QStringList& statements)
+{
+    std::unique_ptr<DbConnection> other = m_env->centralDb()->connect();
+    QVERIFY(other);
+    for (const QString& sql : statements)
+        QVERIFY2(other->execute(sql), qPrintable(sql));
+}
+
+void TestStoreRows::formsOpenedFromARow_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("key"); // F5 繳費單列印, F4 GAVO客戶資料輸入
+    QTest::addColumn<int>("meanwhile");
+    QTest::addColumn<QString>("notice"); // the last box the clerk was shown
+    const QString notFound = QStringLiteral("無法找到此客戶的資料:大同-S01");
+    for (const int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
+        const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
+        for (const int key : {int(Qt::Key_F5), int(Qt::Key_F4)}) {
+            const char* form = key == Qt::Key_F5 ? "繳費單列印" : "GAVO客戶資料輸入";
+            QTest::addRow("%s, %s: nothing meanwhile", db, form)
+                << kind << key << int(Nothing) << (key == Qt::Key_F5 ? QString() : QStringLiteral("存檔完成"));
+            QTest::addRow("%s, %s: names swapped before the row's form opens", db, form)
+                << kind << key << int(SwappedBeforeOpening) << notFound;
+            QTest::addRow("%s, %s: the store deleted and filed again before the row's form opens", db, form)
+                << kind << key << int(FiledAgainBeforeOpening) << notFound;
+        }
+        QTest::addRow("%s, GAVO客戶資料輸入: the names given to another store as the form is open", db)
+            << kind << int(Qt::Key_F4) << int(SwappedWhileOpen) << notFound;
+    }
+}
+
+// F5 or F4 on S01's row, the clerk's entries in the form that opens (an
+// amount and 列印; a customer number C777 and 存檔). What is written goes to
+// the store of the row's key under the row's names, or nowhere: a form whose
+// store has lost the names opens on nothing, and a save whose store lost
+// them while the form was open writes nothing and keeps what was typed.
+void TestStoreRows::formsOpenedFromARow()
+{
+    QFETCH(int, kind);
+    QFETCH(int, key);
+    QFETCH(int, meanwhile);
+    QFETCH(QString, notice);
+    TOV_SKIP_WITHOUT_PG(kind);
+    QVERIFY2(open(kind), qPrintable(m_env->error()));
+    const QString rowKey = page()->fgIP->textMatrix(page()->fgIP->selectedRow(), ColRNo);
+    if (meanwhile == SwappedBeforeOpening)
+        otherConsole({kSwap[0], kSwap[1], kSwap[2]});
+    else if (meanwhile == FiledAgainBeforeOpening)
+        otherConsole({kFileAgain[0], kFileAgain[1]});
+
+    ActingUi ui;
+    ui.actions.insert(QStringLiteral("openForm"), [](const UiRequest& r) { return FormOpeners::serve(r); });
+    // The clerk, once the form is up in front (its modal show turns the
+    // event loop); nothing is done when no form came up.
+    QString opened;
+    bool stayedAfterSave = false;
+    bool clerkCame = false;
+    QTimer::singleShot(0, this, [&] {
+        clerkCame = true;
+        QWidget* form = QApplication::activeModalWidget();
+        if (!form)
+            return;
+        opened = form->objectName();
+        if (auto* bill = qobject_cast<fmPrintBill*>(form)) {
+            bill->txtPayAmt->setFocus();
+            QTest::keyClicks(bill->txtPayAmt, QStringLiteral("1200"));
+            QTest::mouseClick(bill->cmdPrint, Qt::LeftButton);
+            stayedAfterSave = bill->isVisible();
+            if (stayedAfterSave)
+                QTest::mouseClick(bill->cmdCancel, Qt::LeftButton);
+        } else if (auto* link = qobject_cast<fmGAVOInput*>(form)) {
+            if (meanwhile == SwappedWhileOpen)
+                otherConsole({kRenameTwo[0], kRenameTwo[1]});
+            link->txtCustNo->setFocus();
+            QTest::keyClick(link->txtCustNo, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(link->txtCustNo, QStringLiteral("C777"));
+            QTest::mouseClick(link->cmdSave, Qt::LeftButton);
+            stayedAfterSave = link->isVisible();
+            QCOMPARE(link->txtCustNo->text(), QStringLiteral("C777"));
+            if (stayedAfterSave)
+                QTest::mouseClick(link->cmdExit, Qt::LeftButton);
+        }
+    });
+    page()->fgIP->setFocus();
+    QTest::keyClick(page()->fgIP, Qt::Key(key));
+    QTRY_VERIFY(clerkCame);
+
+    const QStringList boxes = [&] {
+        QStringList out;
+        for (const UiRequest& r : ui.requests)
+            if (r.dialog == QLatin1String("frmSure"))
+                out << r.args.value(QStringLiteral("msg")).toString();
+        return out;
+    }();
+    QCOMPARE(boxes.value(boxes.size() - 1), notice);
+    const bool writes = meanwhile == Nothing;
+    QCOMPARE(opened.isEmpty(), meanwhile == SwappedBeforeOpening || meanwhile == FiledAgainBeforeOpening);
+    QCOMPARE(stayedAfterSave, meanwhile == SwappedWhileOpen);
+    // Written for the row's store, under its names, with its number; or not at all.
+    if (key == Qt::Key_F5) {
+        QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM Bill")), writes ? QStringLiteral("1") : QStringLiteral("0"));
+        if (writes)
+            QCOMPARE(one(QStringLiteral("SELECT CustName || '/' || CustNo FROM Bill")), QStringLiteral("S01/C001"));
+    } else {
+        QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM CustData WHERE CustNo = 'C777'")),
+                 writes ? QStringLiteral("1") : QStringLiteral("0"));
+        if (writes)
+            QCOMPARE(one(QStringLiteral("SELECT CustNo FROM CustData WHERE RNo = ") + rowKey), QStringLiteral("C777"));
+    }
+}
+
+void TestStoreRows::renameWaitsNoLongerThanTheCommandTimeout_data()
+{
+    QTest::addColumn<bool>("companyGrid");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("panel");
+    QTest::newRow("the store's name") << false << int(ColCustName) << QStringLiteral("修改分店名稱失敗");
+    QTest::newRow("the store's company") << false << int(ColCorpName) << QStringLiteral("修改客戶名稱失敗");
+    QTest::newRow("the company") << true << 0 << QStringLiteral("更新客戶名稱失敗");
+}
+
+// SQLite in WAL mode (another program's write lock lets reads through): a
+// rename typed into the grid while another program holds the database's
+// write lock waits for it as long as the console's command time-out (here
+// 1 s), then tells the clerk with the time-out box and changes nothing; the
+// store's rename, on a connection of its own, as the company's.
+void TestStoreRows::renameWaitsNoLongerThanTheCommandTimeout()
+{
+    QFETCH(bool, companyGrid);
+    QFETCH(int, col);
+    QFETCH(QString, panel);
+    QVERIFY2(open(ScratchDb::SQLite), qPrintable(m_env->error()));
+    DbConnection& c = *m_env->central();
+    QCOMPARE(one(QStringLiteral("PRAGMA journal_mode = wal")), QStringLiteral("wal"));
+    c.setCommandTimeout(1);
+    ScriptedUi& ui = m_env->ui();
+    ui.setDefault(QStringLiteral("frmSure"), true);
+    HeldTransaction other(m_env->centralConnText(), QStringList{}, static_cast<const DbConnection*>(nullptr));
+    QTRY_VERIFY_WITH_TIMEOUT(other.held() || other.done(), 30000);
+    QVERIFY2(other.held(), qPrintable(other.error()));
+
+    FlexGrid* g = companyGrid ? page()->fgCorp : page()->fgIP;
+    const int row = g->selectedRow();
+    const QString before = g->textMatrix(row, col);
+    ui.clear();
+    QVERIFY(g->isVisible());
+    ClickGridCell(g, row, col);
+    QTest::keyClick(g, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor && g->isEditing());
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("NEW"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(!g->isEditing());
+    QVERIFY2(other.finish(), qPrintable(other.error()));
+
+    const QList<UiRequest> boxes = ui.requestsOf(QStringLiteral("warning"));
+    QCOMPARE(boxes.size(), 1);
+    const QString box = boxes[0].args.value(QStringLiteral("text")).toString();
+    QVERIFY2(box.contains(QStringLiteral("執行錯誤, 代碼:  57014")), qPrintable(box));
+    QCOMPARE(m_w->elaMsg->caption(), panel);
+    QCOMPARE(g->textMatrix(row, col), before);
+    QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM CustData WHERE CorpName = '大同' AND CustName = 'S01'")),
+             QStringLiteral("1"));
+    QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM xxAPLOG")), QStringLiteral("0"));
+}
+
+QTEST_MAIN(TestStoreRows)
+#include "tst_storerows.moc"
