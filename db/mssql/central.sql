@@ -383,6 +383,11 @@ GO
 -- space U+3000. The first and the last character are judged by their code
 -- point, whatever the collation takes as equal; LEFT and RIGHT keep the
 -- spaces that LEN leaves out (STORE_NAME_BLANKS).
+-- A store of CustData has a company name and a store name: one under no
+-- company name would be listed as a company of no name, one under no store
+-- name would take its company's rows as a whole for its own
+-- (STORE_NAME_EMPTY). A store written so earlier keeps its empty name until
+-- it is given one. DATALENGTH counts what comparing leaves out.
 CREATE TRIGGER TR_CustData_StoreNames ON CustData AFTER INSERT, UPDATE AS
 BEGIN
     SET NOCOUNT ON;
@@ -394,6 +399,11 @@ BEGIN
                WHERE UNICODE(e.c) IN (9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197,
                                       8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288))
         THROW 50012, N'STORE_NAME_BLANKS: company and store names are written without blanks at either end', 1;
+    IF EXISTS (SELECT 1 FROM inserted i
+               LEFT JOIN deleted d ON d.RNo = i.RNo
+               WHERE DATALENGTH(ISNULL(i.CorpName, N'')) = 0 AND (d.RNo IS NULL OR DATALENGTH(ISNULL(d.CorpName, N'')) > 0)
+                  OR DATALENGTH(ISNULL(i.CustName, N'')) = 0 AND (d.RNo IS NULL OR DATALENGTH(ISNULL(d.CustName, N'')) > 0))
+        THROW 50013, N'STORE_NAME_EMPTY: a store of CustData has a company name and a store name', 1;
 END
 GO
 CREATE TRIGGER TR_WSINFO_StoreNames ON WSINFO AFTER INSERT, UPDATE AS

@@ -81,6 +81,16 @@ BEGIN TRY
                  AND COLLATIONPROPERTY(c.collation_name, 'ComparisonStyle') & 1 = 0)
         SET @namesChange = 1;
 
+    -- With each table, whether it compares its names without regard to case
+    -- already (an earlier run, or a collation of the server's that ignores
+    -- case): its rows belong today to a store as it compares.
+    DECLARE @ci TABLE (tbl sysname, ci bit);
+    INSERT INTO @ci (tbl, ci)
+        SELECT w.tbl, CASE WHEN COLLATIONPROPERTY(c.collation_name, 'ComparisonStyle') & 1 = 1 THEN 1 ELSE 0 END
+            FROM (VALUES (N'xxCODE', N'CodeType'), (N'ServiceLog', N'CorpName'), (N'CustNote', N'CorpName'),
+                         (N'WSINFO', N'CorpName'), (N'PM_H', N'CorpName'), (N'PM_I', N'CorpName'),
+                         (N'Bill', N'CorpName'), (N'MQRight', N'CorpName')) AS w (tbl, col)
+            JOIN sys.columns c ON c.object_id = OBJECT_ID(w.tbl) AND c.name = w.col;
     -- The names the rows of the other tables hold, as written, with the
     -- number of rows and a bill's customer number.
     -- xxCODE's CodeType and Remark are a special price's company and store,
@@ -90,12 +100,12 @@ BEGIN TRY
     -- collation named here, as columns of two collations do not compare. A
     -- row of another table with no store name is its company's as a whole,
     -- as the store-names triggers have it.
-    DECLARE @named TABLE (tbl sysname, corp nvarchar(50) COLLATE Latin1_General_BIN2,
+    DECLARE @named TABLE (nid int IDENTITY(1, 1), tbl sysname, corp nvarchar(50) COLLATE Latin1_General_BIN2,
                           cust nvarchar(255) COLLATE Latin1_General_BIN2, whole bit,
                           custNo nvarchar(20) COLLATE Latin1_General_BIN2, n int,
-                          gone nvarchar(20) COLLATE Latin1_General_BIN2);
-    INSERT INTO @named (tbl, corp, cust, whole, custNo, n)
-        SELECT tbl, corp, cust, whole, custNo, COUNT(*)
+                          gone nvarchar(20) COLLATE Latin1_General_BIN2, ci bit);
+    INSERT INTO @named (tbl, corp, cust, whole, custNo, n, ci)
+        SELECT r.tbl, r.corp, r.cust, r.whole, r.custNo, COUNT(*), ISNULL(MAX(CAST(k.ci AS int)), 0)
             FROM (SELECT N'xxCODE' AS tbl, CodeType COLLATE Latin1_General_BIN2 AS corp,
                          ISNULL(Remark, N'') COLLATE Latin1_General_BIN2 AS cust,
                          CASE WHEN ISNULL(Remark, N'') = N'' THEN 1 ELSE 0 END AS whole, N'' AS custNo
@@ -118,7 +128,8 @@ BEGIN TRY
                                    ISNULL(CustNo, N'') COLLATE Latin1_General_BIN2 FROM Bill
                   UNION ALL SELECT N'MQRight', CorpName COLLATE Latin1_General_BIN2, ISNULL(CustName, N'') COLLATE Latin1_General_BIN2,
                                    CASE WHEN ISNULL(CustName, N'') = N'' THEN 1 ELSE 0 END, N'' FROM MQRight) r
-            GROUP BY tbl, corp, cust, whole, custNo;
+            LEFT JOIN @ci k ON k.tbl COLLATE Latin1_General_BIN2 = r.tbl COLLATE Latin1_General_BIN2
+            GROUP BY r.tbl, r.corp, r.cust, r.whole, r.custNo;
     -- The names of a deleted store: its CustData row is gone, its rows stay,
     -- and its bills carry a customer number that no store of the register
     -- has. Its rows are no living store's, whatever their names match in
@@ -363,7 +374,8 @@ BEGIN TRY
     -- (this server ignores spaces after a name when it compares, not those
     -- before it nor other blanks). The names in every table that holds them
     -- are trimmed here (@blanks above). A row belongs today to the store
-    -- whose names it holds as this server compares them, or whose names
+    -- whose names it holds as this server compared them (with letter case
+    -- where the row's table did, byte for byte then), or whose names
     -- trimmed it holds, as the console wrote it; a deleted store's rows (its
     -- bills carry a customer number no store has) are no living store's.
     -- Afterwards a row belongs to the store whose names trimmed it holds
@@ -395,41 +407,74 @@ BEGIN TRY
         THROW 50003, N'Stopped before changing anything: the stores listed above have company and store names that become the same once the blanks at either end of them go (in any letters), and the register takes one store of a name, or a name of blanks only, which would be no name once they go. Rename one store of each group, and give a name to a store whose name is blanks only (in the console''s store grid, or with another tool in every table that holds its names, CustData first), then run the upgrade again.', 1;
     END
     -- The rows as listed above (@named: the names as written, a bill's
-    -- customer number, whether a deleted store's), judged by whose they are
-    -- today and would be afterwards. A row with no store name is its
-    -- company's as a whole, as is a special price with an empty Remark: its
-    -- company today is every store written so (as this server compares) or
-    -- so once trimmed.
-    DECLARE @blankTaken TABLE (tbl sysname, corp nvarchar(50), cust nvarchar(255), whole bit, custNo nvarchar(20), n int,
-                               gone nvarchar(20), toCorp nvarchar(50), toCust nvarchar(50), toRNo int);
-    INSERT INTO @blankTaken (tbl, corp, cust, whole, custNo, n, gone, toCorp, toCust, toRNo)
-        SELECT DISTINCT n.tbl, n.corp, n.cust, n.whole, n.custNo, n.n, n.gone, s.CorpName,
-                        CASE WHEN DATALENGTH(TRIM(@blanks FROM n.cust)) = 0 THEN NULL ELSE s.CustName END,
-                        CASE WHEN DATALENGTH(TRIM(@blanks FROM n.cust)) = 0 THEN NULL ELSE s.RNo END
+    -- customer number, whether a deleted store's), each judged in one
+    -- comparison by whose it is today and would be afterwards. Today is as
+    -- this server compared (with letter case where the row's table did, so
+    -- a row that differs from a store both in letters and in a blank is not
+    -- that store's today). A row with no store name is its company's as a
+    -- whole, as is a special price with an empty Remark: its company today
+    -- is every store written so or so once trimmed. A row whose company
+    -- afterwards would be written in more than one way but for letter case
+    -- and blanks, each with stores of its own, would be the row of them all
+    -- as one company: listed once, with every way.
+    DECLARE @blankPairs TABLE (nid int, tbl sysname, corp nvarchar(50) COLLATE Latin1_General_BIN2,
+                               cust nvarchar(255) COLLATE Latin1_General_BIN2, whole bit, custNo nvarchar(20),
+                               n int, gone nvarchar(20), wholeAfter bit, toRNo int,
+                               toCorp nvarchar(50) COLLATE Latin1_General_BIN2,
+                               toCust nvarchar(50) COLLATE Latin1_General_BIN2,
+                               toTrimmed nvarchar(50) COLLATE Latin1_General_BIN2, was bit);
+    INSERT INTO @blankPairs (nid, tbl, corp, cust, whole, custNo, n, gone, wholeAfter, toRNo, toCorp, toCust, toTrimmed, was)
+        SELECT n.nid, n.tbl, n.corp, n.cust, n.whole, n.custNo, n.n, n.gone,
+               CASE WHEN DATALENGTH(TRIM(@blanks FROM n.cust)) = 0 THEN 1 ELSE 0 END,
+               s.RNo, s.CorpName, s.CustName, TRIM(@blanks FROM s.CorpName),
+               CASE WHEN NOT (n.whole = 0 AND DATALENGTH(TRIM(@blanks FROM n.cust)) = 0)
+                         AND ((n.ci = 1 AND s.CorpName COLLATE Chinese_Taiwan_Stroke_CI_AS = n.corp COLLATE Chinese_Taiwan_Stroke_CI_AS
+                               OR n.ci = 0 AND s.CorpName COLLATE Latin1_General_BIN2 = n.corp)
+                              AND (n.whole = 1
+                                   OR n.ci = 1 AND s.CustName COLLATE Chinese_Taiwan_Stroke_CI_AS = n.cust COLLATE Chinese_Taiwan_Stroke_CI_AS
+                                   OR n.ci = 0 AND s.CustName COLLATE Latin1_General_BIN2 = n.cust)
+                              OR (n.whole = 1 OR n.gone IS NULL)
+                                 AND (n.ci = 1 AND TRIM(@blanks FROM s.CorpName) COLLATE Chinese_Taiwan_Stroke_CI_AS = n.corp COLLATE Chinese_Taiwan_Stroke_CI_AS
+                                      OR n.ci = 0 AND TRIM(@blanks FROM s.CorpName) COLLATE Latin1_General_BIN2 = n.corp)
+                                 AND (n.whole = 1
+                                      OR n.ci = 1 AND TRIM(@blanks FROM s.CustName) COLLATE Chinese_Taiwan_Stroke_CI_AS = n.cust COLLATE Chinese_Taiwan_Stroke_CI_AS
+                                      OR n.ci = 0 AND TRIM(@blanks FROM s.CustName) COLLATE Latin1_General_BIN2 = n.cust))
+                    THEN 1 ELSE 0 END
             FROM @named n
             JOIN CustData s
               ON TRIM(@blanks FROM s.CorpName) COLLATE Chinese_Taiwan_Stroke_CI_AS = TRIM(@blanks FROM n.corp) COLLATE Chinese_Taiwan_Stroke_CI_AS
              AND (DATALENGTH(TRIM(@blanks FROM n.cust)) = 0
-                  OR TRIM(@blanks FROM s.CustName) COLLATE Chinese_Taiwan_Stroke_CI_AS = TRIM(@blanks FROM n.cust) COLLATE Chinese_Taiwan_Stroke_CI_AS)
-            WHERE n.whole = 1
-                  AND NOT (s.CorpName COLLATE Chinese_Taiwan_Stroke_CI_AS = n.corp COLLATE Chinese_Taiwan_Stroke_CI_AS OR TRIM(@blanks FROM s.CorpName) COLLATE Chinese_Taiwan_Stroke_CI_AS = n.corp COLLATE Chinese_Taiwan_Stroke_CI_AS)
-               OR n.whole = 0 AND DATALENGTH(TRIM(@blanks FROM n.cust)) = 0
-               OR n.whole = 0 AND DATALENGTH(TRIM(@blanks FROM n.cust)) > 0
-                  AND NOT (s.CorpName COLLATE Chinese_Taiwan_Stroke_CI_AS = n.corp COLLATE Chinese_Taiwan_Stroke_CI_AS AND s.CustName COLLATE Chinese_Taiwan_Stroke_CI_AS = n.cust COLLATE Chinese_Taiwan_Stroke_CI_AS)
-                  AND (n.gone IS NOT NULL
-                       OR NOT (TRIM(@blanks FROM s.CorpName) COLLATE Chinese_Taiwan_Stroke_CI_AS = n.corp COLLATE Chinese_Taiwan_Stroke_CI_AS
-                               AND TRIM(@blanks FROM s.CustName) COLLATE Chinese_Taiwan_Stroke_CI_AS = n.cust COLLATE Chinese_Taiwan_Stroke_CI_AS));
+                  OR TRIM(@blanks FROM s.CustName) COLLATE Chinese_Taiwan_Stroke_CI_AS = TRIM(@blanks FROM n.cust) COLLATE Chinese_Taiwan_Stroke_CI_AS);
+    DECLARE @blankTaken TABLE (tbl sysname, corp nvarchar(50), cust nvarchar(255), whole bit, custNo nvarchar(20), n int,
+                               gone nvarchar(20), toCorp nvarchar(max), toCust nvarchar(50), toRNo int,
+                               oneCompany bit);
+    INSERT INTO @blankTaken (tbl, corp, cust, whole, custNo, n, gone, toCorp, toCust, toRNo, oneCompany)
+        SELECT DISTINCT p.tbl, p.corp, p.cust, p.whole, p.custNo, p.n, p.gone,
+               CASE WHEN p.wholeAfter = 1 AND w.ways > 1 THEN w.said ELSE N'[' + p.toCorp + N']' END,
+               CASE WHEN p.wholeAfter = 1 THEN NULL ELSE p.toCust END,
+               CASE WHEN p.wholeAfter = 1 THEN NULL ELSE p.toRNo END,
+               CASE WHEN p.wholeAfter = 1 AND w.ways > 1 THEN 1 ELSE 0 END
+            FROM @blankPairs p
+            JOIN (SELECT q.nid, COUNT(DISTINCT q.toTrimmed) AS ways,
+                         (SELECT STRING_AGG(v.w, N' and ') WITHIN GROUP (ORDER BY v.w)
+                              FROM (SELECT DISTINCT N'[' + r.toCorp + N']' AS w FROM @blankPairs r
+                                        WHERE r.nid = q.nid) v) AS said
+                      FROM @blankPairs q
+                      GROUP BY q.nid) w
+              ON w.nid = p.nid
+            WHERE p.was = 0;
     IF EXISTS (SELECT 1 FROM @blankTaken)
     BEGIN
         SELECT tbl AS [table], N'[' + corp + N']' AS CorpName,
                CASE WHEN whole = 1 THEN N'(every store)' ELSE N'[' + cust + N']' END AS CustName, custNo AS CustNo,
                n AS [rows], gone AS [a deleted store: its bills carry this CustNo, no store has],
-               N'[' + toCorp + N']' AS [would belong to CorpName],
-               CASE WHEN toCust IS NULL THEN N'(every store)' ELSE N'[' + toCust + N']' END AS [would belong to CustName],
+               toCorp AS [would belong to CorpName],
+               CASE WHEN oneCompany = 1 THEN N'(every store, as one company)'
+                    WHEN toCust IS NULL THEN N'(every store)' ELSE N'[' + toCust + N']' END AS [would belong to CustName],
                toRNo AS [would belong to RNo]
             FROM @blankTaken
             ORDER BY tbl, corp COLLATE Chinese_Taiwan_Stroke_CI_AS, cust COLLATE Chinese_Taiwan_Stroke_CI_AS, corp, cust, custNo, toCorp COLLATE Chinese_Taiwan_Stroke_CI_AS, toRNo;
-        THROW 50004, N'Stopped before changing anything: the rows listed above would belong to the store named with them once the blanks at either end of the names go, and they are not its rows today: their names are that store''s only once both are trimmed, or they are a deleted store''s. A row listed as belonging to (every store) has a store name of blanks only and would be its company''s as a whole. Where they are that store''s rows, write its names in them as CustData has them; where they are the company''s as a whole, write no store name in them (''''). Where they are not (the rows of a store deleted earlier, listed as a deleted store''s where its bills carry a CustNo that no store has), keep them apart: write in each of them, in every table, the same names that no store has in any letters, without blanks at either end (the deleted store''s company name with a mark of its own, say), and they stay a deleted store''s rows; add a store of those names to CustData, write the names in the rows, then delete that store (the store-names triggers of an earlier upgrade take only the names of a store of CustData). Then run the upgrade again.', 1;
+        THROW 50004, N'Stopped before changing anything: the rows listed above would belong to the store named with them once the blanks at either end of the names go, and they are not its rows today: their names are that store''s only once both are trimmed (and compared without regard to letter case), or they are a deleted store''s. A row listed as belonging to (every store) is its company''s as a whole, or has a store name of blanks only and would be. One listed with (every store, as one company) is the row of a company that CustData writes in the ways listed with it, differing in letter case and in blanks at either end, each with stores of its own, and after the upgrade they are one company, whose rows as a whole are all its stores'': where they are two companies, rename one of them (in every table) so that their names differ in more than letter case and blanks; where they are one, write its name one way in CustData and in every table. Where they are that store''s rows, write its names in them as CustData has them; where they are the company''s as a whole, write no store name in them (''''). Where they are not (the rows of a store deleted earlier, listed as a deleted store''s where its bills carry a CustNo that no store has), keep them apart: write in each of them, in every table, the same names that no store has in any letters, without blanks at either end (the deleted store''s company name with a mark of its own, say), and they stay a deleted store''s rows; add a store of those names to CustData, write the names in the rows, then delete that store (the store-names triggers of an earlier upgrade take only the names of a store of CustData). Then run the upgrade again.', 1;
     END
     -- The store-names triggers an earlier run made would judge the trimming
     -- as a writer's change (a deleted store's row, say); they are made again
@@ -483,9 +528,11 @@ BEGIN TRY
                                 = UPPER(x.CodeType) COLLATE Chinese_Taiwan_Stroke_CI_AS);
 
     -- A row that belongs to a store is written, or given other names, only
-    -- under the names of a store of CustData: the triggers as central.sql
-    -- makes them, made again on every run. Rows already written stay as they
-    -- are, those of stores deleted earlier included. CREATE TRIGGER must be
+    -- under the names of a store of CustData, and a store of CustData is
+    -- written with both names: the triggers as central.sql makes them, made
+    -- again on every run. Rows already written stay as they are, those of
+    -- stores deleted earlier included, and a store written with an empty
+    -- name keeps it until it is given one. CREATE TRIGGER must be
     -- the only statement of its batch, so each runs by sp_executesql, as a
     -- batch of its own inside this transaction; its text is central.sql's,
     -- each quote doubled in the literal.
@@ -502,6 +549,11 @@ BEGIN
                WHERE UNICODE(e.c) IN (9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197,
                                       8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288))
         THROW 50012, N''STORE_NAME_BLANKS: company and store names are written without blanks at either end'', 1;
+    IF EXISTS (SELECT 1 FROM inserted i
+               LEFT JOIN deleted d ON d.RNo = i.RNo
+               WHERE DATALENGTH(ISNULL(i.CorpName, N'''')) = 0 AND (d.RNo IS NULL OR DATALENGTH(ISNULL(d.CorpName, N'''')) > 0)
+                  OR DATALENGTH(ISNULL(i.CustName, N'''')) = 0 AND (d.RNo IS NULL OR DATALENGTH(ISNULL(d.CustName, N'''')) > 0))
+        THROW 50013, N''STORE_NAME_EMPTY: a store of CustData has a company name and a store name'', 1;
 END';
     IF OBJECT_ID(N'TR_WSINFO_StoreNames', N'TR') IS NOT NULL
         DROP TRIGGER TR_WSINFO_StoreNames;

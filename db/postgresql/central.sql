@@ -364,6 +364,11 @@ $$;
 -- character: tab to carriage return (9 to 13), the space, U+0085, the
 -- no-break space, U+1680, U+2000 to U+200A, U+2028, U+2029, U+202F, U+205F
 -- and the ideographic space U+3000 a Chinese input method types.
+-- A store of CustData has a company name and a store name: one under no
+-- company name would be listed as a company of no name, one under no store
+-- name would take its company's rows as a whole for its own
+-- (STORE_NAME_EMPTY). A store written so earlier keeps its empty name until
+-- it is given one.
 CREATE OR REPLACE FUNCTION tov_store_names_held() RETURNS trigger
     LANGUAGE plpgsql AS $$
 DECLARE
@@ -375,7 +380,15 @@ BEGIN
         RAISE EXCEPTION 'STORE_NAME_BLANKS: company and store names are written without blanks at either end'
             USING ERRCODE = 'check_violation';
     END IF;
-    IF TG_TABLE_NAME = 'custdata' OR coalesce(NEW.corpname, '') = '' THEN
+    IF TG_TABLE_NAME = 'custdata' THEN
+        IF coalesce(NEW.corpname, '') = '' AND (TG_OP = 'INSERT' OR coalesce(OLD.corpname, '') <> '')
+                OR coalesce(NEW.custname, '') = '' AND (TG_OP = 'INSERT' OR coalesce(OLD.custname, '') <> '') THEN
+            RAISE EXCEPTION 'STORE_NAME_EMPTY: a store of CustData has a company name and a store name'
+                USING ERRCODE = 'check_violation';
+        END IF;
+        RETURN NEW;
+    END IF;
+    IF coalesce(NEW.corpname, '') = '' THEN
         RETURN NEW;
     END IF;
     IF TG_OP = 'UPDATE' AND NEW.corpname IS NOT DISTINCT FROM OLD.corpname

@@ -89,6 +89,11 @@ CREATE TEMP TABLE upgrade_columns ON COMMIT DROP AS
 -- console's rename has it. A row of another table with no store name is its
 -- company's as a whole, as the store-names triggers have it.
 CREATE TEMP TABLE upgrade_names ON COMMIT DROP AS
+  SELECT r.*,
+         -- The table compares its names without case already (an earlier run).
+         NOT EXISTS (SELECT 1 FROM upgrade_columns u
+                     WHERE u.retype AND u.relname = lower(r.tbl) AND u.attname <> 'price') AS ci
+  FROM (
     SELECT 'xxCODE' AS tbl, CodeType::text AS corp, coalesce(Remark::text, '') AS cust,
            coalesce(Remark::text, '') = '' AS whole, '' AS custno
         FROM xxCODE x
@@ -101,12 +106,13 @@ CREATE TEMP TABLE upgrade_names ON COMMIT DROP AS
     UNION ALL SELECT 'Bill', CorpName::text, coalesce(CustName::text, ''), coalesce(CustName::text, '') = '',
                      coalesce(CustNo::text, '') FROM Bill
     UNION ALL SELECT 'MQRight', CorpName::text, coalesce(CustName::text, ''), coalesce(CustName::text, '') = '', ''
-                  FROM MQRight;
+                  FROM MQRight) r;
 -- The names of a deleted store: its CustData row is gone, its rows stay, and
 -- its bills carry a customer number that no store of the register has. Its
 -- rows are no living store's, whatever their names match in other letters.
 CREATE TEMP TABLE upgrade_named ON COMMIT DROP AS
-    SELECT n.tbl, n.corp, n.cust, n.whole, n.custno, count(*) AS n, d.custno AS gone,
+    SELECT row_number() OVER () AS nid, n.tbl, n.corp, n.cust, n.whole, n.custno, n.ci, count(*) AS n,
+           d.custno AS gone,
            format('%s: %s%s, %s %s%s', n.tbl,
                   CASE WHEN n.whole THEN n.corp || ' (every store)' ELSE n.corp || ' / ' || n.cust END,
                   CASE WHEN n.custno <> '' THEN ', CustNo ' || n.custno ELSE '' END,
@@ -122,7 +128,7 @@ CREATE TEMP TABLE upgrade_named ON COMMIT DROP AS
                          AND NOT EXISTS (SELECT 1 FROM CustData c WHERE c.CustNo::text = b.custno)
                        GROUP BY corp, cust) d
           ON d.corp = n.corp AND d.cust = n.cust
-        GROUP BY n.tbl, n.corp, n.cust, n.whole, n.custno, d.custno;
+        GROUP BY n.tbl, n.corp, n.cust, n.whole, n.custno, n.ci, d.custno;
 
 -- Stores whose names become one: equal as citext compares them (lower()),
 -- written alike or not. The register takes one store of a company and store
@@ -413,9 +419,9 @@ $$;
 -- no-break space U+00A0, U+1680, U+2000 to U+200A, U+2028, U+2029, U+202F,
 -- U+205F and the ideographic (full-width) space U+3000; upgrade_trimmed()
 -- takes them from both ends. The names in every table that holds them are
--- trimmed here. A row belongs today to the store whose names it holds (in
--- any letters, as the check above leaves them), or whose names trimmed it
--- holds, as the console wrote it; a deleted store's rows (its bills carry a
+-- trimmed here. A row belongs today to the store whose names it holds, as
+-- the database compared them (with letter case, unless its table ignored it
+-- already), or whose names trimmed it holds, as the console wrote it; a deleted store's rows (its bills carry a
 -- customer number no store has) are no living store's. Afterwards a row
 -- belongs to the store whose names trimmed it holds trimmed, and a row
 -- whose store name is blanks only to its company as a whole. Where a row
@@ -451,29 +457,54 @@ BEGIN
     END IF;
 
     -- The rows as listed above (upgrade_named: the names as written, a
-    -- bill's customer number, whether a deleted store's), judged by whose
-    -- they are today and would be afterwards. A row with no store name is
-    -- its company's as a whole, as is a special price with an empty Remark:
-    -- its company today is every store written so (in any letters) or so
-    -- once trimmed.
-    WITH taken AS (
-             SELECT DISTINCT n.tbl, n.corp, n.cust, n.whole, n.custno, n.n, n.gone, s.CorpName::text AS to_corp,
-                             CASE WHEN pg_temp.upgrade_trimmed(n.cust) = '' THEN NULL
-                                  ELSE s.CustName::text END AS to_cust,
-                             CASE WHEN pg_temp.upgrade_trimmed(n.cust) = '' THEN NULL ELSE s.RNo END AS to_rno
+    -- bill's customer number, whether a deleted store's), each judged in one
+    -- comparison by whose it is today and would be afterwards. Today is as
+    -- the database compared: with letter case, unless the row's table
+    -- ignored it already (an earlier run), so a row that differs from a
+    -- store both in letters and in a blank is not that store's today. A row
+    -- with no store name is its company's as a whole, as is a special price
+    -- with an empty Remark: its company today is every store written so or
+    -- so once trimmed. A row whose company afterwards would be written in
+    -- more than one way but for letter case and blanks, each with stores of
+    -- its own, would be the row of them all as one company: said once, with
+    -- every way.
+    WITH register AS (
+             SELECT RNo, CorpName::text AS corp, CustName::text AS cust,
+                    pg_temp.upgrade_trimmed(CorpName::text) AS tcorp,
+                    pg_temp.upgrade_trimmed(CustName::text) AS tcust
+                 FROM CustData),
+         pairs AS (
+             SELECT n.nid, n.tbl, n.corp, n.cust, n.whole, n.custno, n.n, n.gone,
+                    pg_temp.upgrade_trimmed(n.cust) = '' AS whole_after,
+                    s.RNo AS to_rno, s.corp AS to_corp, s.cust AS to_cust, s.tcorp AS to_trimmed,
+                    NOT (NOT n.whole AND pg_temp.upgrade_trimmed(n.cust) = '')
+                    AND (CASE WHEN n.ci THEN lower(s.corp) = lower(n.corp) ELSE s.corp = n.corp END
+                         AND (n.whole OR CASE WHEN n.ci THEN lower(s.cust) = lower(n.cust) ELSE s.cust = n.cust END)
+                         OR (n.whole OR n.gone IS NULL)
+                            AND CASE WHEN n.ci THEN lower(s.tcorp) = lower(n.corp) ELSE s.tcorp = n.corp END
+                            AND (n.whole OR CASE WHEN n.ci THEN lower(s.tcust) = lower(n.cust)
+                                                 ELSE s.tcust = n.cust END)) AS was
                  FROM upgrade_named n
-                 JOIN CustData s
-                   ON lower(pg_temp.upgrade_trimmed(s.CorpName::text)) = lower(pg_temp.upgrade_trimmed(n.corp))
+                 JOIN register s
+                   ON lower(s.tcorp) = lower(pg_temp.upgrade_trimmed(n.corp))
                   AND (pg_temp.upgrade_trimmed(n.cust) = ''
-                       OR lower(pg_temp.upgrade_trimmed(s.CustName::text)) = lower(pg_temp.upgrade_trimmed(n.cust)))
-                 WHERE CASE WHEN n.whole
-                            THEN NOT (lower(s.CorpName::text) = lower(n.corp)
-                                      OR lower(pg_temp.upgrade_trimmed(s.CorpName::text)) = lower(n.corp))
-                            WHEN pg_temp.upgrade_trimmed(n.cust) = '' THEN true
-                            ELSE NOT (lower(s.CorpName::text) = lower(n.corp) AND lower(s.CustName::text) = lower(n.cust))
-                                 AND (n.gone IS NOT NULL
-                                      OR NOT (lower(pg_temp.upgrade_trimmed(s.CorpName::text)) = lower(n.corp)
-                                              AND lower(pg_temp.upgrade_trimmed(s.CustName::text)) = lower(n.cust))) END)
+                       OR lower(s.tcust) = lower(pg_temp.upgrade_trimmed(n.cust)))),
+         ways AS (
+             SELECT nid, count(DISTINCT to_trimmed COLLATE "C") AS n,
+                    string_agg(DISTINCT format('[%s]', to_corp) COLLATE "C", ' and '
+                               ORDER BY format('[%s]', to_corp) COLLATE "C") AS said
+                 FROM pairs GROUP BY nid),
+         taken AS (
+             SELECT DISTINCT p.tbl, p.corp, p.cust, p.whole, p.custno, p.n, p.gone,
+                             CASE WHEN NOT p.whole_after
+                                  THEN format('[%s] / [%s] (RNo %s)', p.to_corp, p.to_cust, p.to_rno)
+                                  WHEN w.n > 1 THEN w.said || ' as one company (every store)'
+                                  ELSE format('[%s] (every store)', p.to_corp) END AS to_whom,
+                             CASE WHEN p.whole_after AND w.n > 1 THEN '' ELSE lower(p.to_corp) END AS to_order,
+                             CASE WHEN p.whole_after THEN NULL ELSE p.to_rno END AS to_rno
+                 FROM pairs p
+                 JOIN ways w ON w.nid = p.nid
+                 WHERE NOT p.was)
     SELECT string_agg(format('%s: %s%s, %s %s%s, would belong to %s', tbl,
                              CASE WHEN whole THEN format('[%s] (every store)', corp)
                                   ELSE format('[%s] / [%s]', corp, cust) END,
@@ -483,15 +514,14 @@ BEGIN
                                   THEN format(', a deleted store''s (its bills carry CustNo %s, which no store of CustData has)',
                                               gone)
                                   ELSE '' END,
-                             CASE WHEN to_cust IS NULL THEN format('[%s] (every store)', to_corp)
-                                  ELSE format('[%s] / [%s] (RNo %s)', to_corp, to_cust, to_rno) END),
-                      E'\n' ORDER BY tbl, lower(corp), lower(cust), corp, cust, custno, lower(to_corp), to_rno)
+                             to_whom),
+                      E'\n' ORDER BY tbl, lower(corp), lower(cust), corp, cust, custno, to_order, to_rno)
         INTO said
         FROM taken;
     IF said IS NOT NULL THEN
-        RAISE EXCEPTION 'stopped before changing anything: these rows would belong to the store named with them once the blanks at either end of the names go, and they are not its rows today: their names are that store''s only once both are trimmed, or they are a deleted store''s'
+        RAISE EXCEPTION 'stopped before changing anything: these rows would belong to the store named with them once the blanks at either end of the names go, and they are not its rows today: their names are that store''s only once both are trimmed (and compared without regard to letter case), or they are a deleted store''s'
             USING DETAIL = said,
-                  HINT = 'A row listed with (every store) has a store name of blanks only and would be its company''s as a whole. Where they are that store''s rows, write its names in them as CustData has them; where they are the company''s as a whole, write no store name in them (''''). Where they are not (the rows of a store deleted earlier, listed as a deleted store''s where its bills carry a CustNo that no store has), keep them apart: write in each of them, in every table, the same names that no store has in any letters, without blanks at either end (the deleted store''s company name with a mark of its own, say), and they stay a deleted store''s rows; add a store of those names to CustData, write the names in the rows, then delete that store (the store-names triggers of an earlier upgrade take only the names of a store of CustData). Then run the upgrade again.';
+                  HINT = 'A row listed with (every store) is its company''s as a whole, or has a store name of blanks only and would be. One listed as belonging to two ways of writing a company as one company is the row of a company that CustData writes in those ways, differing in letter case and in blanks at either end, each with stores of its own, and after the upgrade they are one company, whose rows as a whole are all its stores'': where they are two companies, rename one of them (in every table) so that their names differ in more than letter case and blanks; where they are one, write its name one way in CustData and in every table. Where they are that store''s rows, write its names in them as CustData has them; where they are the company''s as a whole, write no store name in them (''''). Where they are not (the rows of a store deleted earlier, listed as a deleted store''s where its bills carry a CustNo that no store has), keep them apart: write in each of them, in every table, the same names that no store has in any letters, without blanks at either end (the deleted store''s company name with a mark of its own, say), and they stay a deleted store''s rows; add a store of those names to CustData, write the names in the rows, then delete that store (the store-names triggers of an earlier upgrade take only the names of a store of CustData). Then run the upgrade again.';
     END IF;
 END
 $$;
@@ -512,9 +542,11 @@ UPDATE xxCODE x SET CodeType = pg_temp.upgrade_trimmed(CodeType), Remark = pg_te
       AND NOT EXISTS (SELECT 1 FROM xxCODETYPE t WHERE upper(t.CodeType::text) = upper(x.CodeType::text));
 
 -- A row that belongs to a store is written, or given other names, only under
--- the names of a store of CustData: the function and triggers as central.sql
--- makes them. Rows already written stay as they are, those of stores deleted
--- earlier included.
+-- the names of a store of CustData, and a store of CustData is written with
+-- both names: the function and triggers as central.sql makes them. Rows
+-- already written stay as they are, those of stores deleted earlier
+-- included, and a store written with an empty name keeps it until it is
+-- given one.
 CREATE OR REPLACE FUNCTION tov_store_names_held() RETURNS trigger
     LANGUAGE plpgsql AS $$
 DECLARE
@@ -526,7 +558,15 @@ BEGIN
         RAISE EXCEPTION 'STORE_NAME_BLANKS: company and store names are written without blanks at either end'
             USING ERRCODE = 'check_violation';
     END IF;
-    IF TG_TABLE_NAME = 'custdata' OR coalesce(NEW.corpname, '') = '' THEN
+    IF TG_TABLE_NAME = 'custdata' THEN
+        IF coalesce(NEW.corpname, '') = '' AND (TG_OP = 'INSERT' OR coalesce(OLD.corpname, '') <> '')
+                OR coalesce(NEW.custname, '') = '' AND (TG_OP = 'INSERT' OR coalesce(OLD.custname, '') <> '') THEN
+            RAISE EXCEPTION 'STORE_NAME_EMPTY: a store of CustData has a company name and a store name'
+                USING ERRCODE = 'check_violation';
+        END IF;
+        RETURN NEW;
+    END IF;
+    IF coalesce(NEW.corpname, '') = '' THEN
         RETURN NEW;
     END IF;
     IF TG_OP = 'UPDATE' AND NEW.corpname IS NOT DISTINCT FROM OLD.corpname

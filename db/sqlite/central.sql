@@ -327,17 +327,27 @@ CREATE TABLE MQRight (
 -- character: tab to carriage return (9 to 13), the space, U+0085, the
 -- no-break space, U+1680, U+2000 to U+200A, U+2028, U+2029, U+202F, U+205F
 -- and the ideographic space U+3000 a Chinese input method types.
+-- A store of CustData has a company name and a store name: one under no
+-- company name would be listed as a company of no name, one under no store
+-- name would take its company's rows as a whole for its own
+-- (STORE_NAME_EMPTY). A store written so earlier keeps its empty name until
+-- it is given one.
 CREATE TRIGGER TOV_StoreNames_CustData_Ins BEFORE INSERT ON CustData
 BEGIN
     SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
     WHERE NEW.CorpName <> trim(NEW.CorpName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288))
        OR NEW.CustName <> trim(NEW.CustName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288));
+    SELECT RAISE(ABORT, 'STORE_NAME_EMPTY: a store of CustData has a company name and a store name')
+    WHERE IFNULL(NEW.CorpName, '') = '' OR IFNULL(NEW.CustName, '') = '';
 END;
 CREATE TRIGGER TOV_StoreNames_CustData_Upd BEFORE UPDATE OF CorpName, CustName ON CustData
 BEGIN
     SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
     WHERE NEW.CorpName <> trim(NEW.CorpName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288))
        OR NEW.CustName <> trim(NEW.CustName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288));
+    SELECT RAISE(ABORT, 'STORE_NAME_EMPTY: a store of CustData has a company name and a store name')
+    WHERE IFNULL(NEW.CorpName, '') = '' AND IFNULL(OLD.CorpName, '') <> ''
+       OR IFNULL(NEW.CustName, '') = '' AND IFNULL(OLD.CustName, '') <> '';
 END;
 CREATE TRIGGER TOV_StoreNames_WSINFO_Ins BEFORE INSERT ON WSINFO
 BEGIN

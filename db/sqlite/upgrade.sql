@@ -617,9 +617,9 @@ ALTER TABLE MQRight_new RENAME TO MQRight;
 -- no-break space U+00A0, U+1680, U+2000 to U+200A, U+2028, U+2029, U+202F,
 -- U+205F and the ideographic (full-width) space U+3000; upgrade_blanks
 -- holds them. The names in every table that holds them are trimmed here.
--- A row belongs today to the store whose names it holds (in any letters,
--- as the check above leaves them), or whose names trimmed it holds, as the
--- console wrote it; a deleted store's rows (its bills carry a customer
+-- A row belongs today to the store whose names it holds, as the database
+-- compared them (with letter case, unless its table ignored it already), or
+-- whose names trimmed it holds, as the console wrote it; a deleted store's rows (its bills carry a customer
 -- number no store has) are no living store's. Afterwards a row belongs to
 -- the store whose names trimmed it holds trimmed, and a row whose store
 -- name is blanks only to its company as a whole. Where a row would so
@@ -634,7 +634,7 @@ CREATE TEMP TRIGGER upgrade_blank_stop_says_why BEFORE INSERT ON upgrade_blank_s
 BEGIN
     SELECT RAISE(ABORT, 'Stopped before changing anything: the stores listed above have company and store names that become the same once the blanks at either end of them go (in any letters), and the register takes one store of a name, or a name of blanks only, which would be no name once they go. Rename one store of each group, and give a name to a store whose name is blanks only (in the console''s store grid, or with another tool in every table that holds its names, CustData first), then run the upgrade again.')
         WHERE NEW.reason = 'stores';
-    SELECT RAISE(ABORT, 'Stopped before changing anything: the rows listed above would belong to the store named with them once the blanks at either end of the names go, and they are not its rows today: their names are that store''s only once both are trimmed, or they are a deleted store''s. A row listed with (every store) has a store name of blanks only and would be its company''s as a whole. Where they are that store''s rows, write its names in them as CustData has them; where they are the company''s as a whole, write no store name in them (''''). Where they are not (the rows of a store deleted earlier, listed as a deleted store''s where its bills carry a CustNo that no store has), keep them apart: write in each of them, in every table, the same names that no store has in any letters, without blanks at either end (the deleted store''s company name with a mark of its own, say), and they stay a deleted store''s rows; add a store of those names to CustData, write the names in the rows, then delete that store (the store-names triggers of an earlier upgrade take only the names of a store of CustData). Then run the upgrade again.')
+    SELECT RAISE(ABORT, 'Stopped before changing anything: the rows listed above would belong to the store named with them once the blanks at either end of the names go, and they are not its rows today: their names are that store''s only once both are trimmed (and compared without regard to letter case), or they are a deleted store''s. A row listed with (every store) is its company''s as a whole, or has a store name of blanks only and would be. One listed as belonging to two ways of writing a company as one company is the row of a company that CustData writes in those ways, differing in letter case and in blanks at either end, each with stores of its own, and after the upgrade they are one company, whose rows as a whole are all its stores'': where they are two companies, rename one of them (in every table) so that their names differ in more than letter case and blanks; where they are one, write its name one way in CustData and in every table. Where they are that store''s rows, write its names in them as CustData has them; where they are the company''s as a whole, write no store name in them (''''). Where they are not (the rows of a store deleted earlier, listed as a deleted store''s where its bills carry a CustNo that no store has), keep them apart: write in each of them, in every table, the same names that no store has in any letters, without blanks at either end (the deleted store''s company name with a mark of its own, say), and they stay a deleted store''s rows; add a store of those names to CustData, write the names in the rows, then delete that store (the store-names triggers of an earlier upgrade take only the names of a store of CustData). Then run the upgrade again.')
         WHERE NEW.reason = 'rows';
 END;
 CREATE TEMP TABLE upgrade_blank_stores AS
@@ -654,27 +654,56 @@ SELECT CASE WHEN unnamed THEN 'a name of blanks only: ' ELSE 'one store once the
     FROM upgrade_blank_stores ORDER BY unnamed, grp, RNo;
 INSERT INTO upgrade_blank_stop SELECT 'stores' WHERE EXISTS (SELECT 1 FROM upgrade_blank_stores);
 -- The rows as listed above (upgrade_named: the names as written, a bill's
--- customer number, whether a deleted store's), judged by whose they are
--- today and would be afterwards. A row with no store name is its company's
--- as a whole, as is a special price with an empty Remark: its company today
--- is every store written so (in any letters) or so once trimmed.
-CREATE TEMP TABLE upgrade_blank_taken AS
-    SELECT DISTINCT n.tbl, n.corp, n.cust, n.whole, n.custno, n.rows, n.gone,
-                    trim(n.cust, k.b) = '' AS wholeAfter, s.CorpName AS toCorp,
-                    CASE WHEN trim(n.cust, k.b) = '' THEN NULL ELSE s.CustName END AS toCust,
-                    CASE WHEN trim(n.cust, k.b) = '' THEN NULL ELSE s.RNo END AS toRNo
+-- customer number, whether a deleted store's), each judged in one
+-- comparison by whose it is today and would be afterwards. Today is as the
+-- database compared: with letter case, unless the row's table ignored it
+-- already (an earlier run), so a row that differs from a store both in
+-- letters and in a blank is not that store's today. A row with no store
+-- name is its company's as a whole, as is a special price with an empty
+-- Remark: its company today is every store written so or so once trimmed.
+-- A row whose company afterwards would be written in more than one way but
+-- for letter case and blanks, each with stores of its own, would be the row
+-- of them all as one company: said once, with every way.
+CREATE TEMP TABLE upgrade_blank_register AS
+    SELECT RNo, CorpName, CustName, CustNo,
+           trim(CorpName, (SELECT b FROM upgrade_blanks)) AS tcorp,
+           trim(CustName, (SELECT b FROM upgrade_blanks)) AS tcust
+    FROM CustData;
+CREATE TEMP TABLE upgrade_blank_pairs AS
+    SELECT n.rowid AS nid, n.tbl, n.corp, n.cust, n.whole, n.custno, n.rows, n.gone,
+           trim(n.cust, k.b) = '' AS wholeAfter, s.RNo AS toRNo, s.CorpName AS toCorp, s.CustName AS toCust,
+           s.tcorp AS toTrimmed,
+           NOT (NOT n.whole AND trim(n.cust, k.b) = '')
+           AND (CASE WHEN n.ci THEN s.CorpName = n.corp COLLATE NOCASE ELSE s.CorpName = n.corp COLLATE BINARY END
+                AND (n.whole OR CASE WHEN n.ci THEN s.CustName = n.cust COLLATE NOCASE
+                                     ELSE s.CustName = n.cust COLLATE BINARY END)
+                OR (n.whole OR n.gone IS NULL)
+                   AND CASE WHEN n.ci THEN s.tcorp = n.corp COLLATE NOCASE ELSE s.tcorp = n.corp COLLATE BINARY END
+                   AND (n.whole OR CASE WHEN n.ci THEN s.tcust = n.cust COLLATE NOCASE
+                                        ELSE s.tcust = n.cust COLLATE BINARY END)) AS was
     FROM upgrade_named n
     JOIN upgrade_blanks k
-    JOIN CustData s
-      ON trim(s.CorpName, k.b) = trim(n.corp, k.b) COLLATE NOCASE
-     AND (trim(n.cust, k.b) = '' OR trim(s.CustName, k.b) = trim(n.cust, k.b) COLLATE NOCASE)
-    WHERE CASE WHEN n.whole
-               THEN NOT (s.CorpName = n.corp COLLATE NOCASE OR trim(s.CorpName, k.b) = n.corp COLLATE NOCASE)
-               WHEN trim(n.cust, k.b) = '' THEN 1
-               ELSE NOT (s.CorpName = n.corp COLLATE NOCASE AND s.CustName = n.cust COLLATE NOCASE)
-                    AND (n.gone IS NOT NULL
-                         OR NOT (trim(s.CorpName, k.b) = n.corp COLLATE NOCASE
-                                 AND trim(s.CustName, k.b) = n.cust COLLATE NOCASE)) END;
+    JOIN upgrade_blank_register s
+      ON s.tcorp = trim(n.corp, k.b) COLLATE NOCASE
+     AND (trim(n.cust, k.b) = '' OR s.tcust = trim(n.cust, k.b) COLLATE NOCASE);
+CREATE TEMP TABLE upgrade_blank_taken AS
+    WITH ways AS (
+        SELECT p.nid, count(DISTINCT p.toTrimmed) AS n,
+               (SELECT group_concat(w, ' and ')
+                FROM (SELECT DISTINCT '[' || q.toCorp || ']' AS w FROM upgrade_blank_pairs q
+                      WHERE q.nid = p.nid ORDER BY w)) AS said
+        FROM upgrade_blank_pairs p
+        GROUP BY p.nid)
+    SELECT DISTINCT p.tbl, p.corp, p.cust, p.whole, p.custno, p.rows, p.gone,
+           CASE WHEN NOT p.wholeAfter
+                THEN '[' || p.toCorp || '] / [' || p.toCust || '] (RNo ' || p.toRNo || ')'
+                WHEN w.n > 1 THEN w.said || ' as one company (every store)'
+                ELSE '[' || p.toCorp || '] (every store)' END AS toWhom,
+           CASE WHEN p.wholeAfter AND w.n > 1 THEN '' ELSE lower(p.toCorp) END AS toOrder,
+           CASE WHEN p.wholeAfter THEN NULL ELSE p.toRNo END AS toRNo
+    FROM upgrade_blank_pairs p
+    JOIN ways w ON w.nid = p.nid
+    WHERE NOT p.was;
 SELECT 'rows of another store once the blanks go: ' || tbl || ': '
        || CASE WHEN whole THEN '[' || corp || '] (every store)' ELSE '[' || corp || '] / [' || cust || ']' END
        || CASE WHEN custno <> '' THEN ', CustNo ' || custno ELSE '' END
@@ -682,10 +711,8 @@ SELECT 'rows of another store once the blanks go: ' || tbl || ': '
        || CASE WHEN gone IS NOT NULL
                THEN ', a deleted store''s (its bills carry CustNo ' || gone || ', which no store of CustData has)'
                ELSE '' END
-       || ', would belong to '
-       || CASE WHEN toCust IS NULL THEN '[' || toCorp || '] (every store)'
-               ELSE '[' || toCorp || '] / [' || toCust || '] (RNo ' || toRNo || ')' END
-    FROM upgrade_blank_taken ORDER BY tbl, lower(corp), lower(cust), corp, cust, custno, lower(toCorp), toRNo;
+       || ', would belong to ' || toWhom
+    FROM upgrade_blank_taken ORDER BY tbl, lower(corp), lower(cust), corp, cust, custno, toOrder, toRNo;
 INSERT INTO upgrade_blank_stop SELECT 'rows' WHERE EXISTS (SELECT 1 FROM upgrade_blank_taken);
 UPDATE CustData SET CorpName = trim(CorpName, (SELECT b FROM upgrade_blanks)),
                     CustName = trim(CustName, (SELECT b FROM upgrade_blanks))
@@ -726,18 +753,25 @@ UPDATE xxCODE SET CodeType = trim(CodeType, (SELECT b FROM upgrade_blanks)),
       AND NOT EXISTS (SELECT 1 FROM xxCODETYPE t WHERE upper(t.CodeType) = upper(xxCODE.CodeType));
 
 -- A row that belongs to a store is written, or given other names, only under
--- the names of a store of CustData: the triggers as central.sql makes them.
+-- the names of a store of CustData, and a store of CustData is written with
+-- both names: the triggers as central.sql makes them. A store written with
+-- an empty name before keeps it until it is given one.
 CREATE TRIGGER TOV_StoreNames_CustData_Ins BEFORE INSERT ON CustData
 BEGIN
     SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
     WHERE NEW.CorpName <> trim(NEW.CorpName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288))
        OR NEW.CustName <> trim(NEW.CustName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288));
+    SELECT RAISE(ABORT, 'STORE_NAME_EMPTY: a store of CustData has a company name and a store name')
+    WHERE IFNULL(NEW.CorpName, '') = '' OR IFNULL(NEW.CustName, '') = '';
 END;
 CREATE TRIGGER TOV_StoreNames_CustData_Upd BEFORE UPDATE OF CorpName, CustName ON CustData
 BEGIN
     SELECT RAISE(ABORT, 'STORE_NAME_BLANKS: company and store names are written without blanks at either end')
     WHERE NEW.CorpName <> trim(NEW.CorpName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288))
        OR NEW.CustName <> trim(NEW.CustName, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288));
+    SELECT RAISE(ABORT, 'STORE_NAME_EMPTY: a store of CustData has a company name and a store name')
+    WHERE IFNULL(NEW.CorpName, '') = '' AND IFNULL(OLD.CorpName, '') <> ''
+       OR IFNULL(NEW.CustName, '') = '' AND IFNULL(OLD.CustName, '') <> '';
 END;
 CREATE TRIGGER TOV_StoreNames_WSINFO_Ins BEFORE INSERT ON WSINFO
 BEGIN

@@ -72,22 +72,30 @@ QColor stateColor(const QString& flag)
 QString querySql(const Filters& f)
 {
     QString sql = QStringLiteral("select * from bill ") + QStringLiteral(" where  1 = 1 ");
-    auto add = [&sql](const QString& text, const char* piece, bool date) {
+    enum Kind { Name, Date };
+    auto add = [&sql](const QString& text, const char* piece, Kind kind) {
         if (text.trimmed().isEmpty())
             return;
-        // A date box shows the display calendar; the literal needs the day itself.
-        const QDate day = date ? BillSlip::ReadSlipDate(text.trimmed()) : QDate();
-        sql += QLatin1String(piece) + (date ? QuotDate(day.isValid() ? QVariant(day) : QVariant(text)) : Quot(text));
+        QString literal;
+        if (kind == Date) {
+            // A date box shows the display calendar; the literal needs the day itself.
+            const QDate day = BillSlip::ReadSlipDate(text.trimmed());
+            literal = QuotDate(day.isValid() ? QVariant(day) : QVariant(text));
+        } else {
+            // A company or store is looked up by its name as it is written.
+            literal = QuotName(text);
+        }
+        sql += QLatin1String(piece) + literal;
     };
-    add(f.corpName, " and corpname = ", false);
-    add(f.custName, " and custname = ", false);
+    add(f.corpName, " and corpname = ", Name);
+    add(f.custName, " and custname = ", Name);
     // The operator's name matches in any letter case.
     if (!f.userID.trimmed().isEmpty())
         sql += QStringLiteral(" and ") + CaselessMatch(QStringLiteral("userid"), QStringLiteral(" = "), Quot(f.userID));
-    add(f.dueDateB, " and duedate >= ", true);
-    add(f.dueDateE, " and duedate <= ", true);
-    add(f.billDateB, " and billdate >= ", true);
-    add(f.billDateE, " and billdate <= ", true);
+    add(f.dueDateB, " and duedate >= ", Date);
+    add(f.dueDateE, " and duedate <= ", Date);
+    add(f.billDateB, " and billdate >= ", Date);
+    add(f.billDateE, " and billdate <= ", Date);
     if (f.evOnly)
         sql += QStringLiteral(" and billtype = 'EV' ");
     sql += NullsFirstOrder(QStringLiteral(" order by BillNo, corpname , custname , billmonthb , duedate "));

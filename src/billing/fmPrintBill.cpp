@@ -288,7 +288,7 @@ bool fmPrintBill::loadByCust(const QString& corpName, const QString& custName, q
 
 void fmPrintBill::GetAddr()
 {
-    const QString corp = TrimName(txtCorpName->text()), cust = TrimName(txtCustName->text());
+    const QString corp = NameIn(txtCorpName), cust = NameIn(txtCustName);
     if (corp.isEmpty() || cust.isEmpty())
         return;
     PrintBillData::Store s;
@@ -304,8 +304,8 @@ void fmPrintBill::GetAddr()
 PrintBillRules::Entry fmPrintBill::entry() const
 {
     PrintBillRules::Entry e;
-    e.corpName = txtCorpName->text();
-    e.custName = txtCustName->text();
+    e.corpName = NameIn(txtCorpName);
+    e.custName = NameIn(txtCustName);
     e.custTitle = txtCustTitle->text();
     e.invFlag = txtInvFlag->text();
     e.billMonthB = txtBillMonthB->text();
@@ -406,9 +406,9 @@ void fmPrintBill::txtCorpName_DblClick()
 
 void fmPrintBill::txtCustName_DblClick()
 {
-    if (txtCorpName->text().trimmed().isEmpty())
+    if (NameIn(txtCorpName).isEmpty())
         return;
-    frmCombo::ShowPick(PrintBillRules::custPickSql(txtCorpName->text()), txtCustName);
+    frmCombo::ShowPick(PrintBillRules::custPickSql(NameIn(txtCorpName)), txtCustName);
     GetAddr();
     moveOn(txtCustName);
 }

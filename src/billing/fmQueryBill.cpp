@@ -282,10 +282,10 @@ bool fmQueryBill::eventFilter(QObject* o, QEvent* e)
         if (box == txtCorpName)
             pickList(box, QStringLiteral(" Select Distinct CorpName From CustData "));
         else if (box == txtCustName) {
-            if (!txtCorpName->text().trimmed().isEmpty())
+            if (!NameIn(txtCorpName).isEmpty())
                 pickList(box,
                          QStringLiteral("Select Distinct CustName From CustData ")
-                             + QStringLiteral(" Where CorpName = ") + QuotName(txtCorpName->text()));
+                             + QStringLiteral(" Where CorpName = ") + QuotName(NameIn(txtCorpName)));
         } else if (box == txtUserID)
             pickList(box, SQL_StaffNames());
         else if (billDate || dueDate)
@@ -340,8 +340,8 @@ bool fmQueryBill::loadByCust(const QString& corpName, const QString& custName)
 Filters fmQueryBill::filters() const
 {
     Filters f;
-    f.corpName = txtCorpName->text();
-    f.custName = txtCustName->text();
+    f.corpName = NameIn(txtCorpName);
+    f.custName = NameIn(txtCustName);
     f.userID = txtUserID->text();
     f.dueDateB = txtDueDateB->text();
     f.dueDateE = txtDueDateE->text();
@@ -717,8 +717,8 @@ void fmQueryBill::cmdExportSale_Click()
             continue;
         rows << QVariantMap{{QStringLiteral("gridRow"), r},
                             {QStringLiteral("rno"), m_list.textMatrix(r, ColRNo)},
-                            {QStringLiteral("corpName"), TrimName(m_list.textMatrix(r, ColCorpName))},
-                            {QStringLiteral("custName"), TrimName(m_list.textMatrix(r, ColCustName))},
+                            {QStringLiteral("corpName"), NameIn(m_list, r, ColCorpName)},
+                            {QStringLiteral("custName"), NameIn(m_list, r, ColCustName)},
                             {QStringLiteral("billMonth"), m_list.textMatrix(r, ColMonth)},
                             {QStringLiteral("amount"), m_list.textMatrix(r, ColPayAmt)},
                             {QStringLiteral("billType"), m_list.textMatrix(r, ColBillType)},

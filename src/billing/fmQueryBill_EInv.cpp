@@ -178,7 +178,7 @@ void fmQueryBill::txtQueryEI_Click()
     }
     BusyWindow busy(this);
     if (EInvData::listDue(m_conn, m_einv, boxDate(txtBillDateB[0]->text()), boxDate(txtBillDateE[0]->text()),
-                          txtEICorpName->text()))
+                          NameIn(txtEICorpName)))
         fgEInv->autoSize(0, m_einv.cols() - 1);
 }
 
@@ -267,7 +267,7 @@ frmVSPBlank* fmQueryBill::PrintEIList()
     QDate from, to;
     if (!listRange(&from, &to))
         return nullptr;
-    const QString corp = TrimName(txtEICorpName->text());
+    const QString corp = NameIn(txtEICorpName);
     QList<EInvData::ListBill> rows;
     if (!EInvData::collectionRows(m_conn, from, to, corp, &rows))
         return nullptr;
@@ -323,7 +323,7 @@ frmVSPBlank* fmQueryBill::buildRegionList()
     QDate from, to;
     if (!listRange(&from, &to))
         return nullptr;
-    const QString corp = TrimName(txtEICorpName->text());
+    const QString corp = NameIn(txtEICorpName);
     QList<EInvData::ListBill> rows;
     if (!EInvData::regionRows(m_conn, *gavo, from, to, corp, &rows))
         return nullptr;
@@ -346,8 +346,8 @@ frmVSPBlank* fmQueryBill::buildRegionList()
     ReportPrinter& vsp = *preview->vsp;
     QStringList lines{QStringLiteral("收費日期:") + txtBillDateB[0]->text().trimmed() + QStringLiteral(" - ")
                       + txtBillDateE[0]->text().trimmed()};
-    if (!txtEICorpName->text().isEmpty())
-        lines << QStringLiteral("客戶名稱:") + txtEICorpName->text();
+    if (!NameIn(txtEICorpName).isEmpty())
+        lines << QStringLiteral("客戶名稱:") + NameIn(txtEICorpName);
     lines << QStringLiteral("列印日期:") + dayText(today()) << QStringLiteral("區別:") + region;
     listHead(vsp, lines);
     preview->AddFGLine(QStringLiteral("電子發票維護費-收款清單"));

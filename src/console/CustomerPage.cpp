@@ -170,8 +170,8 @@ CurrentStore CustomerPage::selectedStore() const
         return s;
     const GridModel& ip = *fgIP->grid();
     const int r = fgIP->selectedRow();
-    s.corpName = TrimName(ip.textMatrix(r, ColCorpName));
-    s.custName = TrimName(ip.textMatrix(r, ColCustName));
+    s.corpName = NameIn(ip, r, ColCorpName);
+    s.custName = NameIn(ip, r, ColCustName);
     s.host = ip.textMatrix(r, ColIPAddr);
     s.loginPWD = ip.textMatrix(r, ColPWD);
     s.rNo = ip.textMatrix(r, ColRNo).toLongLong();
@@ -183,7 +183,7 @@ QString CustomerPage::selectedCompany() const
     const int r = fgCorp->selectedRow();
     if (r < 1)
         return QString();
-    return TrimName(fgCorp->textMatrix(r, 0));
+    return NameIn(*fgCorp->grid(), r, 0);
 }
 
 void CustomerPage::LoadCustDataFromDB()
@@ -235,7 +235,7 @@ void CustomerPage::fgCorp_AfterRowColChange(int oldRow, int newRow)
 {
     if (fgCorp->rows() <= 1 || newRow == 0 || newRow == oldRow || newRow < 0)
         return;
-    const QString corp = TrimName(fgCorp->textMatrix(newRow, 0));
+    const QString corp = NameIn(*fgCorp->grid(), newRow, 0);
     if (!corp.isEmpty())
         GetCustList(corp, QString());
 }
@@ -249,7 +249,7 @@ void CustomerPage::fgCorp_Click()
         LoadCustDataFromDB();
         return;
     }
-    const QString corp = TrimName(fgCorp->textMatrix(r, 0));
+    const QString corp = NameIn(*fgCorp->grid(), r, 0);
     if (!SameName(fgIP->grid()->tag(), corp))
         GetCustList(corp, QString());
 }

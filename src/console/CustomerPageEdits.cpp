@@ -54,7 +54,7 @@ QString listedCompany(const GridModel& ip)
         return ip.tag();
     QString corp;
     for (int r = ip.fixedRows(); r < ip.rows(); ++r) {
-        const QString c = TrimName(ip.textMatrix(r, ColCorpName));
+        const QString c = NameIn(ip, r, ColCorpName);
         if (r > ip.fixedRows() && !SameName(c, corp))
             return QString();
         corp = c;
@@ -113,10 +113,10 @@ void CustomerPage::highlightListedCompany()
     const GridModel& corp = *fgCorp->grid();
     int row = -1;
     if (!company.isEmpty()) {
-        if (isDataRow(corp, fgCorp->row()) && SameName(TrimName(corp.textMatrix(fgCorp->row(), 0)), company))
+        if (isDataRow(corp, fgCorp->row()) && SameName(NameIn(corp, fgCorp->row(), 0), company))
             return;
         for (int r = corp.fixedRows(); r < corp.rows() && row < 0; ++r)
-            if (SameName(TrimName(corp.textMatrix(r, 0)), company))
+            if (SameName(NameIn(corp, r, 0), company))
                 row = r;
     }
     // Quietly: the row change would list every store of the company in
@@ -161,7 +161,7 @@ void CustomerPage::cmdAddStore_Click()
 {
     GridModel& corp = *fgCorp->grid();
     const int current = fgCorp->selectedRow();
-    const QString preset = isDataRow(corp, current) ? corp.textMatrix(current, 0) : QString();
+    const QString preset = isDataRow(corp, current) ? NameIn(corp, current, 0) : QString();
     const UiAnswer a = Ui::instance().run({QStringLiteral("fmAddCust"), {{QStringLiteral("company"), preset}}});
     if (!a.ok)
         return;
@@ -191,7 +191,7 @@ void CustomerPage::cmdAddStore_Click()
         LoadCustDataFromDB();
         row = findRow();
     }
-    GetCustList(row >= 1 ? corp.textMatrix(row, 0) : company, QString());
+    GetCustList(row >= 1 ? NameIn(corp, row, 0) : company, QString());
 }
 
 void CustomerPage::cmdDelStore_Click()
@@ -200,8 +200,8 @@ void CustomerPage::cmdDelStore_Click()
     const int r = fgIP->selectedRow();
     if (!isDataRow(ip, r))
         return;
-    const QString corp = TrimName(ip.textMatrix(r, ColCorpName));
-    const QString store = TrimName(ip.textMatrix(r, ColCustName));
+    const QString corp = NameIn(ip, r, ColCorpName);
+    const QString store = NameIn(ip, r, ColCustName);
     if (!SureMsg(RegisterEdits::DeleteStoreQuestion(corp, store), QStringLiteral("刪除客戶"), QStringLiteral("Y")))
         return;
     if (!frmANumKey::AskAccessCode(QStringLiteral("請輸入刪除密碼")))

@@ -313,6 +313,13 @@ QString AddStoreCheck(const QString& corp, const QString& store)
     return QString();
 }
 
+QString RenameCheck(bool company, const QString& newName)
+{
+    if (!TrimName(newName).isEmpty())
+        return QString();
+    return company ? QStringLiteral("客戶名稱必需輸入") : QStringLiteral("分店名稱必需輸入");
+}
+
 QString SQL_StoreExists(const QString& corp, const QString& store)
 {
     return QStringLiteral("Select * from CustData") + QStringLiteral(" Where CorpName = ") + QuotName(corp)

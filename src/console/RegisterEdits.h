@@ -95,6 +95,9 @@ std::optional<QString> NewWarranty(const QString& typed);
 // The required-name check of the add-store dialog: the message, "" when both
 // names hold more than blanks.
 QString AddStoreCheck(const QString& corp, const QString& store);
+// A rename's refusal of a new name that is no name (empty, or blanks only):
+// the company's or the store's message of AddStoreCheck; "" for a name.
+QString RenameCheck(bool company, const QString& newName);
 QString SQL_StoreExists(const QString& corp, const QString& store);
 // A 序號 text the dialog accepts: empty, or a number.
 bool ListNoAccepted(const QString& text);

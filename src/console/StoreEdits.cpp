@@ -132,12 +132,19 @@ EditOutcome StoreGridEdit(DbConnection& conn, const GridModel& fgIP, int row, in
     if (text == oldText)
         return out;
     if (kind == EditKind::CorpRename || kind == EditKind::CustRename) {
+        // A store under no name would be no store of the register: its
+        // company listed as an empty entry, its rows under no names.
+        out.panelMsg = RenameCheck(kind == EditKind::CorpRename, text);
+        if (!out.panelMsg.isEmpty()) {
+            out.accepted = false;
+            return out;
+        }
         if (!askRename()) {
             out.accepted = false;
             return out;
         }
-        const QString corp = kind == EditKind::CorpRename ? text : TrimName(fgIP.textMatrix(row, ColCorpName));
-        const QString store = kind == EditKind::CustRename ? text : TrimName(fgIP.textMatrix(row, ColCustName));
+        const QString corp = kind == EditKind::CorpRename ? text : NameIn(fgIP, row, ColCorpName);
+        const QString store = kind == EditKind::CustRename ? text : NameIn(fgIP, row, ColCustName);
         if (StoreRegister::CheckCust(conn, corp, store)) {
             out.accepted = false;
             out.panelMsg = QStringLiteral("該客戶已建檔...");
@@ -205,6 +212,11 @@ EditOutcome CorpGridEdit(DbConnection& conn, const QString& cellText, QString& t
     // name as the tables hold it.
     if (SameName(oldStored, newName)) {
         text = cellText;
+        return out;
+    }
+    out.panelMsg = RenameCheck(true, newName);
+    if (!out.panelMsg.isEmpty()) {
+        out.accepted = false;
         return out;
     }
     if (!askRename()) {

@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "console/MainWindowRules.h"
 #include "console/StoreList.h"
+#include "core/CurrentStore.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/Err.h"
@@ -542,8 +543,8 @@ void StoreRegister::ToggleMarks(int firstRow, int count)
             m_marked.insert(key);
             paintMark(i);
             if (found < 0)
-                m_list.addRow({QString::number(key), m_ip.textMatrix(i, ColCorpName),
-                               m_ip.textMatrix(i, ColCustName), addr, pwd, QString()});
+                m_list.addRow({QString::number(key), NameIn(m_ip, i, ColCorpName), NameIn(m_ip, i, ColCustName), addr,
+                               pwd, QString()});
             else
                 m_list.setTextMatrix(found, 3, addr);
         }

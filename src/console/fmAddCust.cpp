@@ -200,15 +200,15 @@ bool fmAddCust::ShowNewCust(QString& company, QString& store, QString& line)
 
 void fmAddCust::cmdOK_Click()
 {
-    const QString refused = AddStoreCheck(txtCorpName->text(), txtCustName->text());
+    const QString refused = AddStoreCheck(NameIn(txtCorpName), NameIn(txtCustName));
     if (!refused.isEmpty()) {
         showMessage(refused);
         return;
     }
     // The names as they are written: a blank an input method typed at
     // either end (a full-width space) is no part of them.
-    const QString corp = TrimName(txtCorpName->text());
-    const QString cust = TrimName(txtCustName->text());
+    const QString corp = NameIn(txtCorpName);
+    const QString cust = NameIn(txtCustName);
     m_company = corp.toUpper();
     m_store = cust.toUpper();
 

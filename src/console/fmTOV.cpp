@@ -636,8 +636,7 @@ QList<FeatureButtons::StoreName> fmTOV::selectedStores() const
     QList<FeatureButtons::StoreName> stores;
     const GridModel& ip = *page0->fgIP->grid();
     for (const int r : page0->fgIP->selectedRows())
-        stores.append({TrimName(ip.textMatrix(r, StoreList::ColCorpName)),
-                       TrimName(ip.textMatrix(r, StoreList::ColCustName)),
+        stores.append({NameIn(ip, r, StoreList::ColCorpName), NameIn(ip, r, StoreList::ColCustName),
                        ip.textMatrix(r, StoreList::ColRNo).trimmed().toLongLong()});
     return stores;
 }

@@ -52,8 +52,8 @@ StoreRow currentStoreRow(const FlexGrid* ip)
     r.gridRows = ip->rows();
     r.currentRow = ip->selectedRow();
     if (r.currentRow >= 1 && r.currentRow < r.gridRows) {
-        r.company = TrimName(ip->textMatrix(r.currentRow, StoreList::ColCorpName));
-        r.store = TrimName(ip->textMatrix(r.currentRow, StoreList::ColCustName));
+        r.company = NameIn(*ip->grid(), r.currentRow, StoreList::ColCorpName);
+        r.store = NameIn(*ip->grid(), r.currentRow, StoreList::ColCustName);
         r.address = ip->textMatrix(r.currentRow, StoreList::ColIPAddr);
         r.vncPassword = ip->textMatrix(r.currentRow, StoreList::ColVNCPWD);
     }

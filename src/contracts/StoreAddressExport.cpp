@@ -10,6 +10,7 @@
 #include "core/Ui.h"
 #include "dialogs/ElasticPanel.h"
 #include "dialogs/StatusLine.h"
+#include "dialogs/NamedWidgets.h"
 #include "dialogs/frmCombo.h"
 
 #include <QLineEdit>
@@ -146,7 +147,7 @@ Outcome exportStores(DbConnection& conn, const QString& folder, const QString& c
 void cmdExportIP_Click(DbConnection& conn, QLineEdit* txtExportDir, QLineEdit* txtCorpName, ElasticPanel* status)
 {
     txtExportDir->setText(txtExportDir->text().trimmed());
-    const QString text = message(exportStores(conn, txtExportDir->text(), txtCorpName->text()));
+    const QString text = message(exportStores(conn, txtExportDir->text(), NameIn(txtCorpName)));
     if (!text.isEmpty() && status)
         DispElaMsg(*status, text);
 }

@@ -155,14 +155,14 @@ void fmGAVOInput::txtCustNo_Validate()
 
 void fmGAVOInput::cmdSave_Click()
 {
-    const int rows = GavoLink::save(m_central, txtCorpName->text(), txtCustName->text(), m_storeRNo, boxes());
+    const int rows = GavoLink::save(m_central, NameIn(txtCorpName), NameIn(txtCustName), m_storeRNo, boxes());
     if (rows < 0)
         return;
     // A store no longer in the register under the names the window read
     // (another console renamed or deleted it, perhaps giving the names to
     // another store) kept nothing; the window keeps what was typed.
     if (rows == 0) {
-        SureMsg(GavoLink::notFoundText(txtCorpName->text(), txtCustName->text()), QStringLiteral("訊息視窗"),
+        SureMsg(GavoLink::notFoundText(NameIn(txtCorpName), NameIn(txtCustName)), QStringLiteral("訊息視窗"),
                 QStringLiteral("N"));
         return;
     }

@@ -225,8 +225,8 @@ void fmMCset::ShowForm()
 void fmMCset::QueryEIData(int row)
 {
     ClearForm(this);
-    txtCorpName->setText(TrimName(fgList->textMatrix(row, ColCorpName)));
-    txtCustName->setText(TrimName(fgList->textMatrix(row, ColCustName)));
+    txtCorpName->setText(NameIn(*fgList->grid(), row, ColCorpName));
+    txtCustName->setText(NameIn(*fgList->grid(), row, ColCustName));
     const QString key = fgList->textMatrix(row, ColRNo);
     m_readBillDate.clear();
     const MCsetData::Loaded loaded = m_data->loadTerms(key);

@@ -98,9 +98,8 @@ void fmQryC::cmdPrintAM_Click()
     // read with their names, and for no other.
     QList<QryCSlips::SlipRow> rows;
     for (int r : markedRows())
-        rows.append({TrimName(g.textMatrix(r, QryCLists::kColCorpName)),
-                     TrimName(g.textMatrix(r, QryCLists::kColCustName)), g.textMatrix(r, QryCLists::kColAmt),
-                     g.textMatrix(r, QryCLists::kColRNo).toLongLong()});
+        rows.append({NameIn(g, r, QryCLists::kColCorpName), NameIn(g, r, QryCLists::kColCustName),
+                     g.textMatrix(r, QryCLists::kColAmt), g.textMatrix(r, QryCLists::kColRNo).toLongLong()});
 
     DisabledWindow off(this);
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -1,5 +1,7 @@
 #include "core/CurrentStore.h"
 
+#include "core/GridModel.h"
+
 QVariantMap CurrentStore::toArgs() const
 {
     return {{QStringLiteral("corpName"), corpName},
@@ -24,7 +26,7 @@ CurrentStore CurrentStore::fromArgs(const QVariantMap& args)
 
 bool SameName(const QString& a, const QString& b)
 {
-    return QString::compare(a, b, Qt::CaseInsensitive) == 0;
+    return QString::compare(TrimName(a), TrimName(b), Qt::CaseInsensitive) == 0;
 }
 
 bool SameStoreNames(const QString& corpA, const QString& custA, const QString& corpB, const QString& custB)
@@ -34,10 +36,15 @@ bool SameStoreNames(const QString& corpA, const QString& custA, const QString& c
 
 QString NameKey(const QString& name)
 {
-    return name.toCaseFolded();
+    return TrimName(name).toCaseFolded();
 }
 
 QString TrimName(const QString& name)
 {
     return name.trimmed();
+}
+
+QString NameIn(const GridModel& grid, int row, int col)
+{
+    return TrimName(grid.textMatrix(row, col));
 }

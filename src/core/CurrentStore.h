@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariantMap>
 
+class GridModel;
+
 struct CurrentStore {
     QString corpName;   // company (CorpName)
     QString custName;   // store (CustName)
@@ -22,7 +24,8 @@ struct CurrentStore {
 };
 
 // Company and store names are one name whatever their letter case ("beta"
-// and "BETA" are one company), as the central database compares them.
+// and "BETA" are one company), as the central database compares them, and
+// whatever blanks they have at either end, as they are written (TrimName).
 bool SameName(const QString& a, const QString& b);
 // One store's names, company and store each compared so: a form's boxes
 // retyped in other letters still name the store the form read.
@@ -38,3 +41,10 @@ QString NameKey(const QString& name);
 // reader that takes a name from a box or a grid cell looks it up so, and the
 // central database refuses a name with such a blank at either end.
 QString TrimName(const QString& name);
+
+// The company or store name a grid cell holds, as a window takes a name from
+// a cell: TrimName of its text. Every name a window reads from a cell or a
+// box goes through NameIn (a box's is dialogs/NamedWidgets.h), so a name
+// typed or pasted with a blank at either end is the name without it
+// wherever it is looked up, compared or written.
+QString NameIn(const GridModel& grid, int row, int col);

@@ -1,5 +1,6 @@
 #include "dialogs/NamedWidgets.h"
 
+#include "core/CurrentStore.h"
 #include "core/VbColor.h"
 #include "dialogs/FlexGrid.h"
 
@@ -27,6 +28,11 @@ QLineEdit* NamedBox(QWidget* parent, const char* name)
 void HoldWholeText(QLineEdit* box)
 {
     box->setMaxLength(std::numeric_limits<int>::max());
+}
+
+QString NameIn(const QLineEdit* box)
+{
+    return TrimName(box->text());
 }
 
 QCheckBox* NamedCheck(QWidget* parent, const char* name, const QString& caption)

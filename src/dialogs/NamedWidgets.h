@@ -23,5 +23,9 @@ QLineEdit* NamedViewBox(QWidget* parent, const char* name);
 // a box and saved unchanged would be saved cut. Where a column holds fewer
 // characters, the database refuses the value and says why.
 void HoldWholeText(QLineEdit* box);
+// The company or store name a box holds, as a window takes a name from a
+// box: TrimName of its text (core/CurrentStore.h, where the cell's NameIn
+// is). The box keeps the text as typed.
+QString NameIn(const QLineEdit* box);
 // No button of a form is a default button: Enter moves between fields.
 QPushButton* NamedButton(QWidget* parent, const char* name, const QString& caption);

@@ -1,5 +1,6 @@
 #include "maintenance/CodeTableSql.h"
 
+#include "core/CurrentStore.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/Err.h"
@@ -98,7 +99,22 @@ bool stampAccepted(const QString& text, QString* shown)
 
 namespace CodeTableData {
 
-bool update(DbConnection& conn, xxCODERec& rec, const QString& readType, const QString& readRemark, bool* storeGone)
+bool isSpecialPrice(DbConnection& conn, const QString& codeType, const QString& tag, bool* special)
+{
+    *special = false;
+    if (TrimName(codeType).isEmpty())
+        return true;
+    RecordSet rs = conn.query(CodeTableSql::systemTypeSql(TrimName(codeType)));
+    if (!rs.isOpen()) {
+        ErrMsg(tag);
+        return false;
+    }
+    *special = rs.eof();
+    return true;
+}
+
+bool update(DbConnection& conn, xxCODERec& rec, const QString& typedType, const QString& readType,
+            const QString& readRemark, bool* storeGone)
 {
     const QString tag = QStringLiteral("ExecUpdate");
     *storeGone = false;
@@ -113,14 +129,8 @@ bool update(DbConnection& conn, xxCODERec& rec, const QString& readType, const Q
         if (!rs.eof())
             former = rs.text(0);
     }
-    if (!readType.trimmed().isEmpty()) {
-        RecordSet rs = conn.query(CodeTableSql::systemTypeSql(readType));
-        if (!rs.isOpen()) {
-            ErrMsg(tag);
-            return false;
-        }
-        specialPrice = rs.eof();
-    }
+    if (!isSpecialPrice(conn, readType, tag, &specialPrice))
+        return false;
     // The row and the logs that follow it go together: a log left on the
     // former code could never be renamed again, since a retry would read
     // the new code as the former one. READ COMMITTED: a rename in progress
@@ -152,7 +162,7 @@ bool update(DbConnection& conn, xxCODERec& rec, const QString& readType, const Q
     }
     bool ok = UPD_xxCODE(rec, conn);
     if (ok) {
-        for (const QString& sql : CodeTableSql::renameSql(rec.CodeType, rec.Code, former)) {
+        for (const QString& sql : CodeTableSql::renameSql(typedType, rec.Code, former)) {
             if (!conn.execute(sql)) {
                 ErrMsg(tag);
                 ok = false;

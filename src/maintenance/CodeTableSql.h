@@ -36,16 +36,22 @@ bool stampAccepted(const QString& text, QString* shown);
 } // namespace CodeTableSql
 
 namespace CodeTableData {
+// Whether rows of a code type are special prices (no system code type of
+// that name in any letters: the type is a company's name) into *special;
+// false when the look-up failed (reported under tag).
+bool isSpecialPrice(DbConnection& conn, const QString& codeType, const QString& tag, bool* special);
 // The row rewritten and the service logs that held its former code renamed,
 // all or nothing: a failure rolls every step back (reported under
 // "ExecUpdate", or by the update builder) and gives false.
 //
-// readType and readRemark are the row's code type and remark as the window
-// read them. A special price (a type that is no system code type) moves with
+// typedType is the code type as typed, which names the logs to rename (a
+// special price's is written trimmed in rec). readType and readRemark are the
+// row's code type and remark as the window read them. A special price (a type that is no system code type) moves with
 // its store when another console renames the store; its store is held first,
 // then the row: when the row no longer holds the names read, the store was
 // renamed since (its names perhaps given to another store), nothing is
 // written and *storeGone is set. A deleted store's price, still under its
 // names, stays editable.
-bool update(DbConnection& conn, xxCODERec& rec, const QString& readType, const QString& readRemark, bool* storeGone);
+bool update(DbConnection& conn, xxCODERec& rec, const QString& typedType, const QString& readType,
+            const QString& readRemark, bool* storeGone);
 } // namespace CodeTableData

@@ -9,6 +9,7 @@
 #include "dialogs/FormConventions.h"
 #include "dialogs/KeyCodes.h"
 #include "dialogs/MainForm.h"
+#include "dialogs/NamedWidgets.h"
 #include "dialogs/StatusLine.h"
 #include "dialogs/Twips.h"
 #include "dialogs/frmCode.h"
@@ -121,11 +122,29 @@ xxCODERec fmID0103::record() const
     return r;
 }
 
+bool fmID0103::record(xxCODERec* r, const QString& tag) const
+{
+    *r = record();
+    // A special price's code type and remark are its company's and store's
+    // names: written as names are, so that its store finds it and takes it
+    // along when renamed. A system code keeps its remark as typed.
+    bool special = false;
+    if (!CodeTableData::isSpecialPrice(conn(), NameIn(txtCodeType), tag, &special))
+        return false;
+    if (special) {
+        r->CodeType = NameIn(txtCodeType);
+        r->Remark = NameIn(txtRemark);
+    }
+    return true;
+}
+
 bool fmID0103::ExecAddNew()
 {
     if (!DataCheck())
         return false;
-    xxCODERec r = record();
+    xxCODERec r;
+    if (!record(&r, QStringLiteral("ExecAddNew")))
+        return false;
     if (!ADD_xxCODE(r, conn()))
         return false;
     txtRNo->setText(QString::number(r.RNo));
@@ -140,14 +159,16 @@ bool fmID0103::ExecUpdate()
     qint64 key = 0;
     if (!recordKey(&key))
         return false;
-    xxCODERec r = record();
+    xxCODERec r;
+    if (!record(&r, QStringLiteral("ExecUpdate")))
+        return false;
     // The names as the window read the row, not as the boxes hold them now.
     const GridModel& g = list();
     const int row = g.row();
     const QString readType = row >= 1 && row < g.rows() ? g.textMatrix(row, 1) : r.CodeType;
     const QString readRemark = row >= 1 && row < g.rows() ? g.textMatrix(row, 4) : r.Remark;
     bool storeGone = false;
-    if (CodeTableData::update(conn(), r, readType, readRemark, &storeGone))
+    if (CodeTableData::update(conn(), r, txtCodeType->text(), readType, readRemark, &storeGone))
         return true;
     if (storeGone)
         WarningBox(gAppTitle, RefusalText(kErrStoreNotInRegister));

@@ -35,5 +35,8 @@ protected:
 
 private:
     xxCODERec record() const;
+    // The record of the boxes; false when it could not be told whether the
+    // row is a special price (reported under tag).
+    bool record(xxCODERec* r, const QString& tag) const;
     bool stampCheck(QLineEdit* box);
 };

@@ -95,12 +95,12 @@ bool PriceOutline::isStore(int row) const
 
 QString PriceOutline::companyOf(int row) const
 {
-    return TrimName(isStore(row) ? m_grid.textMatrix(row, ColCompany) : m_grid.textMatrix(row, ColName));
+    return NameIn(m_grid, row, isStore(row) ? ColCompany : ColName);
 }
 
 QString PriceOutline::storeOf(int row) const
 {
-    return isStore(row) ? TrimName(m_grid.textMatrix(row, ColName)) : QString();
+    return isStore(row) ? NameIn(m_grid, row, ColName) : QString();
 }
 
 QString PriceOutline::tag() const

@@ -398,16 +398,16 @@ void fmOrder::fgList_DblClick()
 void fmOrder::txtCorpName_DblClick()
 {
     if (frmCombo::ShowPick(companyPickSql(), txtCorpName))
-        m_data->takeStore(txtCorpName->text(), txtCustName->text());
-    if (!txtCorpName->text().isEmpty())
-        repriceFor(txtCorpName->text(), txtCustName->text());
+        m_data->takeStore(NameIn(txtCorpName), NameIn(txtCustName));
+    if (!NameIn(txtCorpName).isEmpty())
+        repriceFor(NameIn(txtCorpName), NameIn(txtCustName));
 }
 
 void fmOrder::txtCustName_DblClick()
 {
-    if (frmCombo::ShowPick(storePickSql(txtCorpName->text()), txtCustName))
-        m_data->takeStore(txtCorpName->text(), txtCustName->text());
-    repriceFor(txtCorpName->text(), txtCustName->text());
+    if (frmCombo::ShowPick(storePickSql(NameIn(txtCorpName)), txtCustName))
+        m_data->takeStore(NameIn(txtCorpName), NameIn(txtCustName));
+    repriceFor(NameIn(txtCorpName), NameIn(txtCustName));
     (txtUser->text().isEmpty() ? txtUser : txtRemark)->setFocus(Qt::OtherFocusReason);
 }
 
@@ -451,7 +451,7 @@ bool fmOrder::eventFilter(QObject* o, QEvent* e)
 bool fmOrder::passesChecks()
 {
     const SaveCheck check
-        = checkSave(m_data->dataRows(), txtCorpName->text(), MoneyRules::parseShown(txtTotalAmt->text()), m_limit);
+        = checkSave(m_data->dataRows(), NameIn(txtCorpName), MoneyRules::parseShown(txtTotalAmt->text()), m_limit);
     if (check == SaveCheck::Ok)
         return true;
     if (check == SaveCheck::AskLimit)
@@ -481,8 +481,8 @@ void fmOrder::cmdAddNew_Click()
     }
     PM_HRec h;
     h.OrderNo = number;
-    h.CorpName = txtCorpName->text();
-    h.CustName = txtCustName->text();
+    h.CorpName = NameIn(txtCorpName);
+    h.CustName = NameIn(txtCustName);
     h.RecDate = DBDateSave(txtRecDate->text());
     h.RecTime = txtRecTime->text();
     h.OrderDate = DBDateSave(txtOrderDate->text());
@@ -518,8 +518,8 @@ void fmOrder::cmdUPD_Click()
     PM_HRec h = m_loaded; // keeps the shipment's handler and the back-office fields
     h.RNo = txtRno->text().trimmed().toLongLong();
     h.OrderNo = txtOrderNo->text();
-    h.CorpName = txtCorpName->text();
-    h.CustName = txtCustName->text();
+    h.CorpName = NameIn(txtCorpName);
+    h.CustName = NameIn(txtCustName);
     h.RecDate = DBDateSave(txtRecDate->text());
     h.RecTime = txtRecTime->text();
     h.OrderDate = DBDateSave(txtOrderDate->text());
@@ -567,8 +567,8 @@ void fmOrder::cmdCancel_Click()
 void fmOrder::cmdQryCustOrder_Click()
 {
     CurrentStore store;
-    store.corpName = TrimName(txtCorpName->text());
-    store.custName = TrimName(txtCustName->text());
+    store.corpName = NameIn(txtCorpName);
+    store.custName = NameIn(txtCustName);
     if (!OpenForm(QStringLiteral("fmCustRecQry.FormShow"), store))
         showMessage(QStringLiteral("not available yet"));
 }

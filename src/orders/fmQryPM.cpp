@@ -220,8 +220,8 @@ void fmQryPM::loadCustomer(const QString& corpName, const QString& custName)
 Criteria fmQryPM::criteria() const
 {
     Criteria c;
-    c.corpName = txtCorpName->text();
-    c.custName = txtCustName->text();
+    c.corpName = NameIn(txtCorpName);
+    c.custName = NameIn(txtCustName);
     c.user = txtUser->text();
     c.sendDateB = txtSendDateB->text();
     c.sendDateE = txtSendDateE->text();
@@ -296,8 +296,8 @@ void fmQryPM::cmdQryCustOrder_Click()
     if (row < 0)
         return;
     CurrentStore store;
-    store.corpName = TrimName(fgOrder->grid()->textMatrix(row, OColCorp));
-    store.custName = TrimName(fgOrder->grid()->textMatrix(row, OColCust));
+    store.corpName = NameIn(*fgOrder->grid(), row, OColCorp);
+    store.custName = NameIn(*fgOrder->grid(), row, OColCust);
     OpenForm(QStringLiteral("fmCustRecQry.FormShow"), store);
 }
 
@@ -313,12 +313,12 @@ void fmQryPM::cmdPrintPM_Click()
         lines << QVariant(QStringList{items.textMatrix(r, IColName), items.textMatrix(r, IColPrice),
                                       items.textMatrix(r, IColQty), items.textMatrix(r, IColAmt)});
     CurrentStore store;
-    store.corpName = TrimName(orders.textMatrix(row, OColCorp));
-    store.custName = TrimName(orders.textMatrix(row, OColCust));
+    store.corpName = NameIn(orders, row, OColCorp);
+    store.custName = NameIn(orders, row, OColCust);
     // The delivery slip is the shipment posting's: it gets the row as shown.
     const QVariantMap extra{{QStringLiteral("orderNo"), orders.textMatrix(row, OColNo)},
-                            {QStringLiteral("company"), orders.textMatrix(row, OColCorp)},
-                            {QStringLiteral("store"), orders.textMatrix(row, OColCust)},
+                            {QStringLiteral("company"), store.corpName},
+                            {QStringLiteral("store"), store.custName},
                             {QStringLiteral("shipDate"), orders.textMatrix(row, OColSendDate)},
                             {QStringLiteral("total"), orders.textMatrix(row, OColNet)},
                             {QStringLiteral("tax"), orders.textMatrix(row, OColTax)},
@@ -390,9 +390,9 @@ void fmQryPM::txtCorpName_DblClick()
 
 void fmQryPM::txtCustName_DblClick()
 {
-    if (txtCorpName->text().trimmed().isEmpty())
+    if (NameIn(txtCorpName).isEmpty())
         return;
-    frmCombo::ShowPick(OrderRules::storePickSql(txtCorpName->text()), txtCustName);
+    frmCombo::ShowPick(OrderRules::storePickSql(NameIn(txtCorpName)), txtCustName);
     focusNextChild();
 }
 

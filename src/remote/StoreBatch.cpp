@@ -22,8 +22,8 @@ QList<BatchStore> StoresOf(const GridModel& list)
 
 BatchStore StoreAt(const GridModel& list, int row)
 {
-    return {list.textMatrix(row, ColKey), TrimName(list.textMatrix(row, ColCorp)),
-            TrimName(list.textMatrix(row, ColCust)), list.textMatrix(row, ColIP), list.textMatrix(row, ColPWD)};
+    return {list.textMatrix(row, ColKey), NameIn(list, row, ColCorp), NameIn(list, row, ColCust),
+            list.textMatrix(row, ColIP), list.textMatrix(row, ColPWD)};
 }
 
 QString TableNameOf(const QString& statement)

@@ -315,8 +315,8 @@ WSINFORec recordOf(const fmWSINFO& f)
     WSINFORec r;
     qint64 key = 0;
     r.RNo = WsInfo::keyOf(f.txtRNo->text(), &key) ? key : 0;
-    r.CorpName = f.txtCorpName->text();
-    r.CustName = f.txtCustName->text();
+    r.CorpName = NameIn(f.txtCorpName);
+    r.CustName = NameIn(f.txtCustName);
     r.ComputerName = f.txtComputerName->text();
     r.POSID = f.txtPosID->text();
     r.WSIP = f.txtWSIP->text();
@@ -361,8 +361,8 @@ void fmWSINFO::save(bool isNew)
     QString readCorp = m_corp, readStore = m_store;
     const int shown = list().findRow(txtRNo->text().trimmed(), WsInfo::ColRNo, list().fixedRows());
     if (!txtRNo->text().trimmed().isEmpty() && isDataRow(shown)) {
-        readCorp = TrimName(list().textMatrix(shown, WsInfo::ColCorpName));
-        readStore = TrimName(list().textMatrix(shown, WsInfo::ColCustName));
+        readCorp = NameIn(list(), shown, WsInfo::ColCorpName);
+        readStore = NameIn(list(), shown, WsInfo::ColCustName);
     }
     const qint64 storeRNo = WsInfo::keyFor(m_storeKeys, m_corp, readCorp, readStore, r);
     const WsInfo::Saved saved = WsInfo::saveRow(*gConn, r, isNew, storeRNo);
@@ -426,7 +426,7 @@ void fmWSINFO::cmdSelect_Click()
     // A failed look-up is reported and selects nothing: an empty address
     // would only fail later, without a word.
     QString address;
-    if (gConn && !WsInfo::storeAddress(*gConn, m_corp, txtCustName->text(), &address)) {
+    if (gConn && !WsInfo::storeAddress(*gConn, m_corp, NameIn(txtCustName), &address)) {
         ErrMsg(QStringLiteral("fmWSINFO_cmdSelect_Click"));
         return;
     }
@@ -436,7 +436,7 @@ void fmWSINFO::cmdSelect_Click()
     const WsInfo::ServiceChoice choice = WsInfo::chooseService(services);
     m_port = choice.port;
     m_password = choice.password;
-    m_store = txtCustName->text();
+    m_store = NameIn(txtCustName);
     m_address = address;
     m_vncPort = txtVNCPort->text();
     m_vncPwd = txtVNCPWD->text();

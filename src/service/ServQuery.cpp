@@ -195,7 +195,7 @@ QString selectSql(const Filter& f, const QDate& today, const Dialect& d)
 
 StoreKey storeOf(const GridModel& list, int row)
 {
-    return StoreKey{TrimName(list.textMatrix(row, ColCorpName)), TrimName(list.textMatrix(row, ColCustName))};
+    return StoreKey{NameIn(list, row, ColCorpName), NameIn(list, row, ColCustName)};
 }
 
 QList<StoreKey> listedStores(const GridModel& list)

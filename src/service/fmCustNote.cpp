@@ -234,7 +234,7 @@ void fmCustNote::InitGrid()
 void fmCustNote::GetData()
 {
     for (int i = 0; i < CustNoteSql::kTypeCount; ++i) {
-        gSQL = CustNoteSql::loadSql(txtCorpName->text(), txtCustName->text(), i);
+        gSQL = CustNoteSql::loadSql(NameIn(txtCorpName), NameIn(txtCustName), i);
         LoadFG(*fgNote[i]->grid(), gSQL);
     }
     AddNewRow(-1);
@@ -300,8 +300,8 @@ void fmCustNote::fgNote_ValidateEdit(int index, int row, int col, QString& text,
     const qint64 key = keyOf(g, row);
     if (key == 0) {
         CustNoteRec r;
-        r.CorpName = txtCorpName->text();
-        r.CustName = txtCustName->text();
+        r.CorpName = NameIn(txtCorpName);
+        r.CustName = NameIn(txtCustName);
         r.RecDate = m.textMatrix(row, kColDate);
         r.Note = note;
         r.UserID = txtUserID->text();

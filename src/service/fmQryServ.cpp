@@ -96,7 +96,7 @@ void fmQryServ::applyPresets(const QString& corpName, const QString& custName, c
 {
     if (init)
         ApplyFont(this, true);
-    if (!QryServRules::presetChanges(init, corpName, custName, apid, txtCorpName->text(), txtCustName->text(),
+    if (!QryServRules::presetChanges(init, corpName, custName, apid, NameIn(txtCorpName), NameIn(txtCustName),
                                      txtAPID->text()))
         return;
     ClearForm(this);
@@ -421,9 +421,9 @@ void fmQryServ::txtCorpName_DblClick()
 
 void fmQryServ::txtCustName_DblClick()
 {
-    if (txtCorpName->text().trimmed().isEmpty())
+    if (NameIn(txtCorpName).isEmpty())
         return;
-    frmCombo::ShowPick(QryServRules::custListSql(txtCorpName->text()), txtCustName);
+    frmCombo::ShowPick(QryServRules::custListSql(NameIn(txtCorpName)), txtCustName);
     tabOn();
 }
 

@@ -11,6 +11,7 @@
 #include "dialogs/FlexGrid.h"
 #include "dialogs/FormConventions.h"
 #include "dialogs/KeyCodes.h"
+#include "dialogs/NamedWidgets.h"
 #include "dialogs/StatusLine.h"
 #include "printing/frmPrint.h"
 #include "service/ServQuery.h"
@@ -35,8 +36,8 @@ void putStatus(ElasticPanel& panel, const QString& text)
 ServQuery::Filter fmQryServ::filter() const
 {
     ServQuery::Filter f;
-    f.corpName = txtCorpName->text();
-    f.custName = txtCustName->text();
+    f.corpName = NameIn(txtCorpName);
+    f.custName = NameIn(txtCustName);
     f.text = txtText->text();
     f.apid = txtAPID->text();
     f.servType = txtServType->text();
@@ -102,8 +103,8 @@ void fmQryServ::cmdPrint_Click()
 
 void fmQryServ::cmdRpt_Click()
 {
-    const QString company = txtCorpName->text();
-    if (ServQuery::trimBlanks(company).isEmpty()) {
+    const QString company = NameIn(txtCorpName);
+    if (company.isEmpty()) {
         DispElaMsg(*elaMsg, QStringLiteral("請指定客戶名稱"));
         return;
     }
@@ -113,11 +114,10 @@ void fmQryServ::cmdRpt_Click()
         return;
     }
     QList<ServReport::StatRow> rows;
-    if (!ServReport::statRows(*gConn, period, company, ServQuery::trimBlanks(txtCustName->text()), txtServType->text(),
-                              rows))
+    if (!ServReport::statRows(*gConn, period, company, NameIn(txtCustName), txtServType->text(), rows))
         return;
     frmPrint* form = frmPrint::instance();
-    ServReport::printStats(*form, period, company, txtCustName->text(), rows);
+    ServReport::printStats(*form, period, company, NameIn(txtCustName), rows);
     ShowPrintPreview();
 }
 

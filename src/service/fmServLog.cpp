@@ -430,7 +430,7 @@ void fmServLog::loadNew(const QString& corpName, const QString& custName, const 
     txtUser->setText(txtServiceUser->text());
     takeBaselines();
     QString contact;
-    if (ServLogData::newestContact(txtCorpName->text(), txtCustName->text(), &contact))
+    if (ServLogData::newestContact(NameIn(txtCorpName), NameIn(txtCustName), &contact))
         txtContact->setText(contact);
 }
 
@@ -460,8 +460,8 @@ void fmServLog::GetCustData()
 {
     GridModel& memo = *fgMemo->grid();
     memo.setRows(0);
-    const QString corp = TrimName(txtCorpName->text());
-    const QString cust = TrimName(txtCustName->text());
+    const QString corp = NameIn(txtCorpName);
+    const QString cust = NameIn(txtCustName);
     const ServLogData::CustInfo c
         = corp.isEmpty() || cust.isEmpty() ? ServLogData::CustInfo() : ServLogData::readCust(corp, cust);
     if (!c.found) {
@@ -481,7 +481,7 @@ void fmServLog::GetCustData()
     memo.addRow({QStringLiteral("連絡電話2"), c.tel2});
     memo.addRow({QStringLiteral("備註"), c.remark});
     fgMemo->autoSize(0, 1);
-    ServLogData::loadNotes(*fgNote->grid(), txtCorpName->text(), txtCustName->text());
+    ServLogData::loadNotes(*fgNote->grid(), NameIn(txtCorpName), NameIn(txtCustName));
     if (fgNote->grid()->rows() > 1)
         fgNote->setRow(0);
 }
@@ -489,8 +489,8 @@ void fmServLog::GetCustData()
 ServLogSql::Entry fmServLog::entry() const
 {
     ServLogSql::Entry e;
-    e.corpName = txtCorpName->text();
-    e.custName = txtCustName->text();
+    e.corpName = NameIn(txtCorpName);
+    e.custName = NameIn(txtCustName);
     e.apid = txtAPID->text();
     e.servType = txtServType->text();
     e.processType = txtProcessType->text();
@@ -620,7 +620,7 @@ void fmServLog::cmdUPD_Click()
     }
     ServLogData::writeTrail(
         ServLogSql::trailMessages(userBaseline(), txtUser->text(), processDateBaseline(), txtProcessDate->text()),
-        txtCorpName->text(), txtCustName->text());
+        NameIn(txtCorpName), NameIn(txtCustName));
     closeWindow();
 }
 
@@ -635,8 +635,8 @@ void fmServLog::cmdCancel_Click()
 
 void fmServLog::cmdReturn_Click()
 {
-    const QString corp = txtCorpName->text();
-    const QString cust = txtCustName->text();
+    const QString corp = NameIn(txtCorpName);
+    const QString cust = NameIn(txtCustName);
     hide();
     if (gMainForm)
         QMetaObject::invokeMethod(gMainForm, "JumpToCust", Q_ARG(QString, corp), Q_ARG(QString, cust));
@@ -685,20 +685,20 @@ void fmServLog::txtCorpName_DblClick()
 {
     gSQL = ServLogSql::corpPickSql();
     frmCombo::ShowPick(gSQL, txtCorpName);
-    if (txtCorpName->text().isEmpty())
+    if (NameIn(txtCorpName).isEmpty())
         return;
-    RecordSet rs = gConn ? gConn->query(ServLogSql::storePickSql(txtCorpName->text())) : RecordSet();
+    RecordSet rs = gConn ? gConn->query(ServLogSql::storePickSql(NameIn(txtCorpName))) : RecordSet();
     txtCustName->setText(rs.isOpen() && !rs.eof() ? rs.text(0) : QString());
     rs.close();
-    mvStore = ServLogData::readStore(txtCorpName->text(), txtCustName->text(), 0);
+    mvStore = ServLogData::readStore(NameIn(txtCorpName), NameIn(txtCustName), 0);
     txtCustName->setFocus(Qt::OtherFocusReason);
 }
 
 void fmServLog::txtCustName_DblClick()
 {
-    gSQL = ServLogSql::storePickSql(txtCorpName->text());
+    gSQL = ServLogSql::storePickSql(NameIn(txtCorpName));
     if (frmCombo::ShowPick(gSQL, txtCustName))
-        mvStore = ServLogData::readStore(txtCorpName->text(), txtCustName->text(), 0);
+        mvStore = ServLogData::readStore(NameIn(txtCorpName), NameIn(txtCustName), 0);
     txtAPID->setFocus(Qt::OtherFocusReason);
 }
 

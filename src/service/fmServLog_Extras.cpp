@@ -139,7 +139,7 @@ void fmServLog::QueryLog(const QString& type)
     // The rows are coloured from the model in one pass, so a list of every
     // store and year needs no turn of the event loop per row.
     const QSignalBlocker quiet(fgList);
-    const bool any = ServLogHistory::queryLog(list, type, txtCorpName->text(), txtCustName->text());
+    const bool any = ServLogHistory::queryLog(list, type, NameIn(txtCorpName), NameIn(txtCustName));
     if (any)
         GetRecData(1);
 }
@@ -196,7 +196,7 @@ frmVSPBlank* fmServLog::prepareSlip()
     if (gMainForm)
         if (auto* box = gMainForm->findChild<QLineEdit*>(QStringLiteral("txtPrinter")))
             mainPrinter = box->text();
-    const RepairSlip::Values v{txtCorpName->text(),          txtCustName->text(),         txtServiceUser->text(),
+    const RepairSlip::Values v{NameIn(txtCorpName),          NameIn(txtCustName),         txtServiceUser->text(),
                                txtProcessRmk->toPlainText(), txtFollowRmk->toPlainText(), txtContact->text(),
                                txtProcessDate->text()};
     RepairSlip::prepare(*form, mainPrinter, v);
@@ -256,11 +256,11 @@ void fmServLog::cmdPic_Click()
 void fmServLog::cmdSMS_Click()
 {
     const QString number = gConn ? ServLogRemote::staffNumber(*gConn, txtUser->text()) : QString();
-    const QString text = ServLogRemote::noticeText(txtCorpName->text(), txtCustName->text(), txtContact->text(),
+    const QString text = ServLogRemote::noticeText(NameIn(txtCorpName), NameIn(txtCustName), txtContact->text(),
                                                    txtProcessRmk->toPlainText(), txtServiceUser->text());
     CurrentStore store;
-    store.corpName = txtCorpName->text();
-    store.custName = txtCustName->text();
+    store.corpName = NameIn(txtCorpName);
+    store.custName = NameIn(txtCustName);
     store.systemCode = txtAPID->text();
     OpenForm(QStringLiteral("fmSMS.ShowSMS"), store,
              {{QStringLiteral("numbers"), number}, {QStringLiteral("text"), text}});

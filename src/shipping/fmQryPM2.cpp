@@ -164,7 +164,7 @@ void fmQryPM2::load()
 
 ShipmentReportRules::Criteria fmQryPM2::criteria() const
 {
-    return {txtCorpName->text(), txtCustName->text(), txtSendDateB->text(), txtSendDateE->text()};
+    return {NameIn(txtCorpName), NameIn(txtCustName), txtSendDateB->text(), txtSendDateE->text()};
 }
 
 QList<ShipmentReports::Product> fmQryPM2::chosenProducts() const
@@ -258,10 +258,10 @@ void fmQryPM2::txtCorpName_DblClick()
 
 void fmQryPM2::txtCustName_DblClick()
 {
-    if (txtCorpName->text().trimmed().isEmpty())
+    if (NameIn(txtCorpName).isEmpty())
         return;
     gSQL = QStringLiteral("Select Distinct CustName From CustData ") + QStringLiteral(" Where CorpName = ")
-        + QuotName(txtCorpName->text());
+        + QuotName(NameIn(txtCorpName));
     frmCombo::ShowPick(gSQL, txtCustName);
     focusNextChild();
 }

@@ -155,6 +155,8 @@ private slots:
     void storeRenames();
     void companyRenames_data();
     void companyRenames();
+    void renameToNoName_data();
+    void renameToNoName();
     void renamesOverADeletedStoresRows_data();
     void renamesOverADeletedStoresRows();
     void companyMadeMeanwhileKeepsTheDeletedStoresRows();
@@ -669,6 +671,71 @@ void TestRegisterGrids::companyRenames()
     QTest::keyClicks(corp, QStringLiteral("x"));
     QVERIFY(!corp->isEditing());
     QCOMPARE(corp->textMatrix(last, 0), QStringLiteral("最近一個月內新增客戶"));
+}
+
+void TestRegisterGrids::renameToNoName_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("grid"); // 0 the company grid, 1 the store grid
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("how");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("panel");
+    const QString corp = QStringLiteral("客戶名稱必需輸入"), store = QStringLiteral("分店名稱必需輸入");
+    addOnBothDatabases([&](int kind, const char* db) {
+        // A keyboard clerk's Space over the company cell, then Enter.
+        QTest::addRow("%s: store grid, a space for the company", db)
+            << kind << 1 << int(ColCorpName) << int(Typing) << QStringLiteral(" ") << corp;
+        QTest::addRow("%s: store grid, a full-width space for the company", db)
+            << kind << 1 << int(ColCorpName) << int(F2) << QStringLiteral("\u3000") << corp;
+        QTest::addRow("%s: store grid, a space for the store", db)
+            << kind << 1 << int(ColCustName) << int(Typing) << QStringLiteral(" ") << store;
+        QTest::addRow("%s: store grid, a no-break space and a tab for the store", db)
+            << kind << 1 << int(ColCustName) << int(DoubleClick) << QStringLiteral("\u00a0\t") << store;
+        QTest::addRow("%s: company grid, a space", db) << kind << 0 << 0 << int(Typing) << QStringLiteral(" ") << corp;
+        QTest::addRow("%s: company grid, an em space", db)
+            << kind << 0 << 0 << int(F2) << QStringLiteral("\u2003") << corp;
+    });
+}
+
+// A rename to no name, typed or left as blanks: refused with a message
+// before any question, nothing changed in any table, nothing logged, the
+// cell as it was.
+void TestRegisterGrids::renameToNoName()
+{
+    QFETCH(int, kind);
+    QFETCH(int, grid);
+    QFETCH(int, col);
+    QFETCH(int, how);
+    QFETCH(QString, typed);
+    QFETCH(QString, panel);
+    TOV_SKIP_WITHOUT_PG(kind);
+    QVERIFY2(open(kind), qPrintable(m_env->error()));
+    QVERIFY(m_env->central()->execute(
+        QStringLiteral("INSERT INTO Bill (BillNo, CorpName, CustName) VALUES ('B1', '甲公司', '新竹店')")));
+    QVERIFY(m_env->central()->execute(
+        QStringLiteral("INSERT INTO MQRight (UserID, CorpName, CustName) VALUES ('u1', '甲公司', '新竹店')")));
+    ScriptedUi& ui = m_env->ui();
+    ui.setDefault(QStringLiteral("frmSure"), true);
+    pickStore(QStringLiteral("甲公司"), QStringLiteral("新竹店"));
+    FlexGrid* g = grid ? page()->fgIP : page()->fgCorp;
+    const int row = grid ? storeRow(QStringLiteral("新竹店")) : g->row();
+    const QString before = g->textMatrix(row, col);
+    ui.clear();
+    QVERIFY(editCell(g, row, col, How(how), typed));
+    QCOMPARE(ui.count(QStringLiteral("frmSure")), 0);
+    QCOMPARE(m_w->elaMsg->caption(), panel);
+    QCOMPARE(g->textMatrix(row, col), before);
+    for (const char* table : {"CustData", "ServiceLog", "Bill", "MQRight"})
+        QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CorpName = '甲公司' AND CustName = '新竹店'")
+                         .arg(QLatin1String(table))),
+                 QStringLiteral("1"));
+    QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM CustData WHERE CorpName = '甲公司'")), QStringLiteral("3"));
+    QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM xxAPLOG")), QStringLiteral("0"));
+    // The company list has no entry of no name.
+    const GridModel& corp = *page()->fgCorp->grid();
+    for (int r = 1; r < corp.rows(); ++r)
+        QVERIFY(!TrimName(corp.textMatrix(r, 0)).isEmpty());
 }
 
 void TestRegisterGrids::renamesOverADeletedStoresRows_data()

@@ -120,9 +120,21 @@ void TestStoreTools::cleanup()
 void TestStoreTools::addStore(const QString& corp, const QString& cust, const QString& ip, const QString& vncPwd)
 {
     static int listNo = 0;
+    // A line without a store name is one an earlier version wrote: the
+    // register refuses such a store today, so it goes in past the trigger.
+    QString trigger;
+    if (cust.isEmpty()) {
+        trigger
+            = gConn->query(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'TOV_StoreNames_CustData_Ins'"))
+                  .text(0);
+        QVERIFY(!trigger.isEmpty());
+        QVERIFY(gConn->execute(QStringLiteral("DROP TRIGGER TOV_StoreNames_CustData_Ins")));
+    }
     QVERIFY(gConn->execute(QStringLiteral("INSERT INTO CustData (CorpName, CustName, ListNo, IPAddr, PWD, VNCPWD, FileDate) "
                                           "VALUES ('%1', '%2', %3, '%4', '7249', '%5', '2024/01/01 00:00:00')")
                                .arg(corp, cust, QString::number(++listNo), ip, vncPwd)));
+    if (!trigger.isEmpty())
+        QVERIFY(gConn->execute(trigger));
 }
 
 void TestStoreTools::makeWindow()

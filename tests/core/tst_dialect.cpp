@@ -158,8 +158,7 @@ private Q_SLOTS:
         auto c = db.connect();
         SetDBType(c.get());
         const Dialect& d = c->dialect();
-        // The orders name no store: their store is the one with blank names.
-        QVERIFY(TestDb::addStores(*c, {{QString(), QString()}}));
+        // The orders name no store, and so are held to none.
         QVERIFY(c->execute(QStringLiteral("INSERT INTO PM_H (OrderNo, SendDate, FileDate) VALUES ('A', NULL, %1)").arg(d.nowFunc)));
         QVERIFY(c->execute(QStringLiteral("INSERT INTO PM_H (OrderNo, SendDate, FileDate) VALUES ('B', '2024/01/05 00:00:00', %1)").arg(d.nowFunc)));
         int expectEmpty = 1;
@@ -213,8 +212,7 @@ private Q_SLOTS:
         QVERIFY2(c->execute(QStringLiteral("INSERT INTO Bulletin ( DateB, DateE, BNote, FileDate ) values  ( '2024/03/05 00:00:00', "
                                            "'2024/03/05 00:00:00', '值班', getdate() ) ")),
                  qPrintable(Err().description));
-        // The log names no store: its store is the one with blank names.
-        QVERIFY(TestDb::addStores(*c, {{QString(), QString()}}));
+        // The log names no store, and so is held to none.
         QVERIFY(c->execute(QStringLiteral("INSERT INTO ServiceLog (ServType, FileDate) VALUES ('601安裝', '2024/03/05 10:00:00')")));
         RecordSet rs = c->query(QStringLiteral("SELECT month(DateB), year(DateB), day(DateB), left(BNote, 1) FROM Bulletin"));
         QVERIFY2(rs.isOpen(), qPrintable(Err().description));
@@ -333,7 +331,7 @@ private Q_SLOTS:
         auto c = db.connect();
         SetDBType(c.get());
         const Dialect& d = c->dialect();
-        QVERIFY(TestDb::addStores(*c, {{QString(), QString()}}));
+        // The logs name no store, and so are held to none.
         struct Row {
             const char *no, *rmk, *rec;
         };

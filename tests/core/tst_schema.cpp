@@ -500,15 +500,16 @@ private Q_SLOTS:
         QVERIFY2(db.ok(), qPrintable(db.error()));
         auto c = db.connect();
         checkNamesIgnoreCase(*c);
-        QVERIFY(c->execute(QStringLiteral("INSERT INTO CustData (CorpName, Remark) VALUES ('x', 'abc')")));
+        QVERIFY(
+            c->execute(QStringLiteral("INSERT INTO CustData (CorpName, CustName, Remark) VALUES ('x', 'y', 'abc')")));
         QCOMPARE(TestDb::firstText(*c, QStringLiteral("Select count(*) From CustData Where Remark = 'ABC'")),
                  QStringLiteral("0"));
         if (kind == ScratchDb::PostgreSQL) {
             // The names keep their fifty characters.
-            QVERIFY(c->execute(
-                QStringLiteral("INSERT INTO CustData (CorpName) VALUES ('%1')").arg(QString(50, QLatin1Char('n')))));
-            QVERIFY(!c->execute(
-                QStringLiteral("INSERT INTO CustData (CorpName) VALUES ('%1')").arg(QString(51, QLatin1Char('n')))));
+            QVERIFY(c->execute(QStringLiteral("INSERT INTO CustData (CorpName, CustName) VALUES ('%1', 'y')")
+                                   .arg(QString(50, QLatin1Char('n')))));
+            QVERIFY(!c->execute(QStringLiteral("INSERT INTO CustData (CorpName, CustName) VALUES ('%1', 'y')")
+                                    .arg(QString(51, QLatin1Char('n')))));
         }
     }
 

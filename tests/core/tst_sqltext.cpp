@@ -72,6 +72,10 @@ private Q_SLOTS:
             QCOMPARE(TrimName(typed), blank ? name : typed);
             QCOMPARE(QuotName(typed),
                      blank ? QStringLiteral("'大同") + b + QStringLiteral("O''Neil'") : QuotText(typed));
+            // A name retyped so, in other letters, is the name read: the
+            // store a form read is still the one it holds.
+            QCOMPARE(SameStoreNames(typed, typed.toUpper(), name, name.toLower()), blank);
+            QCOMPARE(NameKey(typed) == NameKey(name.toUpper()), blank);
         }
     }
     // The blanks are the ones above and no others.

@@ -382,6 +382,54 @@ private Q_SLOTS:
         QVERIFY(c->execute(QStringLiteral("UPDATE CustData SET CustName = 'TWO' WHERE CustName = 'Two'")));
     }
 
+    // A store of the register has a company name and a store name, whoever
+    // writes it: a new store without one, or a rename to none, is refused.
+    // A store written so earlier (before the rule) keeps its empty name
+    // through other changes, its company's rename included.
+    void storeHasBothNames_data() { TestDb::addDatabaseRows(); }
+    void storeHasBothNames()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        ScratchDb db(ScratchDb::Kind(kind), TestDb::centralSchema(kind));
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        auto c = db.connect();
+        QVERIFY(TestDb::addStores(*c, {{QStringLiteral("Acme"), QStringLiteral("One")}}));
+        for (const QString& sql : {QStringLiteral("INSERT INTO CustData (CorpName, CustName) VALUES ('', 'Two')"),
+                                   QStringLiteral("INSERT INTO CustData (CorpName, CustName) VALUES ('Acme', '')"),
+                                   QStringLiteral("INSERT INTO CustData (CorpName, CustName) VALUES (NULL, 'Two')"),
+                                   QStringLiteral("INSERT INTO CustData (CorpName, CustName) VALUES ('Acme', NULL)"),
+                                   QStringLiteral("INSERT INTO CustData (CorpName) VALUES ('Acme')"),
+                                   QStringLiteral("UPDATE CustData SET CorpName = '' WHERE CustName = 'One'"),
+                                   QStringLiteral("UPDATE CustData SET CustName = '' WHERE CustName = 'One'"),
+                                   QStringLiteral("UPDATE CustData SET CustName = NULL WHERE CustName = 'One'")}) {
+            QVERIFY2(!c->execute(sql), qPrintable(sql));
+            QVERIFY2(Err().description.contains(QLatin1String("STORE_NAME_EMPTY")), qPrintable(Err().description));
+        }
+        QCOMPARE(TestDb::firstText(*c, QStringLiteral("SELECT CorpName || '/' || CustName FROM CustData")),
+                 QStringLiteral("Acme/One"));
+        // A store an earlier version wrote without a store name.
+        if (kind == ScratchDb::SQLite) {
+            const QString trigger = TestDb::firstText(
+                *c, QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'TOV_StoreNames_CustData_Ins'"));
+            QVERIFY(c->execute(QStringLiteral("DROP TRIGGER TOV_StoreNames_CustData_Ins")));
+            QVERIFY(c->execute(QStringLiteral("INSERT INTO CustData (CorpName, CustName) VALUES ('Beta', '')")));
+            QVERIFY(c->execute(trigger));
+        } else {
+            QVERIFY(c->execute(QStringLiteral("ALTER TABLE CustData DISABLE TRIGGER tov_store_names")));
+            QVERIFY(c->execute(QStringLiteral("INSERT INTO CustData (CorpName, CustName) VALUES ('Beta', '')")));
+            QVERIFY(c->execute(QStringLiteral("ALTER TABLE CustData ENABLE TRIGGER tov_store_names")));
+        }
+        QVERIFY2(c->execute(QStringLiteral("UPDATE CustData SET Remark = 'old' WHERE CorpName = 'Beta'")),
+                 qPrintable(Err().description));
+        QVERIFY2(c->execute(QStringLiteral("UPDATE CustData SET CorpName = 'Beta 2', CustName = '' "
+                                           "WHERE CorpName = 'Beta'")),
+                 qPrintable(Err().description));
+        QVERIFY2(c->execute(QStringLiteral("UPDATE CustData SET CustName = 'Shop' WHERE CorpName = 'Beta 2'")),
+                 qPrintable(Err().description));
+        QVERIFY(!c->execute(QStringLiteral("UPDATE CustData SET CustName = '' WHERE CorpName = 'Beta 2'")));
+    }
+
     // A duplicate in a unique index of the site's own is no store of the
     // same names, whatever the index is called: the clerk is not told the
     // store is filed already, and the failure keeps the database's number.

@@ -1,4 +1,5 @@
 #include "core/Db.h"
+#include "core/Err.h"
 #include "TestDb.h"
 
 #include <QDir>
@@ -591,8 +592,44 @@ private Q_SLOTS:
         for (const char* t : {"CustData", "WSINFO", "PM_H", "PM_I", "ServiceLog", "CustNote", "Bill", "MQRight"})
             twoWaysApart
                 += QStringLiteral("UPDATE %1 SET CorpName = 'ACME 2' WHERE CorpName = 'ACME';\n").arg(QLatin1String(t));
+        // A company written two ways that differ both in letters and in a
+        // blank after the name (Acme and "ACME "), each with a store: an
+        // order of the company as a whole, written Acme, is Acme's stores'
+        // alone today and would be both companies' as one afterwards.
+        const QString caseAndBlank = QStringLiteral(
+            "INSERT INTO CustData (CorpName, CustName, CustNo) VALUES ('Acme', 'A1', 'C0051');\n"
+            "INSERT INTO CustData (CorpName, CustName, CustNo) VALUES ('ACME ', 'B1', 'C0052');\n"
+            "INSERT INTO PM_H (OrderNo, CorpName, CustName, TotalAmt) VALUES ('OA', 'Acme', '', 60);\n");
+        QString caseAndBlankApart;
+        for (const char* t : {"CustData", "WSINFO", "PM_H", "PM_I", "ServiceLog", "CustNote", "Bill", "MQRight"})
+            caseAndBlankApart += QStringLiteral("UPDATE %1 SET CorpName = 'ACME 2' WHERE CorpName = 'ACME ';\n")
+                                     .arg(QLatin1String(t));
+        // A service log written Acme / S1 beside the store "ACME " / S1: no
+        // store's today, that store's once the blank goes and letter case
+        // no longer counts.
+        const QString logCaseAndBlank
+            = QStringLiteral("INSERT INTO CustData (CorpName, CustName, CustNo) VALUES ('Acme', 'A1', 'C0051');\n"
+                             "INSERT INTO CustData (CorpName, CustName, CustNo) VALUES ('ACME ', 'S1', 'C0053');\n"
+                             "INSERT INTO ServiceLog (ServNo, CorpName, CustName) VALUES ('X1', 'Acme', 'S1');\n");
         for (const int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
             const char* k = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
+            QTest::addRow("%s: a company's order beside the company in other letters and with a blank", k)
+                << kind << caseAndBlank
+                << QStringList{QStringLiteral("PM_H: [Acme] (every store), 1 row, would belong to [ACME ] and [Acme] "
+                                              "as one company (every store)"),
+                               QStringLiteral("where they are two companies, rename one of them")}
+                << QStringList() << caseAndBlankApart
+                << QStringList{QStringLiteral("SELECT CorpName FROM PM_H WHERE OrderNo = 'OA' = Acme"),
+                               QStringLiteral("SELECT CustName FROM CustData WHERE CorpName = 'acme 2' = B1")};
+            QTest::addRow("%s: a log under a store's names in other letters, the store with a blank", k)
+                << kind << logCaseAndBlank
+                << QStringList{QStringLiteral(
+                       "ServiceLog: [Acme] / [S1], 1 row, would belong to [ACME ] / [S1] (RNo 5)")}
+                << QStringList() << QStringLiteral("UPDATE ServiceLog SET CorpName = 'ACME ' WHERE ServNo = 'X1';")
+                << QStringList{
+                       QStringLiteral("SELECT '[' || CorpName || ']' FROM ServiceLog WHERE ServNo = 'X1' = [ACME]"),
+                       QStringLiteral(
+                           "SELECT count(*) FROM ServiceLog WHERE CorpName = 'acme' AND CustName = 's1' = 1")};
             QTest::addRow("%s: a store renamed in CustData alone", k)
                 << kind << renamedAlone << renamedSaid << QStringList() << renameRest << renamedChecks;
             QTest::addRow("%s: a note typed in other letters than its store", k)
@@ -977,6 +1014,14 @@ private Q_SLOTS:
         QVERIFY(c->execute(QStringLiteral("UPDATE Bill SET PayAmt = 5 WHERE BillNo = 'D1'")));
         QCOMPARE(TestDb::firstText(*c, QStringLiteral("SELECT PayAmt FROM Bill WHERE CorpName = 'GONE'")),
                  QStringLiteral("5"));
+        // A store under no company or store name, new or renamed so.
+        for (const char* sql : {"INSERT INTO CustData (CorpName, CustName) VALUES ('Zeta', '')",
+                                "INSERT INTO CustData (CorpName, CustName) VALUES ('', 'x')",
+                                "UPDATE CustData SET CorpName = '' WHERE CorpName = 'Beta'",
+                                "UPDATE CustData SET CustName = '' WHERE CorpName = 'Beta'"}) {
+            QVERIFY2(!c->execute(QString::fromLatin1(sql)), sql);
+            QVERIFY2(Err().description.contains(QLatin1String("STORE_NAME_EMPTY")), qPrintable(Err().description));
+        }
     }
 
     // The store-names triggers the upgrade makes refuse a company or store

@@ -839,8 +839,7 @@ private Q_SLOTS:
                                "('UserID', 'bob', 'Bob', '', '', '')"));
         fx.exec(QStringLiteral("INSERT INTO xxCODE (CodeType, Code, Dscp, ProgCode, DscpE, Remark) VALUES "
                                "('APID', 'O''X', 'quoted', '', '', '')"));
-        // The logs name no store: their store is the one with blank names.
-        QVERIFY(TestDb::addStores(fx.db(), {{QString(), QString()}}));
+        // The logs name no store, and so are held to none.
         for (const char* v : {"('601', 'bob')", "('601', 'Bob')", "('602', 'bob')", "('O''X', 'x')"})
             fx.exec(QStringLiteral("INSERT INTO ServiceLog (ServType, UserID) VALUES ") + QLatin1String(v));
         fmID0103 f(fx.db());

@@ -39,15 +39,16 @@ const Dialect kPg = DialectForKey(QStringLiteral("POSTGRE"));
 struct Fixture : CentralFixture {
     using CentralFixture::CentralFixture;
     // A row under a store's names, the store filed first. An order of a
-    // company alone has no store in the register: its rows go in as those
-    // of a store deleted afterwards.
+    // company alone has no store in the register: its rows go in under a
+    // store of the company deleted afterwards.
     void written(const QString& corp, const QString& cust, const QString& sql)
     {
-        QVERIFY(TestDb::addStores(*conn, {{corp, cust}}));
+        const QString filed = cust.isEmpty() ? QStringLiteral("(for the while)") : cust;
+        QVERIFY(TestDb::addStores(*conn, {{corp, filed}}));
         QVERIFY2(conn->execute(sql), qPrintable(sql));
         if (cust.isEmpty())
-            QVERIFY(conn->execute(
-                QStringLiteral("DELETE FROM CustData WHERE CorpName = %1 AND CustName = ''").arg(Quot(corp))));
+            QVERIFY(conn->execute(QStringLiteral("DELETE FROM CustData WHERE CorpName = %1 AND CustName = %2")
+                                      .arg(Quot(corp), Quot(filed))));
     }
     void order(const QString& no, const QString& corp, const QString& cust, int total, const QString& sendDate,
                const QString& orderDate = QString(), const QString& remark = QString(), const QString& mark = QString())

@@ -232,7 +232,7 @@ QList<TableCase> tableCases()
 bool fileStores(DbConnection& c)
 {
     return TestDb::addStores(
-        c, {{QString(), QString()}, {QStringLiteral("Corp"), QString()}, {QStringLiteral("O'Neil"), QString()}});
+        c, {{QStringLiteral("Corp"), QStringLiteral("S1")}, {QStringLiteral("O'Neil"), QStringLiteral("S1")}});
 }
 
 TableCase caseOf(const QString& table)
@@ -525,6 +525,7 @@ private Q_SLOTS:
         SetDBType(cc.get());
         cc->dialect().dbType = QStringLiteral("MS_SQL");
         CustDataRec kept;
+        kept.CorpName = QStringLiteral("Corp");
         kept.CustName = QStringLiteral("Kept");
         kept.RNo = 42;
         QVERIFY(!ADD_CustData(kept, *cc));

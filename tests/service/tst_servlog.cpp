@@ -384,11 +384,9 @@ private Q_SLOTS:
         f.store("A", "S1", 0, "10.0.0.5", "pw");
         f.note("A", "S1", "own note");
         const qint64 a = f.log("A", "S1", "c1");
-        // A log without a store's names: filed while a store had blank
-        // names, and that store deleted since.
-        f.store("", "", 0);
+        // A log without a store's names, which no store of the register
+        // has (one written so by an earlier version, say).
         const qint64 b = f.log("", "", "c2");
-        f.exec(QStringLiteral("DELETE FROM CustData WHERE CorpName = '' AND CustName = ''"));
         fmServLog* w = fmServLog::instance();
         w->loadUPD(QString::number(a), {QString::number(a), QString::number(b)}, 1);
         QCOMPARE(w->mvIPAddr, QStringLiteral("10.0.0.5"));

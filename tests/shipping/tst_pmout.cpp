@@ -63,15 +63,16 @@ struct Fixture {
         ok = boConn != nullptr;
     }
     // A row under a store's names, the store filed first. An order of a
-    // company alone has no store in the register: its rows go in as those
-    // of a store deleted afterwards.
+    // company alone has no store in the register: its rows go in under a
+    // store of the company deleted afterwards.
     void written(const QString& corp, const QString& store, const QString& sql)
     {
-        QVERIFY(TestDb::addStores(*conn, {{corp, store}}));
+        const QString filed = store.isEmpty() ? QStringLiteral("(for the while)") : store;
+        QVERIFY(TestDb::addStores(*conn, {{corp, filed}}));
         QVERIFY2(conn->execute(sql), qPrintable(sql));
         if (store.isEmpty())
-            QVERIFY(conn->execute(
-                QStringLiteral("DELETE FROM CustData WHERE CorpName = %1 AND CustName = ''").arg(Quot(corp))));
+            QVERIFY(conn->execute(QStringLiteral("DELETE FROM CustData WHERE CorpName = %1 AND CustName = %2")
+                                      .arg(Quot(corp), Quot(filed))));
     }
     void order(const QString& no, const QString& corp, const QString& store, const QString& orderDate, int total,
                const QString& remark = QString(), const QString& gavoNo = QString(),

@@ -41,11 +41,12 @@ struct Fixture {
     Fixture(TestEnv& e, int kind) : env(e), ok(e.openCentral(ScratchDb::Kind(kind))), conn(e.central()) { }
     // A line under a store's names, the store filed first (the names in
     // other letters find it). An order of a company alone has no store in
-    // the register: its lines go in as those of a store deleted afterwards.
+    // the register: its lines go in under a store of the company, deleted
+    // afterwards.
     void line(const QString& corp, const QString& cust, const QString& code, const QString& name,
               const QString& sendDate, int qty, int amt)
     {
-        QVERIFY(TestDb::addStores(*conn, {{corp, cust}}));
+        QVERIFY(TestDb::addStores(*conn, {{corp, cust.isEmpty() ? QStringLiteral("(for the while)") : cust}}));
         QVERIFY(conn->execute(QStringLiteral("INSERT INTO PM_I (OrderNo, CorpName, CustName, STKNo, STKName, SendDate, "
                                              "Qty, Amt) VALUES ('N', %1, %2, %3, %4, %5, %6, %7)")
                                   .arg(Quot(corp), Quot(cust), Quot(code), Quot(name), QuotDate(sendDate))
@@ -53,7 +54,8 @@ struct Fixture {
                                   .arg(amt)));
         if (cust.isEmpty())
             QVERIFY(conn->execute(
-                QStringLiteral("DELETE FROM CustData WHERE CorpName = %1 AND CustName = ''").arg(Quot(corp))));
+                QStringLiteral("DELETE FROM CustData WHERE CorpName = %1 AND CustName = '(for the while)'")
+                    .arg(Quot(corp))));
     }
     void product(const QString& code, const QString& name)
     {
