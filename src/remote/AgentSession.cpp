@@ -831,6 +831,12 @@ void AgentSession::readFrames()
         // does not nest without end).
         const bool readsMeanwhile = !answering && m_inFlight && !m_waitEnded && m_readDepth == 1;
         m_reading = !readsMeanwhile;
+        // Frames that arrived in the same piece as this one are already in
+        // the buffer: no later arrival would have them read from the box.
+        if (readsMeanwhile && m_recvBuf.contains(kETX) && !m_readQueued) {
+            m_readQueued = true;
+            QMetaObject::invokeMethod(this, &AgentSession::readFrames, Qt::QueuedConnection);
+        }
         const bool outerAnswering = m_answering;
         m_answering = answering;
         if (!processFrame(frame, reply, payloadAt))

@@ -332,6 +332,7 @@ void TestSession::replyDuringABox_data()
     QTest::newRow("a dialog opened by a timer") << "timer" << true << false;
     QTest::newRow("the store's error box of the failing statement") << "error" << false << false;
     QTest::newRow("the box of a frame before the reply") << "earlier" << true << false;
+    QTest::newRow("the box of a frame that came with the reply") << "merged" << true << false;
     QTest::newRow("a dialog during the console's own request") << "timer" << true << true;
     QTest::newRow("the store's error box, the console's own request") << "error" << false << true;
 }
@@ -352,6 +353,10 @@ void TestSession::replyDuringABox()
         action.writes = {TestAgent::frame("LTABLE", "01", 0, u("無法取得表格")), reply};
         action.delayMs = 50;
         action.gapMs = 200;
+    } else if (box == "merged") {
+        // Both in one piece, as a console that was busy finds them.
+        action.writes = {TestAgent::frame("LTABLE", "01", 0, u("無法取得表格")) + reply};
+        action.delayMs = 50;
     } else {
         action.writes = {reply};
         action.delayMs = 200;
