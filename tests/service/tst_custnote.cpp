@@ -785,14 +785,14 @@ private Q_SLOTS:
     // A note corrected and left with Enter, Tab or Shift+Tab is stored, and
     // the keys go on to the next (previous) note: what the clerk types next
     // lands there, never over the note just stored. Tab passes over the
-    // date and recorder when they show; at the first note Shift+Tab stays.
+    // date and recorder when they show; at the first note Shift+Tab leaves the grid.
     void keysGoOnFromAStoredNote_data()
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("row");
         QTest::addColumn<int>("key");
         QTest::addColumn<bool>("shown"); // date and recorder shown
-        QTest::addColumn<int>("to"); // the row the keys go on in
+        QTest::addColumn<int>("to"); // the row the keys go on in; -1: out of the grid
         QTest::addColumn<QString>("next"); // typed there, with Enter
         QTest::addColumn<QStringList>("notes"); // stored, in key order
         const int tab = Qt::Key_Tab;
@@ -813,8 +813,10 @@ private Q_SLOTS:
                 << kind << 3 << tab << false << 4 << "qq" << QStringList{"n1", "n2", "n3x", "qq"};
             QTest::addRow("%s: Enter on the last note", db)
                 << kind << 3 << enter << false << 4 << "qq" << QStringList{"n1", "n2", "n3x", "qq"};
-            QTest::addRow("%s: Shift+Tab on the first note stays", db)
-                << kind << 1 << back << false << 1 << "" << QStringList{"n1x", "n2", "n3"};
+            // The grid's first cell: the note is stored and the keys go on
+            // to the control before the grid, as in every grid.
+            QTest::addRow("%s: Shift+Tab on the first note", db)
+                << kind << 1 << back << false << -1 << "" << QStringList{"n1x", "n2", "n3"};
         }
     }
     void keysGoOnFromAStoredNote()
@@ -845,9 +847,14 @@ private Q_SLOTS:
         keyApart(Qt::Key(key), key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
 
         QVERIFY(!g->isEditing());
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(g));
-        QCOMPARE(g->row(), to);
-        QCOMPARE(g->col(), 3);
+        if (to < 0) {
+            QVERIFY(QApplication::focusWidget() != g && !g->isAncestorOf(QApplication::focusWidget()));
+            QVERIFY(QApplication::focusWidget()->window() == form.window());
+        } else {
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(g));
+            QCOMPARE(g->row(), to);
+            QCOMPARE(g->col(), 3);
+        }
         if (!next.isEmpty()) {
             typeApart(next);
             keyApart(Qt::Key_Return);
