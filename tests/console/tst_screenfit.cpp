@@ -267,14 +267,5 @@ void TestScreenFit::fontSizeLeavesTheSettingsInReach()
 // The screen of an office computer of the smaller kind: 1024 x 768 (the
 // offscreen platform's own is 800 x 600). Under an X server (-platform xcb)
 // the window meets that server's screen.
-int main(int argc, char** argv)
-{
-    QTemporaryDir dir;
-    if (!UseOffscreenScreen(dir, 1024, 768))
-        return 1;
-    QApplication app(argc, argv);
-    TestScreenFit test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+TOV_TEST_MAIN_ON_SCREEN(TestScreenFit, 1024, 768)
 #include "tst_screenfit.moc"

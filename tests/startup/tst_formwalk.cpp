@@ -723,14 +723,5 @@ void TestFormWalk::everyWindow()
 
 // The windows at their own sizes on a desktop screen: the offscreen
 // platform's default screen of 800 x 600 would squeeze the main window.
-int main(int argc, char** argv)
-{
-    QTemporaryDir dir;
-    if (!UseOffscreenScreen(dir, 1280, 1024))
-        return 1;
-    QApplication app(argc, argv);
-    TestFormWalk test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+TOV_TEST_MAIN_ON_SCREEN(TestFormWalk, 1280, 1024)
 #include "tst_formwalk.moc"

@@ -825,14 +825,5 @@ void TestKeyWalk::everyFormButton()
 }
 
 // The windows at their own sizes on a desktop screen.
-int main(int argc, char** argv)
-{
-    QTemporaryDir dir;
-    if (!UseOffscreenScreen(dir, 1280, 1024))
-        return 1;
-    QApplication app(argc, argv);
-    TestKeyWalk test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+TOV_TEST_MAIN_ON_SCREEN(TestKeyWalk, 1280, 1024)
 #include "tst_keywalk.moc"
