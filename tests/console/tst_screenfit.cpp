@@ -18,7 +18,6 @@
 #include "console/MainWindowRules.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -27,6 +26,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
+
+#include <ctime>
 
 namespace {
 QString repeated(const QString& piece, int length)
@@ -178,11 +179,14 @@ void TestScreenFit::noteInTheTitle()
     // once, whatever the note's length, and on the screen.
     const QPoint inside = title->rect().center();
     QHelpEvent hover(QEvent::ToolTip, inside, title->mapToGlobal(inside));
-    QElapsedTimer shownIn;
-    shownIn.start();
+    // The time the program itself spent laying the tip out (a note laid out
+    // whole kept the processor busy for minutes), not the time on the wall,
+    // which a busy machine stretches.
+    const std::clock_t before = std::clock();
     QApplication::sendEvent(title, &hover);
     QTRY_VERIFY(QToolTip::isVisible());
-    QVERIFY2(shownIn.elapsed() < 5000, qPrintable(QStringLiteral("shown after %1 ms").arg(shownIn.elapsed())));
+    const qint64 spentMs = qint64(std::clock() - before) * 1000 / CLOCKS_PER_SEC;
+    QVERIFY2(spentMs < 5000, qPrintable(QStringLiteral("shown after %1 ms of processor time").arg(spentMs)));
     QCOMPARE(QToolTip::text(), title->shownToolTip());
     const QStringList tipLines = title->toolTipLines();
     QVERIFY(beginsTheNote(tipLines));
