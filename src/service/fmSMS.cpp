@@ -6,6 +6,7 @@
 #include "core/ErrorLog.h"
 #include "core/Ui.h"
 #include "dialogs/FormConventions.h"
+#include "dialogs/FormWindows.h"
 #include "dialogs/frmPickF2.h"
 #include "service/SmsGateway.h"
 #include "service/SmsText.h"
@@ -38,6 +39,9 @@ fmSMS& fmSMS::instance()
 bool fmSMS::ShowSMS(const QString& numbers, const QString& text)
 {
     fmSMS& form = instance();
+    // Asked from a form (the service log), it stays over that form, which
+    // has the keys again when it closes, not the main window.
+    const ShownOverAsker over(&form);
     form.prepare(numbers, text);
     form.exec();
     return true;
