@@ -78,8 +78,9 @@ void CustomerPage::wireRegisterEdits()
     connect(cmdAddStore, &QPushButton::clicked, this, &CustomerPage::cmdAddStore_Click);
     connect(cmdDelStore, &QPushButton::clicked, this, &CustomerPage::cmdDelStore_Click);
 
-    // A list order the column cannot hold stays in its editor for the clerk
-    // to mend; every other refusal ends the edit (fgIP_ValidateEdit).
+    // A list order refused (no number, or one the column cannot hold) stays
+    // in its editor for the clerk to mend; every other refusal ends the edit
+    // (fgIP_ValidateEdit).
     fgIP->setKeepRefusedEdit(true);
     fgIP->grid()->setEditCheck([this](int row, int col, QString& text) { return fgIP_ValidateEdit(row, col, text); });
     fgCorp->grid()->setEditCheck([this](int row, int, QString& text) { return fgCorp_ValidateEdit(row, text); });

@@ -132,10 +132,9 @@ QString SQL_StoreEdit(int col, const QString& newText, const QString& rnoText, c
     const QString head = QStringLiteral("Update CustData set ") + StoreEditColumn(col) + QStringLiteral(" = ");
     switch (StoreEditKind(col)) {
     case EditKind::Number: {
-        const std::optional<int> listNo = ListNoOf(newText);
-        if (!listNo)
+        if (!ListNoRefusal(newText).isEmpty())
             return QString();
-        return head + QString::number(*listNo) + RowFilter(rnoText);
+        return head + QString::number(ListNoOf(newText).value_or(0)) + RowFilter(rnoText);
     }
     case EditKind::Date: {
         const QString lit = QuotDate(newText, dialect);

@@ -42,7 +42,7 @@ QString StoreEditColumn(int col);
 QString RowFilter(const QString& rnoText);
 // The UPDATE of one edited cell; "" when nothing is written (the rename
 // columns, columns 15 to 18, a date column whose text is no date, and a
-// list order the column cannot hold). The list order is written as the
+// list order ListNoRefusal refuses). The list order is written as the
 // whole number ListNoOf makes of the text.
 QString SQL_StoreEdit(int col, const QString& newText, const QString& rnoText, const Dialect& dialect);
 // The second question of a rename: "確定要把:" old CR LF "改為:" new.
@@ -101,8 +101,10 @@ QString RenameCheck(bool company, const QString& newName);
 QString SQL_StoreExists(const QString& corp, const QString& store);
 // A 序號 text the dialog accepts: empty, or a number.
 bool ListNoAccepted(const QString& text);
-// What the dialog says of a 序號 text: "" when it takes it, "序號只能為數字"
-// when it is no number, ListNoRangeMsg when the column cannot hold it.
+// What every writer of the list order (新增客戶's 序號, the store grid's
+// 排序) says of a typed text: "" when it takes it, "序號只能為數字" when it
+// is no number (letters, full-width digits, a number with text after it),
+// ListNoRangeMsg when the column cannot hold it.
 QString ListNoRefusal(const QString& text);
 struct NewStoreLine {
     QString listNo, corp, store, ip, tel1, tel2, contact, hub, adsl, remark, pwd, vncPwd;

@@ -174,15 +174,17 @@ EditOutcome StoreGridEdit(DbConnection& conn, const GridModel& fgIP, int row, in
     if (kind == EditKind::None)
         return out;
     if (kind == EditKind::Number) {
-        const std::optional<int> listNo = ListNoOf(text);
-        if (!listNo) {
+        // The list order takes what 新增客戶's 序號 takes: a text that is no
+        // number would be stored as the number in front of it, or as 0.
+        const QString refused = ListNoRefusal(text);
+        if (!refused.isEmpty()) {
             out.accepted = false;
             out.keepTyped = true;
-            out.panelMsg = ListNoRangeMsg();
+            out.panelMsg = refused;
             return out;
         }
         // The cell shows what the table holds, as a reload shows it.
-        text = QString::number(*listNo);
+        text = QString::number(ListNoOf(text).value_or(0));
     }
     const QString sql = SQL_StoreEdit(col, text, fgIP.textMatrix(row, ColRNo), conn.dialect());
     if (sql.isEmpty()) { // a date column with no date in it

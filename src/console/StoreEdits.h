@@ -21,8 +21,8 @@ struct EditOutcome {
     QString panelMsg;
     bool reloadStores = false; // company grid: the store grid shows the renamed company
     // Refused, and the cell's editor keeps the text typed for the clerk to
-    // mend (a list order the column cannot hold); other refusals show the
-    // cell's value again.
+    // mend (a list order that is no number, or one the column cannot hold);
+    // other refusals show the cell's value again.
     bool keepTyped = false;
 };
 

@@ -112,21 +112,51 @@ QString written(Kind kind, const QString& cell, const QString& quote)
     return textLiteral(cell);
 }
 
+// Whether every line of text[from, to) holds at least columns cells when
+// each "," separates: each could be a whole row of a file that wrote its
+// values bare, as the earlier version did.
+bool eachLineARow(QStringView text, qsizetype from, qsizetype to, qsizetype columns)
+{
+    qsizetype cells = 1;
+    for (qsizetype i = from; i < to; ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char(',')) {
+            ++cells;
+        } else if (c == QLatin1Char('\n')) {
+            if (cells < columns)
+                return false;
+            cells = 1;
+        }
+    }
+    return cells >= columns;
+}
+
 } // namespace
 
-QList<Record> Records(QStringView text, int firstLine)
+QList<Record> Records(QStringView text, int firstLine, qsizetype columns)
 {
     QList<Record> out;
     const qsizetype n = text.size();
     qsizetype pos = 0;
     int line = firstLine;
+    // The lines of a doubtful text over lines, while they are read.
+    int doubtFrom = 0;
+    int doubtTo = 0;
     const auto lineEnd = [&](qsizetype from) {
         const qsizetype lf = text.indexOf(QLatin1Char('\n'), from);
         return lf < 0 ? n : lf;
     };
+    const auto lineStart = [&](qsizetype at) {
+        const qsizetype lf = at > 0 ? text.lastIndexOf(QLatin1Char('\n'), at - 1) : -1;
+        return lf + 1;
+    };
     while (pos < n) {
         Record rec;
         rec.line = line;
+        if (line <= doubtTo) {
+            rec.doubtFrom = doubtFrom;
+            rec.doubtTo = doubtTo;
+        }
         const qsizetype start = pos;
         QString cell;
         bool cellStart = true;
@@ -155,6 +185,20 @@ QList<Record> Records(QStringView text, int firstLine)
                     whole = after == n || text.at(after) == QLatin1Char(',') || text.at(after) == QLatin1Char('\n')
                         || (text.at(after) == QLatin1Char('\r')
                             && (after + 1 == n || text.at(after + 1) == QLatin1Char('\n')));
+                    // The earlier version wrote a value of a column without
+                    // a type bare, a quote at its start or end included:
+                    // two such values pair up as a text that swallows the
+                    // rows between them. When every line it spans could be
+                    // a row of its own, nothing tells the two apart, so
+                    // none of those lines is taken as a row or as a text:
+                    // each is read on its own and marked.
+                    if (whole && columns > 0 && eachLineARow(text, lineStart(pos), lineEnd(close), columns)) {
+                        whole = false;
+                        doubtFrom = line;
+                        doubtTo = line + int(text.sliced(pos, close - pos).count(QLatin1Char('\n')));
+                        rec.doubtFrom = doubtFrom;
+                        rec.doubtTo = doubtTo;
+                    }
                 }
                 const qsizetype to = whole ? close + 1 : eol;
                 const QStringView part = text.sliced(pos, to - pos);

@@ -17,7 +17,8 @@
 // "1,234") is written as a text literal instead: it stays in its column,
 // and the store refuses it where a text does not belong. Files written
 // before read as they always did; a line whose cells are more or fewer than
-// the header's names is refused by the data page, never sent.
+// the header's names, or that may lie inside a text over lines (Records),
+// is refused by the data page, never sent.
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -42,6 +43,10 @@ struct Record {
     int line = 0; // the file's line it starts on, from 1
     QString text; // as read, without its line end
     QStringList cells;
+    // A line of a doubtful text over lines (see Records): the first and the
+    // last line that text would span; 0 for a row read whole.
+    int doubtFrom = 0;
+    int doubtTo = 0;
 };
 // The rows of a data file's text, the first one starting on firstLine: a
 // bare "," separates cells, except inside a '…' literal that starts a cell
@@ -50,7 +55,15 @@ struct Record {
 // the writer writes one). A literal that does not close so runs to the end
 // of its own line. A CR before a row's LF is dropped; the line end after
 // the last row adds no empty row.
-QList<Record> Records(QStringView text, int firstLine = 1);
+//
+// columns, when given, is the header's count of names. A literal over lines
+// is then doubtful when every line it spans, split at every ",", holds at
+// least that many cells: each could as well be a row of a file written
+// before values were quoted, its bare values starting or ending with a
+// quote. Such lines are read one by one (the literal's first line as one
+// that does not close) and carry the span in doubtFrom and doubtTo, so that
+// no row is lost inside a text and no guess is sent.
+QList<Record> Records(QStringView text, int firstLine = 1, qsizetype columns = 0);
 
 } // namespace DataFile
 

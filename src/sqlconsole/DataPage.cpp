@@ -172,8 +172,9 @@ bool DataPage::LoadDataFile(const QString& path)
     m_misshapen.reserve(file.problems.size() + 1);
     m_misshapen << QString();
     m_misshapen << file.problems;
-    // A row whose cells do not match the names is shown as refused from
-    // the start, with its line and why, and is never sent.
+    // A row whose cells do not match the names, or that the reader could
+    // not take whole, is shown as refused from the start, with its line and
+    // why, and is never sent.
     int refused = 0;
     QString first;
     for (int r = 1; r < m_misshapen.size(); ++r) {
@@ -186,7 +187,7 @@ bool DataPage::LoadDataFile(const QString& path)
             first = why;
     }
     if (refused > 0)
-        status(QStringLiteral("有 %1 筆資料的欄位數與標題不符，不會上傳: ").arg(refused) + first);
+        status(QStringLiteral("有 %1 筆資料無法完整讀取，不會上傳: ").arg(refused) + first);
     m_c.fgData->autoSize(0, g.cols() - 1);
     return true;
 }

@@ -61,14 +61,19 @@ bool ParseDataFile(const QString& text, DataFileRows* out)
     out->headerLine = first;
     out->header = out->headerLine.split(QLatin1Char(','));
     const qsizetype cols = out->header.size();
-    const QList<DataFile::Record> records = DataFile::Records(QStringView(text).sliced(pos), line + 1);
+    const QList<DataFile::Record> records = DataFile::Records(QStringView(text).sliced(pos), line + 1, cols);
     out->lines.reserve(records.size());
     out->rows.reserve(records.size());
     out->problems.reserve(records.size());
     for (const DataFile::Record& rec : records) {
         QStringList cells = rec.cells;
         QString why;
-        if (cells.size() != cols)
+        if (rec.doubtFrom > 0)
+            why = QStringLiteral("第%1行可能屬於第%2行到第%3行的跨行文字，無法確定如何讀取，不上傳")
+                      .arg(rec.line)
+                      .arg(rec.doubtFrom)
+                      .arg(rec.doubtTo);
+        else if (cells.size() != cols)
             why = QStringLiteral("第%1行的欄位數(%2)與標題的欄位數(%3)不符，不上傳")
                       .arg(rec.line)
                       .arg(cells.size())

@@ -39,7 +39,9 @@ struct DataFileRows {
     QList<QStringList> rows; // each data row's cells, cut or padded to the header's count
     // Why each row is never sent, with its line number: its cells are more or
     // fewer than the header's names, so its values would not stand under
-    // their own names. "" for a row that has the header's count.
+    // their own names, or it may lie inside a text over lines that a file
+    // written with bare values only seems to hold (DataFile::Records). ""
+    // for a row read whole.
     QStringList problems;
 };
 // A data file's text taken apart (DataFile::Records for the rows); false

@@ -117,7 +117,18 @@ void TestRegisterEdits::storeEdit_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("sql");
-    QTest::newRow("list order 12abc") << 1 << "12abc" << "7" << "Update CustData set ListNo = 12 Where RNO = 7";
+    QTest::newRow("list order 12abc") << 1 << "12abc"
+                                      << "7"
+                                      << "";
+    QTest::newRow("list order x7") << 1 << "x7"
+                                   << "7"
+                                   << "";
+    QTest::newRow("list order full-width 12") << 1 << "１２"
+                                              << "7"
+                                              << "";
+    QTest::newRow("list order 12") << 1 << " 12 "
+                                   << "7"
+                                   << "Update CustData set ListNo = 12 Where RNO = 7";
     QTest::newRow("list order empty") << 1 << "" << "7" << "Update CustData set ListNo = 0 Where RNO = 7";
     QTest::newRow("list order 1.5") << 1 << "1.5"
                                     << "7"

@@ -182,8 +182,8 @@ private slots:
     void companyNamedAsCodeType();
     void listOrderIsWhatIsStored_data();
     void listOrderIsWhatIsStored();
-    void listOrderTheColumnCannotHold_data();
-    void listOrderTheColumnCannotHold();
+    void listOrderRefused_data();
+    void listOrderRefused();
 
 private:
     // The seed stores, and more ("company/store", in list order from 1)
@@ -377,7 +377,7 @@ void TestRegisterGrids::storeCellEdits_data()
         {"contact by double click, trimmed", ColContact, DoubleClick, "  陳先生 ", "陳先生", "Contact = '陳先生'", 0},
         {"telephone by F2", ColTel1, F2, " 02-2345 ", "02-2345", "TEL1 = '02-2345'", 0},
         {"address by typing", ColIPAddr, Typing, "10.9.9.9  ", "10.9.9.9", "IPAddr = '10.9.9.9'", 0},
-        {"list order keeps its leading number", ColListNo, Typing, "12abc", "12", "ListNo = 12", 0},
+        {"list order by typing", ColListNo, Typing, "12", "12", "ListNo = 12", 0},
         {"remark with a quote", ColRemark, F2, "O'Neil", "O'Neil", "Remark = 'O''Neil'", 0},
         {"an emptied e-mail is an empty text", ColEMail, DoubleClick, " ", "", "EMail = ''", 0},
         {"contract date, logged", ColMCDateE, F2, "2025/06/30", "2025/06/30", "MCDateE = DATE:2025/06/30", 1},
@@ -1497,15 +1497,12 @@ void TestRegisterGrids::listOrderIsWhatIsStored_data()
         const char* stored;
     } cases[] = {
         {"a fraction", "1.5", "1"},           {"another fraction", "2.5", "2"},
-        {"a fraction below 0", "-3.9", "-3"}, {"a leading number", "12abc", "12"},
+        {"a fraction below 0", "-3.9", "-3"}, {"blanks around", " 12 ", "12"},
         {"an exponent", "1e3", "1000"},       {"the largest the column holds", "2147483647", "2147483647"},
     };
     addOnBothDatabases([&cases](int kind, const char* db) {
         for (const auto& c : cases)
             for (const bool inDialog : {false, true}) {
-                // The dialog takes numbers only.
-                if (inDialog && QByteArray(c.typed) == "12abc")
-                    continue;
                 QTest::addRow("%s: %s in %s", db, c.name, inDialog ? "新增客戶" : "the grid")
                     << kind << inDialog << QString::fromUtf8(c.typed) << QString::fromUtf8(c.stored);
             }
@@ -1551,30 +1548,41 @@ void TestRegisterGrids::listOrderIsWhatIsStored()
                  qPrintable(ip.textMatrix(r - 1, ColListNo) + " above " + ip.textMatrix(r, ColListNo)));
 }
 
-void TestRegisterGrids::listOrderTheColumnCannotHold_data()
+void TestRegisterGrids::listOrderRefused_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<bool>("inDialog");
     QTest::addColumn<QString>("typed");
-    addOnBothDatabases([](int kind, const char* db) {
-        for (const bool inDialog : {false, true}) {
-            const char* where = inDialog ? "新增客戶" : "the grid";
-            QTest::addRow("%s: twenty 9s in %s", db, where) << kind << inDialog << QString(20, QLatin1Char('9'));
-            QTest::addRow("%s: one past the largest in %s", db, where)
-                << kind << inDialog << QStringLiteral("2147483648");
-            QTest::addRow("%s: below the least in %s", db, where) << kind << inDialog << QStringLiteral("-2147483649");
-        }
+    QTest::addColumn<QString>("message");
+    const struct {
+        const char* name;
+        const char* typed;
+        bool noNumber; // else a number the column cannot hold
+    } cases[] = {
+        {"twenty 9s", "99999999999999999999", false}, {"one past the largest", "2147483648", false},
+        {"below the least", "-2147483649", false},    {"letters", "abc", true},
+        {"a letter before digits", "x7", true},       {"full-width digits", "１２", true},
+        {"digits before letters", "12abc", true},
+    };
+    addOnBothDatabases([&cases](int kind, const char* db) {
+        for (const auto& c : cases)
+            for (const bool inDialog : {false, true})
+                QTest::addRow("%s: %s in %s", db, c.name, inDialog ? "新增客戶" : "the grid")
+                    << kind << inDialog << QString::fromUtf8(c.typed)
+                    << (c.noNumber ? QStringLiteral("序號只能為數字") : ListNoRangeMsg());
     });
 }
 
-// A list order the whole-number column cannot hold is refused by the form,
-// with its message, and the text typed stays for the clerk to mend; nothing
-// is written.
-void TestRegisterGrids::listOrderTheColumnCannotHold()
+// A list order that is no number, or one the whole-number column cannot
+// hold, is refused alike by 新增客戶's 序號 and the store grid's 排序, with
+// the form's message, and the text typed stays for the clerk to mend;
+// nothing is written.
+void TestRegisterGrids::listOrderRefused()
 {
     QFETCH(int, kind);
     QFETCH(bool, inDialog);
     QFETCH(QString, typed);
+    QFETCH(QString, message);
     TOV_SKIP_WITHOUT_PG(kind);
     QVERIFY2(open(kind), qPrintable(m_env->error()));
     const QString before = one(QStringLiteral("SELECT COUNT(*) FROM CustData"));
@@ -1583,7 +1591,7 @@ void TestRegisterGrids::listOrderTheColumnCannotHold()
         QVERIFY(seen.listNoKept);
         QVERIFY(seen.stayed);
         QCOMPARE(seen.listNoBox, typed);
-        QCOMPARE(seen.panel, ListNoRangeMsg());
+        QCOMPARE(seen.panel, message);
         QCOMPARE(seen.warnings, 0);
         QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM CustData")), before);
         return;
@@ -1596,7 +1604,7 @@ void TestRegisterGrids::listOrderTheColumnCannotHold()
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     QVERIFY(editor && g->isEditing());
     QCOMPARE(editor->text(), typed);
-    QCOMPARE(m_w->elaMsg->caption(), ListNoRangeMsg());
+    QCOMPARE(m_w->elaMsg->caption(), message);
     QCOMPARE(one(QStringLiteral("SELECT ListNo FROM CustData WHERE RNo = %1").arg(key)), QStringLiteral("2"));
     // Mended: the number the clerk types then is stored and shown.
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);

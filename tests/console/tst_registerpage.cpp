@@ -138,7 +138,10 @@ void TestRegisterPage::gridEditsThroughTheModel()
     GridModel& ip = *p->fgIP->grid();
     const QString key = ip.textMatrix(1, ColRNo);
     const QModelIndex listNo = ip.index(ip.qtRow(1), ColListNo);
-    QVERIFY(ip.setData(listNo, QStringLiteral(" 12abc ")));
+    const int listNoBefore = count("SELECT ListNo FROM CustData WHERE RNo = " + key);
+    QVERIFY(!ip.setData(listNo, QStringLiteral(" 12abc "))); // no number
+    QCOMPARE(count("SELECT ListNo FROM CustData WHERE RNo = " + key), listNoBefore);
+    QVERIFY(ip.setData(listNo, QStringLiteral(" 12.5 ")));
     QCOMPARE(ip.textMatrix(1, ColListNo), QStringLiteral("12")); // as the table holds it
     QCOMPARE(count("SELECT ListNo FROM CustData WHERE RNo = " + key), 12);
     const QModelIndex date = ip.index(ip.qtRow(1), ColMCDateE);

@@ -252,7 +252,8 @@ void TestStoreEdits::storeGridEdits()
         bool accepted;
     };
     const QList<Case> cases = {
-        {ColListNo, "12abc", "12", "ListNo", "12", true},
+        {ColListNo, "12abc", "", "ListNo", "<unchanged>", false},
+        {ColListNo, "x7", "", "ListNo", "<unchanged>", false},
         {ColListNo, "2.5", "2", "ListNo", "2", true},
         {ColListNo, "99999999999999999999", "", "ListNo", "<unchanged>", false},
         {ColListNo, "", "0", "ListNo", "0", true},

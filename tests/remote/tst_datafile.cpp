@@ -193,28 +193,57 @@ void TestDataFile::failedWriteKeepsOldFile()
 void TestDataFile::records_data()
 {
     QTest::addColumn<QString>("text");
-    // Each row as "line: cell|cell".
+    QTest::addColumn<int>("columns"); // the header's names; 0 for none given
+    // Each row as "line: cell|cell", "?from-to" after it when it lies in a
+    // doubtful text over lines.
     QTest::addColumn<QStringList>("rows");
-    QTest::newRow("plain") << "1,'a,b'\r\n2,x\r\n" << QStringList{"1: 1|'a,b'", "2: 2|x"};
-    QTest::newRow("no last line end") << "1\r\n2" << QStringList{"1: 1", "2: 2"};
-    QTest::newRow("empty line") << "1\r\n\r\n2\r\n" << QStringList{"1: 1", "2: ", "3: 2"};
-    QTest::newRow("text over lines") << "'a\r\nb\r\nc',1\r\n2,3\r\n" << QStringList{"1: 'a\r\nb\r\nc'|1", "4: 2|3"};
-    QTest::newRow("text over lines, last cell") << "1,'a\nb'\n2,'c'" << QStringList{"1: 1|'a\nb'", "3: 2|'c'"};
-    QTest::newRow("doubled quote at a line end") << "'a''\r\nb',1" << QStringList{"1: 'a''\r\nb'|1"};
+    QTest::newRow("plain") << "1,'a,b'\r\n2,x\r\n" << 0 << QStringList{"1: 1|'a,b'", "2: 2|x"};
+    QTest::newRow("no last line end") << "1\r\n2" << 0 << QStringList{"1: 1", "2: 2"};
+    QTest::newRow("empty line") << "1\r\n\r\n2\r\n" << 0 << QStringList{"1: 1", "2: ", "3: 2"};
+    QTest::newRow("text over lines") << "'a\r\nb\r\nc',1\r\n2,3\r\n"
+                                     << 0 << QStringList{"1: 'a\r\nb\r\nc'|1", "4: 2|3"};
+    QTest::newRow("text over lines, last cell") << "1,'a\nb'\n2,'c'" << 0 << QStringList{"1: 1|'a\nb'", "3: 2|'c'"};
+    QTest::newRow("doubled quote at a line end") << "'a''\r\nb',1" << 0 << QStringList{"1: 'a''\r\nb'|1"};
     // A quote that never closes, or closes before other text, is no text
     // over lines: it runs to its own line's end, as files always read.
-    QTest::newRow("never closes") << "'a,b\r\nc,d\r\n" << QStringList{"1: 'a,b", "2: c|d"};
-    QTest::newRow("closes before text") << "'a,b\r\n'x',1\r\n" << QStringList{"1: 'a,b", "2: 'x'|1"};
-    QTest::newRow("closes inside a bare value") << "'a\r\nO'Brien,1\r\n" << QStringList{"1: 'a", "2: O'Brien|1"};
+    QTest::newRow("never closes") << "'a,b\r\nc,d\r\n" << 0 << QStringList{"1: 'a,b", "2: c|d"};
+    QTest::newRow("closes before text") << "'a,b\r\n'x',1\r\n" << 0 << QStringList{"1: 'a,b", "2: 'x'|1"};
+    QTest::newRow("closes inside a bare value") << "'a\r\nO'Brien,1\r\n" << 0 << QStringList{"1: 'a", "2: O'Brien|1"};
+    // With the header's count: a text over lines as this version writes it
+    // still reads whole, its lines being no rows of their own.
+    QTest::newRow("written text over lines, first cell") << "'a\r\nb\r\nc',1\r\n2,3\r\n"
+                                                         << 2 << QStringList{"1: 'a\r\nb\r\nc'|1", "4: 2|3"};
+    QTest::newRow("written text over lines, last cell") << "1,'a,b\r\nc'\r\n2,3\r\n"
+                                                        << 2 << QStringList{"1: 1|'a,b\r\nc'", "3: 2|3"};
+    QTest::newRow("written text over lines, a comma on its last line") << "'a\r\nb,c',1\r\n"
+                                                                       << 2 << QStringList{"1: 'a\r\nb,c'|1"};
+    // Bare values of an earlier file, one starting and one ending with a
+    // quote, around whole rows: no row vanishes inside a text, and none of
+    // the lines is taken as either.
+    QTest::newRow("earlier file, rows between two quotes")
+        << "'x,1\r\n7,8\r\ny',2\r\n9,10\r\n"
+        << 2 << QStringList{"1: 'x,1 ?1-3", "2: 7|8 ?1-3", "3: y'|2 ?1-3", "4: 9|10"};
+    QTest::newRow("earlier file, two rows pairing") << "5,6\r\n'x,1\r\ny',2\r\n"
+                                                    << 2 << QStringList{"1: 5|6", "2: 'x,1 ?2-3", "3: y'|2 ?2-3"};
+    QTest::newRow("earlier file, a bare comma between")
+        << "'x,1\r\n1,234,5\r\ny',2\r\n"
+        << 2 << QStringList{"1: 'x,1 ?1-3", "2: 1|234|5 ?1-3", "3: y'|2 ?1-3"};
+    QTest::newRow("earlier file, then a written text over lines")
+        << "'x,1\r\n7,8\r\ny',2\r\n'p\r\nq',3\r\n"
+        << 2 << QStringList{"1: 'x,1 ?1-3", "2: 7|8 ?1-3", "3: y'|2 ?1-3", "4: 'p\r\nq'|3"};
 }
 
 void TestDataFile::records()
 {
     QFETCH(QString, text);
+    QFETCH(int, columns);
     QFETCH(QStringList, rows);
     QStringList got;
-    for (const DataFile::Record& r : DataFile::Records(text))
+    for (const DataFile::Record& r : DataFile::Records(text, 1, columns)) {
         got << QString::number(r.line) + QStringLiteral(": ") + r.cells.join(QLatin1Char('|'));
+        if (r.doubtFrom > 0)
+            got.last() += QStringLiteral(" ?%1-%2").arg(r.doubtFrom).arg(r.doubtTo);
+    }
     QCOMPARE(got, rows);
 }
 

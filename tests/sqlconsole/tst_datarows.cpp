@@ -66,7 +66,8 @@ void TestDataRows::parseDataFile_data()
     QTest::addColumn<bool>("ok");
     QTest::addColumn<QString>("header");
     QTest::addColumn<QList<QStringList>>("rows");
-    // The file's lines of the rows refused for their count of cells.
+    // The file's lines of the rows refused: for their count of cells, or as
+    // lines the reader could not take whole.
     QTest::addColumn<QList<int>>("refused");
     QTest::newRow("plain") << QStringList{"A,B", "1,'x'"} << true << "A,B" << QList<QStringList>{{"1", "'x'"}}
                            << QList<int>{};
@@ -84,6 +85,17 @@ void TestDataRows::parseDataFile_data()
                                                  << QList<QStringList>{{"'a,b'", "2", "3"}} << QList<int>{};
     QTest::newRow("text over two lines") << QStringList{"A,B", "'x", "y',2", "3,'z'"} << true << "A,B"
                                          << QList<QStringList>{{"'x\ny'", "2"}, {"3", "'z'"}} << QList<int>{};
+    // An earlier version wrote a column without a type bare: a value that
+    // starts with a quote and a later one that ends with one hold whole rows
+    // between them. Every line is shown, those lines refused.
+    QTest::newRow("bare quotes around rows")
+        << QStringList{"A,B", "'x,1", "7,8", "y',2", "9,10"} << true << "A,B"
+        << QList<QStringList>{{"'x,1", ""}, {"7", "8"}, {"y'", "2"}, {"9", "10"}} << QList<int>{2, 3, 4};
+    QTest::newRow("bare quotes on two rows")
+        << QStringList{"TABLECSV_T", "A,B", "'x,1", "y',2", "3,4"} << true << "A,B"
+        << QList<QStringList>{{"'x,1", ""}, {"y'", "2"}, {"3", "4"}} << QList<int>{3, 4};
+    QTest::newRow("text over lines with a comma")
+        << QStringList{"A,B", "'x", "y,z',2"} << true << "A,B" << QList<QStringList>{{"'x\ny,z'", "2"}} << QList<int>{};
     QTest::newRow("header only") << QStringList{"A,B"} << true << "A,B" << QList<QStringList>{} << QList<int>{};
     QTest::newRow("empty") << QStringList{} << false << "" << QList<QStringList>{} << QList<int>{};
     QTest::newRow("marker only") << QStringList{"TABLECSV_T"} << false << "" << QList<QStringList>{} << QList<int>{};

@@ -44,6 +44,8 @@ private slots:
     void ticketCheckAndFix();
     void valuesStayInTheirColumns();
     void misshapenLinesAreRefused();
+    void noLineLostInsideAText_data();
+    void noLineLostInsideAText();
 
 private:
     void loadData(const QStringList& lines);
@@ -385,6 +387,62 @@ void TestDataUpload::misshapenLinesAreRefused()
     QVERIFY(m_log->textMatrix(1, CommandLog::ColMessage).contains(u("第4行")));
     QCOMPARE(m_log->textMatrix(2, CommandLog::ColStatus), QString("Error"));
     QVERIFY(m_log->textMatrix(2, CommandLog::ColMessage).contains(u("第2行")));
+}
+
+void TestDataUpload::noLineLostInsideAText_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    // Each row of the grid as loaded: "cell|cell", then " red" and its
+    // line when it is refused from the start.
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QStringList>("stored"); // Dst after 更新客戶端資料
+    QTest::newRow("an earlier file: bare quotes around a row")
+        << QByteArray("A,B\r\n'x,1\r\n7,8\r\ny',2\r\n9,10\r\n")
+        << QStringList{"'x,1| red 2", "7|8 red 3", "y'|2 red 4", "9|10"} << QStringList{"9|10"};
+    QTest::newRow("an earlier file: bare quotes on two rows")
+        << QByteArray("A,B\r\n5,6\r\n'x,1\r\ny',2\r\n") << QStringList{"5|6", "'x,1| red 3", "y'|2 red 4"}
+        << QStringList{"5|6"};
+    QTest::newRow("this version's file: a text over lines")
+        << QByteArray("A,B\r\n'two\r\nlines,3',5\r\n6,'x'\r\n") << QStringList{"'two\r\nlines,3'|5", "6|'x'"}
+        << QStringList{"two\r\nlines,3|5", "6|x"};
+}
+
+// The clerk loads a data file (載入) and sends it (更新客戶端資料): every
+// line of the file is in the grid, those the reader cannot take whole in
+// red with their line from the start and never sent; a text over lines as
+// this version writes it is one row, and goes.
+void TestDataUpload::noLineLostInsideAText()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, stored);
+    QVERIFY(storeExec({"create table Dst (A text, B text)"}));
+    QWidget owner;
+    auto* page = new DataFilesPage(new FlexGrid(m_sql, &owner), new QLineEdit(&owner), &owner);
+    page->dataPage->setAgent(m_s);
+    const QString path = m_f->env.filePath("file.txt");
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(file);
+    }
+    page->txtDataFile->setText(path);
+    QTest::mouseClick(page->cmdLoadDataFile, Qt::LeftButton);
+    const GridModel& d = *page->fgData->grid();
+    QStringList got;
+    for (int r = 1; r < d.rows(); ++r) {
+        got << d.rowTexts(r).join('|');
+        if (d.rowForeColor(r) == DataPage::kRefused) {
+            const QString why = page->dataPage->rowText(r);
+            got.last() += u(" red ") + why.mid(1, why.indexOf(u("行")) - 1);
+        }
+    }
+    QCOMPARE(got, shown);
+
+    page->txtTblName->setText("Dst");
+    QTest::mouseClick(page->cmdUpLoadData, Qt::LeftButton);
+    QCOMPARE(storeRows("select A, B from Dst order by rowid"), stored);
+    QCOMPARE(storeRequests().size(), stored.size());
 }
 
 QTEST_MAIN(TestDataUpload)
