@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QComboBox>
 #include <QPageSetupDialog>
 #include <QPainter>
@@ -27,6 +28,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -71,7 +73,26 @@ void answerPaper(UiAnswer& a, const QPrinter& p)
 // options: pages per sheet, odd or even pages, banners, priority, holding).
 constexpr auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 
-UiAnswer printDialogAnswer(const QPrinter& p, const UiRequest& r)
+// The pages the clerk asked for, as written; none for every page. Qt reads
+// its page line itself and makes an empty range of what it cannot read,
+// which its printer then takes for every page: the text is read here.
+std::optional<QString> pageRangeAsked(const QWidget& dlg, const QPrinter& p, const UiRequest& r)
+{
+    const auto* pagesChosen = dlg.findChild<QRadioButton*>(QStringLiteral("pagesRadioButton"));
+    const auto* pagesLine = dlg.findChild<QLineEdit*>(QStringLiteral("pagesLineEdit"));
+    if (pagesChosen && pagesLine && pagesChosen->isChecked())
+        return pagesLine->text();
+    switch (p.printRange()) {
+    case QPrinter::CurrentPage:
+        return QString::number(r.args.value(QStringLiteral("currentPage")).toInt());
+    case QPrinter::PageRange:
+        return p.pageRanges().toString();
+    default:
+        return std::nullopt;
+    }
+}
+
+UiAnswer printDialogAnswer(const QWidget& dlg, const QPrinter& p, const UiRequest& r)
 {
     UiAnswer a;
     a.ok = true;
@@ -84,24 +105,8 @@ UiAnswer printDialogAnswer(const QPrinter& p, const UiRequest& r)
     a.values.insert(QStringLiteral("copies"), p.copyCount());
     a.values.insert(QStringLiteral("collate"), p.collateCopies());
     a.values.insert(QStringLiteral("reverse"), p.pageOrder() == QPrinter::LastPageFirst);
-    QVariantList pages;
-    const int count = r.args.value(QStringLiteral("pageCount")).toInt();
-    switch (p.printRange()) {
-    case QPrinter::CurrentPage:
-        pages.append(r.args.value(QStringLiteral("currentPage")).toInt());
-        break;
-    case QPrinter::PageRange:
-        for (const QPageRanges::Range& range : p.pageRanges().toRangeList())
-            for (int n = range.from; n <= range.to && n <= count; ++n)
-                pages.append(n);
-        if (pages.isEmpty() && p.fromPage() > 0)
-            for (int n = p.fromPage(); n <= qMin(p.toPage(), count); ++n)
-                pages.append(n);
-        break;
-    default:
-        break;
-    }
-    a.values.insert(QStringLiteral("pages"), pages);
+    if (const std::optional<QString> range = pageRangeAsked(dlg, p, r))
+        a.values.insert(QStringLiteral("pageRange"), *range);
     QStringList options;
     if (!toFile) {
         switch (p.duplex()) {
@@ -180,7 +185,7 @@ void RegisterPrintDialogs()
         qApp->installEventFilter(&noMargins);
         const bool printed = dlg.exec() == QDialog::Accepted;
         qApp->removeEventFilter(&noMargins);
-        return printed ? printDialogAnswer(p, r) : UiAnswer{};
+        return printed ? printDialogAnswer(dlg, p, r) : UiAnswer{};
     });
     RealUi::registerHandler(QStringLiteral("pageSetup"), [](const UiRequest& r) {
         QPrinter p;
@@ -430,7 +435,7 @@ void PreviewForm::cmdPrintPage_Click()
         return;
     PrintJobSetup job;
     job.outputFile = vsp->OutputFileName();
-    job.pages = {vsp->PreviewPage()};
+    job.pages = QList<int>{vsp->PreviewPage()};
     if (!sheetsConfirmed(job))
         return;
     if (!vsp->Print(job)) {

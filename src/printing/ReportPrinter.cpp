@@ -1032,12 +1032,14 @@ struct ReportPrinter::Placed {
 QList<ReportPrinter::Placed> ReportPrinter::placePages(const PrintJobSetup& job, QString* queue) const
 {
     QList<int> pages;
-    for (int p : job.pages)
-        if (p >= 1 && p <= PageCount())
-            pages.append(p);
-    if (job.pages.isEmpty())
+    if (job.pages) {
+        for (int p : *job.pages)
+            if (p >= 1 && p <= PageCount())
+                pages.append(p);
+    } else {
         for (int p = 1; p <= PageCount(); ++p)
             pages.append(p);
+    }
     if (job.reverse)
         std::reverse(pages.begin(), pages.end());
 
@@ -1182,10 +1184,7 @@ bool ReportPrinter::writePdf(const QString& path, int fromPage, int toPage, QStr
     // Each page on its own paper.
     PrintJobSetup job;
     job.outputFile = path;
-    const int from = fromPage <= 0 ? 1 : qMin(fromPage, PageCount());
-    const int to = toPage <= 0 ? PageCount() : qMin(toPage, PageCount());
-    for (int p = from; p <= to; ++p)
-        job.pages.append(p);
+    job.pages = PagesInRange(fromPage <= 0 ? 1 : fromPage, toPage <= 0 ? PageCount() : toPage, PageCount());
     const QList<Placed> placed = placePages(job, nullptr);
     if (placed.isEmpty()) {
         if (error)
@@ -1199,14 +1198,40 @@ bool ReportPrinter::PrintDoc(int fromPage, int toPage)
 {
     PrintJobSetup job;
     job.outputFile = m_outputFile;
-    if (fromPage > 0 || toPage > 0) {
-        const int from = fromPage <= 0 ? 1 : fromPage, to = toPage <= 0 ? PageCount() : toPage;
-        for (int p = from; p <= to; ++p)
-            job.pages.append(p);
-        if (job.pages.isEmpty())
-            job.pages.append(0); // a range with no page prints nothing
-    }
+    if (fromPage > 0 || toPage > 0)
+        job.pages = PagesInRange(fromPage <= 0 ? 1 : fromPage, toPage <= 0 ? PageCount() : toPage, PageCount());
     return Print(job);
+}
+
+QList<int> ReportPrinter::PagesInRange(int fromPage, int toPage, int pageCount)
+{
+    QList<int> pages;
+    if (fromPage < 1 || toPage < fromPage)
+        return pages;
+    for (int p = fromPage; p <= qMin(toPage, pageCount); ++p)
+        pages.append(p);
+    return pages;
+}
+
+QList<int> ReportPrinter::PagesInRange(const QString& range, int pageCount)
+{
+    // Read whole or not at all: a part that cannot be read may be the very
+    // page the clerk wanted, and the rest is not what was asked for.
+    QList<int> pages;
+    for (const QString& part : range.split(QLatin1Char(','))) {
+        const QStringList ends = part.split(QLatin1Char('-'));
+        if (ends.size() > 2)
+            return {};
+        bool fromOk = false, toOk = false;
+        const int from = ends.first().trimmed().toInt(&fromOk);
+        const int to = ends.last().trimmed().toInt(&toOk);
+        if (!fromOk || !toOk || from < 1 || to < from)
+            return {};
+        pages += PagesInRange(from, to, pageCount);
+    }
+    std::sort(pages.begin(), pages.end());
+    pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
+    return pages;
 }
 
 bool ReportPrinter::Print(const PrintJobSetup& job)
@@ -1269,15 +1294,16 @@ bool ReportPrinter::Print(const PrintJobSetup& job)
     return true;
 }
 
-PrintJobSetup ReportPrinter::jobFromAnswer(const QVariantMap& v)
+PrintJobSetup ReportPrinter::jobFromAnswer(const QVariantMap& v, int pageCount)
 {
     PrintJobSetup job;
     job.printer = v.value(QStringLiteral("printer")).toString();
     job.outputFile = v.value(QStringLiteral("outputFile")).toString();
     if (!job.outputFile.isEmpty())
         job.printer.clear();
-    for (const QVariant& p : v.value(QStringLiteral("pages")).toList())
-        job.pages.append(p.toInt());
+    // No range: every page.
+    if (v.contains(QStringLiteral("pageRange")))
+        job.pages = PagesInRange(v.value(QStringLiteral("pageRange")).toString(), pageCount);
     job.reverse = v.value(QStringLiteral("reverse")).toBool();
     job.copies = v.value(QStringLiteral("copies"), 0).toInt();
     job.collate = v.value(QStringLiteral("collate"), true).toBool();
@@ -1318,12 +1344,12 @@ bool ReportPrinter::PrintDialog(int kind, PrintJobSetup* job)
             m_device = a.values.value(QStringLiteral("printer")).toString();
         if (a.values.contains(QStringLiteral("orientation")))
             setOrientation(a.values.value(QStringLiteral("orientation")).toInt());
-        const PrintJobSetup chosen = jobFromAnswer(a.values);
+        const PrintJobSetup chosen = jobFromAnswer(a.values, PageCount());
         if (chosen.paper)
             setPaper(*chosen.paper);
         return true;
     }
-    const PrintJobSetup chosen = jobFromAnswer(a.values);
+    const PrintJobSetup chosen = jobFromAnswer(a.values, PageCount());
     // The printer chosen stays the device of later prints; a file is for
     // this print alone.
     if (!chosen.printer.isEmpty())

@@ -54,7 +54,9 @@ struct PrintPage {
 struct PrintJobSetup {
     QString printer; // the queue; "" for the engine's device
     QString outputFile; // a PDF file in place of a queue
-    QList<int> pages; // 1-based; empty: every page
+    // 1-based; none: every page. An empty list is a range that named no
+    // page of the document: nothing prints.
+    std::optional<QList<int>> pages;
     bool reverse = false; // the last page first
     int copies = 0; // 0: as the queue's defaults (lpoptions) say
     bool collate = true;
@@ -202,8 +204,17 @@ public:
     // kind 2: the print dialog, whose choices fill *job (the printer chosen
     // becomes the device). True when confirmed.
     bool PrintDialog(int kind, PrintJobSetup* job = nullptr);
-    // A job from the print dialog's answer (UI seam request "printDialog").
-    static PrintJobSetup jobFromAnswer(const QVariantMap& values);
+    // A job from the print dialog's answer (UI seam request "printDialog")
+    // for a document of `pageCount` pages.
+    static PrintJobSetup jobFromAnswer(const QVariantMap& values, int pageCount);
+    // The pages of a document of `pageCount` pages that a page range names
+    // ("2", "2-5", "1,3"), each once, in order. A range running past the
+    // end gives the pages the document has. A range that cannot be read
+    // (page 0, a range written backwards "3-1", an empty text, anything but
+    // page numbers) gives none, as does one naming no page of the document:
+    // nothing is printed then rather than the whole document.
+    static QList<int> PagesInRange(const QString& range, int pageCount);
+    static QList<int> PagesInRange(int fromPage, int toPage, int pageCount);
 
     // Paints page n scaled so that 1 twip is `scale` device units.
     void renderPage(QPainter* painter, int n, double scale) const;

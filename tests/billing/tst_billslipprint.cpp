@@ -4,6 +4,7 @@
 // paper.
 #include "ActingUi.h"
 #include "ExampleBill.h"
+#include "PrintDialogDriver.h"
 #include "PrintJobs.h"
 
 #include "app/Globals.h"
@@ -32,6 +33,8 @@ private slots:
     void cleanup();
     void slipOnTheDefaultPaper_data();
     void slipOnTheDefaultPaper();
+    void pagesTheSlipsLackAreNotPrinted_data();
+    void pagesTheSlipsLackAreNotPrinted();
 
 private:
     QTemporaryDir m_home;
@@ -119,6 +122,60 @@ void TestBillSlipPrint::slipOnTheDefaultPaper()
                                 u("第一聯：繳款人收執聯"), u("EV繳費單-超商收執聯"), u("應繳金額:1,200元整"),
                                 u("(條碼一)"), u("(條碼二)"), u("(條碼三)"), u("第二聯：超商收執聯")})
         QVERIFY2(text.contains(part), qPrintable(part + u(" in ") + text));
+}
+
+// 指定印表機 with a page range on one slip or a run of slips: the slips the
+// range names are printed; a range naming none prints nothing (not every
+// slip) and the clerk is told.
+void TestBillSlipPrint::pagesTheSlipsLackAreNotPrinted_data()
+{
+    QTest::addColumn<int>("slips");
+    QTest::addColumn<QString>("range");
+    QTest::addColumn<int>("printed"); // 0: no job
+    QTest::newRow("page 2 of one slip") << 1 << "2" << 0;
+    QTest::newRow("page 3 of a run of two") << 2 << "3" << 0;
+    QTest::newRow("page 0 of a run of two") << 2 << "0" << 0;
+    QTest::newRow("page 2 of a run of two") << 2 << "2" << 1;
+    QTest::newRow("pages 1-5 of a run of two") << 2 << "1-5" << 2;
+}
+
+void TestBillSlipPrint::pagesTheSlipsLackAreNotPrinted()
+{
+    QFETCH(int, slips);
+    QFETCH(QString, range);
+    QFETCH(int, printed);
+    PrintJobs jobs;
+    frmVSPBlank form;
+    BillSlip::StartSlipDoc(*form.vsp);
+    BillRec bill = ExampleBill();
+    BillSlip::GetBarCode(bill);
+    for (int i = 0; i < slips; ++i) {
+        if (i > 0)
+            form.vsp->NewPage();
+        BillSlip::PrintBill(*form.vsp, bill);
+    }
+    form.vsp->EndDoc();
+    QCOMPARE(form.vsp->PageCount(), slips);
+    PrintDialogDriver dialog;
+    dialog.pages(range).finish();
+    m_ui->actions[u("printDialog")] = [&](const UiRequest& r) { return dialog.serve(r); };
+    QTest::mouseClick(form.cmdSetupPrinter, Qt::LeftButton);
+    QVERIFY(dialog.done());
+    if (printed == 0) {
+        QCOMPARE(jobs.sent(), QStringList());
+        QCOMPARE(m_ui->count(u("warning")), 1);
+        for (const UiRequest& r : m_ui->requests)
+            if (r.dialog == u("warning"))
+                QVERIFY2(r.args.value(u("text")).toString().contains(u("沒有可列印的頁面")),
+                         qPrintable(r.args.value(u("text")).toString()));
+        return;
+    }
+    const std::optional<PrintJob> job = jobs.next(u("A4辦公室"));
+    QVERIFY(job);
+    QCOMPARE(job->pages(), printed);
+    QVERIFY(job->flatText().contains(u("繳費單")));
+    QCOMPARE(jobs.sent().size(), 1);
+    QCOMPARE(m_ui->count(u("warning")), 0);
 }
 
 QTEST_MAIN(TestBillSlipPrint)

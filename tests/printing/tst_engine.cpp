@@ -40,6 +40,8 @@ private slots:
     void pdfHoldsChineseTexts();
     void pdfPlacesTextsAsLaidOut();
     void printRangeToPdf();
+    void pageRangeGivesThePagesItNames_data();
+    void pageRangeGivesThePagesItNames();
     void landscapePagesPrintLandscape();
     void printFileOneParagraphPerLine();
     void windowsFontsMapToInstalledOnes_data();
@@ -494,6 +496,54 @@ void TstEngine::printRangeToPdf()
     QVERIFY(!text.contains(QStringLiteral("第一頁")));
     QVERIFY(!text.contains(QStringLiteral("第三頁")));
     QCOMPARE(ui.count(QStringLiteral("warning")), 0);
+}
+
+// Which pages a page range gives, whoever wrote it (the clerk in the print
+// dialog, a caller's from and to): pages the document does not have are
+// not printed, and a range that gives none prints nothing, never the whole
+// document.
+void TstEngine::pageRangeGivesThePagesItNames_data()
+{
+    using Pages = QList<int>;
+    QTest::addColumn<QString>("range");
+    QTest::addColumn<int>("pageCount");
+    QTest::addColumn<Pages>("pages");
+    QTest::newRow("one page") << "2" << 3 << Pages{2};
+    QTest::newRow("a range") << "2-3" << 3 << Pages{2, 3};
+    QTest::newRow("pages and ranges, each once, in order") << "3,1-2,2" << 4 << Pages{1, 2, 3};
+    QTest::newRow("blanks around the numbers") << " 1 - 2 , 4 " << 4 << Pages{1, 2, 4};
+    QTest::newRow("partly past the end") << "2-5" << 3 << Pages{2, 3};
+    QTest::newRow("a list partly past the end") << "1,4" << 3 << Pages{1};
+    QTest::newRow("past the end") << "4" << 3 << Pages{};
+    QTest::newRow("a range past the end") << "4-5" << 3 << Pages{};
+    QTest::newRow("page 2 of a one-page slip") << "2" << 1 << Pages{};
+    QTest::newRow("page 3 of a run of two slips") << "3" << 2 << Pages{};
+    QTest::newRow("page 0") << "0" << 3 << Pages{};
+    QTest::newRow("from page 0") << "0-2" << 3 << Pages{};
+    QTest::newRow("written backwards") << "3-1" << 3 << Pages{};
+    QTest::newRow("one part written backwards") << "1,3-2" << 3 << Pages{};
+    QTest::newRow("empty") << "" << 3 << Pages{};
+    QTest::newRow("a comma too many") << "1," << 3 << Pages{};
+    QTest::newRow("not a page number") << "a" << 3 << Pages{};
+    QTest::newRow("a negative page") << "-1" << 3 << Pages{};
+    QTest::newRow("an open range") << "2-" << 3 << Pages{};
+    QTest::newRow("a number beyond any count") << "1-99999999999" << 3 << Pages{};
+    QTest::newRow("a long range on a short document") << "1-2000000000" << 2 << Pages{1, 2};
+}
+
+void TstEngine::pageRangeGivesThePagesItNames()
+{
+    using Pages = QList<int>;
+    QFETCH(QString, range);
+    QFETCH(int, pageCount);
+    QFETCH(Pages, pages);
+    QCOMPARE(ReportPrinter::PagesInRange(range, pageCount), pages);
+    // The same range by its first and last page, where it has them.
+    const QStringList ends = range.split(QLatin1Char('-'));
+    bool fromOk = false, toOk = false;
+    const int from = ends.first().toInt(&fromOk), to = ends.last().toInt(&toOk);
+    if (!range.contains(QLatin1Char(',')) && ends.size() <= 2 && fromOk && toOk)
+        QCOMPARE(ReportPrinter::PagesInRange(from, to, pageCount), pages);
 }
 
 // Every printed page keeps the paper it was laid out on, also after the

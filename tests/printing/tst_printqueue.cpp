@@ -79,6 +79,8 @@ private slots:
 
     void dialogChoicesReachTheJob_data();
     void dialogChoicesReachTheJob();
+    void pagesTheReportLacksAreNotPrinted_data();
+    void pagesTheReportLacksAreNotPrinted();
     void chosenPrinterLeavesLaterReportsWhole();
     void reportOnOtherPaperIsToldFirst_data();
     void reportOnOtherPaperIsToldFirst();
@@ -199,6 +201,51 @@ void TestPrintQueue::dialogChoicesReachTheJob()
     QCOMPARE(jobs.sent().size(), 1);
     // The dialog offers the document's pages.
     QCOMPARE(dialog.shownMaxPage(), 3);
+}
+
+// A page range in the print dialog prints the pages of it the report has;
+// one that gives none (past the end, page 0, backwards, empty) prints
+// nothing and the clerk is told, never the whole report.
+void TestPrintQueue::pagesTheReportLacksAreNotPrinted_data()
+{
+    QTest::addColumn<QString>("range");
+    QTest::addColumn<QStringList>("marks"); // none: nothing printed
+    QTest::newRow("past the end") << "4" << QStringList();
+    QTest::newRow("a range past the end") << "4-5" << QStringList();
+    QTest::newRow("page 0") << "0" << QStringList();
+    QTest::newRow("written backwards") << "3-1" << QStringList();
+    QTest::newRow("empty") << "" << QStringList();
+    QTest::newRow("partly past the end") << "2-5" << QStringList{mark(2), mark(3)};
+}
+
+void TestPrintQueue::pagesTheReportLacksAreNotPrinted()
+{
+    QFETCH(QString, range);
+    QFETCH(QStringList, marks);
+    PrintJobs jobs;
+    frmPrint f;
+    report(f, 3);
+    PrintDialogDriver dialog;
+    dialog.pages(range).finish();
+    m_ui->actions[u("printDialog")] = [&](const UiRequest& r) { return dialog.serve(r); };
+    QTest::mouseClick(f.cmdSetupPrinter, Qt::LeftButton);
+    QVERIFY(dialog.done());
+    if (marks.isEmpty()) {
+        QCOMPARE(jobs.sent(), QStringList());
+        QCOMPARE(m_ui->count(u("warning")), 1);
+        for (const UiRequest& r : m_ui->requests)
+            if (r.dialog == u("warning"))
+                QVERIFY2(r.args.value(u("text")).toString().contains(u("沒有可列印的頁面")),
+                         qPrintable(r.args.value(u("text")).toString()));
+        QVERIFY2(errorFile().contains(u("cmdSetupPrinter_Click")), qPrintable(errorFile()));
+        return;
+    }
+    const std::optional<PrintJob> job = jobs.next(u("A4辦公室"));
+    QVERIFY(job);
+    QCOMPARE(job->pages(), int(marks.size()));
+    QCOMPARE(marksOf(*job), marks);
+    QCOMPARE(jobs.sent().size(), 1);
+    QCOMPARE(m_ui->count(u("warning")), 0);
 }
 
 // The printer chosen once (a slip printer) and its paper: the job goes on

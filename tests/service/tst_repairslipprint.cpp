@@ -49,6 +49,8 @@ private slots:
     void slipOnItsPrinterPaper_data();
     void slipOnItsPrinterPaper();
     void fileOnceThenSlipPrinter();
+    void pagesTheSlipLacksAreNotPrinted_data();
+    void pagesTheSlipLacksAreNotPrinted();
 
 private:
     fmServLog* window();
@@ -196,6 +198,58 @@ void TestRepairSlipPrint::fileOnceThenSlipPrinter()
     const std::optional<PrintJob> job = jobs.next(u("SLIP80"));
     QVERIFY(job);
     QVERIFY(job->flatText().contains(u("描述印表機沒有反應")));
+    QCOMPARE(m_ui->count(u("warning")), 0);
+}
+
+// 指定印表機 on a one-page repair slip's preview with a page range: the
+// page the range names is printed; a range naming none prints nothing (not
+// the slip) and the clerk is told.
+void TestRepairSlipPrint::pagesTheSlipLacksAreNotPrinted_data()
+{
+    QTest::addColumn<QString>("range");
+    QTest::addColumn<int>("printed"); // 0: no job
+    QTest::newRow("page 2") << "2" << 0;
+    QTest::newRow("written backwards") << "2-1" << 0;
+    QTest::newRow("pages 1-3") << "1-3" << 1;
+}
+
+void TestRepairSlipPrint::pagesTheSlipLacksAreNotPrinted()
+{
+    QFETCH(QString, range);
+    QFETCH(int, printed);
+    QVERIFY(UserSettings::setText(RepairSlip::kSlipPrinter, u("A4辦公室")));
+    PrintJobs jobs;
+    fmServLog* w = window();
+    w->txtProcessRmk->setPlainText(u("印表機沒有反應"));
+    PrintDialogDriver dialog;
+    dialog.pages(range).finish();
+    m_ui->actions[u("printDialog")] = [&](const UiRequest& r) { return dialog.serve(r); };
+    int pages = 0;
+    m_ui->actions[u("frmVSPBlank")] = [&](const UiRequest& r) {
+        auto* form = qobject_cast<frmVSPBlank*>(r.args.value(u("form")).value<QObject*>());
+        if (form) {
+            pages = form->vsp->PageCount();
+            QTest::mouseClick(form->cmdSetupPrinter, Qt::LeftButton);
+        }
+        return UiAnswer{form != nullptr, {}};
+    };
+    QTest::mouseClick(w->cmdPrint1, Qt::LeftButton);
+    QCOMPARE(pages, 1);
+    QVERIFY(dialog.done());
+    if (printed == 0) {
+        QCOMPARE(jobs.sent(), QStringList());
+        QCOMPARE(m_ui->count(u("warning")), 1);
+        for (const UiRequest& r : m_ui->requests)
+            if (r.dialog == u("warning"))
+                QVERIFY2(r.args.value(u("text")).toString().contains(u("沒有可列印的頁面")),
+                         qPrintable(r.args.value(u("text")).toString()));
+        return;
+    }
+    const std::optional<PrintJob> job = jobs.next(u("A4辦公室"));
+    QVERIFY(job);
+    QCOMPARE(job->pages(), printed);
+    QVERIFY(job->flatText().contains(u("描述印表機沒有反應")));
+    QCOMPARE(jobs.sent().size(), 1);
     QCOMPARE(m_ui->count(u("warning")), 0);
 }
 
