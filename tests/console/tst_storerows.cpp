@@ -1,9 +1,10 @@
 // A clerk's work on a store row of the register while another console or
 // another program works on the same stores, on the main window over SQLite
 // and PostgreSQL: 繳費單列印 (F5) and GAVO客戶資料輸入 (F4) opened from the
-// row open and save for the row's store only, whatever another console did
-// to the names since the grid was read or the form opened; a rename in the
-// grids waits for another program's lock no longer than the command time-out.
+// rows, and the renames typed into the grids, act for the rows' stores only,
+// whatever another console did to the names since the grid was read or the
+// form opened; a rename in the grids waits for another program's lock no
+// longer than the command time-out.
 #include "ActingUi.h"
 #include "GridClicks.h"
 #include "HeldTransaction.h"
@@ -19,6 +20,7 @@
 #include "contracts/fmGAVOInput.h"
 #include "core/CurrentStore.h"
 #include "core/Db.h"
+#include "core/Err.h"
 #include "core/FormOpeners.h"
 #include "core/GridModel.h"
 #include "core/SqlText.h"
@@ -52,6 +54,14 @@ const char* const kFileAgain[] = {"DELETE FROM CustData WHERE CustName = 'S01'",
                                   "INSERT INTO CustData (CorpName, CustName, ListNo) VALUES ('大同', 'S01', 4)"};
 const char* const kRenameTwo[] = {"UPDATE CustData SET CustName = 'S01tmp' WHERE CustName = 'S01'",
                                   "UPDATE CustData SET CustName = 'S01' WHERE CustName = 'S02'"};
+
+QStringList statements(std::initializer_list<const char*> sql)
+{
+    QStringList out;
+    for (const char* s : sql)
+        out << QString::fromUtf8(s);
+    return out;
+}
 } // namespace
 
 class TestStoreRows : public QObject {
@@ -63,6 +73,8 @@ private slots:
     void formsOpenedFromARow();
     void renameWaitsNoLongerThanTheCommandTimeout_data();
     void renameWaitsNoLongerThanTheCommandTimeout();
+    void renamesFromARow_data();
+    void renamesFromARow();
 
 private:
     // Stores S01 to S03 of 大同 (customer numbers C001 to C003) and the main
@@ -71,6 +83,13 @@ private:
     // Another console's statements, on a connection of its own.
     void otherConsole(const QStringList& statements);
     QString one(const QString& sql) { return TestDb::firstText(*m_env->central(), sql); }
+    // Every store as "RNo:company/store", in key order.
+    QStringList stores();
+    // The key of the store that has this name now.
+    QString keyOf(const QString& store)
+    {
+        return one(QStringLiteral("SELECT RNo FROM CustData WHERE CustName = '%1'").arg(store));
+    }
     CustomerPage* page() const { return m_w->page0; }
     std::unique_ptr<TestEnv> m_env;
     fmTOV* m_w = nullptr;
@@ -136,6 +155,16 @@ void TestStoreRows::otherConsole(const QStringList& statements)
     QVERIFY(other);
     for (const QString& sql : statements)
         QVERIFY2(other->execute(sql), qPrintable(sql));
+}
+
+QStringList TestStoreRows::stores()
+{
+    QStringList out;
+    RecordSet rs
+        = m_env->central()->query(QStringLiteral("SELECT RNo, CorpName || '/' || CustName FROM CustData ORDER BY RNo"));
+    for (; rs.isOpen() && !rs.eof(); rs.moveNext())
+        out << rs.text(0) + QLatin1Char(':') + rs.text(1);
+    return out;
 }
 
 void TestStoreRows::formsOpenedFromARow_data()
@@ -295,6 +324,86 @@ void TestStoreRows::renameWaitsNoLongerThanTheCommandTimeout()
     QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM CustData WHERE CorpName = '大同' AND CustName = 'S01'")),
              QStringLiteral("1"));
     QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM xxAPLOG")), QStringLiteral("0"));
+}
+
+void TestStoreRows::renamesFromARow_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("companyGrid");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QStringList>("meanwhile"); // another console's statements once the grids are read
+    const QStringList nothing;
+    const QStringList swap = statements({kSwap[0], kSwap[1], kSwap[2]});
+    const QStringList fileAgain = statements({kFileAgain[0], kFileAgain[1]});
+    const QStringList corpRenamed = statements({"UPDATE CustData SET CorpName = '大華' WHERE CorpName = '大同'"});
+    for (const int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
+        const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
+        for (const int col : {int(ColCustName), int(ColCorpName)}) {
+            const char* cell = col == ColCustName ? "the store's name" : "the store's company";
+            QTest::addRow("%s, %s: nothing meanwhile", db, cell) << kind << false << col << nothing;
+            QTest::addRow("%s, %s: S01's and S02's names swapped", db, cell) << kind << false << col << swap;
+            QTest::addRow("%s, %s: S01 deleted and filed again", db, cell) << kind << false << col << fileAgain;
+        }
+        QTest::addRow("%s, the company: nothing meanwhile", db) << kind << true << 0 << nothing;
+        QTest::addRow("%s, the company: renamed", db) << kind << true << 0 << corpRenamed;
+    }
+}
+
+// S01's row (or 大同's in the company grid) was read before another console
+// changed the names; the clerk types NEW over the row's name and confirms
+// twice. The rename is the row's store's, found by its key under the names
+// the row shows, or the company the row shows: when it no longer has them,
+// nothing is renamed anywhere, the clerk is told, and NEW stays in the
+// cell's editor.
+void TestStoreRows::renamesFromARow()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, companyGrid);
+    QFETCH(int, col);
+    QFETCH(QStringList, meanwhile);
+    TOV_SKIP_WITHOUT_PG(kind);
+    QVERIFY2(open(kind), qPrintable(m_env->error()));
+    FlexGrid* g = companyGrid ? page()->fgCorp : page()->fgIP;
+    const int row = g->selectedRow();
+    const QString before = g->textMatrix(row, col);
+    const QString rowKey = page()->fgIP->textMatrix(page()->fgIP->selectedRow(), ColRNo);
+    const QStringList readStores = stores();
+    otherConsole(meanwhile);
+    const QStringList storesNow = stores();
+    m_env->ui().setDefault(QStringLiteral("frmSure"), true);
+
+    ClickGridCell(g, row, col);
+    QTest::keyClick(g, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor && g->isEditing());
+    TypeOverOrGiveUp(editor, QStringLiteral("NEW"));
+
+    if (meanwhile.isEmpty()) {
+        QTRY_VERIFY(!g->isEditing());
+        QCOMPARE(g->textMatrix(row, col), QStringLiteral("NEW"));
+        QStringList renamed = readStores;
+        for (QString& s : renamed) {
+            if (companyGrid)
+                s.replace(QStringLiteral("大同"), QStringLiteral("NEW"));
+            else if (s.startsWith(rowKey + QLatin1Char(':')))
+                s = rowKey + (col == ColCustName ? QStringLiteral(":大同/NEW") : QStringLiteral(":NEW/S01"));
+        }
+        QCOMPARE(stores(), renamed);
+        QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM xxAPLOG")), QStringLiteral("1"));
+        return;
+    }
+    QTRY_COMPARE(m_w->elaMsg->caption(), RefusalText(kErrStoreNotInRegister));
+    QCOMPARE(stores(), storesNow);
+    QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM xxAPLOG")), QStringLiteral("0"));
+    // The editor holds what was typed; Esc gives it up, the cell as read.
+    QTRY_VERIFY(g->isEditing());
+    editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), QStringLiteral("NEW"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QTRY_VERIFY(!g->isEditing());
+    QCOMPARE(g->textMatrix(row, col), before);
+    QCOMPARE(stores(), storesNow);
 }
 
 QTEST_MAIN(TestStoreRows)
