@@ -1,15 +1,16 @@
 // A clerk's work on a store row of the register while another console or
 // another program works on the same stores, on the main window over SQLite
-// and PostgreSQL: 繳費單列印 (F5) and GAVO客戶資料輸入 (F4) opened from the
-// rows, and the renames typed into the grids, act for the rows' stores only,
-// whatever another console did to the names since the grid was read or the
-// form opened; a rename in the grids waits for another program's lock no
-// longer than the command time-out.
+// and PostgreSQL: 繳費單列印 (F5), GAVO客戶資料輸入 (F4) and 合約設定 opened
+// from the rows, and the renames typed into the grids, act for the rows'
+// stores only, whatever another console did to the names since the grid was
+// read or the form opened; a rename in the grids waits for another
+// program's lock no longer than the command time-out.
 #include "ActingUi.h"
 #include "GridClicks.h"
 #include "HeldTransaction.h"
 #include "ScriptedUi.h"
 #include "TestEnv.h"
+#include "TypedKeys.h"
 #include "app/Globals.h"
 #include "billing/BillingOpeners.h"
 #include "billing/fmPrintBill.h"
@@ -18,6 +19,7 @@
 #include "console/fmTOV.h"
 #include "contracts/ContractOpeners.h"
 #include "contracts/fmGAVOInput.h"
+#include "contracts/fmMCset.h"
 #include "core/CurrentStore.h"
 #include "core/Db.h"
 #include "core/Err.h"
@@ -33,6 +35,9 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -75,6 +80,8 @@ private slots:
     void renameWaitsNoLongerThanTheCommandTimeout();
     void renamesFromARow_data();
     void renamesFromARow();
+    void contractTermsOfTheRows_data();
+    void contractTermsOfTheRows();
 
 private:
     // Stores S01 to S03 of 大同 (customer numbers C001 to C003) and the main
@@ -404,6 +411,130 @@ void TestStoreRows::renamesFromARow()
     QTRY_VERIFY(!g->isEditing());
     QCOMPARE(g->textMatrix(row, col), before);
     QCOMPARE(stores(), storesNow);
+}
+
+void TestStoreRows::contractTermsOfTheRows_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("beforeOpening"); // another console's statements once the grid is read
+    QTest::addColumn<QStringList>("whileOpen"); // and while the contract form is open
+    QTest::addColumn<QStringList>("formStores"); // the stores the form lists, by their names when read
+    QTest::addColumn<QString>("saved"); // the e-invoice page's word on 存檔
+    const QStringList nothing;
+    const QStringList swap = statements({kSwap[0], kSwap[1], kSwap[2]});
+    const QStringList fileAgain = statements({"DELETE FROM CustData WHERE CustName = 'S02'",
+                                              "INSERT INTO CustData (CorpName, CustName, ListNo) VALUES ('大同', "
+                                              "'S02', 5)"});
+    const QString done = QStringLiteral("存檔完成");
+    for (const int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
+        const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
+        QTest::addRow("%s: nothing meanwhile", db) << kind << nothing << nothing << QStringList{"S03", "S02"} << done;
+        QTest::addRow("%s: S01's and S02's names swapped before 合約設定", db)
+            << kind << swap << nothing << QStringList{"S03"} << done;
+        QTest::addRow("%s: S02 deleted and filed again before 合約設定", db)
+            << kind << fileAgain << nothing << QStringList{"S03"} << done;
+        QTest::addRow("%s: S01's and S02's names swapped while the form is open", db)
+            << kind << nothing << swap << QStringList{"S03", "S02"} << RefusalText(kErrStoreNotInRegister);
+    }
+}
+
+// S03's and S02's rows chosen and 合約設定 pressed. The form lists each
+// chosen row's store, found by its key under the names the row shows; a row
+// whose store no longer has them is refused with "Error???" and its names.
+// The clerk types 5555 as the last listed store's 總金額, then that store's
+// e-invoice terms and 存檔: written for that store, or, when it lost its
+// names while the form was open, nowhere, the clerk told and the boxes kept.
+void TestStoreRows::contractTermsOfTheRows()
+{
+    QFETCH(int, kind);
+    QFETCH(QStringList, beforeOpening);
+    QFETCH(QStringList, whileOpen);
+    QFETCH(QStringList, formStores);
+    QFETCH(QString, saved);
+    TOV_SKIP_WITHOUT_PG(kind);
+    QVERIFY2(open(kind), qPrintable(m_env->error()));
+    QHash<QString, QString> key; // each store's key by its name when read
+    for (const char* s : {"S01", "S02", "S03"})
+        key[QLatin1String(s)] = keyOf(QLatin1String(s));
+    FlexGrid* g = page()->fgIP;
+    ClickGridCell(g, 1, ColIPAddr);
+    QTest::keyClick(g, Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(g->selectedRows(), QList<int>({1, 2}));
+    QCOMPARE(g->textMatrix(1, ColCustName) + g->textMatrix(2, ColCustName), QStringLiteral("S03S02"));
+    otherConsole(beforeOpening);
+
+    ActingUi ui;
+    ui.actions.insert(QStringLiteral("openForm"), [](const UiRequest& r) { return FormOpeners::serve(r); });
+    QStringList listed; // the form's rows as "key:company/store"
+    QString pageStore;
+    QString word;
+    QString feeBox;
+    bool clerkCame = false;
+    QTimer::singleShot(0, this, [&] {
+        clerkCame = true;
+        auto* form = qobject_cast<fmMCset*>(QApplication::activeModalWidget());
+        if (!form)
+            return;
+        // A check that fails on the way still lets the test go on.
+        const auto leave = qScopeGuard([form] { form->hide(); });
+        // The keys go where the clerk looks once the form is in front.
+        form->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), form);
+        FlexGrid* list = form->fgList;
+        for (int r = 1; r < list->rows(); ++r)
+            listed << list->textMatrix(r, 0) + QLatin1Char(':') + list->textMatrix(r, 1) + QLatin1Char('/')
+                    + list->textMatrix(r, 2);
+        const int last = list->rows() - 1;
+        if (last >= 1) {
+            QWidget* editor = TypeOverCell(list, last, 4, QStringLiteral("5555"));
+            QVERIFY(editor);
+            QTest::keyClick(editor, Qt::Key_Return);
+            QTRY_VERIFY(!list->isEditing());
+        }
+        otherConsole(whileOpen);
+        auto* tabs = form->tabPage->findChild<QTabBar*>();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        pageStore = form->txtRNo->text();
+        const QList<std::pair<QLineEdit*, const char*>> terms = {{form->txtEIOpenDate, "2023/05/15"},
+                                                                 {form->txtEIPeriod, "3"},
+                                                                 {form->txtEIFee, "3000"},
+                                                                 {form->txtFirstAmt, "2543"}};
+        for (const auto& [box, text] : terms) {
+            box->setFocus();
+            QTRY_COMPARE(QApplication::focusWidget(), box);
+            QVERIFY(TypeOverAndLeave(box, QLatin1String(text)));
+        }
+        QTest::mouseClick(form->cmdSave, Qt::LeftButton);
+        word = form->elaMsg->caption();
+        feeBox = form->txtEIFee->text();
+        QTest::mouseClick(form->cmdCancel, Qt::LeftButton);
+        QVERIFY(!form->isVisible());
+    });
+    QTest::mouseClick(m_w->cmdMC, Qt::LeftButton);
+    QTRY_VERIFY(clerkCame);
+
+    QStringList expected;
+    for (const QString& s : formStores)
+        expected << key.value(s) + QStringLiteral(":大同/") + s;
+    QCOMPARE(listed, expected);
+    QStringList boxes;
+    for (const UiRequest& r : ui.requests)
+        if (r.dialog == QLatin1String("frmSure"))
+            boxes << r.args.value(QStringLiteral("msg")).toString();
+    QCOMPARE(boxes, formStores.size() == 2 ? QStringList() : QStringList{QStringLiteral("Error???大同-S02")});
+    // The amount goes to the last listed store by its key, and so do the
+    // terms, or nowhere.
+    const QString last = key.value(formStores.last());
+    QCOMPARE(pageStore, last);
+    QCOMPARE(one(QStringLiteral("SELECT RNo FROM CustData WHERE MCAmt = '5555'")), last);
+    QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM CustData WHERE MCAmt = '5555'")), QStringLiteral("1"));
+    QCOMPARE(word, saved);
+    QCOMPARE(feeBox, QStringLiteral("3000"));
+    const bool written = saved == QStringLiteral("存檔完成");
+    QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM CustData WHERE EIFee = 3000")),
+             written ? QStringLiteral("1") : QStringLiteral("0"));
+    if (written)
+        QCOMPARE(one(QStringLiteral("SELECT RNo FROM CustData WHERE EIFee = 3000")), last);
 }
 
 QTEST_MAIN(TestStoreRows)
