@@ -20,6 +20,8 @@
 #include "contracts/ContractOpeners.h"
 #include "contracts/fmGAVOInput.h"
 #include "contracts/fmMCset.h"
+#include "service/ServiceOpeners.h"
+#include "service/fmServLog.h"
 #include "core/CurrentStore.h"
 #include "core/Db.h"
 #include "core/Err.h"
@@ -82,6 +84,8 @@ private slots:
     void renamesFromARow();
     void contractTermsOfTheRows_data();
     void contractTermsOfTheRows();
+    void serviceLogOfTheRow_data();
+    void serviceLogOfTheRow();
 
 private:
     // Stores S01 to S03 of 大同 (customer numbers C001 to C003) and the main
@@ -138,6 +142,7 @@ bool TestStoreRows::open(int kind)
     FormOpeners::clear();
     Billing::registerOpeners();
     Contracts::registerOpeners();
+    Service::registerOpeners();
     m_w = new fmTOV;
     m_w->setProgramEnder([] {});
     gMainForm = m_w;
@@ -535,6 +540,56 @@ void TestStoreRows::contractTermsOfTheRows()
              written ? QStringLiteral("1") : QStringLiteral("0"));
     if (written)
         QCOMPARE(one(QStringLiteral("SELECT RNo FROM CustData WHERE EIFee = 3000")), last);
+}
+
+void TestStoreRows::serviceLogOfTheRow_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("meanwhile"); // another console's statements once the grid is read
+    QTest::addColumn<bool>("shown"); // the form shows S01's telephone and address
+    for (const int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
+        const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
+        QTest::addRow("%s: nothing meanwhile", db) << kind << QStringList() << true;
+        QTest::addRow("%s: S01's and S02's names swapped", db)
+            << kind << statements({kSwap[0], kSwap[1], kSwap[2]}) << false;
+        QTest::addRow("%s: S01 deleted and filed again", db)
+            << kind << statements({kFileAgain[0], kFileAgain[1]}) << false;
+    }
+}
+
+// 客服記錄 pressed on S01's row: the new log shows the telephone and the
+// remote-desktop address of the row's store, read by its key under the
+// row's names, and of no other store that has taken the names since.
+void TestStoreRows::serviceLogOfTheRow()
+{
+    QFETCH(int, kind);
+    QFETCH(QStringList, meanwhile);
+    QFETCH(bool, shown);
+    TOV_SKIP_WITHOUT_PG(kind);
+    QVERIFY2(open(kind), qPrintable(m_env->error()));
+    for (int i = 1; i <= 3; ++i)
+        QVERIFY(m_env->central()->execute(
+            QStringLiteral("UPDATE CustData SET TEL1 = '02-%1', IPAddr = '10.0.0.%1' WHERE CustName = 'S0%1'").arg(i)));
+    otherConsole(meanwhile);
+    ActingUi ui;
+    ui.actions.insert(QStringLiteral("openForm"), [](const UiRequest& r) { return FormOpeners::serve(r); });
+    QTest::mouseClick(m_w->cmdServInput, Qt::LeftButton);
+    fmServLog* log = fmServLog::current();
+    QVERIFY(log);
+    QTRY_VERIFY(log->isVisible());
+    QCOMPARE(log->txtCustName->text(), QStringLiteral("S01"));
+    QStringList memo;
+    const GridModel& m = *log->fgMemo->grid();
+    for (int r = 0; r < m.rows(); ++r)
+        memo << m.textMatrix(r, 0) + QLatin1Char('=') + m.textMatrix(r, 1);
+    if (shown) {
+        QVERIFY2(memo.contains(QStringLiteral("連絡電話1=02-1")), qPrintable(memo.join(u',')));
+        QVERIFY(log->cmdVNC->isVisibleTo(log));
+    } else {
+        QCOMPARE(memo, QStringList());
+        QVERIFY(!log->cmdVNC->isVisibleTo(log));
+    }
+    log->close();
 }
 
 QTEST_MAIN(TestStoreRows)
