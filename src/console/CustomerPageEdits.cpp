@@ -78,10 +78,12 @@ void CustomerPage::wireRegisterEdits()
     connect(cmdAddStore, &QPushButton::clicked, this, &CustomerPage::cmdAddStore_Click);
     connect(cmdDelStore, &QPushButton::clicked, this, &CustomerPage::cmdDelStore_Click);
 
-    // A list order refused (no number, or one the column cannot hold) stays
-    // in its editor for the clerk to mend; every other refusal ends the edit
-    // (fgIP_ValidateEdit).
+    // A list order refused (no number, or one the column cannot hold), and a
+    // rename whose store or company lost the names the grid read, stay in
+    // their editor with what was typed; every other refusal ends the edit
+    // (fgIP_ValidateEdit, fgCorp_ValidateEdit).
     fgIP->setKeepRefusedEdit(true);
+    fgCorp->setKeepRefusedEdit(true);
     fgIP->grid()->setEditCheck([this](int row, int col, QString& text) { return fgIP_ValidateEdit(row, col, text); });
     fgCorp->grid()->setEditCheck([this](int row, int, QString& text) { return fgCorp_ValidateEdit(row, text); });
 }
@@ -146,11 +148,15 @@ bool CustomerPage::fgIP_ValidateEdit(int row, int col, QString& text)
 
 bool CustomerPage::fgCorp_ValidateEdit(int row, QString& text)
 {
-    if (m_validating || !gConn)
+    if (m_validating || !gConn) {
+        fgCorp->endRefusedEdit();
         return false;
+    }
     m_validating = true;
     const StoreEdits::EditOutcome o = StoreEdits::CorpGridEdit(*gConn, fgCorp->textMatrix(row, 0), text);
     m_validating = false;
+    if (!o.accepted && !o.keepTyped)
+        fgCorp->endRefusedEdit();
     if (!o.panelMsg.isEmpty())
         m_host.DispElaMsg(o.panelMsg);
     if (o.accepted && o.reloadStores && !fgIP->grid()->tag().isEmpty())

@@ -9,7 +9,7 @@
 #include "core/SqlText.h"
 #include "core/Ui.h"
 #include "core/UserSettings.h"
-
+#include "records/fdCustData.h"
 
 #include <memory>
 
@@ -96,10 +96,9 @@ QString getGAVO_CustMark(const QString& gavoConnText, const QString& custNo)
     return mark;
 }
 
-QString contractStoreSql(const QString& corpName, const QString& custName)
+QString contractStoreSql(const QString& corpName, const QString& custName, qint64 rno)
 {
-    return QStringLiteral("Select * From CustData") + QStringLiteral(" Where CorpName = ") + QuotName(corpName)
-        + QStringLiteral("   And CustName = ") + QuotName(custName);
+    return SQL_StoreRow(corpName, custName, rno);
 }
 
 QString contractLine(const RecordSet& row, const QString& corpName, const QString& custName)
@@ -123,7 +122,7 @@ QStringList contractLines(const QList<StoreName>& stores)
     if (!gConn)
         return lines;
     for (const StoreName& s : stores) {
-        RecordSet rs = gConn->query(contractStoreSql(s.corpName, s.custName));
+        RecordSet rs = gConn->query(contractStoreSql(s.corpName, s.custName, s.rNo));
         if (!rs.isOpen()) {
             ErrMsg(QStringLiteral("fmTOV_cmdMC_Click"));
             continue;

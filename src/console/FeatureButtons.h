@@ -46,10 +46,14 @@ QString getGAVO_CustMark(const QString& gavoConnText, const QString& custNo);
 // The contract hand-off: the store's CustData row, and the 18-field line the
 // contract form's list takes (RNo, company, store, MCDateE, MCAmt, M01..M12,
 // Remark, TAB-separated; company and store as the store grid shows them).
-QString contractStoreSql(const QString& corpName, const QString& custName);
+// The row is read by the names and, where the grid read the store's key
+// (rno > 0), by that key too (SQL_StoreRow): a row read before another
+// console swapped two stores' names opens no other store's terms.
+QString contractStoreSql(const QString& corpName, const QString& custName, qint64 rno = 0);
 QString contractLine(const RecordSet& row, const QString& corpName, const QString& custName);
-// Every selected store's line in grid order; a store without a CustData row
-// gives "Error???" + company + "-" + store in an OK-only box and no line.
+// Every selected store's line in grid order; a store no longer in CustData
+// under the names and key its row shows gives "Error???" + company + "-" +
+// store in an OK-only box and no line.
 struct StoreName {
     QString corpName;
     QString custName;

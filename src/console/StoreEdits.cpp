@@ -16,6 +16,7 @@
 #include "records/RecordSql.h"
 #include "records/fdCustData.h"
 
+#include <functional>
 #include <memory>
 
 using namespace RegisterEdits;
@@ -30,13 +31,16 @@ bool askRename()
     return SureMsg(QStringLiteral("是否要修改客戶名稱?"), kSure, QStringLiteral("Y"));
 }
 
-// The rename's statements in one transaction on conn. The first one
-// (CustData) finding no row means the old names are no store's any more:
-// the rest would only move rows that belong to no store. freeCheck, when
+// The rename's statements in one transaction on conn. freeCheck, when
 // given, runs first: a row of its last statement means the new name is
-// taken, and nothing is renamed.
+// taken, and nothing is renamed. Then hold takes the store (or company) the
+// grid read, under the names it read: a row read before another console
+// swapped two stores' names must not rename the store that has the names
+// now. Gone, or the first statement (CustData) finding no row, means the
+// old names are no longer that store's: the rest would move another
+// store's rows, or rows that belong to no store.
 Rename runRename(DbConnection& conn, const QStringList& statements, const QString& tag,
-                 const QStringList& freeCheck = {})
+                 const std::function<StoreHeld()>& hold, const QStringList& freeCheck = {})
 {
     // At READ COMMITTED a rename of the same store by another console is
     // waited for and then read as it committed.
@@ -60,6 +64,17 @@ Rename runRename(DbConnection& conn, const QStringList& statements, const QStrin
             conn.rollback();
             return Rename::NamesTaken;
         }
+    }
+    switch (hold()) {
+    case StoreHeld::Held:
+        break;
+    case StoreHeld::Gone:
+        conn.rollback();
+        return Rename::NotFound;
+    case StoreHeld::Failed:
+        conn.rollbackAfterFailure();
+        ErrMsg(tag);
+        return Rename::Failed;
     }
     for (qsizetype i = 0; i < statements.size(); ++i) {
         int changed = 0;
@@ -105,7 +120,7 @@ bool refusedAsCodeType(DbConnection& conn, const QString& corpName, const char* 
 
 QString RenameNotFoundMsg()
 {
-    return QStringLiteral("找不到原名稱的客戶(可能已被他人修改或刪除),名稱未修改,請重新查詢");
+    return RefusalText(kErrStoreNotInRegister);
 }
 
 std::optional<bool> IsCodeTypeName(DbConnection& conn, const QString& corpName, const QString& tag)
@@ -156,10 +171,13 @@ EditOutcome StoreGridEdit(DbConnection& conn, const GridModel& fgIP, int row, in
             out.accepted = false;
             return out;
         }
-        const Rename done = kind == EditKind::CorpRename ? UpdateCorpName(conn, oldText, text, store)
-                                                         : UpdateCustName(oldText, text, corp, gIniFile);
+        // The row's store by its key, under the names the row shows.
+        const qint64 rno = fgIP.textMatrix(row, ColRNo).trimmed().toLongLong();
+        const Rename done = kind == EditKind::CorpRename ? UpdateCorpName(conn, oldText, text, store, rno)
+                                                         : UpdateCustName(oldText, text, corp, gIniFile, rno);
         if (done == Rename::NotFound) {
             out.accepted = false;
+            out.keepTyped = true;
             out.panelMsg = RenameNotFoundMsg();
         } else if (done == Rename::NamesTaken) {
             out.accepted = false;
@@ -246,6 +264,7 @@ EditOutcome CorpGridEdit(DbConnection& conn, const QString& cellText, QString& t
     const Rename done = UpdateCorpName(conn, oldStored, newName, QString());
     if (done != Rename::Done) {
         out.accepted = false;
+        out.keepTyped = done == Rename::NotFound;
         out.panelMsg = done == Rename::NotFound ? RenameNotFoundMsg()
             : done == Rename::NamesTaken        ? QStringLiteral("客戶名稱重復")
                                                 : QStringLiteral("更新客戶名稱失敗");
@@ -256,20 +275,24 @@ EditOutcome CorpGridEdit(DbConnection& conn, const QString& cellText, QString& t
     return out;
 }
 
-Rename UpdateCorpName(DbConnection& conn, const QString& oldCorp, const QString& newCorp, const QString& store)
+Rename UpdateCorpName(DbConnection& conn, const QString& oldCorp, const QString& newCorp, const QString& store,
+                      qint64 rno)
 {
     // Logged once done: a rename that was rolled back leaves no trace. A whole
     // company goes only to a name no company has, as the rows of its deleted
     // stores go with it and would belong to a store of that company.
+    const auto hold
+        = [&]() { return store.isEmpty() ? HoldCompany(conn, oldCorp) : HoldStoreToWrite(conn, oldCorp, store, rno); };
     const Rename done
-        = runRename(conn, SQL_UpdateCorpName(oldCorp, newCorp, store), QStringLiteral("fmTOV_UpdateCorpName"),
+        = runRename(conn, SQL_UpdateCorpName(oldCorp, newCorp, store), QStringLiteral("fmTOV_UpdateCorpName"), hold,
                     store.isEmpty() ? SQL_CorpExistsHeld(newCorp, conn.dialect()) : QStringList());
     if (done == Rename::Done)
         WriteAPLog(QStringLiteral("TOV"), QStringLiteral("UpdateCorpName"), CorpRenameLog(oldCorp, newCorp, store));
     return done;
 }
 
-Rename UpdateCustName(const QString& oldCust, const QString& newCust, const QString& corp, const QString& iniFile)
+Rename UpdateCustName(const QString& oldCust, const QString& newCust, const QString& corp, const QString& iniFile,
+                      qint64 rno)
 {
     const QString connText = GetIniString(iniFile, QStringLiteral("PARAM"), QStringLiteral("GCNT"));
     std::unique_ptr<DbConnection> own;
@@ -277,8 +300,9 @@ Rename UpdateCustName(const QString& oldCust, const QString& newCust, const QStr
         SureMsg(QStringLiteral("無法開啟DB"), QString(), QStringLiteral("N"));
         return Rename::Failed;
     }
-    const Rename done
-        = runRename(*own, SQL_UpdateCustName(oldCust, newCust, corp), QStringLiteral("fmTOV_UpdateCustName"));
+    DbConnection& c = *own;
+    const Rename done = runRename(c, SQL_UpdateCustName(oldCust, newCust, corp), QStringLiteral("fmTOV_UpdateCustName"),
+                                  [&]() { return HoldStoreToWrite(c, corp, oldCust, rno); });
     if (done == Rename::Done)
         WriteAPLog(QStringLiteral("TOV"), QStringLiteral("UpdateCustName"), CustRenameLog(corp, oldCust, newCust));
     return done;

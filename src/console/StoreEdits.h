@@ -21,8 +21,9 @@ struct EditOutcome {
     QString panelMsg;
     bool reloadStores = false; // company grid: the store grid shows the renamed company
     // Refused, and the cell's editor keeps the text typed for the clerk to
-    // mend (a list order that is no number, or one the column cannot hold);
-    // other refusals show the cell's value again.
+    // mend or take elsewhere (a list order that is no number, or one the
+    // column cannot hold; a rename whose store or company no longer has the
+    // names the grid read); other refusals show the cell's value again.
     bool keepTyped = false;
 };
 
@@ -35,14 +36,17 @@ EditOutcome StoreGridEdit(DbConnection& conn, const GridModel& fgIP, int row, in
 // rename, the cell's text when only the letter case differs.
 EditOutcome CorpGridEdit(DbConnection& conn, const QString& cellText, QString& text);
 
-// What a rename came to. NotFound: no store is in the register under the
-// old names (another console renamed or deleted it since the grid was
-// read), so nothing changed and nothing was logged. NamesTaken: another
+// What a rename came to. NotFound: the store the grid read (its key, where
+// given, with the old names) no longer has those names, or no company has
+// the old name (another console renamed or deleted it since the grid was
+// read, perhaps giving the names to another store), so nothing changed and
+// nothing was logged. NamesTaken: another
 // store holds the new names (another console got there first since the
 // check), so nothing changed and nothing was logged. Failed: reported, and
 // no table changed.
 enum class Rename { Done, NotFound, NamesTaken, Failed };
-// The message panel's text when the old names are gone.
+// The message panel's text when the old names are gone: the store-gone
+// message every form says (RefusalText).
 QString RenameNotFoundMsg();
 // Whether a company name is that of a system code type (RegisterEdits::
 // SQL_CodeTypeNamed); nothing when the read failed (reported under tag).
@@ -51,11 +55,16 @@ std::optional<bool> IsCodeTypeName(DbConnection& conn, const QString& corpName, 
 // the MQ accounts' stores), for one store or (store "") for all of them, in
 // one transaction on conn; logged once committed. A whole company is
 // renamed only to a name no company has, looked for in that transaction
-// (NamesTaken otherwise).
-Rename UpdateCorpName(DbConnection& conn, const QString& oldCorp, const QString& newCorp, const QString& store);
+// (NamesTaken otherwise). The transaction then holds what is renamed: the
+// company under its old name, or the store under its names and, with rno >
+// 0, by its key (HoldStoreToWrite).
+Rename UpdateCorpName(DbConnection& conn, const QString& oldCorp, const QString& newCorp, const QString& store,
+                      qint64 rno = 0);
 // Renames one store in the same tables, in one transaction on a
-// connection of its own opened from GCNT of the settings file.
-Rename UpdateCustName(const QString& oldCust, const QString& newCust, const QString& corp, const QString& iniFile);
+// connection of its own opened from GCNT of the settings file, that first
+// holds the store under its names and, with rno > 0, by its key.
+Rename UpdateCustName(const QString& oldCust, const QString& newCust, const QString& corp, const QString& iniFile,
+                      qint64 rno = 0);
 
 // The business-number lookup: either a message for the operator or the
 // store grid's filter.

@@ -3,6 +3,7 @@
 #include "core/Db.h"
 #include "core/ErrorLog.h"
 #include "records/RecordSql.h"
+#include "records/fdCustData.h"
 
 namespace {
 // A stored number as the boxes show it (NULL and empty as 0).
@@ -58,12 +59,34 @@ MCsetData::Loaded MCsetData::loadTerms(const QString& keyText)
     return out;
 }
 
-int MCsetData::saveTerms(const MCsetRules::EITerms& terms, const QString& readBillDate)
+MCsetData::Saved MCsetData::saveTerms(const MCsetRules::EITerms& terms, const QString& readBillDate,
+                                      const QString& corpName, const QString& custName)
 {
+    Saved out;
     int rows = 0;
-    if (!m_conn.execute(MCsetRules::saveSql(terms, BuilderDialect(m_conn), readBillDate), &rows)) {
+    const auto key = static_cast<qint64>(Val(terms.rno));
+    // The save writes the store's own row: held as a rename takes it.
+    const HeldWrite written = WriteForHeldStore(
+        m_conn, [&] { return HoldStoreToWrite(m_conn, corpName, custName, key); },
+        [&] {
+            if (m_conn.execute(MCsetRules::saveSql(terms, BuilderDialect(m_conn), readBillDate), &rows))
+                return true;
+            ErrMsg(QStringLiteral("fmMCset_cmdSave_Click"));
+            return false;
+        });
+    switch (written) {
+    case HeldWrite::Written:
+        out.rows = rows;
+        break;
+    case HeldWrite::StoreGone:
+        out.rows = 0;
+        out.storeGone = true;
+        break;
+    case HeldWrite::WriteFailed:
+        break;
+    case HeldWrite::Failed:
         ErrMsg(QStringLiteral("fmMCset_cmdSave_Click"));
-        return -1;
+        break;
     }
-    return rows;
+    return out;
 }

@@ -25,10 +25,19 @@ public:
     Loaded loadTerms(const QString& keyText);
 
     // Runs the save statement of terms already checked, over the billing
-    // date the terms were read with; the rows it changed (0 also when the
-    // store's billing date moved on meanwhile), or -1 after the failure was
-    // reported.
-    int saveTerms(const MCsetRules::EITerms& terms, const QString& readBillDate);
+    // date the terms were read with, in a transaction that first holds the
+    // store the page read: its key (terms.rno) under the names it was read
+    // with. rows: what the statement changed (0 also when the store's
+    // billing date moved on meanwhile); -1 after the failure was reported.
+    // storeGone: the store no longer has those names (another console
+    // renamed or deleted it, perhaps giving the names to another store), and
+    // nothing was written.
+    struct Saved {
+        int rows = -1;
+        bool storeGone = false;
+    };
+    Saved saveTerms(const MCsetRules::EITerms& terms, const QString& readBillDate, const QString& corpName,
+                    const QString& custName);
 
     DbConnection& connection() const { return m_conn; }
 

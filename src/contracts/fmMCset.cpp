@@ -5,6 +5,7 @@
 #include "contracts/MCsetRules.h"
 #include "core/CurrentStore.h"
 #include "core/Db.h"
+#include "core/Err.h"
 #include "core/ErrorLog.h"
 #include "core/GridModel.h"
 #include "core/SqlText.h"
@@ -229,6 +230,8 @@ void fmMCset::QueryEIData(int row)
     txtCustName->setText(NameIn(*fgList->grid(), row, ColCustName));
     const QString key = fgList->textMatrix(row, ColRNo);
     m_readBillDate.clear();
+    m_readCorp = txtCorpName->text();
+    m_readCust = txtCustName->text();
     const MCsetData::Loaded loaded = m_data->loadTerms(key);
     if (!loaded.ok)
         return;
@@ -396,11 +399,12 @@ void fmMCset::cmdSave_Click()
     }
     if (refused(checkSave(t)))
         return;
-    int rows = -1;
+    MCsetData::Saved saved;
     {
         BusyWindow busy(this);
-        rows = m_data->saveTerms(t, m_readBillDate);
+        saved = m_data->saveTerms(t, m_readBillDate, m_readCorp, m_readCust);
     }
+    const int rows = saved.rows;
     if (rows < 0)
         return;
     if (rows == 0) {
@@ -410,6 +414,13 @@ void fmMCset::cmdSave_Click()
         // A key that no longer names a stored store saved nothing.
         if (!stored.found) {
             refused({QStringLiteral("請先選擇一個已存檔的客戶"), Box::BillDate});
+            return;
+        }
+        // Another console renamed the store since the page read it, perhaps
+        // giving its names to another store: nothing saved, and the boxes
+        // keep what was typed.
+        if (saved.storeGone) {
+            showMessage(RefusalText(kErrStoreNotInRegister));
             return;
         }
         // Another console billed the store and moved its billing date on

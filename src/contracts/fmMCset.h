@@ -100,5 +100,9 @@ private:
     std::unique_ptr<MCsetData> m_data;
     // The billing date the page's terms were read with ("" when none).
     QString m_readBillDate;
+    // The names the page's store was read under, which its save holds it by
+    // with its key.
+    QString m_readCorp;
+    QString m_readCust;
     bool m_filling = false;
 };

@@ -33,10 +33,10 @@ RecordSet run(const QString& sql, const char* tag)
 }
 } // namespace
 
-CustInfo readCust(const QString& corp, const QString& cust)
+CustInfo readCust(const QString& corp, const QString& cust, qint64 rno)
 {
     CustInfo c;
-    RecordSet rs = run(ServLogSql::custDataSql(corp, cust), "fmServLog_GetCustData");
+    RecordSet rs = run(ServLogSql::custDataSql(corp, cust, rno), "fmServLog_GetCustData");
     if (!rs.isOpen() || rs.eof())
         return c;
     c.found = true;

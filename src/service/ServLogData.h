@@ -18,7 +18,8 @@ struct CustInfo {
     bool found = false;
     QString tel1, tel2, remark, contact, ipAddr, vncPwd;
 };
-CustInfo readCust(const QString& corp, const QString& cust);
+// By the names and, where rno > 0, by the key of the store the window read.
+CustInfo readCust(const QString& corp, const QString& cust, qint64 rno = 0);
 
 // The contact of the store's newest log; false when the store has none.
 bool newestContact(const QString& corp, const QString& cust, QString* contact);

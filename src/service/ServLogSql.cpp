@@ -19,11 +19,14 @@ QString newestLogSql(const QString& corp, const QString& cust)
         + NullsFirstOrder(QStringLiteral(" Order By RNo Desc "));
 }
 
-QString custDataSql(const QString& corp, const QString& cust)
+QString custDataSql(const QString& corp, const QString& cust, qint64 rno)
 {
-    return QStringLiteral("Select Tel1 , Tel2 , Remark , Contact , IPAddr , VNCPWD from Custdata")
+    QString sql = QStringLiteral("Select Tel1 , Tel2 , Remark , Contact , IPAddr , VNCPWD from Custdata")
         + QStringLiteral(" where CorpName = ") + QuotName(corp) + QStringLiteral("   And CustName =  ")
         + QuotName(cust);
+    if (rno > 0)
+        sql += QStringLiteral("   And RNo = ") + QString::number(rno);
+    return sql;
 }
 
 QString custNoteSql(const QString& corp, const QString& cust)

@@ -14,7 +14,10 @@ namespace ServLogSql {
 // The store's logs, newest first (its first row proposes the contact).
 QString newestLogSql(const QString& corp, const QString& cust);
 // The store's register row: telephones, remark, contact, address, VNC password.
-QString custDataSql(const QString& corp, const QString& cust);
+// With the key of the store the window was opened on (rno > 0) that store
+// only: a row of the main window read before another console swapped two
+// stores' names shows no other store's address and password.
+QString custDataSql(const QString& corp, const QString& cust, qint64 rno = 0);
 // The store's notes, oldest first.
 QString custNoteSql(const QString& corp, const QString& cust);
 // The company's head store (ListNo 0).

@@ -462,8 +462,10 @@ void fmServLog::GetCustData()
     memo.setRows(0);
     const QString corp = NameIn(txtCorpName);
     const QString cust = NameIn(txtCustName);
+    // The store the window read, by its key, while the boxes name it.
+    const qint64 key = SameStoreNames(corp, cust, mvStore.corp, mvStore.cust) ? mvStore.rno : 0;
     const ServLogData::CustInfo c
-        = corp.isEmpty() || cust.isEmpty() ? ServLogData::CustInfo() : ServLogData::readCust(corp, cust);
+        = corp.isEmpty() || cust.isEmpty() ? ServLogData::CustInfo() : ServLogData::readCust(corp, cust, key);
     if (!c.found) {
         // Never leave another store's notes, address and password behind,
         // also when the log names no store.

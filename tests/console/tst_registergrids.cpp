@@ -583,7 +583,8 @@ void TestRegisterGrids::renameAfterAnotherConsole_data()
 
 // The store grid read before another console renamed a store: the clerk's
 // rename of it finds no store under the names the grid shows, changes and
-// logs nothing, says so, and the cell keeps its text.
+// logs nothing, says so, and the cell's editor keeps what was typed; given
+// up, the cell shows its text as read.
 void TestRegisterGrids::renameAfterAnotherConsole()
 {
     QFETCH(int, kind);
@@ -603,10 +604,15 @@ void TestRegisterGrids::renameAfterAnotherConsole()
         QVERIFY(other.execute(QStringLiteral("UPDATE ServiceLog SET CustName = '新竹三店' WHERE ServNo = 'S1'")));
     }
     m_env->ui().setDefault(QStringLiteral("frmSure"), true);
-    QVERIFY(editCell(g, row, col, F2, typed));
+    QVERIFY(!editCell(g, row, col, F2, typed)); // the editor stays open
+    QCOMPARE(m_w->elaMsg->caption(), StoreEdits::RenameNotFoundMsg());
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor && g->isEditing());
+    QCOMPARE(editor->text(), typed);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QTRY_VERIFY(!g->isEditing());
     QCOMPARE(g->textMatrix(row, ColCorpName), QStringLiteral("甲公司"));
     QCOMPARE(g->textMatrix(row, ColCustName), QStringLiteral("新竹店"));
-    QCOMPARE(m_w->elaMsg->caption(), StoreEdits::RenameNotFoundMsg());
     QCOMPARE(one(QStringLiteral("SELECT CorpName || '/' || CustName FROM CustData WHERE RNo = ") + key),
              QStringLiteral("甲公司/新竹三店"));
     QCOMPARE(one(QStringLiteral("SELECT CorpName || '/' || CustName FROM ServiceLog WHERE ServNo = 'S1'")),

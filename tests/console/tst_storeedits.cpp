@@ -474,7 +474,7 @@ void TestStoreEdits::renamesCarryPricesAndGrants()
 
 // Another console renamed the store (or its company) after this grid was
 // read: the grid's rename finds no store under the names it shows, changes
-// nothing, logs nothing and says so; the cell keeps its text.
+// nothing, logs nothing and says so; the cell's editor keeps what was typed.
 void TestStoreEdits::renameOfNamesGone()
 {
     OPEN_OR_SKIP();
@@ -499,6 +499,7 @@ void TestStoreEdits::renameOfNamesGone()
         QString text = col == ColCustName ? QStringLiteral("S2") : QStringLiteral("Z");
         const StoreEdits::EditOutcome o = StoreEdits::StoreGridEdit(*m_conn, *m_ip, 1, col, text);
         QVERIFY(!o.accepted);
+        QVERIFY(o.keepTyped);
         QCOMPARE(o.panelMsg, StoreEdits::RenameNotFoundMsg());
         unchanged();
     }
@@ -511,6 +512,7 @@ void TestStoreEdits::renameOfNamesGone()
     const StoreEdits::EditOutcome o = StoreEdits::CorpGridEdit(*m_conn, "A", text);
     QVERIFY(!o.accepted);
     QVERIFY(!o.reloadStores);
+    QVERIFY(o.keepTyped);
     QCOMPARE(o.panelMsg, StoreEdits::RenameNotFoundMsg());
     QCOMPARE(count(*m_conn, "SELECT COUNT(*) FROM CustData WHERE CorpName = 'B'"), 2);
     QCOMPARE(one(*m_conn, "SELECT CorpName FROM CustNote"), QStringLiteral("A"));

@@ -1,14 +1,16 @@
 // A clerk's work on a store row of the register while another console or
 // another program works on the same stores, on the main window over SQLite
-// and PostgreSQL: 繳費單列印 (F5) and GAVO客戶資料輸入 (F4) opened from the
-// row open and save for the row's store only, whatever another console did
-// to the names since the grid was read or the form opened; a rename in the
-// grids waits for another program's lock no longer than the command time-out.
+// and PostgreSQL: 繳費單列印 (F5), GAVO客戶資料輸入 (F4) and 合約設定 opened
+// from the rows, and the renames typed into the grids, act for the rows'
+// stores only, whatever another console did to the names since the grid was
+// read or the form opened; a rename in the grids waits for another
+// program's lock no longer than the command time-out.
 #include "ActingUi.h"
 #include "GridClicks.h"
 #include "HeldTransaction.h"
 #include "ScriptedUi.h"
 #include "TestEnv.h"
+#include "TypedKeys.h"
 #include "app/Globals.h"
 #include "billing/BillingOpeners.h"
 #include "billing/fmPrintBill.h"
@@ -17,8 +19,12 @@
 #include "console/fmTOV.h"
 #include "contracts/ContractOpeners.h"
 #include "contracts/fmGAVOInput.h"
+#include "contracts/fmMCset.h"
+#include "service/ServiceOpeners.h"
+#include "service/fmServLog.h"
 #include "core/CurrentStore.h"
 #include "core/Db.h"
+#include "core/Err.h"
 #include "core/FormOpeners.h"
 #include "core/GridModel.h"
 #include "core/SqlText.h"
@@ -31,6 +37,9 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -52,6 +61,14 @@ const char* const kFileAgain[] = {"DELETE FROM CustData WHERE CustName = 'S01'",
                                   "INSERT INTO CustData (CorpName, CustName, ListNo) VALUES ('大同', 'S01', 4)"};
 const char* const kRenameTwo[] = {"UPDATE CustData SET CustName = 'S01tmp' WHERE CustName = 'S01'",
                                   "UPDATE CustData SET CustName = 'S01' WHERE CustName = 'S02'"};
+
+QStringList statements(std::initializer_list<const char*> sql)
+{
+    QStringList out;
+    for (const char* s : sql)
+        out << QString::fromUtf8(s);
+    return out;
+}
 } // namespace
 
 class TestStoreRows : public QObject {
@@ -63,6 +80,12 @@ private slots:
     void formsOpenedFromARow();
     void renameWaitsNoLongerThanTheCommandTimeout_data();
     void renameWaitsNoLongerThanTheCommandTimeout();
+    void renamesFromARow_data();
+    void renamesFromARow();
+    void contractTermsOfTheRows_data();
+    void contractTermsOfTheRows();
+    void serviceLogOfTheRow_data();
+    void serviceLogOfTheRow();
 
 private:
     // Stores S01 to S03 of 大同 (customer numbers C001 to C003) and the main
@@ -71,6 +94,13 @@ private:
     // Another console's statements, on a connection of its own.
     void otherConsole(const QStringList& statements);
     QString one(const QString& sql) { return TestDb::firstText(*m_env->central(), sql); }
+    // Every store as "RNo:company/store", in key order.
+    QStringList stores();
+    // The key of the store that has this name now.
+    QString keyOf(const QString& store)
+    {
+        return one(QStringLiteral("SELECT RNo FROM CustData WHERE CustName = '%1'").arg(store));
+    }
     CustomerPage* page() const { return m_w->page0; }
     std::unique_ptr<TestEnv> m_env;
     fmTOV* m_w = nullptr;
@@ -112,6 +142,7 @@ bool TestStoreRows::open(int kind)
     FormOpeners::clear();
     Billing::registerOpeners();
     Contracts::registerOpeners();
+    Service::registerOpeners();
     m_w = new fmTOV;
     m_w->setProgramEnder([] {});
     gMainForm = m_w;
@@ -136,6 +167,16 @@ void TestStoreRows::otherConsole(const QStringList& statements)
     QVERIFY(other);
     for (const QString& sql : statements)
         QVERIFY2(other->execute(sql), qPrintable(sql));
+}
+
+QStringList TestStoreRows::stores()
+{
+    QStringList out;
+    RecordSet rs
+        = m_env->central()->query(QStringLiteral("SELECT RNo, CorpName || '/' || CustName FROM CustData ORDER BY RNo"));
+    for (; rs.isOpen() && !rs.eof(); rs.moveNext())
+        out << rs.text(0) + QLatin1Char(':') + rs.text(1);
+    return out;
 }
 
 void TestStoreRows::formsOpenedFromARow_data()
@@ -295,6 +336,260 @@ void TestStoreRows::renameWaitsNoLongerThanTheCommandTimeout()
     QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM CustData WHERE CorpName = '大同' AND CustName = 'S01'")),
              QStringLiteral("1"));
     QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM xxAPLOG")), QStringLiteral("0"));
+}
+
+void TestStoreRows::renamesFromARow_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("companyGrid");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QStringList>("meanwhile"); // another console's statements once the grids are read
+    const QStringList nothing;
+    const QStringList swap = statements({kSwap[0], kSwap[1], kSwap[2]});
+    const QStringList fileAgain = statements({kFileAgain[0], kFileAgain[1]});
+    const QStringList corpRenamed = statements({"UPDATE CustData SET CorpName = '大華' WHERE CorpName = '大同'"});
+    for (const int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
+        const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
+        for (const int col : {int(ColCustName), int(ColCorpName)}) {
+            const char* cell = col == ColCustName ? "the store's name" : "the store's company";
+            QTest::addRow("%s, %s: nothing meanwhile", db, cell) << kind << false << col << nothing;
+            QTest::addRow("%s, %s: S01's and S02's names swapped", db, cell) << kind << false << col << swap;
+            QTest::addRow("%s, %s: S01 deleted and filed again", db, cell) << kind << false << col << fileAgain;
+        }
+        QTest::addRow("%s, the company: nothing meanwhile", db) << kind << true << 0 << nothing;
+        QTest::addRow("%s, the company: renamed", db) << kind << true << 0 << corpRenamed;
+    }
+}
+
+// S01's row (or 大同's in the company grid) was read before another console
+// changed the names; the clerk types NEW over the row's name and confirms
+// twice. The rename is the row's store's, found by its key under the names
+// the row shows, or the company the row shows: when it no longer has them,
+// nothing is renamed anywhere, the clerk is told, and NEW stays in the
+// cell's editor.
+void TestStoreRows::renamesFromARow()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, companyGrid);
+    QFETCH(int, col);
+    QFETCH(QStringList, meanwhile);
+    TOV_SKIP_WITHOUT_PG(kind);
+    QVERIFY2(open(kind), qPrintable(m_env->error()));
+    FlexGrid* g = companyGrid ? page()->fgCorp : page()->fgIP;
+    const int row = g->selectedRow();
+    const QString before = g->textMatrix(row, col);
+    const QString rowKey = page()->fgIP->textMatrix(page()->fgIP->selectedRow(), ColRNo);
+    const QStringList readStores = stores();
+    otherConsole(meanwhile);
+    const QStringList storesNow = stores();
+    m_env->ui().setDefault(QStringLiteral("frmSure"), true);
+
+    ClickGridCell(g, row, col);
+    QTest::keyClick(g, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor && g->isEditing());
+    TypeOverOrGiveUp(editor, QStringLiteral("NEW"));
+
+    if (meanwhile.isEmpty()) {
+        QTRY_VERIFY(!g->isEditing());
+        QCOMPARE(g->textMatrix(row, col), QStringLiteral("NEW"));
+        QStringList renamed = readStores;
+        for (QString& s : renamed) {
+            if (companyGrid)
+                s.replace(QStringLiteral("大同"), QStringLiteral("NEW"));
+            else if (s.startsWith(rowKey + QLatin1Char(':')))
+                s = rowKey + (col == ColCustName ? QStringLiteral(":大同/NEW") : QStringLiteral(":NEW/S01"));
+        }
+        QCOMPARE(stores(), renamed);
+        QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM xxAPLOG")), QStringLiteral("1"));
+        return;
+    }
+    QTRY_COMPARE(m_w->elaMsg->caption(), RefusalText(kErrStoreNotInRegister));
+    QCOMPARE(stores(), storesNow);
+    QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM xxAPLOG")), QStringLiteral("0"));
+    // The editor holds what was typed; Esc gives it up, the cell as read.
+    QTRY_VERIFY(g->isEditing());
+    editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), QStringLiteral("NEW"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QTRY_VERIFY(!g->isEditing());
+    QCOMPARE(g->textMatrix(row, col), before);
+    QCOMPARE(stores(), storesNow);
+}
+
+void TestStoreRows::contractTermsOfTheRows_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("beforeOpening"); // another console's statements once the grid is read
+    QTest::addColumn<QStringList>("whileOpen"); // and while the contract form is open
+    QTest::addColumn<QStringList>("formStores"); // the stores the form lists, by their names when read
+    QTest::addColumn<QString>("saved"); // the e-invoice page's word on 存檔
+    const QStringList nothing;
+    const QStringList swap = statements({kSwap[0], kSwap[1], kSwap[2]});
+    const QStringList fileAgain = statements({"DELETE FROM CustData WHERE CustName = 'S02'",
+                                              "INSERT INTO CustData (CorpName, CustName, ListNo) VALUES ('大同', "
+                                              "'S02', 5)"});
+    const QString done = QStringLiteral("存檔完成");
+    for (const int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
+        const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
+        QTest::addRow("%s: nothing meanwhile", db) << kind << nothing << nothing << QStringList{"S03", "S02"} << done;
+        QTest::addRow("%s: S01's and S02's names swapped before 合約設定", db)
+            << kind << swap << nothing << QStringList{"S03"} << done;
+        QTest::addRow("%s: S02 deleted and filed again before 合約設定", db)
+            << kind << fileAgain << nothing << QStringList{"S03"} << done;
+        QTest::addRow("%s: S01's and S02's names swapped while the form is open", db)
+            << kind << nothing << swap << QStringList{"S03", "S02"} << RefusalText(kErrStoreNotInRegister);
+    }
+}
+
+// S03's and S02's rows chosen and 合約設定 pressed. The form lists each
+// chosen row's store, found by its key under the names the row shows; a row
+// whose store no longer has them is refused with "Error???" and its names.
+// The clerk types 5555 as the last listed store's 總金額, then that store's
+// e-invoice terms and 存檔: written for that store, or, when it lost its
+// names while the form was open, nowhere, the clerk told and the boxes kept.
+void TestStoreRows::contractTermsOfTheRows()
+{
+    QFETCH(int, kind);
+    QFETCH(QStringList, beforeOpening);
+    QFETCH(QStringList, whileOpen);
+    QFETCH(QStringList, formStores);
+    QFETCH(QString, saved);
+    TOV_SKIP_WITHOUT_PG(kind);
+    QVERIFY2(open(kind), qPrintable(m_env->error()));
+    QHash<QString, QString> key; // each store's key by its name when read
+    for (const char* s : {"S01", "S02", "S03"})
+        key[QLatin1String(s)] = keyOf(QLatin1String(s));
+    FlexGrid* g = page()->fgIP;
+    ClickGridCell(g, 1, ColIPAddr);
+    QTest::keyClick(g, Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(g->selectedRows(), QList<int>({1, 2}));
+    QCOMPARE(g->textMatrix(1, ColCustName) + g->textMatrix(2, ColCustName), QStringLiteral("S03S02"));
+    otherConsole(beforeOpening);
+
+    ActingUi ui;
+    ui.actions.insert(QStringLiteral("openForm"), [](const UiRequest& r) { return FormOpeners::serve(r); });
+    QStringList listed; // the form's rows as "key:company/store"
+    QString pageStore;
+    QString word;
+    QString feeBox;
+    bool clerkCame = false;
+    QTimer::singleShot(0, this, [&] {
+        clerkCame = true;
+        auto* form = qobject_cast<fmMCset*>(QApplication::activeModalWidget());
+        if (!form)
+            return;
+        // A check that fails on the way still lets the test go on.
+        const auto leave = qScopeGuard([form] { form->hide(); });
+        // The keys go where the clerk looks once the form is in front.
+        form->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), form);
+        FlexGrid* list = form->fgList;
+        for (int r = 1; r < list->rows(); ++r)
+            listed << list->textMatrix(r, 0) + QLatin1Char(':') + list->textMatrix(r, 1) + QLatin1Char('/')
+                    + list->textMatrix(r, 2);
+        const int last = list->rows() - 1;
+        if (last >= 1) {
+            QWidget* editor = TypeOverCell(list, last, 4, QStringLiteral("5555"));
+            QVERIFY(editor);
+            QTest::keyClick(editor, Qt::Key_Return);
+            QTRY_VERIFY(!list->isEditing());
+        }
+        otherConsole(whileOpen);
+        auto* tabs = form->tabPage->findChild<QTabBar*>();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        pageStore = form->txtRNo->text();
+        const QList<std::pair<QLineEdit*, const char*>> terms = {{form->txtEIOpenDate, "2023/05/15"},
+                                                                 {form->txtEIPeriod, "3"},
+                                                                 {form->txtEIFee, "3000"},
+                                                                 {form->txtFirstAmt, "2543"}};
+        for (const auto& [box, text] : terms) {
+            box->setFocus();
+            QTRY_COMPARE(QApplication::focusWidget(), box);
+            QVERIFY(TypeOverAndLeave(box, QLatin1String(text)));
+        }
+        QTest::mouseClick(form->cmdSave, Qt::LeftButton);
+        word = form->elaMsg->caption();
+        feeBox = form->txtEIFee->text();
+        QTest::mouseClick(form->cmdCancel, Qt::LeftButton);
+        QVERIFY(!form->isVisible());
+    });
+    QTest::mouseClick(m_w->cmdMC, Qt::LeftButton);
+    QTRY_VERIFY(clerkCame);
+
+    QStringList expected;
+    for (const QString& s : formStores)
+        expected << key.value(s) + QStringLiteral(":大同/") + s;
+    QCOMPARE(listed, expected);
+    QStringList boxes;
+    for (const UiRequest& r : ui.requests)
+        if (r.dialog == QLatin1String("frmSure"))
+            boxes << r.args.value(QStringLiteral("msg")).toString();
+    QCOMPARE(boxes, formStores.size() == 2 ? QStringList() : QStringList{QStringLiteral("Error???大同-S02")});
+    // The amount goes to the last listed store by its key, and so do the
+    // terms, or nowhere.
+    const QString last = key.value(formStores.last());
+    QCOMPARE(pageStore, last);
+    QCOMPARE(one(QStringLiteral("SELECT RNo FROM CustData WHERE MCAmt = '5555'")), last);
+    QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM CustData WHERE MCAmt = '5555'")), QStringLiteral("1"));
+    QCOMPARE(word, saved);
+    QCOMPARE(feeBox, QStringLiteral("3000"));
+    const bool written = saved == QStringLiteral("存檔完成");
+    QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM CustData WHERE EIFee = 3000")),
+             written ? QStringLiteral("1") : QStringLiteral("0"));
+    if (written)
+        QCOMPARE(one(QStringLiteral("SELECT RNo FROM CustData WHERE EIFee = 3000")), last);
+}
+
+void TestStoreRows::serviceLogOfTheRow_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("meanwhile"); // another console's statements once the grid is read
+    QTest::addColumn<bool>("shown"); // the form shows S01's telephone and address
+    for (const int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
+        const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
+        QTest::addRow("%s: nothing meanwhile", db) << kind << QStringList() << true;
+        QTest::addRow("%s: S01's and S02's names swapped", db)
+            << kind << statements({kSwap[0], kSwap[1], kSwap[2]}) << false;
+        QTest::addRow("%s: S01 deleted and filed again", db)
+            << kind << statements({kFileAgain[0], kFileAgain[1]}) << false;
+    }
+}
+
+// 客服記錄 pressed on S01's row: the new log shows the telephone and the
+// remote-desktop address of the row's store, read by its key under the
+// row's names, and of no other store that has taken the names since.
+void TestStoreRows::serviceLogOfTheRow()
+{
+    QFETCH(int, kind);
+    QFETCH(QStringList, meanwhile);
+    QFETCH(bool, shown);
+    TOV_SKIP_WITHOUT_PG(kind);
+    QVERIFY2(open(kind), qPrintable(m_env->error()));
+    for (int i = 1; i <= 3; ++i)
+        QVERIFY(m_env->central()->execute(
+            QStringLiteral("UPDATE CustData SET TEL1 = '02-%1', IPAddr = '10.0.0.%1' WHERE CustName = 'S0%1'").arg(i)));
+    otherConsole(meanwhile);
+    ActingUi ui;
+    ui.actions.insert(QStringLiteral("openForm"), [](const UiRequest& r) { return FormOpeners::serve(r); });
+    QTest::mouseClick(m_w->cmdServInput, Qt::LeftButton);
+    fmServLog* log = fmServLog::current();
+    QVERIFY(log);
+    QTRY_VERIFY(log->isVisible());
+    QCOMPARE(log->txtCustName->text(), QStringLiteral("S01"));
+    QStringList memo;
+    const GridModel& m = *log->fgMemo->grid();
+    for (int r = 0; r < m.rows(); ++r)
+        memo << m.textMatrix(r, 0) + QLatin1Char('=') + m.textMatrix(r, 1);
+    if (shown) {
+        QVERIFY2(memo.contains(QStringLiteral("連絡電話1=02-1")), qPrintable(memo.join(u',')));
+        QVERIFY(log->cmdVNC->isVisibleTo(log));
+    } else {
+        QCOMPARE(memo, QStringList());
+        QVERIFY(!log->cmdVNC->isVisibleTo(log));
+    }
+    log->close();
 }
 
 QTEST_MAIN(TestStoreRows)
