@@ -559,7 +559,7 @@ void TestAgentWindow::tableAndFieldLists()
     QVERIFY(pickStoreAndConnect());
     QVERIFY(m_w->tabPage->switchTo(MainWindow::PageSQL));
     TableListWidget* list = m_w->console->fgTableName();
-    QTRY_COMPARE(list->rowCount(), 2);
+    QTRY_COMPARE(list->tables().size(), 2);
     QCOMPARE(m_w->elaMsg->caption(), u("此資料庫共有2個TABLE"));
 
     // A right press asks for the columns of the pressed table (data database).
