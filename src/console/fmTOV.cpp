@@ -285,8 +285,10 @@ void fmTOV::tabPage_Switch(int, int newPage, bool& cancel)
         return;
     }
     makePage(newPage);
-    if (newPage == PageSQL)
+    if (newPage == PageSQL) {
+        m_consoleKeysToBox = !m_page1->focusWidget();
         console->RequestTableList();
+    }
     if (newPage == PageBatch)
         storeRegister().ClearListStatus();
     elaMsg->setCaption(BusyCaption());

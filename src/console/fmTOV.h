@@ -257,6 +257,9 @@ private:
     GridModel* m_log = nullptr;
     GridModel* m_batchList = nullptr;
     QWidget* m_page1 = nullptr;
+    // The SQL page is being turned to with no place of the clerk's on it:
+    // the keys go to its command box.
+    bool m_consoleKeysToBox = false;
     QWidget* m_page3 = nullptr;
     // What the login said of the main-menu box before the SQL page was made.
     bool m_useMenuEnabled = true;

@@ -6,6 +6,7 @@
 #include "app/Globals.h"
 #include "console/CustomerPage.h"
 #include "console/MainWindowRules.h"
+#include "console/PageTabs.h"
 #include "console/TitleLabel.h"
 #include "core/FileUtil.h"
 #include "core/FormOpeners.h"
@@ -23,6 +24,7 @@
 #include "sqlconsole/SqlCommandBox.h"
 #include "sqlconsole/TableListWidget.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QGridLayout>
@@ -35,6 +37,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 QFont fixedsys()
@@ -202,6 +205,33 @@ QWidget* fmTOV::buildPage1()
     v->addLayout(top, 1);
     v->addLayout(buttons);
     v->addWidget(fgSQL, 2);
+
+    // Tab goes over the page as it reads, the result grid last before the
+    // command box, which keeps Tab for itself: a walk by Tab passes every
+    // control before it stops there, and Shift+Tab from the box reaches the
+    // result grid.
+    const QList<QWidget*> order = {console->fgTableName(),
+                                   chkUseMenu,
+                                   cmdFrozenRows,
+                                   cmdFrozenCols,
+                                   console->cmdLoadSQL(0),
+                                   console->cmdSaveSQL(0),
+                                   console->cmdBatchExec(),
+                                   console->cmdQryDB(),
+                                   cmdSaveData,
+                                   fgSQL,
+                                   console->txtSQL()};
+    for (qsizetype i = 0; i + 1 < order.size(); ++i)
+        setTabOrder(order.at(i), order.at(i + 1));
+    // Where the clerk left no place on the page (the first visit), the keys
+    // that come to it go to the command box, not to the page's first control
+    // by Tab; afterwards they go back where the clerk left them.
+    connect(tabPage, &PageTabs::pageChanged, page, [this, page](int shown) {
+        if (shown != MainWindow::PageSQL || !std::exchange(m_consoleKeysToBox, false))
+            return;
+        if (page->isAncestorOf(QApplication::focusWidget()))
+            console->txtSQL()->setFocus(Qt::OtherFocusReason);
+    });
 
     connect(cmdFrozenCols, &QPushButton::clicked, this, &fmTOV::cmdFrozenCols_Click);
     connect(cmdFrozenRows, &QPushButton::clicked, this, &fmTOV::cmdFrozenRows_Click);

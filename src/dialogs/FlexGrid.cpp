@@ -88,6 +88,10 @@ bool pressOutsideCells(QAbstractItemView& view, QWidget& focus, QMouseEvent* e, 
 }
 } // namespace
 
+// The keys' place drawn in view, a view of owner (the owner itself, or a
+// view a grid shows part of its cells in): see the end of this file.
+static void ShowFocusPlace(QTableView* view, QTableView* owner);
+
 // Keeps a view's rows chosen as its RowChoice says. In the grid, where one
 // row is chosen, the current row is drawn chosen whatever took the
 // selection off it (a Ctrl+click, a cleared selection). A plain view keeps
@@ -171,6 +175,7 @@ private:
 void KeepRowChoice(QTableView& view, RowChoice how)
 {
     RowChoiceKeeper::of(view, true)->setHow(how);
+    ShowFocusPlace(&view, &view);
 }
 
 int ChosenRow(const QTableView& view)
@@ -538,6 +543,7 @@ FlexGridFrozenView* FlexGrid::makeOverlay()
     v->setFrameShape(QFrame::NoFrame);
     v->viewport()->installEventFilter(this);
     v->horizontalHeader()->viewport()->installEventFilter(this);
+    ShowFocusPlace(v, this);
     v->hide();
     return v;
 }
@@ -625,6 +631,7 @@ void FlexGrid::init()
     horizontalHeader()->setDefaultSectionSize(TwipsToPx(kDefaultColTwips));
     horizontalHeader()->setMinimumSectionSize(1);
     horizontalHeader()->viewport()->installEventFilter(this);
+    ShowFocusPlace(this, this);
 
     // Left: fixed and frozen columns; top: frozen rows; corner: both (made
     // when first needed).
@@ -1742,4 +1749,93 @@ bool FlexGrid::eventFilter(QObject* o, QEvent* e)
         break;
     }
     return QTableView::eventFilter(o, e);
+}
+
+// ---------------------------------------------------------------- where the keys are
+
+// The grid that holds the focus shows it, whatever brought the focus there
+// (the style frames the current cell only after a Tab, and faintly, in the
+// colour of the row drawn chosen): a frame round its current cell, or, with
+// no cell drawn current (an empty grid), round the whole of its cells' area.
+// With the focus elsewhere nothing of it is drawn. Drawn over what the view
+// drew, in each view a grid shows its cells in.
+class FocusPlace : public QObject {
+public:
+    FocusPlace(QTableView* view, QTableView* owner)
+        : QObject(view), m_view(view), m_viewport(view->viewport()), m_owner(owner)
+    {
+        setObjectName(QStringLiteral("focusPlace"));
+        m_viewport->installEventFilter(this);
+        if (view == owner)
+            view->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        // The views are not asked while their events are merely passed on:
+        // other events reach the filter while a view is being taken down.
+        if (o == m_viewport && e->type() == QEvent::Paint && !m_painting) {
+            m_painting = true;
+            QCoreApplication::sendEvent(m_viewport, e); // the view's own drawing first
+            m_painting = false;
+            draw();
+            return true;
+        }
+        if (o == m_owner && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)) {
+            // The view updates its own cells; the views over its edges too.
+            for (QTableView* v : m_owner->findChildren<QTableView*>(Qt::FindDirectChildrenOnly))
+                v->viewport()->update();
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    void draw() const
+    {
+        if (!m_owner->hasFocus() && !m_owner->viewport()->hasFocus())
+            return;
+        const QModelIndex current = m_owner->currentIndex();
+        const bool cellShown
+            = current.isValid() && !m_owner->isRowHidden(current.row()) && !m_owner->isColumnHidden(current.column());
+        const QPalette& palette = m_view->palette();
+        QPainter painter(m_viewport);
+        if (!cellShown) {
+            if (m_view == m_owner)
+                frame(painter, m_viewport->rect(), palette.color(QPalette::Highlight));
+            return;
+        }
+        if (m_view->isRowHidden(current.row()) || m_view->isColumnHidden(current.column()))
+            return; // not in this part of the grid
+        const int line = m_view->showGrid() ? 1 : 0;
+        const QRect cell = m_view->visualRect(current).adjusted(0, 0, -line, -line);
+        if (!cell.isValid() || !m_viewport->rect().intersects(cell))
+            return;
+        const bool chosen = m_view->selectionModel() && m_view->selectionModel()->isSelected(current);
+        frame(painter, cell, palette.color(chosen ? QPalette::HighlightedText : QPalette::Highlight));
+    }
+
+    static void frame(QPainter& painter, const QRect& r, const QColor& color)
+    {
+        constexpr int kWidth = 2;
+        if (r.width() <= 2 * kWidth || r.height() <= 2 * kWidth) {
+            painter.fillRect(r, color);
+            return;
+        }
+        painter.fillRect(QRect(r.left(), r.top(), r.width(), kWidth), color);
+        painter.fillRect(QRect(r.left(), r.bottom() - kWidth + 1, r.width(), kWidth), color);
+        painter.fillRect(QRect(r.left(), r.top(), kWidth, r.height()), color);
+        painter.fillRect(QRect(r.right() - kWidth + 1, r.top(), kWidth, r.height()), color);
+    }
+
+    QTableView* m_view;
+    QWidget* m_viewport;
+    QTableView* m_owner;
+    bool m_painting = false;
+};
+
+static void ShowFocusPlace(QTableView* view, QTableView* owner)
+{
+    if (!view->findChild<FocusPlace*>(QStringLiteral("focusPlace"), Qt::FindDirectChildrenOnly))
+        new FocusPlace(view, owner);
 }

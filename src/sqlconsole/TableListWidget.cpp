@@ -1,5 +1,8 @@
 #include "sqlconsole/TableListWidget.h"
 
+#include "core/GridModel.h"
+#include "core/GridRows.h"
+
 #include <QApplication>
 #include <QDrag>
 #include <QHeaderView>
@@ -9,32 +12,38 @@
 
 const QString TableListWidget::kMimeType = QStringLiteral("application/x-tov-table-name");
 
-TableListWidget::TableListWidget(QWidget* parent)
-    : QTableWidget(0, 1, parent)
+TableListWidget::TableListWidget(QWidget* parent) : FlexGrid(parent)
 {
-    setHorizontalHeaderLabels({QStringLiteral("TableName")});
+    setFormatString(QStringLiteral("TableName"));
     horizontalHeader()->setStretchLastSection(true);
-    verticalHeader()->hide();
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setDragEnabled(false); // the drag is started by hand below
+    setWholeRowSelection(true);
+    // Tab goes from table to table, and on to the next control at either end.
+    setTabKeyNavigation(true);
+    setAutoSearch(true);
 }
 
 void TableListWidget::setTables(const QStringList& names)
 {
-    setRowCount(0);
-    setRowCount(int(names.size()));
-    for (int r = 0; r < names.size(); ++r)
-        setItem(r, 0, new QTableWidgetItem(names.at(r)));
+    GridModel& g = *grid();
+    g.setRows(g.fixedRows());
+    GridRows rows(1);
+    rows.reserve(names.size());
+    for (const QString& name : names)
+        rows.append(QStringList{name});
+    g.addRows(rows);
 }
 
 QStringList TableListWidget::tables() const
 {
     QStringList out;
-    for (int r = 0; r < rowCount(); ++r)
-        out << (item(r, 0) ? item(r, 0)->text() : QString());
+    for (int r = fixedRows(); r < rows(); ++r)
+        out << textMatrix(r, 0);
     return out;
+}
+
+QString TableListWidget::nameAt(int row) const
+{
+    return row >= fixedRows() && row < rows() ? textMatrix(row, 0) : QString();
 }
 
 void TableListWidget::keyPressEvent(QKeyEvent* event)
@@ -44,13 +53,12 @@ void TableListWidget::keyPressEvent(QKeyEvent* event)
     const bool menu = (event->key() == Qt::Key_Menu && mods == Qt::NoModifier)
         || (event->key() == Qt::Key_F10 && mods == Qt::ShiftModifier);
     if (!enter && !menu) {
-        QTableWidget::keyPressEvent(event);
+        FlexGrid::keyPressEvent(event);
         return;
     }
     event->accept();
-    const QTableWidgetItem* current = currentRow() >= 0 ? item(currentRow(), 0) : nullptr;
-    m_tableName = current ? current->text() : QString();
-    if (!current)
+    m_tableName = nameAt(row());
+    if (row() < fixedRows())
         return;
     // The columns' request waits for its reply: not inside the key's own step.
     if (menu)
@@ -65,14 +73,14 @@ void TableListWidget::mousePressEvent(QMouseEvent* event)
     // The pressed row becomes current first, so the request is for the row
     // under the mouse.
     const QModelIndex index = indexAt(event->position().toPoint());
-    if (index.isValid())
-        setCurrentCell(index.row(), 0);
+    const int pressed = index.isValid() ? grid()->gridRow(index.row()) : -1;
+    if (pressed >= 0)
+        setCurrentCell(pressed, 0);
     else
-        QTableWidget::mousePressEvent(event);
+        FlexGrid::mousePressEvent(event);
     m_dragArmed = false;
-    const QTableWidgetItem* current = index.isValid() ? item(index.row(), 0) : nullptr;
-    m_tableName = current ? current->text() : QString();
-    if (!current)
+    m_tableName = nameAt(pressed);
+    if (pressed < fixedRows())
         return; // no row: nothing is sent
     if (event->button() == Qt::RightButton) {
         emit schemaRequested(m_tableName);
@@ -99,5 +107,5 @@ void TableListWidget::mouseMoveEvent(QMouseEvent* event)
 void TableListWidget::mouseReleaseEvent(QMouseEvent* event)
 {
     m_dragArmed = false;
-    QTableWidget::mouseReleaseEvent(event);
+    FlexGrid::mouseReleaseEvent(event);
 }

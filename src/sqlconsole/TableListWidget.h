@@ -6,13 +6,16 @@
 //
 // The keys ask the same for the current row, taking its name: the menu key
 // or Shift+F10 (the right button) the columns, Enter (the drag) the field
-// list.
+// list. Everything else is the grid's: the current row drawn chosen, Tab and
+// Shift+Tab from row to row and on to the next control at either end, typed
+// letters finding a table.
+#include "dialogs/FlexGrid.h"
+
 #include <QPoint>
 #include <QString>
 #include <QStringList>
-#include <QTableWidget>
 
-class TableListWidget : public QTableWidget {
+class TableListWidget : public FlexGrid {
     Q_OBJECT
 public:
     static const QString kMimeType; // the drag's own data format
@@ -36,6 +39,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // The name in a grid row, empty for the caption or no row.
+    QString nameAt(int row) const;
+
     QString m_tableName;
     QPoint m_pressPos;
     bool m_dragArmed = false;

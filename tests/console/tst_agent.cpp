@@ -34,6 +34,7 @@
 #include "sqlconsole/ResultGridMenu.h"
 #include "sqlconsole/fmUpdateDB.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -46,6 +47,8 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QSet>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlDatabase>
@@ -80,6 +83,8 @@ private slots:
     void macroCommentEndsWithItsText();
     void requestKeepsItsText();
     void tableAndFieldLists();
+    void consolePageByKeys_data();
+    void consolePageByKeys();
     void typedPort();
     void agentStopsAndOperatorCloses();
     void connectionLostDuringWait();
@@ -559,7 +564,7 @@ void TestAgentWindow::tableAndFieldLists()
     QVERIFY(pickStoreAndConnect());
     QVERIFY(m_w->tabPage->switchTo(MainWindow::PageSQL));
     TableListWidget* list = m_w->console->fgTableName();
-    QTRY_COMPARE(list->rowCount(), 2);
+    QTRY_COMPARE(list->tables().size(), 2);
     QCOMPARE(m_w->elaMsg->caption(), u("此資料庫共有2個TABLE"));
 
     // A right press asks for the columns of the pressed table (data database).
@@ -587,6 +592,124 @@ void TestAgentWindow::tableAndFieldLists()
     QTRY_COMPARE(m_w->console->txtSQL()->text(), statement + "\r\n\r\nQ");
     QCOMPARE(m_w->console->txtSQL()->selectedText(), statement);
     QCOMPARE(QGuiApplication::clipboard()->text(), statement);
+}
+
+// 資料庫維護 worked by the keys alone. The keys that come to the page where
+// the clerk left no place on it go to the command box, whatever the road,
+// and afterwards come back where the clerk left them, so what is typed after
+// a page turn goes on in the box; Tab, and Shift+Tab from the box, reach
+// every control of the page (the table list passed row by row and left at
+// its ends, its row drawn chosen); the result grid's menu opens with the
+// menu key and its items act by the keys.
+void TestAgentWindow::consolePageByKeys_data()
+{
+    QTest::addColumn<bool>("firstFromTheBar");
+    QTest::newRow("from the connect button") << false;
+    QTest::newRow("first from the page bar, then back from 資料檔案上傳") << true;
+}
+
+void TestAgentWindow::consolePageByKeys()
+{
+    QFETCH(bool, firstFromTheBar);
+    makeWindow(false);
+    QVERIFY(pickStoreAndConnect());
+    SqlCommandBox* box = m_w->console->txtSQL();
+    TableListWidget* list = m_w->console->fgTableName();
+    auto key = [](int k, Qt::KeyboardModifiers m = {}) {
+        QWidget* f = QApplication::focusWidget();
+        if (f)
+            QTest::keyClick(f, Qt::Key(k), m);
+        return f != nullptr;
+    };
+    auto focused = [] { return QApplication::focusWidget(); };
+
+    if (firstFromTheBar) {
+        // The page shown while the keys stay on the bar; then on to the
+        // next page, into its controls, and back.
+        QTabBar* bar = m_w->tabPage->findChild<QTabBar*>();
+        bar->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(focused(), static_cast<QWidget*>(bar));
+        QVERIFY(key(Qt::Key_Tab, Qt::ControlModifier));
+        QCOMPARE(m_w->tabPage->currentPage(), int(MainWindow::PageSQL));
+        QCOMPARE(focused(), static_cast<QWidget*>(bar));
+        QVERIFY(key(Qt::Key_Tab, Qt::ControlModifier));
+        QCOMPARE(m_w->tabPage->currentPage(), int(MainWindow::PageUpload));
+        QWidget* upload = m_w->tabPage->page(MainWindow::PageUpload);
+        for (int i = 0; i < 100 && !upload->isAncestorOf(focused()); ++i)
+            QVERIFY(key(Qt::Key_Tab));
+        QVERIFY(upload->isAncestorOf(focused()));
+        QVERIFY(key(Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier));
+    } else {
+        // Ctrl+Tab from the connect button.
+        QVERIFY(key(Qt::Key_Tab, Qt::ControlModifier));
+    }
+    QCOMPARE(m_w->tabPage->currentPage(), int(MainWindow::PageSQL));
+    QTRY_COMPARE(focused(), static_cast<QWidget*>(box));
+    QTRY_COMPARE(list->tables(), (QStringList{"Cust", u("訂單")}));
+    QTest::keyClicks(focused(), "select name from Cust");
+    // A page on and back: the keys are where they were left.
+    QVERIFY(key(Qt::Key_Tab, Qt::ControlModifier));
+    QCOMPARE(m_w->tabPage->currentPage(), int(MainWindow::PageUpload));
+    QVERIFY(key(Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier));
+    QCOMPARE(m_w->tabPage->currentPage(), int(MainWindow::PageSQL));
+    QTRY_COMPARE(focused(), static_cast<QWidget*>(box));
+    QTest::keyClicks(focused(), " order by amt");
+    QCOMPARE(box->text(), QString("select name from Cust order by amt"));
+
+    // Every control of the page that takes the keys.
+    QWidget* page = m_w->tabPage->page(MainWindow::PageSQL);
+    QSet<QWidget*> controls;
+    for (QWidget* c : page->findChildren<QWidget*>()) {
+        bool part = false;
+        for (QWidget* p = c->parentWidget(); p && p != page; p = p->parentWidget())
+            part = part || qobject_cast<QAbstractScrollArea*>(p);
+        if (!part && c->isVisible() && c->isEnabled() && (c->focusPolicy() & Qt::TabFocus))
+            controls.insert(c);
+    }
+    QVERIFY(controls.contains(m_w->fgSQL) && controls.contains(list) && controls.contains(m_w->cmdSaveData));
+    // Round the window with Shift+Tab from the box, and back to it; the
+    // result grid first.
+    QSet<QWidget*> back;
+    QVERIFY(key(Qt::Key_Backtab, Qt::ShiftModifier));
+    QCOMPARE(focused(), static_cast<QWidget*>(m_w->fgSQL));
+    for (int i = 0; i < 300 && focused() != box; ++i) {
+        back.insert(focused());
+        if (focused() == list)
+            QCOMPARE(list->selectedRow(), list->row());
+        QVERIFY(key(Qt::Key_Backtab, Qt::ShiftModifier));
+    }
+    QCOMPARE(focused(), static_cast<QWidget*>(box));
+    back.insert(box);
+    QCOMPARE(back & controls, controls);
+    // With Tab from the page bar, until the box.
+    m_w->tabPage->findChild<QTabBar*>()->setFocus(Qt::OtherFocusReason);
+    QSet<QWidget*> on;
+    for (int i = 0; i < 300 && focused() != box; ++i) {
+        on.insert(focused());
+        QVERIFY(key(Qt::Key_Tab));
+    }
+    QCOMPARE(focused(), static_cast<QWidget*>(box));
+    on.insert(box);
+    QCOMPARE(on & controls, controls);
+
+    // 執行 by its key; then the result grid's menu by the menu key, and
+    // 複製(剪貼簿) chosen with the arrows and Enter.
+    QVERIFY(key(Qt::Key_E, Qt::AltModifier));
+    QTRY_COMPARE(m_w->fgSQL->rows(), 3);
+    QVERIFY(key(Qt::Key_Backtab, Qt::ShiftModifier));
+    QCOMPARE(focused(), static_cast<QWidget*>(m_w->fgSQL));
+    QVERIFY(key(Qt::Key_Down));
+    QVERIFY(m_w->fgSQL->selectedRow() >= 1);
+    const QString cell = m_w->fgSQL->textMatrix(m_w->fgSQL->row(), m_w->fgSQL->col());
+    QVERIFY(!cell.isEmpty());
+    QVERIFY(key(Qt::Key_Menu));
+    QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget*>(m_w->pupData));
+    for (int i = 0; i < 12 && m_w->pupData->activeAction() != m_w->gridMenu->pupCopy; ++i)
+        QTest::keyClick(m_w->pupData, Qt::Key_Down);
+    QCOMPARE(m_w->pupData->activeAction(), m_w->gridMenu->pupCopy);
+    QTest::keyClick(m_w->pupData, Qt::Key_Return);
+    QTRY_VERIFY(!m_w->pupData->isVisible());
+    QCOMPARE(QApplication::clipboard()->text(), cell);
 }
 
 void TestAgentWindow::typedPort()

@@ -20,6 +20,7 @@
 #include <QSignalSpy>
 #include <QStyleFactory>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 
 class TstFlexGrid : public QObject {
@@ -34,6 +35,8 @@ private slots:
     void tabGoesOnAtTheEnds_data();
     void tabGoesOnAtTheEnds();
     void tabFromTheLastEditGoesOn();
+    void focusIsShown_data();
+    void focusIsShown();
     void escapeReachesTheWindow();
     void mouseBranchesByKeys_data();
     void mouseBranchesByKeys();
@@ -371,6 +374,88 @@ void TstFlexGrid::tabFromTheLastEditGoesOn()
     QTRY_COMPARE(QApplication::focusWidget(), w.after);
     QCOMPARE(w.grid->textMatrix(2, 2), QString("77"));
     QVERIFY(!w.grid->isEditing());
+}
+
+// The grid that holds the focus shows it, however the focus came: its
+// current cell framed (in the grid or in the part of it that stays in view),
+// or, with no cell to frame, the whole of its cells' area; with the focus
+// elsewhere it is drawn as before. A plain list of a form that chooses its
+// rows as the grid does shows it the same.
+void TstFlexGrid::focusIsShown_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("reason");
+    for (const char* kind : {"rows", "whole rows", "frozen column", "caption only", "nothing at all", "plain list"}) {
+        QTest::newRow(qPrintable(QString("%1, by a click").arg(kind))) << QString(kind) << int(Qt::MouseFocusReason);
+        QTest::newRow(qPrintable(QString("%1, by Tab").arg(kind))) << QString(kind) << int(Qt::TabFocusReason);
+    }
+}
+
+void TstFlexGrid::focusIsShown()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, reason);
+    QDialog window;
+    auto* other = new QLineEdit(&window);
+    QTableView* view = nullptr;
+    QTableView* cellsIn = nullptr; // the view the current cell shows in
+    QModelIndex cell;
+    if (kind == "plain list") {
+        auto* list = new QTableWidget(3, 2, &window);
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 2; ++c)
+                list->setItem(r, c, new QTableWidgetItem(QString("m%1%2").arg(r).arg(c)));
+        KeepRowChoice(*list, RowChoice::One);
+        list->setCurrentCell(1, 1);
+        view = cellsIn = list;
+        cell = list->model()->index(1, 1);
+    } else {
+        auto* grid = new FlexGrid(&window);
+        view = cellsIn = grid;
+        if (kind != "nothing at all")
+            grid->setFormatString("name|v1|v2");
+        if (kind != "caption only" && kind != "nothing at all") {
+            for (int r = 1; r <= 3; ++r)
+                grid->addItem(QString("f%1\ta%1\tb%1").arg(r));
+            grid->setWholeRowSelection(kind == "whole rows");
+            if (kind == "frozen column") {
+                grid->setFrozenCols(1);
+                grid->setCurrentCell(2, 0);
+                cellsIn = grid->frozenView();
+            } else {
+                grid->setCurrentCell(2, 1);
+            }
+            cell = grid->grid()->index(1, grid->col());
+        }
+    }
+    auto* v = new QVBoxLayout(&window);
+    v->addWidget(other);
+    v->addWidget(view);
+    window.resize(400, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    // Inside the frame: the cell's left edge, or the left edge of the area.
+    const QRect rect = cell.isValid() ? cellsIn->visualRect(cell) : cellsIn->viewport()->rect();
+    QVERIFY(rect.isValid());
+    const QPoint probe = cellsIn->viewport()->mapTo(view, QPoint(rect.left() + 1, rect.center().y()));
+    auto drawn = [&] { return view->grab().toImage().pixelColor(probe * view->devicePixelRatioF()); };
+
+    other->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), other);
+    const QColor without = drawn();
+    if (reason == Qt::TabFocusReason)
+        QTest::keyClick(other, Qt::Key_Tab);
+    else
+        view->setFocus(Qt::FocusReason(reason));
+    QTRY_COMPARE(QApplication::focusWidget(), view);
+    const QColor with = drawn();
+    const int apart = std::abs(with.red() - without.red()) + std::abs(with.green() - without.green())
+        + std::abs(with.blue() - without.blue());
+    QVERIFY2(apart > 150, qPrintable(QString("with the focus %1, without %2").arg(with.name(), without.name())));
+    other->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), other);
+    QCOMPARE(drawn(), without);
 }
 
 // Escape in a grid is the window's: where it has a role there, it closes.

@@ -78,6 +78,8 @@ private slots:
     void tableListRequests();
     void tableListKeys_data();
     void tableListKeys();
+    void tableListTabLeavesAtItsEnds_data();
+    void tableListTabLeavesAtItsEnds();
     void macroEditorEdits();
     void macroEditorClosedWhileEditing();
     void macroEditorRows();
@@ -619,6 +621,66 @@ void TestWidgets::tableListKeys()
     QCOMPARE(m_sender->sent[0].dbCode, dbCode);
     QCOMPARE(m_sender->sent[0].text, QString("xxPARAM"));
     QCOMPARE(m_console->TableName(), QString("xxPARAM"));
+}
+
+// Tab and Shift+Tab go from table to table in the list, and on to the next
+// control at its last row and back to the previous one at its first, as in
+// every grid; the row they leave stays current and drawn chosen.
+void TestWidgets::tableListTabLeavesAtItsEnds_data()
+{
+    QTest::addColumn<QStringList>("tables");
+    QTest::addColumn<int>("from"); // data row, 0 the first
+    QTest::addColumn<bool>("back");
+    QTest::addColumn<QString>("focusAfter");
+    QTest::addColumn<QString>("tableAfter"); // the list's current table afterwards
+    const QStringList three{"CUSTDATA", "TK_I", "xxPARAM"};
+    QTest::newRow("Tab: the next table") << three << 0 << false << "fgTableName"
+                                         << "TK_I";
+    QTest::newRow("Tab at the last table: the next control") << three << 2 << false << "after"
+                                                             << "xxPARAM";
+    QTest::newRow("Shift+Tab: the table before") << three << 2 << true << "fgTableName"
+                                                 << "TK_I";
+    QTest::newRow("Shift+Tab at the first table: the control before") << three << 0 << true << "before"
+                                                                      << "CUSTDATA";
+    QTest::newRow("one table, Tab") << QStringList{"CUSTDATA"} << 0 << false << "after"
+                                    << "CUSTDATA";
+    QTest::newRow("no table, Tab") << QStringList{} << -1 << false << "after" << QString();
+    QTest::newRow("no table, Shift+Tab") << QStringList{} << -1 << true << "before" << QString();
+}
+
+void TestWidgets::tableListTabLeavesAtItsEnds()
+{
+    QFETCH(QStringList, tables);
+    QFETCH(int, from);
+    QFETCH(bool, back);
+    QFETCH(QString, focusAfter);
+    QFETCH(QString, tableAfter);
+    auto* before = new QLineEdit(m_window);
+    before->setObjectName("before");
+    TableListWidget* list = m_console->fgTableName();
+    auto* after = new QLineEdit(m_window);
+    after->setObjectName("after");
+    auto* v = new QVBoxLayout(m_window);
+    v->addWidget(before);
+    v->addWidget(list);
+    v->addWidget(after);
+    QWidget::setTabOrder(before, list);
+    QWidget::setTabOrder(list, after);
+    m_console->ShowTableList(tables);
+    m_window->resize(300, 300);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    list->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), list);
+    if (from >= 0)
+        list->setCurrentIndex(list->model()->index(from, 0));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+    QCOMPARE(QApplication::focusWidget()->objectName(), focusAfter);
+    const QModelIndex current = list->currentIndex();
+    QCOMPARE(current.data().toString(), tableAfter);
+    if (!tableAfter.isEmpty())
+        QVERIFY(list->selectionModel()->isSelected(current));
 }
 
 // The open cell editor (a closed one waits for deletion until then).

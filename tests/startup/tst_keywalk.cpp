@@ -19,6 +19,7 @@
 #include "ScriptedUi.h"
 #include "WalkUi.h"
 #include "TestDb.h"
+#include "TestAgent.h"
 #include "TestEnv.h"
 #include "app/Globals.h"
 #include "console/CustomerPage.h"
@@ -644,6 +645,7 @@ private slots:
     void cleanupTestCase();
     void everyFormButton_data();
     void everyFormButton();
+    void consolePage();
 
 private:
     std::unique_ptr<WalkUi> m_ui;
@@ -822,6 +824,101 @@ void TestKeyWalk::everyFormButton()
     // The keys are back in the main window.
     clerk.frontAgain(main);
     QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == main);
+}
+
+// 資料庫維護, which opens on a store logged in: the clerk connects the store
+// by the keys and turns to the page, where every control that acts is
+// reached by the keys, round the window with Shift+Tab from the command box
+// (which keeps Tab for itself) and with Tab from the page bar on to the box,
+// Tab kept in no control but the box.
+void TestKeyWalk::consolePage()
+{
+    fmTOV* main = m_main.get();
+    const QChar sep(30);
+    TestAgent agent;
+    QVERIFY(agent.start());
+    agent.setPassword(QStringLiteral("pw2"));
+    agent.setSeparator(sep);
+    agent.scriptAlways(QStringLiteral("LTable"),
+                       TestAgent::reply(TestAgent::frame(QStringLiteral("LTABLE"), QStringLiteral("00"), 2,
+                                                         QStringLiteral("CustData") + sep + QStringLiteral("Bill"))));
+    // The system code's agent listens here.
+    QComboBox* apid = main->page0->cboAPID;
+    apid->setItemData(apid->currentIndex(), agent.port());
+    Clerk clerk;
+    main->activateWindow();
+    QVERIFY(clerk.waitActive(main));
+    PageTabs* tabs = main->tabPage;
+    auto toPage = [&](int page) {
+        for (int i = 0; i < tabs->count() && tabs->currentPage() != page; ++i)
+            clerk.key(QStringLiteral("fmTOV"), Qt::Key_Tab, Qt::ControlModifier);
+        return tabs->currentPage() == page;
+    };
+    QVERIFY(toPage(MainWindow::PageConnect));
+    QVERIFY(clerk.tabTo(main, main->page0->fgCorp));
+    clerk.key(QStringLiteral("fgCorp"), Qt::Key_Home, Qt::ControlModifier);
+    QVERIFY(clerk.tabTo(main, main->page0->fgIP));
+    clerk.key(QStringLiteral("fgIP"), Qt::Key_Home, Qt::ControlModifier);
+    {
+        const Clerk::Watch boxes(clerk, main, 1);
+        clerk.key(QStringLiteral("fgIP"), Qt::Key_Return);
+    }
+    QVERIFY(clerk.tabTo(main, main->page0->cmdConnect));
+    {
+        const Clerk::Watch boxes(clerk, main, 1);
+        clerk.key(QStringLiteral("cmdConnect"), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(main->loggedIn(), 20000);
+    }
+    QVERIFY(toPage(MainWindow::PageSQL));
+    QWidget* box = QApplication::focusWidget();
+    QVERIFY2(qobject_cast<QPlainTextEdit*>(box), qPrintable(nameOf(box)));
+    QWidget* page = tabs->page(MainWindow::PageSQL);
+    QList<QWidget*> controls;
+    for (QWidget* c : page->findChildren<QWidget*>())
+        if (acts(c, main))
+            controls << c;
+
+    QSet<QWidget*> reached;
+    // One key, and what it reached; the keys kept in a control (a list
+    // passes its rows first) are a fault.
+    auto step = [&](bool back) {
+        QWidget* before = QApplication::focusWidget();
+        const auto* list = qobject_cast<QAbstractItemView*>(before);
+        const int row = list ? list->currentIndex().row() : -1;
+        clerk.key(QStringLiteral("fmTOV"), back ? Qt::Key_Backtab : Qt::Key_Tab,
+                  back ? Qt::ShiftModifier : Qt::NoModifier);
+        QWidget* after = QApplication::focusWidget();
+        if (!after || after->window() != main) {
+            clerk.fault(QStringLiteral("fmTOV"),
+                        QStringLiteral("the focus is out of the window (on %1)").arg(nameOf(after)));
+            return false;
+        }
+        if (after == before && (!list || list->currentIndex().row() == row)) {
+            clerk.fault(QStringLiteral("fmTOV.") + nameOf(before), QStringLiteral("Tab stays in it"));
+            return false;
+        }
+        reached.insert(after);
+        return true;
+    };
+    QTabBar* bar = tabs->findChild<QTabBar*>();
+    int keys = 0;
+    while (QApplication::focusWidget() != bar && keys++ < 400 && step(true)) {
+    }
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(bar));
+    keys = 0;
+    while (QApplication::focusWidget() != box && keys++ < 400 && step(false)) {
+    }
+    QCOMPARE(QApplication::focusWidget(), box);
+    for (QWidget* c : std::as_const(controls))
+        if (!reached.contains(c))
+            clerk.fault(QStringLiteral("fmTOV.") + nameOf(c), QStringLiteral("not reached by Tab"));
+    qInfo().noquote() << "資料庫維護: controls reached" << reached.size() << "of the page's" << controls.size();
+    for (const QString& f : std::as_const(clerk.faults))
+        qInfo().noquote() << f;
+    QVERIFY2(clerk.faults.isEmpty(), qPrintable(clerk.faults.join(QLatin1Char('\n'))));
+    // The store let go before its agent goes.
+    main->page0->cmdClose->click();
+    QTRY_VERIFY(!main->loggedIn());
 }
 
 // The windows at their own sizes on a desktop screen.
