@@ -1469,7 +1469,14 @@ int shiftCodeOf(Qt::KeyboardModifiers m)
 
 void FlexGrid::keyPressEvent(QKeyEvent* e)
 {
-    int code = KeyCodeOf(e);
+    // A key a cell's editor passed on (Enter that took its edit, an arrow)
+    // is the editor's: the owner's key handling is for the grid's own keys,
+    // or the Enter that took a value would go on as Enter on the grid too
+    // (sent on as a Tab, out of the grid onto a button).
+    const QWidget* focus = QApplication::focusWidget();
+    const bool editorsKey
+        = focus && focus != this && isAncestorOf(focus) && !qobject_cast<const QAbstractItemView*>(focus);
+    int code = editorsKey ? 0 : KeyCodeOf(e);
     if (code) {
         emit keyDown(code, ShiftMaskOf(e));
         if (code == 0) {
@@ -1477,7 +1484,7 @@ void FlexGrid::keyPressEvent(QKeyEvent* e)
             return;
         }
     }
-    int ch = CharCodeOf(e);
+    int ch = editorsKey ? 0 : CharCodeOf(e);
     if (ch) {
         emit keyPress(ch);
         if (ch == 0) {

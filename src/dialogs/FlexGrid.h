@@ -6,7 +6,9 @@
 //
 // Key events: keyDown(keyCode, shift) and keyPress(charCode) pass the code
 // by reference; a handler that sets it to 0 discards the key (connect them
-// directly, never queued). Codes are those of dialogs/KeyCodes.h.
+// directly, never queued). Codes are those of dialogs/KeyCodes.h. They are
+// the grid's own keys: a key a cell's editor passes on (the Enter that takes
+// its edit) is the editor's, and neither reports it.
 //
 // Fixed columns and the frozen columns after them stay in view when the
 // grid scrolls sideways: a second view over the same model and selection
