@@ -1476,7 +1476,14 @@ int shiftCodeOf(Qt::KeyboardModifiers m)
 
 void FlexGrid::keyPressEvent(QKeyEvent* e)
 {
-    int code = KeyCodeOf(e);
+    // A key a cell's editor passed on (Enter that took its edit, an arrow)
+    // is the editor's: the owner's key handling is for the grid's own keys,
+    // or the Enter that took a value would go on as Enter on the grid too
+    // (sent on as a Tab, out of the grid onto a button).
+    const QWidget* focus = QApplication::focusWidget();
+    const bool editorsKey
+        = focus && focus != this && isAncestorOf(focus) && !qobject_cast<const QAbstractItemView*>(focus);
+    int code = editorsKey ? 0 : KeyCodeOf(e);
     if (code) {
         emit keyDown(code, ShiftMaskOf(e));
         if (code == 0) {
@@ -1484,7 +1491,7 @@ void FlexGrid::keyPressEvent(QKeyEvent* e)
             return;
         }
     }
-    int ch = CharCodeOf(e);
+    int ch = editorsKey ? 0 : CharCodeOf(e);
     if (ch) {
         emit keyPress(ch);
         if (ch == 0) {
@@ -1566,12 +1573,11 @@ bool FlexGrid::actByKey(const QKeyEvent* e)
         const QPoint at = viewport()->mapToGlobal(
             cell.isValid() && viewport()->rect().intersects(cell) ? cell.center() : viewport()->rect().center());
         const int shift = shiftCodeOf(mods & ~Qt::ShiftModifier);
-        actLater([this, r, c, shift, at] {
+        return actLater([this, r, c, shift, at] {
             m_mouseRow = r;
             m_mouseCol = c;
             emit mouseDown(2, shift, at);
         });
-        return true;
     }
     static const QMetaMethod dbl = QMetaMethod::fromSignal(&FlexGrid::dblClick);
     static const QMetaMethod clk = QMetaMethod::fromSignal(&FlexGrid::click);
@@ -1579,12 +1585,11 @@ bool FlexGrid::actByKey(const QKeyEvent* e)
         // The click on the current column's heading (a list sorted by it).
         if (m_model->fixedRows() < 1 || c < 0 || !isSignalConnected(clk))
             return false;
-        actLater([this, c] {
+        return actLater([this, c] {
             m_mouseRow = 0;
             m_mouseCol = c;
             emit click();
         });
-        return true;
     }
     // Enter or F8 acts on a data row as the mouse does there.
     if (r < m_model->fixedRows() || r >= m_model->rows() || c < 0)
@@ -1592,7 +1597,7 @@ bool FlexGrid::actByKey(const QKeyEvent* e)
     const bool hasDbl = isSignalConnected(dbl);
     if (!hasDbl && (f8 || !isSignalConnected(clk)))
         return false;
-    actLater([this, r, c, hasDbl] {
+    return actLater([this, r, c, hasDbl] {
         // The cell the key was pressed on, as the mouse's is under the pointer.
         if (m_model->row() != r || m_model->col() != c)
             return;
@@ -1603,14 +1608,50 @@ bool FlexGrid::actByKey(const QKeyEvent* e)
         else
             emit click();
     });
-    return true;
 }
 
-void FlexGrid::actLater(std::function<void()> act)
+namespace {
+// The windows on screen a key's act may have opened (no pop-up or tip).
+QList<QWidget*> shownWindows()
 {
+    QList<QWidget*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip)
+            out.append(w);
+    return out;
+}
+} // namespace
+
+bool FlexGrid::actLater(std::function<void()> act)
+{
+    // One act per press: not while the last press's act is still to come or
+    // under way (a box it showed is up), nor while a window it opened is up.
+    // Keys queued meanwhile (a second Enter, a busy console) find the grid
+    // as it was and would do it all again.
+    if (m_keyActPending)
+        return true;
+    for (const QPointer<QWidget>& w : std::as_const(m_keyActWindows))
+        if (w && w->isVisible())
+            return true;
+    m_keyActPending = true;
+    m_keyActWindows.clear();
     // After the key's own step, as a click's handler runs after the click:
     // what it opens (a picker, a form, a wait on the store) runs outside it.
-    QMetaObject::invokeMethod(this, std::move(act), Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, act = std::move(act)] {
+            const QList<QWidget*> before = shownWindows();
+            const QPointer<FlexGrid> alive(this);
+            act();
+            if (!alive)
+                return;
+            m_keyActPending = false;
+            for (QWidget* w : shownWindows())
+                if (!before.contains(w))
+                    m_keyActWindows.append(w);
+        },
+        Qt::QueuedConnection);
+    return true;
 }
 
 void FlexGrid::tabOn(bool forward)

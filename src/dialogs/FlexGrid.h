@@ -6,7 +6,9 @@
 //
 // Key events: keyDown(keyCode, shift) and keyPress(charCode) pass the code
 // by reference; a handler that sets it to 0 discards the key (connect them
-// directly, never queued). Codes are those of dialogs/KeyCodes.h.
+// directly, never queued). Codes are those of dialogs/KeyCodes.h. They are
+// the grid's own keys: a key a cell's editor passes on (the Enter that takes
+// its edit) is the editor's, and neither reports it.
 //
 // Fixed columns and the frozen columns after them stay in view when the
 // grid scrolls sideways: a second view over the same model and selection
@@ -22,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QSet>
 #include <QTableView>
 
@@ -235,7 +238,9 @@ signals:
     // connected, else the click; F8 is the double click, where Enter has
     // another use; Ctrl+Enter is the click on the current column's heading;
     // the menu key and Shift+F10 are the right button's
-    // mouseDown, at the current cell.
+    // mouseDown, at the current cell. One act per press: a press that comes
+    // while the last one's act is still to come or under way (a box it
+    // showed is up), or while a window it opened is up, does nothing.
     void click();
     void dblClick();
     // Any mouse button pressed on the cells or the header (1 left, 2 right,
@@ -279,7 +284,8 @@ private:
     bool allowEdit(const QModelIndex& index, EditTrigger trigger);
     // The key of a mouse branch (signals above): true when it acted.
     bool actByKey(const QKeyEvent* e);
-    void actLater(std::function<void()> act);
+    // Queues a key's act; true: the key is taken, acted on or not.
+    bool actLater(std::function<void()> act);
     void init();
     void applyLayout();             // widths, hidden columns, header, frozen view
     void syncCurrentFromModel();
@@ -338,6 +344,8 @@ private:
     int m_mouseCol = -1;
     int m_rowHeightMinPx = 0;
     bool m_inDoubleClick = false;
+    bool m_keyActPending = false; // a key's act queued or under way
+    QList<QPointer<QWidget>> m_keyActWindows; // the windows it opened
     bool m_rightPressKeepsCurrent = false;
     RowChoice m_rowChoice = RowChoice::One;
     bool m_tabOnlyInEdits = false;

@@ -25,6 +25,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionFocusRect>
@@ -141,6 +142,7 @@ const char* const kClickKeys = "ClickKeys"; // 1 a click, 2 a double click
 const char* const kEscapeRole = "EscapeRole";
 const char* const kOwnKeys = "OwnKeys";
 const char* const kTabsAreData = "TabsAreData";
+const char* const kEnterMovesOn = "EnterMovesOn"; // KeyToTab's field
 
 bool windowFlag(const QWidget* window, const char* name)
 {
@@ -224,7 +226,25 @@ public:
         if (e == m_sent)
             return false;
         switch (e->type()) {
+        case QEvent::ShortcutOverride:
+            // Asked of the focus before the shortcuts are looked up: it says
+            // whether the key on its way is the keyboard's repeat.
+            m_repeating = static_cast<QKeyEvent*>(e)->isAutoRepeat();
+            return false;
+        case QEvent::Shortcut:
+            // A held key acts once: its repeats trigger no mnemonic.
+            return m_repeating;
+        case QEvent::KeyRelease:
+            if (!static_cast<QKeyEvent*>(e)->isAutoRepeat())
+                m_repeating = false;
+            return false;
         case QEvent::KeyPress:
+            if (!static_cast<QKeyEvent*>(e)->isAutoRepeat())
+                m_repeating = false;
+            else if (o->isWidgetType() && repeatActs(static_cast<QWidget*>(o), static_cast<QKeyEvent*>(e))) {
+                e->accept();
+                return true;
+            }
             if (o->isWidgetType() && mouseKey(static_cast<QWidget*>(o), static_cast<QKeyEvent*>(e)))
                 return true;
             // A key the clerk pressed between two clicks: they were no double
@@ -274,6 +294,7 @@ public:
     // back as the rest of a double click, no press taken as its first half.
     void forget()
     {
+        m_repeating = false;
         m_guarding = false;
         m_swallowing = false;
         m_lastPress.invalidate();
@@ -282,6 +303,34 @@ public:
     }
 
 private:
+    // The keyboard's repeat of a held key, passed only where it types or
+    // moves on: Enter in a field whose Enter moves to the next one, or in a
+    // text box that takes line breaks. Everywhere else it would do again what
+    // the first press did: press a button (Enter or Space on it, the Enter no
+    // control kept that a dialog gives its default button), choose a menu's
+    // item, set off a box's own Enter, or a list's Enter, F8 or menu key (its
+    // double click, its right button).
+    static bool repeatActs(const QWidget* w, const QKeyEvent* e)
+    {
+        const int k = e->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            // A combo box's or spin box's line is its box.
+            const QWidget* box = w->parentWidget();
+            const QWidget* field
+                = qobject_cast<const QComboBox*>(box) || qobject_cast<const QAbstractSpinBox*>(box) ? box : w;
+            if (field->property(kEnterMovesOn).toBool())
+                return false;
+            if (auto* p = qobject_cast<const QPlainTextEdit*>(w))
+                return p->isReadOnly();
+            if (auto* t = qobject_cast<const QTextEdit*>(w))
+                return t->isReadOnly();
+            return true;
+        }
+        if (k == Qt::Key_Space || k == Qt::Key_Select)
+            return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QMenu*>(w);
+        return k == Qt::Key_F8 || k == Qt::Key_Menu || (k == Qt::Key_F10 && (e->modifiers() & Qt::ShiftModifier));
+    }
+
     // The keys of what the mouse alone reaches (FormWindows.h): true when
     // the key was taken. F8 counts where it reaches the window untaken, so a
     // field with an F8 of its own (or a grid) keeps it.
@@ -490,6 +539,7 @@ private:
     quint64 m_guardStamp = 0;
     bool m_swallowing = false;
     QEvent* m_sent = nullptr; // a click or double click the keys stand for, while it is sent
+    bool m_repeating = false; // the key on its way is the keyboard's repeat
 };
 
 // Draws a button's caption broken into lines where it needs more than one.
@@ -721,13 +771,17 @@ void InstallKeyToTab(QWidget* controlOrForm)
             || qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)
             || qobject_cast<QAbstractSpinBox*>(w);
     };
+    auto install = [](QWidget* w) {
+        w->installEventFilter(keyFilter());
+        w->setProperty(kEnterMovesOn, true);
+    };
     if (isInput(controlOrForm)) {
-        controlOrForm->installEventFilter(keyFilter());
+        install(controlOrForm);
         return;
     }
     for (QWidget* w : controlsOf(controlOrForm))
         if (isInput(w))
-            w->installEventFilter(keyFilter());
+            install(w);
 }
 
 void SetBackColor(QWidget* control, quint32 vbColor)

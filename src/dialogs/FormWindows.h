@@ -34,6 +34,11 @@ class QWidget;
 //   on a click or a double click (a label, a strip: GiveClickKeys) takes the
 //   focus from Tab, shows it with a dotted frame, and Enter, Space or F8 on
 //   it does what the click or double click does.
+// - a key held down acts once: the keyboard's repeats trigger no mnemonic,
+//   press no button (Enter or Space on it, the Enter that reaches a dialog)
+//   and choose no menu item, nor do they pass a list's Enter, F8 or menu key
+//   (its double click, its right button); they still type in a text box and
+//   move the focus from field to field.
 // A window with keys of its own (KeepOwnKeys) gets Enter and Escape as they
 // come.
 void GiveEscapeRole(QWidget* window);

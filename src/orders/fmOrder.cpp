@@ -24,6 +24,7 @@
 #include "orders/OrderData.h"
 #include "orders/OrderRules.h"
 
+#include <QAbstractItemDelegate>
 #include <QDate>
 #include <QEvent>
 #include <QGridLayout>
@@ -34,6 +35,8 @@
 #include <QPushButton>
 #include <QTime>
 #include <QVBoxLayout>
+
+#include <utility>
 
 using namespace OrderRules;
 
@@ -178,6 +181,18 @@ fmOrder::fmOrder(DbConnection& conn, QWidget* parent)
     connect(fgList, &FlexGrid::beforeEdit, this, &fmOrder::fgList_BeforeEdit);
     connect(fgList, &FlexGrid::validateEdit, this, &fmOrder::fgList_ValidateEdit);
     connect(fgList, &FlexGrid::dblClick, this, &fmOrder::fgList_DblClick);
+    // Enter that took a quantity goes on to the next line's, as Tab does in
+    // the grid (the editor had the key, so the grid's key-down never saw
+    // it): the next quantity typed lands there. A quantity taken as the
+    // cursor went elsewhere (an arrow, a click) stays where it went.
+    connect(fgList, &FlexGrid::afterEdit, this, [this](int row, int) { m_takenRow = row; });
+    connect(fgList->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+                const int taken = std::exchange(m_takenRow, -1);
+                if (hint == QAbstractItemDelegate::SubmitModelCache && taken >= 1 && taken == fgList->row()
+                    && !fgList->hasRefusedEdit())
+                    fgList->tabOn(true);
+            });
     connect(fgList, &FlexGrid::keyDown, this, [](int& keyCode, int) {
         if (keyCode == Key::Return)
             KeyToTab(keyCode);

@@ -109,4 +109,5 @@ private:
     PM_HRec m_loaded; // the order as read, for what the form does not show
     QString m_refusal; // what the status line said of the refused quantity
     RefusalMessages m_packRefusals; // what the status line said of a refused pack
+    int m_takenRow = -1; // the line whose quantity an editor just took
 };

@@ -6,6 +6,7 @@
 #include "ActingUi.h"
 #include "GridClicks.h"
 #include "WindowFixture.h"
+#include "WindowSystemKeys.h"
 #include "WorkTimer.h"
 
 #include "app/Cp950.h"
@@ -105,6 +106,8 @@ private slots:
     void recordFormWhileTheStoreGoes();
     void recordFormKeepsALongValue();
     void longCommandsLeaveTheWindowFree();
+    void heldMnemonicSendsOnce_data();
+    void heldMnemonicSendsOnce();
 
 private:
     // pages: the SQL console's and the batch's pages made at once.
@@ -1477,6 +1480,52 @@ void TestAgentWindow::longCommandsLeaveTheWindowFree()
         QVERIFY2(t.elapsed() < 2000, qPrintable(QStringLiteral("row %1: %2 ms").arg(r).arg(t.elapsed())));
     }
     QCOMPARE(log->textMatrix(1, CommandLog::ColSQL).trimmed(), big);
+}
+
+// Alt+B (批次執行) or Alt+E (執行) held down for two seconds, the keyboard
+// repeating it: the update goes to the store once, and the price the store
+// keeps goes up by one.
+void TestAgentWindow::heldMnemonicSendsOnce_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("letter");
+    QTest::newRow("Alt+B 批次執行") << int(Qt::Key_B) << "b";
+    QTest::newRow("Alt+E 執行") << int(Qt::Key_E) << "e";
+}
+
+void TestAgentWindow::heldMnemonicSendsOnce()
+{
+    QFETCH(int, key);
+    QFETCH(QString, letter);
+    const QString store = m_f->seedStore(
+        "held.db", {"create table Product (ProdNo text, Price integer)", "insert into Product values ('A001', 2)"});
+    QVERIFY2(!store.isEmpty(), qPrintable(m_f->error()));
+    makeWindow();
+    QVERIFY(pickStoreAndConnect());
+    QVERIFY(m_w->tabPage->switchTo(MainWindow::PageSQL));
+    m_w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_w));
+    m_w->console->txtSQL()->setText(QStringLiteral("update Product set Price=Price+1\r\nGO\r\n"));
+    m_w->console->txtSQL()->setFocus();
+
+    HeldKey held(m_w, Qt::Key(key), Qt::AltModifier, letter, 16, 120);
+    QTRY_VERIFY_WITH_TIMEOUT(held.done(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_w->console->cmdBatchExec()->isVisible() && !requestsAfterLogin().isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_w->console->cmdQryDB()->isVisible(), 10000);
+    QCOMPARE(requestsAfterLogin().size(), 1);
+
+    QString price;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("held-check"));
+        db.setDatabaseName(store);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec("select Price from Product"));
+        QVERIFY(q.next());
+        price = q.value(0).toString();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("held-check"));
+    QCOMPARE(price, QStringLiteral("3"));
 }
 
 QTEST_MAIN(TestAgentWindow)

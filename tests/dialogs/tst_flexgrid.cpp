@@ -9,6 +9,7 @@
 #include "GridClicks.h"
 #include "QueuedClicks.h"
 #include "ScriptedUi.h"
+#include "WindowSystemKeys.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -37,6 +38,7 @@ private slots:
     void tabFromTheLastEditGoesOn();
     void focusIsShown_data();
     void focusIsShown();
+    void editorsEnterPressesNoButton();
     void escapeReachesTheWindow();
     void mouseBranchesByKeys_data();
     void mouseBranchesByKeys();
@@ -359,6 +361,51 @@ void TstFlexGrid::tabGoesOnAtTheEnds()
 
 // A value typed into the last cell and left with Tab is taken, and the
 // focus goes on to the next control.
+// The Enter that takes a cell's edit is the editor's alone: a window whose
+// Enter on the grid goes on to the next control (as a Tab) does not take it
+// as its own too, so the focus stays in the grid and the next value typed
+// goes to the cell, never to the button after the grid, whose Enter would
+// press it.
+void TstFlexGrid::editorsEnterPressesNoButton()
+{
+    QDialog window;
+    auto* grid = new FlexGrid(&window);
+    auto* button = new QPushButton(QStringLiteral("客戶叫貨記錄"), &window);
+    button->setAutoDefault(false);
+    auto* v = new QVBoxLayout(&window);
+    v->addWidget(grid);
+    v->addWidget(button);
+    grid->setFormatString("name|qty");
+    grid->addItem("a\t");
+    grid->addItem("b\t");
+    grid->setFixedCols(1);
+    grid->setEditable(true);
+    grid->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    connect(grid, &FlexGrid::keyDown, grid, [](int& code, int) {
+        if (code == Key::Return)
+            KeyToTab(code);
+    });
+    connect(grid, &FlexGrid::keyPress, grid, [](int& ch) {
+        if (ch == Key::Return)
+            ch = 0;
+    });
+    QSignalSpy pressed(button, &QPushButton::clicked);
+    window.resize(300, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    grid->setFocus();
+    grid->setCurrentCell(1, 1);
+    for (const QString typed : {QStringLiteral("7"), QStringLiteral("8")}) {
+        WindowKeyClicks(&window, typed);
+        WindowKeyClick(&window, Qt::Key_Return, {}, QStringLiteral("\r"));
+        QTRY_COMPARE(grid->textMatrix(1, 1), typed);
+        QTRY_VERIFY(!grid->isEditing());
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(QApplication::focusWidget(), grid);
+    }
+    QCOMPARE(pressed.count(), 0);
+}
+
 void TstFlexGrid::tabFromTheLastEditGoesOn()
 {
     TabWindow w(2);

@@ -14,6 +14,7 @@
 #include "core/Ui.h"
 #include "GridClicks.h"
 #include "QueuedClicks.h"
+#include "WindowSystemKeys.h"
 #include "WindowSystemMouse.h"
 
 #include <QCheckBox>
@@ -110,6 +111,8 @@ private slots:
     void hiddenButtonsKeepTheirPlaces();
     void enterPressesTheFocusedButton_data();
     void enterPressesTheFocusedButton();
+    void heldEnterActsOnce_data();
+    void heldEnterActsOnce();
     void escape_data();
     void escape();
     void qtDialogsInsideQtDialogsKeepEscape();
@@ -500,6 +503,57 @@ void TstFormConventions::enterPressesTheFocusedButton()
     first->setEnabled(false);
     QTest::keyClick(first, Qt::Key_Return);
     QCOMPARE(firstSpy.count(), 0);
+}
+
+// Enter held down, the keyboard repeating it, acts once: on a button that
+// takes Enter itself (an auto-default one), in a window with keys of its
+// own whose default button takes the Enter no control kept, and on a list
+// whose Enter is its double click.
+void TstFormConventions::heldEnterActsOnce_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::newRow("auto-default button") << "button";
+    QTest::newRow("default button of a window with keys of its own") << "default";
+    QTest::newRow("list whose double click acts") << "list";
+}
+
+void TstFormConventions::heldEnterActsOnce()
+{
+    QFETCH(QString, where);
+    QDialog w;
+    auto* l = new QVBoxLayout(&w);
+    auto* txt = new QLineEdit(&w);
+    auto* grid = new FlexGrid(&w);
+    auto* ok = new QPushButton(QStringLiteral("確定"), &w);
+    l->addWidget(txt);
+    l->addWidget(grid);
+    l->addWidget(ok);
+    grid->setFormatString("name");
+    grid->addItem("a");
+    int acts = 0;
+    connect(ok, &QPushButton::clicked, &w, [&acts] { ++acts; });
+    connect(grid, &FlexGrid::dblClick, &w, [&acts] { ++acts; });
+    QWidget* focus = ok;
+    if (where == QLatin1String("button")) {
+        ok->setAutoDefault(true);
+    } else if (where == QLatin1String("default")) {
+        KeepOwnKeys(&w);
+        ok->setDefault(true);
+        focus = txt;
+    } else {
+        ok->setAutoDefault(false);
+        focus = grid;
+        grid->setRow(1);
+    }
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    focus->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), focus);
+
+    HeldKey held(&w, Qt::Key_Return, {}, QStringLiteral("\r"), 6, 30);
+    QTRY_VERIFY(held.done());
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(acts, 1);
 }
 
 // Escape closes a form's dialog only where the window gives it a role; Qt's

@@ -21,6 +21,7 @@
 #include "TestDb.h"
 #include "TestEnv.h"
 #include "TypedKeys.h"
+#include "WindowSystemKeys.h"
 
 #include <QApplication>
 #include <QDate>
@@ -627,6 +628,46 @@ private Q_SLOTS:
         // The first order as it was.
         const QString a = Quot(day + QStringLiteral("-001"));
         QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM PM_I WHERE OrderNo = %1").arg(a)), QStringLiteral("1"));
+    }
+
+    // Quantities typed with Enter as the window system hands the keys over:
+    // the Enter that takes a quantity is the cell's alone, and goes on to the
+    // next line's quantity; it presses no button of the window (客戶叫貨記錄
+    // is its first), and the quantity typed next lands on the next line.
+    void quantityEnterGoesOnToTheNextLine_data()
+    {
+        QTest::addColumn<int>("first"); // the line typed on first
+        QTest::addColumn<QStringList>("typed");
+        QTest::newRow("two lines") << 1 << QStringList{"20", "5"};
+        QTest::newRow("three lines, from the first") << 1 << QStringList{"7", "30", "4"};
+        QTest::newRow("from the second") << 2 << QStringList{"12", "3"};
+    }
+    void quantityEnterGoesOnToTheNextLine()
+    {
+        QFETCH(int, first);
+        QFETCH(QStringList, typed);
+        Fixture f(*m_env, ScratchDb::SQLite);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        threeProducts(f);
+        f.code(QStringLiteral("ProdList"), QStringLiteral("P04"), QStringLiteral("item 4"), QStringLiteral("10"));
+        ScriptedUi& ui = m_env->ui();
+        fmOrder form(*f.conn);
+        QVERIFY(showNewOrder(form));
+        ClickGridCell(form.fgList, first, ColQty);
+        for (int i = 0; i < typed.size(); ++i) {
+            WindowKeyClicks(&form, typed.at(i));
+            WindowKeyClick(&form, Qt::Key_Return, {}, QStringLiteral("\r"));
+            QTRY_COMPARE_WITH_TIMEOUT(form.grid().textMatrix(first + i, ColQty), typed.at(i), 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(form.grid().row(), first + i + 1, 5000);
+            QCOMPARE(form.grid().col(), int(ColQty));
+            QCOMPARE(QApplication::focusWidget(), form.fgList);
+        }
+        QCOMPARE(ui.count(QStringLiteral("openForm")), 0);
+        QCOMPARE(ui.count(QStringLiteral("frmMsg")), 0);
+        int amount = 0;
+        for (const QString& q : typed)
+            amount += q.toInt() * 10;
+        QCOMPARE(form.txtTotalAmt->text(), QLocale(QLocale::English).toString(amount));
     }
 
 private:

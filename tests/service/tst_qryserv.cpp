@@ -14,11 +14,14 @@
 #include "service/ServiceOpeners.h"
 #include "service/fmQryServ.h"
 #include "service/fmServLog.h"
+#include "ActingUi.h"
 #include "QueuedClicks.h"
 #include "TestEnv.h"
+#include "WindowSystemKeys.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -676,6 +679,57 @@ private Q_SLOTS:
         QCOMPARE(a.value("form").toString(), QStringLiteral("fmServLog.ShowFormUPD"));
         QCOMPARE(a.value("servNo").toString(), QStringLiteral("12"));
         QCOMPARE(a.value("row").toInt(), 2);
+    }
+
+    // Enter or F8 opens the listed log once per press: a second press that
+    // comes before the first one's opening has run (a busy console queued
+    // both) opens nothing more, and while the log window it opened is up,
+    // the key (the query window in front again) opens nothing either; once
+    // the log window has closed, the key opens the log again.
+    void keysOpenTheLogOncePerPress_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("F8") << int(Qt::Key_F8);
+    }
+    void keysOpenTheLogOncePerPress()
+    {
+        QFETCH(int, key);
+        Service::registerOpeners();
+        ActingUi ui;
+        QDialog logWindow; // stands for the service-log window
+        ui.actions[QStringLiteral("openForm")] = [&logWindow](const UiRequest&) {
+            logWindow.show();
+            return UiAnswer{true, {}};
+        };
+        fmQryServ* f = openWindow();
+        QVERIFY(f);
+        GridModel& m = *f->fgList->grid();
+        m.addItem(QStringLiteral("11\tS1\t全家"));
+        m.addItem(QStringLiteral("12\tS2\t全家"));
+        f->fgList->setRow(2);
+        focusOn(f->fgList);
+        const QString text = key == Qt::Key_Return ? QStringLiteral("\r") : QString();
+        WindowKeyClick(f, Qt::Key(key), {}, text);
+        WindowKeyClick(f, Qt::Key(key), {}, text);
+        QTRY_COMPARE(ui.count(QStringLiteral("openForm")), 1);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(ui.count(QStringLiteral("openForm")), 1);
+        QVERIFY(logWindow.isVisible());
+
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        focusOn(f->fgList);
+        WindowKeyClick(f, Qt::Key(key), {}, text);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(ui.count(QStringLiteral("openForm")), 1);
+
+        logWindow.hide();
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        WindowKeyClick(f, Qt::Key(key), {}, text);
+        QTRY_COMPARE(ui.count(QStringLiteral("openForm")), 2);
+        QCOMPARE(ui.requests.last().args.value("servNo").toString(), QStringLiteral("12"));
     }
 
     // The main window's opener: the store and the first-time flag.
