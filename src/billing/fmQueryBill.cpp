@@ -351,14 +351,6 @@ Filters fmQueryBill::filters() const
     return f;
 }
 
-void fmQueryBill::clearSelection()
-{
-    // Filling the grid makes its first row current; nothing is picked until
-    // the operator picks it.
-    m_list.setRow(-1);
-    fgList->clearSelection();
-}
-
 void fmQueryBill::syncHiddenRows()
 {
     for (int r = m_list.fixedRows(); r < m_list.rows(); ++r)
@@ -371,7 +363,6 @@ void fmQueryBill::cmdQuery_Click()
     const bool ok = QueryBillData::query(m_conn, m_list, filters(), chkPaid->isChecked(), chkVoid->isChecked());
     m_sortCol = -1;
     syncHiddenRows();
-    clearSelection();
     fitColumns();
     if (ok)
         showMessage(QStringLiteral("查詢完成"));
@@ -435,7 +426,6 @@ void fmQueryBill::sortBy(int col)
     }
     m_list.setRedraw(redraw);
     syncHiddenRows();
-    clearSelection();
 }
 
 QString fmQueryBill::cell(int row, int col) const

@@ -138,8 +138,6 @@ private:
     void pickList(QLineEdit* box, const QString& sql);
     void pickDate(QLineEdit* box);
     void fitColumns();
-    // No current and no selected row.
-    void clearSelection();
     // The row's cell and key.
     QString cell(int row, int col) const;
     qint64 keyOf(int row) const;

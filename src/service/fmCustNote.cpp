@@ -233,6 +233,8 @@ void fmCustNote::InitGrid()
 
 void fmCustNote::GetData()
 {
+    for (QSet<int>& rows : m_unsaved)
+        rows.clear();
     for (int i = 0; i < CustNoteSql::kTypeCount; ++i) {
         gSQL = CustNoteSql::loadSql(NameIn(txtCorpName), NameIn(txtCustName), i);
         LoadFG(*fgNote[i]->grid(), gSQL);
@@ -284,19 +286,34 @@ void fmCustNote::fgNote_ValidateEdit(int index, int row, int col, QString& text,
     if (col != kColNote || index < 0 || index >= CustNoteSql::kTypeCount)
         return;
     FlexGrid* g = fgNote[index];
-    GridModel& m = *g->grid();
     m_storedBy[index] = nullptr;
-    const QString note = text.trimmed();
+    if (!storeNote(index, row, text, &cancel))
+        return;
+    text = text.trimmed();
+    // The editor's Enter or Tab goes on from here once it closes (as if
+    // Enter were pressed on the stored cell: on the last row it opens the
+    // next entry row). Nothing runs in between: a click that took the edit
+    // keeps its button, and its row stays the selected one.
+    m_storedBy[index] = g->indexWidget(g->model()->index(g->grid()->qtRow(row), kColNote));
+}
+
+bool fmCustNote::storeNote(int index, int row, const QString& typed, bool* cancel)
+{
+    FlexGrid* g = fgNote[index];
+    GridModel& m = *g->grid();
+    const QString note = typed.trimmed();
     const CustNoteSql::Check check = CustNoteSql::checkNote(txtUserID->text(), note);
     if (check != CustNoteSql::Check::Ok) {
         if (check == CustNoteSql::Check::Empty)
-            cancel = true;
+            *cancel = true;
+        else
+            m_unsaved[index].insert(row); // the cell keeps showing it
         showNotice(CustNoteSql::message(check));
         keepKeysOnNote(index, row);
-        return;
+        return false;
     }
     if (!gConn)
-        return;
+        return false;
     const qint64 key = keyOf(g, row);
     if (key == 0) {
         CustNoteRec r;
@@ -312,27 +329,41 @@ void fmCustNote::fgNote_ValidateEdit(int index, int row, int col, QString& text,
         const bool asRead = SameStoreNames(r.CorpName, r.CustName, m_readCorp, m_readCust);
         const CustNoteSql::Added added = CustNoteSql::addNote(*gConn, r, asRead ? m_storeRNo : 0);
         if (added != CustNoteSql::Added::Saved) {
+            m_unsaved[index].insert(row);
             showNotice(added == CustNoteSql::Added::StoreGone ? CustNoteSql::storeGoneMessage()
                                                               : QStringLiteral("新增記錄失敗!!"));
             keepKeysOnNote(index, row);
-            return;
+            return false;
         }
         m.setTextMatrix(row, kColUser, txtUserID->text());
         m.setTextMatrix(row, kColKey, QString::number(r.RNo));
     } else {
         gSQL = CustNoteSql::updateSql(note, key);
         if (!gConn->execute(gSQL)) {
+            m_unsaved[index].insert(row);
             ErrMsg(QStringLiteral("fmCustNote_fgNote_ValidateEdit"));
             keepKeysOnNote(index, row);
-            return;
+            return false;
         }
     }
-    text = note;
-    // The editor's Enter or Tab goes on from here once it closes (as if
-    // Enter were pressed on the stored cell: on the last row it opens the
-    // next entry row). Nothing runs in between: a click that took the edit
-    // keeps its button, and its row stays the selected one.
-    m_storedBy[index] = g->indexWidget(g->model()->index(m.qtRow(row), kColNote));
+    m_unsaved[index].remove(row);
+    return true;
+}
+
+bool fmCustNote::storeShownNote(int index, int row)
+{
+    GridModel& m = *fgNote[index]->grid();
+    const QString shown = m.textMatrix(row, kColNote);
+    // An entry row's text is never stored yet; a note's, when a refusal
+    // left it in the cell.
+    const bool unsaved = entryRow(fgNote[index], row) ? !shown.trimmed().isEmpty() : m_unsaved[index].contains(row);
+    if (!unsaved)
+        return true;
+    bool cancel = false;
+    if (!storeNote(index, row, shown, &cancel))
+        return false;
+    m.setTextMatrix(row, kColNote, shown.trimmed());
+    return true;
 }
 
 void fmCustNote::keepKeysOnNote(int index, int row)
@@ -355,6 +386,10 @@ void fmCustNote::fgNote_Enter(int index)
 {
     FlexGrid* g = fgNote[index];
     GridModel& m = *g->grid();
+    // A note the window refused stays in its cell: once the cause is gone
+    // (a recorder chosen), Enter on it stores it as its editor's Enter would.
+    if (m.row() >= m.fixedRows() && m.col() == kColNote && !storeShownNote(index, m.row()))
+        return;
     if (m.row() == m.rows() - 1 && m.col() == kColNote) {
         if (AddNewRow(index))
             m.setCurrentCell(m.rows() - 1, kColNote);
@@ -427,6 +462,11 @@ void fmCustNote::cmdUserID_Click()
 
 void fmCustNote::cmdExit_Click()
 {
+    // A note typed and refused is still in its cell: leaving stores it when
+    // it can be stored now, and a refusal says why it is not.
+    for (int i = 0; i < CustNoteSql::kTypeCount; ++i)
+        for (int r = fgNote[i]->grid()->fixedRows(); r < fgNote[i]->rows(); ++r)
+            storeShownNote(i, r);
     hide();
     done(QDialog::Accepted);
 }

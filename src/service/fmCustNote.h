@@ -7,6 +7,7 @@
 // and the modal show returns when it closes (tests call load() alone).
 #include <QDialog>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 class FlexGrid;
@@ -71,6 +72,13 @@ public slots:
 private:
     void chkMerge_Changed();
     bool entryRow(FlexGrid* grid, int row) const;
+    // The checks and the store of a note typed into a row of grid index;
+    // false, with the refusal said, when it is not stored (cancel: the cell
+    // keeps its old text).
+    bool storeNote(int index, int row, const QString& typed, bool* cancel);
+    // A row whose cell shows a note not stored (an entry row's text, a
+    // refused correction) stores it; true when nothing is left unstored.
+    bool storeShownNote(int index, int row);
     qint64 keyOf(FlexGrid* grid, int row) const;
     // The key of the note the current tab shows selected; 0 for none or the
     // entry row, whose typed text is then cleared.
@@ -80,6 +88,8 @@ private:
 
     // Per grid, the editor whose note was just stored, until it closes.
     QPointer<QWidget> m_storedBy[5];
+    // Per grid, the notes whose cell shows a refused correction.
+    QSet<int> m_unsaved[5];
     // The store the window opened for: its names and its register key. A
     // new note under these names is written for that store alone.
     QString m_readCorp, m_readCust;

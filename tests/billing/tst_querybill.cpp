@@ -479,10 +479,11 @@ private Q_SLOTS:
         ScriptedUi& ui = fx.env.ui();
         const int r0 = fx.rowOfStore("店0"), r1 = fx.rowOfStore("店1"), r2 = fx.rowOfStore("店2");
 
-        QVERIFY(!f.fgList->selectionModel()->hasSelection());
-        QCOMPARE(f.currentBillRow(), -1);
+        // The list comes with its first bill chosen, the one 收款 takes.
+        QCOMPARE(fx.selectedStores(), QStringList{"店0"});
+        QCOMPARE(f.currentBillRow(), r0);
         QTest::mouseClick(f.cmdPaid, Qt::LeftButton);
-        QCOMPARE(ui.count("frmFgDate"), 0);
+        QCOMPARE(ui.count("frmFgDate"), 1);
 
         fx.clickRow(r1);
         fx.clickRow(r2);
@@ -502,7 +503,7 @@ private Q_SLOTS:
         QCOMPARE(fx.selectedStores(), QStringList({"店0", "店2"}));
         QCOMPARE(f.currentBillRow(), -1);
         QTest::mouseClick(f.cmdVoid, Qt::LeftButton);
-        QCOMPARE(ui.count("frmFgDate"), 0);
+        QCOMPARE(ui.count("frmFgDate"), 1);
         fx.clickRow(r1, Qt::ControlModifier);
         QCOMPARE(fx.selectedStores(), QStringList({"店0", "店1", "店2"}));
         QCOMPARE(f.currentBillRow(), r1);
@@ -524,11 +525,77 @@ private Q_SLOTS:
             ui.requestsOf("frmSure").last().args.value("msg").toString(),
             settleQuestion(fx.one("select billno from bill where custname = '店0'"), "大同", "店0", "1,000", false));
 
-        // A click on a column heading sorts and leaves nothing picked.
+        // A click on a column heading sorts, and the list comes with its
+        // first bill chosen, as after a query.
         ClickGridHeading(f.fgList, ColCustName);
         QCOMPARE(fx.grid().textMatrix(1, ColCustName), QStringLiteral("店0"));
-        QVERIFY(!f.fgList->selectionModel()->hasSelection());
-        QCOMPARE(f.currentBillRow(), -1);
+        QCOMPARE(fx.selectedStores(), QStringList{"店0"});
+        QCOMPARE(f.currentBillRow(), 1);
+    }
+
+    // A list just loaded (a query, a heading clicked) draws its first bill
+    // chosen, and 收款 takes that bill, with no key pressed first.
+    void loadedListTakesItsFirstShownBill_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("bills"); // store/state, in bill order
+        QTest::addColumn<bool>("sorted"); // a click on the 分店名稱 heading after the query
+        QTest::addColumn<QString>("paid"); // the store whose bill 收款 pays
+        for (int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
+            const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
+            QTest::addRow("%s: one bill", db) << kind << QStringList{"一店/未收"} << false << "一店";
+            QTest::addRow("%s: sorted", db) << kind << QStringList{"B店/未收", "A店/未收"} << true << "A店";
+        }
+    }
+    void loadedListTakesItsFirstShownBill()
+    {
+        QFETCH(int, kind);
+        QFETCH(QStringList, bills);
+        QFETCH(bool, sorted);
+        QFETCH(QString, paid);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture fx(kind);
+        QVERIFY2(fx.ok, qPrintable(fx.env.error()));
+        fmQueryBill& f = *fx.form;
+        for (const QString& b : bills)
+            QVERIFY(fx.bill("大同", b.section('/', 0, 0), 1000, b.section('/', 1)));
+        QVERIFY(fx.showListed());
+        if (sorted)
+            ClickGridHeading(f.fgList, ColCustName);
+        const int row = fx.rowOfStore(paid);
+        QCOMPARE(f.fgList->selectedRows(), QList<int>{row});
+        ScriptedUi& ui = fx.env.ui();
+        fx.pickDay(QDate(2024, 3, 1));
+        ui.answer("frmSure", true);
+        QTest::mouseClick(f.cmdPaid, Qt::LeftButton);
+        QCOMPARE(ui.count("frmFgDate"), 1);
+        QCOMPARE(fx.one(QStringLiteral("select custname from bill where paydate is not null")), paid);
+        QCOMPARE(fx.grid().textMatrix(row, ColFlag), QStringLiteral("OK"));
+    }
+
+    // A store's bills opened from the store grid: the one bill listed is
+    // the one 收款 takes, with no key pressed first.
+    void oneBillOfAStoreIsChosen()
+    {
+        Fixture fx(ScratchDb::SQLite);
+        QVERIFY2(fx.ok, qPrintable(fx.env.error()));
+        fx.useSharedWindow();
+        fx.bill("大同", "一店", 1000);
+        fx.bill("大同", "二店", 2000);
+        UiRequest req{QStringLiteral("openForm"),
+                      {{"form", "fmQueryBill.ShowByCust"}, {"corpName", "大同"}, {"custName", "一店"}}};
+        QVERIFY(FormOpeners::serve(req).ok);
+        fmQueryBill* shown = fmQueryBill::instance();
+        QVERIFY(QTest::qWaitForWindowExposed(shown));
+        auto* tabs = shown->tagPage->findChild<QTabBar*>();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+        QCOMPARE(shown->list().rows(), 2);
+        QCOMPARE(shown->fgList->selectedRows(), QList<int>{1});
+        ScriptedUi& ui = fx.env.ui();
+        fx.pickDay(QDate(2024, 3, 1));
+        ui.answer("frmSure", true);
+        QTest::mouseClick(shown->cmdPaid, Qt::LeftButton);
+        QCOMPARE(fx.one(QStringLiteral("select custname from bill where billflag = 'OK'")), QStringLiteral("一店"));
     }
 
     // "轉入銷售單" takes the selected rows the operator can see, and never a

@@ -1248,6 +1248,92 @@ private Q_SLOTS:
         QCOMPARE(offeredId, offered);
     }
 
+    // A note refused for want of a recorder stays in its cell; once a
+    // recorder is picked, Enter on that cell stores it (and goes on as after
+    // any stored note), and 離開 stores it before the window goes. With the
+    // recorder still missing, 離開 says so again and stores nothing.
+    void refusedNoteStoredOnceItsCauseIsGone_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("row"); // 2: the entry row; 1: a note
+        QTest::addColumn<bool>("pick"); // a recorder picked after the refusal
+        QTest::addColumn<QString>("last"); // "Enter" on the note's cell, or a button
+        QTest::addColumn<QStringList>("notes"); // stored after, note/recorder
+        QTest::addColumn<int>("said"); // the refusals said
+        for (int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
+            const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
+            QTest::addRow("%s: entry row, Enter", db)
+                << kind << 2 << true << "Enter" << QStringList{"one/amy", "new/bob"} << 1;
+            QTest::addRow("%s: entry row, 離開", db)
+                << kind << 2 << true << "cmdExit" << QStringList{"one/amy", "new/bob"} << 1;
+            QTest::addRow("%s: entry row, 離開 without a recorder", db)
+                << kind << 2 << false << "cmdExit" << QStringList{"one/amy"} << 2;
+            QTest::addRow("%s: a note, Enter", db) << kind << 1 << true << "Enter" << QStringList{"new/amy"} << 1;
+            QTest::addRow("%s: a note, 離開", db) << kind << 1 << true << "cmdExit" << QStringList{"new/amy"} << 1;
+        }
+    }
+    void refusedNoteStoredOnceItsCauseIsGone()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, row);
+        QFETCH(bool, pick);
+        QFETCH(QString, last);
+        QFETCH(QStringList, notes);
+        QFETCH(int, said);
+        TOV_SKIP_WITHOUT_PG(kind);
+        ScriptedUi& ui = m_env->ui();
+        Fixture f(*m_env, kind);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        f.note(QStringLiteral("A"), QStringLiteral("S1"), QStringLiteral("one"), QString());
+        fmCustNote form;
+        QVERIFY(showNotes(form, QString()));
+        FlexGrid* g = form.fgNote[0];
+        QCOMPARE(g->rows(), 3);
+        openNote(g, row);
+        QVERIFY(g->isEditing());
+        keyApart(Qt::Key_A, Qt::ControlModifier);
+        typeApart(QStringLiteral("new"));
+        keyApart(Qt::Key_Return);
+        const auto notices = [&ui] {
+            QStringList out;
+            for (const UiRequest& r : ui.requestsOf(QStringLiteral("frmMsg")))
+                out << r.args.value(QStringLiteral("msg")).toString();
+            return out;
+        };
+        QCOMPARE(notices(), QStringList{QStringLiteral("請先指定記錄人")});
+        QCOMPARE(g->textMatrix(row, 3), QStringLiteral("new"));
+        if (pick) {
+            ui.answer(QStringLiteral("frmCombo"), true, {{QStringLiteral("item"), QStringLiteral("bob")}});
+            QTest::mouseClick(form.cmdUserID, Qt::LeftButton);
+            RunQueuedSteps();
+            QCOMPARE(form.txtUserID->text(), QStringLiteral("bob"));
+        }
+        if (last == QLatin1String("Enter")) {
+            // Back on the note's cell, as the clerk clicks it.
+            const QPoint at = g->visualRect(g->model()->index(g->grid()->qtRow(row), 3)).center();
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
+            RunQueuedSteps();
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(g));
+            QVERIFY(!g->isEditing());
+            keyApart(Qt::Key_Return);
+            // On from the stored note, as after any note stored with Enter.
+            QCOMPARE(g->row(), row == 2 ? 3 : 2);
+            QCOMPARE(g->rows(), row == 2 ? 4 : 3);
+        } else {
+            auto* b = form.findChild<QPushButton*>(last);
+            QVERIFY(b);
+            QTest::mouseClick(b, Qt::LeftButton);
+            RunQueuedSteps();
+            QVERIFY(form.isHidden());
+        }
+        QStringList stored;
+        for (RecordSet rs = f.conn->query(QStringLiteral("SELECT Note, UserID FROM CustNote ORDER BY RNo")); !rs.eof();
+             rs.moveNext())
+            stored << rs.text(0) + QLatin1Char('/') + rs.text(1);
+        QCOMPARE(stored, notes);
+        QCOMPARE(notices(), QStringList(said, QStringLiteral("請先指定記錄人")));
+    }
+
     // 刪除, 移動 and TV6 act on the note the clerk sees selected, and with
     // none nothing happens: not right after opening, not after a 刪除 or
     // 移動 has loaded the notes again, not on a tab just brought to the front
