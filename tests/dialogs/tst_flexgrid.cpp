@@ -395,7 +395,7 @@ void TstFlexGrid::editorsEnterPressesNoButton()
     QVERIFY(QTest::qWaitForWindowActive(&window));
     grid->setFocus();
     grid->setCurrentCell(1, 1);
-    for (const QString typed : {QStringLiteral("7"), QStringLiteral("8")}) {
+    for (const QString& typed : {QStringLiteral("7"), QStringLiteral("8")}) {
         WindowKeyClicks(&window, typed);
         WindowKeyClick(&window, Qt::Key_Return, {}, QStringLiteral("\r"));
         QTRY_COMPARE(grid->textMatrix(1, 1), typed);
