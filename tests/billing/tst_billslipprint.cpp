@@ -162,12 +162,8 @@ void TestBillSlipPrint::pagesTheSlipsLackAreNotPrinted()
     QTest::mouseClick(form.cmdSetupPrinter, Qt::LeftButton);
     QVERIFY(dialog.done());
     if (printed == 0) {
-        QCOMPARE(jobs.sent(), QStringList());
-        QCOMPARE(m_ui->count(u("warning")), 1);
-        for (const UiRequest& r : m_ui->requests)
-            if (r.dialog == u("warning"))
-                QVERIFY2(r.args.value(u("text")).toString().contains(u("沒有可列印的頁面")),
-                         qPrintable(r.args.value(u("text")).toString()));
+        const QString why = NothingPrintedButTold(jobs, m_ui->requests, u("沒有可列印的頁面"));
+        QVERIFY2(why.isEmpty(), qPrintable(why));
         return;
     }
     const std::optional<PrintJob> job = jobs.next(u("A4辦公室"));

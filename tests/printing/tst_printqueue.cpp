@@ -231,12 +231,8 @@ void TestPrintQueue::pagesTheReportLacksAreNotPrinted()
     QTest::mouseClick(f.cmdSetupPrinter, Qt::LeftButton);
     QVERIFY(dialog.done());
     if (marks.isEmpty()) {
-        QCOMPARE(jobs.sent(), QStringList());
-        QCOMPARE(m_ui->count(u("warning")), 1);
-        for (const UiRequest& r : m_ui->requests)
-            if (r.dialog == u("warning"))
-                QVERIFY2(r.args.value(u("text")).toString().contains(u("沒有可列印的頁面")),
-                         qPrintable(r.args.value(u("text")).toString()));
+        const QString why = NothingPrintedButTold(jobs, m_ui->requests, u("沒有可列印的頁面"));
+        QVERIFY2(why.isEmpty(), qPrintable(why));
         QVERIFY2(errorFile().contains(u("cmdSetupPrinter_Click")), qPrintable(errorFile()));
         return;
     }

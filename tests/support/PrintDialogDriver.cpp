@@ -1,5 +1,6 @@
 #include "PrintDialogDriver.h"
 
+#include "PrintJobs.h"
 #include "dialogs/RealUi.h"
 
 #include <QAbstractButton>
@@ -208,4 +209,19 @@ UiAnswer PrintDialogDriver::serve(const UiRequest& request, int capMs)
     const UiAnswer answer = RealUi::serveReal(request);
     poll.stop();
     return answer;
+}
+
+QString NothingPrintedButTold(PrintJobs& jobs, const QList<UiRequest>& asked, const QString& told)
+{
+    const QStringList sent = jobs.sent();
+    if (!sent.isEmpty())
+        return QStringLiteral("jobs sent: ") + sent.join(QLatin1Char(' '));
+    QList<UiRequest> boxes;
+    for (const UiRequest& r : asked)
+        if (r.dialog == QStringLiteral("warning"))
+            boxes.append(r);
+    if (boxes.size() != 1)
+        return QStringLiteral("%1 warning boxes").arg(boxes.size());
+    const QString text = boxes.first().args.value(QStringLiteral("text")).toString();
+    return text.contains(told) ? QString() : QStringLiteral("the box said: ") + text;
 }

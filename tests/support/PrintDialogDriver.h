@@ -11,6 +11,7 @@
 #include <QString>
 #include <functional>
 
+class PrintJobs;
 class QWidget;
 
 class PrintDialogDriver {
@@ -49,3 +50,8 @@ private:
     int m_shownCopies = 0;
     QString m_shownPrinter;
 };
+
+// What is wrong with a print that should have reached no queue: "" when no
+// job of the program went to the spooler and one warning box among the seam's
+// requests, saying `told`, was the clerk's word of it.
+QString NothingPrintedButTold(PrintJobs& jobs, const QList<UiRequest>& asked, const QString& told);
