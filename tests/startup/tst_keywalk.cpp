@@ -190,6 +190,13 @@ public:
         settle();
         return true;
     }
+    // The main window's page by Ctrl+Tab, as far round as the bar goes.
+    bool turnTo(PageTabs* tabs, int page)
+    {
+        for (int i = 0; i < tabs->count() && tabs->currentPage() != page; ++i)
+            key(QStringLiteral("fmTOV"), Qt::Key_Tab, Qt::ControlModifier);
+        return tabs->currentPage() == page;
+    }
     bool type(const QString& where, const QString& text)
     {
         for (QChar c : text) {
@@ -726,11 +733,7 @@ void TestKeyWalk::everyFormButton()
     // The store: the first company of the company list and its first store
     // in the store grid with Ctrl+Home, and Enter on the store.
     PageTabs* tabs = main->tabPage;
-    auto toPage = [&](int page) {
-        for (int i = 0; i < tabs->count() && tabs->currentPage() != page; ++i)
-            clerk.key(QStringLiteral("fmTOV"), Qt::Key_Tab, Qt::ControlModifier);
-        return tabs->currentPage() == page;
-    };
+    auto toPage = [&](int page) { return clerk.turnTo(tabs, page); };
     if (!QApplication::focusWidget())
         QTest::keyClick(main, Qt::Key_Tab);
     QVERIFY(toPage(MainWindow::PageConnect));
@@ -849,11 +852,7 @@ void TestKeyWalk::consolePage()
     main->activateWindow();
     QVERIFY(clerk.waitActive(main));
     PageTabs* tabs = main->tabPage;
-    auto toPage = [&](int page) {
-        for (int i = 0; i < tabs->count() && tabs->currentPage() != page; ++i)
-            clerk.key(QStringLiteral("fmTOV"), Qt::Key_Tab, Qt::ControlModifier);
-        return tabs->currentPage() == page;
-    };
+    auto toPage = [&](int page) { return clerk.turnTo(tabs, page); };
     QVERIFY(toPage(MainWindow::PageConnect));
     QVERIFY(clerk.tabTo(main, main->page0->fgCorp));
     clerk.key(QStringLiteral("fgCorp"), Qt::Key_Home, Qt::ControlModifier);
