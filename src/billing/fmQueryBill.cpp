@@ -353,7 +353,9 @@ Filters fmQueryBill::filters() const
 
 void fmQueryBill::syncHiddenRows()
 {
-    for (int r = m_list.fixedRows(); r < m_list.rows(); ++r)
+    // From the last row up: a current bill hidden goes straight on to the
+    // first bill shown below it, the rows below already as they will stay.
+    for (int r = m_list.rows() - 1; r >= m_list.fixedRows(); --r)
         fgList->setGridRowHidden(r, QueryBillData::rowHidden(m_list, r));
 }
 
@@ -450,6 +452,14 @@ int fmQueryBill::currentBillRow() const
     return fgList->selectedRow();
 }
 
+int fmQueryBill::chosenBillRow()
+{
+    const int row = currentBillRow();
+    if (row < 0)
+        showMessage(QStringLiteral("請先選擇一張繳費單"));
+    return row;
+}
+
 QList<int> fmQueryBill::selectedRows() const
 {
     // Ctrl+A also selects the rows the view switches hide: they are not drawn.
@@ -492,7 +502,7 @@ void fmQueryBill::fgList_ValidateEdit(int row, int col, QString& text, bool& can
 
 void fmQueryBill::cmdInvoice_Click()
 {
-    const int row = currentBillRow();
+    const int row = chosenBillRow();
     if (row < 0)
         return;
     QString former = cell(row, ColInvNo);
@@ -528,7 +538,7 @@ void fmQueryBill::cmdInvoice_Click()
 
 void fmQueryBill::cmdPaid_Click()
 {
-    const int row = currentBillRow();
+    const int row = chosenBillRow();
     if (row < 0)
         return;
     DisabledWindow off(this);
@@ -568,7 +578,7 @@ void fmQueryBill::cmdPaid_Click()
 
 void fmQueryBill::cmdVoid_Click()
 {
-    const int row = currentBillRow();
+    const int row = chosenBillRow();
     if (row < 0)
         return;
     DisabledWindow off(this);
@@ -631,7 +641,7 @@ frmVSPBlank* fmQueryBill::reprint()
 
 void fmQueryBill::cmdPrint_Click()
 {
-    if (currentBillRow() < 0)
+    if (chosenBillRow() < 0)
         return;
     DisabledWindow off(this);
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -138,6 +138,9 @@ private:
     void pickList(QLineEdit* box, const QString& sql);
     void pickDate(QLineEdit* box);
     void fitColumns();
+    // currentBillRow for a button: with no bill chosen the status line asks
+    // the operator to choose one.
+    int chosenBillRow();
     // The row's cell and key.
     QString cell(int row, int col) const;
     qint64 keyOf(int row) const;

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QHash>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMetaMethod>
 #include <QMetaProperty>
@@ -23,6 +24,7 @@
 #include <QStyleOptionFocusRect>
 #include <QStyledItemDelegate>
 #include <QTimer>
+#include <QToolTip>
 
 #include <algorithm>
 #include <memory>
@@ -255,6 +257,26 @@ protected:
         if (grid)
             grid->m_tabFromEditor = false;
         return taken;
+    }
+
+    // A cell of a column that gave way shows its whole text as its tip
+    // where the cell cuts it.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override
+    {
+        if (event && view && m_grid && event->type() == QEvent::ToolTip && index.isValid()
+            && m_grid->m_givenWay.contains(index.column())) {
+            QStyleOptionViewItem o = option;
+            initStyleOption(&o, index);
+            const QStyle* style = o.widget ? o.widget->style() : QApplication::style();
+            const int margins = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, o.widget) + 1);
+            const QString whole = m_grid->m_model->textMatrix(m_grid->m_model->gridRow(index.row()), index.column());
+            if (!whole.isEmpty() && o.fontMetrics.horizontalAdvance(o.text) + margins > o.rect.width()) {
+                QToolTip::showText(event->globalPos(), whole, view->viewport(), o.rect);
+                return true;
+            }
+        }
+        return CellEditDelegate::helpEvent(event, view, option, index);
     }
 
     // An edit given up: what was said of a refused value no longer holds.
@@ -593,6 +615,8 @@ void FlexGrid::connectModelHandlers()
         if (m_model->frozenRows() > 0)
             applyLayout();
         syncCurrentFromModel();
+        // The row after the one removed may be a hidden one.
+        leaveHiddenRow();
     });
     m_modelHandlers[2] = connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] {
         if (m_model->frozenRows() > 0)
@@ -697,7 +721,25 @@ void FlexGrid::setCurrentCell(int row, int col) { m_model->setCurrentCell(row, c
 int FlexGrid::selectedRow() const
 {
     const int r = m_model->row();
-    return r >= m_model->fixedRows() && rowDrawnChosen(*this, m_model->qtRow(r)) ? r : -1;
+    const int q = m_model->qtRow(r);
+    const QItemSelectionModel* sel = selectionModel();
+    if (r < m_model->fixedRows() || !sel || q < 0 || q >= m_model->rowCount() || isRowHidden(q))
+        return -1;
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        if (colInSight(c) && sel->isSelected(m_model->index(q, c)))
+            return r;
+    return -1;
+}
+
+bool FlexGrid::colInSight(int c) const
+{
+    if (isColumnHidden(c))
+        return false;
+    // Frozen columns no narrower than the grid (a window too small for even
+    // their least widths) cover every scrolling cell at every scroll.
+    if (c < frozenCount() || !m_frozen || !m_frozen->isVisible())
+        return true;
+    return m_frozen->width() < viewport()->width();
 }
 
 QList<int> FlexGrid::selectedRows() const
@@ -708,7 +750,7 @@ QList<int> FlexGrid::selectedRows() const
         return rows;
     QSet<int> seen;
     for (const QModelIndex& i : sel->selectedIndexes()) {
-        if (isColumnHidden(i.column()) || isRowHidden(i.row()) || seen.contains(i.row()))
+        if (!colInSight(i.column()) || isRowHidden(i.row()) || seen.contains(i.row()))
             continue;
         seen.insert(i.row());
         const int r = m_model->gridRow(i.row());
@@ -924,7 +966,74 @@ void FlexGrid::applyLayout()
         m_frozenCorner->setVisible(rows && frozen > 0);
     }
     m_applyingLayout = false;
+    fitFrozenColumns();
     updateFrozenGeometry();
+}
+
+int FlexGrid::layoutPx(int c) const
+{
+    const int tw = m_model->colWidth(c);
+    return tw >= 0 ? TwipsToPx(tw) : horizontalHeader()->defaultSectionSize();
+}
+
+void FlexGrid::fitFrozenColumns()
+{
+    if (m_fittingFrozen)
+        return;
+    const int n = m_model->columnCount();
+    const int frozen = std::min(frozenCount(), n);
+    QList<int> cols;
+    QList<int> widths;
+    int total = 0;
+    for (int c = 0; c < frozen; ++c)
+        if (!isColumnHidden(c)) {
+            cols.append(c);
+            widths.append(layoutPx(c));
+            total += widths.last();
+        }
+    int firstScrolling = -1;
+    for (int c = frozen; c < n && firstScrolling < 0; ++c)
+        if (!isColumnHidden(c))
+            firstScrolling = c;
+    // Only a grid on screen knows its room; a hidden one keeps the layout's.
+    int cap = -1;
+    if (!cols.isEmpty() && firstScrolling >= 0 && isVisible() && m_frozen && !m_frozen->isHidden()) {
+        const int room = viewport()->width();
+        const int budget = std::max(0, room - std::min(layoutPx(firstScrolling), room));
+        if (total > budget) {
+            // The widest give way to one common width, the others keep theirs.
+            QList<int> sorted = widths;
+            std::sort(sorted.begin(), sorted.end(), std::greater<int>());
+            int rest = total;
+            for (qsizetype k = 0; k < sorted.size(); ++k) {
+                rest -= sorted[k];
+                const int next = k + 1 < sorted.size() ? sorted[k + 1] : 0;
+                const int width = (budget - rest) / int(k + 1);
+                if (width >= next) {
+                    cap = width;
+                    break;
+                }
+            }
+            // Two characters at the least, even where that leaves no room.
+            cap = std::max(cap, std::min(sorted.first(), 2 * fontMetrics().height()));
+        }
+    }
+    m_fittingFrozen = true;
+    const bool applying = std::exchange(m_applyingLayout, true);
+    m_givenWay.clear();
+    for (qsizetype i = 0; i < cols.size(); ++i) {
+        const int c = cols[i];
+        const int px = cap >= 0 ? std::min(widths[i], cap) : widths[i];
+        if (px < widths[i])
+            m_givenWay.insert(c);
+        if (horizontalHeader()->sectionSize(c) != px)
+            horizontalHeader()->resizeSection(c, px);
+        for (FlexGridFrozenView* v : overlays())
+            if (v->horizontalHeader()->sectionSize(c) != px)
+                v->horizontalHeader()->resizeSection(c, px);
+    }
+    m_applyingLayout = applying;
+    m_fittingFrozen = false;
 }
 
 void FlexGrid::updateFrozenGeometry()
@@ -967,12 +1076,22 @@ void FlexGrid::updateFrozenGeometry()
 void FlexGrid::resizeEvent(QResizeEvent* e)
 {
     QTableView::resizeEvent(e);
+    fitFrozenColumns();
+    updateFrozenGeometry();
+}
+
+void FlexGrid::showEvent(QShowEvent* e)
+{
+    QTableView::showEvent(e);
+    fitFrozenColumns();
     updateFrozenGeometry();
 }
 
 void FlexGrid::updateGeometries()
 {
     QTableView::updateGeometries();
+    // The room beside the frozen columns changes with the scroll bars too.
+    fitFrozenColumns();
     updateFrozenGeometry();
 }
 
@@ -1210,6 +1329,41 @@ void FlexGrid::setGridRowHidden(int row, bool hidden)
     for (FlexGridFrozenView* v : overlays())
         v->setRowHidden(q, hidden);
     updateFrozenGeometry();
+    if (hidden && row == m_model->row())
+        leaveHiddenRow();
+}
+
+void FlexGrid::leaveHiddenRow()
+{
+    const int here = m_model->qtRow(m_model->row());
+    const int rowCount = m_model->rowCount();
+    if (here < 0 || here >= rowCount || !isRowHidden(here))
+        return;
+    const int c = std::max(0, m_model->col());
+    if (m_rowChoice != RowChoice::One) {
+        // The rows the operator chose that are still shown stay chosen; the
+        // cursor goes to the next of them, else the last above.
+        const QList<int> chosen = selectedRows();
+        if (!chosen.isEmpty()) {
+            const int r = m_model->row();
+            const auto after = std::upper_bound(chosen.cbegin(), chosen.cend(), r);
+            const int to = after != chosen.cend() ? *after : chosen.last();
+            m_syncing = true;
+            m_model->setCurrentCell(to, c);
+            selectionModel()->setCurrentIndex(m_model->index(m_model->qtRow(to), c), QItemSelectionModel::NoUpdate);
+            m_syncing = false;
+            return;
+        }
+    }
+    int to = -1;
+    for (int q = here + 1; q < rowCount && to < 0; ++q)
+        if (!isRowHidden(q))
+            to = q;
+    for (int q = here - 1; q >= 0 && to < 0; --q)
+        if (!isRowHidden(q))
+            to = q;
+    if (to >= 0)
+        m_model->setCurrentCell(m_model->gridRow(to), c);
 }
 
 bool FlexGrid::gridRowHidden(int row) const

@@ -120,6 +120,8 @@ public:
     int selectedRow() const;
     // Every data row drawn chosen (in a column shown, the row not hidden),
     // in grid order: what a button that acts on "the selected rows" takes.
+    // A cell of a scrolling column counts only while the frozen columns
+    // leave room for one to be seen.
     QList<int> selectedRows() const;
     // How the operator chooses rows (RowChoice::One unless the form acts
     // on several).
@@ -151,7 +153,13 @@ public:
     int mouseCol() const { return m_mouseCol; }
 
     // ---- layout -------------------------------------------------------------
-    int colWidth(int col) const;    // twips as shown
+    // Twips as the layout has it. Fixed and frozen columns wider together
+    // than the grid leaves them room give way on screen, the widest first,
+    // narrowed to one width (never below about two characters), so that the
+    // first scrolling column shown is wholly in view beside them; a cell cut
+    // so shows its whole text as its tool tip. The layout keeps its widths,
+    // and they come back as the grid grows.
+    int colWidth(int col) const;
     void setColWidth(int col, int twips);
     // Fits the widths of columns col1..col2 (col2 < 0: col1 only) to their
     // texts, header included. Over many rows the widths come from a sample:
@@ -207,7 +215,12 @@ public:
     bool mergeCells() const { return m_mergeCells; }
     void setMergeCol(int col, bool on);
     bool mergeCol(int col) const { return m_mergeCols.contains(col); }
-    // Hides a scrolling row (grid row) in every part of the view.
+    // Hides a scrolling row (grid row) in every part of the view. A hidden
+    // row is never the current one: the cursor goes on to the next row
+    // shown (else the last one shown above it), chosen; where the operator
+    // has chosen other rows still shown, to the next of them (else the last
+    // above), the choice kept. With no row shown it stays, and nothing is
+    // chosen.
     void setGridRowHidden(int row, bool hidden);
     bool gridRowHidden(int row) const;
 
@@ -262,6 +275,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
@@ -291,6 +305,16 @@ private:
     void syncCurrentFromModel();
     void onModelCurrentChanged(int oldRow, int oldCol, int newRow, int newCol);
     void updateFrozenGeometry();
+    // The fixed and frozen columns' widths on screen: as the layout has
+    // them, or given way (colWidth).
+    void fitFrozenColumns();
+    // The width the layout gives column c, in pixels.
+    int layoutPx(int c) const;
+    // Whether cells of column c can be seen: shown, and for a scrolling
+    // column, room left beside the frozen ones.
+    bool colInSight(int c) const;
+    // The cursor off a hidden row (setGridRowHidden).
+    void leaveHiddenRow();
     int frozenCount() const;        // fixed + frozen columns
     int frozenRowCount() const;     // frozen scrolling rows (Qt rows 0..n-1)
     int frozenRowsHeight() const;   // px
@@ -353,6 +377,8 @@ private:
     bool m_pressBelowRows = false; // a press outside the cells, held
     RefusedEdit m_refused; // the refused edit standing in an editor, in any of the views
     QHash<int, int> m_fittedTwips; // column -> the width autoSize gave it
+    QSet<int> m_givenWay; // frozen columns narrowed on screen
+    bool m_fittingFrozen = false;
     QList<int> m_tabStopCols; // empty: every column shown
     bool m_mergeCells = false;
     QSet<int> m_mergeCols;

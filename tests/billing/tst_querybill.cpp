@@ -545,6 +545,13 @@ private Q_SLOTS:
             const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
             QTest::addRow("%s: one bill", db) << kind << QStringList{"一店/未收"} << false << "一店";
             QTest::addRow("%s: sorted", db) << kind << QStringList{"B店/未收", "A店/未收"} << true << "A店";
+            // Paid and void bills are hidden while their boxes are unticked.
+            QTest::addRow("%s: a paid bill first", db)
+                << kind << QStringList{"一店/OK", "二店/未收"} << false << "二店";
+            QTest::addRow("%s: a void and a paid bill first", db)
+                << kind << QStringList{"一店/作廢", "二店/OK", "三店/未收", "四店/未收"} << false << "三店";
+            QTest::addRow("%s: sorted, a paid bill first", db)
+                << kind << QStringList{"B店/未收", "A店/OK"} << true << "B店";
         }
     }
     void loadedListTakesItsFirstShownBill()
@@ -564,13 +571,67 @@ private Q_SLOTS:
             ClickGridHeading(f.fgList, ColCustName);
         const int row = fx.rowOfStore(paid);
         QCOMPARE(f.fgList->selectedRows(), QList<int>{row});
+        QCOMPARE(f.currentBillRow(), row);
         ScriptedUi& ui = fx.env.ui();
         fx.pickDay(QDate(2024, 3, 1));
         ui.answer("frmSure", true);
         QTest::mouseClick(f.cmdPaid, Qt::LeftButton);
         QCOMPARE(ui.count("frmFgDate"), 1);
-        QCOMPARE(fx.one(QStringLiteral("select custname from bill where paydate is not null")), paid);
+        QCOMPARE(fx.one(QStringLiteral("select custname from bill where paydate = %1")
+                            .arg(QuotDate(QStringLiteral("2024/03/01"), fx.conn().dialect()))),
+                 paid);
         QCOMPARE(fx.grid().textMatrix(row, ColFlag), QStringLiteral("OK"));
+    }
+
+    // 收款, 作廢, 開立發票 and 補印 with no bill chosen (the one chosen
+    // Ctrl+clicked off, or every bill listed hidden) tell the clerk to
+    // choose one, and nothing is asked, written or printed.
+    void noBillChosenIsTold_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("allHidden");
+        for (int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
+            const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
+            for (const char* button : {"cmdPaid", "cmdVoid", "cmdInvoice", "cmdPrint"}) {
+                QTest::addRow("%s: %s, the bill clicked off", db, button) << kind << button << false;
+                QTest::addRow("%s: %s, every bill hidden", db, button) << kind << button << true;
+            }
+        }
+    }
+    void noBillChosenIsTold()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, button);
+        QFETCH(bool, allHidden);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture fx(kind);
+        QVERIFY2(fx.ok, qPrintable(fx.env.error()));
+        fmQueryBill& f = *fx.form;
+        QVERIFY(fx.bill("大同", "一店", 1000, "OK"));
+        if (!allHidden)
+            QVERIFY(fx.bill("大同", "二店", 2000));
+        QVERIFY(fx.showListed());
+        if (!allHidden) {
+            const int row = fx.rowOfStore("二店");
+            QCOMPARE(f.currentBillRow(), row);
+            fx.clickRow(row, Qt::ControlModifier);
+        }
+        QCOMPARE(f.fgList->selectedRows(), QList<int>{});
+        QCOMPARE(f.currentBillRow(), -1);
+        ScriptedUi& ui = fx.env.ui();
+        ui.answer("frmFgDate", true, {{"date", QDate(2024, 3, 1)}, {"text", "2024/03/01"}});
+        ui.answer("frmANumKey", true, {{"text", "AB123"}});
+        ui.setDefault("frmSure", true);
+        const QString before = fx.one("select count(*) from bill where upddate is not null or invno <> ''");
+        auto* pressed = f.findChild<QPushButton*>(button);
+        QVERIFY(pressed);
+        QTest::mouseClick(pressed, Qt::LeftButton);
+        QCOMPARE(f.elaMsg->caption(), QStringLiteral("請先選擇一張繳費單"));
+        QCOMPARE(ui.count("frmFgDate") + ui.count("frmANumKey") + ui.count("frmSure"), 0);
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(fx.one("select count(*) from bill where upddate is not null or invno <> ''"), before);
+        QCOMPARE(fx.one("select billflag from bill where custname = '一店'"), QStringLiteral("OK"));
     }
 
     // A store's bills opened from the store grid: the one bill listed is

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QHelpEvent>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -23,6 +24,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolTip>
 
 class TstFlexGrid : public QObject {
     Q_OBJECT
@@ -48,6 +50,9 @@ private slots:
     void arrowsFromAHiddenKeyColumn_data();
     void arrowsFromAHiddenKeyColumn();
     void frozenColumnsStayInStep();
+    void frozenColumnsGiveWay();
+    void hiddenRowIsNeverChosen_data();
+    void hiddenRowIsNeverChosen();
     void frozenRowsStayInView();
     void autoSearchAndTopRow();
     void widthsAndAutoSize();
@@ -658,10 +663,11 @@ void TstFlexGrid::severalRowsChosen()
     QCOMPARE(g->selectedRows(), rows);
     ClickBelowGridRows(g, Qt::ControlModifier);
     QCOMPARE(g->selectedRows(), rows);
-    // A hidden row is not chosen, whatever the selection holds.
+    // A hidden row is not chosen, whatever the selection holds; the cursor
+    // leaving the one row chosen chooses the next row shown.
     if (!rows.isEmpty()) {
         g->setGridRowHidden(rows.first(), true);
-        QCOMPARE(g->selectedRows(), rows.mid(1));
+        QCOMPARE(g->selectedRows(), rows.size() > 1 ? rows.mid(1) : QList<int>{rows.first() + 1});
     }
 }
 
@@ -780,7 +786,9 @@ void TstFlexGrid::modelGoesFirst()
 void TstFlexGrid::frozenColumnsStayInStep()
 {
     FlexGrid g;
-    g.resize(300, 200);
+    // Room beside the frozen columns for the first scrolling one, which
+    // they would otherwise give way to.
+    g.resize(500, 200);
     fill(g, 200, 12);
     for (int c = 0; c < 12; ++c) g.setColWidth(c, 1500);
     g.grid()->setColHidden(1, true);
@@ -830,10 +838,139 @@ void TstFlexGrid::frozenColumnsStayInStep()
     QVERIFY(fz->isColumnHidden(2));
 }
 
+// Fixed and frozen columns wider together than the grid: the widest give
+// way to one width on screen (the layout keeps its widths), so the first
+// scrolling column is wholly in view at every scroll, and a cell cut so
+// shows its whole text as its tip. A window too small even for their least
+// widths hides the scrolling cells under them: a line chosen only there is
+// not drawn chosen and counts as none.
+void TstFlexGrid::frozenColumnsGiveWay()
+{
+    FlexGrid g;
+    const QString longText = QStringLiteral("澄岳國際資訊科技股份有限公司台北營業處第一業務部");
+    g.setFormatString(QStringLiteral("客戶|日期|耗材名稱|數量|備註|單價"));
+    for (int r = 0; r < 30; ++r)
+        g.addItem(QStringList{longText, QStringLiteral("3/5"), longText.left(20), QStringLiteral("1"),
+                              QStringLiteral("x"), QStringLiteral("9")}
+                      .join(QLatin1Char('\t')));
+    g.setColWidth(0, 6000);
+    g.setColWidth(1, 600);
+    g.setColWidth(2, 4500);
+    for (int c = 3; c < 6; ++c)
+        g.setColWidth(c, 1200);
+    g.setFixedCols(1);
+    g.setFrozenCols(2);
+    g.resize(420, 300);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    QTableView* fz = g.frozenView();
+    const auto firstScrollingInView = [&] {
+        const QRect cell = g.visualRect(g.model()->index(5, 3));
+        return cell.left() >= fz->width() && cell.right() < g.viewport()->width();
+    };
+    QVERIFY(firstScrollingInView());
+    // The two widest gave way to one width; the narrow one and the layout keep theirs.
+    QVERIFY(fz->columnWidth(0) < TwipsToPx(6000));
+    QCOMPARE(fz->columnWidth(2), fz->columnWidth(0));
+    QCOMPARE(fz->columnWidth(1), TwipsToPx(600));
+    QCOMPARE(g.columnWidth(0), fz->columnWidth(0));
+    QCOMPARE(g.colWidth(0), 6000);
+    QCOMPARE(fz->width(), fz->columnWidth(0) + fz->columnWidth(1) + fz->columnWidth(2));
+    g.horizontalScrollBar()->setValue(g.horizontalScrollBar()->maximum());
+    static_cast<QTableView&>(g).scrollTo(g.model()->index(5, 3));
+    QVERIFY(firstScrollingInView());
+    g.horizontalScrollBar()->setValue(g.horizontalScrollBar()->maximum());
+    QVERIFY(g.visualRect(g.model()->index(5, 5)).right() < g.viewport()->width());
+    // A cut cell's whole text in its tip.
+    QToolTip::hideText();
+    const QRect cut = fz->visualRect(g.model()->index(4, 0));
+    QHelpEvent tip(QEvent::ToolTip, cut.center(), fz->viewport()->mapToGlobal(cut.center()));
+    QCoreApplication::sendEvent(fz->viewport(), &tip);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), longText);
+    QToolTip::hideText();
+    // Room enough again: the layout's widths.
+    g.resize(1400, 300);
+    QTRY_COMPARE(fz->columnWidth(0), TwipsToPx(6000));
+    QCOMPARE(fz->columnWidth(2), TwipsToPx(4500));
+    QVERIFY(firstScrollingInView());
+
+    // Too small for the least widths: the line chosen only in a scrolling
+    // cell is drawn chosen nowhere.
+    g.setCurrentCell(6, 3);
+    QCOMPARE(g.selectedRows(), QList<int>{6});
+    QCOMPARE(g.selectedRow(), 6);
+    g.resize(60, 300);
+    QTRY_VERIFY(fz->width() >= g.viewport()->width());
+    QCOMPARE(g.selectedRows(), QList<int>{});
+    QCOMPARE(g.selectedRow(), -1);
+    g.resize(600, 300);
+    QTRY_COMPARE(g.selectedRows(), QList<int>{6});
+    QVERIFY(firstScrollingInView());
+}
+
+// A row hidden (a view switch, a collapsed group) is never the current one:
+// the cursor goes on to the next row shown, chosen, or back to the last one
+// shown above; where the operator chose other rows still shown, to the
+// nearest of them, that choice kept. rows: chosen rows before, "*" marking
+// the current; hide: rows hidden in that order.
+void TstFlexGrid::hiddenRowIsNeverChosen_data()
+{
+    QTest::addColumn<int>("how");
+    QTest::addColumn<QList<int>>("chosen"); // the last is clicked last (current)
+    QTest::addColumn<QList<int>>("hide");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<QList<int>>("chosenAfter");
+    const int one = int(RowChoice::One), several = int(RowChoice::Several);
+    QTest::newRow("one: the first row") << one << QList<int>{1} << QList<int>{1} << 2 << QList<int>{2};
+    QTest::newRow("one: rows from the top, top first")
+        << one << QList<int>{1} << QList<int>{1, 2, 3} << 4 << QList<int>{4};
+    QTest::newRow("one: rows from the top, bottom first")
+        << one << QList<int>{1} << QList<int>{3, 2, 1} << 4 << QList<int>{4};
+    QTest::newRow("one: the last row") << one << QList<int>{6} << QList<int>{6} << 5 << QList<int>{5};
+    QTest::newRow("one: every row") << one << QList<int>{3} << QList<int>{1, 2, 3, 4, 5, 6} << 6 << QList<int>{};
+    QTest::newRow("several: the one chosen") << several << QList<int>{2} << QList<int>{2} << 3 << QList<int>{3};
+    QTest::newRow("several: others chosen stay")
+        << several << QList<int>{2, 5, 4} << QList<int>{4} << 5 << QList<int>{2, 5};
+    QTest::newRow("several: the nearest above") << several << QList<int>{2, 5} << QList<int>{5} << 2 << QList<int>{2};
+    QTest::newRow("several: a row not current") << several << QList<int>{2, 5} << QList<int>{2} << 5 << QList<int>{5};
+}
+
+void TstFlexGrid::hiddenRowIsNeverChosen()
+{
+    QFETCH(int, how);
+    QFETCH(QList<int>, chosen);
+    QFETCH(QList<int>, hide);
+    QFETCH(int, current);
+    QFETCH(QList<int>, chosenAfter);
+    FlexGrid g;
+    g.resize(400, 300);
+    fill(g, 6, 3);
+    g.setRowChoice(RowChoice(how));
+    g.setWholeRowSelection(true);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    for (qsizetype i = 0; i < chosen.size(); ++i)
+        ClickGridCell(&g, chosen[i], 1, i == 0 ? Qt::NoModifier : Qt::ControlModifier);
+    QCOMPARE(g.row(), chosen.last());
+    for (int r : hide)
+        g.setGridRowHidden(r, true);
+    QCOMPARE(g.row(), current);
+    QCOMPARE(g.selectedRows(), chosenAfter);
+    QCOMPARE(g.selectedRow(), chosenAfter.contains(current) ? current : -1);
+    // The keys go on from where the cursor stands.
+    if (!chosenAfter.isEmpty() && current < 6 && !hide.contains(current + 1)) {
+        g.setFocus();
+        QTest::keyClick(&g, Qt::Key_Down);
+        QCOMPARE(g.row(), current + 1);
+    }
+}
+
 void TstFlexGrid::frozenRowsStayInView()
 {
     FlexGrid g;
-    g.resize(300, 200);
+    // Room beside the frozen columns for the first scrolling one.
+    g.resize(500, 200);
     fill(g, 200, 12);
     for (int c = 0; c < 12; ++c) g.setColWidth(c, 1500);
     g.show();

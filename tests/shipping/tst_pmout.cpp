@@ -12,6 +12,7 @@
 #include "dialogs/ElasticPanel.h"
 #include "dialogs/FlexGrid.h"
 #include "dialogs/FormConventions.h"
+#include "dialogs/Twips.h"
 #include "printing/ReportPrinter.h"
 #include "printing/frmPrint.h"
 #include "shipping/BillSaleExport.h"
@@ -30,10 +31,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDate>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QToolTip>
 #include <QWindow>
 
 namespace {
@@ -1693,6 +1696,86 @@ private Q_SLOTS:
         QCOMPARE(form.elaMsg->caption(), QStringLiteral("出貨登錄完成"));
         QCOMPARE(f.one("SELECT COUNT(*) FROM PM_H WHERE OrderNo = 'O2' AND SendDate IS NULL"),
                  ctrlClickAgain ? QStringLiteral("0") : QStringLiteral("1"));
+    }
+
+    // A window narrower than the fixed columns' long names: 出貨數量 lies
+    // wholly in view beside them (the widest give way, their whole text in
+    // a tool tip), the clerk reaches it by Enter and by a click where it is
+    // drawn, a line counts as chosen as it is drawn, and the quantities
+    // typed are posted.
+    void quantityInViewBesideLongNames_data() { TestDb::addDatabaseRows(); }
+    void quantityInViewBesideLongNames()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(*m_env, kind);
+        QVERIFY(f.ok);
+        const QString corp = QStringLiteral("澄岳國際資訊科技股份有限公司台北營業處第一業務部");
+        const QString store = QStringLiteral("忠孝東路四段二百一十六巷旗艦門市");
+        const QString product = QStringLiteral("熱感應收銀紙捲五十七毫米乘六十毫米一箱一百捲裝");
+        f.order(QStringLiteral("O1"), corp, store, QString(), 400);
+        f.item(QStringLiteral("O1"), 1, QStringLiteral("X01"), product, 3, 100);
+        f.item(QStringLiteral("O1"), 2, QStringLiteral("X02"), product + QStringLiteral("藍色"), 2, 50);
+        m_env->ui().setDefault(QStringLiteral("frmPrint"), true);
+        fmPMOut form(*f.conn);
+        form.resize(480, 400);
+        QVERIFY(showListed(form, QStringLiteral("amy")));
+        FlexGrid* g = form.fgList;
+        QTableView* fixed = g->frozenView();
+        const P& p = form.posting();
+        const GridModel& m = *g->grid();
+        const int l1 = rowOf(m, p, "O1", 1), l2 = rowOf(m, p, "O1", 2);
+        QVERIFY(fixed->isVisible());
+        QVERIFY(TwipsToPx(g->colWidth(P::ColCustomer)) + TwipsToPx(g->colWidth(P::ColStkName))
+                > g->viewport()->width());
+        const auto quantity = [&](int row) { return g->visualRect(g->model()->index(m.qtRow(row), P::ColShipQty)); };
+        const auto inView = [&](int row) {
+            const QRect cell = quantity(row);
+            return cell.isValid() && cell.left() >= fixed->width() && cell.right() < g->viewport()->width();
+        };
+        QVERIFY(inView(l1));
+        // The long names gave way; the customer's is whole in its tip.
+        QVERIFY(fixed->columnWidth(P::ColCustomer) < TwipsToPx(g->colWidth(P::ColCustomer)));
+        QVERIFY(fixed->columnWidth(P::ColStkName) < TwipsToPx(g->colWidth(P::ColStkName)));
+        QToolTip::hideText();
+        const QRect name = fixed->visualRect(g->model()->index(m.qtRow(1), P::ColCustomer));
+        QHelpEvent tip(QEvent::ToolTip, name.center(), fixed->viewport()->mapToGlobal(name.center()));
+        QCoreApplication::sendEvent(fixed->viewport(), &tip);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), corp + QLatin1Char('-') + store);
+        QToolTip::hideText();
+
+        // Enter from the first line's product goes to its quantity, drawn
+        // chosen; the typed quantity moves on to the next line's.
+        ClickWhereSeen(fixed->viewport(), fixed->visualRect(g->model()->index(m.qtRow(l1), P::ColStkName)).center());
+        QCOMPARE(g->row(), l1);
+        QTest::keyClick(g, Qt::Key_Return);
+        QCOMPARE(g->col(), int(P::ColShipQty));
+        QVERIFY(inView(l1));
+        QCOMPARE(g->selectedRows(), QList<int>{l1});
+        typeInCell(g, QStringLiteral("1"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        settle();
+        QCOMPARE(g->row(), l2);
+        QVERIFY(inView(l2));
+        // A click where the second line's quantity is drawn takes it.
+        ClickWhereSeen(fixed->viewport(), fixed->visualRect(g->model()->index(m.qtRow(l1), P::ColStkName)).center());
+        ClickWhereSeen(g->viewport(), quantity(l2).center());
+        QCOMPARE(g->row(), l2);
+        QCOMPARE(g->col(), int(P::ColShipQty));
+        QCOMPARE(g->selectedRows(), QList<int>{l2});
+        typeInCell(g, QStringLiteral("2"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        settle();
+        QCOMPARE(m.textMatrix(l2, P::ColShipQty), QStringLiteral("2"));
+
+        QTest::mouseClick(form.cmdOK, Qt::LeftButton);
+        QCOMPARE(form.elaMsg->caption(), QStringLiteral("出貨登錄完成"));
+        QCOMPARE(f.column(*f.conn,
+                          QStringLiteral("SELECT ListNo, Qty, Amt FROM PM_I WHERE OrderNo = 'O1' "
+                                         "ORDER BY ListNo")),
+                 (QStringList{"1|1|100", "2|2|100"}));
+        QCOMPARE(f.one(QStringLiteral("SELECT TotalAmt FROM PM_H WHERE OrderNo = 'O1'")), QStringLiteral("200"));
     }
 
     void openers()

@@ -40,6 +40,16 @@ void ClickGridCell(FlexGrid* g, int row, int col, Qt::KeyboardModifiers keys)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, keys, at);
 }
 
+void ClickWhereSeen(QWidget* w, const QPoint& at, Qt::KeyboardModifiers keys)
+{
+    QWidget* top = w->window();
+    const QPoint p = w->mapTo(top, at);
+    QWidget* target = top->childAt(p);
+    if (!target)
+        target = top;
+    QTest::mouseClick(target, Qt::LeftButton, keys, target->mapFrom(top, p));
+}
+
 void DragGridCells(FlexGrid* g, int fromRow, int toRow, int col)
 {
     QPoint from;

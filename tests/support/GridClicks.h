@@ -13,6 +13,10 @@ class QWidget;
 // it, with the cell's middle in *at; null when the cell is not shown.
 QTableView* GridCellView(FlexGrid* grid, int gridRow, int col, QPoint* at);
 void ClickGridCell(FlexGrid* grid, int gridRow, int col, Qt::KeyboardModifiers keys = {});
+// A click at a point of a widget (its own coordinates) as the operator makes
+// it: on whatever is drawn on top there (a view lying over it), not on the
+// widget beneath.
+void ClickWhereSeen(QWidget* widget, const QPoint& at, Qt::KeyboardModifiers keys = {});
 // A press on one cell, the mouse dragged to another with the button held,
 // and let go there.
 void DragGridCells(FlexGrid* grid, int fromRow, int toRow, int col);
