@@ -112,43 +112,35 @@ QString written(Kind kind, const QString& cell, const QString& quote)
     return textLiteral(cell);
 }
 
-// Whether every line of text[from, to) holds at least columns cells when
-// each "," separates: each could be a whole row of a file that wrote its
-// values bare, as the earlier version did.
-bool eachLineARow(QStringView text, qsizetype from, qsizetype to, qsizetype columns)
-{
-    qsizetype cells = 1;
-    for (qsizetype i = from; i < to; ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char(',')) {
-            ++cells;
-        } else if (c == QLatin1Char('\n')) {
-            if (cells < columns)
-                return false;
-            cells = 1;
-        }
-    }
-    return cells >= columns;
-}
-
 } // namespace
 
-QList<Record> Records(QStringView text, int firstLine, qsizetype columns)
+QString Mark()
+{
+    return QStringLiteral("TABLECSV_;QUOTED");
+}
+
+bool IsMarkerLine(QStringView line)
+{
+    return line.left(9).compare(QLatin1String("TABLECSV_"), Qt::CaseInsensitive) == 0;
+}
+
+bool IsMark(QStringView line)
+{
+    return line.trimmed().compare(Mark(), Qt::CaseInsensitive) == 0;
+}
+
+QList<Record> Records(QStringView text, int firstLine, Form form)
 {
     QList<Record> out;
     const qsizetype n = text.size();
     qsizetype pos = 0;
     int line = firstLine;
-    // The lines of a doubtful text over lines, while they are read.
+    // The lines of a possible text over lines, while they are read.
     int doubtFrom = 0;
     int doubtTo = 0;
     const auto lineEnd = [&](qsizetype from) {
         const qsizetype lf = text.indexOf(QLatin1Char('\n'), from);
         return lf < 0 ? n : lf;
-    };
-    const auto lineStart = [&](qsizetype at) {
-        const qsizetype lf = at > 0 ? text.lastIndexOf(QLatin1Char('\n'), at - 1) : -1;
-        return lf + 1;
     };
     while (pos < n) {
         Record rec;
@@ -187,12 +179,11 @@ QList<Record> Records(QStringView text, int firstLine, qsizetype columns)
                             && (after + 1 == n || text.at(after + 1) == QLatin1Char('\n')));
                     // The earlier version wrote a value of a column without
                     // a type bare, a quote at its start or end included:
-                    // two such values pair up as a text that swallows the
-                    // rows between them. When every line it spans could be
-                    // a row of its own, nothing tells the two apart, so
-                    // none of those lines is taken as a row or as a text:
-                    // each is read on its own and marked.
-                    if (whole && columns > 0 && eachLineARow(text, lineStart(pos), lineEnd(close), columns)) {
+                    // two such values are the same bytes as a text over the
+                    // lines between them, and only the mark tells the two
+                    // apart. Without it no line is joined to another: each
+                    // is read on its own and marked.
+                    if (whole && form == Form::Earlier) {
                         whole = false;
                         doubtFrom = line;
                         doubtTo = line + int(text.sliced(pos, close - pos).count(QLatin1Char('\n')));
@@ -233,6 +224,40 @@ QList<Record> Records(QStringView text, int firstLine, qsizetype columns)
     return out;
 }
 
+bool Read(QStringView text, Contents* out)
+{
+    *out = Contents();
+    // The mark and the header are plain lines.
+    const qsizetype n = text.size();
+    qsizetype pos = 0;
+    int line = 0;
+    const auto nextLine = [&](QStringView* l) {
+        if (pos >= n)
+            return false;
+        qsizetype lf = text.indexOf(QLatin1Char('\n'), pos);
+        if (lf < 0)
+            lf = n;
+        *l = text.sliced(pos, lf - pos);
+        if (l->endsWith(QLatin1Char('\r')))
+            l->chop(1);
+        pos = qMin(lf + 1, n);
+        ++line;
+        return true;
+    };
+    QStringView first;
+    if (!nextLine(&first))
+        return false;
+    if (IsMarkerLine(first)) {
+        if (IsMark(first))
+            out->form = Form::Marked;
+        if (!nextLine(&first))
+            return false;
+    }
+    out->header = first.toString();
+    out->records = Records(text.sliced(pos), line + 1, out->form);
+    return true;
+}
+
 QString AskDateQuote()
 {
     const bool hash = SureMsg(QStringLiteral("是否用#做為日期資料的引號?"), QStringLiteral("訊息視窗"),
@@ -245,6 +270,7 @@ QStringList Lines(const GridModel& grid, const QString& dateQuote)
     QStringList lines;
     if (grid.rows() <= 0)
         return lines;
+    lines << Mark();
     QList<int> cols;
     QList<Kind> kinds;
     QStringList header;

@@ -27,7 +27,7 @@ QStringList SplitDataLine(const QString& line)
 
 bool IsMarkerLine(const QString& line)
 {
-    return line.left(9).toUpper() == QLatin1String("TABLECSV_");
+    return DataFile::IsMarkerLine(line);
 }
 
 bool IsTicketFileName(const QString& name)
@@ -38,30 +38,13 @@ bool IsTicketFileName(const QString& name)
 bool ParseDataFile(const QString& text, DataFileRows* out)
 {
     *out = DataFileRows();
-    // The marker and the header are plain lines.
-    const qsizetype n = text.size();
-    qsizetype pos = 0;
-    int line = 0;
-    const auto nextLine = [&](QString* l) {
-        if (pos >= n)
-            return false;
-        qsizetype lf = text.indexOf(QLatin1Char('\n'), pos);
-        if (lf < 0)
-            lf = n;
-        *l = text.mid(pos, lf - pos);
-        if (l->endsWith(QLatin1Char('\r')))
-            l->chop(1);
-        pos = qMin(lf + 1, n);
-        ++line;
-        return true;
-    };
-    QString first;
-    if (!nextLine(&first) || (IsMarkerLine(first) && !nextLine(&first)))
+    DataFile::Contents file;
+    if (!DataFile::Read(text, &file))
         return false;
-    out->headerLine = first;
+    out->headerLine = file.header;
     out->header = out->headerLine.split(QLatin1Char(','));
     const qsizetype cols = out->header.size();
-    const QList<DataFile::Record> records = DataFile::Records(QStringView(text).sliced(pos), line + 1, cols);
+    const QList<DataFile::Record>& records = file.records;
     out->lines.reserve(records.size());
     out->rows.reserve(records.size());
     out->problems.reserve(records.size());

@@ -6,8 +6,9 @@
 // ticket check send.
 //
 // A data file (written by SaveDataToFile) is comma text: an optional marker
-// line "TABLECSV_<table>" (skipped, any case), the header line of column
-// names, then one line of SQL literals per row.
+// line "TABLECSV_<table>" (skipped, any case; the writer's own mark says a
+// text over lines is one value), the header line of column names, then one
+// line of SQL literals per row.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -39,13 +40,13 @@ struct DataFileRows {
     QList<QStringList> rows; // each data row's cells, cut or padded to the header's count
     // Why each row is never sent, with its line number: its cells are more or
     // fewer than the header's names, so its values would not stand under
-    // their own names, or it may lie inside a text over lines that a file
-    // written with bare values only seems to hold (DataFile::Records). ""
-    // for a row read whole.
+    // their own names, or it may lie inside a text over lines in a file
+    // without the writer's mark, whose values may be bare
+    // (DataFile::Records). "" for a row read whole.
     QStringList problems;
 };
-// A data file's text taken apart (DataFile::Records for the rows); false
-// when there is no header line.
+// A data file's text taken apart (DataFile::Read); false when there is no
+// header line.
 bool ParseDataFile(const QString& text, DataFileRows* out);
 // The same over the file's lines (joined by line ends).
 bool ParseDataFile(const QStringList& fileLines, DataFileRows* out);

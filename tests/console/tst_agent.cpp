@@ -100,6 +100,7 @@ private slots:
     void buttonPlaces();
     void agentUpdate();
     void dataFileRoundTrip();
+    void savedTextOverLinesGoesBackWhole();
     void echoWithTheReplyKeepsTheTable();
     void lostStoreLeavesNothing_data();
     void lostStoreLeavesNothing();
@@ -1229,6 +1230,68 @@ void TestAgentWindow::dataFileRoundTrip()
                           u("insert into Cust (name,amt ) values ( '台北總店' ,2  )")}));
     QCOMPARE(d.rowForeColor(2), DataPage::kInserted);
     QCOMPARE(m_w->elaMsg->caption(), u("資料上傳完成"));
+}
+
+// A store's address over two lines, a comma on each, saved with S存檔,
+// loaded again (載入) and sent to another table (更新客戶端資料): the file is
+// marked as this version's, and each row reaches the store whole.
+void TestAgentWindow::savedTextOverLinesGoesBackWhole()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "addr");
+        db.setDatabaseName(m_f->env.filePath("store.db"));
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec("create table Dst (ID text, Addr text, Qty text)"));
+    }
+    QSqlDatabase::removeDatabase("addr");
+    const QString addr = u("台北市,中正區\r\n忠孝東路,1號");
+    m_agent->script("Select",
+                    TestAgent::reply(TestAgent::frame("SELECT", "00", 2,
+                                                      TestAgent::recordSet({"ID", "Addr", "Qty"},
+                                                                           {{"1", addr, "5"}, {"2", u("高雄市"), "6"}},
+                                                                           kSep, "N\tC\tN"))));
+    makeWindow();
+    QVERIFY(pickStoreAndConnect());
+    QVERIFY(m_w->tabPage->switchTo(MainWindow::PageSQL));
+    QTRY_VERIFY(!m_w->console->fgTableName()->tables().isEmpty());
+    m_w->console->txtSQL()->setFocus();
+    QTest::keyClicks(m_w->console->txtSQL(), "select ID, Addr, Qty from Addr");
+    QTest::mouseClick(m_w->console->cmdQryDB(), Qt::LeftButton);
+    QCOMPARE(m_w->fgSQL->grid()->rows(), 3);
+
+    const QString path = m_f->env.filePath("addr.txt");
+    m_ui->answer("saveFile", true, {{"path", path}});
+    m_ui->answer("frmSure", true);
+    QTest::mouseClick(m_w->cmdSaveData, Qt::LeftButton);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(
+        file.readAll(),
+        Cp950::encode(u("TABLECSV_;QUOTED\r\nID,Addr,Qty\r\n1,'台北市,中正區\r\n忠孝東路,1號',5\r\n2,'高雄市',6\r\n")));
+
+    QVERIFY(m_w->tabPage->switchTo(MainWindow::PageUpload));
+    m_w->page2()->txtDataFile->setText(path);
+    QTest::mouseClick(m_w->page2()->cmdLoadDataFile, Qt::LeftButton);
+    const GridModel& d = *m_w->page2()->fgData->grid();
+    QCOMPARE(d.rows(), 3);
+    QVERIFY(d.rowForeColor(1) != DataPage::kRefused);
+    QVERIFY(d.rowForeColor(2) != DataPage::kRefused);
+    m_w->page2()->txtTblName->setText("Dst");
+    QTest::mouseClick(m_w->page2()->cmdUpLoadData, Qt::LeftButton);
+    QCOMPARE(m_w->elaMsg->caption(), u("資料上傳完成"));
+    QStringList stored;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "addr");
+        db.setDatabaseName(m_f->env.filePath("store.db"));
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec("select ID, Addr, Qty from Dst order by rowid"));
+        while (q.next())
+            stored << q.value(0).toString() + "|" + q.value(1).toString() + "|" + q.value(2).toString();
+    }
+    QSqlDatabase::removeDatabase("addr");
+    QCOMPARE(stored, (QStringList{"1|" + addr + "|5", u("2|高雄市|6")}));
 }
 
 // The agent's echo comes in the same write as a query's reply: the rows

@@ -245,7 +245,8 @@ void TestStoreTools::batchButtonAndFiles()
     // The statuses are shown whole.
     for (int c : {int(StoreBatch::ColStatus), int(StoreBatch::ColIP)})
         QVERIFY2(m_w->fgCustList->colWidth(c) >= WidestTextTwips(m_w->fgCustList, c), qPrintable(QString::number(c)));
-    QCOMPARE(QFile(folder + "/ABCNorth_Sale.txt").size(), qint64(QByteArray("Name\r\n'x'\r\n").size()));
+    QCOMPARE(QFile(folder + "/ABCNorth_Sale.txt").size(),
+             qint64(QByteArray("TABLECSV_;QUOTED\r\nName\r\n'x'\r\n").size()));
     // The window's fields follow the last store reached.
     QCOMPARE(m_w->currentStore().custName, list.textMatrix(list.rows() - 1, StoreBatch::ColCust));
 }
@@ -312,7 +313,7 @@ void TestStoreTools::batchStoresNeverShareAFile()
         logged << u("查詢完成(") + folder + "/" + name + ")";
         QFile file(folder + "/" + name);
         QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(name));
-        QCOMPARE(file.readAll(), QByteArray("Name\r\n'") + f.section('=', 1).toUtf8() + "'\r\n");
+        QCOMPARE(file.readAll(), QByteArray("TABLECSV_;QUOTED\r\nName\r\n'") + f.section('=', 1).toUtf8() + "'\r\n");
     }
     names.sort();
     QCOMPARE(QDir(folder).entryList(QDir::Files, QDir::Name), names);

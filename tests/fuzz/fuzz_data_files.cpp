@@ -1,7 +1,9 @@
 // The data page's files: any bytes as a data file and as a ticket-number
-// file. Every row has the header's cells; a header or row the checks pass
-// holds only names and literals; a ticket line gives at most five cells.
+// file. Every row has the header's cells; a file without the writer's mark
+// joins no lines; a header or row the checks pass holds only names and
+// literals; a ticket line gives at most five cells.
 #include "FuzzSupport.h"
+#include "remote/DataFile.h"
 #include "sqlconsole/DataRows.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -10,6 +12,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     DataRows::DataFileRows rows;
     if (DataRows::ParseDataFile(lines, &rows)) {
         FUZZ_CHECK(rows.rows.size() == rows.lines.size());
+        if (!DataFile::IsMark(lines.first())) {
+            for (const QString& line : rows.lines)
+                FUZZ_CHECK(!line.contains(QLatin1Char('\n')));
+        }
         const bool namesOk = DataRows::HeaderProblem(rows.headerLine).isEmpty();
         for (const QStringList& cells : rows.rows) {
             FUZZ_CHECK(cells.size() == rows.header.size());

@@ -26,6 +26,9 @@ void fillSample(GridModel& g, const QList<QStringList>& rows)
         g.addRow(r);
 }
 
+// The first line of every file the writer writes.
+const QByteArray kMark("TABLECSV_;QUOTED\r\n");
+
 QByteArray readFile(const QString& path)
 {
     QFile f(path);
@@ -112,7 +115,7 @@ void TestDataFile::values()
     m_ui->answer("frmSure", hashQuote);
     const QString path = m_dir->filePath("out.txt");
     QVERIFY(SaveDataToFile(g, path));
-    QCOMPARE(readFile(path), QByteArray("Name,Qty,Since,FileDate,Note\r\n") + line + "\r\n");
+    QCOMPARE(readFile(path), kMark + "Name,Qty,Since,FileDate,Note\r\n" + line + "\r\n");
 
     const QList<UiRequest> asked = m_ui->requestsOf("frmSure");
     QCOMPARE(asked.size(), 1);
@@ -129,13 +132,13 @@ void TestDataFile::onlyRNo()
     g.addRow({"2"});
     const QString path = m_dir->filePath("rno.txt");
     QVERIFY(SaveDataToFile(g, path));
-    QCOMPARE(readFile(path), QByteArray("\r\n\r\n\r\n"));
+    QCOMPARE(readFile(path), kMark + "\r\n\r\n\r\n");
 
     // Only the caption row: the header line alone; names in code page 950.
     GridModel h;
     h.setFormatString(u("店名|RNo|金額"));
     QVERIFY(SaveDataToFile(h, path));
-    QCOMPARE(readFile(path), Cp950::encode(u("店名,金額\r\n")));
+    QCOMPARE(readFile(path), kMark + Cp950::encode(u("店名,金額\r\n")));
 }
 
 void TestDataFile::noRowsAsksNothing()
@@ -162,11 +165,14 @@ void TestDataFile::replacesAndAsksOnce()
     m_ui->answer("frmSure", false);
     QVERIFY(SaveDataToFile(g, path));
     QCOMPARE(m_ui->count("frmSure"), 1);
-    QCOMPARE(readFile(path), Cp950::encode(u("Name,Qty,Since,FileDate,Note\r\n'台北',1,Null,'',\r\n'b',2,Null,'',\r\n")));
+    QCOMPARE(readFile(path),
+             kMark + Cp950::encode(u("Name,Qty,Since,FileDate,Note\r\n'台北',1,Null,'',\r\n'b',2,Null,'',\r\n")));
     // A text code page 950 cannot hold: the file is UTF-8 with the mark, nothing becomes "?".
     g.setTextMatrix(1, 1, u("简体"));
     QVERIFY(SaveDataToFile(g, path));
-    QCOMPARE(readFile(path), "\xEF\xBB\xBF" + u("Name,Qty,Since,FileDate,Note\r\n'简体',1,Null,'',\r\n'b',2,Null,'',\r\n").toUtf8());
+    QCOMPARE(readFile(path),
+             "\xEF\xBB\xBF" + kMark
+                 + u("Name,Qty,Since,FileDate,Note\r\n'简体',1,Null,'',\r\n'b',2,Null,'',\r\n").toUtf8());
 }
 
 void TestDataFile::failedWriteKeepsOldFile()
@@ -193,53 +199,54 @@ void TestDataFile::failedWriteKeepsOldFile()
 void TestDataFile::records_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("columns"); // the header's names; 0 for none given
+    QTest::addColumn<bool>("marked"); // the writer's mark heads the file
     // Each row as "line: cell|cell", "?from-to" after it when it lies in a
-    // doubtful text over lines.
+    // possible text over lines of a file without the mark.
     QTest::addColumn<QStringList>("rows");
-    QTest::newRow("plain") << "1,'a,b'\r\n2,x\r\n" << 0 << QStringList{"1: 1|'a,b'", "2: 2|x"};
-    QTest::newRow("no last line end") << "1\r\n2" << 0 << QStringList{"1: 1", "2: 2"};
-    QTest::newRow("empty line") << "1\r\n\r\n2\r\n" << 0 << QStringList{"1: 1", "2: ", "3: 2"};
+    QTest::newRow("plain") << "1,'a,b'\r\n2,x\r\n" << true << QStringList{"1: 1|'a,b'", "2: 2|x"};
+    QTest::newRow("no last line end") << "1\r\n2" << true << QStringList{"1: 1", "2: 2"};
+    QTest::newRow("empty line") << "1\r\n\r\n2\r\n" << true << QStringList{"1: 1", "2: ", "3: 2"};
     QTest::newRow("text over lines") << "'a\r\nb\r\nc',1\r\n2,3\r\n"
-                                     << 0 << QStringList{"1: 'a\r\nb\r\nc'|1", "4: 2|3"};
-    QTest::newRow("text over lines, last cell") << "1,'a\nb'\n2,'c'" << 0 << QStringList{"1: 1|'a\nb'", "3: 2|'c'"};
-    QTest::newRow("doubled quote at a line end") << "'a''\r\nb',1" << 0 << QStringList{"1: 'a''\r\nb'|1"};
+                                     << true << QStringList{"1: 'a\r\nb\r\nc'|1", "4: 2|3"};
+    QTest::newRow("text over lines, last cell") << "1,'a\nb'\n2,'c'" << true << QStringList{"1: 1|'a\nb'", "3: 2|'c'"};
+    QTest::newRow("doubled quote at a line end") << "'a''\r\nb',1" << true << QStringList{"1: 'a''\r\nb'|1"};
+    // Every line a text spans, split at its commas, as many cells as a row:
+    // in the writer's file it is still one text.
+    QTest::newRow("text over lines, a comma on each line") << "1,'a,b\r\nc,d',5\r\n2,'e',6\r\n"
+                                                           << true << QStringList{"1: 1|'a,b\r\nc,d'|5", "3: 2|'e'|6"};
+    QTest::newRow("one column") << "'a\r\nb'\r\n'c'\r\n" << true << QStringList{"1: 'a\r\nb'", "3: 'c'"};
     // A quote that never closes, or closes before other text, is no text
-    // over lines: it runs to its own line's end, as files always read.
-    QTest::newRow("never closes") << "'a,b\r\nc,d\r\n" << 0 << QStringList{"1: 'a,b", "2: c|d"};
-    QTest::newRow("closes before text") << "'a,b\r\n'x',1\r\n" << 0 << QStringList{"1: 'a,b", "2: 'x'|1"};
-    QTest::newRow("closes inside a bare value") << "'a\r\nO'Brien,1\r\n" << 0 << QStringList{"1: 'a", "2: O'Brien|1"};
-    // With the header's count: a text over lines as this version writes it
-    // still reads whole, its lines being no rows of their own.
-    QTest::newRow("written text over lines, first cell") << "'a\r\nb\r\nc',1\r\n2,3\r\n"
-                                                         << 2 << QStringList{"1: 'a\r\nb\r\nc'|1", "4: 2|3"};
-    QTest::newRow("written text over lines, last cell") << "1,'a,b\r\nc'\r\n2,3\r\n"
-                                                        << 2 << QStringList{"1: 1|'a,b\r\nc'", "3: 2|3"};
-    QTest::newRow("written text over lines, a comma on its last line") << "'a\r\nb,c',1\r\n"
-                                                                       << 2 << QStringList{"1: 'a\r\nb,c'|1"};
-    // Bare values of an earlier file, one starting and one ending with a
-    // quote, around whole rows: no row vanishes inside a text, and none of
-    // the lines is taken as either.
+    // over lines: it runs to its own line's end.
+    QTest::newRow("never closes") << "'a,b\r\nc,d\r\n" << true << QStringList{"1: 'a,b", "2: c|d"};
+    QTest::newRow("closes before text") << "'a,b\r\n'x',1\r\n" << true << QStringList{"1: 'a,b", "2: 'x'|1"};
+    QTest::newRow("closes inside a bare value") << "'a\r\nO'Brien,1\r\n"
+                                                << true << QStringList{"1: 'a", "2: O'Brien|1"};
+    // Without the mark each line is a row: bare values of an earlier file,
+    // one starting and one ending with a quote, join no lines, and the lines
+    // between them are marked with the span.
     QTest::newRow("earlier file, rows between two quotes")
         << "'x,1\r\n7,8\r\ny',2\r\n9,10\r\n"
-        << 2 << QStringList{"1: 'x,1 ?1-3", "2: 7|8 ?1-3", "3: y'|2 ?1-3", "4: 9|10"};
+        << false << QStringList{"1: 'x,1 ?1-3", "2: 7|8 ?1-3", "3: y'|2 ?1-3", "4: 9|10"};
     QTest::newRow("earlier file, two rows pairing") << "5,6\r\n'x,1\r\ny',2\r\n"
-                                                    << 2 << QStringList{"1: 5|6", "2: 'x,1 ?2-3", "3: y'|2 ?2-3"};
-    QTest::newRow("earlier file, a bare comma between")
-        << "'x,1\r\n1,234,5\r\ny',2\r\n"
-        << 2 << QStringList{"1: 'x,1 ?1-3", "2: 1|234|5 ?1-3", "3: y'|2 ?1-3"};
-    QTest::newRow("earlier file, then a written text over lines")
-        << "'x,1\r\n7,8\r\ny',2\r\n'p\r\nq',3\r\n"
-        << 2 << QStringList{"1: 'x,1 ?1-3", "2: 7|8 ?1-3", "3: y'|2 ?1-3", "4: 'p\r\nq'|3"};
+                                                    << false << QStringList{"1: 5|6", "2: 'x,1 ?2-3", "3: y'|2 ?2-3"};
+    QTest::newRow("earlier file, lines too short to be rows")
+        << "1,'x,5\r\n2,m\r\nn,6\r\n3,y',7\r\n4,5,8\r\n"
+        << false << QStringList{"1: 1|'x,5 ?1-4", "2: 2|m ?1-4", "3: n|6 ?1-4", "4: 3|y'|7 ?1-4", "5: 4|5|8"};
+    QTest::newRow("earlier file, an empty line between")
+        << "1,'x,5\r\n\r\n3,y',7\r\n"
+        << false << QStringList{"1: 1|'x,5 ?1-3", "2:  ?1-3", "3: 3|y'|7 ?1-3"};
+    QTest::newRow("earlier file, a text on one line") << "1,'a,b',2\r\n" << false << QStringList{"1: 1|'a,b'|2"};
+    QTest::newRow("earlier file, never closes") << "'a,b\r\nc,d\r\n" << false << QStringList{"1: 'a,b", "2: c|d"};
 }
 
 void TestDataFile::records()
 {
     QFETCH(QString, text);
-    QFETCH(int, columns);
+    QFETCH(bool, marked);
     QFETCH(QStringList, rows);
     QStringList got;
-    for (const DataFile::Record& r : DataFile::Records(text, 1, columns)) {
+    for (const DataFile::Record& r :
+         DataFile::Records(text, 1, marked ? DataFile::Form::Marked : DataFile::Form::Earlier)) {
         got << QString::number(r.line) + QStringLiteral(": ") + r.cells.join(QLatin1Char('|'));
         if (r.doubtFrom > 0)
             got.last() += QStringLiteral(" ?%1-%2").arg(r.doubtFrom).arg(r.doubtTo);

@@ -195,7 +195,7 @@ void TestStoreBatch::threeStores()
     QCOMPARE(m_agent->requests[2].raw, QByteArray("QJ62SERVER01update Sale set x = 1\x03"));
 
     const QString file = folder + u("/測試公司台北店_Sale.txt");
-    QCOMPARE(readFile(file), QByteArray("Name,Qty,Since\r\n'a''b',12,#2023/05/30#\r\n"));
+    QCOMPARE(readFile(file), QByteArray("TABLECSV_;QUOTED\r\nName,Qty,Since\r\n'a''b',12,#2023/05/30#\r\n"));
     QCOMPARE(m_ui->count("frmSure"), 1);
     QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 1);
 

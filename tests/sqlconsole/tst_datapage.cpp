@@ -245,12 +245,13 @@ void TestDataPage::saveThenLoad()
     const QStringList lines = DataFile::Lines(g, "#");
     QCOMPARE(d.rows(), 3);
     QCOMPARE(d.fixedRows(), 1);
-    QCOMPARE(m_page->rowText(0), lines.at(0));
+    QCOMPARE(lines.at(0), QString("TABLECSV_;QUOTED"));
+    QCOMPARE(m_page->rowText(0), lines.at(1));
     QCOMPARE(rowCells(0), (QStringList{"Name", "Qty", "Since", "FileDate", "Note"}));
     // Cell for cell as written, quotes included; the comma stays in its text.
     QCOMPARE(rowCells(1), (QStringList{"'a,b'", "12", "#2023/05/30#", "#2023/05/30 14:05:09#", "free"}));
     QCOMPARE(rowCells(2), (QStringList{u("'它''s'"), "0", "Null", "##", ""}));
-    QCOMPARE(m_page->rowText(1), lines.at(1));
+    QCOMPARE(m_page->rowText(1), lines.at(2));
 }
 
 void TestDataPage::cancelledSaveWritesNothing()

@@ -1,6 +1,9 @@
 // The data page's rules over values: reading data and ticket files, the
 // quoting cycle, the literal and name checks, and the statements sent.
 #include "app/Cp950.h"
+#include "core/Db.h"
+#include "core/GridModel.h"
+#include "remote/DataFile.h"
 #include "sqlconsole/DataRows.h"
 
 #include <QTest>
@@ -21,6 +24,8 @@ private slots:
     void splitDataLine();
     void parseDataFile_data();
     void parseDataFile();
+    void writtenFileReadsBackWhole_data();
+    void writtenFileReadsBackWhole();
     void readLines();
     void ticketFileName_data();
     void ticketFileName();
@@ -83,8 +88,28 @@ void TestDataRows::parseDataFile_data()
                                     << QList<QStringList>{{"1", "2"}, {"3", "4"}} << QList<int>{4};
     QTest::newRow("comma in text keeps columns") << QStringList{"A,B,C", "'a,b',2,3"} << true << "A,B,C"
                                                  << QList<QStringList>{{"'a,b'", "2", "3"}} << QList<int>{};
-    QTest::newRow("text over two lines") << QStringList{"A,B", "'x", "y',2", "3,'z'"} << true << "A,B"
-                                         << QList<QStringList>{{"'x\ny'", "2"}, {"3", "'z'"}} << QList<int>{};
+    // The writer's mark: a text over lines is one value, whatever its lines
+    // hold; any case, blanks around it.
+    QTest::newRow("text over two lines") << QStringList{"TABLECSV_;QUOTED", "A,B", "'x", "y',2", "3,'z'"} << true
+                                         << "A,B" << QList<QStringList>{{"'x\ny'", "2"}, {"3", "'z'"}} << QList<int>{};
+    QTest::newRow("text over lines, a comma on each")
+        << QStringList{"tablecsv_;quoted ", "ID,Addr,Qty", u("1,'台北市,中正區"), u("忠孝東路,1號',5"),
+                       u("2,'高雄市',6")}
+        << true << "ID,Addr,Qty"
+        << QList<QStringList>{{"1", u("'台北市,中正區\n忠孝東路,1號'"), "5"}, {"2", u("'高雄市'"), "6"}}
+        << QList<int>{};
+    QTest::newRow("one column") << QStringList{"TABLECSV_;QUOTED", "A", "'x", "y'", "'z'"} << true << "A"
+                                << QList<QStringList>{{"'x\ny'"}, {"'z'"}} << QList<int>{};
+    // Without it (or with another marker) no line is joined to another.
+    QTest::newRow("no mark: text over two lines")
+        << QStringList{"A,B", "'x", "y',2", "3,'z'"} << true << "A,B"
+        << QList<QStringList>{{"'x", ""}, {"y'", "2"}, {"3", "'z'"}} << QList<int>{2, 3};
+    QTest::newRow("another marker: one column") << QStringList{"TABLECSV_T", "A", "'x", "y'", "'z'"} << true << "A"
+                                                << QList<QStringList>{{"'x"}, {"y'"}, {"'z'"}} << QList<int>{3, 4};
+    QTest::newRow("no mark: bare values, lines too short to be rows")
+        << QStringList{"ID,Note,Qty", "1,'x,5", "2,m", "n,6", "3,y',7", "4,5,8"} << true << "ID,Note,Qty"
+        << QList<QStringList>{{"1", "'x,5", ""}, {"2", "m", ""}, {"n", "6", ""}, {"3", "y'", "7"}, {"4", "5", "8"}}
+        << QList<int>{2, 3, 4, 5};
     // An earlier version wrote a column without a type bare: a value that
     // starts with a quote and a later one that ends with one hold whole rows
     // between them. Every line is shown, those lines refused.
@@ -94,8 +119,8 @@ void TestDataRows::parseDataFile_data()
     QTest::newRow("bare quotes on two rows")
         << QStringList{"TABLECSV_T", "A,B", "'x,1", "y',2", "3,4"} << true << "A,B"
         << QList<QStringList>{{"'x,1", ""}, {"y'", "2"}, {"3", "4"}} << QList<int>{3, 4};
-    QTest::newRow("text over lines with a comma")
-        << QStringList{"A,B", "'x", "y,z',2"} << true << "A,B" << QList<QStringList>{{"'x\ny,z'", "2"}} << QList<int>{};
+    QTest::newRow("text over lines with a comma") << QStringList{"TABLECSV_;QUOTED", "A,B", "'x", "y,z',2"} << true
+                                                  << "A,B" << QList<QStringList>{{"'x\ny,z'", "2"}} << QList<int>{};
     QTest::newRow("header only") << QStringList{"A,B"} << true << "A,B" << QList<QStringList>{} << QList<int>{};
     QTest::newRow("empty") << QStringList{} << false << "" << QList<QStringList>{} << QList<int>{};
     QTest::newRow("marker only") << QStringList{"TABLECSV_T"} << false << "" << QList<QStringList>{} << QList<int>{};
@@ -122,6 +147,90 @@ void TestDataRows::parseDataFile()
         refusedLines << why.mid(1, at - 1).toInt();
     }
     QCOMPARE(refusedLines, refused);
+}
+
+void TestDataRows::writtenFileReadsBackWhole_data()
+{
+    // The grid's captions; a type per column: "N" number, "C" text, "-" none.
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("types");
+    QTest::addColumn<QList<QStringList>>("rows");
+    const QString addr = u("台北市,中正區\r\n忠孝東路,1號");
+    QTest::newRow("text first") << "Addr|ID|Qty"
+                                << "CNN" << QList<QStringList>{{addr, "1", "5"}, {u("高雄市"), "2", "6"}};
+    QTest::newRow("text in the middle") << "ID|Addr|Qty"
+                                        << "NCN" << QList<QStringList>{{"1", addr, "5"}, {"2", u("高雄市"), "6"}};
+    QTest::newRow("text last") << "ID|Qty|Addr"
+                               << "NNC" << QList<QStringList>{{"1", "5", addr}, {"2", "6", u("高雄市")}};
+    QTest::newRow("one column") << "Addr"
+                                << "C" << QList<QStringList>{{addr}, {u("甲\r\n乙")}, {"x"}};
+    QTest::newRow("one column without a type") << "Note"
+                                               << "-" << QList<QStringList>{{"a,b\r\nc,d"}, {"e"}};
+    // A note that reads as rows of bare values, in a column without a type.
+    QTest::newRow("rows inside a note") << "ID|Note|Qty"
+                                        << "N-N"
+                                        << QList<QStringList>{{"1", "x,5\r\n2,m\r\nn,6\r\n3,y", "7"}, {"4", "5", "8"}};
+    QTest::newRow("line ends") << "A|B"
+                               << "C-" << QList<QStringList>{{"a\nb", "c\r\nd"}, {"e\r\n\r\nf", "\r\n"}, {"g\rh", "i"}};
+    QTest::newRow("commas") << "A|B|C"
+                            << "C--" << QList<QStringList>{{"a,b,c", ",", "1,234"}, {",x,", "y,", ",z"}};
+    QTest::newRow("quotes") << "A|B"
+                            << "C-"
+                            << QList<QStringList>{{"O'Brien,\r\n'q'", "'open"},
+                                                  {"it''s", "'x,\r\ny'"},
+                                                  {"'", "'a''\r\nb'"},
+                                                  {"a'\r\n'b", "'"}};
+    QTest::newRow("Chinese") << u("店名|備註") << "C-"
+                             << QList<QStringList>{{u("許功蓋\r\n'成功',店"), u("許,\r\n功'")},
+                                                   {u("簡體简体"), u("中文")}};
+}
+
+// Every file the writer writes, read back by the data page's reader: each
+// row whole, no line refused, each value in its own column and meaning the
+// cell (a text trimmed, as the writer quotes it).
+void TestDataRows::writtenFileReadsBackWhole()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, types);
+    QFETCH(QList<QStringList>, rows);
+    GridModel g;
+    g.setFormatString(format);
+    for (int c = 0; c < types.size(); ++c) {
+        if (types.at(c) == QLatin1Char('N'))
+            g.setColDataType(c, adNumeric);
+        else if (types.at(c) == QLatin1Char('C'))
+            g.setColDataType(c, adVarWChar);
+    }
+    for (const QStringList& r : rows)
+        g.addRow(r);
+    const QByteArray bytes = DataFile::Bytes(DataFile::Lines(g, QStringLiteral("#")));
+
+    DataFileRows f;
+    QVERIFY(ParseDataFile(Cp950::decodeFile(bytes), &f));
+    QCOMPARE(f.header, format.split(QLatin1Char('|')));
+    QCOMPARE(f.problems, QStringList(rows.size(), QString()));
+    QCOMPARE(f.rows.size(), rows.size());
+    const auto value = [](const QString& literal) {
+        if (literal.size() < 2 || !literal.startsWith(QLatin1Char('\'')) || !literal.endsWith(QLatin1Char('\'')))
+            return literal;
+        return literal.mid(1, literal.size() - 2).replace(QLatin1String("''"), QLatin1String("'"));
+    };
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        const QStringList& back = f.rows.at(r);
+        QCOMPARE(back.size(), rows.at(r).size());
+        for (qsizetype c = 0; c < back.size(); ++c) {
+            const QString cell = rows.at(r).at(c);
+            const QString& read = back.at(c);
+            // A column without a type keeps a value as it is, or quotes one
+            // that would not come back bare.
+            if (types.at(c) == QLatin1Char('C'))
+                QCOMPARE(value(read), cell.trimmed());
+            else if (types.at(c) == QLatin1Char('-') && read != cell)
+                QCOMPARE(value(read), cell);
+            else
+                QCOMPARE(read, cell);
+        }
+    }
 }
 
 void TestDataRows::readLines()

@@ -5,6 +5,7 @@
 #include "AgentFixture.h"
 #include "ScriptedUi.h"
 
+#include "app/Cp950.h"
 #include "core/GridModel.h"
 #include "dialogs/FlexGrid.h"
 #include "remote/AgentSession.h"
@@ -46,6 +47,8 @@ private slots:
     void misshapenLinesAreRefused();
     void noLineLostInsideAText_data();
     void noLineLostInsideAText();
+    void savedFileGoesBackWhole_data();
+    void savedFileGoesBackWhole();
 
 private:
     void loadData(const QStringList& lines);
@@ -325,7 +328,8 @@ void TestDataUpload::valuesStayInTheirColumns()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(),
-             QByteArray("Memo,Qty,FileDate\r\n"
+             QByteArray("TABLECSV_;QUOTED\r\n"
+                        "Memo,Qty,FileDate\r\n"
                         "'1,5','1,234',#2024/05/01 10:00:00#\r\n"
                         "'line1\r\nline2',3,#2024/05/02 11:00:00#\r\n"
                         "42,7,#2024/05/03 12:00:00#\r\n"
@@ -334,6 +338,7 @@ void TestDataUpload::valuesStayInTheirColumns()
     page->txtDataFile->setText(path);
     QTest::mouseClick(page->cmdLoadDataFile, Qt::LeftButton);
     QCOMPARE(page->fgData->grid()->rows(), 5);
+    QCOMPARE(page->fgData->grid()->textMatrix(2, 0), QString("'line1\r\nline2'"));
     page->txtTblName->setText("Dst");
     QTest::mouseClick(page->cmdUpLoadData, Qt::LeftButton);
     const QStringList sent = storeRows("select Memo, Qty, FileDate from Src order by rowid");
@@ -344,8 +349,8 @@ void TestDataUpload::valuesStayInTheirColumns()
 
 // A file an earlier version wrote, where a bare comma split a line: a line
 // with more cells than the header has names, and one with fewer, are shown
-// refused with their line from the start and never sent; the other rows
-// go, a text whose line end spans two lines among them.
+// refused with their line from the start and never sent, as are the lines
+// of what may be a text over two lines; the other rows go.
 void TestDataUpload::misshapenLinesAreRefused()
 {
     QVERIFY(storeExec({"create table Dst (Memo text, FileDate text)"}));
@@ -367,26 +372,26 @@ void TestDataUpload::misshapenLinesAreRefused()
     page->txtDataFile->setText(path);
     QTest::mouseClick(page->cmdLoadDataFile, Qt::LeftButton);
     const GridModel& d = *page->fgData->grid();
-    QCOMPARE(d.rows(), 5);
-    QCOMPARE(d.rowForeColor(1), DataPage::kRefused);
-    QVERIFY2(page->dataPage->rowText(1).contains(u("第2行")), qPrintable(page->dataPage->rowText(1)));
-    QCOMPARE(d.rowForeColor(3), DataPage::kRefused);
-    QVERIFY2(page->dataPage->rowText(3).contains(u("第4行")), qPrintable(page->dataPage->rowText(3)));
-    QVERIFY(d.rowForeColor(2) != DataPage::kRefused);
-    QCOMPARE(d.textMatrix(4, 0), QString("'two\r\nlines'"));
-    QVERIFY2(!shown.isEmpty() && shown.last().contains(u("2 筆")), qPrintable(shown.join('\n')));
+    QCOMPARE(d.rows(), 6);
+    QStringList red;
+    for (int r = 1; r < d.rows(); ++r) {
+        if (d.rowForeColor(r) == DataPage::kRefused)
+            red << page->dataPage->rowText(r).left(3);
+    }
+    QCOMPARE(red, (QStringList{u("第2行"), u("第4行"), u("第5行"), u("第6行")}));
+    QCOMPARE(d.textMatrix(5, 0), QString("lines'"));
+    QVERIFY2(!shown.isEmpty() && shown.last().contains(u("4 筆")), qPrintable(shown.join('\n')));
 
     page->txtTblName->setText("Dst");
     QTest::mouseClick(page->cmdUpLoadData, Qt::LeftButton);
-    QCOMPARE(storeRows("select Memo, FileDate from Dst order by rowid"),
-             (QStringList{"ok|2024/05/02", "two\r\nlines|2024/05/04"}));
-    QCOMPARE(storeRequests().size(), 2);
-    QCOMPARE(shown.last(), u("資料上傳完成(失敗 2 筆)"));
+    QCOMPARE(storeRows("select Memo, FileDate from Dst order by rowid"), (QStringList{"ok|2024/05/02"}));
+    QCOMPARE(storeRequests().size(), 1);
+    QCOMPARE(shown.last(), u("資料上傳完成(失敗 4 筆)"));
     // Each refused row has its log row, with its line.
     QCOMPARE(m_log->textMatrix(1, CommandLog::ColStatus), QString("Error"));
-    QVERIFY(m_log->textMatrix(1, CommandLog::ColMessage).contains(u("第4行")));
-    QCOMPARE(m_log->textMatrix(2, CommandLog::ColStatus), QString("Error"));
-    QVERIFY(m_log->textMatrix(2, CommandLog::ColMessage).contains(u("第2行")));
+    QVERIFY(m_log->textMatrix(1, CommandLog::ColMessage).contains(u("第6行")));
+    QCOMPARE(m_log->textMatrix(4, CommandLog::ColStatus), QString("Error"));
+    QVERIFY(m_log->textMatrix(4, CommandLog::ColMessage).contains(u("第2行")));
 }
 
 void TestDataUpload::noLineLostInsideAText_data()
@@ -396,30 +401,46 @@ void TestDataUpload::noLineLostInsideAText_data()
     // line when it is refused from the start.
     QTest::addColumn<QStringList>("shown");
     QTest::addColumn<QStringList>("stored"); // Dst after 更新客戶端資料
+    const QStringList ab{"A", "B"};
+    QTest::addColumn<QStringList>("columns"); // Dst's
     QTest::newRow("an earlier file: bare quotes around a row")
         << QByteArray("A,B\r\n'x,1\r\n7,8\r\ny',2\r\n9,10\r\n")
-        << QStringList{"'x,1| red 2", "7|8 red 3", "y'|2 red 4", "9|10"} << QStringList{"9|10"};
+        << QStringList{"'x,1| red 2", "7|8 red 3", "y'|2 red 4", "9|10"} << QStringList{"9|10"} << ab;
     QTest::newRow("an earlier file: bare quotes on two rows")
         << QByteArray("A,B\r\n5,6\r\n'x,1\r\ny',2\r\n") << QStringList{"5|6", "'x,1| red 3", "y'|2 red 4"}
-        << QStringList{"5|6"};
+        << QStringList{"5|6"} << ab;
+    // Lines that could not be rows of their own (too few cells), and an
+    // empty line: no more a text than the others.
+    const QStringList idNoteQty{"ID", "Note", "Qty"};
+    QTest::newRow("an earlier file: bare quotes around short lines")
+        << QByteArray("ID,Note,Qty\r\n1,'x,5\r\n2,m\r\nn,6\r\n3,y',7\r\n4,5,8\r\n")
+        << QStringList{"1|'x,5| red 2", "2|m| red 3", "n|6| red 4", "3|y'|7 red 5", "4|5|8"} << QStringList{"4|5|8"}
+        << idNoteQty;
+    QTest::newRow("an earlier file: an empty line between the quotes")
+        << QByteArray("ID,Note,Qty\r\n1,'x,5\r\n\r\n3,y',7\r\n4,5,8\r\n")
+        << QStringList{"1|'x,5| red 2", "|| red 3", "3|y'|7 red 4", "4|5|8"} << QStringList{"4|5|8"} << idNoteQty;
     QTest::newRow("this version's file: a text over lines")
-        << QByteArray("A,B\r\n'two\r\nlines,3',5\r\n6,'x'\r\n") << QStringList{"'two\r\nlines,3'|5", "6|'x'"}
-        << QStringList{"two\r\nlines,3|5", "6|x"};
+        << QByteArray("TABLECSV_;QUOTED\r\nA,B\r\n'two\r\nlines,3',5\r\n6,'x'\r\n")
+        << QStringList{"'two\r\nlines,3'|5", "6|'x'"} << QStringList{"two\r\nlines,3|5", "6|x"} << ab;
 }
 
 // The clerk loads a data file (載入) and sends it (更新客戶端資料): every
 // line of the file is in the grid, those the reader cannot take whole in
-// red with their line from the start and never sent; a text over lines as
-// this version writes it is one row, and goes.
+// red with their line from the start and never sent, and the status line
+// counts them; a text over lines in a file this version wrote is one row,
+// and goes.
 void TestDataUpload::noLineLostInsideAText()
 {
     QFETCH(QByteArray, file);
     QFETCH(QStringList, shown);
     QFETCH(QStringList, stored);
-    QVERIFY(storeExec({"create table Dst (A text, B text)"}));
+    QFETCH(QStringList, columns);
+    QVERIFY(storeExec({"create table Dst (" + columns.join(" text, ") + " text)"}));
     QWidget owner;
     auto* page = new DataFilesPage(new FlexGrid(m_sql, &owner), new QLineEdit(&owner), &owner);
     page->dataPage->setAgent(m_s);
+    QStringList status;
+    page->dataPage->setStatusLine([&status](const QString& t) { status << t; });
     const QString path = m_f->env.filePath("file.txt");
     {
         QFile f(path);
@@ -430,19 +451,87 @@ void TestDataUpload::noLineLostInsideAText()
     QTest::mouseClick(page->cmdLoadDataFile, Qt::LeftButton);
     const GridModel& d = *page->fgData->grid();
     QStringList got;
+    int red = 0;
     for (int r = 1; r < d.rows(); ++r) {
         got << d.rowTexts(r).join('|');
         if (d.rowForeColor(r) == DataPage::kRefused) {
             const QString why = page->dataPage->rowText(r);
             got.last() += u(" red ") + why.mid(1, why.indexOf(u("行")) - 1);
+            ++red;
         }
     }
     QCOMPARE(got, shown);
 
     page->txtTblName->setText("Dst");
     QTest::mouseClick(page->cmdUpLoadData, Qt::LeftButton);
-    QCOMPARE(storeRows("select A, B from Dst order by rowid"), stored);
+    QCOMPARE(storeRows("select " + columns.join(", ") + " from Dst order by rowid"), stored);
     QCOMPARE(storeRequests().size(), stored.size());
+    QCOMPARE(status.last(), red == 0 ? u("資料上傳完成") : u("資料上傳完成(失敗 %1 筆)").arg(red));
+}
+
+void TestDataUpload::savedFileGoesBackWhole_data()
+{
+    QTest::addColumn<QStringList>("captions");
+    QTest::addColumn<QString>("types"); // the reply's type letters, TAB-joined
+    QTest::addColumn<QList<QStringList>>("rows");
+    QTest::addColumn<QString>("fileText"); // after the mark
+    const QString addr = u("台北市,中正區\r\n忠孝東路,1號");
+    QTest::newRow("a text over lines, a comma on each line")
+        << QStringList{"ID", "Addr", "Qty"} << "N\tC\tN"
+        << QList<QStringList>{{"1", addr, "5"}, {"2", u("高雄市"), "6"}}
+        << u("ID,Addr,Qty\r\n1,'台北市,中正區\r\n忠孝東路,1號',5\r\n2,'高雄市',6\r\n");
+    QTest::newRow("one column") << QStringList{"Addr"} << "C" << QList<QStringList>{{addr}, {u("甲\r\n乙")}}
+                                << u("Addr\r\n'台北市,中正區\r\n忠孝東路,1號'\r\n'甲\r\n乙'\r\n");
+    // A note that reads as rows of bare values, in a column without a type.
+    QTest::newRow("rows inside a note") << QStringList{"ID", "Note", "Qty"} << "N\t\tN"
+                                        << QList<QStringList>{{"1", "x,5\r\n2,m\r\nn,6\r\n3,y", "7"}, {"4", "5", "8"}}
+                                        << u("ID,Note,Qty\r\n1,'x,5\r\n2,m\r\nn,6\r\n3,y',7\r\n4,5,8\r\n");
+}
+
+// The clerk's road: a store's rows saved with S存檔, the file loaded (載入)
+// and sent (更新客戶端資料) to another table: every row arrives whole, its
+// texts over lines with their commas and line ends.
+void TestDataUpload::savedFileGoesBackWhole()
+{
+    QFETCH(QStringList, captions);
+    QFETCH(QString, types);
+    QFETCH(QList<QStringList>, rows);
+    QFETCH(QString, fileText);
+    QVERIFY(storeExec({"create table Dst (" + captions.join(" text, ") + " text)"}));
+    m_agent->script("Select",
+                    TestAgent::reply(TestAgent::frame("SELECT", "00", int(rows.size()),
+                                                      TestAgent::recordSet(captions, rows, kSep, types))));
+    QWidget owner;
+    auto* fgSQL = new FlexGrid(m_sql, &owner);
+    auto* page = new DataFilesPage(fgSQL, new QLineEdit(m_f->env.filePath(QString()), &owner), &owner);
+    page->dataPage->setAgent(m_s);
+    QStringList status;
+    page->dataPage->setStatusLine([&status](const QString& t) { status << t; });
+    QString query = "select " + captions.join(", ") + " from Src";
+    QVERIFY(m_s->ExecSQL(query));
+    QCOMPARE(m_sql->rows(), rows.size() + 1);
+
+    const QString path = m_f->env.filePath("saved.txt");
+    m_ui->answer("saveFile", true, {{"path", path}});
+    m_ui->answer("frmSure", true);
+    page->dataPage->cmdSaveData_Click();
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), "TABLECSV_;QUOTED\r\n" + Cp950::encode(fileText));
+
+    page->txtDataFile->setText(path);
+    QTest::mouseClick(page->cmdLoadDataFile, Qt::LeftButton);
+    const GridModel& d = *page->fgData->grid();
+    QCOMPARE(d.rows(), rows.size() + 1);
+    for (int r = 1; r < d.rows(); ++r)
+        QVERIFY2(d.rowForeColor(r) != DataPage::kRefused, qPrintable(page->dataPage->rowText(r)));
+    page->txtTblName->setText("Dst");
+    QTest::mouseClick(page->cmdUpLoadData, Qt::LeftButton);
+    QStringList expected;
+    for (const QStringList& r : rows)
+        expected << r.join('|');
+    QCOMPARE(storeRows("select " + captions.join(", ") + " from Dst order by rowid"), expected);
+    QCOMPARE(status.last(), u("資料上傳完成"));
 }
 
 QTEST_MAIN(TestDataUpload)
