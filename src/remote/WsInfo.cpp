@@ -56,6 +56,14 @@ QString addressSql(const QString& corp, const QString& store)
         + QStringLiteral("   And CustName = ") + QuotName(store);
 }
 
+QString addressSql(const QString& corp, const QString& store, qint64 rno)
+{
+    QString sql = addressSql(corp, store);
+    if (rno > 0)
+        sql += QStringLiteral("   And RNo = ") + QString::number(rno);
+    return sql;
+}
+
 QString storePickSql(const QString& corp)
 {
     return QStringLiteral("Select Distinct CustName From CustData ") + QStringLiteral(" Where CorpName = ")
@@ -95,15 +103,16 @@ bool keyOf(const QString& cell, qint64* key)
     return ok;
 }
 
-bool storeAddress(DbConnection& conn, const QString& corp, const QString& store, QString* address)
+Found storeAddress(DbConnection& conn, const QString& corp, const QString& store, qint64 rno, QString* address)
 {
     address->clear();
-    RecordSet rs = conn.query(addressSql(corp, store));
+    RecordSet rs = conn.query(addressSql(corp, store, rno));
     if (!rs.isOpen())
-        return false;
-    if (!rs.eof())
-        *address = rs.text(0);
-    return true;
+        return Found::Failed;
+    if (rs.eof())
+        return rno > 0 ? Found::StoreGone : Found::Found;
+    *address = rs.text(0);
+    return Found::Found;
 }
 
 int refreshRow(GridModel& grid, DbConnection& conn, qint64 key)
@@ -126,24 +135,36 @@ QString storeKeysSql(const QString& corp)
     return QStringLiteral("Select RNo , CustName From CustData Where CorpName = ") + QuotName(corp);
 }
 
-bool readStoreKeys(DbConnection& conn, const QString& corp, const QString& store, StoreKeys* keys)
+Found readStoreKeys(DbConnection& conn, const QString& corp, const QString& store, qint64 rno, StoreKeys* keys)
 {
     keys->clear();
     if (TrimName(corp).isEmpty())
-        return true;
+        return Found::Found;
+    if (!store.isEmpty() && rno > 0) {
+        switch (HoldStore(conn, corp, store, rno)) {
+        case StoreHeld::Held:
+            keys->insert(NameKey(store), rno);
+            return Found::Found;
+        case StoreHeld::Gone:
+            return Found::StoreGone;
+        case StoreHeld::Failed:
+            break;
+        }
+        return Found::Failed;
+    }
     if (!store.isEmpty()) {
         Err().clear();
         const qint64 key = StoreKey(conn, corp, store);
         if (key > 0)
             keys->insert(NameKey(store), key);
-        return key > 0 || Err().number == 0;
+        return key > 0 || Err().number == 0 ? Found::Found : Found::Failed;
     }
     RecordSet rs = conn.query(storeKeysSql(corp));
     if (!rs.isOpen())
-        return false;
+        return Found::Failed;
     for (; !rs.eof(); rs.moveNext())
         keys->insert(NameKey(rs.text(1)), rs.value(0).toLongLong());
-    return true;
+    return Found::Found;
 }
 
 qint64 keyFor(const StoreKeys& keys, const QString& listCorp, const QString& readCorp, const QString& readStore,
@@ -154,30 +175,33 @@ qint64 keyFor(const StoreKeys& keys, const QString& listCorp, const QString& rea
     return keys.value(NameKey(readStore), 0);
 }
 
-Saved saveRow(DbConnection& conn, WSINFORec& r, bool isNew, qint64 storeRNo)
+namespace {
+// The listed store held for a write of its row. A row of a store deleted
+// before or since stays editable: names no store has can take it to no
+// other store, and the database still refuses a change that moves it under
+// such names. Names another store has taken since are that store's, not the
+// row's. A new row needs its store.
+StoreHeld holdRowStore(DbConnection& conn, const QString& corp, const QString& store, qint64 storeRNo, bool isNew)
 {
-    const QString tag = isNew ? QStringLiteral("ADD_WSINFO") : QStringLiteral("UPD_WSINFO");
-    const auto hold = [&] {
-        const StoreHeld held = HoldFormStore(conn, r.CorpName, r.CustName, storeRNo);
-        if (held != StoreHeld::Gone || isNew)
-            return held;
-        // A row of a store deleted before or since stays editable: names no
-        // store has can take it to no other store, and the database still
-        // refuses a change that moves it under such names. Names another
-        // store has taken since are that store's, not the row's.
-        if (storeRNo <= 0)
-            return StoreHeld::Held;
-        switch (HoldFormStore(conn, r.CorpName, r.CustName, 0)) {
-        case StoreHeld::Gone:
-            return StoreHeld::Held;
-        case StoreHeld::Held:
-            return StoreHeld::Gone;
-        case StoreHeld::Failed:
-            break;
-        }
-        return StoreHeld::Failed;
-    };
-    switch (WriteForHeldStore(conn, hold, [&] { return isNew ? ADD_WSINFO(r, conn) : UPD_WSINFO(r, conn); })) {
+    const StoreHeld held = HoldFormStore(conn, corp, store, storeRNo);
+    if (held != StoreHeld::Gone || isNew)
+        return held;
+    if (storeRNo <= 0)
+        return StoreHeld::Held;
+    switch (HoldFormStore(conn, corp, store, 0)) {
+    case StoreHeld::Gone:
+        return StoreHeld::Held;
+    case StoreHeld::Held:
+        return StoreHeld::Gone;
+    case StoreHeld::Failed:
+        break;
+    }
+    return StoreHeld::Failed;
+}
+
+Saved savedOf(HeldWrite w, const QString& tag)
+{
+    switch (w) {
     case HeldWrite::Written:
         return Saved::Written;
     case HeldWrite::StoreGone:
@@ -189,6 +213,26 @@ Saved saveRow(DbConnection& conn, WSINFORec& r, bool isNew, qint64 storeRNo)
     }
     ErrMsg(tag);
     return Saved::Failed;
+}
+} // namespace
+
+Saved saveRow(DbConnection& conn, WSINFORec& r, bool isNew, qint64 storeRNo)
+{
+    const QString tag = isNew ? QStringLiteral("ADD_WSINFO") : QStringLiteral("UPD_WSINFO");
+    return savedOf(WriteForHeldStore(
+                       conn, [&] { return holdRowStore(conn, r.CorpName, r.CustName, storeRNo, isNew); },
+                       [&] { return isNew ? ADD_WSINFO(r, conn) : UPD_WSINFO(r, conn); }),
+                   tag);
+}
+
+Saved deleteRow(DbConnection& conn, qint64 key, const QString& corp, const QString& store, qint64 storeRNo)
+{
+    // DelByRNo reports a failed statement itself, and is false too when no
+    // row went (the row another console deleted meanwhile).
+    return savedOf(WriteForHeldStore(
+                       conn, [&] { return holdRowStore(conn, corp, store, storeRNo, false); },
+                       [&] { return DelByRNo(QStringLiteral("WSINFO"), key); }),
+                   QStringLiteral("fmWSINFO_cmdDelete_Click"));
 }
 
 } // namespace WsInfo

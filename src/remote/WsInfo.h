@@ -56,9 +56,16 @@ ServiceChoice chooseService(const QStringList& boxTexts);
 // then read or written by it).
 bool keyOf(const QString& cell, qint64* key);
 
-// The first register address of company and store ("" when none); false
-// when the look-up failed.
-bool storeAddress(DbConnection& conn, const QString& corp, const QString& store, QString* address);
+// Whether a store the window knows by its key still has the names it was
+// read with. Failed: Err() says why.
+enum class Found { Found, StoreGone, Failed };
+
+// The store's address in the register: by its key under the names where
+// the window read the key with them (rno > 0), so that a store which has
+// taken the names since is never the one connected to (StoreGone); else the
+// first store of the names ("" when none).
+QString addressSql(const QString& corp, const QString& store, qint64 rno);
+Found storeAddress(DbConnection& conn, const QString& corp, const QString& store, qint64 rno, QString* address);
 
 // Re-reads one row into the grid: the row whose key cell equals key, or a
 // new row at the end. Returns the grid row, -1 when the row could not be
@@ -70,9 +77,11 @@ int refreshRow(GridModel& grid, DbConnection& conn, qint64 key);
 // before the list itself, so that a name another store took in between
 // finds the old key, which then holds nothing, and never the new store's.
 using StoreKeys = QHash<QString, qint64>;
+// A store handed with its key (rno > 0, store not empty) is that key's
+// store while it still has the names (StoreGone when not).
 QString storeKeysSql(const QString& corp);
-// False when the look-up failed (Err()); keys then holds none.
-bool readStoreKeys(DbConnection& conn, const QString& corp, const QString& store, StoreKeys* keys);
+// Failed: the look-up failed (Err()); keys then holds none.
+Found readStoreKeys(DbConnection& conn, const QString& corp, const QString& store, qint64 rno, StoreKeys* keys);
 // The key a row written under corp and store holds: the listed store's when
 // the row keeps the names the list read (readCorp, readStore) and they are
 // of the list's company; 0 (held by the names alone) for names typed in.
@@ -84,5 +93,9 @@ qint64 keyFor(const StoreKeys& keys, const QString& listCorp, const QString& rea
 // nothing was written; Failed: reported.
 enum class Saved { Written, StoreGone, Failed };
 Saved saveRow(DbConnection& conn, WSINFORec& r, bool isNew, qint64 storeRNo);
+// A listed row deleted (DelByRNo, so conn is the central connection) under
+// the same hold as its update: corp and store are the names it was listed
+// under. Failed: reported, also when no row went.
+Saved deleteRow(DbConnection& conn, qint64 key, const QString& corp, const QString& store, qint64 storeRNo);
 
 } // namespace WsInfo

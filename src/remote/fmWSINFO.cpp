@@ -220,22 +220,23 @@ bool fmWSINFO::isDataRow(int row) const
 }
 
 bool fmWSINFO::ShowForm(QString& pvCorpName, QString& pvCustName, QString& pvTCPSrv, QString& pvVNCPort,
-                        QString& pvVNCPWD, QString& pvIP, QString& pvPWD)
+                        QString& pvVNCPWD, QString& pvIP, QString& pvPWD, qint64 storeRNo)
 {
-    if (!begin(pvCorpName, pvCustName))
+    if (!begin(pvCorpName, pvCustName, storeRNo))
         return false;
     exec();
     end(pvCorpName, pvCustName, pvTCPSrv, pvVNCPort, pvVNCPWD, pvIP, pvPWD);
     return true;
 }
 
-bool fmWSINFO::begin(const QString& corpName, const QString& custName)
+bool fmWSINFO::begin(const QString& corpName, const QString& custName, qint64 storeRNo)
 {
     m_selected = false;
     clearBoxes();
     gMsg.clear();
     m_corp = corpName;
     m_store = custName;
+    m_storeRNo = storeRNo;
     const bool allStores = m_store.isEmpty();
     list().setColHidden(WsInfo::ColCustName, !allStores);
     txtCustName->setFocusPolicy(allStores ? Qt::StrongFocus : Qt::ClickFocus);
@@ -243,7 +244,8 @@ bool fmWSINFO::begin(const QString& corpName, const QString& custName)
     txtCustName->setText(m_store);
     txtCorpName->setText(m_corp);
     SetEditMode(this);
-    QryData();
+    if (!QryData())
+        return false;
     if (list().rows() > 1) {
         list().setRow(1);
         DispData();
@@ -265,14 +267,27 @@ void fmWSINFO::end(QString& pvCorpName, QString& pvCustName, QString& pvTCPSrv, 
     pvPWD = m_password;
 }
 
-void fmWSINFO::QryData()
+bool fmWSINFO::QryData()
 {
     // The keys first: see WsInfo::StoreKeys.
-    if (gConn && !WsInfo::readStoreKeys(*gConn, m_corp, m_store, &m_storeKeys))
-        ErrMsg(QStringLiteral("fmWSINFO_QryData"));
+    if (gConn) {
+        switch (WsInfo::readStoreKeys(*gConn, m_corp, m_store, m_storeRNo, &m_storeKeys)) {
+        case WsInfo::Found::Found:
+            break;
+        case WsInfo::Found::StoreGone:
+            // The workstations under the names are another store's now.
+            list().setRows(1);
+            WarningBox(gAppTitle, RefusalText(kErrStoreNotInRegister));
+            return false;
+        case WsInfo::Found::Failed:
+            ErrMsg(QStringLiteral("fmWSINFO_QryData"));
+            break;
+        }
+    }
     gSQL = WsInfo::qryDataSql(m_corp, m_store);
     LoadFG(list(), gSQL);
     fgList->autoSize(0, WsInfo::ColumnCount - 1);
+    return true;
 }
 
 void fmWSINFO::clearBoxes()
@@ -398,9 +413,22 @@ void fmWSINFO::cmdDelete_Click()
         return;
     }
     const QString key = g.textMatrix(r, WsInfo::ColRNo).trimmed();
-    if (!key.isEmpty() && !DelByRNo(QStringLiteral("WSINFO"), key)) {
-        DispElaMsg(*elaMsg, QStringLiteral("無法刪除工作站資訊"));
-        return;
+    if (!key.isEmpty()) {
+        // Held as an update of the row is: for the store it was listed for.
+        const QString corp = NameIn(g, r, WsInfo::ColCorpName);
+        const QString store = NameIn(g, r, WsInfo::ColCustName);
+        WSINFORec listed;
+        listed.CorpName = corp;
+        listed.CustName = store;
+        const qint64 storeRNo = WsInfo::keyFor(m_storeKeys, m_corp, corp, store, listed);
+        const WsInfo::Saved gone
+            = gConn ? WsInfo::deleteRow(*gConn, key.toLongLong(), corp, store, storeRNo) : WsInfo::Saved::Failed;
+        if (gone == WsInfo::Saved::StoreGone)
+            WarningBox(gAppTitle, RefusalText(kErrStoreNotInRegister));
+        if (gone != WsInfo::Saved::Written) {
+            DispElaMsg(*elaMsg, QStringLiteral("無法刪除工作站資訊"));
+            return;
+        }
     }
     g.removeItem(r);
     if (g.rows() > 1) {
@@ -424,11 +452,21 @@ void fmWSINFO::cmdSelect_Click()
         return;
     }
     // A failed look-up is reported and selects nothing: an empty address
-    // would only fail later, without a word.
+    // would only fail later, without a word. A store listed is found by the
+    // key read with the list, never by whichever store has its names now.
     QString address;
-    if (gConn && !WsInfo::storeAddress(*gConn, m_corp, NameIn(txtCustName), &address)) {
-        ErrMsg(QStringLiteral("fmWSINFO_cmdSelect_Click"));
-        return;
+    const QString store = NameIn(txtCustName);
+    if (gConn) {
+        switch (WsInfo::storeAddress(*gConn, m_corp, store, m_storeKeys.value(NameKey(store), 0), &address)) {
+        case WsInfo::Found::Found:
+            break;
+        case WsInfo::Found::StoreGone:
+            WarningBox(gAppTitle, RefusalText(kErrStoreNotInRegister));
+            return;
+        case WsInfo::Found::Failed:
+            ErrMsg(QStringLiteral("fmWSINFO_cmdSelect_Click"));
+            return;
+        }
     }
     QStringList services;
     for (auto* b : txtTCPSrv)

@@ -28,11 +28,15 @@ public:
     static fmWSINFO& instance();
 
     // The arguments are written only when the operator chose a workstation
-    // with "選擇"; true whenever the dialog was shown.
-    bool ShowForm(QString& pvCorpName, QString& pvCustName, QString& pvTCPSrv, QString& pvVNCPort,
-                  QString& pvVNCPWD, QString& pvIP, QString& pvPWD);
-    // ShowForm's steps before and after the modal show.
-    bool begin(const QString& corpName, const QString& custName);
+    // with "選擇"; true whenever the dialog was shown. storeRNo: the store's
+    // register key, read with its names from the row that opened the
+    // dialog (0: the store of the names when it opens); a store that no
+    // longer has the names is refused, the clerk told, and nothing shown.
+    bool ShowForm(QString& pvCorpName, QString& pvCustName, QString& pvTCPSrv, QString& pvVNCPort, QString& pvVNCPWD,
+                  QString& pvIP, QString& pvPWD, qint64 storeRNo = 0);
+    // ShowForm's steps before and after the modal show; begin is false when
+    // the store is refused.
+    bool begin(const QString& corpName, const QString& custName, qint64 storeRNo = 0);
     void end(QString& pvCorpName, QString& pvCustName, QString& pvTCPSrv, QString& pvVNCPort,
              QString& pvVNCPWD, QString& pvIP, QString& pvPWD) const;
 
@@ -83,7 +87,9 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    void QryData();
+    // False when the store the dialog was opened for by its key no longer
+    // has the names: nothing is listed, and the clerk is told.
+    bool QryData();
     void DispData();
     void clearBoxes();
     void refreshData(qint64 key, bool makeCurrent);
@@ -92,6 +98,7 @@ private:
 
     QString m_corp;
     QString m_store;
+    qint64 m_storeRNo = 0; // the key the dialog was opened with
     WsInfo::StoreKeys m_storeKeys; // the listed stores' keys, read with the list
     QString m_address;
     QString m_vncPort;

@@ -2,12 +2,15 @@
 
 #include "core/Db.h"
 #include "core/Dialect.h"
+#include "core/Err.h"
 #include "core/ErrorLog.h"
 #include "core/basADODB.h"
 #include "core/SqlText.h"
 #include "records/fdCustData.h"
 #include "records/fdCustNote.h"
 #include "service/TextPieces.h"
+
+#include <functional>
 
 namespace CustNoteSql {
 
@@ -85,24 +88,61 @@ QString message(Check c)
     return QString();
 }
 
-Added addNote(DbConnection& conn, CustNoteRec& r, qint64 storeRNo)
+namespace {
+// write reports its own failure when writeReports; else a failed write is
+// reported here under tag, as a failed hold or commit is.
+Added heldWrite(DbConnection& conn, const QString& corp, const QString& cust, qint64 rno,
+                const std::function<bool()>& write, bool writeReports, const QString& tag)
 {
-    const QString tag = QStringLiteral("fmCustNote_fgNote_ValidateEdit");
-    // ADD_CustNote reports its own failure.
     switch (WriteForHeldStore(
-        conn, [&] { return HoldFormStore(conn, r.CorpName, r.CustName, storeRNo); },
-        [&] { return ADD_CustNote(r, conn); })) {
+        conn, [&] { return HoldFormStore(conn, corp, cust, rno); }, write)) {
     case HeldWrite::Written:
         return Added::Saved;
     case HeldWrite::StoreGone:
         return Added::StoreGone;
     case HeldWrite::WriteFailed:
+        if (!writeReports)
+            ErrMsg(tag);
         return Added::Failed;
     case HeldWrite::Failed:
         break;
     }
     ErrMsg(tag);
     return Added::Failed;
+}
+} // namespace
+
+Found findStore(DbConnection& conn, NoteStore* s)
+{
+    if (s->rno > 0) {
+        switch (HoldStore(conn, s->corp, s->cust, s->rno)) {
+        case StoreHeld::Held:
+            return Found::Found;
+        case StoreHeld::Gone:
+            return Found::Gone;
+        case StoreHeld::Failed:
+            break;
+        }
+        return Found::Failed;
+    }
+    Err().clear();
+    s->rno = StoreKey(conn, s->corp, s->cust);
+    if (s->rno > 0)
+        return Found::Found;
+    return Err().number != 0 ? Found::Failed : Found::Gone;
+}
+
+Added addNote(DbConnection& conn, CustNoteRec& r, qint64 storeRNo)
+{
+    return heldWrite(
+        conn, r.CorpName, r.CustName, storeRNo, [&] { return ADD_CustNote(r, conn); }, true,
+        QStringLiteral("fmCustNote_fgNote_ValidateEdit"));
+}
+
+Added changeNote(DbConnection& conn, const NoteStore& s, const QString& sql, const QString& tag)
+{
+    return heldWrite(
+        conn, s.corp, s.cust, s.rno, [&] { return conn.execute(sql); }, false, tag);
 }
 
 QString storeGoneMessage()

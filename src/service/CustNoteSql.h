@@ -30,11 +30,29 @@ Check checkNote(const QString& recorder, const QString& text);
 // The message of a refused check ("" for Ok).
 QString message(Check c);
 
-// A new note, written only while its store (by its key storeRNo when
-// known) is in the register under the note's names (HoldFormStore, first in
-// the insert's transaction). Failed: reported.
+// The store whose notes the window lists and writes: the names it shows
+// and the store's register key, read with them (0: not known yet).
+struct NoteStore {
+    QString corp;
+    QString cust;
+    qint64 rno = 0;
+};
+// Whether the store still has the names: by its key when known, else the
+// store that has them now, whose key is then kept (s->rno). Failed: Err()
+// says why.
+enum class Found { Found, Gone, Failed };
+Found findStore(DbConnection& conn, NoteStore* s);
+
+// Every write of the window runs in one transaction whose first step holds
+// its store (HoldFormStore) and writes nothing when that store no longer
+// has the names (StoreGone). Failed: reported under the window's tag.
 enum class Added { Saved, StoreGone, Failed };
+// A new note, for its store by its key storeRNo when known, else by the
+// note's names alone.
 Added addNote(DbConnection& conn, CustNoteRec& r, qint64 storeRNo = 0);
+// A listed note's correction, deletion or move (sql), for the store the
+// notes were listed for.
+Added changeNote(DbConnection& conn, const NoteStore& s, const QString& sql, const QString& tag);
 // The notice of a note refused because its store is gone.
 QString storeGoneMessage();
 

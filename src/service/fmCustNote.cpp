@@ -65,8 +65,8 @@ void showNotice(const QString& text)
 bool fmCustNote::ShowForm(const QString& pvCorpName, const QString& pvCustName, qint64 storeRNo)
 {
     fmCustNote form(gMainForm);
-    form.load(pvCorpName, pvCustName, storeRNo);
-    form.exec();
+    if (form.load(pvCorpName, pvCustName, storeRNo))
+        form.exec();
     return true;
 }
 
@@ -190,13 +190,11 @@ FlexGrid* fmCustNote::currentGrid() const
     return fgNote[(i >= 0 && i < CustNoteSql::kTypeCount) ? i : 0];
 }
 
-void fmCustNote::load(const QString& corpName, const QString& custName, qint64 storeRNo)
+bool fmCustNote::load(const QString& corpName, const QString& custName, qint64 storeRNo)
 {
     txtCorpName->setText(corpName);
     txtCustName->setText(custName);
-    m_readCorp = corpName;
-    m_readCust = custName;
-    m_storeRNo = storeRNo > 0 || !gConn ? storeRNo : StoreKey(*gConn, corpName, custName);
+    m_store = {NameIn(txtCorpName), NameIn(txtCustName), storeRNo};
     txtUserID->setText(OperatorName());
     chkMerge->setChecked(
         UserSettings::text(QStringLiteral("DUnMere"), ProgramSection(), QStringLiteral("chkMerge")).toInt() != 0);
@@ -206,8 +204,9 @@ void fmCustNote::load(const QString& corpName, const QString& custName, qint64 s
     cboNoteType->setCurrentIndex(0);
     InitGrid();
     tabPage->setCurrentIndex(0);
-    GetData();
+    const bool listed = GetData();
     CenterForm(this);
+    return listed;
 }
 
 void fmCustNote::InitGrid()
@@ -231,16 +230,42 @@ void fmCustNote::InitGrid()
     }
 }
 
-void fmCustNote::GetData()
+bool fmCustNote::GetData()
 {
     for (QSet<int>& rows : m_unsaved)
         rows.clear();
+    if (!gConn)
+        return false;
+    // The notes of the store read, found by its key: where another console
+    // has since given its names to another store, those are that store's
+    // notes. Names typed into the company box are the store that has them
+    // now, kept by its key from here on.
+    CustNoteSql::NoteStore store{NameIn(txtCorpName), NameIn(txtCustName), 0};
+    if (SameStoreNames(store.corp, store.cust, m_store.corp, m_store.cust))
+        store.rno = m_store.rno;
+    const CustNoteSql::Found found = CustNoteSql::findStore(*gConn, &store);
+    m_store = store;
+    if (found != CustNoteSql::Found::Found) {
+        for (FlexGrid* g : fgNote)
+            g->grid()->setRows(1);
+        if (found == CustNoteSql::Found::Gone)
+            refuseStoreGone();
+        else
+            ErrMsg(QStringLiteral("fmCustNote_GetData"));
+        return false;
+    }
     for (int i = 0; i < CustNoteSql::kTypeCount; ++i) {
         gSQL = CustNoteSql::loadSql(NameIn(txtCorpName), NameIn(txtCustName), i);
         LoadFG(*fgNote[i]->grid(), gSQL);
     }
     AddNewRow(-1);
     FormatGrid();
+    return true;
+}
+
+void fmCustNote::refuseStoreGone()
+{
+    WarningBox(gAppTitle, RefusalText(kErrStoreNotInRegister));
 }
 
 void fmCustNote::FormatGrid()
@@ -323,11 +348,11 @@ bool fmCustNote::storeNote(int index, int row, const QString& typed, bool* cance
         r.Note = note;
         r.UserID = txtUserID->text();
         r.NoteType = CustNoteSql::typeCode(index);
-        // The company box takes typing: names other than the ones read are
-        // held by the names alone; the read ones in other letters are still
-        // the store read.
-        const bool asRead = SameStoreNames(r.CorpName, r.CustName, m_readCorp, m_readCust);
-        const CustNoteSql::Added added = CustNoteSql::addNote(*gConn, r, asRead ? m_storeRNo : 0);
+        // The company box takes typing: names other than the listed store's
+        // are held by the names alone; the listed ones in other letters are
+        // still that store.
+        const bool asListed = SameStoreNames(r.CorpName, r.CustName, m_store.corp, m_store.cust);
+        const CustNoteSql::Added added = CustNoteSql::addNote(*gConn, r, asListed ? m_store.rno : 0);
         if (added != CustNoteSql::Added::Saved) {
             m_unsaved[index].insert(row);
             showNotice(added == CustNoteSql::Added::StoreGone ? CustNoteSql::storeGoneMessage()
@@ -339,9 +364,12 @@ bool fmCustNote::storeNote(int index, int row, const QString& typed, bool* cance
         m.setTextMatrix(row, kColKey, QString::number(r.RNo));
     } else {
         gSQL = CustNoteSql::updateSql(note, key);
-        if (!gConn->execute(gSQL)) {
+        const CustNoteSql::Added changed
+            = CustNoteSql::changeNote(*gConn, m_store, gSQL, QStringLiteral("fmCustNote_fgNote_ValidateEdit"));
+        if (changed != CustNoteSql::Added::Saved) {
             m_unsaved[index].insert(row);
-            ErrMsg(QStringLiteral("fmCustNote_fgNote_ValidateEdit"));
+            if (changed == CustNoteSql::Added::StoreGone)
+                showNotice(CustNoteSql::storeGoneMessage());
             keepKeysOnNote(index, row);
             return false;
         }
@@ -418,12 +446,20 @@ void fmCustNote::runAndReload(const QString& question, const QString& sql, const
 {
     if (!SureMsg(question, QStringLiteral("訊息視窗")))
         return;
-    gSQL = sql;
-    if (!gConn || !gConn->execute(gSQL)) {
-        ErrMsg(QString::fromLatin1(tag));
+    if (!gConn)
         return;
+    gSQL = sql;
+    switch (CustNoteSql::changeNote(*gConn, m_store, gSQL, QString::fromLatin1(tag))) {
+    case CustNoteSql::Added::Saved:
+        GetData();
+        break;
+    case CustNoteSql::Added::StoreGone:
+        // The grids stay as they were: the note is still shown where it was.
+        showNotice(CustNoteSql::storeGoneMessage());
+        break;
+    case CustNoteSql::Added::Failed:
+        break;
     }
-    GetData();
 }
 
 void fmCustNote::cmdDelete_Click()
@@ -447,9 +483,23 @@ void fmCustNote::cmdTV6_Click()
 {
     FlexGrid* g = currentGrid();
     const int row = g->selectedRow();
-    if (row < 1)
+    if (row < 1 || !gConn)
         return;
-    TeamViewer(g->textMatrix(row, kColNote));
+    // The note's remote-desktop ID is the listed store's: once another
+    // console has given its names to another store, the clerk could take
+    // it for that store's.
+    CustNoteSql::NoteStore store = m_store;
+    switch (CustNoteSql::findStore(*gConn, &store)) {
+    case CustNoteSql::Found::Found:
+        TeamViewer(g->textMatrix(row, kColNote));
+        break;
+    case CustNoteSql::Found::Gone:
+        refuseStoreGone();
+        break;
+    case CustNoteSql::Found::Failed:
+        ErrMsg(QStringLiteral("fmCustNote_cmdTV6_Click"));
+        break;
+    }
 }
 
 void fmCustNote::cmdUserID_Click()

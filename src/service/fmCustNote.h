@@ -10,6 +10,8 @@
 #include <QSet>
 #include <QString>
 
+#include "service/CustNoteSql.h"
+
 class FlexGrid;
 class QCheckBox;
 class QComboBox;
@@ -23,13 +25,17 @@ public:
     explicit fmCustNote(QWidget* parent = nullptr);
     ~fmCustNote() override;
 
-    // The store's notes, shown modally on a new window; true when shown.
-    // storeRNo: the store's register key (0: looked up by the names).
+    // The store's notes, shown modally on a new window. storeRNo: the
+    // store's register key (0: looked up by the names). A store that no
+    // longer has the names is refused, the clerk told, and nothing shown;
+    // true either way (the clerk has had the window's answer).
     static bool ShowForm(const QString& pvCorpName, const QString& pvCustName, qint64 storeRNo = 0);
-    // ShowForm's steps before the modal show.
-    void load(const QString& corpName, const QString& custName, qint64 storeRNo = 0);
+    // ShowForm's steps before the modal show; false when refused.
+    bool load(const QString& corpName, const QString& custName, qint64 storeRNo = 0);
 
-    void GetData();
+    // False when the store the boxes name no longer has the names: no note
+    // is then listed, and the clerk is told.
+    bool GetData();
     void InitGrid();
     void FormatGrid();
     // index 0..4, or -1 for every grid; false when a grid of the range
@@ -83,15 +89,20 @@ private:
     // The key of the note the current tab shows selected; 0 for none or the
     // entry row, whose typed text is then cleared.
     qint64 selectedNoteKey();
-    // Asks the question, runs the statement and reloads every tab.
+    // Asks the question, runs the statement for the listed store and
+    // reloads every tab.
     void runAndReload(const QString& question, const QString& sql, const char* tag);
+    // What the clerk is told of a store gone while the window was opening
+    // or acting outside the notes.
+    void refuseStoreGone();
 
     // Per grid, the editor whose note was just stored, until it closes.
     QPointer<QWidget> m_storedBy[5];
     // Per grid, the notes whose cell shows a refused correction.
     QSet<int> m_unsaved[5];
-    // The store the window opened for: its names and its register key. A
-    // new note under these names is written for that store alone.
-    QString m_readCorp, m_readCust;
-    qint64 m_storeRNo = 0;
+    // The store whose notes are listed: its names and its register key.
+    // Every write is held to it (a new note under its names), so a store
+    // that another console renamed, deleted or gave its names to another
+    // store since gets no write meant for it.
+    CustNoteSql::NoteStore m_store;
 };

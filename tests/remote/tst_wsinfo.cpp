@@ -328,6 +328,138 @@ private Q_SLOTS:
         form.hide();
     }
 
+    // The dialog lists store S1's workstation PC1 (opened for S1, or for
+    // the whole company); another console then gives S1's names to another
+    // store (S1's and S2's names swapped, the workstations going with their
+    // stores, or S1 deleted and a new store filed as S1). 選擇 on PC1 hands
+    // back no other store's address, and 刪除 deletes nothing: the clerk is
+    // told the store is gone, and the dialog stays open.
+    void actsOnlyForTheStoreListed_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("openedFor"); // the store; empty: the company
+        QTest::addColumn<QStringList>("meanwhile");
+        QTest::addColumn<bool>("select"); // 選擇, else 刪除
+        const QStringList swap{QStringLiteral("UPDATE CustData SET CustName = 'x' WHERE CustName = 'S1'"),
+                               QStringLiteral("UPDATE WSINFO SET CustName = 'x' WHERE CustName = 'S1'"),
+                               QStringLiteral("UPDATE CustData SET CustName = 'S1' WHERE CustName = 'S2'"),
+                               QStringLiteral("UPDATE WSINFO SET CustName = 'S1' WHERE CustName = 'S2'"),
+                               QStringLiteral("UPDATE CustData SET CustName = 'S2' WHERE CustName = 'x'"),
+                               QStringLiteral("UPDATE WSINFO SET CustName = 'S2' WHERE CustName = 'x'")};
+        const QStringList fileAgain{
+            QStringLiteral("DELETE FROM CustData WHERE CustName = 'S1'"),
+            QStringLiteral("INSERT INTO CustData (CorpName, CustName, IPAddr) VALUES ('ABC', 'S1', '10.0.0.9')")};
+        for (const int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
+            const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
+            for (const QString& opened : {QStringLiteral("S1"), QString()}) {
+                const char* o = opened.isEmpty() ? "company" : "store";
+                for (const bool select : {true, false}) {
+                    const char* b = select ? "選擇" : "刪除";
+                    QTest::addRow("%s, %s, nothing meanwhile, %s", db, o, b)
+                        << kind << opened << QStringList() << select;
+                    QTest::addRow("%s, %s, swapped, %s", db, o, b) << kind << opened << swap << select;
+                    QTest::addRow("%s, %s, filed again, %s", db, o, b) << kind << opened << fileAgain << select;
+                }
+            }
+        }
+    }
+    void actsOnlyForTheStoreListed()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, openedFor);
+        QFETCH(QStringList, meanwhile);
+        QFETCH(bool, select);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(kind);
+        QVERIFY2(f.ok, qPrintable(f.env.error()));
+        ScriptedUi& ui = f.env.ui();
+        QVERIFY(f.conn->execute(QStringLiteral("INSERT INTO CustData (CorpName, CustName, IPAddr) VALUES "
+                                               "('ABC', 'S1', '10.0.0.1'), ('ABC', 'S2', '10.0.0.2')")));
+        f.ws(QStringLiteral("ABC"), QStringLiteral("S1"), QStringLiteral("PC1"));
+        f.ws(QStringLiteral("ABC"), QStringLiteral("S2"), QStringLiteral("PC2"));
+        fmWSINFO form;
+        QVERIFY(form.begin(QStringLiteral("ABC"), openedFor));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const int row = form.list().findRow(QStringLiteral("PC1"), WsInfo::ColComputerName, 1);
+        QVERIFY(row >= 1);
+        ClickGridCell(form.fgList, row, WsInfo::ColComputerName);
+        QCOMPARE(form.txtCustName->text(), QStringLiteral("S1"));
+        {
+            std::unique_ptr<DbConnection> other = f.env.centralDb()->connect();
+            QVERIFY(other);
+            for (const QString& sql : meanwhile)
+                QVERIFY2(other->execute(sql), qPrintable(sql));
+        }
+        const QString rows = f.one(QStringLiteral("SELECT COUNT(*) FROM WSINFO"));
+        QTest::mouseClick(select ? form.cmdSelect : form.cmdDelete, Qt::LeftButton);
+
+        const QList<UiRequest> boxes = ui.requestsOf(QStringLiteral("warning"));
+        if (meanwhile.isEmpty()) {
+            QCOMPARE(boxes.size(), 0);
+            if (select) {
+                QVERIFY(form.selected());
+                QString c, s, port, vncPort, vncPwd, address, pwd;
+                form.end(c, s, port, vncPort, vncPwd, address, pwd);
+                QCOMPARE(address, QStringLiteral("10.0.0.1"));
+            } else {
+                QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM WSINFO WHERE ComputerName = 'PC1'")),
+                         QStringLiteral("0"));
+            }
+            form.hide();
+            return;
+        }
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first().args.value(QStringLiteral("text")).toString(), RefusalText(kErrStoreNotInRegister));
+        QVERIFY(!form.selected());
+        QVERIFY(form.isVisible());
+        QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM WSINFO")), rows);
+        if (!select) {
+            QCOMPARE(form.statusText(), QStringLiteral("無法刪除工作站資訊"));
+            QCOMPARE(form.list().findRow(QStringLiteral("PC1"), WsInfo::ColComputerName, 1), row);
+        }
+        form.hide();
+    }
+
+    // A caller that hands the store's key with its names (as a store row
+    // does) gets no dialog where another console has since given those
+    // names to another store: the clerk is told, nothing is listed.
+    void openedWithAStaleKey_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("meanwhile");
+        for (const int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
+            const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
+            QTest::addRow("%s: nothing meanwhile", db) << kind << QString();
+            QTest::addRow("%s: renamed, another store given the names", db)
+                << kind
+                << QStringLiteral("UPDATE CustData SET CustName = 'S9' WHERE CustName = 'S1';"
+                                  "INSERT INTO CustData (CorpName, CustName) VALUES ('ABC', 'S1')");
+        }
+    }
+    void openedWithAStaleKey()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, meanwhile);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(kind);
+        QVERIFY2(f.ok, qPrintable(f.env.error()));
+        ScriptedUi& ui = f.env.ui();
+        f.ws(QStringLiteral("ABC"), QStringLiteral("S1"), QStringLiteral("PC1"));
+        const qint64 key = f.one(QStringLiteral("SELECT RNo FROM CustData WHERE CustName = 'S1'")).toLongLong();
+        if (!meanwhile.isEmpty())
+            for (const QString& sql : meanwhile.split(QLatin1Char(';')))
+                QVERIFY2(f.conn->execute(sql), qPrintable(sql));
+        fmWSINFO form;
+        const bool opened = form.begin(QStringLiteral("ABC"), QStringLiteral("S1"), key);
+        QCOMPARE(opened, meanwhile.isEmpty());
+        QCOMPARE(form.list().rows(), meanwhile.isEmpty() ? 2 : 1);
+        const QList<UiRequest> boxes = ui.requestsOf(QStringLiteral("warning"));
+        QCOMPARE(boxes.size(), meanwhile.isEmpty() ? 0 : 1);
+        if (!boxes.isEmpty())
+            QCOMPARE(boxes.first().args.value(QStringLiteral("text")).toString(), RefusalText(kErrStoreNotInRegister));
+    }
+
     void deleteOnly_data() { TestDb::addDatabaseRows(); }
     void deleteOnly()
     {

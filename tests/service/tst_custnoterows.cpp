@@ -1,0 +1,306 @@
+// 客戶備註 opened from a store row of the main window while another console
+// renames the stores, on SQLite and PostgreSQL: the window shows and changes
+// the notes of the row's store only. A row read before another console gave
+// its names to another store opens on no notes, and a correction, 刪除, 移動
+// or TV6 after the store lost its names while the window was open does
+// nothing, the clerk told, the typed text kept.
+#include "ActingUi.h"
+#include "GridClicks.h"
+#include "TestEnv.h"
+#include "app/Globals.h"
+#include "console/CustomerPage.h"
+#include "console/StoreList.h"
+#include "console/fmTOV.h"
+#include "core/CurrentStore.h"
+#include "core/Db.h"
+#include "core/Err.h"
+#include "core/FormOpeners.h"
+#include "core/GridModel.h"
+#include "core/UserSettings.h"
+#include "dialogs/FlexGrid.h"
+#include "dialogs/MainForm.h"
+#include "service/CustNoteSql.h"
+#include "service/ServiceOpeners.h"
+#include "service/fmCustNote.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTest>
+#include <QTimer>
+
+using namespace StoreList;
+
+namespace {
+// S01's and S02's names swapped as the console's rename does it: each
+// store's notes go with it.
+const QStringList kSwap{
+    QStringLiteral("UPDATE CustData SET CustName = 'x' WHERE CustName = 'S01'"),
+    QStringLiteral("UPDATE CustNote SET CustName = 'x' WHERE CustName = 'S01'"),
+    QStringLiteral("UPDATE CustData SET CustName = 'S01' WHERE CustName = 'S02'"),
+    QStringLiteral("UPDATE CustNote SET CustName = 'S01' WHERE CustName = 'S02'"),
+    QStringLiteral("UPDATE CustData SET CustName = 'S02' WHERE CustName = 'x'"),
+    QStringLiteral("UPDATE CustNote SET CustName = 'S02' WHERE CustName = 'x'"),
+};
+// S01 deleted (its notes kept under its names) and a new store filed as S01.
+const QStringList kFileAgain{
+    QStringLiteral("DELETE FROM CustData WHERE CustName = 'S01'"),
+    QStringLiteral("INSERT INTO CustData (CorpName, CustName, ListNo) VALUES ('大同', 'S01', 4)"),
+};
+const QString kStoreGone = QStringLiteral("找不到此客戶(名稱可能已被他人修改或已刪除)");
+
+void addMeanwhile()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("meanwhile");
+}
+} // namespace
+
+class TestCustNoteRows : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void staleRowOpensOnNoNotes_data();
+    void staleRowOpensOnNoNotes();
+    void writesOfAStoreGoneWhileOpen_data();
+    void writesOfAStoreGoneWhileOpen();
+
+private:
+    // Stores S01 to S03 of 大同, a note each (S01's and S02's with a
+    // remote-desktop ID), and the main window with S01's row clicked.
+    bool open(int kind);
+    // Another console's statements, on a connection of its own.
+    void otherConsole(const QStringList& statements);
+    // Every note as "company/store/type/note", in key order.
+    QStringList notes();
+    // The texts of every box the clerk was shown.
+    static QStringList boxTexts(const ActingUi& ui);
+    CustomerPage* page() const { return m_w->page0; }
+    std::unique_ptr<TestEnv> m_env;
+    fmTOV* m_w = nullptr;
+};
+
+void TestCustNoteRows::init()
+{
+    m_env = std::make_unique<TestEnv>();
+    gUserID = QStringLiteral("tester");
+    SetOperatorName(QStringLiteral("amy"));
+}
+
+void TestCustNoteRows::cleanup()
+{
+    FormOpeners::clear();
+    gMainForm = nullptr;
+    delete m_w;
+    m_w = nullptr;
+    m_env.reset();
+}
+
+bool TestCustNoteRows::open(int kind)
+{
+    if (!m_env->openCentral(ScratchDb::Kind(kind)))
+        return false;
+    DbConnection& c = *m_env->central();
+    for (int i = 1; i <= 3; ++i) {
+        if (!c.execute(
+                QStringLiteral("INSERT INTO CustData (CorpName, CustName, ListNo) VALUES ('大同', 'S0%1', %1)").arg(i))
+            || !c.execute(QStringLiteral("INSERT INTO CustNote (CorpName, CustName, RecDate, Note, UserID, NoteType) "
+                                         "VALUES ('大同', 'S0%1', '2024/01/02', 'S0%1 TV:%2', 'amy', '')")
+                              .arg(i)
+                              .arg(QString(9, QChar(u'0' + i)))))
+            return false;
+    }
+    FormOpeners::clear();
+    Service::registerOpeners();
+    m_w = new fmTOV;
+    m_w->setProgramEnder([] {});
+    gMainForm = m_w;
+    m_w->show();
+    m_w->activateWindow();
+    if (!QTest::qWaitForWindowActive(m_w))
+        return false;
+    const int corp = page()->fgCorp->grid()->findName(QStringLiteral("大同"), 0, 1);
+    if (corp < 1)
+        return false;
+    ClickGridCell(page()->fgCorp, corp, 0);
+    const int store = page()->fgIP->grid()->findName(QStringLiteral("S01"), ColCustName, 1);
+    if (store < 1)
+        return false;
+    ClickGridCell(page()->fgIP, store, ColIPAddr);
+    return page()->selectedStore().custName == QLatin1String("S01");
+}
+
+void TestCustNoteRows::otherConsole(const QStringList& statements)
+{
+    std::unique_ptr<DbConnection> other = m_env->centralDb()->connect();
+    QVERIFY(other);
+    for (const QString& sql : statements)
+        QVERIFY2(other->execute(sql), qPrintable(sql));
+}
+
+QStringList TestCustNoteRows::notes()
+{
+    QStringList out;
+    RecordSet rs = m_env->central()->query(
+        QStringLiteral("SELECT CorpName || '/' || CustName || '/' || COALESCE(NoteType, '') || '/' || Note "
+                       "FROM CustNote ORDER BY RNo"));
+    for (; rs.isOpen() && !rs.eof(); rs.moveNext())
+        out << rs.text(0);
+    return out;
+}
+
+QStringList TestCustNoteRows::boxTexts(const ActingUi& ui)
+{
+    QStringList out;
+    for (const UiRequest& r : ui.requests)
+        for (const char* arg : {"text", "msg"})
+            if (r.args.contains(QLatin1String(arg)))
+                out << r.args.value(QLatin1String(arg)).toString();
+    return out;
+}
+
+void TestCustNoteRows::staleRowOpensOnNoNotes_data()
+{
+    addMeanwhile();
+    QTest::addColumn<bool>("byButton"); // 客戶備註 pressed, else the window opened with the row's store by another way
+    for (const int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
+        const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
+        for (const bool byButton : {true, false}) {
+            const char* how = byButton ? "客戶備註" : "opened with the row's store";
+            QTest::addRow("%s, %s: S01's and S02's names swapped", db, how) << kind << kSwap << byButton;
+            QTest::addRow("%s, %s: S01 deleted and filed again", db, how) << kind << kFileAgain << byButton;
+        }
+    }
+}
+
+// S01's row was read; another console then gave its names to another store.
+// 客戶備註 lists none of that store's notes: the clerk is told the store is
+// gone, and no note of any store changes.
+void TestCustNoteRows::staleRowOpensOnNoNotes()
+{
+    QFETCH(int, kind);
+    QFETCH(QStringList, meanwhile);
+    QFETCH(bool, byButton);
+    TOV_SKIP_WITHOUT_PG(kind);
+    QVERIFY2(open(kind), qPrintable(m_env->error()));
+    const CurrentStore row = page()->selectedStore();
+    QVERIFY(row.rNo > 0);
+    otherConsole(meanwhile);
+    const QStringList before = notes();
+
+    ActingUi ui;
+    ui.actions.insert(QStringLiteral("openForm"), [](const UiRequest& r) { return FormOpeners::serve(r); });
+    ui.actions.insert(QStringLiteral("frmSure"), [](const UiRequest&) { return UiAnswer{true, {}}; });
+    QStringList listed; // what a window that came up showed, then left
+    bool clerkCame = false;
+    QTimer::singleShot(0, this, [&] {
+        clerkCame = true;
+        auto* form = qobject_cast<fmCustNote*>(QApplication::activeModalWidget());
+        if (!form)
+            return;
+        const GridModel& m = *form->fgNote[0]->grid();
+        for (int r = 1; r < m.rows(); ++r)
+            listed << m.textMatrix(r, 3);
+        QTest::mouseClick(form->cmdExit, Qt::LeftButton);
+    });
+    if (byButton)
+        QTest::mouseClick(page()->cmdCustNote, Qt::LeftButton);
+    else
+        OpenForm(QStringLiteral("fmCustNote.ShowForm"), row);
+    QTRY_VERIFY(clerkCame);
+
+    QCOMPARE(listed, QStringList());
+    const QStringList boxes = boxTexts(ui);
+    QVERIFY2(!boxes.filter(kStoreGone).isEmpty(), qPrintable(boxes.join(u'|')));
+    QCOMPARE(notes(), before);
+}
+
+void TestCustNoteRows::writesOfAStoreGoneWhileOpen_data()
+{
+    addMeanwhile();
+    QTest::addColumn<QString>("action");
+    for (const int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
+        const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
+        for (const char* action : {"correction", "刪除", "移動", "TV6"}) {
+            QTest::addRow("%s, %s: names swapped", db, action) << kind << kSwap << QString::fromUtf8(action);
+            QTest::addRow("%s, %s: deleted and filed again", db, action)
+                << kind << kFileAgain << QString::fromUtf8(action);
+        }
+    }
+}
+
+// 客戶備註 opened on S01's row lists S01's note; another console then gives
+// S01's names to another store. A correction typed over the note, 刪除 or
+// 移動 (to ZEV) of it, confirmed, writes nothing: the clerk is told the
+// store is gone, and the typed text stays in its cell; TV6 starts no
+// remote desktop with the note's ID.
+void TestCustNoteRows::writesOfAStoreGoneWhileOpen()
+{
+    QFETCH(int, kind);
+    QFETCH(QStringList, meanwhile);
+    QFETCH(QString, action);
+    TOV_SKIP_WITHOUT_PG(kind);
+    QVERIFY2(open(kind), qPrintable(m_env->error()));
+
+    ActingUi ui;
+    ui.actions.insert(QStringLiteral("openForm"), [](const UiRequest& r) { return FormOpeners::serve(r); });
+    ui.actions.insert(QStringLiteral("frmSure"), [](const UiRequest&) { return UiAnswer{true, {}}; });
+    QStringList afterMeanwhile;
+    QString listed;
+    QString cell;
+    bool clerkCame = false;
+    QTimer::singleShot(0, this, [&] {
+        clerkCame = true;
+        auto* form = qobject_cast<fmCustNote*>(QApplication::activeModalWidget());
+        if (!form)
+            return;
+        const auto leave = qScopeGuard([form] {
+            if (form->isVisible())
+                QTest::mouseClick(form->cmdExit, Qt::LeftButton);
+        });
+        // The keys go where the clerk looks once the window is in front.
+        form->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), form);
+        FlexGrid* g = form->fgNote[0];
+        listed = g->textMatrix(1, 3);
+        otherConsole(meanwhile);
+        afterMeanwhile = notes();
+        if (action == QLatin1String("correction")) {
+            QWidget* editor = TypeOverCell(g, 1, 3, QStringLiteral("changed"));
+            QVERIFY(editor);
+            QTest::keyClick(editor, Qt::Key_Return);
+            QTRY_VERIFY(!ui.notices().isEmpty());
+        } else {
+            ClickGridCell(g, 1, 3);
+            if (action == QStringLiteral("移動")) {
+                form->cboNoteType->setFocus();
+                QTest::keyClick(form->cboNoteType, Qt::Key_Down);
+                QCOMPARE(form->cboNoteType->currentIndex(), 1);
+            }
+            QPushButton* button = action == QStringLiteral("刪除") ? form->cmdDelete
+                : action == QStringLiteral("移動")                 ? form->cmdMove
+                                                                   : form->cmdTV6;
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        cell = g->textMatrix(1, 3);
+    });
+    QTest::mouseClick(page()->cmdCustNote, Qt::LeftButton);
+    QTRY_VERIFY(clerkCame);
+
+    QCOMPARE(listed, QStringLiteral("S01 TV:111111111"));
+    QCOMPARE(notes(), afterMeanwhile);
+    QCOMPARE(ui.count(QStringLiteral("frmInput")), 0); // no remote-desktop ID asked for
+    if (action == QLatin1String("TV6")) {
+        const QStringList boxes = boxTexts(ui);
+        QVERIFY2(!boxes.filter(kStoreGone).isEmpty(), qPrintable(boxes.join(u'|')));
+        QCOMPARE(cell, listed);
+        return;
+    }
+    QCOMPARE(ui.notices().value(0), CustNoteSql::storeGoneMessage());
+    QCOMPARE(cell, action == QLatin1String("correction") ? QStringLiteral("changed") : listed);
+}
+
+QTEST_MAIN(TestCustNoteRows)
+#include "tst_custnoterows.moc"
