@@ -307,12 +307,12 @@ void TestStoreBatch::echoInTheReplysWrite_data()
     QTest::newRow("a query") << "select * from Sale "
                              << TestAgent::frame("SELECT", "00", 2,
                                                  TestAgent::recordSet({"Name"}, {{"a"}, {"b"}}, kSep))
-                             << QByteArray("Name\r\na\r\nb\r\n");
-    QTest::newRow("a file list") << "LSFILE c:\\pos "
-                                 << TestAgent::frame("LSFILE", "00", 1,
-                                                     QString("Name\tSize\tDate\tTime") + kSep
-                                                         + "c:\\pos\\a.txt\t10\t2024/01/01\t10:00")
-                                 << QByteArray("Name,Size,Date,Time\r\na.txt,10,2024/01/01,10:00\r\n");
+                             << QByteArray("TABLECSV_;QUOTED\r\nName\r\na\r\nb\r\n");
+    QTest::newRow("a file list")
+        << "LSFILE c:\\pos "
+        << TestAgent::frame("LSFILE", "00", 1,
+                            QString("Name\tSize\tDate\tTime") + kSep + "c:\\pos\\a.txt\t10\t2024/01/01\t10:00")
+        << QByteArray("TABLECSV_;QUOTED\r\nName,Size,Date,Time\r\na.txt,10,2024/01/01,10:00\r\n");
 }
 
 void TestStoreBatch::echoInTheReplysWrite()
