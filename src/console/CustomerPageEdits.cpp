@@ -213,7 +213,15 @@ void CustomerPage::cmdDelStore_Click()
         return;
     if (!frmANumKey::AskAccessCode(QStringLiteral("請輸入刪除密碼")))
         return;
-    if (!StoreEdits::DeleteStore(corp, store, ip.textMatrix(r, ColRNo))) {
+    switch (StoreEdits::DeleteStore(corp, store, ip.textMatrix(r, ColRNo))) {
+    case StoreEdits::RowOutcome::Done:
+        break;
+    case StoreEdits::RowOutcome::Gone:
+        // The row was read before another console renamed or deleted its
+        // store: the grid stays as read, for the clerk to look again.
+        WarningBox(gAppTitle, StoreEdits::RenameNotFoundMsg());
+        return;
+    case StoreEdits::RowOutcome::Failed:
         frmMsg::SHOWMSG(QStringLiteral("刪除客戶失敗"), 3);
         return;
     }
@@ -243,17 +251,41 @@ void CustomerPage::cmdWarranty_Click()
         m_host.DispElaMsg(QStringLiteral("此分店的序號(RNo)不是數字，無法讀寫注意事項"));
         return;
     }
-    const std::optional<QString> current = StoreEdits::ReadWarranty(*gConn, *key);
-    if (!current)
+    const QString corp = NameIn(ip, r, ColCorpName);
+    const QString store = NameIn(ip, r, ColCustName);
+    QString current;
+    switch (StoreEdits::ReadWarranty(*gConn, corp, store, *key, &current)) {
+    case StoreEdits::RowOutcome::Done:
+        break;
+    case StoreEdits::RowOutcome::Gone:
+        WarningBox(gAppTitle, StoreEdits::RenameNotFoundMsg());
         return;
-    QString typed;
-    if (!AskInput(&typed, QStringLiteral("請輸入此客戶的注意事項"), *current))
+    case StoreEdits::RowOutcome::Failed:
         return;
-    const std::optional<QString> remark = RegisterEdits::NewWarranty(typed);
-    if (!remark || !StoreEdits::WriteWarranty(*gConn, *remark, *key))
-        return;
-    if (remark->isEmpty())
-        m_host.SetPanelText(QString());
-    else
-        m_host.DispElaMsg(*remark);
+    }
+    // A remark its store lost meanwhile is asked for again as typed, as a
+    // form refused so stays open with its boxes: the clerk may copy it, or
+    // give up.
+    for (QString preset = current;;) {
+        QString typed;
+        if (!AskInput(&typed, QStringLiteral("請輸入此客戶的注意事項"), preset))
+            return;
+        const std::optional<QString> remark = RegisterEdits::NewWarranty(typed);
+        if (!remark)
+            return;
+        switch (StoreEdits::WriteWarranty(*gConn, *remark, *key)) {
+        case StoreEdits::RowOutcome::Done:
+            if (remark->isEmpty())
+                m_host.SetPanelText(QString());
+            else
+                m_host.DispElaMsg(*remark);
+            return;
+        case StoreEdits::RowOutcome::Gone:
+            WarningBox(gAppTitle, StoreEdits::RenameNotFoundMsg());
+            preset = typed;
+            break;
+        case StoreEdits::RowOutcome::Failed:
+            return;
+        }
+    }
 }

@@ -79,12 +79,30 @@ Outcome Run(DbConnection& conn, const QString& account, const QList<FeatureButto
     Outcome out;
     out.account = account;
     const QString now = conn.dialect().nowFunc;
+    // The chosen stores the register still holds by the keys and names the
+    // grid read. Where none is left, nothing is made for the clerk to send:
+    // an account of no store's, its password offered by SMS.
+    QList<FeatureButtons::StoreName> left;
+    for (const FeatureButtons::StoreName& s : stores) {
+        RecordSet row = conn.query(SQL_StoreRow(s.corpName, s.custName, s.rNo));
+        if (!row.isOpen()) {
+            ErrMsg(kTag);
+            return out;
+        }
+        if (row.eof())
+            out.gone.append(s);
+        else
+            left.append(s);
+    }
+    if (!stores.isEmpty() && left.isEmpty())
+        return out;
     RecordSet user = conn.query(userSql(account));
     if (!user.isOpen()) {
         ErrMsg(kTag);
         return out;
     }
-    if (!user.eof()) {
+    bool accountThere = !user.eof();
+    if (accountThere) {
         out.password = user.text(QStringLiteral("LoginPWD"));
     } else {
         QString typed;
@@ -92,13 +110,19 @@ Outcome Run(DbConnection& conn, const QString& account, const QList<FeatureButto
             || typed.trimmed().isEmpty())
             return out;
         out.password = typed.trimmed();
+    }
+    user.close();
+    // With no store chosen the account is made alone; else with the first
+    // store held, so that a store lost meanwhile leaves no account behind.
+    if (!accountThere && left.isEmpty()) {
         if (!conn.execute(insertUserSql(account, out.password, now))) {
             ErrMsg(kTag);
             return out;
         }
+        accountThere = true;
     }
-    user.close();
-    for (const FeatureButtons::StoreName& s : stores) {
+    bool anyHeld = false;
+    for (const FeatureButtons::StoreName& s : left) {
         QString remark;
         if (isHeadOffice(s.custName) && SureMsg(QStringLiteral("是否設定MQ可查詢總部?"), QStringLiteral("訊息視窗")))
             remark = QStringLiteral("WNE");
@@ -121,6 +145,15 @@ Outcome Run(DbConnection& conn, const QString& account, const QList<FeatureButto
             out.gone.append(s);
             continue;
         }
+        bool writes = false;
+        if (!accountThere) {
+            if (!conn.execute(insertUserSql(account, out.password, now))) {
+                conn.rollbackAfterFailure();
+                ErrMsg(kTag);
+                return out;
+            }
+            writes = true;
+        }
         RecordSet grant = conn.query(rightSql(account, s.corpName, s.custName));
         if (!grant.isOpen()) {
             conn.rollbackAfterFailure();
@@ -129,29 +162,32 @@ Outcome Run(DbConnection& conn, const QString& account, const QList<FeatureButto
         }
         const bool granted = !grant.eof();
         grant.close();
-        if (granted) {
-            conn.rollback();
-            continue;
-        }
-        if (!conn.execute(insertRightSql(account, s.corpName, s.custName, remark, now))) {
-            conn.rollbackAfterFailure();
-            // SQLite lets the rename in after the hold; the database then
-            // refuses the grant as it refuses one under a store's old names.
-            if (Err().number == kErrStoreNotInRegister) {
-                out.gone.append(s);
-                continue;
+        if (!granted) {
+            if (!conn.execute(insertRightSql(account, s.corpName, s.custName, remark, now))) {
+                conn.rollbackAfterFailure();
+                // SQLite lets the rename in after the hold; the database then
+                // refuses the grant as it refuses one under a store's old names.
+                if (Err().number == kErrStoreNotInRegister) {
+                    out.gone.append(s);
+                    continue;
+                }
+                ErrMsg(kTag);
+                return out;
             }
-            ErrMsg(kTag);
-            return out;
+            writes = true;
         }
-        if (!conn.commit()) {
+        if (!writes) {
+            conn.rollback();
+        } else if (!conn.commit()) {
             conn.rollbackAfterFailure();
             ErrMsg(kTag);
             return out;
         }
-        out.written = true;
+        anyHeld = true;
+        accountThere = true;
+        out.written = out.written || !granted;
     }
-    out.done = true;
+    out.done = left.isEmpty() || anyHeld;
     return out;
 }
 

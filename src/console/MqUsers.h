@@ -32,7 +32,9 @@ QString closingMessage(bool written, const QString& account, const QString& pass
 QString goneMessage(const QList<FeatureButtons::StoreName>& gone, bool written);
 
 struct Outcome {
-    bool done = false; // an account was found or made (the closing question follows)
+    // An account was found or made and, where stores were chosen, one of
+    // them held (the closing question and the SMS offer follow).
+    bool done = false;
     QString account;
     QString password;
     bool written = false; // a grant was added
@@ -41,13 +43,17 @@ struct Outcome {
     // since, or their names given to another store).
     QList<FeatureButtons::StoreName> gone;
 };
-// The run after the account was typed: the account looked up or added
-// (asking for its password), then every store granted that has no grant
-// yet (asking for head-office stores). Each grant is written for the store
-// the grid read, held by its key and names in the grant's own transaction;
-// a store gone since is skipped into Outcome::gone and the others are still
-// granted. False in done when cancelled or a statement failed (reported
-// with the button's tag); the grants written before stay.
+// The run after the account was typed: the chosen stores read by the keys
+// and names the grid read, and where stores were chosen and none is left,
+// nothing more (no account made, none offered); else the account looked up
+// or added (asking for its password), then every store granted that has no
+// grant yet (asking for head-office stores). Each grant is written for the
+// store the grid read, held by its key and names in the grant's own
+// transaction, a new account made in the first such transaction; a store
+// gone since is skipped into Outcome::gone and the others are still
+// granted. False in done when cancelled, when no chosen store was left to
+// hold, or a statement failed (reported with the button's tag); the grants
+// written before stay.
 Outcome Run(DbConnection& conn, const QString& account, const QList<FeatureButtons::StoreName>& stores);
 
 } // namespace MqUsers

@@ -209,9 +209,18 @@ EditOutcome StoreGridEdit(DbConnection& conn, const GridModel& fgIP, int row, in
         out.accepted = false;
         return out;
     }
-    if (!conn.execute(sql)) {
+    switch (WriteStoreRow(conn, sql, QStringLiteral("fmTOV_fgIP_ValidateEdit"))) {
+    case RowOutcome::Done:
+        break;
+    case RowOutcome::Gone:
+        // The store of the row's key was deleted since the grid was read:
+        // the value is nowhere, and the clerk keeps it to take elsewhere.
+        out.accepted = false;
+        out.keepTyped = true;
+        out.panelMsg = RenameNotFoundMsg();
+        return out;
+    case RowOutcome::Failed:
         // Reported, and the cell keeps what the table still holds.
-        ErrMsg(QStringLiteral("fmTOV_fgIP_ValidateEdit"));
         out.accepted = false;
         return out;
     }
@@ -339,31 +348,80 @@ BNoLookup FindByBNo(const QString& gavoConnText, const QString& boxText)
     return out;
 }
 
-bool DeleteStore(const QString& corp, const QString& store, const QString& rnoText)
+RowOutcome WriteStoreRow(DbConnection& conn, const QString& sql, const QString& tag)
 {
-    if (!DelByRNo(QStringLiteral("CustData"), QString::number(qint64(Val(rnoText)))))
-        return false;
-    WriteAPLog(QStringLiteral("TOV"), QStringLiteral("DeleteStore"), DeleteStoreLog(corp, store));
-    return true;
+    int changed = 0;
+    if (!conn.execute(sql, &changed)) {
+        ErrMsg(tag);
+        return RowOutcome::Failed;
+    }
+    return changed == 0 ? RowOutcome::Gone : RowOutcome::Done;
 }
 
-std::optional<QString> ReadWarranty(DbConnection& conn, qint64 rno)
+RowOutcome DeleteStore(const QString& corp, const QString& store, const QString& rnoText)
 {
+    const QString tag = QStringLiteral("fmTOV_cmdDelStore_Click");
+    const qint64 rno = qint64(Val(rnoText));
+    // A row without a key is no store to delete (DelByRNo would run nothing).
+    if (rno < 1 || !gConn)
+        return RowOutcome::Failed;
+    DbConnection& conn = *gConn;
+    // The question named the row's names: on a row read before another
+    // console swapped two stores' names, or deleted the store and filed
+    // another under them, neither the store of the key (named otherwise now)
+    // nor the one that has the names now is the store the clerk confirmed.
+    if (!conn.beginReadCommitted()) {
+        ErrMsg(tag);
+        return RowOutcome::Failed;
+    }
+    switch (HoldStoreToWrite(conn, corp, store, rno)) {
+    case StoreHeld::Held:
+        break;
+    case StoreHeld::Gone:
+        conn.rollback();
+        return RowOutcome::Gone;
+    case StoreHeld::Failed:
+        conn.rollbackAfterFailure();
+        ErrMsg(tag);
+        return RowOutcome::Failed;
+    }
+    if (!DelByRNo(QStringLiteral("CustData"), QString::number(rno))) {
+        conn.rollbackAfterFailure(); // DelByRNo reported a failing statement
+        return RowOutcome::Failed;
+    }
+    if (!conn.commit()) {
+        ErrMsg(tag);
+        conn.rollback();
+        return RowOutcome::Failed;
+    }
+    WriteAPLog(QStringLiteral("TOV"), QStringLiteral("DeleteStore"), DeleteStoreLog(corp, store));
+    return RowOutcome::Done;
+}
+
+RowOutcome ReadWarranty(DbConnection& conn, const QString& corp, const QString& store, qint64 rno, QString* remark)
+{
+    const QString tag = QStringLiteral("fmTOV_cmdWarranty_Click");
+    RecordSet row = conn.query(SQL_StoreRow(corp, store, rno));
+    if (!row.isOpen()) {
+        ErrMsg(tag);
+        return RowOutcome::Failed;
+    }
+    const bool gone = row.eof();
+    row.close();
+    if (gone)
+        return RowOutcome::Gone;
     RecordSet rs = conn.query(SQL_WarrantySelect(rno));
     if (!rs.isOpen()) {
-        ErrMsg(QStringLiteral("fmTOV_cmdWarranty_Click"));
-        return std::nullopt;
+        ErrMsg(tag);
+        return RowOutcome::Failed;
     }
-    return rs.eof() ? QString() : rs.text(0);
+    *remark = rs.eof() ? QString() : rs.text(0);
+    return RowOutcome::Done;
 }
 
-bool WriteWarranty(DbConnection& conn, const QString& remark, qint64 rno)
+RowOutcome WriteWarranty(DbConnection& conn, const QString& remark, qint64 rno)
 {
-    if (!conn.execute(SQL_WarrantyUpdate(remark, rno))) {
-        ErrMsg(QStringLiteral("fmTOV_cmdWarranty_Click"));
-        return false;
-    }
-    return true;
+    return WriteStoreRow(conn, SQL_WarrantyUpdate(remark, rno), QStringLiteral("fmTOV_cmdWarranty_Click"));
 }
 
 } // namespace StoreEdits

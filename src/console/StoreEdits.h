@@ -75,12 +75,31 @@ struct BNoLookup {
 };
 BNoLookup FindByBNo(const QString& gavoConnText, const QString& boxText);
 
-// Logs and deletes the store's CustData row; true only when that one row went.
-bool DeleteStore(const QString& corp, const QString& store, const QString& rnoText);
+// What a read or a write of the store's own register row (found by the
+// key the grid read) came to. Gone: the register no longer holds that store
+// (another console deleted it since the grid was read, perhaps filing
+// another store under its names), or no longer under the names the row
+// shows where those count: nothing was read or written, and the clerk is
+// told RenameNotFoundMsg. Failed: reported.
+enum class RowOutcome { Done, Gone, Failed };
+// The one rule of every write of the store's own row by its key (the
+// store grid's cells, 注意事項): an UPDATE that changed no row found no
+// store of that key, so nothing was stored and the clerk must not be shown
+// the value as stored. A failure is reported under tag.
+RowOutcome WriteStoreRow(DbConnection& conn, const QString& sql, const QString& tag);
 
-// The store's warranty remark ("" for none or Null); nothing after a
-// failure (reported).
-std::optional<QString> ReadWarranty(DbConnection& conn, qint64 rno);
-bool WriteWarranty(DbConnection& conn, const QString& remark, qint64 rno);
+// Deletes the store the row shows, the one the clerk was asked about: in a
+// transaction of its own on gConn that first holds the store by the row's
+// key under those names (HoldStoreToWrite), then deletes it by its key and,
+// once committed, logs it. Gone: that store no longer has those names, and
+// nothing is deleted or logged. Failed: nothing deleted (a database failure
+// reported), and no log.
+RowOutcome DeleteStore(const QString& corp, const QString& store, const QString& rnoText);
+
+// The store's warranty remark ("" for none or Null), read by its key once
+// the store of that key is found under the names the row shows (another
+// store may carry them since, or none).
+RowOutcome ReadWarranty(DbConnection& conn, const QString& corp, const QString& store, qint64 rno, QString* remark);
+RowOutcome WriteWarranty(DbConnection& conn, const QString& remark, qint64 rno);
 
 } // namespace StoreEdits

@@ -13,6 +13,7 @@
 #include "core/SqlText.h"
 #include "dialogs/FlexGrid.h"
 #include "GridClicks.h"
+#include "ActingUi.h"
 #include "ScriptedUi.h"
 #include "TestDb.h"
 #include "TestEnv.h"
@@ -301,6 +302,82 @@ private Q_SLOTS:
                      + goneLines + QStringLiteral("\r\n其他選取的分店已設定完成"));
         QCOMPARE(ui.requestsOf(QStringLiteral("frmSure")).value(0).args.value(QStringLiteral("msg")).toString(),
                  QStringLiteral("更新MQ資料完成!!\r\n帳號:acct\r\n密碼:pw\r\n是否傳送簡訊通知?"));
+        QVERIFY(w.isEnabled());
+    }
+
+    void noStoreLeftMakesNothing_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("accountThere"); // acct has an account already
+        QTest::addColumn<bool>("whileAsked"); // the names swapped as the password is asked, else before MQ設定
+        for (const int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
+            const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
+            QTest::addRow("%s: a new account, the names swapped before", db) << kind << false << false;
+            QTest::addRow("%s: a new account, the names swapped as its password is asked", db) << kind << false << true;
+            QTest::addRow("%s: an account there, the names swapped before", db) << kind << true << false;
+        }
+    }
+    // Shop B and Shop A chosen in the store grid (it lists the last first); another console swaps their
+    // names on a connection of its own. With no chosen store left to grant,
+    // MQ設定 makes nothing: no account, no grant, no closing question and no
+    // SMS offer; the clerk reads which stores got none.
+    void noStoreLeftMakesNothing()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, accountThere);
+        QFETCH(bool, whileAsked);
+        TOV_SKIP_WITHOUT_PG(kind);
+        TestEnv env;
+        QVERIFY2(env.openCentral(ScratchDb::Kind(kind)), qPrintable(env.error()));
+        DbConnection* c = env.central();
+        QVERIFY(c->execute(QStringLiteral(
+            "INSERT INTO CustData (CorpName, CustName, ListNo) VALUES ('acme', 'Shop A', 1), ('acme', 'Shop B', 2)")));
+        if (accountThere)
+            QVERIFY(c->execute(QStringLiteral("INSERT INTO MQUser (UserID, LoginPWD) VALUES ('acct', 'pw')")));
+        const QString users = one(*c, QStringLiteral("SELECT COUNT(*) FROM MQUser"));
+        fmTOV w;
+        w.setProgramEnder([] {});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        ClickGridCell(w.page0->fgCorp, 1, 0);
+        QCOMPARE(w.page0->fgIP->rows(), 3);
+        ClickGridCell(w.page0->fgIP, 1, 3);
+        QTest::keyClick(w.page0->fgIP, Qt::Key_Down, Qt::ShiftModifier);
+        QCOMPARE(w.page0->fgIP->selectedRows(), QList<int>({1, 2}));
+        const auto swap = [&env] {
+            std::unique_ptr<DbConnection> other = env.centralDb()->connect();
+            QVERIFY(other);
+            for (const char* sql : {"UPDATE CustData SET CustName = 'x' WHERE CustName = 'Shop A'",
+                                    "UPDATE CustData SET CustName = 'Shop A' WHERE CustName = 'Shop B'",
+                                    "UPDATE CustData SET CustName = 'Shop B' WHERE CustName = 'x'"})
+                QVERIFY2(other->execute(QString::fromUtf8(sql)), sql);
+        };
+        if (!whileAsked)
+            swap();
+        ActingUi ui;
+        int asked = 0;
+        ui.actions.insert(QStringLiteral("frmInput"), [&](const UiRequest&) {
+            if (++asked == 1)
+                return UiAnswer{true, {{QStringLiteral("text"), QStringLiteral("acct")}}};
+            swap(); // the password box is up
+            return UiAnswer{true, {{QStringLiteral("text"), QStringLiteral("secret")}}};
+        });
+        ui.actions.insert(QStringLiteral("frmSure"), [](const UiRequest&) { return UiAnswer{true, {}}; });
+        QTest::mouseClick(w.page0->cmdSetMQ, Qt::LeftButton);
+
+        QCOMPARE(one(*c, QStringLiteral("SELECT COUNT(*) FROM MQUser")), users);
+        QCOMPARE(one(*c, QStringLiteral("SELECT COUNT(*) FROM MQRight")), QStringLiteral("0"));
+        // No password is asked for an account that no store would be granted to.
+        QCOMPARE(asked, whileAsked ? 2 : 1);
+        QStringList warnings;
+        for (const UiRequest& r : ui.requests)
+            if (r.dialog == QLatin1String("warning"))
+                warnings << r.args.value(QStringLiteral("text")).toString();
+        QCOMPARE(warnings,
+                 QStringList{QStringLiteral("下列分店找不到(名稱可能已被他人修改或已刪除),未設定MQ權限,"
+                                            "請重新查詢分店後再設定:\r\nacme-Shop B\r\nacme-Shop A")});
+        QCOMPARE(ui.count(QStringLiteral("frmSure")), 0);
+        QCOMPARE(ui.count(QStringLiteral("openForm")), 0);
         QVERIFY(w.isEnabled());
     }
 };

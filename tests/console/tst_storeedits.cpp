@@ -553,9 +553,9 @@ void TestStoreEdits::deleteAndWarranty()
     for (const QString& t : kTables)
         QVERIFY(exec(*m_conn, QStringLiteral("INSERT INTO %1 (CorpName, CustName) VALUES ('A', 'S1')").arg(t)));
     const QString key = QString::number(storeRow("A", "S1"));
-    QVERIFY(!StoreEdits::DeleteStore("A", "S1", "0"));
+    QCOMPARE(StoreEdits::DeleteStore("A", "S1", "0"), StoreEdits::RowOutcome::Failed);
     QCOMPARE(count(*m_conn, "SELECT COUNT(*) FROM xxAPLOG"), 0); // nothing deleted, nothing logged
-    QVERIFY(StoreEdits::DeleteStore("A", "S1", key));
+    QCOMPARE(StoreEdits::DeleteStore("A", "S1", key), StoreEdits::RowOutcome::Done);
     QCOMPARE(count(*m_conn, "SELECT COUNT(*) FROM CustData"), 0);
     for (const QString& t : kTables.mid(1))
         QCOMPARE(count(*m_conn, QStringLiteral("SELECT COUNT(*) FROM %1").arg(t)), 1);
@@ -566,10 +566,14 @@ void TestStoreEdits::deleteAndWarranty()
 
     QVERIFY(exec(*m_conn, "INSERT INTO CustData (CorpName, CustName, warrantyrmk) VALUES ('A', 'S2', NULL)"));
     const qint64 rno = storeRow("A", "S2");
-    QCOMPARE(StoreEdits::ReadWarranty(*m_conn, rno), std::optional<QString>(QString()));
-    QVERIFY(StoreEdits::WriteWarranty(*m_conn, "it's fine", rno));
-    QCOMPARE(StoreEdits::ReadWarranty(*m_conn, rno), std::optional<QString>(QStringLiteral("it's fine")));
-    QCOMPARE(StoreEdits::ReadWarranty(*m_conn, rno + 100), std::optional<QString>(QString()));
+    QString remark = "<unread>";
+    QCOMPARE(StoreEdits::ReadWarranty(*m_conn, "A", "S2", rno, &remark), StoreEdits::RowOutcome::Done);
+    QCOMPARE(remark, QString());
+    QCOMPARE(StoreEdits::WriteWarranty(*m_conn, "it's fine", rno), StoreEdits::RowOutcome::Done);
+    QCOMPARE(StoreEdits::ReadWarranty(*m_conn, "A", "S2", rno, &remark), StoreEdits::RowOutcome::Done);
+    QCOMPARE(remark, QStringLiteral("it's fine"));
+    QCOMPARE(StoreEdits::ReadWarranty(*m_conn, "A", "S2", rno + 100, &remark), StoreEdits::RowOutcome::Gone);
+    QCOMPARE(StoreEdits::WriteWarranty(*m_conn, "lost", rno + 100), StoreEdits::RowOutcome::Gone);
     QCOMPARE(m_ui->count("warning"), 0);
 }
 
