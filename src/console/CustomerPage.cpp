@@ -6,6 +6,7 @@
 #include "console/StoreRegister.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
+#include "core/Err.h"
 #include "core/ErrorLog.h"
 #include "core/FormOpeners.h"
 #include "core/GridModel.h"
@@ -186,6 +187,25 @@ QString CustomerPage::selectedCompany() const
     return NameIn(*fgCorp->grid(), r, 0);
 }
 
+bool CustomerPage::RowStoreStands(const QString& tag)
+{
+    if (!hasStoreRow())
+        return true;
+    if (!gConn)
+        return false;
+    switch (m_register->CheckRowStore(*gConn, fgIP->selectedRow())) {
+    case StoreRegister::RowStore::Stands:
+        return true;
+    case StoreRegister::RowStore::Gone:
+        WarningBox(gAppTitle, RefusalText(kErrStoreNotInRegister));
+        return false;
+    case StoreRegister::RowStore::Failed:
+        ErrMsg(tag);
+        return false;
+    }
+    return false;
+}
+
 void CustomerPage::LoadCustDataFromDB()
 {
     if (!gConn)
@@ -300,7 +320,8 @@ void CustomerPage::fgIP_KeyDown(int keyCode)
     if (!hasStoreRow())
         return;
     // F4: the store's back-office customer data (its form opens the back
-    // office itself); F5: a one-off payment slip.
+    // office itself); F5: a one-off payment slip. Both forms read the row's
+    // store by its key and names themselves and say so when it is gone.
     const char* opener = keyCode == Key::F4 ? "fmGAVOInput.ShowForm" : keyCode == Key::F5 ? "fmPrintBill.ShowByCust" : nullptr;
     // The back-office link writes a saved customer number back into this
     // row's cell, which the order button reads.
@@ -315,7 +336,7 @@ void CustomerPage::fgIP_KeyDown(int keyCode)
 
 void CustomerPage::fgIP_MouseDown(int button)
 {
-    if (button != 2 || !hasStoreRow())
+    if (button != 2 || !hasStoreRow() || !RowStoreStands(QStringLiteral("fmTOV_fgIP_MouseDown")))
         return;
     // The store's customer notes (the current row, not the row under the pointer).
     if (!OpenForm(QStringLiteral("fmCustNote.ShowForm"), selectedStore()))

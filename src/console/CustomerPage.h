@@ -68,6 +68,13 @@ public:
     bool hasStoreRow() const;
     // The selected company of fgCorp ("" when none).
     QString selectedCompany() const;
+    // Asked first by every path that hands the selected store row on to
+    // something that finds the store by the names the row shows: true when
+    // the row's store, read by its key, still has those names, or when no
+    // store row is selected (no store is handed on). Otherwise the clerk is
+    // told that the store is gone, and nothing is to be shown or written; a
+    // read that failed is reported under tag.
+    bool RowStoreStands(const QString& tag);
 
     // ---- procedures ---------------------------------------------------------
     void LoadCustDataFromDB();

@@ -79,10 +79,24 @@ enum class StoreNeed {
     StoreRow,       // nothing happens without a store row
     StoreOrCompany, // without a store row: the selected company and an empty store
 };
+// Who makes sure that the store a stale store row hands on is the store it
+// names. A row read before another console swapped two stores' names, or
+// deleted the store and filed another under its names, names a store its
+// key no longer has.
+enum class RowCheck {
+    // The form takes nothing of the store.
+    None,
+    // The form finds the store by the names: the window refuses such a row first.
+    Window,
+    // The row's store is read by its key and names on the way, with a word of
+    // its own (the form's, or the contract hand-off's "Error???" per row).
+    Form,
+};
 struct FormButton {
     const char* button;  // the control's name
     const char* opener;  // the form operation registered with FormOpeners
     StoreNeed need;
+    RowCheck check = RowCheck::None;
 };
 // The one table from a button (strip, page 0, page 4, status band) to the
 // opener it calls with the selected store.

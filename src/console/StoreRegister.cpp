@@ -11,6 +11,7 @@
 #include "core/GridModel.h"
 #include "core/GridRows.h"
 #include "core/SqlText.h"
+#include "records/fdCustData.h"
 
 #include <memory>
 
@@ -497,6 +498,17 @@ bool StoreRegister::CheckCust(DbConnection& conn, const QString& company, const 
         return false;
     }
     return !rs.eof();
+}
+
+StoreRegister::RowStore StoreRegister::CheckRowStore(DbConnection& conn, int fgIPRow) const
+{
+    if (fgIPRow < m_ip.fixedRows() || fgIPRow >= m_ip.rows())
+        return RowStore::Gone;
+    RecordSet rs = conn.query(
+        SQL_StoreRow(NameIn(m_ip, fgIPRow, ColCorpName), NameIn(m_ip, fgIPRow, ColCustName), keyOf(fgIPRow)));
+    if (!rs.isOpen())
+        return RowStore::Failed;
+    return rs.eof() ? RowStore::Gone : RowStore::Stands;
 }
 
 // ---- batch marks ------------------------------------------------------------

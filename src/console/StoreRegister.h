@@ -48,6 +48,14 @@ public:
     // compare names in any letter case).
     static bool CheckCust(DbConnection& conn, const QString& company, const QString& store);
 
+    // Whether a store-grid row read earlier still stands for its store: the
+    // store of the row's key (RNo) has the names the row shows. Another
+    // console may have swapped two stores' names since, or deleted the store
+    // and filed another under its names; such a row stands for no store, and
+    // whatever finds the store by the row's names would find another.
+    enum class RowStore { Stands, Gone, Failed }; // Failed: Err() says why
+    RowStore CheckRowStore(DbConnection& conn, int fgIPRow) const;
+
     // ---- batch marks ----------------------------------------------------------
     bool isMarked(int fgIPRow) const;
     bool isMarkedKey(qint64 rno) const { return m_marked.contains(rno); }

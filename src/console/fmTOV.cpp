@@ -597,6 +597,10 @@ void fmTOV::openFormOf(const FormButton& b)
             store.corpName = page0->selectedCompany();
     }
     const QString button = QLatin1String(b.button);
+    // Before anything of the store is looked up, shown or written.
+    if (b.check == RowCheck::Window
+        && !page0->RowStoreStands(QStringLiteral("fmTOV_") + button + QStringLiteral("_Click")))
+        return;
     QVariantMap extra;
     if (button == QLatin1String("cmdQryServLog")) {
         extra[QStringLiteral("firstTime")] = !m_qryServShown;

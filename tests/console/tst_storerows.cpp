@@ -3,7 +3,9 @@
 // and PostgreSQL: 繳費單列印 (F5), GAVO客戶資料輸入 (F4) and 合約設定 opened
 // from the rows, and the renames typed into the grids, act for the rows'
 // stores only, whatever another console did to the names since the grid was
-// read or the form opened; a rename in the grids waits for another
+// read or the form opened; the windows that find a store by the row's names
+// (繳費單查詢, 耗材, 耗材訂單, 查詢客服記錄, Notify, 客戶備註) open only on a
+// row whose store still has them; a rename in the grids waits for another
 // program's lock no longer than the command time-out.
 #include "ActingUi.h"
 #include "GridClicks.h"
@@ -14,12 +16,15 @@
 #include "app/Globals.h"
 #include "billing/BillingOpeners.h"
 #include "billing/fmPrintBill.h"
+#include "billing/fmQueryBill.h"
 #include "console/CustomerPage.h"
 #include "console/StoreList.h"
 #include "console/fmTOV.h"
 #include "contracts/ContractOpeners.h"
 #include "contracts/fmGAVOInput.h"
 #include "contracts/fmMCset.h"
+#include "console/FeatureButtons.h"
+#include "orders/OrderOpeners.h"
 #include "service/ServiceOpeners.h"
 #include "service/fmServLog.h"
 #include "core/CurrentStore.h"
@@ -34,12 +39,14 @@
 #include "dialogs/MainForm.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -69,6 +76,27 @@ QStringList statements(std::initializer_list<const char*> sql)
         out << QString::fromUtf8(s);
     return out;
 }
+
+// The swap as the console's rename does it, the stores' bills going with
+// their stores' names (each bill renamed once its new name is a store's).
+QStringList swapWithBills()
+{
+    QStringList out;
+    for (const char* s : kSwap) {
+        const QString sql = QString::fromUtf8(s);
+        out << sql << QString(sql).replace(QStringLiteral("CustData"), QStringLiteral("Bill"));
+    }
+    return out;
+}
+
+// The window of that name the clerk has in front, shown.
+QWidget* shownWindow(const QString& name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName() == name)
+            return w;
+    return nullptr;
+}
 } // namespace
 
 class TestStoreRows : public QObject {
@@ -86,6 +114,8 @@ private slots:
     void contractTermsOfTheRows();
     void serviceLogOfTheRow_data();
     void serviceLogOfTheRow();
+    void windowsByTheRowsNames_data();
+    void windowsByTheRowsNames();
 
 private:
     // Stores S01 to S03 of 大同 (customer numbers C001 to C003) and the main
@@ -590,6 +620,133 @@ void TestStoreRows::serviceLogOfTheRow()
         QVERIFY(!log->cmdVNC->isVisibleTo(log));
     }
     log->close();
+}
+
+void TestStoreRows::windowsByTheRowsNames_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("path"); // a button of the window, or the right button on the row
+    QTest::addColumn<QString>("form"); // what comes up for a row whose store still has its names
+    QTest::addColumn<QStringList>("meanwhile"); // another console's statements once the row has served
+    const struct {
+        const char* path;
+        const char* name;
+        const char* form;
+    } paths[] = {
+        {"cmdReprintBilll", "繳費單查詢", "fmQueryBill"},
+        {"cmdOrder", "耗材", "fmOrder"},
+        {"cmdUpdOrder", "耗材訂單", "fmQryPM.ShowQryCust"},
+        {"cmdQryServLog", "查詢客服記錄", "fmQryServ"},
+        {"cmdSMS2", "Notify", "fmSMS.ShowSMS"},
+        {"cmdCustNote", "客戶備註", "fmCustNote"},
+        {"rightButton", "客戶備註 by the right button", "fmCustNote"},
+    };
+    for (const int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
+        const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
+        for (const auto& p : paths) {
+            QTest::addRow("%s, %s: S01's and S02's names swapped", db, p.name)
+                << kind << QString::fromLatin1(p.path) << QString::fromLatin1(p.form) << swapWithBills();
+            QTest::addRow("%s, %s: S01 deleted and filed again", db, p.name)
+                << kind << QString::fromLatin1(p.path) << QString::fromLatin1(p.form)
+                << statements({kFileAgain[0], kFileAgain[1]});
+        }
+    }
+}
+
+// S01's row current, each with an open bill (B1 S01's, B2 S02's). The
+// button (or the right button on the row) opens its window for the row's
+// store; the clerk closes it. Another console then changes the names, and
+// the same press on the same row opens nothing and tells the clerk that the
+// store is gone: no window finds, by the row's names, the store that has
+// them now. Had the bill query come up, the clerk would settle the bill it
+// listed (收款); no bill is settled.
+void TestStoreRows::windowsByTheRowsNames()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, path);
+    QFETCH(QString, form);
+    QFETCH(QStringList, meanwhile);
+    TOV_SKIP_WITHOUT_PG(kind);
+    QVERIFY2(open(kind), qPrintable(m_env->error()));
+    for (int i = 1; i <= 2; ++i)
+        QVERIFY(
+            m_env->central()->execute(QStringLiteral("INSERT INTO Bill (BillNo, CustNo, CorpName, CustName, PayAmt, "
+                                                     "BillFlag, BillMonthB) VALUES ('B%1', 'C00%1', '大同', "
+                                                     "'S0%1', 1500, '未收', '202401')")
+                                          .arg(i)));
+    Orders::registerOpeners();
+    QStringList shown; // the windows that came up, in order
+    // Two windows that live as long as the program stand in by their openers.
+    for (const char* opener : {"fmQryPM.ShowQryCust", "fmSMS.ShowSMS"})
+        FormOpeners::add(QLatin1String(opener), [&shown, opener](const CurrentStore&, const QVariantMap&) {
+            shown << QLatin1String(opener);
+            return true;
+        });
+    UserSettings::setText(FeatureButtons::kNotifyHost, QStringLiteral("n.example"));
+    const auto noHost = qScopeGuard([] { UserSettings::setText(FeatureButtons::kNotifyHost, QString()); });
+    ActingUi ui;
+    ui.actions.insert(QStringLiteral("openForm"), [](const UiRequest& r) { return FormOpeners::serve(r); });
+    ui.actions.insert(QStringLiteral("frmFgDate"), [](const UiRequest&) {
+        return UiAnswer{true, {{QStringLiteral("date"), QDate(2024, 3, 1)}}};
+    });
+    ui.actions.insert(QStringLiteral("frmSure"), [](const UiRequest&) { return UiAnswer{true, {}}; });
+    // The clerk closes a modal window once it is in front.
+    QTimer closer;
+    closer.setInterval(20);
+    connect(&closer, &QTimer::timeout, this, [&] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            shown << d->objectName();
+            d->reject();
+        }
+    });
+    const auto press = [&] {
+        closer.start();
+        if (path == QLatin1String("rightButton")) {
+            FlexGrid* g = page()->fgIP;
+            QPoint at;
+            QTableView* view = GridCellView(g, g->selectedRow(), ColIPAddr, &at);
+            QVERIFY(view);
+            QTest::mousePress(view->viewport(), Qt::RightButton, {}, at);
+            QTest::mouseRelease(view->viewport(), Qt::RightButton, {}, at);
+        } else {
+            auto* button = m_w->findChild<QPushButton*>(path);
+            QVERIFY(button);
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        closer.stop();
+        for (const char* modeless : {"fmQueryBill", "fmQryServ"})
+            if (shownWindow(QLatin1String(modeless)))
+                shown << QLatin1String(modeless);
+    };
+    const auto warnings = [&] {
+        QStringList out;
+        for (const UiRequest& r : ui.requests)
+            if (r.dialog == QLatin1String("warning"))
+                out << r.args.value(QStringLiteral("text")).toString();
+        return out;
+    };
+
+    press();
+    QTRY_COMPARE(shown, QStringList{form});
+    QCOMPARE(warnings(), QStringList());
+    if (QWidget* w = shownWindow(form))
+        w->hide();
+
+    otherConsole(meanwhile);
+    shown.clear();
+    ui.requests.clear();
+    press();
+    if (auto* bills = qobject_cast<fmQueryBill*>(shownWindow(QStringLiteral("fmQueryBill")))) {
+        auto* tabs = bills->tagPage->findChild<QTabBar*>();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+        QTest::mouseClick(bills->cmdPaid, Qt::LeftButton);
+        bills->hide();
+    }
+    QCOMPARE(shown, QStringList());
+    QCOMPARE(ui.count(QStringLiteral("openForm")), 0);
+    QCOMPARE(warnings(), QStringList{RefusalText(kErrStoreNotInRegister)});
+    QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM Bill WHERE BillFlag = 'OK' OR PayDate IS NOT NULL")),
+             QStringLiteral("0"));
 }
 
 QTEST_MAIN(TestStoreRows)
