@@ -17,6 +17,7 @@
 #include "dialogs/FlexGrid.h"
 #include "dialogs/FormConventions.h"
 #include "dialogs/KeyCodes.h"
+#include "records/fdCustData.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -194,12 +195,12 @@ bool CustomerPage::RowStoreStands(const QString& tag)
     if (!gConn)
         return false;
     switch (m_register->CheckRowStore(*gConn, fgIP->selectedRow())) {
-    case StoreRegister::RowStore::Stands:
+    case StoreHeld::Held:
         return true;
-    case StoreRegister::RowStore::Gone:
+    case StoreHeld::Gone:
         WarningBox(gAppTitle, RefusalText(kErrStoreNotInRegister));
         return false;
-    case StoreRegister::RowStore::Failed:
+    case StoreHeld::Failed:
         ErrMsg(tag);
         return false;
     }

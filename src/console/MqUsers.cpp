@@ -84,15 +84,17 @@ Outcome Run(DbConnection& conn, const QString& account, const QList<FeatureButto
     // an account of no store's, its password offered by SMS.
     QList<FeatureButtons::StoreName> left;
     for (const FeatureButtons::StoreName& s : stores) {
-        RecordSet row = conn.query(SQL_StoreRow(s.corpName, s.custName, s.rNo));
-        if (!row.isOpen()) {
+        switch (FindStoreRow(conn, s.corpName, s.custName, s.rNo)) {
+        case StoreHeld::Held:
+            left.append(s);
+            break;
+        case StoreHeld::Gone:
+            out.gone.append(s);
+            break;
+        case StoreHeld::Failed:
             ErrMsg(kTag);
             return out;
         }
-        if (row.eof())
-            out.gone.append(s);
-        else
-            left.append(s);
     }
     if (!stores.isEmpty() && left.isEmpty())
         return out;

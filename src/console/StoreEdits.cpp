@@ -401,15 +401,15 @@ RowOutcome DeleteStore(const QString& corp, const QString& store, const QString&
 RowOutcome ReadWarranty(DbConnection& conn, const QString& corp, const QString& store, qint64 rno, QString* remark)
 {
     const QString tag = QStringLiteral("fmTOV_cmdWarranty_Click");
-    RecordSet row = conn.query(SQL_StoreRow(corp, store, rno));
-    if (!row.isOpen()) {
+    switch (FindStoreRow(conn, corp, store, rno)) {
+    case StoreHeld::Held:
+        break;
+    case StoreHeld::Gone:
+        return RowOutcome::Gone;
+    case StoreHeld::Failed:
         ErrMsg(tag);
         return RowOutcome::Failed;
     }
-    const bool gone = row.eof();
-    row.close();
-    if (gone)
-        return RowOutcome::Gone;
     RecordSet rs = conn.query(SQL_WarrantySelect(rno));
     if (!rs.isOpen()) {
         ErrMsg(tag);

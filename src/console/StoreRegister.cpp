@@ -500,15 +500,11 @@ bool StoreRegister::CheckCust(DbConnection& conn, const QString& company, const 
     return !rs.eof();
 }
 
-StoreRegister::RowStore StoreRegister::CheckRowStore(DbConnection& conn, int fgIPRow) const
+StoreHeld StoreRegister::CheckRowStore(DbConnection& conn, int fgIPRow) const
 {
     if (fgIPRow < m_ip.fixedRows() || fgIPRow >= m_ip.rows())
-        return RowStore::Gone;
-    RecordSet rs = conn.query(
-        SQL_StoreRow(NameIn(m_ip, fgIPRow, ColCorpName), NameIn(m_ip, fgIPRow, ColCustName), keyOf(fgIPRow)));
-    if (!rs.isOpen())
-        return RowStore::Failed;
-    return rs.eof() ? RowStore::Gone : RowStore::Stands;
+        return StoreHeld::Gone;
+    return FindStoreRow(conn, NameIn(m_ip, fgIPRow, ColCorpName), NameIn(m_ip, fgIPRow, ColCustName), keyOf(fgIPRow));
 }
 
 // ---- batch marks ------------------------------------------------------------

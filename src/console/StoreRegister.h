@@ -12,6 +12,7 @@
 
 class DbConnection;
 class GridModel;
+enum class StoreHeld; // records/fdCustData.h
 
 class StoreRegister {
 public:
@@ -53,8 +54,8 @@ public:
     // console may have swapped two stores' names since, or deleted the store
     // and filed another under its names; such a row stands for no store, and
     // whatever finds the store by the row's names would find another.
-    enum class RowStore { Stands, Gone, Failed }; // Failed: Err() says why
-    RowStore CheckRowStore(DbConnection& conn, int fgIPRow) const;
+    // Held: it stands; Gone: it does not (or no such row); Failed: Err() says why.
+    StoreHeld CheckRowStore(DbConnection& conn, int fgIPRow) const;
 
     // ---- batch marks ----------------------------------------------------------
     bool isMarked(int fgIPRow) const;

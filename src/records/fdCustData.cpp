@@ -149,6 +149,11 @@ QString SQL_StoreRow(const QString& corp, const QString& cust, qint64 rno)
         + namesAndKey(QStringLiteral(" where corpname = "), corp, QStringLiteral("   and custname = "), cust, rno);
 }
 
+StoreHeld FindStoreRow(DbConnection& conn, const QString& corp, const QString& cust, qint64 rno)
+{
+    return held(conn, SQL_StoreRow(corp, cust, rno));
+}
+
 QString SQL_StoreCustNo(const QString& corp, const QString& cust, qint64 rno)
 {
     return QStringLiteral("Select CustNo From CustData ")

@@ -86,6 +86,11 @@ qint64 StoreKey(DbConnection& conn, const QString& corp, const QString& cust);
 // stores' names, or deleted the store and filed another under its names,
 // opens on no store rather than on the one that has the names now.
 QString SQL_StoreRow(const QString& corp, const QString& cust, qint64 rno = 0);
+// Whether the store a grid row was read for is still the one its names
+// name (SQL_StoreRow, no hold): Held when it is, Gone when another console
+// renamed, swapped or deleted it since; Failed: Err() says why. Asked
+// before anything is looked up, shown or written for the row's store.
+StoreHeld FindStoreRow(DbConnection& conn, const QString& corp, const QString& cust, qint64 rno);
 // The store's back-office customer number as a save reads it under its hold:
 // by the names, and by the key where the save has one.
 QString SQL_StoreCustNo(const QString& corp, const QString& cust, qint64 rno = 0);

@@ -5,6 +5,7 @@
 // kept for the clerk.
 #include "ActingUi.h"
 #include "GridClicks.h"
+#include "StoreRowFixture.h"
 #include "TestEnv.h"
 #include "TypedKeys.h"
 #include "app/Globals.h"
@@ -75,11 +76,8 @@ private slots:
 private:
     // Stores S01 to S03 of 大同 and the main window, S01's row clicked.
     bool open(int kind);
-    // Another console's statements, on a connection of its own.
-    void otherConsole(const QStringList& statements);
     QString one(const QString& sql) { return TestDb::firstText(*m_env->central(), sql); }
-    // Every store as "RNo:company/store", in key order.
-    QStringList stores();
+    QStringList stores() { return StoreRowFixture::stores(*m_env->central()); }
     CustomerPage* page() const { return m_w->page0; }
     std::unique_ptr<TestEnv> m_env;
     fmTOV* m_w = nullptr;
@@ -110,41 +108,10 @@ bool TestStaleRegister::open(int kind)
                                "'02-%1')")
                     .arg(i)))
             return false;
-    m_w = new fmTOV;
-    m_w->setProgramEnder([] {});
-    gMainForm = m_w;
-    m_w->show();
-    m_w->activateWindow();
-    if (!QTest::qWaitForWindowActive(m_w))
-        return false;
-    const int corp = page()->fgCorp->grid()->findName(QStringLiteral("大同"), 0, 1);
-    if (corp < 1)
-        return false;
-    ClickGridCell(page()->fgCorp, corp, 0);
-    const int store = page()->fgIP->grid()->findName(QStringLiteral("S01"), ColCustName, 1);
-    if (store < 1)
-        return false;
-    ClickGridCell(page()->fgIP, store, ColIPAddr);
-    return page()->selectedStore().custName == QLatin1String("S01");
+    m_w = StoreRowFixture::mainWindow();
+    return StoreRowFixture::clickStoreRow(m_w, QStringLiteral("大同"), QStringLiteral("S01"));
 }
 
-void TestStaleRegister::otherConsole(const QStringList& statements)
-{
-    std::unique_ptr<DbConnection> other = m_env->centralDb()->connect();
-    QVERIFY(other);
-    for (const QString& sql : statements)
-        QVERIFY2(other->execute(sql), qPrintable(sql));
-}
-
-QStringList TestStaleRegister::stores()
-{
-    QStringList out;
-    RecordSet rs
-        = m_env->central()->query(QStringLiteral("SELECT RNo, CorpName || '/' || CustName FROM CustData ORDER BY RNo"));
-    for (; rs.isOpen() && !rs.eof(); rs.moveNext())
-        out << rs.text(0) + QLatin1Char(':') + rs.text(1);
-    return out;
-}
 
 void TestStaleRegister::deleteFromARow_data()
 {
@@ -169,7 +136,7 @@ void TestStaleRegister::deleteFromARow()
     QVERIFY2(open(kind), qPrintable(m_env->error()));
     CustomerPage* p = page();
     const QString rowKey = p->fgIP->textMatrix(p->fgIP->selectedRow(), ColRNo);
-    otherConsole(meanwhile);
+    StoreRowFixture::otherConsole(*m_env, meanwhile);
     const QStringList storesNow = stores();
 
     ActingUi ui;
@@ -247,7 +214,7 @@ void TestStaleRegister::cellEditOfADeletedStore()
     const int row = g->selectedRow();
     const QString before = g->textMatrix(row, col);
     const QString rowKey = g->textMatrix(row, ColRNo);
-    otherConsole(meanwhile);
+    StoreRowFixture::otherConsole(*m_env, meanwhile);
     // Each store's value of the column as "RNo=value", in key order.
     const auto values = [&] {
         QStringList out;
@@ -317,7 +284,7 @@ void TestStaleRegister::warrantyOfAStaleRow()
     TOV_SKIP_WITHOUT_PG(kind);
     QVERIFY2(open(kind), qPrintable(m_env->error()));
     const QString rowKey = page()->fgIP->textMatrix(page()->fgIP->selectedRow(), ColRNo);
-    otherConsole(beforePressing);
+    StoreRowFixture::otherConsole(*m_env, beforePressing);
 
     ActingUi ui;
     int asked = 0;
@@ -325,7 +292,7 @@ void TestStaleRegister::warrantyOfAStaleRow()
         // The second time the clerk gives up.
         if (++asked > 1)
             return UiAnswer{};
-        otherConsole(whileAsked);
+        StoreRowFixture::otherConsole(*m_env, whileAsked);
         return yes({{QStringLiteral("text"), QStringLiteral("warn-stale")}});
     });
     QTest::mouseClick(m_w->cmdWarranty, Qt::LeftButton);

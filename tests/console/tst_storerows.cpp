@@ -11,6 +11,7 @@
 #include "GridClicks.h"
 #include "HeldTransaction.h"
 #include "ScriptedUi.h"
+#include "StoreRowFixture.h"
 #include "TestEnv.h"
 #include "TypedKeys.h"
 #include "app/Globals.h"
@@ -121,11 +122,8 @@ private:
     // Stores S01 to S03 of 大同 (customer numbers C001 to C003) and the main
     // window, with S01's row clicked.
     bool open(int kind);
-    // Another console's statements, on a connection of its own.
-    void otherConsole(const QStringList& statements);
     QString one(const QString& sql) { return TestDb::firstText(*m_env->central(), sql); }
-    // Every store as "RNo:company/store", in key order.
-    QStringList stores();
+    QStringList stores() { return StoreRowFixture::stores(*m_env->central()); }
     // The key of the store that has this name now.
     QString keyOf(const QString& store)
     {
@@ -173,41 +171,10 @@ bool TestStoreRows::open(int kind)
     Billing::registerOpeners();
     Contracts::registerOpeners();
     Service::registerOpeners();
-    m_w = new fmTOV;
-    m_w->setProgramEnder([] {});
-    gMainForm = m_w;
-    m_w->show();
-    m_w->activateWindow();
-    if (!QTest::qWaitForWindowActive(m_w))
-        return false;
-    const int corp = page()->fgCorp->grid()->findName(QStringLiteral("大同"), 0, 1);
-    if (corp < 1)
-        return false;
-    ClickGridCell(page()->fgCorp, corp, 0);
-    const int store = page()->fgIP->grid()->findName(QStringLiteral("S01"), ColCustName, 1);
-    if (store < 1)
-        return false;
-    ClickGridCell(page()->fgIP, store, ColIPAddr);
-    return page()->selectedStore().custName == QLatin1String("S01");
+    m_w = StoreRowFixture::mainWindow();
+    return StoreRowFixture::clickStoreRow(m_w, QStringLiteral("大同"), QStringLiteral("S01"));
 }
 
-void TestStoreRows::otherConsole(const QStringList& statements)
-{
-    std::unique_ptr<DbConnection> other = m_env->centralDb()->connect();
-    QVERIFY(other);
-    for (const QString& sql : statements)
-        QVERIFY2(other->execute(sql), qPrintable(sql));
-}
-
-QStringList TestStoreRows::stores()
-{
-    QStringList out;
-    RecordSet rs
-        = m_env->central()->query(QStringLiteral("SELECT RNo, CorpName || '/' || CustName FROM CustData ORDER BY RNo"));
-    for (; rs.isOpen() && !rs.eof(); rs.moveNext())
-        out << rs.text(0) + QLatin1Char(':') + rs.text(1);
-    return out;
-}
 
 void TestStoreRows::formsOpenedFromARow_data()
 {
@@ -247,9 +214,9 @@ void TestStoreRows::formsOpenedFromARow()
     QVERIFY2(open(kind), qPrintable(m_env->error()));
     const QString rowKey = page()->fgIP->textMatrix(page()->fgIP->selectedRow(), ColRNo);
     if (meanwhile == SwappedBeforeOpening)
-        otherConsole({kSwap[0], kSwap[1], kSwap[2]});
+        StoreRowFixture::otherConsole(*m_env, {kSwap[0], kSwap[1], kSwap[2]});
     else if (meanwhile == FiledAgainBeforeOpening)
-        otherConsole({kFileAgain[0], kFileAgain[1]});
+        StoreRowFixture::otherConsole(*m_env, {kFileAgain[0], kFileAgain[1]});
 
     ActingUi ui;
     ui.actions.insert(QStringLiteral("openForm"), [](const UiRequest& r) { return FormOpeners::serve(r); });
@@ -273,7 +240,7 @@ void TestStoreRows::formsOpenedFromARow()
                 QTest::mouseClick(bill->cmdCancel, Qt::LeftButton);
         } else if (auto* link = qobject_cast<fmGAVOInput*>(form)) {
             if (meanwhile == SwappedWhileOpen)
-                otherConsole({kRenameTwo[0], kRenameTwo[1]});
+                StoreRowFixture::otherConsole(*m_env, {kRenameTwo[0], kRenameTwo[1]});
             link->txtCustNo->setFocus();
             QTest::keyClick(link->txtCustNo, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(link->txtCustNo, QStringLiteral("C777"));
@@ -410,7 +377,7 @@ void TestStoreRows::renamesFromARow()
     const QString before = g->textMatrix(row, col);
     const QString rowKey = page()->fgIP->textMatrix(page()->fgIP->selectedRow(), ColRNo);
     const QStringList readStores = stores();
-    otherConsole(meanwhile);
+    StoreRowFixture::otherConsole(*m_env, meanwhile);
     const QStringList storesNow = stores();
     m_env->ui().setDefault(QStringLiteral("frmSure"), true);
 
@@ -496,7 +463,7 @@ void TestStoreRows::contractTermsOfTheRows()
     QTest::keyClick(g, Qt::Key_Down, Qt::ShiftModifier);
     QCOMPARE(g->selectedRows(), QList<int>({1, 2}));
     QCOMPARE(g->textMatrix(1, ColCustName) + g->textMatrix(2, ColCustName), QStringLiteral("S03S02"));
-    otherConsole(beforeOpening);
+    StoreRowFixture::otherConsole(*m_env, beforeOpening);
 
     ActingUi ui;
     ui.actions.insert(QStringLiteral("openForm"), [](const UiRequest& r) { return FormOpeners::serve(r); });
@@ -526,7 +493,7 @@ void TestStoreRows::contractTermsOfTheRows()
             QTest::keyClick(editor, Qt::Key_Return);
             QTRY_VERIFY(!list->isEditing());
         }
-        otherConsole(whileOpen);
+        StoreRowFixture::otherConsole(*m_env, whileOpen);
         auto* tabs = form->tabPage->findChild<QTabBar*>();
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
         pageStore = form->txtRNo->text();
@@ -600,7 +567,7 @@ void TestStoreRows::serviceLogOfTheRow()
     for (int i = 1; i <= 3; ++i)
         QVERIFY(m_env->central()->execute(
             QStringLiteral("UPDATE CustData SET TEL1 = '02-%1', IPAddr = '10.0.0.%1' WHERE CustName = 'S0%1'").arg(i)));
-    otherConsole(meanwhile);
+    StoreRowFixture::otherConsole(*m_env, meanwhile);
     ActingUi ui;
     ui.actions.insert(QStringLiteral("openForm"), [](const UiRequest& r) { return FormOpeners::serve(r); });
     QTest::mouseClick(m_w->cmdServInput, Qt::LeftButton);
@@ -732,7 +699,7 @@ void TestStoreRows::windowsByTheRowsNames()
     if (QWidget* w = shownWindow(form))
         w->hide();
 
-    otherConsole(meanwhile);
+    StoreRowFixture::otherConsole(*m_env, meanwhile);
     shown.clear();
     ui.requests.clear();
     press();

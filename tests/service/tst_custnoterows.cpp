@@ -6,6 +6,7 @@
 // nothing, the clerk told, the typed text kept.
 #include "ActingUi.h"
 #include "GridClicks.h"
+#include "StoreRowFixture.h"
 #include "TestEnv.h"
 #include "app/Globals.h"
 #include "console/CustomerPage.h"
@@ -71,8 +72,6 @@ private:
     // Stores S01 to S03 of 大同, a note each (S01's and S02's with a
     // remote-desktop ID), and the main window with S01's row clicked.
     bool open(int kind);
-    // Another console's statements, on a connection of its own.
-    void otherConsole(const QStringList& statements);
     // Every note as "company/store/type/note", in key order.
     QStringList notes();
     // The texts of every box the clerk was shown.
@@ -114,31 +113,10 @@ bool TestCustNoteRows::open(int kind)
     }
     FormOpeners::clear();
     Service::registerOpeners();
-    m_w = new fmTOV;
-    m_w->setProgramEnder([] {});
-    gMainForm = m_w;
-    m_w->show();
-    m_w->activateWindow();
-    if (!QTest::qWaitForWindowActive(m_w))
-        return false;
-    const int corp = page()->fgCorp->grid()->findName(QStringLiteral("大同"), 0, 1);
-    if (corp < 1)
-        return false;
-    ClickGridCell(page()->fgCorp, corp, 0);
-    const int store = page()->fgIP->grid()->findName(QStringLiteral("S01"), ColCustName, 1);
-    if (store < 1)
-        return false;
-    ClickGridCell(page()->fgIP, store, ColIPAddr);
-    return page()->selectedStore().custName == QLatin1String("S01");
+    m_w = StoreRowFixture::mainWindow();
+    return StoreRowFixture::clickStoreRow(m_w, QStringLiteral("大同"), QStringLiteral("S01"));
 }
 
-void TestCustNoteRows::otherConsole(const QStringList& statements)
-{
-    std::unique_ptr<DbConnection> other = m_env->centralDb()->connect();
-    QVERIFY(other);
-    for (const QString& sql : statements)
-        QVERIFY2(other->execute(sql), qPrintable(sql));
-}
 
 QStringList TestCustNoteRows::notes()
 {
@@ -187,7 +165,7 @@ void TestCustNoteRows::staleRowOpensOnNoNotes()
     QVERIFY2(open(kind), qPrintable(m_env->error()));
     const CurrentStore row = page()->selectedStore();
     QVERIFY(row.rNo > 0);
-    otherConsole(meanwhile);
+    StoreRowFixture::otherConsole(*m_env, meanwhile);
     const QStringList before = notes();
 
     ActingUi ui;
@@ -265,7 +243,7 @@ void TestCustNoteRows::writesOfAStoreGoneWhileOpen()
         QTRY_COMPARE(QApplication::activeWindow(), form);
         FlexGrid* g = form->fgNote[0];
         listed = g->textMatrix(1, 3);
-        otherConsole(meanwhile);
+        StoreRowFixture::otherConsole(*m_env, meanwhile);
         afterMeanwhile = notes();
         if (action == QLatin1String("correction")) {
             QWidget* editor = TypeOverCell(g, 1, 3, QStringLiteral("changed"));
