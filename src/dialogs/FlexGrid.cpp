@@ -54,17 +54,24 @@ QAbstractItemView::SelectionMode selectionModeOf(RowChoice how)
 }
 
 // Whether the view draws its row q chosen: the row shown and one of its
-// cells selected in a column shown.
-bool rowDrawnChosen(const QTableView& view, int q)
+// cells selected in a column that can be seen (inSight(column)).
+template <typename InSight>
+bool rowChosenInSight(const QTableView& view, int q, InSight inSight)
 {
     const QAbstractItemModel* model = view.model();
     const QItemSelectionModel* sel = view.selectionModel();
     if (!model || !sel || q < 0 || q >= model->rowCount(view.rootIndex()) || view.isRowHidden(q))
         return false;
     for (int c = 0; c < model->columnCount(view.rootIndex()); ++c)
-        if (!view.isColumnHidden(c) && sel->isSelected(model->index(q, c, view.rootIndex())))
+        if (inSight(c) && sel->isSelected(model->index(q, c, view.rootIndex())))
             return true;
     return false;
+}
+
+// The same where every column shown can be seen.
+bool rowDrawnChosen(const QTableView& view, int q)
+{
+    return rowChosenInSight(view, q, [&view](int c) { return !view.isColumnHidden(c); });
 }
 
 // A press outside the cells (below the rows, right of the columns) only
@@ -721,14 +728,10 @@ void FlexGrid::setCurrentCell(int row, int col) { m_model->setCurrentCell(row, c
 int FlexGrid::selectedRow() const
 {
     const int r = m_model->row();
-    const int q = m_model->qtRow(r);
-    const QItemSelectionModel* sel = selectionModel();
-    if (r < m_model->fixedRows() || !sel || q < 0 || q >= m_model->rowCount() || isRowHidden(q))
-        return -1;
-    for (int c = 0; c < m_model->columnCount(); ++c)
-        if (colInSight(c) && sel->isSelected(m_model->index(q, c)))
-            return r;
-    return -1;
+    return r >= m_model->fixedRows()
+            && rowChosenInSight(*this, m_model->qtRow(r), [this](int c) { return colInSight(c); })
+        ? r
+        : -1;
 }
 
 bool FlexGrid::colInSight(int c) const

@@ -25,11 +25,6 @@ QStringList SplitDataLine(const QString& line)
     return records.isEmpty() ? QStringList{QString()} : records.first().cells;
 }
 
-bool IsMarkerLine(const QString& line)
-{
-    return DataFile::IsMarkerLine(line);
-}
-
 bool IsTicketFileName(const QString& name)
 {
     return name.indexOf(QLatin1String(".csv"), 1, Qt::CaseInsensitive) >= 1;

@@ -26,9 +26,6 @@ QStringList ReadLines(const QByteArray& bytes);
 // (one that starts a cell; "''" inside it is a quote, not its end).
 QStringList SplitDataLine(const QString& line);
 
-// The marker line that some data files carry first ("TABLECSV_", any case).
-bool IsMarkerLine(const QString& line);
-
 // The name of a ticket-number file: ".csv" (any case) from its second
 // character on. A name that holds it only at its very start is a data file.
 bool IsTicketFileName(const QString& name);
