@@ -187,6 +187,61 @@ void KeepRowChoice(QTableView& view, RowChoice how)
     ShowFocusPlace(&view, &view);
 }
 
+// Whether the operator sees a cell drawn at cell in the part of a view
+// nothing lies over (room): as much of it as the room holds, give or take
+// a grid line, so a cell larger than the room counts once it fills it.
+static bool cellSeen(const QRect& cell, const QRect& room)
+{
+    constexpr int kLine = 2;
+    const QRect seen = room & cell;
+    return !seen.isEmpty() && seen.width() >= std::min(cell.width(), room.width()) - kLine
+        && seen.height() >= std::min(cell.height(), room.height()) - kLine;
+}
+
+// A plain view's keys that may open its current cell's editor bring the
+// cell into view first; where it cannot be seen the key is taken and edits
+// nothing (see KeepEditsInSight).
+class EditSightKeeper : public QObject {
+public:
+    explicit EditSightKeeper(QTableView* view) : QObject(view), m_view(view)
+    {
+        setObjectName(QStringLiteral("editSightKeeper"));
+        view->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        // The keys reach the view itself only between edits: an open editor
+        // has them.
+        if (o != m_view || e->type() != QEvent::KeyPress || !m_view->isVisible())
+            return QObject::eventFilter(o, e);
+        const auto* key = static_cast<QKeyEvent*>(e);
+        const QModelIndex current = m_view->currentIndex();
+        const auto triggers = m_view->editTriggers();
+        const bool opens = current.isValid() && (current.flags() & Qt::ItemIsEditable)
+            && (((triggers & QAbstractItemView::EditKeyPressed) && key->key() == Qt::Key_F2)
+                || ((triggers & QAbstractItemView::AnyKeyPressed) && !key->text().isEmpty()
+                    && key->text().at(0).isPrint()
+                    && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))));
+        if (!opens)
+            return false;
+        if (m_view->isColumnHidden(current.column()) || m_view->isRowHidden(current.row()))
+            return true;
+        m_view->scrollTo(current);
+        return !cellSeen(m_view->visualRect(current), m_view->viewport()->rect());
+    }
+
+private:
+    QTableView* m_view;
+};
+
+void KeepEditsInSight(QTableView& view)
+{
+    if (!view.findChild<EditSightKeeper*>(QStringLiteral("editSightKeeper"), Qt::FindDirectChildrenOnly))
+        new EditSightKeeper(&view);
+}
+
 int ChosenRow(const QTableView& view)
 {
     const int q = view.currentIndex().row();
@@ -1402,12 +1457,21 @@ bool FlexGrid::allowEdit(const QModelIndex& index, EditTrigger trigger)
         return true; // nothing will be edited; the base decides
     if (trigger != AllEditTriggers && !(editTriggers() & trigger))
         return true;
-    if (m_refused.reopening())
+    // A refused edit opened again comes back into view too (see below).
+    if (m_refused.reopening()) {
+        bringIntoSight(index);
         return true;
+    }
     // The operator stays in the cell whose refused edit stands: no other
     // cell opens its editor meanwhile (a double click elsewhere, queued
     // while the refusal was said), it would be taken on the way back.
     if (m_refused.stands() && !m_refused.isCell(index))
+        return false;
+    // The operator types into the cell he sees: one scrolled away (by the
+    // scroll bars or the wheel, the cursor left where it was) comes back
+    // into view first, and one that cannot be seen at all (a window too
+    // small beside the frozen columns) takes no edit.
+    if (!bringIntoSight(index))
         return false;
     bool cancel = false;
     emit beforeEdit(m_model->gridRow(index.row()), index.column(), cancel);
@@ -1423,6 +1487,32 @@ bool FlexGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event
         && (trigger == AllEditTriggers || (editTriggers() & trigger)))
         return over->baseEdit(index, trigger, event); // the editor must lie over the frozen view
     return QTableView::edit(index, trigger, event);
+}
+
+bool FlexGrid::bringIntoSight(const QModelIndex& index)
+{
+    // A grid not on screen (made and filled, never shown) has no sight to
+    // keep: its cells are written as the owner asks.
+    if (!isVisible())
+        return true;
+    if (isColumnHidden(index.column()) || isRowHidden(index.row()))
+        return false;
+    scrollTo(index);
+    // The part of the view the cell is drawn in that nothing lies over.
+    QTableView* view = this;
+    if (FlexGridFrozenView* over = overlayFor(index))
+        view = over;
+    QRect room = view->viewport()->rect();
+    const bool frozenCols = m_frozen && m_frozen->isVisible();
+    const bool frozenRows = m_frozenTop && m_frozenTop->isVisible();
+    if (view == this || view == m_frozen) {
+        if (frozenRows)
+            room.setTop(frozenRowsHeight());
+        room.setBottom(std::min(room.bottom(), viewport()->height() - 1));
+    }
+    if ((view == this || view == m_frozenTop) && frozenCols)
+        room.setLeft(m_frozen->width());
+    return cellSeen(view->visualRect(index), room);
 }
 
 // ---------------------------------------------------------------- merging

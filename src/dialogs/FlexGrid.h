@@ -63,6 +63,12 @@ void KeepRowChoice(QTableView& view, RowChoice how);
 // The view's current row when it is drawn chosen in a column shown, -1
 // when none.
 int ChosenRow(const QTableView& view);
+// A plain table view whose cells can be edited opens an editor only on a
+// cell the operator can see, as the grid does (FlexGrid::setEditable): a
+// key that would open the current cell's editor while it is scrolled out
+// of view brings it back into view first, and edits nothing where it
+// cannot be seen.
+void KeepEditsInSight(QTableView& view);
 
 class FlexGrid : public QTableView {
     Q_OBJECT
@@ -174,7 +180,12 @@ public:
     void setRowHeightMin(int twips);
     void setWholeRowSelection(bool on);
     bool wholeRowSelection() const;
-    void setEditable(bool on);      // in-place editing of scrolling cells
+    // In-place editing of scrolling cells. An editor opens only on a cell
+    // the operator can see: a key typed while the current cell is scrolled
+    // out of view (or under the fixed and frozen columns) brings it back
+    // into view first, and where it cannot be seen at all the key edits
+    // nothing.
+    void setEditable(bool on);
     bool editable() const;
     bool isEditing() const;         // a cell editor is open
     // A refused edit (validateEdit cancelled, or the model's setData
@@ -296,6 +307,9 @@ private:
     friend class FlexGridDelegate;
     friend class FlexGridFrozenView;
     bool allowEdit(const QModelIndex& index, EditTrigger trigger);
+    // Scrolls the cell into view beside the fixed and frozen columns and
+    // below the frozen rows; true when the operator can then see it.
+    bool bringIntoSight(const QModelIndex& index);
     // The key of a mouse branch (signals above): true when it acted.
     bool actByKey(const QKeyEvent* e);
     // Queues a key's act; true: the key is taken, acted on or not.

@@ -116,6 +116,7 @@ fmSetMacro::fmSetMacro(QWidget* parent)
     KeepRowChoice(*fgList, RowChoice::One);
     fgList->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                             | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    KeepEditsInSight(*fgList);
     m_delegate = new MacroCellDelegate(this);
     fgList->setItemDelegate(m_delegate);
     fgList->installEventFilter(this);

@@ -10,6 +10,7 @@
 #include "GridClicks.h"
 #include "ScriptedUi.h"
 #include "TestEnv.h"
+#include "WindowSystemKeys.h"
 #include "app/Globals.h"
 #include "console/CustomerPage.h"
 #include "console/MainWindowRules.h"
@@ -36,6 +37,8 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QTest>
 
 #include <functional>
@@ -151,6 +154,8 @@ private slots:
     void storeCellEdits();
     void contractColumn_data();
     void contractColumn();
+    void cellScrolledAwayComesBackToBeTyped_data();
+    void cellScrolledAwayComesBackToBeTyped();
     void storeRenames_data();
     void storeRenames();
     void companyRenames_data();
@@ -424,6 +429,75 @@ void TestRegisterGrids::storeCellEdits()
                                 "AND IPAddr = '10.1.1.1' AND MCDateE = '2024/01/01' AND RNo <> %1")
                      .arg(key)),
              QStringLiteral("5"));
+}
+
+void TestRegisterGrids::cellScrolledAwayComesBackToBeTyped_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("column"); // where CustData holds it
+    QTest::addColumn<bool>("wheel"); // scrolled by the wheel, else by the scroll bar
+    addOnBothDatabases([&](int kind, const char* db) {
+        QTest::addRow("%s: 連絡電話 by the scroll bar", db) << kind << int(ColTel1) << "TEL1" << false;
+        QTest::addRow("%s: 連絡人 by the wheel", db) << kind << int(ColContact) << "Contact" << true;
+    });
+}
+
+// At font 14 in a 969 x 520 window the clerk clicks a store's cell, scrolls
+// the store grid sideways until that column lies under the fixed columns,
+// types 0999 and presses Enter: the cell comes back into view as the first
+// key opens its editor, the clerk sees what is typed, and the store's row
+// holds it.
+void TestRegisterGrids::cellScrolledAwayComesBackToBeTyped()
+{
+    QFETCH(int, kind);
+    QFETCH(int, col);
+    QFETCH(QString, column);
+    QFETCH(bool, wheel);
+    TOV_SKIP_WITHOUT_PG(kind);
+    QVERIFY(UserSettings::setValue(ProgramSection(), QStringLiteral("txtSQL"), QStringLiteral("FontSize"),
+                                   QStringLiteral("14")));
+    QVERIFY2(open(kind), qPrintable(m_env->error()));
+    m_w->resize(969, 520);
+    pickStore(QStringLiteral("甲公司"), QStringLiteral("新竹店"));
+    FlexGrid* g = page()->fgIP;
+    const int row = storeRow(QStringLiteral("新竹店"));
+    const QString key = g->textMatrix(row, ColRNo);
+    ClickGridCell(g, row, col);
+    QCOMPARE(g->row(), row);
+    QCOMPARE(g->col(), col);
+    QTableView* fixed = g->frozenView();
+    QVERIFY(fixed->isVisible());
+    const QModelIndex cell = g->model()->index(g->grid()->qtRow(row), col);
+    const auto underFixed = [&] { return g->visualRect(cell).left() < fixed->width(); };
+    QVERIFY(!underFixed());
+    if (wheel) {
+        for (int i = 0; i < 40 && !underFixed(); ++i) {
+            const QPoint at = g->viewport()->rect().center();
+            QWheelEvent turn(at, g->viewport()->mapToGlobal(at), QPoint(), QPoint(-120, 0), Qt::NoButton,
+                             Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(g->viewport(), &turn);
+        }
+    } else {
+        g->horizontalScrollBar()->setValue(g->horizontalScrollBar()->maximum());
+    }
+    QVERIFY(underFixed());
+    WindowKeyClick(m_w, Qt::Key_0, {}, QStringLiteral("0"));
+    QTRY_VERIFY(g->isEditing());
+    QWidget* editor = QApplication::focusWidget();
+    QVERIFY(editor && editor != g);
+    // Beside the fixed columns, inside the grid.
+    const QRect at(editor->mapTo(g, QPoint(0, 0)), editor->size());
+    QVERIFY(at.left() >= fixed->geometry().right() + 1);
+    QVERIFY(at.right() <= g->viewport()->geometry().right());
+    QVERIFY(editor->isVisible());
+    WindowKeyClicks(m_w, QStringLiteral("999"));
+    WindowKeyClick(m_w, Qt::Key_Return);
+    QTRY_VERIFY(!g->isEditing());
+    QCOMPARE(g->textMatrix(row, col), QStringLiteral("0999"));
+    QVERIFY(!underFixed());
+    QCOMPARE(one(QStringLiteral("SELECT %1 FROM CustData WHERE RNo = %2").arg(column, key)), QStringLiteral("0999"));
+    QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM CustData WHERE %1 = '0999'").arg(column)), QStringLiteral("1"));
 }
 
 void TestRegisterGrids::contractColumn_data()

@@ -51,6 +51,9 @@ private slots:
     void arrowsFromAHiddenKeyColumn();
     void frozenColumnsStayInStep();
     void frozenColumnsGiveWay();
+    void editsOpenOnlyInSight_data();
+    void editsOpenOnlyInSight();
+    void plainViewEditsOpenOnlyInSight();
     void hiddenRowIsNeverChosen_data();
     void hiddenRowIsNeverChosen();
     void frozenRowsStayInView();
@@ -907,6 +910,141 @@ void TstFlexGrid::frozenColumnsGiveWay()
     g.resize(600, 300);
     QTRY_COMPARE(g.selectedRows(), QList<int>{6});
     QVERIFY(firstScrollingInView());
+}
+
+void TstFlexGrid::editsOpenOnlyInSight_data()
+{
+    QTest::addColumn<int>("frozenCols"); // after one fixed column
+    QTest::addColumn<int>("frozenRows");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("scroll"); // "h": sideways to the end, "v": down to row 30, "" none
+    QTest::addColumn<int>("key"); // Qt::Key_F2, or 0: the text typed opens the editor
+    QTest::addColumn<bool>("edits");
+    QTest::newRow("in view") << 2 << 0 << 500 << 5 << 4 << "" << 0 << true;
+    QTest::newRow("under the frozen columns") << 2 << 0 << 500 << 5 << 4 << "h" << 0 << true;
+    QTest::newRow("under the frozen columns, F2") << 2 << 0 << 500 << 5 << 5 << "h" << int(Qt::Key_F2) << true;
+    QTest::newRow("left of the view") << 0 << 0 << 500 << 5 << 1 << "h" << 0 << true;
+    QTest::newRow("above the view") << 2 << 0 << 500 << 5 << 4 << "v" << 0 << true;
+    QTest::newRow("frozen column above the view") << 2 << 0 << 500 << 5 << 2 << "v" << 0 << true;
+    QTest::newRow("under the frozen rows") << 2 << 2 << 500 << 31 << 4 << "v" << 0 << true;
+    QTest::newRow("under the frozen rows and columns") << 2 << 2 << 500 << 31 << 4 << "hv" << int(Qt::Key_F2) << true;
+    QTest::newRow("no room beside the frozen columns") << 2 << 0 << 60 << 5 << 4 << "" << 0 << false;
+}
+
+// The clerk chose a cell, then scrolled the grid (its scroll bars, the
+// wheel) until the cell lies out of view or under the fixed and frozen
+// columns or rows, and types: the cell comes back into view before its
+// editor opens, the editor lies where the clerk sees it, and what is typed
+// goes into that cell. Where the cell cannot be seen at any scroll (a
+// window narrower than the frozen columns), the keys edit nothing.
+void TstFlexGrid::editsOpenOnlyInSight()
+{
+    QFETCH(int, frozenCols);
+    QFETCH(int, frozenRows);
+    QFETCH(int, width);
+    QFETCH(int, row);
+    QFETCH(int, col);
+    QFETCH(QString, scroll);
+    QFETCH(int, key);
+    QFETCH(bool, edits);
+    FlexGrid g;
+    g.resize(width, 220);
+    fill(g, 60, 12);
+    for (int c = 0; c < 12; ++c)
+        g.setColWidth(c, 1500);
+    g.setFixedCols(1);
+    g.setFrozenCols(frozenCols);
+    g.setFrozenRows(frozenRows);
+    g.setEditable(true);
+    int asked = 0;
+    connect(&g, &FlexGrid::beforeEdit, this, [&](int, int, bool&) { ++asked; });
+    g.show();
+    g.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&g));
+    g.setFocus();
+    g.setCurrentCell(row, col);
+    if (scroll.contains(QLatin1Char('h')))
+        g.horizontalScrollBar()->setValue(g.horizontalScrollBar()->maximum());
+    if (scroll.contains(QLatin1Char('v')))
+        g.verticalScrollBar()->setValue(30);
+    const QString before = g.textMatrix(row, col);
+    // Where the scrolling cells are seen, in the grid's coordinates.
+    const auto room = [&] {
+        QRect r = g.viewport()->geometry();
+        if (g.frozenView()->isVisible() && col >= g.fixedCols() + g.frozenCols())
+            r.setLeft(g.frozenView()->geometry().right() + 1);
+        if (g.frozenRowsView()->isVisible())
+            r.setTop(g.frozenRowsView()->geometry().bottom() + 1);
+        return r;
+    };
+    if (key)
+        WindowKeyClick(&g, Qt::Key(key));
+    else
+        WindowKeyClick(&g, Qt::Key_0, {}, QStringLiteral("0"));
+    if (!edits) {
+        QVERIFY(!g.isEditing());
+        WindowKeyClicks(&g, QStringLiteral("999"));
+        WindowKeyClick(&g, Qt::Key_Return);
+        QVERIFY(!g.isEditing());
+        QCOMPARE(asked, 0);
+        QCOMPARE(g.textMatrix(row, col), before);
+        return;
+    }
+    QTRY_VERIFY(g.isEditing());
+    QWidget* editor = QApplication::focusWidget();
+    QVERIFY(editor && editor != &g);
+    const QRect at(editor->mapTo(&g, QPoint(0, 0)), editor->size());
+    QVERIFY2(
+        room().contains(at),
+        qPrintable(QStringLiteral("editor at %1,%2 %3x%4").arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height())));
+    QVERIFY(editor->isVisible());
+    if (key)
+        WindowKeyClick(&g, Qt::Key_0, {}, QStringLiteral("0"));
+    WindowKeyClicks(&g, QStringLiteral("999"));
+    WindowKeyClick(&g, Qt::Key_Return);
+    QTRY_VERIFY(!g.isEditing());
+    QCOMPARE(g.textMatrix(row, col), QStringLiteral("0999")); // F2 opens on the text chosen whole
+    QCOMPARE(asked, 1);
+    QCOMPARE(g.row(), row);
+    QCOMPARE(g.col(), col);
+}
+
+// A plain view of a form whose cells are edited keeps its edits in sight
+// the same way.
+void TstFlexGrid::plainViewEditsOpenOnlyInSight()
+{
+    QTableWidget t(60, 2);
+    t.resize(300, 200);
+    for (int r = 0; r < 60; ++r)
+        for (int c = 0; c < 2; ++c)
+            t.setItem(r, c, new QTableWidgetItem(QStringLiteral("r%1c%2").arg(r).arg(c)));
+    t.setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    KeepEditsInSight(t);
+    t.show();
+    t.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&t));
+    t.setFocus();
+    t.setCurrentCell(2, 1);
+    t.verticalScrollBar()->setValue(t.verticalScrollBar()->maximum());
+    QVERIFY(!t.viewport()->rect().intersects(t.visualItemRect(t.item(2, 1))));
+    WindowKeyClicks(&t, QStringLiteral("x"));
+    QWidget* editor = QApplication::focusWidget();
+    QVERIFY(editor && editor != &t);
+    QVERIFY(t.viewport()->rect().contains(QRect(editor->mapTo(t.viewport(), QPoint(0, 0)), editor->size())));
+    WindowKeyClicks(&t, QStringLiteral("yz"));
+    WindowKeyClick(&t, Qt::Key_Return);
+    QTRY_COMPARE(t.item(2, 1)->text(), QStringLiteral("xyz"));
+    // F2 on a cell scrolled away, the same.
+    t.setCurrentCell(3, 0);
+    t.verticalScrollBar()->setValue(t.verticalScrollBar()->maximum());
+    WindowKeyClick(&t, Qt::Key_F2);
+    editor = QApplication::focusWidget();
+    QVERIFY(editor && editor != &t);
+    QVERIFY(t.viewport()->rect().contains(QRect(editor->mapTo(t.viewport(), QPoint(0, 0)), editor->size())));
+    WindowKeyClick(&t, Qt::Key_Escape);
+    QCOMPARE(t.item(3, 0)->text(), QStringLiteral("r3c0"));
 }
 
 // A row hidden (a view switch, a collapsed group) is never the current one:

@@ -33,6 +33,7 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QScrollBar>
 #include <QTest>
 #include <memory>
 #include <QTimer>
@@ -84,6 +85,7 @@ private slots:
     void macroEditorClosedWhileEditing();
     void macroEditorRows();
     void macroEditorTypedWithEnter();
+    void macroEditorCellScrolledAway();
     void macroEditorNameRefusedOnTab();
     void macroEditorOkWaitsForARefusedName_data();
     void macroEditorOkWaitsForARefusedName();
@@ -854,6 +856,35 @@ void TestWidgets::macroEditorTypedWithEnter()
     QCOMPARE(editor->text(), QString("t3"));
     QCOMPARE(dlg.fgList->currentRow(), 2);
     QCOMPARE(dlg.fgList->currentColumn(), 0);
+}
+
+// The operator chose a macro's text, scrolled the list down past it and
+// types: the cell comes back into view as its editor opens, and the text
+// goes into that macro.
+void TestWidgets::macroEditorCellScrolledAway()
+{
+    SqlMacros many;
+    for (int i = 1; i <= 40; ++i)
+        many.append({QStringLiteral("[M%1]").arg(i), QStringLiteral("SELECT %1").arg(i)});
+    QVERIFY(WriteMacroFile(MacroFilePath(gAppPath), many));
+    fmSetMacro dlg;
+    QVERIFY(showActive(dlg));
+    const QRect text = dlg.fgList->visualRect(dlg.fgList->model()->index(1, 1));
+    QTest::mouseClick(dlg.fgList->viewport(), Qt::LeftButton, {}, text.center());
+    QCOMPARE(dlg.fgList->currentRow(), 1);
+    dlg.fgList->verticalScrollBar()->setValue(dlg.fgList->verticalScrollBar()->maximum());
+    const QModelIndex cell = dlg.fgList->model()->index(1, 1);
+    QVERIFY(!dlg.fgList->viewport()->rect().intersects(dlg.fgList->visualRect(cell)));
+    QTest::keyClicks(dlg.fgList, QStringLiteral("s"));
+    QWidget* editor = QApplication::focusWidget();
+    QVERIFY(editor && editor != dlg.fgList);
+    QVERIFY(dlg.fgList->viewport()->rect().contains(
+        QRect(editor->mapTo(dlg.fgList->viewport(), QPoint(0, 0)), editor->size())));
+    QTest::keyClicks(editor, QStringLiteral("elect 99"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    RunQueuedSteps();
+    QCOMPARE(dlg.fgList->item(1, 1)->text(), QStringLiteral("SELECT 99"));
+    QCOMPARE(dlg.fgList->item(39, 1)->text(), QStringLiteral("SELECT 40"));
 }
 
 // A name refused as Tab leaves it: the name's editor opens again with what
