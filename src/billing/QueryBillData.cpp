@@ -103,40 +103,32 @@ void showState(GridModel& g, bool paid, bool show)
     }
 }
 
-bool setAmount(DbConnection& conn, qint64 rno, Money amount)
+RowOutcome setAmount(DbConnection& conn, qint64 rno, Money amount)
 {
+    const QString tag = QStringLiteral("fmQueryBill_fgList_ValidateEdit");
     // The third barcode carries the amount: a slip reprinted after the
     // change must collect the new one.
     if (amount > Money(0) && amount.cents() % 100 == 0) {
         RecordSet rs = conn.queryWithParam(QStringLiteral("select * from bill where rno = ?"), rno);
         if (!rs.isOpen()) {
-            ErrMsg(QStringLiteral("fmQueryBill_fgList_ValidateEdit"));
-            return false;
+            ErrMsg(tag);
+            return RowOutcome::Failed;
         }
         if (!rs.eof()) {
             BillRec r;
             BillSlip::FillBill(rs, &r);
             rs.close();
             r.PayAmt = amount;
-            if (BillSlip::GetBarCode(r)) {
-                if (!conn.execute(QStringLiteral("update bill set payamt = ?, barcode1 = ?, barcode2 = ?, barcode3 = ? "
+            if (BillSlip::GetBarCode(r))
+                return WriteByKey(conn,
+                                  QStringLiteral("update bill set payamt = ?, barcode1 = ?, barcode2 = ?, barcode3 = ? "
                                                  "where rno = ?"),
-                                  textsAsText({amount.roundedUnits(), r.BarCode1, r.BarCode2, r.BarCode3, rno}),
-                                  nullptr)) {
-                    ErrMsg(QStringLiteral("fmQueryBill_fgList_ValidateEdit"));
-                    return false;
-                }
-                return true;
-            }
+                                  textsAsText({amount.roundedUnits(), r.BarCode1, r.BarCode2, r.BarCode3, rno}), tag);
         }
     }
-    if (!conn.execute(QStringLiteral("update bill set payamt = ? where rno = ?"),
+    return WriteByKey(conn, QStringLiteral("update bill set payamt = ? where rno = ?"),
                       {amount.cents() % 100 == 0 ? QVariant(amount.roundedUnits()) : QVariant(amount.toDouble()), rno},
-                      nullptr)) {
-        ErrMsg(QStringLiteral("fmQueryBill_fgList_ValidateEdit"));
-        return false;
-    }
-    return true;
+                      tag);
 }
 
 bool pay(DbConnection& conn, qint64 rno, const QDate& day)

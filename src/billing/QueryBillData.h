@@ -5,6 +5,7 @@
 // connection with the grid's values bound, and the bill read for a reprint.
 // No widgets.
 #include "billing/QueryBillRules.h"
+#include "records/RecordSql.h"
 
 #include <QDate>
 #include <QString>
@@ -33,7 +34,9 @@ void showState(GridModel& g, bool paid, bool show);
 
 // The amount edit: PayAmt of the bill; a whole amount above 0 also renews
 // the three barcodes from the bill's due date, number and first month.
-bool setAmount(DbConnection& conn, qint64 rno, Money amount);
+// Gone: no bill has that key any more (deleted since the grid was read),
+// and nothing was written. Failed: reported.
+RowOutcome setAmount(DbConnection& conn, qint64 rno, Money amount);
 
 // The state moves: each changes exactly one bill in the state it starts
 // from, else nothing is written and the result is false (after an error

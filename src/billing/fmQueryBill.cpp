@@ -23,6 +23,7 @@
 #include "dialogs/frmMsg.h"
 #include "printing/ReportPrinter.h"
 #include "printing/frmVSPBlank.h"
+#include "records/RecordSql.h"
 #include "records/fdBill.h"
 
 #include <QApplication>
@@ -493,7 +494,13 @@ void fmQueryBill::fgList_ValidateEdit(int row, int col, QString& text, bool& can
     const std::optional<Money> amount = readAmount(text);
     if (!amount)
         showMessage(QStringLiteral("金額超出範圍"));
-    if (!amount || !QueryBillData::setAmount(m_conn, keyOf(row), *amount)) {
+    const RowOutcome written = amount ? QueryBillData::setAmount(m_conn, keyOf(row), *amount) : RowOutcome::Failed;
+    if (written == RowOutcome::Gone) {
+        // The bill was deleted since the list was read: the amount is
+        // nowhere, and the clerk keeps it in the editor.
+        showMessage(QStringLiteral("找不到此繳費單(可能已被他人刪除),資料未存檔,請重新查詢"));
+        cancel = true;
+    } else if (written == RowOutcome::Failed) {
         // Nothing stored: the cell shows the bill's amount again, not the text.
         cancel = true;
         fgList->endRefusedEdit();

@@ -61,9 +61,15 @@ DayNote findDay(DbConnection& conn, const QDate& day)
     return d;
 }
 
-bool saveDay(DbConnection& conn, const QDate& day, qint64 key, const QString& note)
+RowOutcome saveDay(DbConnection& conn, const QDate& day, qint64 key, const QString& note, const QString& tag)
 {
-    return conn.execute(key == 0 ? insertSql(day, note) : updateSql(note, key));
+    if (key != 0)
+        return WriteByKey(conn, updateSql(note, key), tag);
+    if (!conn.execute(insertSql(day, note))) {
+        ErrMsg(tag);
+        return RowOutcome::Failed;
+    }
+    return RowOutcome::Done;
 }
 
 } // namespace Bulletin

@@ -3,6 +3,8 @@
 // in the main window's title. Statement texts and the database work; days
 // go in as date values, never as display texts (a Republic-of-China
 // display year would not read back as the same day).
+#include "records/RecordSql.h"
+
 #include <QDate>
 #include <QString>
 
@@ -27,7 +29,9 @@ struct DayNote {
     QString note;
 };
 DayNote findDay(DbConnection& conn, const QDate& day);
-// Inserts (key 0) or updates the day's note; false when the statement failed.
-bool saveDay(DbConnection& conn, const QDate& day, qint64 key, const QString& note);
+// Inserts (key 0) or updates the day's note by the key findDay read. Gone:
+// that row is no longer there (deleted since it was read), and nothing was
+// written. Failed: reported with tag.
+RowOutcome saveDay(DbConnection& conn, const QDate& day, qint64 key, const QString& note, const QString& tag);
 
 } // namespace Bulletin

@@ -209,7 +209,7 @@ EditOutcome StoreGridEdit(DbConnection& conn, const GridModel& fgIP, int row, in
         out.accepted = false;
         return out;
     }
-    switch (WriteStoreRow(conn, sql, QStringLiteral("fmTOV_fgIP_ValidateEdit"))) {
+    switch (WriteByKey(conn, sql, QStringLiteral("fmTOV_fgIP_ValidateEdit"))) {
     case RowOutcome::Done:
         break;
     case RowOutcome::Gone:
@@ -348,16 +348,6 @@ BNoLookup FindByBNo(const QString& gavoConnText, const QString& boxText)
     return out;
 }
 
-RowOutcome WriteStoreRow(DbConnection& conn, const QString& sql, const QString& tag)
-{
-    int changed = 0;
-    if (!conn.execute(sql, &changed)) {
-        ErrMsg(tag);
-        return RowOutcome::Failed;
-    }
-    return changed == 0 ? RowOutcome::Gone : RowOutcome::Done;
-}
-
 RowOutcome DeleteStore(const QString& corp, const QString& store, const QString& rnoText)
 {
     const QString tag = QStringLiteral("fmTOV_cmdDelStore_Click");
@@ -421,7 +411,7 @@ RowOutcome ReadWarranty(DbConnection& conn, const QString& corp, const QString& 
 
 RowOutcome WriteWarranty(DbConnection& conn, const QString& remark, qint64 rno)
 {
-    return WriteStoreRow(conn, SQL_WarrantyUpdate(remark, rno), QStringLiteral("fmTOV_cmdWarranty_Click"));
+    return WriteByKey(conn, SQL_WarrantyUpdate(remark, rno), QStringLiteral("fmTOV_cmdWarranty_Click"));
 }
 
 } // namespace StoreEdits

@@ -6,6 +6,8 @@
 // warranty remark. Statement texts come from RegisterEdits. The
 // application log goes to gConn, as WriteAPLog always writes; callers pass
 // gConn as the connection.
+#include "records/RecordSql.h"
+
 #include <QString>
 #include <optional>
 
@@ -76,17 +78,14 @@ struct BNoLookup {
 BNoLookup FindByBNo(const QString& gavoConnText, const QString& boxText);
 
 // What a read or a write of the store's own register row (found by the
-// key the grid read) came to. Gone: the register no longer holds that store
+// key the grid read) came to (records' RowOutcome, whose WriteByKey every
+// write of the store's own row by its key goes through: the store grid's
+// cells, 注意事項). Gone: the register no longer holds that store
 // (another console deleted it since the grid was read, perhaps filing
 // another store under its names), or no longer under the names the row
 // shows where those count: nothing was read or written, and the clerk is
 // told RenameNotFoundMsg. Failed: reported.
-enum class RowOutcome { Done, Gone, Failed };
-// The one rule of every write of the store's own row by its key (the
-// store grid's cells, 注意事項): an UPDATE that changed no row found no
-// store of that key, so nothing was stored and the clerk must not be shown
-// the value as stored. A failure is reported under tag.
-RowOutcome WriteStoreRow(DbConnection& conn, const QString& sql, const QString& tag);
+using ::RowOutcome;
 
 // Deletes the store the row shows, the one the clerk was asked about: in a
 // transaction of its own on gConn that first holds the store by the row's

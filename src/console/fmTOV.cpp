@@ -390,8 +390,14 @@ void fmTOV::lblHead_DblClick(int index)
     QString text;
     if (!AskInput(&text, QStringLiteral("輸入公告事項"), found.note, gAppTitle))
         return;
-    if (!Bulletin::saveDay(*gConn, day, found.key, text)) {
-        ErrMsg(QStringLiteral("fmTOV_lblHead_DblClick"));
+    switch (Bulletin::saveDay(*gConn, day, found.key, text, QStringLiteral("fmTOV_lblHead_DblClick"))) {
+    case RowOutcome::Done:
+        break;
+    case RowOutcome::Gone:
+        // Another console deleted the day's note while this one was typed.
+        WarningBox(gAppTitle, QStringLiteral("找不到此日的公告(可能已被他人刪除),公告未存檔,請重新輸入"));
+        return;
+    case RowOutcome::Failed:
         return;
     }
     // The title holds the note of the day the date label shows, which is

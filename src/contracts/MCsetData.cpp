@@ -26,14 +26,10 @@ QString dayOf(const RecordSet& rs, const QString& field)
 }
 }
 
-bool MCsetData::updateCell(int col, const QString& value, const QString& keyText)
+RowOutcome MCsetData::updateCell(int col, const QString& value, const QString& keyText)
 {
-    const QString sql = MCsetRules::cellUpdateSql(col, value, keyText, BuilderDialect(m_conn));
-    if (!m_conn.execute(sql)) {
-        ErrMsg(QStringLiteral("fmMCset_fgList_ValidateEdit"));
-        return false;
-    }
-    return true;
+    return WriteByKey(m_conn, MCsetRules::cellUpdateSql(col, value, keyText, BuilderDialect(m_conn)),
+                      QStringLiteral("fmMCset_fgList_ValidateEdit"));
 }
 
 MCsetData::Loaded MCsetData::loadTerms(const QString& keyText)

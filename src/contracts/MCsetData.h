@@ -3,6 +3,7 @@
 // grid cell written at once, one store's e-invoice terms read and saved.
 // Failures are reported through the error reporter with the form's tags.
 #include "contracts/MCsetRules.h"
+#include "records/RecordSql.h"
 
 #include <QString>
 
@@ -12,8 +13,10 @@ class MCsetData {
 public:
     explicit MCsetData(DbConnection& conn) : m_conn(conn) { }
 
-    // Runs the cell's statement; false after the failure was reported.
-    bool updateCell(int col, const QString& value, const QString& keyText);
+    // Runs the cell's statement on the store of the row's key. Gone: no
+    // store has that key any more (another console deleted it since the
+    // grid was read), so nothing was written. Failed: reported.
+    RowOutcome updateCell(int col, const QString& value, const QString& keyText);
 
     // One store's terms as the e-invoice boxes show them; found false when
     // the key matches no row, ok false after a failure was reported.

@@ -169,6 +169,9 @@ void fmMCset::Form_Load()
     for (int c = 0; c < ColCount; ++c)
         fgList->setColWidth(c, colWidth(c));
     fgList->setEditable(true);
+    // A contract value whose store was deleted meanwhile stays in its
+    // editor for the clerk (fgList_ValidateEdit).
+    fgList->setKeepRefusedEdit(true);
     tabPage->setCurrentIndex(0);
     SetEditMode(this);
 }
@@ -280,8 +283,14 @@ void fmMCset::fgList_BeforeEdit(int, int col, bool& cancel)
 
 void fmMCset::fgList_ValidateEdit(int row, int col, QString& text, bool& cancel)
 {
-    if (col <= ColCustName || col >= ColCount) {
+    // Only a value the store's row could not take stays in the editor (see
+    // below); every other refusal shows the cell's value again.
+    const auto refuse = [&] {
         cancel = true;
+        fgList->endRefusedEdit();
+    };
+    if (col <= ColCustName || col >= ColCount) {
+        refuse();
         return;
     }
     const QString key = fgList->textMatrix(row, ColRNo);
@@ -289,19 +298,29 @@ void fmMCset::fgList_ValidateEdit(int row, int col, QString& text, bool& cancel)
     const QString value = text.trimmed();
     switch (checkCell(col, value)) {
     case CellEdit::KeepOld:
-        cancel = true;
+        refuse();
         return;
     case CellEdit::BadDate:
         text = old;
-        cancel = true;
+        refuse();
         elaMsg->setCaption(QStringLiteral("格式錯誤,請輸入YYYY/MM/DD"));
         return;
     case CellEdit::Write:
         break;
     }
-    // A refused statement leaves the stored value, so the cell keeps it too.
-    if (!m_data->updateCell(col, value, key)) {
+    switch (m_data->updateCell(col, value, key)) {
+    case RowOutcome::Done:
+        break;
+    case RowOutcome::Gone:
+        // The store of the row's key was deleted since the grid was read,
+        // perhaps another filed under its names: the value is nowhere, and
+        // the clerk keeps it to take elsewhere.
         cancel = true;
+        elaMsg->setCaption(RefusalText(kErrStoreNotInRegister));
+        return;
+    case RowOutcome::Failed:
+        // A refused statement leaves the stored value, so the cell keeps it too.
+        refuse();
         return;
     }
     elaMsg->setCaption(QStringLiteral("舊資料:") + old + QStringLiteral(", 新資料:") + value);

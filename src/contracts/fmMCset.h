@@ -75,7 +75,8 @@ public slots:
     void cmdSave_Click();
     void fgList_AfterRowColChange(int oldRow, int oldCol, int newRow, int newCol);
     void fgList_BeforeEdit(int row, int col, bool& cancel);
-    // The cell update; cancel keeps the cell's text as it was.
+    // The cell update; cancel keeps the cell's text as it was, and an edit
+    // of a store deleted meanwhile stays in the cell's editor as typed.
     void fgList_ValidateEdit(int row, int col, QString& text, bool& cancel);
 
 protected:

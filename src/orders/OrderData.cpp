@@ -11,6 +11,7 @@
 #include "core/VbColor.h"
 #include "core/basADODB.h"
 #include "orders/OrderRules.h"
+#include "records/RecordSql.h"
 #include "records/fdCustData.h"
 #include "records/fdPM_H.h"
 #include "records/fdPM_I.h"
@@ -622,20 +623,36 @@ OrderData::Update OrderData::updateOrder(PM_HRec& h)
     return Update::Written;
 }
 
-bool OrderData::deleteOrder(const QString& orderNo)
+OrderData::Update OrderData::deleteOrder(const QString& orderNo)
 {
+    const QString tag = QStringLiteral("fmOrder_cmdDelete_Click");
     Transaction t(m_conn);
-    bool ok = t.began();
-    for (const QString& sql : deleteOrderSql(orderNo)) {
-        if (!ok)
-            break;
-        ok = m_conn.execute(sql);
+    if (!t.began()) {
+        ErrMsg(tag);
+        return Update::Failed;
     }
-    if (!ok || !t.commit()) {
-        ErrMsg(QStringLiteral("fmOrder_cmdDelete_Click"));
-        return false;
+    // The header first: none under the number is an order another operator
+    // deleted since the form read it, and nothing more is deleted.
+    const QStringList steps = deleteOrderSql(orderNo);
+    switch (WriteByKey(m_conn, steps.first(), tag)) {
+    case RowOutcome::Done:
+        break;
+    case RowOutcome::Gone:
+        return Update::Deleted;
+    case RowOutcome::Failed:
+        return Update::Failed;
     }
-    return true;
+    for (qsizetype i = 1; i < steps.size(); ++i) {
+        if (!m_conn.execute(steps.at(i))) {
+            ErrMsg(tag);
+            return Update::Failed;
+        }
+    }
+    if (!t.commit()) {
+        ErrMsg(tag);
+        return Update::Failed;
+    }
+    return Update::Written;
 }
 
 QString OrderData::reservation(const QString& dayKey)

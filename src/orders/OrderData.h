@@ -92,9 +92,11 @@ public:
     // written, when its header is gone; StoreGone as for a new order. The
     // store is held before the order, as a rename takes them.
     Update updateOrder(PM_HRec& h);
-    // Header and lines under the number; false after a report under
+    // Header and lines under the number: Written; Deleted, with nothing
+    // deleted, when no header has the number any more (another operator
+    // deleted the order meanwhile); Failed after a report under
     // "fmOrder_cmdDelete_Click".
-    bool deleteOrder(const QString& orderNo);
+    Update deleteOrder(const QString& orderNo);
 
     // The day's reserved order number (per-user TOV / Order / day key): the
     // one kept, else a new one from the series, kept again either way. A

@@ -569,8 +569,17 @@ void fmOrder::cmdDelete_Click()
 {
     if (!YesNoBox(QStringLiteral("刪除訂單"), QStringLiteral("確定要刪除這一張訂單嗎?")))
         return;
-    if (!m_data->deleteOrder(txtOrderNo->text()))
+    switch (m_data->deleteOrder(txtOrderNo->text())) {
+    case OrderData::Update::Written:
+        break;
+    case OrderData::Update::Deleted:
+        showMessage(kDeletedMeanwhile);
         return;
+    case OrderData::Update::Failed: // reported
+    case OrderData::Update::Changed:
+    case OrderData::Update::StoreGone:
+        return;
+    }
     closeWindow();
 }
 

@@ -193,3 +193,24 @@ bool RunUpdate(DbConnection& conn, const QString& sql, const QString& tag, Repor
     }
     return true;
 }
+
+RowOutcome WriteByKey(DbConnection& conn, const QString& sql, const QString& tag, Report how)
+{
+    int rows = 0;
+    if (!conn.execute(sql, &rows)) {
+        report(tag, how, sql);
+        return RowOutcome::Failed;
+    }
+    return rows == 0 ? RowOutcome::Gone : RowOutcome::Done;
+}
+
+RowOutcome WriteByKey(DbConnection& conn, const QString& sql, const QVariantList& values, const QString& tag,
+                      Report how)
+{
+    int rows = 0;
+    if (!conn.execute(sql, values, &rows)) {
+        report(tag, how, sql);
+        return RowOutcome::Failed;
+    }
+    return rows == 0 ? RowOutcome::Gone : RowOutcome::Done;
+}

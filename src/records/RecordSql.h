@@ -5,6 +5,7 @@
 // statement on a connection with the builder's own failure report.
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 class DbConnection;
 class Money;
@@ -64,3 +65,17 @@ bool RunInsert(DbConnection& conn, const QString& sql, KeyQuery key, qint64& rno
 // Runs an update; true only when exactly one row changed. False after the
 // failure (a missing row included) was reported under tag.
 bool RunUpdate(DbConnection& conn, const QString& sql, const QString& tag, Report how);
+
+// What a write of one row by the key it was read with came to. Gone: no row
+// has that key any more (another console deleted the row since it was read,
+// perhaps filing another under the same names): nothing was written, and
+// the clerk must be told so, never shown the value as stored. Failed: the
+// statement failed, reported under the caller's tag.
+enum class RowOutcome { Done, Gone, Failed };
+// The one rule of every write of a row by its key (a grid cell of a row
+// read earlier, a button on a listed row): a statement that changed no row
+// found none of that key.
+RowOutcome WriteByKey(DbConnection& conn, const QString& sql, const QString& tag, Report how = Report::Box);
+// The same with values bound.
+RowOutcome WriteByKey(DbConnection& conn, const QString& sql, const QVariantList& values, const QString& tag,
+                      Report how = Report::Box);

@@ -6,6 +6,7 @@
 #include "core/ErrorLog.h"
 #include "core/basADODB.h"
 #include "core/SqlText.h"
+#include "records/RecordSql.h"
 #include "records/fdCustData.h"
 #include "records/fdCustNote.h"
 #include "service/TextPieces.h"
@@ -141,13 +142,27 @@ Added addNote(DbConnection& conn, CustNoteRec& r, qint64 storeRNo)
 
 Added changeNote(DbConnection& conn, const NoteStore& s, const QString& sql, const QString& tag)
 {
-    return heldWrite(
-        conn, s.corp, s.cust, s.rno, [&] { return conn.execute(sql); }, false, tag);
+    // The hold keeps the store, not the note: another console may have
+    // deleted the note since it was listed.
+    RowOutcome written = RowOutcome::Failed;
+    const Added done = heldWrite(
+        conn, s.corp, s.cust, s.rno,
+        [&] {
+            written = WriteByKey(conn, sql, tag);
+            return written == RowOutcome::Done;
+        },
+        true, tag);
+    return done == Added::Failed && written == RowOutcome::Gone ? Added::NoteGone : done;
 }
 
 QString storeGoneMessage()
 {
     return QStringLiteral("找不到此客戶(名稱可能已被他人修改或已刪除),備註未存檔,請重新開啟客戶備註");
+}
+
+QString noteGoneMessage()
+{
+    return QStringLiteral("找不到此筆備註(可能已被他人刪除),未寫入任何資料");
 }
 
 } // namespace CustNoteSql

@@ -45,15 +45,19 @@ Found findStore(DbConnection& conn, NoteStore* s);
 
 // Every write of the window runs in one transaction whose first step holds
 // its store (HoldFormStore) and writes nothing when that store no longer
-// has the names (StoreGone). Failed: reported under the window's tag.
-enum class Added { Saved, StoreGone, Failed };
+// has the names (StoreGone). NoteGone: the listed note is no longer there
+// (another console deleted it since the notes were listed), and nothing
+// was written. Failed: reported under the window's tag.
+enum class Added { Saved, StoreGone, NoteGone, Failed };
 // A new note, for its store by its key storeRNo when known, else by the
 // note's names alone.
 Added addNote(DbConnection& conn, CustNoteRec& r, qint64 storeRNo = 0);
-// A listed note's correction, deletion or move (sql), for the store the
-// notes were listed for.
+// A listed note's correction, deletion or move (sql, by the note's key),
+// for the store the notes were listed for.
 Added changeNote(DbConnection& conn, const NoteStore& s, const QString& sql, const QString& tag);
 // The notice of a note refused because its store is gone.
 QString storeGoneMessage();
+// The notice of a change refused because its note is gone.
+QString noteGoneMessage();
 
 } // namespace CustNoteSql

@@ -370,6 +370,8 @@ bool fmCustNote::storeNote(int index, int row, const QString& typed, bool* cance
             m_unsaved[index].insert(row);
             if (changed == CustNoteSql::Added::StoreGone)
                 showNotice(CustNoteSql::storeGoneMessage());
+            else if (changed == CustNoteSql::Added::NoteGone)
+                showNotice(CustNoteSql::noteGoneMessage());
             keepKeysOnNote(index, row);
             return false;
         }
@@ -456,6 +458,11 @@ void fmCustNote::runAndReload(const QString& question, const QString& sql, const
     case CustNoteSql::Added::StoreGone:
         // The grids stay as they were: the note is still shown where it was.
         showNotice(CustNoteSql::storeGoneMessage());
+        break;
+    case CustNoteSql::Added::NoteGone:
+        // The lists then show the notes as they are, without the gone one.
+        showNotice(CustNoteSql::noteGoneMessage());
+        GetData();
         break;
     case CustNoteSql::Added::Failed:
         break;

@@ -1,6 +1,7 @@
 #include "shipping/BillSaleExport.h"
 
 #include "core/Db.h"
+#include "records/RecordSql.h"
 #include "shipping/SaleSlip.h"
 #include "shipping/ShipmentRules.h"
 
@@ -24,7 +25,18 @@ Result run(DbConnection& central, DbConnection& backOffice, const QList<BillRow>
             result.error = written.error;
             return result;
         }
-        if (!central.execute(ShipmentRules::billSaleNoSql(written.sinNo, row.rno))) {
+        switch (WriteByKey(central, ShipmentRules::billSaleNoSql(written.sinNo, row.rno),
+                           QStringLiteral("fmQueryBill_cmdExportSale_Click"), Report::FileOnly)) {
+        case RowOutcome::Done:
+            break;
+        case RowOutcome::Gone:
+            // The bill was deleted since the list was read: the slip is in
+            // the back office, and no bill carries its number.
+            result.ok = false;
+            result.billGone = true;
+            result.error = QStringLiteral("找不到此帳單(可能已被他人刪除),銷貨單號未寫入帳單:") + written.sinNo;
+            return result;
+        case RowOutcome::Failed:
             result.ok = false;
             result.error = QStringLiteral("銷貨單號寫入帳單失敗:") + written.sinNo;
             return result;

@@ -28,6 +28,9 @@ struct Result {
     int count = 0;
     bool ok = true;
     QString error; // why the run stopped ("" when a builder reported it)
+    // It stopped at a bill deleted since the list was read (error names the
+    // slip written for it): no failure to report, the clerk is told.
+    bool billGone = false;
 };
 
 // Exports the rows in order. askAgain is asked for a bill exported before

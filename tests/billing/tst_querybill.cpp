@@ -1103,6 +1103,70 @@ private Q_SLOTS:
         QCOMPARE(fx.one("select payamt from bill"), QStringLiteral("1200"));
     }
 
+    // An amount typed over a bill another console deleted since the list
+    // was read: nothing is stored, the status line says the bill is gone,
+    // and the editor keeps the amount until Esc gives it up. With nothing
+    // done meanwhile the bill takes it.
+    void amountOfADeletedBill_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("deleted");
+        for (const auto& [name, kind] :
+             {std::pair{"sqlite", ScratchDb::SQLite}, {"postgresql", ScratchDb::PostgreSQL}}) {
+            // A whole amount renews the barcodes from the bill it reads; a
+            // negative one is written alone.
+            for (const char* typed : {"1500", "-5"}) {
+                QTest::addRow("%s %s: nothing meanwhile", name, typed) << int(kind) << typed << false;
+                QTest::addRow("%s %s: deleted", name, typed) << int(kind) << typed << true;
+            }
+        }
+    }
+    void amountOfADeletedBill()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, typed);
+        QFETCH(bool, deleted);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture fx(kind);
+        QVERIFY2(fx.ok, qPrintable(fx.env.error()));
+        fmQueryBill& f = *fx.form;
+        const qint64 rno = fx.bill("大同", "一店", 1200);
+        QVERIFY(fx.bill("大同", "二店", 800) > 0);
+        QVERIFY(fx.showListed());
+        const int row = fx.rowOf(rno);
+        if (deleted) {
+            std::unique_ptr<DbConnection> other = fx.env.centralDb()->connect();
+            QVERIFY(other && other->execute(QStringLiteral("delete from bill where rno = ") + QString::number(rno)));
+        }
+        const auto amounts = [&] {
+            QStringList out;
+            RecordSet rs = fx.conn().query(QStringLiteral("select rno, payamt, barcode3 from bill order by rno"));
+            for (; rs.isOpen() && !rs.eof(); rs.moveNext())
+                out << rs.text(0) + QLatin1Char('=') + rs.text(1) + QLatin1Char('/') + rs.text(2);
+            return out;
+        };
+        const QStringList before = amounts();
+        fx.typeAmount(row, typed);
+        QCOMPARE(fx.env.ui().count("warning"), 0);
+        if (!deleted) {
+            QTRY_VERIFY_WITH_TIMEOUT(!f.fgList->isEditing(), 10000);
+            QCOMPARE(fx.grid().textMatrix(row, ColPayAmt), typed);
+            QCOMPARE(fx.one(QStringLiteral("select payamt from bill where rno = ") + QString::number(rno)), typed);
+            return;
+        }
+        QCOMPARE(f.elaMsg->caption(), QStringLiteral("找不到此繳費單(可能已被他人刪除),資料未存檔,請重新查詢"));
+        QTRY_VERIFY_WITH_TIMEOUT(f.fgList->isEditing(), 10000);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor && f.fgList->isAncestorOf(editor));
+        QCOMPARE(editor->text(), typed);
+        QCOMPARE(amounts(), before);
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.fgList->isEditing(), 10000);
+        QCOMPARE(fx.grid().textMatrix(row, ColPayAmt), QStringLiteral("1,200"));
+        QCOMPARE(amounts(), before);
+    }
+
     void moves_data() { TestDb::addDatabaseRows(); }
     void moves()
     {

@@ -108,7 +108,7 @@ void TestScreenFit::noteInTheTitle()
     note = note.trimmed(); // as the note is stored
     const QDate today = QDate::currentDate();
     if (!note.isEmpty())
-        QVERIFY(Bulletin::saveDay(*gConn, today, 0, note));
+        QCOMPARE(Bulletin::saveDay(*gConn, today, 0, note, QStringLiteral("tst_screenfit")), RowOutcome::Done);
     makeWindow();
 
     // The window within the screen, and the head's and the band's controls

@@ -1,6 +1,7 @@
 // Contract terms: the cell statements and the e-invoice rules by tables, the
-// cell updates and the terms' load and save on SQLite and PostgreSQL, and the
-// window's page following the grid's current row.
+// cell updates and the terms' load and save on SQLite and PostgreSQL, a cell
+// typed over for a store deleted meanwhile, and the window's page following
+// the grid's current row.
 #include "app/Globals.h"
 #include "billing/EInvData.h"
 #include "contracts/ContractOpeners.h"
@@ -8,6 +9,7 @@
 #include "contracts/fmMCset.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
+#include "core/Err.h"
 #include "core/FormOpeners.h"
 #include "core/GridModel.h"
 #include "core/SqlText.h"
@@ -16,6 +18,7 @@
 #include "dialogs/FormConventions.h"
 #include "dialogs/Twips.h"
 #include "CentralFixture.h"
+#include "GridClicks.h"
 #include "ScriptedUi.h"
 #include "TestDb.h"
 #include "TestEnv.h"
@@ -110,6 +113,18 @@ bool billElsewhere(TestEnv& env)
     const EInvData::RowResult billed
         = EInvData::billRow(*other, listed.rowTexts(1), QStringLiteral("bob"), QDate(2023, 8, 20), nullptr);
     return billed.result == EInvData::RowResult::Stored;
+}
+
+// Another console's statements, in order, on a connection of its own.
+bool otherConsole(TestEnv& env, const QStringList& statements)
+{
+    std::unique_ptr<DbConnection> other = env.centralDb()->connect();
+    if (!other)
+        return false;
+    for (const QString& sql : statements)
+        if (!other->execute(sql))
+            return false;
+    return true;
 }
 
 // The box with the keys, text typed over its own, left where it is.
@@ -498,6 +513,109 @@ private Q_SLOTS:
         QVERIFY(form.fgList->textMatrix(1, ColM12).isEmpty());
         QCOMPARE(m_env->ui().count(QStringLiteral("warning")), 1);
         QVERIFY(f.conn->execute(QStringLiteral("ALTER TABLE CustDataAway RENAME TO CustData")));
+    }
+
+    void cellEditOfADeletedStore_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("column"); // where CustData holds it
+        QTest::addColumn<bool>("deleted");
+        const struct {
+            const char* name;
+            int col;
+            const char* typed;
+            const char* column;
+        } cells[] = {{"總金額", ColMCAmt, "AM3000", "MCAmt"},
+                     {"06", ColM01 + 5, "Y", "M06"},
+                     {"合約到期", ColMCDateE, "2031/01/31", "MCDateE"}};
+        for (const auto& [db, kind] :
+             {std::pair{"sqlite", int(ScratchDb::SQLite)}, std::pair{"postgresql", int(ScratchDb::PostgreSQL)}}) {
+            for (const auto& c : cells) {
+                QTest::addRow("%s, %s: nothing meanwhile", db, c.name)
+                    << kind << c.col << QString::fromUtf8(c.typed) << QString::fromLatin1(c.column) << false;
+                QTest::addRow("%s, %s: deleted and filed again", db, c.name)
+                    << kind << c.col << QString::fromUtf8(c.typed) << QString::fromLatin1(c.column) << true;
+            }
+        }
+    }
+    // The clerk types over a contract cell of the store's row and presses
+    // Enter, after another console deleted the store and filed a new one
+    // under its names. Nothing is stored anywhere, the panel says the store
+    // is gone, and the editor keeps what was typed until Esc gives it up.
+    // With nothing done meanwhile the store's row takes it, and the panel
+    // shows the old and the new value.
+    void cellEditOfADeletedStore()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, col);
+        QFETCH(QString, typed);
+        QFETCH(QString, column);
+        QFETCH(bool, deleted);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(*m_env, kind);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        const QString rno = f.store(QStringLiteral("甲"), QStringLiteral("一店"));
+        QVERIFY(!f.store(QStringLiteral("甲"), QStringLiteral("二店")).isEmpty());
+        fmMCset form(*f.conn);
+        form.setLines({line(rno, QStringLiteral("甲"), QStringLiteral("一店"))});
+        form.prepareShow();
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        FlexGrid* g = form.fgList;
+        const QString before = g->textMatrix(1, col);
+        if (deleted)
+            QVERIFY(otherConsole(*m_env,
+                                 {QStringLiteral("DELETE FROM CustData WHERE RNo = ") + rno,
+                                  QStringLiteral("INSERT INTO CustData (CorpName, CustName, ListNo) "
+                                                 "VALUES ('甲', '一店', 4)")}));
+        // Each store's value of the column as "RNo=value", in key order.
+        const auto values = [&] {
+            QStringList out;
+            RecordSet rs = f.conn->query(QStringLiteral("SELECT RNo, %1 FROM CustData ORDER BY RNo").arg(column));
+            for (; rs.isOpen() && !rs.eof(); rs.moveNext())
+                out << rs.text(0) + QLatin1Char('=') + rs.text(1);
+            return out;
+        };
+        const QStringList valuesNow = values();
+
+        ClickGridCell(g, 1, col);
+        QTest::keyClick(g, Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor && g->isEditing());
+        TypeOverOrGiveUp(editor, typed);
+
+        if (!deleted) {
+            QTRY_VERIFY_WITH_TIMEOUT(!g->isEditing(), 10000);
+            QCOMPARE(g->textMatrix(1, col), typed);
+            QCOMPARE(form.elaMsg->caption(), QStringLiteral("舊資料:") + before + QStringLiteral(", 新資料:") + typed);
+            // The row's store holds it (a date as its database writes one), no other store.
+            const QStringList after = values();
+            QCOMPARE(after.size(), valuesNow.size());
+            for (qsizetype i = 0; i < after.size(); ++i) {
+                if (!after[i].startsWith(rno + QLatin1Char('=')))
+                    QCOMPARE(after[i], valuesNow[i]);
+                else
+                    QVERIFY2(after[i].mid(rno.size() + 1).startsWith(typed.left(4)), qPrintable(after[i]));
+            }
+            QVERIFY(after != valuesNow);
+            form.hide();
+            return;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(form.elaMsg->caption(), RefusalText(kErrStoreNotInRegister), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(g->isEditing(), 10000);
+        editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor && g->isAncestorOf(editor));
+        QCOMPARE(editor->text(), typed);
+        QCOMPARE(values(), valuesNow);
+        QCOMPARE(m_env->ui().count(QStringLiteral("warning")), 0);
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!g->isEditing(), 10000);
+        QCOMPARE(g->textMatrix(1, col), before);
+        QCOMPARE(values(), valuesNow);
+        form.hide();
     }
 
     void terms_data() { TestDb::addDatabaseRows(); }

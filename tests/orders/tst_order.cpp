@@ -500,6 +500,67 @@ private Q_SLOTS:
         QVERIFY(!form.cmdUPD->isVisibleTo(&form) && !form.cmdDelete->isVisibleTo(&form));
     }
 
+    void deletingAnOrderDeletedMeanwhile_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("deleted");
+        for (const auto& [db, kind] :
+             {std::pair{"sqlite", int(ScratchDb::SQLite)}, std::pair{"postgresql", int(ScratchDb::PostgreSQL)}}) {
+            QTest::addRow("%s: nothing meanwhile", db) << kind << false;
+            QTest::addRow("%s: deleted by another operator", db) << kind << true;
+        }
+    }
+    // 刪除 on an order another operator deleted since the window read it:
+    // the clerk is told, as an update of it is, the window stays, and no
+    // other order goes. With nothing done meanwhile the order goes and the
+    // window closes.
+    void deletingAnOrderDeletedMeanwhile()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, deleted);
+        TOV_SKIP_WITHOUT_PG(kind);
+        ScriptedUi& ui = m_env->ui();
+        ui.setDefault(QStringLiteral("question"), true);
+        Fixture f(*m_env, kind);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        f.catalogue();
+        f.firstOrder();
+        {
+            fmOrder other(*f.conn);
+            other.loadNew(QStringLiteral("B"), QStringLiteral("B1"), QString(), QString());
+            typeQty(other, 2, QStringLiteral("1"));
+            other.cmdAddNew_Click();
+        }
+        const QString no = dayKeyToday() + QStringLiteral("-001");
+        const QString kept = dayKeyToday() + QStringLiteral("-002");
+        QCOMPARE(f.one(QStringLiteral("SELECT CustName FROM PM_H WHERE OrderNo = ") + Quot(kept)),
+                 QStringLiteral("B1"));
+        fmOrder form(*f.conn);
+        form.loadOrder(no);
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        if (deleted) {
+            std::unique_ptr<DbConnection> other = m_env->centralDb()->connect();
+            QVERIFY(other);
+            for (const QString& sql : deleteOrderSql(no))
+                QVERIFY2(other->execute(sql), qPrintable(sql));
+        }
+        QTest::mouseClick(form.cmdDelete, Qt::LeftButton);
+        QCOMPARE(ui.requestsOf(QStringLiteral("question")).last().args.value(QStringLiteral("title")).toString(),
+                 QStringLiteral("刪除訂單"));
+        QCOMPARE(f.one(QStringLiteral("SELECT OrderNo FROM PM_H")), kept);
+        QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM PM_I WHERE OrderNo = ") + Quot(kept)), QStringLiteral("1"));
+        QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM PM_I")), QStringLiteral("1"));
+        QCOMPARE(ui.count(QStringLiteral("warning")), 0);
+        if (!deleted) {
+            QVERIFY(form.isHidden());
+            return;
+        }
+        QVERIFY(form.isVisible());
+        QCOMPARE(form.elaMsg->caption(), QStringLiteral("此訂單已被其他人員刪除,未更新,請重新查詢"));
+    }
+
     // Unit prices keep their decimals: a line at 12.5 and a special price of
     // 35.5 come back as typed, and the reopened order prices 8 at 35.5 (284).
     void decimalPrices_data() { TestDb::addDatabaseRows(); }

@@ -3,7 +3,8 @@
 // the notes of the row's store only. A row read before another console gave
 // its names to another store opens on no notes, and a correction, 刪除, 移動
 // or TV6 after the store lost its names while the window was open does
-// nothing, the clerk told, the typed text kept.
+// nothing, the clerk told, the typed text kept; so does a correction, 刪除
+// or 移動 of a note another console deleted while the window was open.
 #include "ActingUi.h"
 #include "GridClicks.h"
 #include "StoreRowFixture.h"
@@ -67,6 +68,8 @@ private slots:
     void staleRowOpensOnNoNotes();
     void writesOfAStoreGoneWhileOpen_data();
     void writesOfAStoreGoneWhileOpen();
+    void changesOfANoteGoneWhileOpen_data();
+    void changesOfANoteGoneWhileOpen();
 
 private:
     // Stores S01 to S03 of 大同, a note each (S01's and S02's with a
@@ -278,6 +281,104 @@ void TestCustNoteRows::writesOfAStoreGoneWhileOpen()
     }
     QCOMPARE(ui.notices().value(0), CustNoteSql::storeGoneMessage());
     QCOMPARE(cell, action == QLatin1String("correction") ? QStringLiteral("changed") : listed);
+}
+
+void TestCustNoteRows::changesOfANoteGoneWhileOpen_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("deleted");
+    QTest::addColumn<QString>("action");
+    for (const int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
+        const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
+        for (const char* action : {"correction", "刪除", "移動"}) {
+            QTest::addRow("%s, %s: nothing meanwhile", db, action) << kind << false << QString::fromUtf8(action);
+            QTest::addRow("%s, %s: the note deleted", db, action) << kind << true << QString::fromUtf8(action);
+        }
+    }
+}
+
+// 客戶備註 opened on S01's row lists S01's note; another console then
+// deletes that note. A correction typed over it, 刪除 or 移動 (to ZEV) of
+// it, confirmed, writes nothing anywhere: the clerk is told the note is
+// gone; the correction stays in its cell, and after 刪除 or 移動 the list
+// shows the notes as they are. With nothing done meanwhile each is written.
+void TestCustNoteRows::changesOfANoteGoneWhileOpen()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, deleted);
+    QFETCH(QString, action);
+    TOV_SKIP_WITHOUT_PG(kind);
+    QVERIFY2(open(kind), qPrintable(m_env->error()));
+
+    ActingUi ui;
+    ui.actions.insert(QStringLiteral("openForm"), [](const UiRequest& r) { return FormOpeners::serve(r); });
+    ui.actions.insert(QStringLiteral("frmSure"), [](const UiRequest&) { return UiAnswer{true, {}}; });
+    QStringList afterMeanwhile;
+    QString listed;
+    QString cell;
+    bool clerkCame = false;
+    QTimer::singleShot(0, this, [&] {
+        clerkCame = true;
+        auto* form = qobject_cast<fmCustNote*>(QApplication::activeModalWidget());
+        if (!form)
+            return;
+        const auto leave = qScopeGuard([form] {
+            if (form->isVisible())
+                QTest::mouseClick(form->cmdExit, Qt::LeftButton);
+        });
+        form->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), form);
+        FlexGrid* g = form->fgNote[0];
+        listed = g->textMatrix(1, 3);
+        if (deleted)
+            StoreRowFixture::otherConsole(*m_env, {QStringLiteral("DELETE FROM CustNote WHERE CustName = 'S01'")});
+        afterMeanwhile = notes();
+        if (action == QLatin1String("correction")) {
+            QWidget* editor = TypeOverCell(g, 1, 3, QStringLiteral("changed"));
+            QVERIFY(editor);
+            QTest::keyClick(editor, Qt::Key_Return);
+            if (deleted)
+                QTRY_VERIFY_WITH_TIMEOUT(!ui.notices().isEmpty(), 10000);
+            else
+                QTRY_VERIFY_WITH_TIMEOUT(notes() != afterMeanwhile, 10000);
+        } else {
+            ClickGridCell(g, 1, 3);
+            if (action == QStringLiteral("移動")) {
+                form->cboNoteType->setFocus();
+                QTest::keyClick(form->cboNoteType, Qt::Key_Down);
+                QCOMPARE(form->cboNoteType->currentIndex(), 1);
+            }
+            QTest::mouseClick(action == QStringLiteral("刪除") ? form->cmdDelete : form->cmdMove, Qt::LeftButton);
+        }
+        cell = g->textMatrix(1, 3);
+    });
+    QTest::mouseClick(page()->cmdCustNote, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(clerkCame, 10000);
+
+    const QString s01 = QStringLiteral("大同/S01//S01 TV:111111111");
+    QCOMPARE(listed, QStringLiteral("S01 TV:111111111"));
+    QCOMPARE(ui.count(QStringLiteral("frmSure")), action == QLatin1String("correction") ? 0 : 1);
+    if (!deleted) {
+        QStringList written = afterMeanwhile;
+        const qsizetype at = written.indexOf(s01);
+        QVERIFY(at >= 0);
+        if (action == QLatin1String("correction"))
+            written[at] = QStringLiteral("大同/S01//changed");
+        else if (action == QStringLiteral("移動"))
+            written[at] = QStringLiteral("大同/S01/ZEV/S01 TV:111111111");
+        else
+            written.removeAt(at);
+        QCOMPARE(notes(), written);
+        QCOMPARE(ui.notices(), QStringList());
+        return;
+    }
+    QVERIFY(!afterMeanwhile.contains(s01));
+    QCOMPARE(notes(), afterMeanwhile);
+    // Leaving the window tries a refused correction again, and says why again.
+    QStringList told = ui.notices();
+    told.removeDuplicates();
+    QCOMPARE(told, QStringList{CustNoteSql::noteGoneMessage()});
+    QCOMPARE(cell, action == QLatin1String("correction") ? QStringLiteral("changed") : QString());
 }
 
 QTEST_MAIN(TestCustNoteRows)

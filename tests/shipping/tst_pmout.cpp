@@ -414,6 +414,71 @@ private Q_SLOTS:
                  QStringLiteral("無法連線到GAVO資料庫,不能自動產生銷貨單"));
     }
 
+    // "轉入銷售單" of two bills listed before another console deleted the
+    // first: the slip written for it is no bill's, and the clerk is told so
+    // with its number; the run stops there, and no bill or grid row shows
+    // the number. With nothing done meanwhile both bills keep their slips.
+    void billExportOfADeletedBill_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("deleted");
+        for (const auto& [db, kind] :
+             {std::pair{"sqlite", int(ScratchDb::SQLite)}, std::pair{"postgresql", int(ScratchDb::PostgreSQL)}}) {
+            QTest::addRow("%s: nothing meanwhile", db) << kind << false;
+            QTest::addRow("%s: the first bill deleted", db) << kind << true;
+        }
+    }
+    void billExportOfADeletedBill()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, deleted);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(*m_env, kind);
+        QVERIFY(f.ok);
+        QVERIFY(TestDb::addStores(*f.conn, {{"甲", "乙"}, {"甲", "丙"}}));
+        QVERIFY(
+            f.conn->execute("INSERT INTO Bill (BillNo, CorpName, CustName, PayAmt) VALUES ('B1', '甲', '乙', 1000)"));
+        QVERIFY(
+            f.conn->execute("INSERT INTO Bill (BillNo, CorpName, CustName, PayAmt) VALUES ('B2', '甲', '丙', 105)"));
+        const QString b1 = f.one("SELECT RNo FROM Bill WHERE BillNo = 'B1'");
+        const QString b2 = f.one("SELECT RNo FROM Bill WHERE BillNo = 'B2'");
+        auto row = [](int gridRow, const QString& rno, const QString& cust, const QString& amount) {
+            return QVariantMap{
+                {"gridRow", gridRow},    {"rno", rno},       {"corpName", "甲"}, {"custName", cust},
+                {"billMonth", "202403"}, {"amount", amount}, {"billType", "EV"}, {"billDate", "2024/03/05"},
+                {"saleNo", ""}};
+        };
+        GridModel grid;
+        grid.setCols(3);
+        grid.setRows(3);
+        const QVariantMap extra{{"rows", QVariantList{row(1, b1, "乙", "1,000"), row(2, b2, "丙", "105")}},
+                                {"fgList", QVariant::fromValue<QObject*>(&grid)},
+                                {"saleNoCol", 2}};
+        if (deleted) {
+            std::unique_ptr<DbConnection> other = m_env->centralDb()->connect();
+            QVERIFY(other && other->execute(QStringLiteral("DELETE FROM Bill WHERE RNo = ") + b1));
+        }
+        ScriptedUi& ui = m_env->ui();
+        QVERIFY(Shipping::exportBillsToSales(extra));
+        const QStringList saleNos = f.column(*f.conn, "SELECT BillNo, SaleNo FROM Bill ORDER BY RNo");
+        if (!deleted) {
+            QCOMPARE(ui.requestsOf(QStringLiteral("frmSure")).last().args.value("msg").toString(),
+                     QStringLiteral("已轉入銷貨單,共2筆"));
+            QCOMPARE(saleNos, (QStringList{"B1|001R240305-001", "B2|001R240305-002"}));
+            QCOMPARE(grid.textMatrix(1, 2), QStringLiteral("001R240305-001"));
+            QCOMPARE(ui.count(QStringLiteral("warning")), 0);
+            return;
+        }
+        const QList<UiRequest> warnings = ui.requestsOf(QStringLiteral("warning"));
+        QCOMPARE(warnings.size(), 1);
+        QCOMPARE(warnings.first().args.value("text").toString(),
+                 QStringLiteral("找不到此帳單(可能已被他人刪除),銷貨單號未寫入帳單:001R240305-001"));
+        QCOMPARE(ui.count(QStringLiteral("frmSure")), 0);
+        QCOMPARE(saleNos, QStringList{"B2|"});
+        QCOMPARE(grid.textMatrix(1, 2), QString());
+        QCOMPARE(grid.textMatrix(2, 2), QString());
+    }
+
     void form_data() { TestDb::addDatabaseRows(); }
     void form()
     {
