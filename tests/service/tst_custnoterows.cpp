@@ -32,6 +32,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 using namespace StoreList;
 
 namespace {
@@ -79,6 +81,18 @@ private:
     QStringList notes();
     // The texts of every box the clerk was shown.
     static QStringList boxTexts(const ActingUi& ui);
+    // 客戶備註 opened by its button on S01's row; once it lists S01's note,
+    // meanwhile runs (another console's work), then the clerk types a
+    // correction over the note and presses Enter (waiting until taken says
+    // so), or presses 刪除, 移動 (to the next type) or TV6 on it.
+    struct ClerkRun {
+        bool came = false; // the clerk's turn came
+        QString listed; // S01's note as listed
+        QStringList afterMeanwhile; // notes() once meanwhile was done
+        QString cell; // the note's cell after the action
+    };
+    ClerkRun actOnListedNote(ActingUi& ui, const QString& action, const std::function<void()>& meanwhile,
+                             const std::function<bool(const ClerkRun&)>& taken);
     CustomerPage* page() const { return m_w->page0; }
     std::unique_ptr<TestEnv> m_env;
     fmTOV* m_w = nullptr;
@@ -226,49 +240,13 @@ void TestCustNoteRows::writesOfAStoreGoneWhileOpen()
     QVERIFY2(open(kind), qPrintable(m_env->error()));
 
     ActingUi ui;
-    ui.actions.insert(QStringLiteral("openForm"), [](const UiRequest& r) { return FormOpeners::serve(r); });
-    ui.actions.insert(QStringLiteral("frmSure"), [](const UiRequest&) { return UiAnswer{true, {}}; });
-    QStringList afterMeanwhile;
-    QString listed;
-    QString cell;
-    bool clerkCame = false;
-    QTimer::singleShot(0, this, [&] {
-        clerkCame = true;
-        auto* form = qobject_cast<fmCustNote*>(QApplication::activeModalWidget());
-        if (!form)
-            return;
-        const auto leave = qScopeGuard([form] {
-            if (form->isVisible())
-                QTest::mouseClick(form->cmdExit, Qt::LeftButton);
-        });
-        // The keys go where the clerk looks once the window is in front.
-        form->activateWindow();
-        QTRY_COMPARE(QApplication::activeWindow(), form);
-        FlexGrid* g = form->fgNote[0];
-        listed = g->textMatrix(1, 3);
-        StoreRowFixture::otherConsole(*m_env, meanwhile);
-        afterMeanwhile = notes();
-        if (action == QLatin1String("correction")) {
-            QWidget* editor = TypeOverCell(g, 1, 3, QStringLiteral("changed"));
-            QVERIFY(editor);
-            QTest::keyClick(editor, Qt::Key_Return);
-            QTRY_VERIFY(!ui.notices().isEmpty());
-        } else {
-            ClickGridCell(g, 1, 3);
-            if (action == QStringLiteral("移動")) {
-                form->cboNoteType->setFocus();
-                QTest::keyClick(form->cboNoteType, Qt::Key_Down);
-                QCOMPARE(form->cboNoteType->currentIndex(), 1);
-            }
-            QPushButton* button = action == QStringLiteral("刪除") ? form->cmdDelete
-                : action == QStringLiteral("移動")                 ? form->cmdMove
-                                                                   : form->cmdTV6;
-            QTest::mouseClick(button, Qt::LeftButton);
-        }
-        cell = g->textMatrix(1, 3);
-    });
-    QTest::mouseClick(page()->cmdCustNote, Qt::LeftButton);
-    QTRY_VERIFY(clerkCame);
+    const ClerkRun run = actOnListedNote(
+        ui, action, [&] { StoreRowFixture::otherConsole(*m_env, meanwhile); },
+        [&](const ClerkRun&) { return !ui.notices().isEmpty(); });
+    QVERIFY(run.came);
+    const QString& listed = run.listed;
+    const QStringList& afterMeanwhile = run.afterMeanwhile;
+    const QString& cell = run.cell;
 
     QCOMPARE(listed, QStringLiteral("S01 TV:111111111"));
     QCOMPARE(notes(), afterMeanwhile);
@@ -281,6 +259,53 @@ void TestCustNoteRows::writesOfAStoreGoneWhileOpen()
     }
     QCOMPARE(ui.notices().value(0), CustNoteSql::storeGoneMessage());
     QCOMPARE(cell, action == QLatin1String("correction") ? QStringLiteral("changed") : listed);
+}
+
+TestCustNoteRows::ClerkRun TestCustNoteRows::actOnListedNote(ActingUi& ui, const QString& action,
+                                                             const std::function<void()>& meanwhile,
+                                                             const std::function<bool(const ClerkRun&)>& taken)
+{
+    ui.actions.insert(QStringLiteral("openForm"), [](const UiRequest& r) { return FormOpeners::serve(r); });
+    ui.actions.insert(QStringLiteral("frmSure"), [](const UiRequest&) { return UiAnswer{true, {}}; });
+    ClerkRun run;
+    QTimer::singleShot(0, this, [&] {
+        run.came = true;
+        auto* form = qobject_cast<fmCustNote*>(QApplication::activeModalWidget());
+        if (!form)
+            return;
+        const auto leave = qScopeGuard([form] {
+            if (form->isVisible())
+                QTest::mouseClick(form->cmdExit, Qt::LeftButton);
+        });
+        // The keys go where the clerk looks once the window is in front.
+        form->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), form);
+        FlexGrid* g = form->fgNote[0];
+        run.listed = g->textMatrix(1, 3);
+        meanwhile();
+        run.afterMeanwhile = notes();
+        if (action == QLatin1String("correction")) {
+            QWidget* editor = TypeOverCell(g, 1, 3, QStringLiteral("changed"));
+            QVERIFY(editor);
+            QTest::keyClick(editor, Qt::Key_Return);
+            QTRY_VERIFY_WITH_TIMEOUT(taken(run), 10000);
+        } else {
+            ClickGridCell(g, 1, 3);
+            if (action == QStringLiteral("移動")) {
+                form->cboNoteType->setFocus();
+                QTest::keyClick(form->cboNoteType, Qt::Key_Down);
+                QCOMPARE(form->cboNoteType->currentIndex(), 1);
+            }
+            QPushButton* button = action == QStringLiteral("刪除") ? form->cmdDelete
+                : action == QStringLiteral("移動")                 ? form->cmdMove
+                                                                   : form->cmdTV6;
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        run.cell = g->textMatrix(1, 3);
+    });
+    QTest::mouseClick(page()->cmdCustNote, Qt::LeftButton);
+    run.came = QTest::qWaitFor([&] { return run.came; }, 10000);
+    return run;
 }
 
 void TestCustNoteRows::changesOfANoteGoneWhileOpen_data()
@@ -311,49 +336,17 @@ void TestCustNoteRows::changesOfANoteGoneWhileOpen()
     QVERIFY2(open(kind), qPrintable(m_env->error()));
 
     ActingUi ui;
-    ui.actions.insert(QStringLiteral("openForm"), [](const UiRequest& r) { return FormOpeners::serve(r); });
-    ui.actions.insert(QStringLiteral("frmSure"), [](const UiRequest&) { return UiAnswer{true, {}}; });
-    QStringList afterMeanwhile;
-    QString listed;
-    QString cell;
-    bool clerkCame = false;
-    QTimer::singleShot(0, this, [&] {
-        clerkCame = true;
-        auto* form = qobject_cast<fmCustNote*>(QApplication::activeModalWidget());
-        if (!form)
-            return;
-        const auto leave = qScopeGuard([form] {
-            if (form->isVisible())
-                QTest::mouseClick(form->cmdExit, Qt::LeftButton);
-        });
-        form->activateWindow();
-        QTRY_COMPARE(QApplication::activeWindow(), form);
-        FlexGrid* g = form->fgNote[0];
-        listed = g->textMatrix(1, 3);
-        if (deleted)
-            StoreRowFixture::otherConsole(*m_env, {QStringLiteral("DELETE FROM CustNote WHERE CustName = 'S01'")});
-        afterMeanwhile = notes();
-        if (action == QLatin1String("correction")) {
-            QWidget* editor = TypeOverCell(g, 1, 3, QStringLiteral("changed"));
-            QVERIFY(editor);
-            QTest::keyClick(editor, Qt::Key_Return);
+    const ClerkRun run = actOnListedNote(
+        ui, action,
+        [&] {
             if (deleted)
-                QTRY_VERIFY_WITH_TIMEOUT(!ui.notices().isEmpty(), 10000);
-            else
-                QTRY_VERIFY_WITH_TIMEOUT(notes() != afterMeanwhile, 10000);
-        } else {
-            ClickGridCell(g, 1, 3);
-            if (action == QStringLiteral("移動")) {
-                form->cboNoteType->setFocus();
-                QTest::keyClick(form->cboNoteType, Qt::Key_Down);
-                QCOMPARE(form->cboNoteType->currentIndex(), 1);
-            }
-            QTest::mouseClick(action == QStringLiteral("刪除") ? form->cmdDelete : form->cmdMove, Qt::LeftButton);
-        }
-        cell = g->textMatrix(1, 3);
-    });
-    QTest::mouseClick(page()->cmdCustNote, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(clerkCame, 10000);
+                StoreRowFixture::otherConsole(*m_env, {QStringLiteral("DELETE FROM CustNote WHERE CustName = 'S01'")});
+        },
+        [&](const ClerkRun& r) { return deleted ? !ui.notices().isEmpty() : notes() != r.afterMeanwhile; });
+    QVERIFY(run.came);
+    const QString& listed = run.listed;
+    const QStringList& afterMeanwhile = run.afterMeanwhile;
+    const QString& cell = run.cell;
 
     const QString s01 = QStringLiteral("大同/S01//S01 TV:111111111");
     QCOMPARE(listed, QStringLiteral("S01 TV:111111111"));
