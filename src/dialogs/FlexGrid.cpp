@@ -1470,12 +1470,13 @@ bool FlexGrid::allowEdit(const QModelIndex& index, EditTrigger trigger)
     // The operator types into the cell he sees: one scrolled away (by the
     // scroll bars or the wheel, the cursor left where it was) comes back
     // into view first, and one that cannot be seen at all (a window too
-    // small beside the frozen columns) takes no edit.
-    if (!bringIntoSight(index))
-        return false;
+    // small beside the frozen columns, a key column of no width) takes no
+    // edit. The owner is asked all the same, so a column it never lets
+    // anyone edit still says so.
+    const bool inSight = bringIntoSight(index);
     bool cancel = false;
     emit beforeEdit(m_model->gridRow(index.row()), index.column(), cancel);
-    return !cancel;
+    return !cancel && inSight;
 }
 
 bool FlexGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)

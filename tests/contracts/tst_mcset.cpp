@@ -515,6 +515,34 @@ private Q_SLOTS:
         QVERIFY(f.conn->execute(QStringLiteral("ALTER TABLE CustDataAway RENAME TO CustData")));
     }
 
+    // The window opens on the first store's key column, which has no width:
+    // a key typed there opens no editor nobody could see, and the clerk is
+    // told the column is not edited; the key is the store's as before.
+    void typingOnTheKeyColumnIsRefused_data() { TestDb::addDatabaseRows(); }
+    void typingOnTheKeyColumnIsRefused()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(*m_env, kind);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        const QString rno = f.store(QStringLiteral("甲"), QStringLiteral("一店"));
+        fmMCset form(*f.conn);
+        form.setLines({line(rno, QStringLiteral("甲"), QStringLiteral("一店"))});
+        form.prepareShow();
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        FlexGrid* g = form.fgList;
+        g->setFocus();
+        QCOMPARE(g->row(), 1);
+        QCOMPARE(g->col(), int(ColRNo));
+        QTest::keyClicks(g, QStringLiteral("7"));
+        QVERIFY(!g->isEditing());
+        QCOMPARE(form.elaMsg->caption(), QStringLiteral("不能修改此欄位!!"));
+        QCOMPARE(g->textMatrix(1, ColRNo), rno);
+        form.hide();
+    }
+
     void cellEditOfADeletedStore_data()
     {
         QTest::addColumn<int>("kind");

@@ -988,7 +988,7 @@ void TstFlexGrid::editsOpenOnlyInSight()
         WindowKeyClicks(&g, QStringLiteral("999"));
         WindowKeyClick(&g, Qt::Key_Return);
         QVERIFY(!g.isEditing());
-        QCOMPARE(asked, 0);
+        QCOMPARE(asked, 4); // each key, so a refusal of the owner's would show
         QCOMPARE(g.textMatrix(row, col), before);
         return;
     }
