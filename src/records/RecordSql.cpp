@@ -196,12 +196,7 @@ bool RunUpdate(DbConnection& conn, const QString& sql, const QString& tag, Repor
 
 RowOutcome WriteByKey(DbConnection& conn, const QString& sql, const QString& tag, Report how)
 {
-    int rows = 0;
-    if (!conn.execute(sql, &rows)) {
-        report(tag, how, sql);
-        return RowOutcome::Failed;
-    }
-    return rows == 0 ? RowOutcome::Gone : RowOutcome::Done;
+    return WriteByKey(conn, sql, QVariantList(), tag, how);
 }
 
 RowOutcome WriteByKey(DbConnection& conn, const QString& sql, const QVariantList& values, const QString& tag,
