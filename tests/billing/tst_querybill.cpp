@@ -1135,10 +1135,9 @@ private Q_SLOTS:
         QVERIFY(fx.bill("大同", "二店", 800) > 0);
         QVERIFY(fx.showListed());
         const int row = fx.rowOf(rno);
-        if (deleted) {
-            std::unique_ptr<DbConnection> other = fx.env.centralDb()->connect();
-            QVERIFY(other && other->execute(QStringLiteral("delete from bill where rno = ") + QString::number(rno)));
-        }
+        if (deleted)
+            QCOMPARE(fx.env.otherConsole({QStringLiteral("delete from bill where rno = ") + QString::number(rno)}),
+                     QString());
         const auto amounts = [&] {
             QStringList out;
             RecordSet rs = fx.conn().query(QStringLiteral("select rno, payamt, barcode3 from bill order by rno"));

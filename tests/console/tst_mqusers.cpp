@@ -345,12 +345,11 @@ private Q_SLOTS:
         QTest::keyClick(w.page0->fgIP, Qt::Key_Down, Qt::ShiftModifier);
         QCOMPARE(w.page0->fgIP->selectedRows(), QList<int>({1, 2}));
         const auto swap = [&env] {
-            std::unique_ptr<DbConnection> other = env.centralDb()->connect();
-            QVERIFY(other);
-            for (const char* sql : {"UPDATE CustData SET CustName = 'x' WHERE CustName = 'Shop A'",
-                                    "UPDATE CustData SET CustName = 'Shop A' WHERE CustName = 'Shop B'",
-                                    "UPDATE CustData SET CustName = 'Shop B' WHERE CustName = 'x'"})
-                QVERIFY2(other->execute(QString::fromUtf8(sql)), sql);
+            QCOMPARE(
+                env.otherConsole({QStringLiteral("UPDATE CustData SET CustName = 'x' WHERE CustName = 'Shop A'"),
+                                  QStringLiteral("UPDATE CustData SET CustName = 'Shop A' WHERE CustName = 'Shop B'"),
+                                  QStringLiteral("UPDATE CustData SET CustName = 'Shop B' WHERE CustName = 'x'")}),
+                QString());
         };
         if (!whileAsked)
             swap();

@@ -82,8 +82,9 @@ QString termsStore(Fixture& f)
                    QStringLiteral(", '2023/05/15 00:00:00', '2023/08/01 00:00:00', 3, 3000, 2543, 'x'"));
 }
 
-// The window on the store's e-invoice page, turned to with a click on its tab.
-bool openTermsPage(fmMCset& form, const QString& rno)
+// The window shown and in front on the store 甲/一店 of key rno, as the
+// main window opens it.
+bool openOn(fmMCset& form, const QString& rno)
 {
     form.setLines({line(rno, QStringLiteral("甲"), QStringLiteral("一店"))});
     form.prepareShow();
@@ -91,7 +92,13 @@ bool openTermsPage(fmMCset& form, const QString& rno)
     if (!QTest::qWaitForWindowExposed(&form))
         return false;
     form.activateWindow();
-    if (!QTest::qWaitForWindowActive(&form))
+    return QTest::qWaitForWindowActive(&form);
+}
+
+// The window on the store's e-invoice page, turned to with a click on its tab.
+bool openTermsPage(fmMCset& form, const QString& rno)
+{
+    if (!openOn(form, rno))
         return false;
     auto* tabs = form.tabPage->findChild<QTabBar*>();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
@@ -113,18 +120,6 @@ bool billElsewhere(TestEnv& env)
     const EInvData::RowResult billed
         = EInvData::billRow(*other, listed.rowTexts(1), QStringLiteral("bob"), QDate(2023, 8, 20), nullptr);
     return billed.result == EInvData::RowResult::Stored;
-}
-
-// Another console's statements, in order, on a connection of its own.
-bool otherConsole(TestEnv& env, const QStringList& statements)
-{
-    std::unique_ptr<DbConnection> other = env.centralDb()->connect();
-    if (!other)
-        return false;
-    for (const QString& sql : statements)
-        if (!other->execute(sql))
-            return false;
-    return true;
 }
 
 // The box with the keys, text typed over its own, left where it is.
@@ -527,11 +522,7 @@ private Q_SLOTS:
         QVERIFY2(f.ok, qPrintable(m_env->error()));
         const QString rno = f.store(QStringLiteral("甲"), QStringLiteral("一店"));
         fmMCset form(*f.conn);
-        form.setLines({line(rno, QStringLiteral("甲"), QStringLiteral("一店"))});
-        form.prepareShow();
-        form.show();
-        form.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QVERIFY(openOn(form, rno));
         FlexGrid* g = form.fgList;
         g->setFocus();
         QCOMPARE(g->row(), 1);
@@ -587,18 +578,14 @@ private Q_SLOTS:
         const QString rno = f.store(QStringLiteral("甲"), QStringLiteral("一店"));
         QVERIFY(!f.store(QStringLiteral("甲"), QStringLiteral("二店")).isEmpty());
         fmMCset form(*f.conn);
-        form.setLines({line(rno, QStringLiteral("甲"), QStringLiteral("一店"))});
-        form.prepareShow();
-        form.show();
-        form.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QVERIFY(openOn(form, rno));
         FlexGrid* g = form.fgList;
         const QString before = g->textMatrix(1, col);
         if (deleted)
-            QVERIFY(otherConsole(*m_env,
-                                 {QStringLiteral("DELETE FROM CustData WHERE RNo = ") + rno,
-                                  QStringLiteral("INSERT INTO CustData (CorpName, CustName, ListNo) "
-                                                 "VALUES ('甲', '一店', 4)")}));
+            QCOMPARE(m_env->otherConsole({QStringLiteral("DELETE FROM CustData WHERE RNo = ") + rno,
+                                          QStringLiteral("INSERT INTO CustData (CorpName, CustName, ListNo) "
+                                                         "VALUES ('甲', '一店', 4)")}),
+                     QString());
         // Each store's value of the column as "RNo=value", in key order.
         const auto values = [&] {
             QStringList out;
@@ -746,14 +733,7 @@ private Q_SLOTS:
                       QStringLiteral(", '2023/05/15 00:00:00', '2023/08/01 00:00:00', 3, 3000, 2543, 'x'"));
         const QString where = QStringLiteral(" FROM CustData WHERE RNo = ") + rno;
         fmMCset form(*f.conn);
-        form.setLines({line(rno, QStringLiteral("甲"), QStringLiteral("一店"))});
-        form.prepareShow();
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
-        auto* tabs = form.tabPage->findChild<QTabBar*>();
-        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        QVERIFY(openTermsPage(form, rno));
         QCOMPARE(form.txtEIBillDate->text(), QStringLiteral("2023/08/01"));
 
         // The other console lists the stores due on 2023/08/01 and bills them.

@@ -540,12 +540,8 @@ private Q_SLOTS:
         form.show();
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        if (deleted) {
-            std::unique_ptr<DbConnection> other = m_env->centralDb()->connect();
-            QVERIFY(other);
-            for (const QString& sql : deleteOrderSql(no))
-                QVERIFY2(other->execute(sql), qPrintable(sql));
-        }
+        if (deleted)
+            QCOMPARE(m_env->otherConsole(deleteOrderSql(no)), QString());
         QTest::mouseClick(form.cmdDelete, Qt::LeftButton);
         QCOMPARE(ui.requestsOf(QStringLiteral("question")).last().args.value(QStringLiteral("title")).toString(),
                  QStringLiteral("刪除訂單"));

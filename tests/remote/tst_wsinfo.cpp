@@ -385,12 +385,7 @@ private Q_SLOTS:
         QVERIFY(row >= 1);
         ClickGridCell(form.fgList, row, WsInfo::ColComputerName);
         QCOMPARE(form.txtCustName->text(), QStringLiteral("S1"));
-        {
-            std::unique_ptr<DbConnection> other = f.env.centralDb()->connect();
-            QVERIFY(other);
-            for (const QString& sql : meanwhile)
-                QVERIFY2(other->execute(sql), qPrintable(sql));
-        }
+        QCOMPARE(f.env.otherConsole(meanwhile), QString());
         const QString rows = f.one(QStringLiteral("SELECT COUNT(*) FROM WSINFO"));
         QTest::mouseClick(select ? form.cmdSelect : form.cmdDelete, Qt::LeftButton);
 

@@ -454,10 +454,8 @@ private Q_SLOTS:
         const QVariantMap extra{{"rows", QVariantList{row(1, b1, "乙", "1,000"), row(2, b2, "丙", "105")}},
                                 {"fgList", QVariant::fromValue<QObject*>(&grid)},
                                 {"saleNoCol", 2}};
-        if (deleted) {
-            std::unique_ptr<DbConnection> other = m_env->centralDb()->connect();
-            QVERIFY(other && other->execute(QStringLiteral("DELETE FROM Bill WHERE RNo = ") + b1));
-        }
+        if (deleted)
+            QCOMPARE(m_env->otherConsole({QStringLiteral("DELETE FROM Bill WHERE RNo = ") + b1}), QString());
         ScriptedUi& ui = m_env->ui();
         QVERIFY(Shipping::exportBillsToSales(extra));
         const QStringList saleNos = f.column(*f.conn, "SELECT BillNo, SaleNo FROM Bill ORDER BY RNo");

@@ -57,10 +57,7 @@ inline bool clickStoreRow(fmTOV* w, const QString& corp, const QString& store)
 // test's central database.
 inline void otherConsole(TestEnv& env, const QStringList& statements)
 {
-    std::unique_ptr<DbConnection> other = env.centralDb()->connect();
-    QVERIFY(other);
-    for (const QString& sql : statements)
-        QVERIFY2(other->execute(sql), qPrintable(sql));
+    QCOMPARE(env.otherConsole(statements), QString());
 }
 
 // Every store as "RNo:company/store", in key order.

@@ -58,3 +58,14 @@ bool TestEnv::openCentral(ScratchDb::Kind kind, const QStringList& schemaFiles)
     SetDBType(nullptr);
     return true;
 }
+
+QString TestEnv::otherConsole(const QStringList& statements) const
+{
+    std::unique_ptr<DbConnection> other = m_db ? m_db->connect() : nullptr;
+    if (!other)
+        return QStringLiteral("no second connection to the central database");
+    for (const QString& sql : statements)
+        if (!other->execute(sql))
+            return sql;
+    return QString();
+}

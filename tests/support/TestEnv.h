@@ -41,6 +41,10 @@ public:
     // The scratch database behind central() (null before openCentral), for a
     // second connection or a script.
     ScratchDb* centralDb() const { return m_db.get(); }
+    // Another console's statements, in order, on a connection of its own to
+    // the central database: "" when each ran, else what failed (the first
+    // statement that did not run, or that no connection opened).
+    QString otherConsole(const QStringList& statements) const;
 
 private:
     void setUp();
