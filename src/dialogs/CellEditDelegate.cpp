@@ -94,6 +94,18 @@ void CellEditDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, 
     }
 }
 
+void CellEditDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                            const QModelIndex& index) const
+{
+    QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+    const QWidget* cells = editor->parentWidget();
+    QRect at = editor->geometry();
+    if (!cells || at.left() >= cells->width() || at.right() < cells->width())
+        return;
+    at.setRight(cells->width() - 1);
+    editor->setGeometry(at);
+}
+
 CellEditDelegate::Verdict CellEditDelegate::checkEdit(QWidget* editor, QAbstractItemModel* model,
                                                       const QModelIndex& index, QString&) const
 {

@@ -79,6 +79,12 @@ public:
     void setEditorData(QWidget* editor, const QModelIndex& index) const final;
     // Checks the edit (checkEdit), then keeps or ends a refusal.
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const final;
+    // The editor of a cell that runs on past the view's right edge ends
+    // there: a line box keeps its cursor in view within its own width, so
+    // what is typed into a long text is seen (and a cell wider than the view
+    // shows its text from its start).
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const override;
 
     RefusedEdit& refusedEdit() const { return *m_refused; }
     // The grid whose state this shares is going away: from now on the

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMetaMethod>
 #include <QMetaProperty>
@@ -187,59 +188,184 @@ void KeepRowChoice(QTableView& view, RowChoice how)
     ShowFocusPlace(&view, &view);
 }
 
+// A grid line, give or take.
+constexpr int kLine = 2;
+
 // Whether the operator sees a cell drawn at cell in the part of a view
 // nothing lies over (room): as much of it as the room holds, give or take
 // a grid line, so a cell larger than the room counts once it fills it.
 static bool cellSeen(const QRect& cell, const QRect& room)
 {
-    constexpr int kLine = 2;
     const QRect seen = room & cell;
     return !seen.isEmpty() && seen.width() >= std::min(cell.width(), room.width()) - kLine
         && seen.height() >= std::min(cell.height(), room.height()) - kLine;
 }
 
-// A plain view's keys that may open its current cell's editor bring the
-// cell into view first; where it cannot be seen the key is taken and edits
-// nothing (see KeepEditsInSight).
+// The same for a cell's editor, which ends where the view ends: seen from
+// its start, where its text begins.
+static bool editorSeen(const QRect& editor, const QRect& room)
+{
+    return cellSeen(editor, room) && editor.left() >= room.left() - kLine;
+}
+
+// The operator types only into a cell he sees, in a view whose cells are
+// edited in place. Keys and input method text reaching an open editor of the
+// view (or of a view over its edges, a grid's frozen parts) that has left
+// the view with its cell since it opened, whatever moved the view (the
+// wheel, a smaller window), bring the cell back into view first and the
+// editor with it, as a spreadsheet does; where the cell cannot be seen at
+// all they edit nothing (Esc still gives the edit up). In a plain view it
+// also looks at what opens the current cell's editor (see KeepEditsInSight):
+// the grid asks at every edit itself (FlexGrid::allowEdit).
 class EditSightKeeper : public QObject {
 public:
-    explicit EditSightKeeper(QTableView* view) : QObject(view), m_view(view)
+    // Whether the operator sees the cell (or the editor open on it, where
+    // one is given); with bring, the cell scrolled into view first.
+    using Sight = std::function<bool(const QModelIndex& cell, const QWidget* editor, bool bring)>;
+
+    EditSightKeeper(QTableView* view, Sight sight, bool plainView)
+        : QObject(view), m_view(view), m_sight(std::move(sight))
     {
         setObjectName(QStringLiteral("editSightKeeper"));
-        view->installEventFilter(this);
+        if (plainView)
+            view->installEventFilter(this);
+        // An editor's keys are looked at once it has the focus, before its
+        // delegate (which may take the edit at once, as Tab does) sees them.
+        if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+            connect(app, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { watch(now); });
     }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::InputMethod)
+            return QObject::eventFilter(o, e);
+        if (e->type() == QEvent::InputMethod) {
+            // An input method's text, as it is composed and as it is
+            // committed (an empty one ends a composition and types nothing).
+            const auto* im = static_cast<QInputMethodEvent*>(e);
+            if (im->commitString().isEmpty() && im->preeditString().isEmpty())
+                return false;
+        } else if (modifierOnly(static_cast<const QKeyEvent*>(e))) {
+            return false; // Shift held for the wheel types nothing
+        }
         // The keys reach the view itself only between edits: an open editor
         // has them.
-        if (o != m_view || e->type() != QEvent::KeyPress || !m_view->isVisible())
-            return QObject::eventFilter(o, e);
-        const auto* key = static_cast<QKeyEvent*>(e);
-        const QModelIndex current = m_view->currentIndex();
-        const auto triggers = m_view->editTriggers();
-        const bool opens = current.isValid() && (current.flags() & Qt::ItemIsEditable)
-            && (((triggers & QAbstractItemView::EditKeyPressed) && key->key() == Qt::Key_F2)
-                || ((triggers & QAbstractItemView::AnyKeyPressed) && !key->text().isEmpty()
-                    && key->text().at(0).isPrint()
-                    && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))));
-        if (!opens)
+        if (o == m_view)
+            return !opensInSight(e);
+        QAbstractItemView* view = nullptr;
+        QWidget* editor = nullptr;
+        const QModelIndex cell = editedCell(static_cast<QWidget*>(o), &view, &editor);
+        if (!cell.isValid() || m_sight(cell, editor, false))
             return false;
-        if (m_view->isColumnHidden(current.column()) || m_view->isRowHidden(current.row()))
-            return true;
-        m_view->scrollTo(current);
-        return !cellSeen(m_view->visualRect(current), m_view->viewport()->rect());
+        const bool seen = m_sight(cell, nullptr, true);
+        // The editors where their cells lie now (one of a cell wider than
+        // the view fitted to it again).
+        QMetaObject::invokeMethod(view, "updateEditorGeometries");
+        return !seen && !(e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape);
     }
 
 private:
+    static bool modifierOnly(const QKeyEvent* key)
+    {
+        switch (key->key()) {
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Meta:
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+        case Qt::Key_CapsLock:
+        case Qt::Key_NumLock:
+        case Qt::Key_ScrollLock:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // A plain view's key or input method text that would open the current
+    // cell's editor: false (taken, nothing edited) where the cell cannot be
+    // brought into view.
+    bool opensInSight(const QEvent* e) const
+    {
+        if (!m_view->isVisible())
+            return true;
+        const QModelIndex current = m_view->currentIndex();
+        const auto triggers = m_view->editTriggers();
+        if (!current.isValid() || !(current.flags() & Qt::ItemIsEditable))
+            return true;
+        if (e->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<const QKeyEvent*>(e);
+            const bool opens = ((triggers & QAbstractItemView::EditKeyPressed) && key->key() == Qt::Key_F2)
+                || ((triggers & QAbstractItemView::AnyKeyPressed) && !key->text().isEmpty()
+                    && key->text().at(0).isPrint()
+                    && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)));
+            if (!opens)
+                return true;
+        } else if (!(triggers & QAbstractItemView::AnyKeyPressed)) {
+            return true;
+        }
+        return m_sight(current, nullptr, true);
+    }
+
+    // The focus came to an editor of the view: its keys pass here first.
+    void watch(QWidget* now)
+    {
+        if (now && now != m_view && m_view->isAncestorOf(now) && editedCell(now, nullptr, nullptr).isValid())
+            now->installEventFilter(this);
+    }
+
+    // The cell whose open editor w is (or lies in), with the view it lies in
+    // and the editor; invalid for another widget.
+    QModelIndex editedCell(QWidget* w, QAbstractItemView** inView, QWidget** editor) const
+    {
+        for (; w && w != m_view; w = w->parentWidget()) {
+            QWidget* port = w->parentWidget();
+            auto* view = port ? qobject_cast<QAbstractItemView*>(port->parentWidget()) : nullptr;
+            if (!view || port != view->viewport() || (view != m_view && view->parentWidget() != m_view))
+                continue;
+            const QModelIndex cell = view->currentIndex();
+            if (!cell.isValid() || view->indexWidget(cell) != w)
+                return {};
+            if (inView)
+                *inView = view;
+            if (editor)
+                *editor = w;
+            return cell;
+        }
+        return {};
+    }
+
     QTableView* m_view;
+    Sight m_sight;
 };
+
+// Where a widget lies in a view's cells.
+static QRect drawnIn(const QAbstractItemView& view, const QWidget& w)
+{
+    return QRect(view.viewport()->mapFromGlobal(w.mapToGlobal(QPoint(0, 0))), w.size());
+}
 
 void KeepEditsInSight(QTableView& view)
 {
-    if (!view.findChild<EditSightKeeper*>(QStringLiteral("editSightKeeper"), Qt::FindDirectChildrenOnly))
-        new EditSightKeeper(&view);
+    if (view.findChild<EditSightKeeper*>(QStringLiteral("editSightKeeper"), Qt::FindDirectChildrenOnly))
+        return;
+    // Sideways by the pixel, so a cell wider than the view is brought into
+    // view from its start (by the column, the last one would show its end).
+    view.setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    QTableView* v = &view;
+    new EditSightKeeper(
+        v,
+        [v](const QModelIndex& cell, const QWidget* editor, bool bring) {
+            if (v->isColumnHidden(cell.column()) || v->isRowHidden(cell.row()))
+                return false;
+            if (bring)
+                v->scrollTo(cell);
+            if (editor && !bring)
+                return editorSeen(drawnIn(*v, *editor), v->viewport()->rect());
+            return cellSeen(v->visualRect(cell), v->viewport()->rect());
+        },
+        true);
 }
 
 int ChosenRow(const QTableView& view)
@@ -718,6 +844,14 @@ void FlexGrid::init()
     horizontalHeader()->setMinimumSectionSize(1);
     horizontalHeader()->viewport()->installEventFilter(this);
     ShowFocusPlace(this, this);
+    // An editor left open while the grid moved comes back into view with
+    // the next key, in the grid and in its frozen parts alike.
+    new EditSightKeeper(
+        this,
+        [this](const QModelIndex& cell, const QWidget* editor, bool bring) {
+            return bring ? bringIntoSight(cell) : cellInSight(cell, editor);
+        },
+        false);
 
     // Left: fixed and frozen columns; top: frozen rows; corner: both (made
     // when first needed).
@@ -1499,8 +1633,17 @@ bool FlexGrid::bringIntoSight(const QModelIndex& index)
     if (isColumnHidden(index.column()) || isRowHidden(index.row()))
         return false;
     scrollTo(index);
+    return cellInSight(index);
+}
+
+bool FlexGrid::cellInSight(const QModelIndex& index, const QWidget* editor) const
+{
+    if (!isVisible())
+        return true;
+    if (isColumnHidden(index.column()) || isRowHidden(index.row()))
+        return false;
     // The part of the view the cell is drawn in that nothing lies over.
-    QTableView* view = this;
+    const QTableView* view = this;
     if (FlexGridFrozenView* over = overlayFor(index))
         view = over;
     QRect room = view->viewport()->rect();
@@ -1513,7 +1656,7 @@ bool FlexGrid::bringIntoSight(const QModelIndex& index)
     }
     if ((view == this || view == m_frozenTop) && frozenCols)
         room.setLeft(m_frozen->width());
-    return cellSeen(view->visualRect(index), room);
+    return editor ? editorSeen(drawnIn(*view, *editor), room) : cellSeen(view->visualRect(index), room);
 }
 
 // ---------------------------------------------------------------- merging

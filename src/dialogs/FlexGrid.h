@@ -63,11 +63,14 @@ void KeepRowChoice(QTableView& view, RowChoice how);
 // The view's current row when it is drawn chosen in a column shown, -1
 // when none.
 int ChosenRow(const QTableView& view);
-// A plain table view whose cells can be edited opens an editor only on a
-// cell the operator can see, as the grid does (FlexGrid::setEditable): a
-// key that would open the current cell's editor while it is scrolled out
-// of view brings it back into view first, and edits nothing where it
-// cannot be seen.
+// A plain table view whose cells can be edited takes text only into a cell
+// the operator can see, as the grid does (FlexGrid::setEditable): a key, F2
+// or an input method's text that would open the current cell's editor while
+// it is scrolled out of view brings it back into view first, and edits
+// nothing where it cannot be seen; so do the keys and input method text
+// reaching an editor left open while the view moved. The view scrolls
+// sideways by the pixel, so a cell wider than the view is brought into view
+// from its start.
 void KeepEditsInSight(QTableView& view);
 
 class FlexGrid : public QTableView {
@@ -184,7 +187,9 @@ public:
     // the operator can see: a key typed while the current cell is scrolled
     // out of view (or under the fixed and frozen columns) brings it back
     // into view first, and where it cannot be seen at all the key edits
-    // nothing.
+    // nothing. An editor open while the grid moves (the wheel, a smaller
+    // window) goes with its cell, and the next key or input method text
+    // that reaches it brings the cell back into view first, the same.
     void setEditable(bool on);
     bool editable() const;
     bool isEditing() const;         // a cell editor is open
@@ -310,6 +315,9 @@ private:
     // Scrolls the cell into view beside the fixed and frozen columns and
     // below the frozen rows; true when the operator can then see it.
     bool bringIntoSight(const QModelIndex& index);
+    // Whether the operator sees the cell where it lies now (or the editor
+    // open on it, where one is given).
+    bool cellInSight(const QModelIndex& index, const QWidget* editor = nullptr) const;
     // The key of a mouse branch (signals above): true when it acted.
     bool actByKey(const QKeyEvent* e);
     // Queues a key's act; true: the key is taken, acted on or not.

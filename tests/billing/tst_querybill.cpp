@@ -6,6 +6,7 @@
 #include "QueuedClicks.h"
 #include "TestEnv.h"
 #include "TypedKeys.h"
+#include "WindowSystemKeys.h"
 #include "app/Globals.h"
 #include "billing/BillSlip.h"
 #include "billing/BillingOpeners.h"
@@ -1101,6 +1102,69 @@ private Q_SLOTS:
         QCOMPARE(fx.grid().textMatrix(1, ColPayAmt), QStringLiteral("1,200"));
         fx.exec("ALTER TABLE bill_gone RENAME TO bill");
         QCOMPARE(fx.one("select payamt from bill"), QStringLiteral("1200"));
+    }
+
+    // 繳費金額 typed over with its editor open while the list moves (the
+    // wheel, the window made smaller): the next key brings the bill's line
+    // back into view before it is typed, the clerk sees the amount as it is
+    // typed, and Enter stores it for that bill.
+    void amountEditorMovedAway_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("moved");
+        for (const auto& [name, kind] :
+             {std::pair{"sqlite", ScratchDb::SQLite}, {"postgresql", ScratchDb::PostgreSQL}}) {
+            QTest::addRow("%s wheel down", name) << int(kind) << "wheel down";
+            QTest::addRow("%s smaller window", name) << int(kind) << "smaller window";
+        }
+    }
+    void amountEditorMovedAway()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, moved);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture fx(kind);
+        QVERIFY2(fx.ok, qPrintable(fx.env.error()));
+        fmQueryBill& f = *fx.form;
+        for (int i = 1; i <= 30; ++i)
+            QVERIFY(fx.bill("大同", QStringLiteral("%1店").arg(i, 2, 10, QLatin1Char('0')), 1000 + i) > 0);
+        f.resize(900, 560);
+        QVERIFY(fx.showListed());
+        FlexGrid* g = f.fgList;
+        const auto cellAt = [&](int row) { return g->visualRect(g->model()->index(fx.grid().qtRow(row), ColPayAmt)); };
+        // The first bill, or the one on the list's last line in view.
+        int row = 1;
+        if (moved == QStringLiteral("smaller window"))
+            for (int r = fx.grid().rows() - 1; r > 1 && row == 1; --r)
+                if (!QueryBillData::rowHidden(fx.grid(), r) && g->viewport()->rect().contains(cellAt(r)))
+                    row = r;
+        const QString rno = fx.grid().textMatrix(row, ColRNo);
+        fx.clickCell(row, ColPayAmt);
+        WindowKeyClick(&f, Qt::Key_4, {}, QStringLiteral("4"));
+        QTRY_VERIFY(g->isEditing());
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor && g->isAncestorOf(editor));
+        const auto seen = [&] { return g->viewport()->rect().contains(editor->geometry()); };
+        const auto gone = [&] { return !g->viewport()->rect().intersects(editor->geometry()); };
+        QVERIFY(seen());
+        if (moved == QStringLiteral("wheel down")) {
+            QVERIFY(TurnWheelUntil(g, QPoint(0, -120), gone));
+        } else {
+            for (int h = f.height() - 40; h >= 200 && !gone(); h -= 40) {
+                f.resize(f.width(), h);
+                QTRY_COMPARE(f.height(), h);
+            }
+            QVERIFY(gone());
+        }
+        WindowKeyClick(&f, Qt::Key_4, {}, QStringLiteral("4"));
+        QVERIFY(seen());
+        QCOMPARE(editor->text(), QStringLiteral("44"));
+        WindowKeyClick(&f, Qt::Key_4, {}, QStringLiteral("4"));
+        WindowKeyClick(&f, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!g->isEditing(), 10000);
+        QCOMPARE(fx.grid().textMatrix(row, ColPayAmt), QStringLiteral("444"));
+        QCOMPARE(fx.one(QStringLiteral("select payamt from bill where rno = ") + rno), QStringLiteral("444"));
+        QCOMPARE(fx.one(QStringLiteral("select count(*) from bill where payamt = 444")), QStringLiteral("1"));
     }
 
     // An amount typed over a bill another console deleted since the list

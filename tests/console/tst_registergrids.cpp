@@ -436,10 +436,20 @@ void TestRegisterGrids::cellScrolledAwayComesBackToBeTyped_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("col");
     QTest::addColumn<QString>("column"); // where CustData holds it
-    QTest::addColumn<bool>("wheel"); // scrolled by the wheel, else by the scroll bar
+    // How the grid moves: "scroll bar" or "wheel" sideways before the key,
+    // or once the editor is open: "open, wheel sideways", "open, wheel
+    // down", "open, smaller window".
+    QTest::addColumn<QString>("moved");
     addOnBothDatabases([&](int kind, const char* db) {
-        QTest::addRow("%s: 連絡電話 by the scroll bar", db) << kind << int(ColTel1) << "TEL1" << false;
-        QTest::addRow("%s: 連絡人 by the wheel", db) << kind << int(ColContact) << "Contact" << true;
+        const auto add = [&](const char* name, int col, const char* column, const char* moved) {
+            QTest::addRow("%s: %s", db, name)
+                << kind << col << QString::fromLatin1(column) << QString::fromLatin1(moved);
+        };
+        add("連絡電話 by the scroll bar", ColTel1, "TEL1", "scroll bar");
+        add("連絡人 by the wheel", ColContact, "Contact", "wheel");
+        add("連絡人 open, wheel sideways", ColContact, "Contact", "open, wheel sideways");
+        add("連絡人 open, wheel down", ColContact, "Contact", "open, wheel down");
+        add("連絡人 open, smaller window", ColContact, "Contact", "open, smaller window");
     });
 }
 
@@ -447,51 +457,87 @@ void TestRegisterGrids::cellScrolledAwayComesBackToBeTyped_data()
 // the store grid sideways until that column lies under the fixed columns,
 // types 0999 and presses Enter: the cell comes back into view as the first
 // key opens its editor, the clerk sees what is typed, and the store's row
-// holds it.
+// holds it. The same where the editor is already open when the grid moves
+// (the wheel sideways or down, the window made smaller): the next key
+// brings it back into view before it is typed.
 void TestRegisterGrids::cellScrolledAwayComesBackToBeTyped()
 {
     QFETCH(int, kind);
     QFETCH(int, col);
     QFETCH(QString, column);
-    QFETCH(bool, wheel);
+    QFETCH(QString, moved);
     TOV_SKIP_WITHOUT_PG(kind);
     QVERIFY(UserSettings::setValue(ProgramSection(), QStringLiteral("txtSQL"), QStringLiteral("FontSize"),
                                    QStringLiteral("14")));
-    QVERIFY2(open(kind), qPrintable(m_env->error()));
+    // Stores enough for the grid to scroll down.
+    QStringList more;
+    for (int i = 1; i <= 12; ++i)
+        more << QStringLiteral("甲公司/分店%1").arg(i);
+    QVERIFY2(open(kind, more), qPrintable(m_env->error()));
     m_w->resize(969, 520);
     pickStore(QStringLiteral("甲公司"), QStringLiteral("新竹店"));
     FlexGrid* g = page()->fgIP;
-    const int row = storeRow(QStringLiteral("新竹店"));
+    QTableView* fixed = g->frozenView();
+    QVERIFY(fixed->isVisible());
+    // Where the clerk sees the grid's scrolling cells, in its coordinates.
+    const auto room = [&] {
+        QRect r = g->viewport()->geometry();
+        r.setLeft(fixed->geometry().right() + 1);
+        return r;
+    };
+    // 新竹店, else the store on the grid's first line (for the wheel to
+    // take down), or on its last line in view (for a smaller window).
+    int row = storeRow(QStringLiteral("新竹店"));
+    if (moved == QStringLiteral("open, wheel down")) {
+        row = 1;
+    } else if (moved == QStringLiteral("open, smaller window")) {
+        for (int r = g->rows() - 1; r >= 1; --r) {
+            const QRect line = g->visualRect(g->model()->index(g->grid()->qtRow(r), col));
+            if (g->viewport()->rect().contains(line)) {
+                row = r;
+                break;
+            }
+        }
+    }
     const QString key = g->textMatrix(row, ColRNo);
     ClickGridCell(g, row, col);
     QCOMPARE(g->row(), row);
     QCOMPARE(g->col(), col);
-    QTableView* fixed = g->frozenView();
-    QVERIFY(fixed->isVisible());
     const QModelIndex cell = g->model()->index(g->grid()->qtRow(row), col);
     const auto underFixed = [&] { return g->visualRect(cell).left() < fixed->width(); };
     QVERIFY(!underFixed());
-    if (wheel) {
-        for (int i = 0; i < 40 && !underFixed(); ++i) {
-            const QPoint at = g->viewport()->rect().center();
-            QWheelEvent turn(at, g->viewport()->mapToGlobal(at), QPoint(), QPoint(-120, 0), Qt::NoButton,
-                             Qt::NoModifier, Qt::NoScrollPhase, false);
-            QApplication::sendEvent(g->viewport(), &turn);
-        }
-    } else {
+    const auto wheel
+        = [&](const QPoint& angle, const std::function<bool()>& done) { QVERIFY(TurnWheelUntil(g, angle, done)); };
+    if (moved == QStringLiteral("wheel"))
+        wheel(QPoint(-120, 0), underFixed);
+    else if (moved == QStringLiteral("scroll bar"))
         g->horizontalScrollBar()->setValue(g->horizontalScrollBar()->maximum());
-    }
-    QVERIFY(underFixed());
+    if (!moved.startsWith(QStringLiteral("open")))
+        QVERIFY(underFixed());
     WindowKeyClick(m_w, Qt::Key_0, {}, QStringLiteral("0"));
     QTRY_VERIFY(g->isEditing());
     QWidget* editor = QApplication::focusWidget();
     QVERIFY(editor && editor != g);
     // Beside the fixed columns, inside the grid.
-    const QRect at(editor->mapTo(g, QPoint(0, 0)), editor->size());
-    QVERIFY(at.left() >= fixed->geometry().right() + 1);
-    QVERIFY(at.right() <= g->viewport()->geometry().right());
+    const auto at = [&] { return QRect(editor->mapTo(g, QPoint(0, 0)), editor->size()); };
+    QVERIFY(room().contains(at()));
     QVERIFY(editor->isVisible());
-    WindowKeyClicks(m_w, QStringLiteral("999"));
+    const auto gone = [&] { return !room().intersects(at()); };
+    if (moved == QStringLiteral("open, wheel sideways")) {
+        wheel(QPoint(-120, 0), gone);
+    } else if (moved == QStringLiteral("open, wheel down")) {
+        wheel(QPoint(0, -120), gone);
+    } else if (moved == QStringLiteral("open, smaller window")) {
+        for (int h = m_w->height() - 40; h >= 200 && !gone(); h -= 40) {
+            m_w->resize(m_w->width(), h);
+            QTRY_COMPARE(m_w->height(), h);
+        }
+        QVERIFY(gone());
+    }
+    WindowKeyClicks(m_w, QStringLiteral("9"));
+    QVERIFY(room().contains(at()));
+    QVERIFY(editor->isVisible());
+    WindowKeyClicks(m_w, QStringLiteral("99"));
     WindowKeyClick(m_w, Qt::Key_Return);
     QTRY_VERIFY(!g->isEditing());
     QCOMPARE(g->textMatrix(row, col), QStringLiteral("0999"));

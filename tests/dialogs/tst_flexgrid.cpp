@@ -53,6 +53,7 @@ private slots:
     void frozenColumnsGiveWay();
     void editsOpenOnlyInSight_data();
     void editsOpenOnlyInSight();
+    void plainViewEditsOpenOnlyInSight_data();
     void plainViewEditsOpenOnlyInSight();
     void hiddenRowIsNeverChosen_data();
     void hiddenRowIsNeverChosen();
@@ -920,17 +921,38 @@ void TstFlexGrid::editsOpenOnlyInSight_data()
     QTest::addColumn<int>("row");
     QTest::addColumn<int>("col");
     QTest::addColumn<QString>("scroll"); // "h": sideways to the end, "v": down to row 30, "" none
-    QTest::addColumn<int>("key"); // Qt::Key_F2, or 0: the text typed opens the editor
+    // Qt::Key_F2, 0: the text typed opens the editor, -1: an input method's text does
+    QTest::addColumn<int>("key");
+    // What moves the grid once the editor is open: "wheel down", "wheel
+    // sideways" (until the cell lies under the frozen columns), "smaller"
+    // (the window), "unmaximised" (the window, restored), "" nothing.
+    QTest::addColumn<QString>("moved");
+    QTest::addColumn<bool>("inputMethod"); // the next text comes through an input method
     QTest::addColumn<bool>("edits");
-    QTest::newRow("in view") << 2 << 0 << 500 << 5 << 4 << "" << 0 << true;
-    QTest::newRow("under the frozen columns") << 2 << 0 << 500 << 5 << 4 << "h" << 0 << true;
-    QTest::newRow("under the frozen columns, F2") << 2 << 0 << 500 << 5 << 5 << "h" << int(Qt::Key_F2) << true;
-    QTest::newRow("left of the view") << 0 << 0 << 500 << 5 << 1 << "h" << 0 << true;
-    QTest::newRow("above the view") << 2 << 0 << 500 << 5 << 4 << "v" << 0 << true;
-    QTest::newRow("frozen column above the view") << 2 << 0 << 500 << 5 << 2 << "v" << 0 << true;
-    QTest::newRow("under the frozen rows") << 2 << 2 << 500 << 31 << 4 << "v" << 0 << true;
-    QTest::newRow("under the frozen rows and columns") << 2 << 2 << 500 << 31 << 4 << "hv" << int(Qt::Key_F2) << true;
-    QTest::newRow("no room beside the frozen columns") << 2 << 0 << 60 << 5 << 4 << "" << 0 << false;
+    const int f2 = Qt::Key_F2;
+    QTest::newRow("in view") << 2 << 0 << 500 << 5 << 4 << "" << 0 << "" << false << true;
+    QTest::newRow("under the frozen columns") << 2 << 0 << 500 << 5 << 4 << "h" << 0 << "" << false << true;
+    QTest::newRow("under the frozen columns, F2") << 2 << 0 << 500 << 5 << 5 << "h" << f2 << "" << false << true;
+    QTest::newRow("left of the view") << 0 << 0 << 500 << 5 << 1 << "h" << 0 << "" << false << true;
+    QTest::newRow("above the view") << 2 << 0 << 500 << 5 << 4 << "v" << 0 << "" << false << true;
+    QTest::newRow("above the view, input method") << 2 << 0 << 500 << 5 << 4 << "v" << -1 << "" << false << true;
+    QTest::newRow("frozen column above the view") << 2 << 0 << 500 << 5 << 2 << "v" << 0 << "" << false << true;
+    QTest::newRow("under the frozen rows") << 2 << 2 << 500 << 31 << 4 << "v" << 0 << "" << false << true;
+    QTest::newRow("under the frozen rows and columns") << 2 << 2 << 500 << 31 << 4 << "hv" << f2 << "" << false << true;
+    QTest::newRow("no room beside the frozen columns") << 2 << 0 << 60 << 5 << 4 << "" << 0 << "" << false << false;
+    QTest::newRow("open, wheel down") << 2 << 0 << 500 << 5 << 4 << "" << 0 << "wheel down" << false << true;
+    QTest::newRow("open, wheel down, input method")
+        << 2 << 0 << 500 << 5 << 4 << "" << f2 << "wheel down" << true << true;
+    QTest::newRow("open, wheel sideways") << 2 << 0 << 500 << 5 << 4 << "" << f2 << "wheel sideways" << false << true;
+    QTest::newRow("open in the frozen columns, wheel down")
+        << 2 << 0 << 500 << 5 << 2 << "" << 0 << "wheel down" << false << true;
+    QTest::newRow("open in the frozen rows, wheel sideways")
+        << 2 << 2 << 500 << 1 << 6 << "" << 0 << "wheel sideways" << false << true;
+    QTest::newRow("open under the frozen rows, wheel down")
+        << 2 << 2 << 500 << 5 << 4 << "" << 0 << "wheel down" << false << true;
+    QTest::newRow("open, smaller window") << 2 << 0 << 500 << 6 << 4 << "" << 0 << "smaller" << false << true;
+    QTest::newRow("open, restored from maximised")
+        << 2 << 0 << 500 << 12 << 4 << "" << 0 << "unmaximised" << true << true;
 }
 
 // The clerk chose a cell, then scrolled the grid (its scroll bars, the
@@ -938,7 +960,11 @@ void TstFlexGrid::editsOpenOnlyInSight_data()
 // columns or rows, and types: the cell comes back into view before its
 // editor opens, the editor lies where the clerk sees it, and what is typed
 // goes into that cell. Where the cell cannot be seen at any scroll (a
-// window narrower than the frozen columns), the keys edit nothing.
+// window narrower than the frozen columns), the keys edit nothing. An
+// editor already open goes out of view with its cell as the grid moves
+// (the wheel, the window made smaller or restored); the next key, or the
+// next text of an input method, brings it back into view before it is
+// typed, and Enter stores what the clerk saw typed.
 void TstFlexGrid::editsOpenOnlyInSight()
 {
     QFETCH(int, frozenCols);
@@ -948,6 +974,8 @@ void TstFlexGrid::editsOpenOnlyInSight()
     QFETCH(int, col);
     QFETCH(QString, scroll);
     QFETCH(int, key);
+    QFETCH(QString, moved);
+    QFETCH(bool, inputMethod);
     QFETCH(bool, edits);
     FlexGrid g;
     g.resize(width, 220);
@@ -960,7 +988,12 @@ void TstFlexGrid::editsOpenOnlyInSight()
     g.setEditable(true);
     int asked = 0;
     connect(&g, &FlexGrid::beforeEdit, this, [&](int, int, bool&) { ++asked; });
-    g.show();
+    if (moved == QStringLiteral("unmaximised")) {
+        g.showMaximized();
+        QTRY_VERIFY(g.height() > 400);
+    } else {
+        g.show();
+    }
     g.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&g));
     g.setFocus();
@@ -970,17 +1003,19 @@ void TstFlexGrid::editsOpenOnlyInSight()
     if (scroll.contains(QLatin1Char('v')))
         g.verticalScrollBar()->setValue(30);
     const QString before = g.textMatrix(row, col);
-    // Where the scrolling cells are seen, in the grid's coordinates.
+    // Where the cell can be seen, in the grid's coordinates.
     const auto room = [&] {
         QRect r = g.viewport()->geometry();
         if (g.frozenView()->isVisible() && col >= g.fixedCols() + g.frozenCols())
             r.setLeft(g.frozenView()->geometry().right() + 1);
-        if (g.frozenRowsView()->isVisible())
+        if (g.frozenRowsView()->isVisible() && row > g.fixedRows() + g.frozenRows() - 1)
             r.setTop(g.frozenRowsView()->geometry().bottom() + 1);
         return r;
     };
-    if (key)
+    if (key > 0)
         WindowKeyClick(&g, Qt::Key(key));
+    else if (key < 0)
+        WindowInputMethodCommit(QStringLiteral("中"));
     else
         WindowKeyClick(&g, Qt::Key_0, {}, QStringLiteral("0"));
     if (!edits) {
@@ -993,58 +1028,170 @@ void TstFlexGrid::editsOpenOnlyInSight()
         return;
     }
     QTRY_VERIFY(g.isEditing());
-    QWidget* editor = QApplication::focusWidget();
-    QVERIFY(editor && editor != &g);
-    const QRect at(editor->mapTo(&g, QPoint(0, 0)), editor->size());
-    QVERIFY2(
-        room().contains(at),
-        qPrintable(QStringLiteral("editor at %1,%2 %3x%4").arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height())));
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor && g.isAncestorOf(editor));
+    const auto at = [&] { return QRect(editor->mapTo(&g, QPoint(0, 0)), editor->size()); };
+    const auto where = [&] {
+        const QRect r = at();
+        return QStringLiteral("editor at %1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    QVERIFY2(room().contains(at()), qPrintable(where()));
     QVERIFY(editor->isVisible());
     if (key)
-        WindowKeyClick(&g, Qt::Key_0, {}, QStringLiteral("0"));
-    WindowKeyClicks(&g, QStringLiteral("999"));
+        WindowKeyClick(&g, Qt::Key_0, {}, QStringLiteral("0")); // F2 opens on the text chosen whole
+    if (moved.startsWith(QStringLiteral("wheel"))) {
+        const QPoint angle = moved == QStringLiteral("wheel down") ? QPoint(0, -120) : QPoint(-120, 0);
+        QVERIFY(TurnWheelUntil(&g, angle, [&] { return !room().intersects(at()); }));
+    } else if (moved == QStringLiteral("smaller")) {
+        g.resize(width, 100);
+        QTRY_VERIFY2(!room().intersects(at()), qPrintable(where()));
+    } else if (moved == QStringLiteral("unmaximised")) {
+        g.showNormal();
+        QTRY_VERIFY2(!room().intersects(at()), qPrintable(where()));
+    }
+    // The next text, after the grid moved: the editor comes back first.
+    const QString next = inputMethod ? QStringLiteral("中") : QStringLiteral("9");
+    if (inputMethod)
+        WindowInputMethodCommit(next);
+    else
+        WindowKeyClick(&g, Qt::Key_9, {}, next);
+    QVERIFY2(room().contains(at()), qPrintable(where()));
+    QVERIFY(editor->isVisible());
+    QCOMPARE(editor->text(), QStringLiteral("0") + next);
+    WindowKeyClicks(&g, QStringLiteral("99"));
     WindowKeyClick(&g, Qt::Key_Return);
     QTRY_VERIFY(!g.isEditing());
-    QCOMPARE(g.textMatrix(row, col), QStringLiteral("0999")); // F2 opens on the text chosen whole
+    QCOMPARE(g.textMatrix(row, col), QStringLiteral("0") + next + QStringLiteral("99"));
     QCOMPARE(asked, 1);
     QCOMPARE(g.row(), row);
     QCOMPARE(g.col(), col);
 }
 
+// Text typed into what has the focus: Latin letters as key presses, the
+// others (Chinese) as an input method's committed text.
+static void typeText(QWidget* window, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 128)
+            WindowKeyClicks(window, QString(c));
+        else
+            WindowInputMethodCommit(QString(c));
+    }
+}
+
+void TstFlexGrid::plainViewEditsOpenOnlyInSight_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<bool>("wide"); // the cell's column wider than the view
+    QTest::addColumn<QString>("away"); // the view scrolled "down" or "sideways" to its end, or ""
+    QTest::addColumn<QString>("opens"); // "x" typed, "F2", "中" committed by an input method, "double click"
+    QTest::addColumn<QString>("moved"); // once the editor is open: "wheel down", "smaller" (the window), ""
+    QTest::addColumn<QString>("typed"); // then, and Enter; "" Esc
+    QTest::addColumn<QString>("stored");
+    const auto add = [](const char* name, int row, int col, bool wide, const char* away, const char* opens,
+                        const char* moved, const char* typed, const char* stored) {
+        QTest::newRow(name) << row << col << wide << QString::fromUtf8(away) << QString::fromUtf8(opens)
+                            << QString::fromUtf8(moved) << QString::fromUtf8(typed) << QString::fromUtf8(stored);
+    };
+    add("typed, scrolled away", 2, 1, false, "down", "x", "", "yz", "xyz");
+    add("F2, scrolled away, given up", 3, 0, false, "down", "F2", "", "", "r3c0");
+    add("input method, scrolled away", 2, 1, false, "down", "中", "", "xyz", "xyz");
+    add("wide, typed, scrolled sideways", 2, 1, true, "sideways", "x", "", "yz", "xyz");
+    add("wide, F2, scrolled sideways", 2, 1, true, "sideways", "F2", "", "xyz", "xyz");
+    add("wide, input method, scrolled away", 2, 1, true, "down", "中", "", "xyz", "xyz");
+    add("open, wheel down", 2, 1, false, "", "x", "wheel down", "yz", "xyz");
+    add("open, wheel down, input method", 2, 0, false, "", "F2", "wheel down", "中x", "中x");
+    add("open, smaller window", 4, 1, false, "", "x", "smaller", "yz", "xyz");
+    add("wide, double click past its start", 2, 1, true, "sideways", "double click", "", "xyz", "xyz");
+}
+
 // A plain view of a form whose cells are edited keeps its edits in sight
-// the same way.
+// the same way, for every way text arrives (a key, F2, an input method's
+// text): the cell scrolled away comes back into view before its editor
+// opens, one wider than the view shows its start, and an editor left open
+// while the view moved comes back with the next text typed into it.
 void TstFlexGrid::plainViewEditsOpenOnlyInSight()
 {
+    QFETCH(int, row);
+    QFETCH(int, col);
+    QFETCH(bool, wide);
+    QFETCH(QString, away);
+    QFETCH(QString, opens);
+    QFETCH(QString, moved);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
     QTableWidget t(60, 2);
     t.resize(300, 200);
     for (int r = 0; r < 60; ++r)
         for (int c = 0; c < 2; ++c)
             t.setItem(r, c, new QTableWidgetItem(QStringLiteral("r%1c%2").arg(r).arg(c)));
-    t.setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    if (wide) {
+        t.item(7, col)->setText(QStringLiteral("SELECT ") + QString(120, QLatin1Char('X')));
+        t.resizeColumnsToContents();
+    }
+    t.setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                      | QAbstractItemView::AnyKeyPressed);
     KeepEditsInSight(t);
     t.show();
     t.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&t));
     t.setFocus();
-    t.setCurrentCell(2, 1);
-    t.verticalScrollBar()->setValue(t.verticalScrollBar()->maximum());
-    QVERIFY(!t.viewport()->rect().intersects(t.visualItemRect(t.item(2, 1))));
-    WindowKeyClicks(&t, QStringLiteral("x"));
-    QWidget* editor = QApplication::focusWidget();
-    QVERIFY(editor && editor != &t);
-    QVERIFY(t.viewport()->rect().contains(QRect(editor->mapTo(t.viewport(), QPoint(0, 0)), editor->size())));
-    WindowKeyClicks(&t, QStringLiteral("yz"));
-    WindowKeyClick(&t, Qt::Key_Return);
-    QTRY_COMPARE(t.item(2, 1)->text(), QStringLiteral("xyz"));
-    // F2 on a cell scrolled away, the same.
-    t.setCurrentCell(3, 0);
-    t.verticalScrollBar()->setValue(t.verticalScrollBar()->maximum());
-    WindowKeyClick(&t, Qt::Key_F2);
-    editor = QApplication::focusWidget();
-    QVERIFY(editor && editor != &t);
-    QVERIFY(t.viewport()->rect().contains(QRect(editor->mapTo(t.viewport(), QPoint(0, 0)), editor->size())));
-    WindowKeyClick(&t, Qt::Key_Escape);
-    QCOMPARE(t.item(3, 0)->text(), QStringLiteral("r3c0"));
+    t.setCurrentCell(row, col);
+    QTableWidgetItem* item = t.item(row, col);
+    if (wide)
+        QVERIFY(t.columnWidth(col) > t.viewport()->width());
+    if (away == QStringLiteral("down"))
+        t.verticalScrollBar()->setValue(t.verticalScrollBar()->maximum());
+    else if (away == QStringLiteral("sideways"))
+        t.horizontalScrollBar()->setValue(t.horizontalScrollBar()->maximum());
+    if (!away.isEmpty())
+        QVERIFY(t.visualItemRect(item).left() < 0 || !t.viewport()->rect().intersects(t.visualItemRect(item)));
+    if (opens == QStringLiteral("F2")) {
+        WindowKeyClick(&t, Qt::Key_F2);
+    } else if (opens == QStringLiteral("double click")) {
+        const QPoint shown = (t.visualItemRect(item) & t.viewport()->rect()).center();
+        QTest::mouseClick(t.viewport(), Qt::LeftButton, {}, shown);
+        QTest::mouseDClick(t.viewport(), Qt::LeftButton, {}, shown);
+    } else {
+        typeText(&t, opens);
+    }
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor && t.isAncestorOf(editor));
+    // Where the clerk sees the editor: its start inside the view, and the
+    // whole of it where the view has the room; and where it types (a line
+    // box works out where it shows its text as it paints: the checks wait
+    // for that).
+    const auto at = [&] { return QRect(editor->mapTo(t.viewport(), QPoint(0, 0)), editor->size()); };
+    const auto startSeen = [&] {
+        const QRect r = at();
+        const QRect view = t.viewport()->rect();
+        const QRect typing = editor->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        return view.contains(QRect(r.topLeft(), QSize(std::min(r.width(), view.width() - r.left()), r.height())))
+            && view.contains(editor->mapTo(t.viewport(), typing.center()));
+    };
+    // A double click opens the editor where the cell lies; the keys then
+    // bring it into view.
+    if (opens != QStringLiteral("double click"))
+        QTRY_VERIFY(startSeen());
+    if (moved == QStringLiteral("wheel down")) {
+        QVERIFY(TurnWheelUntil(&t, QPoint(0, -120), [&] { return !t.viewport()->rect().intersects(at()); }));
+    } else if (moved == QStringLiteral("smaller")) {
+        t.resize(300, 90);
+        QTRY_VERIFY(!t.viewport()->rect().intersects(at()));
+    }
+    if (typed.isEmpty()) {
+        WindowKeyClick(&t, Qt::Key_Escape);
+    } else {
+        typeText(&t, typed.left(1));
+        QTRY_VERIFY(startSeen());
+        QVERIFY(editor->isVisible());
+        typeText(&t, typed.mid(1));
+        QTRY_VERIFY(startSeen());
+        WindowKeyClick(&t, Qt::Key_Return);
+    }
+    QTRY_COMPARE(QApplication::focusWidget(), &t);
+    QCOMPARE(item->text(), stored);
 }
 
 // A row hidden (a view switch, a collapsed group) is never the current one:

@@ -27,6 +27,7 @@
 #include "ScriptedUi.h"
 #include "TestDb.h"
 #include "TestEnv.h"
+#include "WindowSystemKeys.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -1759,6 +1760,79 @@ private Q_SLOTS:
         QCOMPARE(form.elaMsg->caption(), QStringLiteral("出貨登錄完成"));
         QCOMPARE(f.one("SELECT COUNT(*) FROM PM_H WHERE OrderNo = 'O2' AND SendDate IS NULL"),
                  ctrlClickAgain ? QStringLiteral("0") : QStringLiteral("1"));
+    }
+
+    // 出貨數量 typed with its editor open while the list moves (the wheel,
+    // the window made smaller): the next key brings the line back into view
+    // before it is typed, the clerk sees the quantity as it is typed, and
+    // the posting ships it for that line.
+    void quantityEditorMovedAway_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("moved");
+        for (const auto& [name, kind] :
+             {std::pair{"sqlite", ScratchDb::SQLite}, {"postgresql", ScratchDb::PostgreSQL}}) {
+            QTest::addRow("%s wheel down", name) << int(kind) << "wheel down";
+            QTest::addRow("%s smaller window", name) << int(kind) << "smaller window";
+        }
+    }
+    void quantityEditorMovedAway()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, moved);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(*m_env, kind);
+        QVERIFY(f.ok);
+        f.order(QStringLiteral("O1"), QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("2024/03/05"), 4800);
+        for (int line = 1; line <= 24; ++line)
+            f.item(QStringLiteral("O1"), line, QStringLiteral("X%1").arg(line, 2, 10, QLatin1Char('0')),
+                   QStringLiteral("紙捲%1").arg(line), 20, 10);
+        m_env->ui().setDefault(QStringLiteral("frmPrint"), true);
+        fmPMOut form(*f.conn);
+        form.resize(800, 520);
+        QVERIFY(showListed(form, QStringLiteral("amy")));
+        FlexGrid* g = form.fgList;
+        const P& p = form.posting();
+        const GridModel& m = *g->grid();
+        const auto cellAt = [&](int row) { return g->visualRect(g->model()->index(m.qtRow(row), P::ColShipQty)); };
+        // The first line, or the one on the list's last line in view.
+        int line = 1;
+        if (moved == QStringLiteral("smaller window"))
+            for (int n = 24; n > 1 && line == 1; --n)
+                if (g->viewport()->rect().contains(cellAt(rowOf(m, p, "O1", n))))
+                    line = n;
+        const int row = rowOf(m, p, "O1", line);
+        clickCell(g, row, P::ColShipQty);
+        QCOMPARE(g->row(), row);
+        WindowKeyClick(&form, Qt::Key_1, {}, QStringLiteral("1"));
+        QTRY_VERIFY(g->isEditing());
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor && g->isAncestorOf(editor));
+        const auto seen = [&] { return g->viewport()->rect().contains(editor->geometry()); };
+        const auto gone = [&] { return !g->viewport()->rect().intersects(editor->geometry()); };
+        QVERIFY(seen());
+        if (moved == QStringLiteral("wheel down")) {
+            QVERIFY(TurnWheelUntil(g, QPoint(0, -120), gone));
+        } else {
+            for (int h = form.height() - 40; h >= 200 && !gone(); h -= 40) {
+                form.resize(form.width(), h);
+                QTRY_COMPARE(form.height(), h);
+            }
+            QVERIFY(gone());
+        }
+        WindowKeyClick(&form, Qt::Key_2, {}, QStringLiteral("2"));
+        QVERIFY(seen());
+        QCOMPARE(editor->text(), QStringLiteral("12"));
+        WindowKeyClick(&form, Qt::Key_Return);
+        settle();
+        QTRY_VERIFY(!g->isEditing());
+        QCOMPARE(m.textMatrix(row, P::ColShipQty), QStringLiteral("12"));
+        QTest::mouseClick(form.cmdOK, Qt::LeftButton);
+        QCOMPARE(form.elaMsg->caption(), QStringLiteral("出貨登錄完成"));
+        QCOMPARE(f.one(QStringLiteral("SELECT Qty FROM PM_I WHERE OrderNo = 'O1' AND ListNo = %1").arg(line)),
+                 QStringLiteral("12"));
+        QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM PM_I WHERE OrderNo = 'O1' AND Qty = 12")),
+                 QStringLiteral("1"));
     }
 
     // A window narrower than the fixed columns' long names: 出貨數量 lies

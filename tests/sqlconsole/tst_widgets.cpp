@@ -15,6 +15,7 @@
 #include "dialogs/FlexGrid.h"
 #include "dialogs/RealUi.h"
 #include "GridClicks.h"
+#include "WindowSystemKeys.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -85,6 +86,7 @@ private slots:
     void macroEditorClosedWhileEditing();
     void macroEditorRows();
     void macroEditorTypedWithEnter();
+    void macroEditorCellScrolledAway_data();
     void macroEditorCellScrolledAway();
     void macroEditorNameRefusedOnTab();
     void macroEditorOkWaitsForARefusedName_data();
@@ -858,33 +860,120 @@ void TestWidgets::macroEditorTypedWithEnter()
     QCOMPARE(dlg.fgList->currentColumn(), 0);
 }
 
-// The operator chose a macro's text, scrolled the list down past it and
-// types: the cell comes back into view as its editor opens, and the text
-// goes into that macro.
+void TestWidgets::macroEditorCellScrolledAway_data()
+{
+    QTest::addColumn<bool>("longMacro"); // a macro text wider than the list typed in first
+    QTest::addColumn<QString>("away"); // the list scrolled "down" or "sideways" to its end, or ""
+    QTest::addColumn<QString>("opens"); // "s" typed, "F2", or "選" committed by an input method
+    QTest::addColumn<bool>("wheel"); // the wheel turned once the editor is open
+    QTest::addColumn<bool>("onLong"); // the long macro's own text, added to at its end (F2, End)
+    const auto add = [](const char* name, bool longMacro, const char* away, const char* opens, bool wheel,
+                        bool onLong) {
+        QTest::newRow(name) << longMacro << QString::fromUtf8(away) << QString::fromUtf8(opens) << wheel << onLong;
+    };
+    add("typed, scrolled away", false, "down", "s", false, false);
+    add("F2, scrolled away", false, "down", "F2", false, false);
+    add("input method, scrolled away", false, "down", "選", false, false);
+    add("after a long macro, typed", true, "", "s", false, false);
+    add("after a long macro, F2", true, "", "F2", false, false);
+    add("after a long macro, scrolled sideways, typed", true, "sideways", "s", false, false);
+    add("after a long macro, scrolled away, input method", true, "down", "選", false, false);
+    add("open, wheel down", false, "", "s", true, false);
+    add("after a long macro, open, wheel down", true, "", "F2", true, false);
+    add("the long macro, F2, at its end", true, "", "F2", false, true);
+    add("the long macro scrolled sideways, F2, at its end", true, "sideways", "F2", false, true);
+}
+
+// The clerk chose a macro's text, then scrolled the list until it lies out
+// of view, and types (a key, F2, Chinese from an input method): the cell
+// comes back into view before its editor opens, and the editor shows its
+// text from the start, also in a text column made wider than the list by a
+// long macro. An editor left open while the wheel moves the list comes back
+// with the next key. What is typed is what 確定 saves.
 void TestWidgets::macroEditorCellScrolledAway()
 {
+    QFETCH(bool, longMacro);
+    QFETCH(QString, away);
+    QFETCH(QString, opens);
+    QFETCH(bool, wheel);
+    QFETCH(bool, onLong);
     SqlMacros many;
     for (int i = 1; i <= 40; ++i)
         many.append({QStringLiteral("[M%1]").arg(i), QStringLiteral("SELECT %1").arg(i)});
     QVERIFY(WriteMacroFile(MacroFilePath(gAppPath), many));
     fmSetMacro dlg;
     QVERIFY(showActive(dlg));
-    const QRect text = dlg.fgList->visualRect(dlg.fgList->model()->index(1, 1));
-    QTest::mouseClick(dlg.fgList->viewport(), Qt::LeftButton, {}, text.center());
-    QCOMPARE(dlg.fgList->currentRow(), 1);
-    dlg.fgList->verticalScrollBar()->setValue(dlg.fgList->verticalScrollBar()->maximum());
-    const QModelIndex cell = dlg.fgList->model()->index(1, 1);
-    QVERIFY(!dlg.fgList->viewport()->rect().intersects(dlg.fgList->visualRect(cell)));
-    QTest::keyClicks(dlg.fgList, QStringLiteral("s"));
-    QWidget* editor = QApplication::focusWidget();
-    QVERIFY(editor && editor != dlg.fgList);
-    QVERIFY(dlg.fgList->viewport()->rect().contains(
-        QRect(editor->mapTo(dlg.fgList->viewport(), QPoint(0, 0)), editor->size())));
-    QTest::keyClicks(editor, QStringLiteral("elect 99"));
-    QTest::keyClick(editor, Qt::Key_Return);
+    QTableWidget* list = dlg.fgList;
+    const QString longText = QStringLiteral("SELECT CORPNAME, CUSTNAME, IPADDR, TEL1, CONTACT, EMAIL, REMARK FROM "
+                                            "CUSTDATA WHERE MCDATEE >= '2024/01/01' ORDER BY LISTNO");
+    if (longMacro) {
+        typeIntoCell(dlg, 2, 1, longText);
+        QCOMPARE(list->item(2, 1)->text(), longText);
+        QVERIFY(list->columnWidth(1) > list->viewport()->width());
+    }
+    // A click on what shows of the macro's text.
+    const int row = onLong ? 2 : 1;
+    const QModelIndex cell = list->model()->index(row, 1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      (list->visualRect(cell) & list->viewport()->rect()).center());
+    QCOMPARE(list->currentRow(), row);
+    QCOMPARE(list->currentColumn(), 1);
+    const auto rect = [&] { return list->visualRect(cell); };
+    if (away == QStringLiteral("down")) {
+        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+        QVERIFY(!list->viewport()->rect().intersects(rect()));
+    } else if (away == QStringLiteral("sideways")) {
+        list->horizontalScrollBar()->setValue(list->horizontalScrollBar()->maximum());
+        QVERIFY(rect().left() < 0);
+    }
+    if (opens == QStringLiteral("F2"))
+        WindowKeyClick(&dlg, Qt::Key_F2);
+    else if (opens.at(0).unicode() < 128)
+        WindowKeyClicks(&dlg, opens);
+    else
+        WindowInputMethodCommit(opens);
+    QLineEdit* editor = openEditor(dlg);
+    QVERIFY(editor);
+    QCOMPARE(QApplication::focusWidget(), editor);
+    // The editor's start where the clerk sees it, and where it types (a
+    // line box works out where it shows its text as it paints: the checks
+    // wait for that).
+    const auto startSeen = [&] {
+        const QRect r(editor->mapTo(list->viewport(), QPoint(0, 0)), editor->size());
+        const QRect view = list->viewport()->rect();
+        const QRect typing = editor->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        return view.contains(QRect(r.topLeft(), QSize(std::min(r.width(), view.width() - r.left()), r.height())))
+            && view.contains(editor->mapTo(list->viewport(), typing.center()));
+    };
+    QTRY_VERIFY(startSeen());
+    if (wheel)
+        QVERIFY(TurnWheelUntil(list, QPoint(0, -120),
+                               [&] { return !list->viewport()->rect().intersects(editor->geometry()); }));
+    // F2 and an input method's text open the editor on the text chosen whole.
+    QString rest = opens == QStringLiteral("s") ? QStringLiteral("elect 99") : QStringLiteral("select 99");
+    QString stored = QStringLiteral("SELECT 99");
+    if (onLong) {
+        WindowKeyClick(&dlg, Qt::Key_End);
+        rest = QStringLiteral(" limit 9");
+        stored = longText + QStringLiteral(" LIMIT 9");
+    }
+    WindowKeyClicks(&dlg, rest.left(1));
+    QTRY_VERIFY(startSeen());
+    QVERIFY(editor->isVisible());
+    if (!onLong)
+        QCOMPARE(editor->text(), opens == QStringLiteral("s") ? QStringLiteral("se") : QStringLiteral("s"));
+    WindowKeyClicks(&dlg, rest.mid(1));
+    QTRY_VERIFY(startSeen());
+    WindowKeyClick(&dlg, Qt::Key_Return);
     RunQueuedSteps();
-    QCOMPARE(dlg.fgList->item(1, 1)->text(), QStringLiteral("SELECT 99"));
-    QCOMPARE(dlg.fgList->item(39, 1)->text(), QStringLiteral("SELECT 40"));
+    QCOMPARE(list->item(row, 1)->text(), stored);
+    QTest::mouseClick(dlg.cmdOK, Qt::LeftButton);
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    SqlMacros saved;
+    QVERIFY(ReadMacroFile(MacroFilePath(gAppPath), saved));
+    QCOMPARE(saved.value(1).text, onLong ? QStringLiteral("SELECT 2") : stored);
+    QCOMPARE(saved.value(2).text, onLong ? stored : longMacro ? longText : QStringLiteral("SELECT 3"));
+    QCOMPARE(saved.value(39).text, QStringLiteral("SELECT 40"));
 }
 
 // A name refused as Tab leaves it: the name's editor opens again with what

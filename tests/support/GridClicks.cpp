@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QTest>
+#include <QWheelEvent>
 
 int WidestTextTwips(const FlexGrid* g, int col)
 {
@@ -112,4 +113,16 @@ void ClickGridHeading(FlexGrid* grid, int col)
     QTest::mouseClick(
         header->viewport(), Qt::LeftButton, {},
         QPoint(header->sectionViewportPosition(col) + header->sectionSize(col) / 2, header->height() / 2));
+}
+
+bool TurnWheelUntil(QAbstractScrollArea* view, const QPoint& angle, const std::function<bool()>& done)
+{
+    for (int i = 0; i < 60 && !done(); ++i) {
+        QWidget* cells = view->viewport();
+        const QPoint at = cells->rect().center();
+        QWheelEvent turn(at, cells->mapToGlobal(at), QPoint(), angle, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                         false);
+        QApplication::sendEvent(cells, &turn);
+    }
+    return done();
 }

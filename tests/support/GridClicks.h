@@ -5,7 +5,10 @@
 #include <Qt>
 #include <QString>
 
+#include <functional>
+
 class FlexGrid;
+class QAbstractScrollArea;
 class QTableView;
 class QWidget;
 
@@ -33,3 +36,7 @@ QWidget* TypeOverCell(FlexGrid* grid, int gridRow, int col, const QString& text)
 // The widest text of a column, header included, in twips, as the grid
 // draws it: a column narrower than this cuts a text.
 int WidestTextTwips(const FlexGrid* grid, int col);
+// The mouse wheel turned over the middle of a view's cells, notch by notch
+// (angle QPoint(0, -120) down, QPoint(-120, 0) to the right), until done()
+// holds, at most 60 notches: false when it never did.
+bool TurnWheelUntil(QAbstractScrollArea* view, const QPoint& angle, const std::function<bool()>& done);

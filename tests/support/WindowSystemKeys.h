@@ -5,6 +5,7 @@
 // nobody keeps it. A key held down comes as the keyboard repeats it: a
 // press, then releases and presses marked as its repeats, then the release.
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -42,6 +43,18 @@ inline void WindowKeyClicks(QWidget* window, const QString& text)
 {
     for (const QChar c : text)
         WindowKeyClick(window, Qt::Key(c.toUpper().unicode()), {}, QString(c));
+}
+
+// Text an input method commits (注音 and 倉頡 hand Chinese over so, not as
+// key presses), given to what has the focus as the platform's input
+// context gives it.
+inline void WindowInputMethodCommit(const QString& text)
+{
+    if (QObject* to = QGuiApplication::focusObject()) {
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QCoreApplication::sendEvent(to, &commit);
+    }
 }
 
 // A key held down for repeats times the keyboard's repeat interval: pressed
