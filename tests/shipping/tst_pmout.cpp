@@ -747,6 +747,10 @@ private Q_SLOTS:
                 "changed");
             row("a quantity changed", "UPDATE PM_I SET Qty = 9, Amt = 900 WHERE OrderNo = 'O1' AND ListNo = 1",
                 "changed");
+            // The amounts and the slip come from the listed price.
+            row("a price changed",
+                "UPDATE PM_I SET Price = Price + 1, Amt = Amt + Qty WHERE OrderNo = 'O1' AND ListNo = 1", "changed");
+            row("a name changed", "UPDATE PM_I SET STKName = 'renamed' WHERE OrderNo = 'O1' AND ListNo = 1", "changed");
             row("the order deleted", "DELETE FROM PM_H WHERE OrderNo = 'O1';DELETE FROM PM_I WHERE OrderNo = 'O1'",
                 "deleted");
         }
