@@ -58,8 +58,6 @@ QString closingMessage(const Result& result)
     QStringList lines{QStringLiteral("已轉入銷貨單,共") + QString::number(result.count) + QStringLiteral("筆")};
     if (!result.changed.isEmpty())
         lines << QStringLiteral("下列帳單已被他人修改,未轉入,請重新查詢:") << result.changed;
-    if (!result.gone.isEmpty())
-        lines << QStringLiteral("下列帳單已被他人刪除,未轉入:") + result.gone.join(QStringLiteral(", "));
     return lines.join(QStringLiteral("\r\n"));
 }
 
@@ -90,8 +88,13 @@ Result run(DbConnection& central, DbConnection& backOffice, const QList<BillRow>
                 return result;
             }
             if (bill.state == Stored::Gone) {
-                result.gone << row.billNo;
-                break;
+                // The run stops at a bill deleted since the list was read,
+                // as at any bill it cannot export; read before its slip, it
+                // got none.
+                result.ok = false;
+                result.billGone = true;
+                result.error = QStringLiteral("找不到此帳單(可能已被他人刪除),未轉入銷貨單:") + row.billNo;
+                return result;
             }
             if (bill.saleNo != onRow) {
                 shown(row, bill.saleNo);

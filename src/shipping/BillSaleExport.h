@@ -30,11 +30,13 @@ struct Result {
     int count = 0;
     bool ok = true;
     QString error; // why the run stopped ("" when a builder reported it)
+    // It stopped at a bill deleted since the list was read (error names
+    // it): no failure to report, the clerk is told.
+    bool billGone = false;
     // Bills left out as another console changed them since the list was
-    // read, each named with what it holds now; and bills deleted since.
-    // Nothing was written for them, and the run went on.
+    // read, each named with what it holds now. Nothing was written for
+    // them, and the run went on.
     QStringList changed;
-    QStringList gone;
 };
 
 // The question for a bill the back office already has a slip of: that
@@ -46,7 +48,8 @@ QString closingMessage(const Result& result);
 // Exports the rows in order. Each bill is read again first: its stored
 // slip number, not the list's, decides whether askAgain is asked (with that
 // number; false skips the bill), and a bill whose amount is no longer the
-// listed one, or that is void or gone by now, is left out and named. The
+// listed one, or that is void by now, is left out and named, and one
+// deleted by now stops the run (billGone). The
 // slip is committed only once the bill took its number over the one it
 // held when asked (a second console exporting the bill at the same time
 // makes this one ask again, with that console's number). shown is told the

@@ -121,7 +121,9 @@ bool exportBillsToSales(const QVariantMap& extra)
         });
     backOffice->close();
     if (!result.ok) {
-        if (!result.error.isEmpty())
+        if (result.billGone)
+            WarningBox(gAppTitle, result.error);
+        else if (!result.error.isEmpty())
             ErrMsg(QStringLiteral("fmQueryBill_cmdExportSale_Click"), 0, result.error);
         return true;
     }

@@ -1604,11 +1604,11 @@ private Q_SLOTS:
     }
 
     // 轉入銷售單 of a bill listed with no slip number that another console
-    // exported meanwhile (or changed, or deleted): the clerk is asked with
-    // that console's number, and a slip goes to the back office only when
-    // he answers 確定; the bill keeps the number of the slip it was last
-    // exported to. A second export while the clerk is asked makes him be
-    // asked again.
+    // exported meanwhile (or changed, or deleted: that stops the run): the
+    // clerk is asked with that console's number, and a slip goes to the
+    // back office only when he answers 確定; the bill keeps the number of
+    // the slip it was last exported to. A second export while the clerk is
+    // asked makes him be asked again.
     void exportOverAnotherConsole_data()
     {
         QTest::addColumn<int>("kind");
@@ -1655,8 +1655,7 @@ private Q_SLOTS:
                 << "已轉入銷貨單,共0筆\r\n下列帳單已被他人修改,未轉入,請重新查詢:\r\n%1 金額:0 入帳:作廢";
             QTest::addRow("%s: deleted meanwhile", db)
                 << kind << "" << QStringList{"delete from bill"} << "" << QStringList() << ""
-                << "" << QStringList() << "<none>" << QStringList()
-                << "已轉入銷貨單,共0筆\r\n下列帳單已被他人刪除,未轉入:%1";
+                << "" << QStringList() << "<none>" << QStringList() << "找不到此帳單(可能已被他人刪除),未轉入銷貨單:%1";
         }
     }
     void exportOverAnotherConsole()
@@ -1718,6 +1717,11 @@ private Q_SLOTS:
         ui.actions.insert("openForm", [](const UiRequest& r) { return FormOpeners::serve(r); });
         QStringList questions;
         QString last;
+        // A bill deleted meanwhile stops the run with a warning box.
+        ui.actions.insert("warning", [&](const UiRequest& r) {
+            last = r.args.value("text").toString();
+            return UiAnswer{true, {}};
+        });
         ui.actions.insert("frmSure", [&](const UiRequest& r) {
             last = r.args.value("msg").toString();
             if (r.args.value("return").toString() == QLatin1String("N"))

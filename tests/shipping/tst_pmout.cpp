@@ -421,9 +421,9 @@ private Q_SLOTS:
     }
 
     // "轉入銷售單" of two bills listed before another console deleted the
-    // first: no slip is written for it, and the closing box names it; the
-    // second bill is exported. With nothing done meanwhile both bills keep
-    // their slips.
+    // first: read before its slip, it gets none; the clerk is told which
+    // bill is gone and the run stops there, so no bill or grid row shows a
+    // number. With nothing done meanwhile both bills keep their slips.
     void billExportOfADeletedBill_data()
     {
         QTest::addColumn<int>("kind");
@@ -466,20 +466,23 @@ private Q_SLOTS:
         ScriptedUi& ui = m_env->ui();
         QVERIFY(Shipping::exportBillsToSales(extra));
         const QStringList saleNos = f.column(*f.conn, "SELECT BillNo, SaleNo FROM Bill ORDER BY RNo");
-        QCOMPARE(ui.count(QStringLiteral("warning")), 0);
-        QCOMPARE(ui.count(QStringLiteral("frmSure")), 1);
-        const QString closing = ui.requestsOf(QStringLiteral("frmSure")).first().args.value("msg").toString();
         if (!deleted) {
-            QCOMPARE(closing, QStringLiteral("已轉入銷貨單,共2筆"));
+            QCOMPARE(ui.count(QStringLiteral("warning")), 0);
+            QCOMPARE(ui.requestsOf(QStringLiteral("frmSure")).last().args.value("msg").toString(),
+                     QStringLiteral("已轉入銷貨單,共2筆"));
             QCOMPARE(saleNos, (QStringList{"B1|001R240305-001", "B2|001R240305-002"}));
             QCOMPARE(grid.textMatrix(1, 2), QStringLiteral("001R240305-001"));
             return;
         }
-        QCOMPARE(closing, QStringLiteral("已轉入銷貨單,共1筆\r\n下列帳單已被他人刪除,未轉入:B1"));
-        QCOMPARE(saleNos, QStringList{"B2|001R240305-001"});
-        QCOMPARE(f.column(*f.boConn, "SELECT DISTINCT SinNo FROM SALE"), QStringList{"001R240305-001"});
+        const QList<UiRequest> warnings = ui.requestsOf(QStringLiteral("warning"));
+        QCOMPARE(warnings.size(), 1);
+        QCOMPARE(warnings.first().args.value("text").toString(),
+                 QStringLiteral("找不到此帳單(可能已被他人刪除),未轉入銷貨單:B1"));
+        QCOMPARE(ui.count(QStringLiteral("frmSure")), 0);
+        QCOMPARE(saleNos, QStringList{"B2|"});
+        QCOMPARE(f.one(*f.boConn, "SELECT COUNT(*) FROM SALE_H"), QStringLiteral("0"));
         QCOMPARE(grid.textMatrix(1, 2), QString());
-        QCOMPARE(grid.textMatrix(2, 2), QStringLiteral("001R240305-001"));
+        QCOMPARE(grid.textMatrix(2, 2), QString());
     }
 
     void form_data() { TestDb::addDatabaseRows(); }
