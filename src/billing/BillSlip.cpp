@@ -233,6 +233,22 @@ QString StoreGoneMessage(const QString& corp, const QString& cust, const QString
         + QStringLiteral("),名稱可能已被他人修改或已刪除,未開立帳單,") + whatNext;
 }
 
+QString SkippedMessage(const QString& message, const QString& corp, const QString& cust, const QString& why)
+{
+    QStringList lines{message, QStringLiteral("客戶:") + corp + QLatin1Char('-') + cust};
+    if (!why.isEmpty())
+        lines << why;
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+QString RunDoneMessage(int billed, const QStringList& skipped)
+{
+    if (skipped.isEmpty())
+        return QStringLiteral("列印完成");
+    return QStringLiteral("列印完成:已開立") + QString::number(billed) + QStringLiteral("張繳費單,未開立")
+        + QString::number(skipped.size()) + QStringLiteral("家:") + skipped.join(QStringLiteral(", "));
+}
+
 void FillBill(const RecordSet& rs, BillRec* r)
 {
     auto t = [&rs](const char* name) { return rs.text(QLatin1String(name)); };

@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class DbConnection;
@@ -65,6 +66,15 @@ Issued IssueBill(DbConnection& conn, BillRec& r);
 // no bill is made and the clerk is told so, then what to do.
 QString StoreGoneMessage(const QString& corp, const QString& cust,
                          const QString& whatNext = QStringLiteral("請重新查詢"));
+
+// A run over listed stores (the e-invoice fee run, the contract slips) names
+// each store it leaves without a bill: the refusal's message, then the
+// store, then why where there is more to say than the message.
+QString SkippedMessage(const QString& message, const QString& corp, const QString& cust,
+                       const QString& why = QString());
+// Such a run's closing status line: "列印完成" when every store got its
+// bill, else how many bills were made and which stores got none.
+QString RunDoneMessage(int billed, const QStringList& skipped);
 
 // A stored bill by its number; false when there is none (or the read failed,
 // after an error report under tag).

@@ -86,15 +86,16 @@ RowResult billRow(DbConnection& conn, const QStringList& row, const QString& use
     RowResult out;
     QString refusal;
     BillRec r = EInvRules::billOf(row, userID, dueDate, &refusal);
+    const QString corp = row.value(EInvRules::ColCorpName), cust = row.value(EInvRules::ColCustName);
     if (!refusal.isEmpty()) {
-        out.message = refusal;
+        out.message = BillSlip::SkippedMessage(refusal, corp, cust);
         return out;
     }
     r.WSID = GetPCName();
     r.BillNo = BillSlip::GetBillNo(conn, r.UserID);
     if (!BillSlip::GetBarCode(r)) {
         out.result = RowResult::NoBarcode;
-        out.message = QStringLiteral("產生超商條碼錯誤");
+        out.message = BillSlip::SkippedMessage(QStringLiteral("產生超商條碼錯誤"), corp, cust);
         return out;
     }
     if (backOffice)
@@ -106,10 +107,11 @@ RowResult billRow(DbConnection& conn, const QStringList& row, const QString& use
     const QDate billDate = EInvRules::boxDate(row.value(EInvRules::ColBillDate));
     const QDate next = EInvRules::boxDate(row.value(EInvRules::ColNextDate));
     const qint64 store = row.value(EInvRules::ColRNo).trimmed().toLongLong();
-    auto fail = [&]() {
+    const QString notStored = QStringLiteral("儲存帳單發生錯誤");
+    auto fail = [&](const QString& why = QString()) {
         conn.rollback();
         out.result = RowResult::NotStored;
-        out.message = QStringLiteral("儲存帳單發生錯誤");
+        out.message = BillSlip::SkippedMessage(notStored, corp, cust, why);
         return out;
     };
     // READ COMMITTED: a rename of the store by another console is waited
@@ -117,7 +119,7 @@ RowResult billRow(DbConnection& conn, const QStringList& row, const QString& use
     if (!conn.beginReadCommitted()) {
         ErrMsg(QStringLiteral("fmQueryBill_cmdPrintEI_Click"));
         out.result = RowResult::NotStored;
-        out.message = QStringLiteral("儲存帳單發生錯誤");
+        out.message = BillSlip::SkippedMessage(notStored, corp, cust);
         return out;
     }
     // The bill carries the store's names as the listing read them; renamed
@@ -147,7 +149,18 @@ RowResult billRow(DbConnection& conn, const QStringList& row, const QString& use
         ErrLog(QStringLiteral("fmQueryBill_cmdPrintEI_Click"));
         return fail();
     }
-    if (changed != 1 || !conn.commit())
+    if (changed != 1) {
+        // Billed by another console since the listing, or its date moved:
+        // the store as it waits now, read in the transaction that holds it.
+        RecordSet now
+            = conn.query(QStringLiteral("select eibilldate from custdata where rno = ") + QString::number(store));
+        const QString waits = now.isOpen() && !now.eof() ? dayOf(now.value(0)) : QString();
+        now.close();
+        return fail(QStringLiteral("收款日期已不是") + EInvRules::dayText(billDate)
+                    + (waits.isEmpty() ? QString() : QStringLiteral(",目前為") + waits)
+                    + QStringLiteral("(可能已被他人開立帳單或修改),未開立帳單,請重新查詢"));
+    }
+    if (!conn.commit())
         return fail();
     out.result = RowResult::Stored;
     out.billRNo = r.RNo;

@@ -28,21 +28,27 @@ QString nowFunc(const DbConnection& conn)
     return BuilderDialect(conn).nowFunc;
 }
 
-// One changed row, or false (a failing statement reported under tag).
-bool changeOne(DbConnection& conn, const QString& sql, const QVariantList& values, const char* tag)
+// One changed row, none (the bill is not as shown), or a failing statement
+// reported under tag.
+Moved changeOne(DbConnection& conn, const QString& sql, const QVariantList& values, const char* tag)
 {
     int rows = 0;
     if (!conn.execute(sql, textsAsText(values), &rows)) {
         ErrMsg(QLatin1String(tag));
-        return false;
+        return Moved::Failed;
     }
-    return rows == 1;
+    return rows == 1 ? Moved::Done : Moved::NotAsShown;
 }
 
-// The states a move starts from.
-const QString kOpen = QStringLiteral(" and (billflag is null or billflag not in ('OK', '作廢')) ");
-const QString kPaid = QStringLiteral(" and billflag = 'OK' ");
-const QString kVoid = QStringLiteral(" and billflag = '作廢' ");
+// A move's statement over the bill as shown: its text up to the key, then
+// the key and the shown conditions.
+Moved moveAsShown(DbConnection& conn, const QString& head, QVariantList values, qint64 rno,
+                  const QueryBillRules::Shown& shown, const char* tag)
+{
+    values << rno;
+    const QString sql = head + QStringLiteral(" where rno = ?") + QueryBillRules::asShownSql(shown, &values);
+    return changeOne(conn, sql, values, tag);
+}
 
 } // namespace
 
@@ -103,16 +109,20 @@ void showState(GridModel& g, bool paid, bool show)
     }
 }
 
-RowOutcome setAmount(DbConnection& conn, qint64 rno, Money amount)
+Moved setAmount(DbConnection& conn, qint64 rno, Money amount, const QueryBillRules::Shown& shown)
 {
-    const QString tag = QStringLiteral("fmQueryBill_fgList_ValidateEdit");
+    const char* tag = "fmQueryBill_fgList_ValidateEdit";
+    // Only over the amount the cell showed: an amount another console
+    // corrected since is not overwritten unseen.
+    QVariantList asShown;
+    const QString over = QStringLiteral(" where rno = ?") + QueryBillRules::shownAmountSql(shown, &asShown);
     // The third barcode carries the amount: a slip reprinted after the
     // change must collect the new one.
     if (amount > Money(0) && amount.cents() % 100 == 0) {
         RecordSet rs = conn.queryWithParam(QStringLiteral("select * from bill where rno = ?"), rno);
         if (!rs.isOpen()) {
-            ErrMsg(tag);
-            return RowOutcome::Failed;
+            ErrMsg(QLatin1String(tag));
+            return Moved::Failed;
         }
         if (!rs.eof()) {
             BillRec r;
@@ -120,50 +130,52 @@ RowOutcome setAmount(DbConnection& conn, qint64 rno, Money amount)
             rs.close();
             r.PayAmt = amount;
             if (BillSlip::GetBarCode(r))
-                return WriteByKey(conn,
-                                  QStringLiteral("update bill set payamt = ?, barcode1 = ?, barcode2 = ?, barcode3 = ? "
-                                                 "where rno = ?"),
-                                  textsAsText({amount.roundedUnits(), r.BarCode1, r.BarCode2, r.BarCode3, rno}), tag);
+                return changeOne(
+                    conn,
+                    QStringLiteral("update bill set payamt = ?, barcode1 = ?, barcode2 = ?, barcode3 = ? ") + over,
+                    QVariantList{amount.roundedUnits(), r.BarCode1, r.BarCode2, r.BarCode3, rno} + asShown, tag);
         }
     }
-    return WriteByKey(conn, QStringLiteral("update bill set payamt = ? where rno = ?"),
-                      {amount.cents() % 100 == 0 ? QVariant(amount.roundedUnits()) : QVariant(amount.toDouble()), rno},
-                      tag);
+    return changeOne(
+        conn, QStringLiteral("update bill set payamt = ? ") + over,
+        QVariantList{amount.cents() % 100 == 0 ? QVariant(amount.roundedUnits()) : QVariant(amount.toDouble()), rno}
+            + asShown,
+        tag);
 }
 
-bool pay(DbConnection& conn, qint64 rno, const QDate& day)
+Moved pay(DbConnection& conn, qint64 rno, const QDate& day, const QueryBillRules::Shown& shown)
 {
-    return changeOne(conn,
-                     QStringLiteral("update bill set billflag = 'OK' ") + QStringLiteral(" , PayDate = ")
-                         + QuotDate(day) + QStringLiteral(" , upddate = ") + nowFunc(conn)
-                         + QStringLiteral(" where rno = ?") + kOpen,
-                     {rno}, "fmQueryBill_cmdPaid_Click");
+    return moveAsShown(conn,
+                       QStringLiteral("update bill set billflag = 'OK' ") + QStringLiteral(" , PayDate = ")
+                           + QuotDate(day) + QStringLiteral(" , upddate = ") + nowFunc(conn),
+                       {}, rno, shown, "fmQueryBill_cmdPaid_Click");
 }
 
-bool unpay(DbConnection& conn, qint64 rno)
+Moved unpay(DbConnection& conn, qint64 rno, const QueryBillRules::Shown& shown)
 {
-    return changeOne(conn,
-                     QStringLiteral("update bill set billflag = '' ") + QStringLiteral(" , PayDate = null ")
-                         + QStringLiteral(" , upddate = ") + nowFunc(conn) + QStringLiteral(" where rno = ?") + kPaid,
-                     {rno}, "fmQueryBill_cmdPaid_Click");
+    return moveAsShown(conn,
+                       QStringLiteral("update bill set billflag = '' ") + QStringLiteral(" , PayDate = null ")
+                           + QStringLiteral(" , upddate = ") + nowFunc(conn),
+                       {}, rno, shown, "fmQueryBill_cmdPaid_Click");
 }
 
-bool voidBill(DbConnection& conn, qint64 rno, const QDate& day, const QString& remark)
+Moved voidBill(DbConnection& conn, qint64 rno, const QDate& day, const QString& remark,
+               const QueryBillRules::Shown& shown)
 {
-    return changeOne(conn,
-                     QStringLiteral("update bill set billflag = '作廢' ") + QStringLiteral(" , PayDate = ")
-                         + QuotDate(day) + QStringLiteral(" , PayAmt = 0  ") + QStringLiteral(" , Remark = ? ")
-                         + QStringLiteral(" , upddate = ") + nowFunc(conn) + QStringLiteral(" where rno = ?") + kOpen,
-                     {remark, rno}, "fmQueryBill_cmdVoid_Click");
+    return moveAsShown(conn,
+                       QStringLiteral("update bill set billflag = '作廢' ") + QStringLiteral(" , PayDate = ")
+                           + QuotDate(day) + QStringLiteral(" , PayAmt = 0  ") + QStringLiteral(" , Remark = ? ")
+                           + QStringLiteral(" , upddate = ") + nowFunc(conn),
+                       {remark}, rno, shown, "fmQueryBill_cmdVoid_Click");
 }
 
-bool unvoid(DbConnection& conn, qint64 rno, Money amount)
+Moved unvoid(DbConnection& conn, qint64 rno, Money amount, const QueryBillRules::Shown& shown)
 {
-    return changeOne(conn,
-                     QStringLiteral("update bill set billflag = '' ") + QStringLiteral(" , PayDate = NULL ")
-                         + QStringLiteral(" , PayAmt = ? ") + QStringLiteral(" , Remark = '' ")
-                         + QStringLiteral(" , upddate = ") + nowFunc(conn) + QStringLiteral(" where rno = ?") + kVoid,
-                     {amount.roundedUnits(), rno}, "fmQueryBill_cmdVoid_Click");
+    return moveAsShown(conn,
+                       QStringLiteral("update bill set billflag = '' ") + QStringLiteral(" , PayDate = NULL ")
+                           + QStringLiteral(" , PayAmt = ? ") + QStringLiteral(" , Remark = '' ")
+                           + QStringLiteral(" , upddate = ") + nowFunc(conn),
+                       {amount.roundedUnits()}, rno, shown, "fmQueryBill_cmdVoid_Click");
 }
 
 bool setInvoice(DbConnection& conn, qint64 rno, const QString& former, const QString& invNo, const QDate& day)
@@ -174,20 +186,21 @@ bool setInvoice(DbConnection& conn, qint64 rno, const QString& former, const QSt
                      QStringLiteral(" update bill set invno = ?, invdate = ")
                          + QuotDate(day.isValid() ? QVariant(day) : QVariant())
                          + QStringLiteral(" where rno = ? and coalesce(invno, '') = ?"),
-                     {invNo.trimmed(), rno, former}, "fmQueryBill_cmdInvoice_Click");
+                     {invNo.trimmed(), rno, former}, "fmQueryBill_cmdInvoice_Click")
+        == Moved::Done;
 }
 
-bool readRow(DbConnection& conn, qint64 rno, QStringList* cells)
+RowOutcome readRow(DbConnection& conn, qint64 rno, QStringList* cells, const QString& tag)
 {
     RecordSet rs = conn.queryWithParam(QStringLiteral("select * from bill where rno = ?"), rno);
     if (!rs.isOpen()) {
-        ErrMsg(QStringLiteral("fmQueryBill_cmdInvoice_Click"));
-        return false;
+        ErrMsg(tag);
+        return RowOutcome::Failed;
     }
     if (rs.eof())
-        return false;
+        return RowOutcome::Gone;
     *cells = QueryBillRules::rowCells(rs, QueryBillRules::BillFields(rs));
-    return true;
+    return RowOutcome::Done;
 }
 
 bool readBill(DbConnection& conn, qint64 rno, BillRec* r)

@@ -32,26 +32,31 @@ bool query(DbConnection& conn, GridModel& g, const QueryBillRules::Filters& f, b
 // shown or hidden.
 void showState(GridModel& g, bool paid, bool show);
 
-// The amount edit: PayAmt of the bill; a whole amount above 0 also renews
-// the three barcodes from the bill's due date, number and first month.
-// Gone: no bill has that key any more (deleted since the grid was read),
-// and nothing was written. Failed: reported.
-RowOutcome setAmount(DbConnection& conn, qint64 rno, Money amount);
+// What a write over what the clerk was shown came to. NotAsShown: no bill
+// of that key is as shown any more (another console changed or deleted it
+// since the list was read): nothing was written; read it again to tell the
+// clerk which. Failed: the statement failed, reported.
+enum class Moved { Done, NotAsShown, Failed };
 
-// The state moves: each changes exactly one bill in the state it starts
-// from, else nothing is written and the result is false (after an error
-// report only when the statement itself failed).
-bool pay(DbConnection& conn, qint64 rno, const QDate& day);
-bool unpay(DbConnection& conn, qint64 rno);
-bool voidBill(DbConnection& conn, qint64 rno, const QDate& day, const QString& remark);
-bool unvoid(DbConnection& conn, qint64 rno, Money amount);
+// The amount edit: PayAmt of the bill, over the amount the cell showed
+// (QueryBillRules::shownAmountSql; its state and remark play no part); a whole
+// amount above 0 also renews the three barcodes from the bill's due date,
+// number and first month.
+Moved setAmount(DbConnection& conn, qint64 rno, Money amount, const QueryBillRules::Shown& shown);
+
+// The state moves: each changes exactly one bill still as shown (state,
+// amount and remark), else nothing is written.
+Moved pay(DbConnection& conn, qint64 rno, const QDate& day, const QueryBillRules::Shown& shown);
+Moved unpay(DbConnection& conn, qint64 rno, const QueryBillRules::Shown& shown);
+Moved voidBill(DbConnection& conn, qint64 rno, const QDate& day, const QString& remark,
+               const QueryBillRules::Shown& shown);
+Moved unvoid(DbConnection& conn, qint64 rno, Money amount, const QueryBillRules::Shown& shown);
 // The invoice number and date (no date: NULL), over the number the grid
 // showed (former, "" for none): false when the bill holds another number by
 // now, or is gone.
 bool setInvoice(DbConnection& conn, qint64 rno, const QString& former, const QString& invNo, const QDate& day);
-// The bill's row as the grid shows it; false when there is none (after an
-// error report when the query failed).
-bool readRow(DbConnection& conn, qint64 rno, QStringList* cells);
+// The bill's row as the grid shows it now.
+RowOutcome readRow(DbConnection& conn, qint64 rno, QStringList* cells, const QString& tag);
 
 // The bill for a reprint; false when there is none.
 bool readBill(DbConnection& conn, qint64 rno, BillRec* r);

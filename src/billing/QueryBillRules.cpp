@@ -234,6 +234,59 @@ QString settleQuestion(const QString& billNo, const QString& corp, const QString
         .join(QStringLiteral("\r\n"));
 }
 
+Shown shownOf(const QStringList& cells)
+{
+    return {cells.value(ColFlag), cells.value(ColPayAmt), cells.value(ColRemark)};
+}
+
+QString asShownSql(const Shown& shown, QVariantList* values)
+{
+    QString sql;
+    if (isPaid(shown.flag))
+        sql = QStringLiteral(" and billflag = 'OK' ");
+    else if (isVoid(shown.flag))
+        sql = QStringLiteral(" and billflag = '作廢' ");
+    else
+        sql = QStringLiteral(" and (billflag is null or billflag not in ('OK', '作廢')) ");
+    sql += shownAmountSql(shown, values);
+    *values << shown.remark;
+    return sql + QStringLiteral(" and coalesce(remark, '') = ? ");
+}
+
+QString shownAmountSql(const Shown& shown, QVariantList* values)
+{
+    *values << amountValue(shown.amount).roundedUnits();
+    return isVoid(shown.flag) ? QStringLiteral(" and coalesce(payamt, 0) in (0, ?) ")
+                              : QStringLiteral(" and coalesce(payamt, 0) = ? ");
+}
+
+bool asShown(const Shown& shown, const QStringList& stored)
+{
+    auto state = [](const QString& flag) { return isPaid(flag) ? 1 : isVoid(flag) ? 2 : 0; };
+    const QString flag = stored.value(ColFlag);
+    if (state(flag) != state(shown.flag) || stored.value(ColRemark) != shown.remark)
+        return false;
+    const std::optional<Money> was = readAmount(shown.amount);
+    const Money now = amountValue(stored.value(ColPayAmt));
+    return (was && *was == now) || (isVoid(flag) && now == Money());
+}
+
+QString changedMessage(const QStringList& stored)
+{
+    const QString flag = stored.value(ColFlag);
+    return QStringList{QStringLiteral("交費單已被他人修改,資料未存檔,請確認目前的資料後再操作:"),
+                       QStringLiteral("交費單號:") + stored.value(ColBillNo),
+                       QStringLiteral("金額:") + stored.value(ColPayAmt),
+                       QStringLiteral("入帳:") + (flag.isEmpty() ? QStringLiteral("未收") : flag),
+                       QStringLiteral("備註:") + stored.value(ColRemark)}
+        .join(QStringLiteral("\r\n"));
+}
+
+QString goneMessage()
+{
+    return QStringLiteral("找不到此繳費單(可能已被他人刪除),資料未存檔,請重新查詢");
+}
+
 QString invoiceQuestion(const QString& former, const QString& entered)
 {
     if (former.isEmpty() || entered == former)

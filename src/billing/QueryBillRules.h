@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <optional>
 
 class RecordSet;
@@ -83,6 +84,31 @@ Money amountValue(const QString& text);
 // The questions of "收款" and "作廢" on an open bill.
 QString settleQuestion(const QString& billNo, const QString& corp, const QString& cust, const QString& amount,
                        bool voiding);
+// What the clerk was shown of a bill when choosing a settlement button: its
+// row's state, amount and remark as the grid holds them. A move writes only
+// over these, so a bill another console paid, voided or corrected since the
+// list was read is never settled at an amount or in a state nobody saw.
+struct Shown {
+    QString flag;
+    QString amount;
+    QString remark;
+};
+Shown shownOf(const QStringList& cells);
+// The conditions a move adds to its statement's key (values bound in order):
+// the same state (open, paid or void), amount and remark. A void row's
+// amount cell keeps what it showed before this window voided it, while the
+// bill holds 0: either passes.
+QString asShownSql(const Shown& shown, QVariantList* values);
+// The amount's condition alone, for the amount edit.
+QString shownAmountSql(const Shown& shown, QVariantList* values);
+// The same test on a bill read again (its cells as the grid shows them).
+bool asShown(const Shown& shown, const QStringList& stored);
+// The box when the bill is no longer as shown: it is not written, and the
+// bill as it is now.
+QString changedMessage(const QStringList& stored);
+// A bill deleted since the list was read.
+QString goneMessage();
+
 // The invoice question; "" when none is asked.
 QString invoiceQuestion(const QString& former, const QString& entered);
 // The amount a void bill keeps in its remark ("原金額:1,050" gives 1050),

@@ -363,6 +363,7 @@ void fmQueryBill::syncHiddenRows()
 void fmQueryBill::cmdQuery_Click()
 {
     DisabledWindow off(this);
+    m_toldAmount.clear();
     const bool ok = QueryBillData::query(m_conn, m_list, filters(), chkPaid->isChecked(), chkVoid->isChecked());
     m_sortCol = -1;
     syncHiddenRows();
@@ -494,17 +495,87 @@ void fmQueryBill::fgList_ValidateEdit(int row, int col, QString& text, bool& can
     const std::optional<Money> amount = readAmount(text);
     if (!amount)
         showMessage(QStringLiteral("金額超出範圍"));
-    const RowOutcome written = amount ? QueryBillData::setAmount(m_conn, keyOf(row), *amount) : RowOutcome::Failed;
-    if (written == RowOutcome::Gone) {
+    const qint64 key = keyOf(row);
+    // Written only over the amount the clerk saw: the cell's, or the one the
+    // status line told after another console changed it.
+    const Shown shown{cell(row, ColFlag), m_toldAmount.value(key, cell(row, ColPayAmt)), QString()};
+    const QueryBillData::Moved written
+        = amount ? QueryBillData::setAmount(m_conn, key, *amount, shown) : QueryBillData::Moved::Failed;
+    if (written == QueryBillData::Moved::Done) {
+        m_toldAmount.remove(key);
+        return;
+    }
+    QStringList stored;
+    const RowOutcome now = written == QueryBillData::Moved::NotAsShown
+        ? QueryBillData::readRow(m_conn, key, &stored, QStringLiteral("fmQueryBill_fgList_ValidateEdit"))
+        : RowOutcome::Failed;
+    if (now == RowOutcome::Gone) {
         // The bill was deleted since the list was read: the amount is
         // nowhere, and the clerk keeps it in the editor.
-        showMessage(QStringLiteral("找不到此繳費單(可能已被他人刪除),資料未存檔,請重新查詢"));
+        showMessage(goneMessage());
         cancel = true;
-    } else if (written == RowOutcome::Failed) {
+    } else if (now == RowOutcome::Done) {
+        // Another console changed the amount since: the clerk keeps what he
+        // typed and is told the bill's; a second Enter writes over that.
+        m_toldAmount.insert(key, stored.value(ColPayAmt));
+        const QString flag = stored.value(ColFlag);
+        showMessage(QStringLiteral("此繳費單已被他人修改(金額:") + stored.value(ColPayAmt) + QStringLiteral(",入帳:")
+                    + (flag.isEmpty() ? QStringLiteral("未收") : flag)
+                    + QStringLiteral("),資料未存檔;再按Enter以輸入的金額存檔,按Esc放棄"));
+        cancel = true;
+    } else {
         // Nothing stored: the cell shows the bill's amount again, not the text.
         cancel = true;
         fgList->endRefusedEdit();
     }
+}
+
+bool fmQueryBill::billAsShown(int row, bool voidButton, const QString& tag)
+{
+    QStringList stored;
+    switch (QueryBillData::readRow(m_conn, keyOf(row), &stored, tag)) {
+    case RowOutcome::Failed:
+        return false;
+    case RowOutcome::Gone:
+        notice(goneMessage());
+        return false;
+    case RowOutcome::Done:
+        break;
+    }
+    const Shown shown = shownOf(m_list.rowTexts(row));
+    if (asShown(shown, stored))
+        return true;
+    showStored(row, stored);
+    // A bill shown open that is paid or void by now: the refusal its state
+    // has, as if the list had shown it so.
+    const bool shownOpen = !isPaid(shown.flag) && !isVoid(shown.flag);
+    if (shownOpen && voidButton && isPaid(stored.value(ColFlag)))
+        notice(QStringLiteral("交費單已收款,不能作廢此交費單"));
+    else if (shownOpen && !voidButton && isVoid(stored.value(ColFlag)))
+        notice(QStringLiteral("交費單已作廢,不能設定為收款狀態了"));
+    else
+        notice(changedMessage(stored));
+    return false;
+}
+
+void fmQueryBill::showStored(int row, const QStringList& stored)
+{
+    for (int c = 0; c < ColCount; ++c)
+        m_list.setTextMatrix(row, c, stored.value(c));
+    m_toldAmount.remove(keyOf(row));
+    colourRow(row);
+    fitColumns();
+}
+
+bool fmQueryBill::moved(int row, QueryBillData::Moved outcome, bool voidButton, const QString& tag)
+{
+    if (outcome == QueryBillData::Moved::Done)
+        return true;
+    // Changed since the clerk's own look a moment ago (while he was asked):
+    // told as then; the same bill still (a statement that failed) is a failure.
+    if (outcome == QueryBillData::Moved::Failed || billAsShown(row, voidButton, tag))
+        showMessage(QStringLiteral("作業失敗"));
+    return false;
 }
 
 void fmQueryBill::cmdInvoice_Click()
@@ -532,7 +603,13 @@ void fmQueryBill::cmdInvoice_Click()
         // Another console gave the bill a number since the list was read:
         // the row shows the stored one, and the question names it.
         QStringList stored;
-        if (!QueryBillData::readRow(m_conn, keyOf(row), &stored) || stored.value(ColInvNo) == former) {
+        const RowOutcome now
+            = QueryBillData::readRow(m_conn, keyOf(row), &stored, QStringLiteral("fmQueryBill_cmdInvoice_Click"));
+        if (now == RowOutcome::Gone) {
+            showMessage(goneMessage());
+            return;
+        }
+        if (now != RowOutcome::Done || stored.value(ColInvNo) == former) {
             showMessage(QStringLiteral("作業失敗"));
             return;
         }
@@ -549,37 +626,38 @@ void fmQueryBill::cmdPaid_Click()
     if (row < 0)
         return;
     DisabledWindow off(this);
-    const QString flag = cell(row, ColFlag);
+    const QString tag = QStringLiteral("fmQueryBill_cmdPaid_Click");
+    // What is asked and written is the bill as the row shows it; a bill
+    // another console changed since the list was read is shown as it is now.
+    if (!billAsShown(row, false, tag))
+        return;
+    const Shown shown = shownOf(m_list.rowTexts(row));
     const qint64 key = keyOf(row);
-    if (isPaid(flag)) {
+    if (isPaid(shown.flag)) {
         if (!question(QStringLiteral("交費單已收款,是否要改為未收款的狀態?")))
             return;
-        if (!QueryBillData::unpay(m_conn, key)) {
-            showMessage(QStringLiteral("作業失敗"));
+        if (!moved(row, QueryBillData::unpay(m_conn, key, shown), false, tag))
             return;
-        }
         m_list.setTextMatrix(row, ColFlag, QString());
         m_list.setTextMatrix(row, ColPayDate, QString());
         colourRow(row);
         return;
     }
-    if (isVoid(flag)) {
+    if (isVoid(shown.flag)) {
         notice(QStringLiteral("交費單已作廢,不能設定為收款狀態了"));
         return;
     }
     QDate day;
     if (!frmFgDate::PickDate(QVariant(), &day))
         return;
-    const QString shown = frmFgDate::DATEPICKED;
+    const QString picked = frmFgDate::DATEPICKED;
     if (!question(settleQuestion(cell(row, ColBillNo), cell(row, ColCorpName), cell(row, ColCustName),
                                  cell(row, ColPayAmt), false)))
         return;
-    if (!QueryBillData::pay(m_conn, key, day)) {
-        showMessage(QStringLiteral("作業失敗"));
+    if (!moved(row, QueryBillData::pay(m_conn, key, day, shown), false, tag))
         return;
-    }
     m_list.setTextMatrix(row, ColFlag, QStringLiteral("OK"));
-    m_list.setTextMatrix(row, ColPayDate, shown);
+    m_list.setTextMatrix(row, ColPayDate, picked);
     colourRow(row);
 }
 
@@ -589,24 +667,28 @@ void fmQueryBill::cmdVoid_Click()
     if (row < 0)
         return;
     DisabledWindow off(this);
-    const QString flag = cell(row, ColFlag);
+    const QString tag = QStringLiteral("fmQueryBill_cmdVoid_Click");
+    if (!billAsShown(row, true, tag))
+        return;
+    const Shown shown = shownOf(m_list.rowTexts(row));
     const qint64 key = keyOf(row);
-    if (isPaid(flag)) {
+    if (isPaid(shown.flag)) {
         notice(QStringLiteral("交費單已收款,不能作廢此交費單"));
         return;
     }
-    if (isVoid(flag)) {
+    if (isVoid(shown.flag)) {
         if (!question(QStringLiteral("交費單已作廢,是否要取消作廢狀態?")))
             return;
-        const QString remark = cell(row, ColRemark);
-        const std::optional<Money> amount = keptAmount(remark);
-        if (!amount || !QueryBillData::unvoid(m_conn, key, *amount)) {
+        const std::optional<Money> amount = keptAmount(shown.remark);
+        if (!amount) {
             showMessage(QStringLiteral("作業失敗"));
             return;
         }
+        if (!moved(row, QueryBillData::unvoid(m_conn, key, *amount, shown), true, tag))
+            return;
         m_list.setTextMatrix(row, ColFlag, QString());
         m_list.setTextMatrix(row, ColPayDate, QString());
-        m_list.setTextMatrix(row, ColPayAmt, keptAmountText(remark));
+        m_list.setTextMatrix(row, ColPayAmt, keptAmountText(shown.remark));
         m_list.setTextMatrix(row, ColRemark, QString());
         colourRow(row);
         return;
@@ -614,14 +696,12 @@ void fmQueryBill::cmdVoid_Click()
     QDate day;
     if (!frmFgDate::PickDate(QVariant(), &day))
         return;
-    const QString amount = cell(row, ColPayAmt);
-    if (!question(settleQuestion(cell(row, ColBillNo), cell(row, ColCorpName), cell(row, ColCustName), amount, true)))
+    if (!question(
+            settleQuestion(cell(row, ColBillNo), cell(row, ColCorpName), cell(row, ColCustName), shown.amount, true)))
         return;
-    const QString remark = QStringLiteral("原金額:") + amount;
-    if (!QueryBillData::voidBill(m_conn, key, day, remark)) {
-        showMessage(QStringLiteral("作業失敗"));
+    const QString remark = QStringLiteral("原金額:") + shown.amount;
+    if (!moved(row, QueryBillData::voidBill(m_conn, key, day, remark, shown), true, tag))
         return;
-    }
     m_list.setTextMatrix(row, ColFlag, QStringLiteral("作廢"));
     m_list.setTextMatrix(row, ColRemark, remark);
     colourRow(row);
@@ -716,7 +796,8 @@ void fmQueryBill::cmdExportSale_Click()
         return;
     }
     // The sales slips are the shipping folder's; it gets the selected bills
-    // and writes each new slip number into the grid's 銷貨單號.
+    // as listed and writes each bill's slip number as it stands (a new one,
+    // or one another console wrote since) into the grid's 銷貨單號.
     QVariantList rows;
     for (int r : selectedRows()) {
         // A void bill is never sold.
@@ -724,6 +805,7 @@ void fmQueryBill::cmdExportSale_Click()
             continue;
         rows << QVariantMap{{QStringLiteral("gridRow"), r},
                             {QStringLiteral("rno"), m_list.textMatrix(r, ColRNo)},
+                            {QStringLiteral("billNo"), m_list.textMatrix(r, ColBillNo)},
                             {QStringLiteral("corpName"), NameIn(m_list, r, ColCorpName)},
                             {QStringLiteral("custName"), NameIn(m_list, r, ColCustName)},
                             {QStringLiteral("billMonth"), m_list.textMatrix(r, ColMonth)},

@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QDialog>
+#include <QHash>
 #include <QString>
 
 class DbConnection;
@@ -22,6 +23,9 @@ class QRadioButton;
 class QTabWidget;
 namespace QueryBillRules {
 struct Filters;
+}
+namespace QueryBillData {
+enum class Moved;
 }
 
 class fmQueryBill : public QDialog {
@@ -145,6 +149,15 @@ private:
     QString cell(int row, int col) const;
     qint64 keyOf(int row) const;
     void colourRow(int row);
+    // Whether the row's bill, read again, is still what the row shows (its
+    // state, amount and remark): where it is not the clerk is told (for the
+    // button 作廢 or 收款 as its refusal says where the state forbids it) and
+    // the row shows the bill as stored; a bill gone is told. False also
+    // after a failed read (reported under tag).
+    bool billAsShown(int row, bool voidButton, const QString& tag);
+    void showStored(int row, const QStringList& stored);
+    // A move's outcome: true when written; else the clerk is told why.
+    bool moved(int row, QueryBillData::Moved outcome, bool voidButton, const QString& tag);
     bool einvKey(QLineEdit* box, QEvent* e);
     // The collection lists' range check; false with the message shown.
     bool listRange(QDate* from, QDate* to);
@@ -153,6 +166,10 @@ private:
     GridModel m_einv;
     GridModel m_temp;
     QDate m_today;
+    // The amount the status line told the clerk a bill holds, after another
+    // console changed it under an edit (by key): the next commit writes over
+    // that one. Dropped at a query.
+    QHash<qint64, QString> m_toldAmount;
     int m_sortCol = -1;
     bool m_sortDescending = false;
 };

@@ -206,6 +206,8 @@ frmVSPBlank* fmQueryBill::runEI(bool slips)
         BillSlip::StartSlipDoc(*preview->vsp);
     }
     int printed = 0;
+    int billed = 0;
+    QStringList skipped; // the stores left without a bill, named at the end
     for (int r = 1; r < m_einv.rows(); ++r) {
         if (m_einv.rowData(r) == EInvData::kBilledRow)
             continue;
@@ -215,9 +217,11 @@ frmVSPBlank* fmQueryBill::runEI(bool slips)
             backOffice = rowGavo.get();
         const EInvData::RowResult done = EInvData::billRow(m_conn, m_einv.rowTexts(r), userID, due, backOffice);
         if (done.result != EInvData::RowResult::Stored) {
+            skipped << m_einv.textMatrix(r, ColCorpName) + QLatin1Char('-') + m_einv.textMatrix(r, ColCustName);
             notice(done.message);
             continue;
         }
+        ++billed;
         m_einv.setRowData(r, EInvData::kBilledRow);
         m_einv.setTextMatrix(r, ColBillRNo, QString::number(done.billRNo));
         if (slips) {
@@ -228,11 +232,13 @@ frmVSPBlank* fmQueryBill::runEI(bool slips)
     }
     if (slips) {
         preview->vsp->EndDoc();
-        showMessage(QStringLiteral("列印完成"));
+        showMessage(BillSlip::RunDoneMessage(billed, skipped));
         m_einv.setRows(1);
         return preview;
     }
     frmVSPBlank* list = PrintEIList();
+    if (list)
+        showMessage(BillSlip::RunDoneMessage(billed, skipped));
     m_einv.setRows(1);
     return list;
 }

@@ -77,7 +77,8 @@ void SlipRun::notice(const QString& text)
 
 bool SlipRun::SaveBill(BillRec& r, const SlipRow& row)
 {
-    const QString barCodeRefused = QStringLiteral("產生超商條碼錯誤");
+    const QString barCodeRefused
+        = BillSlip::SkippedMessage(QStringLiteral("產生超商條碼錯誤"), row.corpName, row.custName);
     Money amount;
     QString month;
     int y = 0, m = 0;
@@ -161,7 +162,7 @@ bool SlipRun::SaveBill(BillRec& r, const SlipRow& row)
         notice(gone);
         return false;
     case BillFiled::InsertFailed:
-        notice(QStringLiteral("儲存帳單發生錯誤"));
+        notice(BillSlip::SkippedMessage(QStringLiteral("儲存帳單發生錯誤"), r.CorpName, r.CustName));
         return false;
     case BillFiled::Failed:
         ErrMsg(tag);
@@ -177,8 +178,10 @@ int SlipRun::printSlips(frmVSPBlank& form, const QList<SlipRow>& rows)
     BillRec r;
     int slips = 0;
     for (const SlipRow& row : rows) {
-        if (!SaveBill(r, row))
+        if (!SaveBill(r, row)) {
+            skipped << row.corpName + QLatin1Char('-') + row.custName;
             continue;
+        }
         if (slips > 0)
             vsp.NewPage();
         BillSlip::PrintBill(vsp, r);

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class DbConnection;
@@ -50,9 +51,13 @@ public:
     QDate today;
     // Called before each message box (the window puts its pointer back).
     std::function<void()> beforeMessage;
+    // The stores printSlips left without a slip ("company-store"), each
+    // named in its box as it was left out.
+    QStringList skipped;
 
     // Fills the record for the row and stores it; false with the message
-    // shown when the row is refused or the bill cannot be stored. The bill
+    // (naming the store) shown when the row is refused or the bill cannot be
+    // stored. The bill
     // goes only to the store of the row's key under the row's names, held
     // in the insert's transaction; a store renamed since, its names perhaps
     // given to another store, gets none.

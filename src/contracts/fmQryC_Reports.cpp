@@ -4,6 +4,7 @@
 
 #include "app/Globals.h"
 #include "app/basBase.h"
+#include "billing/BillSlip.h"
 #include "contracts/QryCLists.h"
 #include "contracts/QryCSlips.h"
 #include "contracts/QryCWarranty.h"
@@ -114,8 +115,8 @@ void fmQryC::cmdPrintAM_Click()
         waiting = false;
     };
     frmVSPBlank form(this);
-    run.printSlips(form, rows);
-    DispElaMsg(*elaMsg, QStringLiteral("列印完成"));
+    const int slips = run.printSlips(form, rows);
+    DispElaMsg(*elaMsg, BillSlip::RunDoneMessage(slips, run.skipped));
     ShowPreview(form);
     if (waiting)
         QApplication::restoreOverrideCursor();

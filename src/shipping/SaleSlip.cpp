@@ -127,7 +127,8 @@ bool fitsColumns(const Slip& slip)
     return MoneyRules::fitsDecimalColumn(slip.tax, kLineDigits);
 }
 
-Result write(const Slip& slip, DbConnection& central, DbConnection& backOffice, Report builders)
+Result write(const Slip& slip, DbConnection& central, DbConnection& backOffice, Report builders,
+             const std::function<bool(const QString& sinNo)>& keep)
 {
     Result result;
     SALE_HRec h;
@@ -183,6 +184,10 @@ Result write(const Slip& slip, DbConnection& central, DbConnection& backOffice, 
     t.InAmt = slip.tax;
     if (!ADD_SALE(t, backOffice, builders))
         return fail(builderError());
+    if (keep && !keep(h.SINNO)) {
+        result.kept = false;
+        return fail(QString());
+    }
     if (!backOffice.commit())
         return fail(QStringLiteral("銷貨單寫入失敗"));
     result.ok = true;

@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <functional>
 
 class DbConnection;
 
@@ -54,12 +55,18 @@ struct Result {
     // Why not, for the caller's report: "" when a builder showed its own
     // box, the database's text when builders report to the file only.
     QString error;
+    // False when keep declined the slip.
+    bool kept = true;
 };
 
 // Draws the number (central), looks the store and the articles up, and
 // inserts the slip on the back office in one transaction; on any failure the
 // transaction is rolled back and nothing of the slip stays. The record
-// builders report their failures as builders says.
-Result write(const Slip& slip, DbConnection& central, DbConnection& backOffice, Report builders = Report::Box);
+// builders report their failures as builders says. keep, when given, runs
+// with the slip's number once every line is in, before the commit: its false
+// rolls the slip back (ok false, error "", kept false), as the number it
+// would carry could not be recorded where it belongs.
+Result write(const Slip& slip, DbConnection& central, DbConnection& backOffice, Report builders = Report::Box,
+             const std::function<bool(const QString& sinNo)>& keep = {});
 
 } // namespace SaleSlip

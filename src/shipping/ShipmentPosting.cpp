@@ -289,17 +289,23 @@ ShipmentPosting::Posting ShipmentPosting::post(DbConnection& central, const QStr
 ShipmentPosting::LineCheck ShipmentPosting::linesAsListed(DbConnection& central, const QString& orderNo,
                                                           const QList<int>& items) const
 {
+    // The price too: the amounts, the order's total and its slips are
+    // worked from the listed one.
+    const auto line
+        = [](const QString& rno, const QString& code, const QString& name, const QString& qty, const QString& price) {
+              return QStringList{QString::number(cellWhole(rno)), code, name, QString::number(cellWhole(qty)),
+                                 Money::fromText(price).plainText()}
+                  .join(QChar(0x1f));
+          };
     QStringList listed, stored;
     for (int r : items)
-        listed << QString::number(cellWhole(m_grid.textMatrix(r, ColRNo))) + QLatin1Char(':')
-                + m_grid.textMatrix(r, ColStkNo) + QLatin1Char(':')
-                + QString::number(cellWhole(m_grid.textMatrix(r, ColOrderedQty)));
+        listed << line(m_grid.textMatrix(r, ColRNo), m_grid.textMatrix(r, ColStkNo), m_grid.textMatrix(r, ColStkName),
+                       m_grid.textMatrix(r, ColOrderedQty), m_grid.textMatrix(r, ColPrice));
     RecordSet rs = central.query(orderItemsSql(orderNo));
     if (!rs.isOpen())
         return LineCheck::Failed;
     for (; !rs.eof(); rs.moveNext())
-        stored << QString::number(cellWhole(rs.text(0))) + QLatin1Char(':') + rs.text(1) + QLatin1Char(':')
-                + QString::number(cellWhole(rs.text(3)));
+        stored << line(rs.text(0), rs.text(1), rs.text(2), rs.text(3), rs.text(4));
     listed.sort();
     stored.sort();
     return listed == stored ? LineCheck::Same : LineCheck::Changed;

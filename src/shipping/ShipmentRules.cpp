@@ -78,10 +78,16 @@ QString stkSql(const QString& stkNo)
     return QStringLiteral("select * from stk where stkno = ") + Quot(stkNo);
 }
 
-QString billSaleNoSql(const QString& sinNo, qint64 billRno)
+QString billForSaleSql()
 {
-    return QStringLiteral("update bill set SaleNo = ") + Quot(sinNo) + QStringLiteral(" where rno = ")
-        + QString::number(billRno);
+    return QStringLiteral("select SaleNo , PayAmt , BillFlag from bill where rno = ?");
+}
+
+QString billSaleNoSql()
+{
+    return QStringLiteral("update bill set SaleNo = ?") + QStringLiteral(" where rno = ?")
+        + QStringLiteral(" and coalesce(SaleNo, '') = ? and coalesce(PayAmt, 0) = ?")
+        + QStringLiteral(" and (BillFlag is null or BillFlag <> '作廢')");
 }
 
 QString slipNumber(const QString& numberText)

@@ -37,7 +37,13 @@ QString pmhNamesSql(qint64 rno);
 QString custNoSql(const QString& custName, const QString& corpName);
 QString saleTakenSql(const QString& sinNo);
 QString stkSql(const QString& stkNo);
-QString billSaleNoSql(const QString& sinNo, qint64 billRno);
+// A bill as "轉入銷售單" decides on it: its slip number, amount and state.
+QString billForSaleSql();
+// A bill's slip number, bound in order: the new number, the bill's key, and
+// the number, amount and state the export decided on (the number "" for
+// none): a bill another console exported, corrected, voided or deleted since
+// is not written.
+QString billSaleNoSql();
 // "001R" and the number text of series "001".
 QString slipNumber(const QString& numberText);
 // A code ending in "@" and two characters loses those three.

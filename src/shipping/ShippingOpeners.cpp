@@ -82,6 +82,7 @@ bool exportBillsToSales(const QVariantMap& extra)
         BillSaleExport::BillRow r;
         r.gridRow = m.value(QStringLiteral("gridRow")).toInt();
         r.rno = MoneyRules::parseShown(m.value(QStringLiteral("rno")).toString()).roundedUnits();
+        r.billNo = m.value(QStringLiteral("billNo")).toString();
         r.corpName = m.value(QStringLiteral("corpName")).toString();
         r.custName = m.value(QStringLiteral("custName")).toString();
         r.billMonth = m.value(QStringLiteral("billMonth")).toString();
@@ -111,7 +112,9 @@ bool exportBillsToSales(const QVariantMap& extra)
     }
     const BillSaleExport::Result result = BillSaleExport::run(
         *gConn, *backOffice, rows,
-        [](const BillSaleExport::BillRow&) { return SureMsg(QStringLiteral("已轉過銷貨單，是否要再轉一次？")); },
+        [](const BillSaleExport::BillRow& r, const QString& saleNo) {
+            return SureMsg(BillSaleExport::againQuestion(r.billNo, saleNo));
+        },
         [&](const BillSaleExport::BillRow& r, const QString& saleNo) {
             if (grid && saleNoCol >= 0)
                 grid->setTextMatrix(r.gridRow, saleNoCol, saleNo);
@@ -124,8 +127,7 @@ bool exportBillsToSales(const QVariantMap& extra)
             ErrMsg(QStringLiteral("fmQueryBill_cmdExportSale_Click"), 0, result.error);
         return true;
     }
-    SureMsg(QStringLiteral("已轉入銷貨單,共") + QString::number(result.count) + QStringLiteral("筆"),
-            QStringLiteral("訊息視窗"), QStringLiteral("N"));
+    SureMsg(BillSaleExport::closingMessage(result), QStringLiteral("訊息視窗"), QStringLiteral("N"));
     return true;
 }
 
@@ -146,7 +148,7 @@ void registerOpeners()
     FormOpeners::add(QStringLiteral("fmQryPM.cmdPrintPM"),
                      [](const CurrentStore&, const QVariantMap& extra) { return reprintDeliverySlip(extra); });
     // The bill query's "轉入銷售單": extras "rows" (each a map: gridRow, rno,
-    // corpName, custName, billMonth, amount, billType, billDate, saleNo),
+    // billNo, corpName, custName, billMonth, amount, billType, billDate, saleNo),
     // the bill grid "fgList" and its 銷貨單號 column "saleNoCol".
     FormOpeners::add(QStringLiteral("fmQueryBill.cmdExportSale"),
                      [](const CurrentStore&, const QVariantMap& extra) { return exportBillsToSales(extra); });

@@ -423,11 +423,12 @@ private Q_SLOTS:
         QVERIFY(preview);
         QCOMPARE(preview->vsp->PageCount(), 2);
         QCOMPARE(f.einv().rows(), 1); // cut back
-        QCOMPARE(f.elaMsg->caption(), QStringLiteral("列印完成"));
+        QCOMPARE(f.elaMsg->caption(), QStringLiteral("列印完成:已開立2張繳費單,未開立2家:大同-C店, 大同-D店"));
         const QList<UiRequest> boxes = fx.env.ui().requestsOf("frmSure");
         QCOMPARE(boxes.size(), 2);
-        QCOMPARE(boxes.at(0).args.value("msg").toString(), QStringLiteral("產生超商條碼錯誤"));
-        QCOMPARE(boxes.at(1).args.value("msg").toString(), QStringLiteral("收款月數必需是大於零的整數"));
+        QCOMPARE(boxes.at(0).args.value("msg").toString(), QStringLiteral("產生超商條碼錯誤\r\n客戶:大同-C店"));
+        QCOMPARE(boxes.at(1).args.value("msg").toString(),
+                 QStringLiteral("收款月數必需是大於零的整數\r\n客戶:大同-D店"));
         delete preview;
 
         QCOMPARE(fx.one("select count(*) from bill"), QStringLiteral("2"));
@@ -453,7 +454,8 @@ private Q_SLOTS:
         fx.env.ui().clear();
         frmVSPBlank* second = other.runEI(false);
         QCOMPARE(fx.env.ui().requestsOf("frmSure").value(0).args.value("msg").toString(),
-                 QStringLiteral("儲存帳單發生錯誤"));
+                 QStringLiteral("儲存帳單發生錯誤\r\n客戶:大同-A店\r\n收款日期已不是2024/05/01,目前為2024/08/01"
+                                "(可能已被他人開立帳單或修改),未開立帳單,請重新查詢"));
         QCOMPARE(fx.one("select count(*) from bill"), QStringLiteral("2"));
         QCOMPARE(fx.day("select eibilldate from custdata where custname = 'A店'"), QStringLiteral("2024/08/01"));
         // The list run ends with the collection list of the range: B店's
@@ -586,6 +588,67 @@ private Q_SLOTS:
         QCOMPARE(lineOf(*reprint->vsp, "B店"),
                  QStringList({"大同", "B店", "C2", "2026/12/20 - 2027/02/03", "1,901", "停用"}));
         QVERIFY(reprint->vsp->findText(1, QStringLiteral("總收費金額:3,830")));
+        QVERIFY(f.isEnabled());
+    }
+
+    // Another console billed a listed store, or moved its billing date,
+    // after the listing: the run writes it no second bill and names it, with
+    // the date it waits for now, bills the rest, and its closing status line
+    // says how many bills it made and which store it left out.
+    void runOverStoresChangedMeanwhile_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("billed"); // else its billing date moved
+        QTest::addColumn<QString>("waits"); // A店's billing date afterwards
+        for (int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
+            const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
+            for (const char* button : {"cmdPrintEI", "cmdPrintList"}) {
+                QTest::addRow("%s %s: billed meanwhile", db, button) << kind << button << true << "2027/03/01";
+                QTest::addRow("%s %s: date moved meanwhile", db, button) << kind << button << false << "2026/12/25";
+            }
+        }
+    }
+    void runOverStoresChangedMeanwhile()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, button);
+        QFETCH(bool, billed);
+        QFETCH(QString, waits);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture fx(kind);
+        QVERIFY2(fx.ok, qPrintable(fx.env.error()));
+        fmQueryBill& f = *fx.form;
+        f.setToday(QDate(2026, 12, 21));
+        fx.store("大同", "A店", "2026/01/05", "2026/12/20", 3, 3000, "500", "", "C1");
+        fx.store("大同", "B店", "2026/01/05", "2026/12/20", 3, 3000, "500", "", "C2");
+        fx.listOnEInvoicePage("2026/12/20", "2026/12/20");
+        QCOMPARE(fx.listed(), QStringList({"A店", "B店"}));
+        QStringList meanwhile{
+            QStringLiteral("update custdata set eibilldate = %1 where custname = 'A店'").arg(QuotDate(waits))};
+        if (billed)
+            meanwhile << QStringLiteral("insert into bill (CorpName, CustName, BillDate, BillType, PayAmt, BillFlag) "
+                                        "values ('大同', 'A店', %1, 'EV', 3000, '未收')")
+                             .arg(QuotDate(QStringLiteral("2026/12/20")));
+        QCOMPARE(fx.env.otherConsole(meanwhile), QString());
+        const QString aBills = fx.one("select count(*) from bill where custname = 'A店'");
+        f.txtEIUserID->setFocus();
+        QTest::keyClicks(f.txtEIUserID, QStringLiteral("amy"));
+        QTest::mouseClick(f.findChild<QPushButton*>(button), Qt::LeftButton);
+
+        const QList<UiRequest> boxes = fx.env.ui().requestsOf("frmSure");
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first().args.value("msg").toString(),
+                 QStringLiteral("儲存帳單發生錯誤\r\n客戶:大同-A店\r\n收款日期已不是2026/12/20,目前為%1"
+                                "(可能已被他人開立帳單或修改),未開立帳單,請重新查詢")
+                     .arg(waits));
+        QCOMPARE(f.elaMsg->caption(), QStringLiteral("列印完成:已開立1張繳費單,未開立1家:大同-A店"));
+        QCOMPARE(fx.one("select count(*) from bill where custname = 'A店'"), aBills);
+        QCOMPARE(fx.one("select count(*) from bill where custname = 'B店'"), QStringLiteral("1"));
+        QCOMPARE(fx.day("select eibilldate from custdata where custname = 'A店'"), waits);
+        QCOMPARE(fx.day("select eibilldate from custdata where custname = 'B店'"), QStringLiteral("2027/03/01"));
+        std::unique_ptr<frmVSPBlank> shown(shownList(fx));
+        QVERIFY(shown);
         QVERIFY(f.isEnabled());
     }
 

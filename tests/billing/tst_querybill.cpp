@@ -2,6 +2,7 @@
 // the listing, hidden paid and void rows, the date boxes, the amount edit,
 // the settlement moves and the invoice number, the reprint and the list
 // report; the opener and the sales-slip button's request.
+#include "ActingUi.h"
 #include "GridClicks.h"
 #include "QueuedClicks.h"
 #include "TestEnv.h"
@@ -17,11 +18,13 @@
 #include "core/Dialect.h"
 #include "core/FormOpeners.h"
 #include "core/SqlText.h"
+#include "core/UserSettings.h"
 #include "dialogs/ElasticPanel.h"
 #include "dialogs/FlexGrid.h"
 #include "dialogs/FormConventions.h"
 #include "printing/ReportPrinter.h"
 #include "printing/frmVSPBlank.h"
+#include "shipping/ShippingOpeners.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -32,6 +35,7 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
@@ -768,6 +772,10 @@ private Q_SLOTS:
                 QCOMPARE(f.elaMsg->caption(), QStringLiteral("金額必須為數字"));
             QCOMPARE(fx.one("select payamt from bill"), c.stored);
             QCOMPARE(fx.one("select barcode3 from bill") != oldCode, c.newCodes);
+            // The edit taken, the cell holds the text as the grid commits it:
+            // the next edit is typed over that amount.
+            if (!c.refused)
+                fx.grid().setTextMatrix(row, ColPayAmt, text);
         }
         // The reprint collects the new amount.
         QCOMPARE(fx.one("select barcode3 from bill").right(9), QStringLiteral("000001600"));
@@ -1303,21 +1311,25 @@ private Q_SLOTS:
         f.cmdPaid_Click();
         QCOMPARE(flag(), QString());
 
-        // Paid on another console after the query: voiding here fails.
+        // Paid on another console after the query: voiding here is refused
+        // as for a bill listed paid, and the row shows it paid.
         fx.exec("update bill set billflag = 'OK'");
-        fx.pickDay(QDate(2024, 3, 4));
         ui.answer("frmSure", true);
         f.cmdVoid_Click();
-        QCOMPARE(f.elaMsg->caption(), QStringLiteral("作業失敗"));
+        QCOMPARE(ui.requestsOf("frmSure").last().args.value("msg").toString(),
+                 QStringLiteral("交費單已收款,不能作廢此交費單"));
         QCOMPARE(flag(), QStringLiteral("OK"));
-        QCOMPARE(fx.grid().textMatrix(row, ColFlag), QString());
-        // A reversal that finds the bill in another state reports the failure too.
+        QCOMPARE(fx.grid().textMatrix(row, ColFlag), QStringLiteral("OK"));
+        QCOMPARE(fx.grid().rowBackColor(row), paidColor());
+        // A reversal that finds the bill in another state writes nothing and
+        // shows the bill as it is.
         fx.exec("update bill set billflag = '未收'");
-        fx.grid().setTextMatrix(row, ColFlag, QStringLiteral("OK"));
         ui.answer("frmSure", true);
         f.cmdPaid_Click();
-        QCOMPARE(f.elaMsg->caption(), QStringLiteral("作業失敗"));
-        QCOMPARE(fx.grid().textMatrix(row, ColFlag), QStringLiteral("OK"));
+        QVERIFY(ui.requestsOf("frmSure").last().args.value("msg").toString().startsWith(
+            QStringLiteral("交費單已被他人修改,資料未存檔")));
+        QCOMPARE(flag(), QStringLiteral("未收"));
+        QCOMPARE(fx.grid().textMatrix(row, ColFlag), QStringLiteral("未收"));
         // Undoing a void whose remark holds no amount writes nothing.
         fx.exec("update bill set billflag = '作廢', remark = '2024/04/01(下次收款日)', payamt = 0");
         fx.grid().setTextMatrix(row, ColFlag, QStringLiteral("作廢"));
@@ -1423,7 +1435,7 @@ private Q_SLOTS:
     // Both consoles give one bill, listed without a number, an invoice
     // number; the other console's is stored first. This clerk is asked with
     // the stored number named, and the row shows what is stored whichever
-    // way he answers; a bill deleted meanwhile is a failure, not an issue.
+    // way he answers; a bill deleted meanwhile is told gone, not issued.
     void invoiceFromTwoConsoles_data()
     {
         QTest::addColumn<int>("kind");
@@ -1478,7 +1490,7 @@ private Q_SLOTS:
         QCOMPARE(fx.one("select invno from bill"), stored);
         if (deleted) {
             QCOMPARE(ui.count("frmSure"), 0);
-            QCOMPARE(f.elaMsg->caption(), QStringLiteral("作業失敗"));
+            QCOMPARE(f.elaMsg->caption(), QStringLiteral("找不到此繳費單(可能已被他人刪除),資料未存檔,請重新查詢"));
             QCOMPARE(fx.grid().textMatrix(row, ColInvNo), QString());
             QCOMPARE(fx.grid().textMatrix(row, ColInvDate), QString());
             return;
@@ -1489,6 +1501,321 @@ private Q_SLOTS:
         QCOMPARE(fx.grid().textMatrix(row, ColInvNo), stored);
         QCOMPARE(fx.grid().textMatrix(row, ColInvDate), today);
         QCOMPARE(fx.one("select billflag from bill"), QStringLiteral("未收"));
+    }
+
+    // 收款 and 作廢 (and their reversals) on a bill another console changed
+    // after the list was read, before the click or while the clerk was
+    // asked: nothing is written, the clerk is told in the refusal its state
+    // has or with the bill as it is now, and the row shows it as stored. An
+    // unchanged bill moves as before.
+    void settleOverAnotherConsole_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("start"); // the bill as listed: open, paid or void
+        QTest::addColumn<QString>("button"); // cmdPaid, cmdVoid
+        QTest::addColumn<QStringList>("meanwhile"); // before the click
+        QTest::addColumn<QStringList>("whileAsked"); // while the question is up
+        QTest::addColumn<QString>("box"); // the last box ("%1" the bill number)
+        QTest::addColumn<QString>("stored"); // billflag|payamt|remark afterwards
+        QTest::addColumn<QString>("row"); // 入帳|繳費金額|備註 of the grid row afterwards
+        const QString changed = QStringLiteral("交費單已被他人修改,資料未存檔,請確認目前的資料後再操作:\r\n"
+                                               "交費單號:%1\r\n金額:%2\r\n入帳:%3\r\n備註:%4");
+        const QString payAsk = QStringLiteral("交費單號:%1\r\n客戶:大同-一店\r\n金額:1,720\r\n"
+                                              "您是否要將此交費單設為已付款?");
+        const QString voidAsk = QStringLiteral("交費單號:%1\r\n客戶:大同-一店\r\n金額:1,720\r\n您是否要作廢此交費單?");
+        const QString amount1800 = QStringLiteral("update bill set payamt = 1800 where custname = '一店'");
+        const QString paid = QStringLiteral("update bill set billflag = 'OK' where custname = '一店'");
+        const QString voided = QStringLiteral(
+            "update bill set billflag = '作廢', payamt = 0, remark = '原金額:1,720' where custname = '一店'");
+        for (int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
+            const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
+            auto row = [&](const char* name, const char* start, const char* button, const QStringList& meanwhile,
+                           const QStringList& whileAsked, const QString& box, const char* stored, const char* shown) {
+                QTest::addRow("%s: %s", db, name)
+                    << kind << start << button << meanwhile << whileAsked << box << stored << shown;
+            };
+            // Unchanged: as before.
+            row("作廢, unchanged", "open", "cmdVoid", {}, {}, voidAsk, "作廢|0|原金額:1,720",
+                "作廢|1,720|原金額:1,720");
+            row("取消作廢, unchanged", "void", "cmdVoid", {}, {}, "交費單已作廢,是否要取消作廢狀態?", "|1720|",
+                "|1,720|");
+            row("收款, unchanged", "open", "cmdPaid", {}, {}, payAsk, "OK|1720|", "OK|1,720|");
+            row("收款 undone, unchanged", "paid", "cmdPaid", {}, {}, "交費單已收款,是否要改為未收款的狀態?", "|1720|",
+                "|1,720|");
+            // The amount corrected meanwhile.
+            row("作廢, the amount corrected", "open", "cmdVoid", {amount1800}, {},
+                changed.arg("%1", "1,800", "未收", ""), "未收|1800|", "未收|1,800|");
+            row("收款, the amount corrected", "open", "cmdPaid", {amount1800}, {},
+                changed.arg("%1", "1,800", "未收", ""), "未收|1800|", "未收|1,800|");
+            row("收款, the amount corrected while asked", "open", "cmdPaid", {}, {amount1800},
+                changed.arg("%1", "1,800", "未收", ""), "未收|1800|", "未收|1,800|");
+            row("作廢, the amount corrected while asked", "open", "cmdVoid", {}, {amount1800},
+                changed.arg("%1", "1,800", "未收", ""), "未收|1800|", "未收|1,800|");
+            // Restored, corrected to 3,000 and voided again meanwhile: the
+            // remark keeps another amount.
+            const QStringList revoided{
+                QStringLiteral("update bill set billflag = '', payamt = 1720, remark = '' where custname = '一店'"),
+                QStringLiteral("update bill set payamt = 3000 where custname = '一店'"),
+                QStringLiteral("update bill set billflag = '作廢', payamt = 0, remark = '原金額:3,000' "
+                               "where custname = '一店'")};
+            row("取消作廢, voided again at another amount", "void", "cmdVoid", revoided, {},
+                changed.arg("%1", "0", "作廢", "原金額:3,000"), "作廢|0|原金額:3,000", "作廢|0|原金額:3,000");
+            row("取消作廢, voided again while asked", "void", "cmdVoid", {}, revoided,
+                changed.arg("%1", "0", "作廢", "原金額:3,000"), "作廢|0|原金額:3,000", "作廢|0|原金額:3,000");
+            // Another state meanwhile.
+            row("作廢, paid meanwhile", "open", "cmdVoid", {paid}, {}, "交費單已收款,不能作廢此交費單", "OK|1720|",
+                "OK|1,720|");
+            row("作廢, paid while asked", "open", "cmdVoid", {}, {paid}, "交費單已收款,不能作廢此交費單", "OK|1720|",
+                "OK|1,720|");
+            row("收款, voided meanwhile", "open", "cmdPaid", {voided}, {}, "交費單已作廢,不能設定為收款狀態了",
+                "作廢|0|原金額:1,720", "作廢|0|原金額:1,720");
+            row("收款 undone, opened meanwhile", "paid", "cmdPaid",
+                {QStringLiteral("update bill set billflag = '' where custname = '一店'")}, {},
+                changed.arg("%1", "1,720", "未收", ""), "|1720|", "|1,720|");
+            row("收款 undone, corrected while asked", "paid", "cmdPaid", {}, {amount1800},
+                changed.arg("%1", "1,800", "OK", ""), "OK|1800|", "OK|1,800|");
+            row("作廢, deleted meanwhile", "open", "cmdVoid",
+                {QStringLiteral("delete from bill where custname = '一店'")}, {},
+                "找不到此繳費單(可能已被他人刪除),資料未存檔,請重新查詢", "<none>", "未收|1,720|");
+        }
+    }
+    void settleOverAnotherConsole()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, start);
+        QFETCH(QString, button);
+        QFETCH(QStringList, meanwhile);
+        QFETCH(QStringList, whileAsked);
+        QFETCH(QString, box);
+        QFETCH(QString, stored);
+        QFETCH(QString, row);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture fx(kind);
+        QVERIFY2(fx.ok, qPrintable(fx.env.error()));
+        fmQueryBill& f = *fx.form;
+        const qint64 rno = fx.bill("大同", "一店", 1720);
+        QVERIFY(rno > 0);
+        if (start == QLatin1String("paid"))
+            fx.exec("update bill set billflag = 'OK'");
+        else if (start == QLatin1String("void"))
+            fx.exec("update bill set billflag = '作廢', payamt = 0, remark = '原金額:1,720'");
+        QVERIFY(fx.showListed());
+        QTest::mouseClick(f.chkPaid, Qt::LeftButton);
+        QTest::mouseClick(f.chkVoid, Qt::LeftButton);
+        const int at = fx.rowOf(rno);
+        fx.clickRow(at);
+        QCOMPARE(f.currentBillRow(), at);
+        const QString billNo = fx.grid().textMatrix(at, ColBillNo);
+        QCOMPARE(fx.env.otherConsole(meanwhile), QString());
+
+        // The clerk picks 2024/03/01 and answers 確定; the other console's
+        // statements run while the question is up.
+        ActingUi ui;
+        QStringList boxes;
+        ui.actions.insert("frmFgDate", [](const UiRequest&) {
+            return UiAnswer{true, {{"date", QDate(2024, 3, 1)}, {"text", "2024/03/01"}}};
+        });
+        ui.actions.insert("frmSure", [&](const UiRequest& r) {
+            boxes << r.args.value("msg").toString();
+            if (boxes.size() == 1 && !whileAsked.isEmpty())
+                [&] { QCOMPARE(fx.env.otherConsole(whileAsked), QString()); }();
+            return UiAnswer{true, {}};
+        });
+        QTest::mouseClick(f.findChild<QPushButton*>(button), Qt::LeftButton);
+        QVERIFY(!boxes.isEmpty());
+        QCOMPARE(boxes.last(), box.arg(billNo));
+        QStringList now;
+        RecordSet rs = fx.conn().query("select billflag, payamt, remark from bill");
+        for (; rs.isOpen() && !rs.eof(); rs.moveNext())
+            now << rs.text(0) + '|' + rs.text(1) + '|' + rs.text(2);
+        QCOMPARE(now.isEmpty() ? QStringLiteral("<none>") : now.join(';'), stored);
+        QCOMPARE(fx.grid().textMatrix(at, ColFlag) + '|' + fx.grid().textMatrix(at, ColPayAmt) + '|'
+                     + fx.grid().textMatrix(at, ColRemark),
+                 row);
+        QCOMPARE(fx.grid().rowBackColor(at), stateColor(fx.grid().textMatrix(at, ColFlag)));
+        QVERIFY(f.isEnabled());
+    }
+
+    // An amount typed over one another console corrected after the list was
+    // read is not stored over it: the status line tells the bill's amount,
+    // the editor keeps what was typed, and a second Enter writes it over
+    // the amount told.
+    void amountOverAnotherConsole_data() { TestDb::addDatabaseRows(); }
+    void amountOverAnotherConsole()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture fx(kind);
+        QVERIFY2(fx.ok, qPrintable(fx.env.error()));
+        fmQueryBill& f = *fx.form;
+        const qint64 rno = fx.bill("大同", "一店", 1720);
+        QVERIFY(fx.showListed());
+        const int row = fx.rowOf(rno);
+        QCOMPARE(fx.env.otherConsole({QStringLiteral("update bill set payamt = 1800")}), QString());
+        fx.typeAmount(row, "1750");
+        QCOMPARE(f.elaMsg->caption(),
+                 QStringLiteral(
+                     "此繳費單已被他人修改(金額:1,800,入帳:未收),資料未存檔;再按Enter以輸入的金額存檔,按Esc放棄"));
+        QTRY_VERIFY_WITH_TIMEOUT(f.fgList->isEditing(), 10000);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor && f.fgList->isAncestorOf(editor));
+        QCOMPARE(editor->text(), QStringLiteral("1750"));
+        QCOMPARE(fx.one("select payamt from bill"), QStringLiteral("1800"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.fgList->isEditing(), 10000);
+        QCOMPARE(fx.one("select payamt from bill"), QStringLiteral("1750"));
+        QCOMPARE(fx.grid().textMatrix(row, ColPayAmt), QStringLiteral("1750"));
+    }
+
+    // 轉入銷售單 of a bill listed with no slip number that another console
+    // exported meanwhile (or changed, or deleted: that stops the run): the
+    // clerk is asked with that console's number, and a slip goes to the
+    // back office only when he answers 確定; the bill keeps the number of
+    // the slip it was last exported to. A second export while the clerk is
+    // asked makes him be asked again.
+    void exportOverAnotherConsole_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("listed"); // the bill's SaleNo when listed, with its slip
+        QTest::addColumn<QStringList>("meanwhile"); // another console's, before the click
+        QTest::addColumn<QString>("otherSlip"); // the slip it wrote to the back office meanwhile
+        QTest::addColumn<QStringList>("whileAsked"); // another console's, at the first question
+        QTest::addColumn<QString>("askedSlip"); // the slip it wrote then
+        QTest::addColumn<QString>("answers"); // the clerk's answers to the questions: y/n
+        QTest::addColumn<QStringList>("asked"); // the slip numbers the questions named
+        QTest::addColumn<QString>("saleNo"); // the bill's SaleNo afterwards
+        QTest::addColumn<QStringList>("slips"); // the back office's slips afterwards
+        QTest::addColumn<QString>("closing"); // "%1" the bill number
+        const QString one = QStringLiteral("001R240305-001"), two = QStringLiteral("001R240305-002"),
+                      three = QStringLiteral("001R240305-003"), nine = QStringLiteral("001R240305-009");
+        const QString exported = QStringLiteral("update bill set SaleNo = '%1'");
+        for (int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
+            const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
+            QTest::addRow("%s: nothing meanwhile", db)
+                << kind << "" << QStringList() << "" << QStringList() << ""
+                << "" << QStringList() << one << QStringList{one} << "已轉入銷貨單,共1筆";
+            QTest::addRow("%s: exported meanwhile, 取消", db)
+                << kind << "" << QStringList{exported.arg(one)} << one << QStringList() << ""
+                << "n" << QStringList{one} << one << QStringList{one} << "已轉入銷貨單,共0筆";
+            QTest::addRow("%s: exported meanwhile, 確定", db)
+                << kind << "" << QStringList{exported.arg(one)} << one << QStringList() << ""
+                << "y" << QStringList{one} << two << QStringList{one, two} << "已轉入銷貨單,共1筆";
+            QTest::addRow("%s: exported again while asked", db)
+                << kind << one << QStringList() << "" << QStringList{exported.arg(nine)} << nine << "yn"
+                << QStringList{one, nine} << nine << QStringList{one, nine} << "已轉入銷貨單,共0筆";
+            // The slip written at the first 確定 went nowhere; its number is
+            // used up in the series.
+            QTest::addRow("%s: exported again while asked, 確定 twice", db)
+                << kind << one << QStringList() << "" << QStringList{exported.arg(nine)} << nine << "yy"
+                << QStringList{one, nine} << three << QStringList{one, three, nine} << "已轉入銷貨單,共1筆";
+            QTest::addRow("%s: corrected meanwhile", db)
+                << kind << "" << QStringList{"update bill set payamt = 1100"} << "" << QStringList() << ""
+                << "" << QStringList() << "" << QStringList()
+                << "已轉入銷貨單,共0筆\r\n下列帳單已被他人修改,未轉入,請重新查詢:\r\n%1 金額:1,100 入帳:未收";
+            QTest::addRow("%s: voided meanwhile", db)
+                << kind << "" << QStringList{"update bill set billflag = '作廢', payamt = 0, remark = '原金額:1,010'"}
+                << "" << QStringList() << ""
+                << "" << QStringList() << "" << QStringList()
+                << "已轉入銷貨單,共0筆\r\n下列帳單已被他人修改,未轉入,請重新查詢:\r\n%1 金額:0 入帳:作廢";
+            QTest::addRow("%s: deleted meanwhile", db)
+                << kind << "" << QStringList{"delete from bill"} << "" << QStringList() << ""
+                << "" << QStringList() << "<none>" << QStringList() << "找不到此帳單(可能已被他人刪除),未轉入銷貨單:%1";
+        }
+    }
+    void exportOverAnotherConsole()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, listed);
+        QFETCH(QStringList, meanwhile);
+        QFETCH(QString, otherSlip);
+        QFETCH(QStringList, whileAsked);
+        QFETCH(QString, askedSlip);
+        QFETCH(QString, answers);
+        QFETCH(QStringList, asked);
+        QFETCH(QString, saleNo);
+        QFETCH(QStringList, slips);
+        QFETCH(QString, closing);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture fx(kind);
+        QVERIFY2(fx.ok, qPrintable(fx.env.error()));
+        fmQueryBill& f = *fx.form;
+        // The back office of the operator's GAVODB setting, the sales slips
+        // the program's own export opener writes.
+        ScratchDb bo(
+            ScratchDb::Kind(kind),
+            {kind == ScratchDb::SQLite ? "tests/records/backoffice_sqlite.sql" : "db/postgresql/backoffice.sql"});
+        QVERIFY2(bo.ok(), qPrintable(bo.error()));
+        std::unique_ptr<DbConnection> boConn = bo.connect();
+        QVERIFY(boConn);
+        UserSettings::setText(UserSettings::kGAVODB, bo.connText());
+        FormOpeners::clear();
+        Shipping::registerOpeners();
+        const auto cleanup = qScopeGuard([] {
+            FormOpeners::clear();
+            UserSettings::setText(UserSettings::kGAVODB, QString());
+        });
+        // Another console's slip in the back office.
+        const auto slipOf = [&](const QString& sinNo) {
+            for (const QString& sql :
+                 {QStringLiteral("INSERT INTO SALE_H (SINNO, DeptNo, SlipType) VALUES ('%1', '001', '9')").arg(sinNo),
+                  QStringLiteral("INSERT INTO SALE (SinNo, ItemNo, STKNo) VALUES ('%1', 1, 'A63')").arg(sinNo)})
+                QVERIFY2(boConn->execute(sql), qPrintable(sql));
+        };
+
+        const qint64 rno = fx.bill("大同", "一店", 1010, "未收", "EV", QDate(2024, 3, 5));
+        QVERIFY(rno > 0);
+        if (!listed.isEmpty()) {
+            fx.exec(QStringLiteral("update bill set SaleNo = '%1'").arg(listed));
+            slipOf(listed);
+        }
+        QVERIFY(fx.showListed());
+        const int at = fx.rowOf(rno);
+        fx.clickRow(at);
+        const QString billNo = fx.grid().textMatrix(at, ColBillNo);
+        QCOMPARE(fx.grid().textMatrix(at, ColSaleNo), listed);
+        QCOMPARE(fx.env.otherConsole(meanwhile), QString());
+        if (!otherSlip.isEmpty())
+            slipOf(otherSlip);
+
+        ActingUi ui;
+        ui.actions.insert("openForm", [](const UiRequest& r) { return FormOpeners::serve(r); });
+        QStringList questions;
+        QString last;
+        // A bill deleted meanwhile stops the run with a warning box.
+        ui.actions.insert("warning", [&](const UiRequest& r) {
+            last = r.args.value("text").toString();
+            return UiAnswer{true, {}};
+        });
+        ui.actions.insert("frmSure", [&](const UiRequest& r) {
+            last = r.args.value("msg").toString();
+            if (r.args.value("return").toString() == QLatin1String("N"))
+                return UiAnswer{true, {}};
+            questions << last;
+            if (questions.size() == 1 && !whileAsked.isEmpty()) {
+                [&] { QCOMPARE(fx.env.otherConsole(whileAsked), QString()); }();
+                slipOf(askedSlip);
+            }
+            return UiAnswer{answers.mid(questions.size() - 1, 1) == QLatin1String("y"), {}};
+        });
+        QTest::mouseClick(f.cmdExportSale, Qt::LeftButton);
+
+        QStringList askedWith;
+        for (const QString& sinNo : asked)
+            askedWith
+                << QStringLiteral("交費單號:%1\r\n銷貨單號:%2\r\n已轉過銷貨單，是否要再轉一次？").arg(billNo, sinNo);
+        QCOMPARE(questions, askedWith);
+        QCOMPARE(last, closing.contains(QLatin1String("%1")) ? closing.arg(billNo) : closing);
+        QCOMPARE(fx.one("select SaleNo from bill"), saleNo);
+        QStringList written;
+        RecordSet rs = boConn->query("select SINNO from SALE_H order by SINNO");
+        for (; rs.isOpen() && !rs.eof(); rs.moveNext())
+            written << rs.text(0);
+        QCOMPARE(written, slips);
+        // Each slip has its lines, and no line is any other slip's.
+        QCOMPARE(TestDb::firstText(*boConn, "select count(distinct SinNo) from SALE"), QString::number(slips.size()));
+        if (saleNo != QLatin1String("<none>"))
+            QCOMPARE(fx.grid().textMatrix(at, ColSaleNo), saleNo);
+        QVERIFY(f.isEnabled());
     }
 
     // The two bill-type options: neither at load, then always one.

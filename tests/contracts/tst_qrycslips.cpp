@@ -205,7 +205,8 @@ private Q_SLOTS:
         QCOMPARE(slips, 2);
         QCOMPARE(form.vsp->PageCount(), 2);
         // The last store is not in the register: refused before its amount is looked at.
-        QCOMPARE(notices(ui), QStringList({"產生超商條碼錯誤", BillSlip::StoreGoneMessage("C1", "gone")}));
+        QCOMPARE(notices(ui),
+                 QStringList({"產生超商條碼錯誤\r\n客戶:C1-S2", BillSlip::StoreGoneMessage("C1", "gone")}));
         QCOMPARE(messages, 2);
         QCOMPARE(ui.requests.first().args.value("return").toString(), QStringLiteral("N"));
 
@@ -281,7 +282,8 @@ private Q_SLOTS:
         QCOMPARE(f.markedRows(), QList<int>({1, 2, 3}));
         f.cmdPrintAM_Click();
         QCOMPARE(pages, 2);
-        QCOMPARE(notices(ui), QStringList({"產生超商條碼錯誤"}));
+        QCOMPARE(notices(ui), QStringList({"產生超商條碼錯誤\r\n客戶:C1-S2"}));
+        QCOMPARE(f.elaMsg->caption(), QStringLiteral("列印完成:已開立2張繳費單,未開立1家:C1-S2"));
         const QList<Stored> b = bills(fx.conn());
         QCOMPARE(b.size(), 2);
         QCOMPARE(b.at(0).month, QStringLiteral("202701"));
@@ -366,11 +368,48 @@ private Q_SLOTS:
         QTest::mouseClick(f.cmdPrintAM, Qt::LeftButton);
         QCOMPARE(notices(ui),
                  QStringList({BillSlip::StoreGoneMessage("C1", "S1"), BillSlip::StoreGoneMessage("C1", "S3")}));
+        QCOMPARE(f.elaMsg->caption(), QStringLiteral("列印完成:已開立1張繳費單,未開立2家:C1-S1, C1-S3"));
         QCOMPARE(pages, 1);
         const QList<Stored> b = bills(fx.conn());
         QCOMPARE(b.size(), 1);
         QCOMPARE(b.at(0).custNo, QStringLiteral("N-S2"));
         QCOMPARE(b.at(0).billNo.right(4), QStringLiteral("0001"));
+        f.hide();
+    }
+
+    // A bill the central database refuses for one store: the box names the
+    // store, the others are billed, and the closing status line says which
+    // store got none.
+    void refusedBillNamesItsStore_data() { TestDb::addDatabaseRows(); }
+    void refusedBillNamesItsStore()
+    {
+        QFETCH(int, kind);
+        TOV_SKIP_WITHOUT_PG(kind);
+        QryCFixture fx(kind);
+        QVERIFY2(fx.ok(), qPrintable(fx.error()));
+        for (const StoreRow& s : {payer("S1", "AM2000"), payer("S2", "AM1500"), payer("S3", "AM900")})
+            QVERIFY(fx.store(s));
+        QVERIFY(TestDb::refuseRows(fx.conn(), kind, QStringLiteral("Bill"), QStringLiteral("CustName"),
+                                   QStringLiteral("S2")));
+        ActingUi ui;
+        int pages = -1;
+        countPreviewPages(ui, &pages);
+        fmQryC f;
+        QVERIFY(showWindow(f));
+        QTest::mouseClick(f.cmdAMList, Qt::LeftButton);
+        QCOMPARE(f.fgList->grid()->rows(), 4);
+        QItemSelectionModel* sel = f.fgList->selectionModel();
+        for (int qtRow = 0; qtRow < 3; ++qtRow)
+            sel->select(f.fgList->model()->index(qtRow, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QTest::mouseClick(f.cmdPrintAM, Qt::LeftButton);
+        QCOMPARE(notices(ui), QStringList({"儲存帳單發生錯誤\r\n客戶:C1-S2"}));
+        QCOMPARE(f.elaMsg->caption(), QStringLiteral("列印完成:已開立2張繳費單,未開立1家:C1-S2"));
+        QCOMPARE(pages, 2);
+        QStringList custNos;
+        for (const Stored& b : bills(fx.conn()))
+            custNos << b.custNo;
+        custNos.sort();
+        QCOMPARE(custNos, QStringList({"N-S1", "N-S3"}));
         f.hide();
     }
 

@@ -375,32 +375,38 @@ private Q_SLOTS:
             f.conn->execute("INSERT INTO Bill (BillNo, CorpName, CustName, PayAmt) VALUES ('B2', '甲', '丙', 105)"));
         const QString b1 = f.one("SELECT RNo FROM Bill WHERE BillNo = 'B1'");
         const QString b2 = f.one("SELECT RNo FROM Bill WHERE BillNo = 'B2'");
-        auto row = [](int gridRow, const QString& rno, const QString& cust, const QString& amount, const QString& type,
-                      const QString& saleNo) {
-            return QVariantMap{
-                {"gridRow", gridRow},    {"rno", rno},       {"corpName", "甲"}, {"custName", cust},
-                {"billMonth", "202403"}, {"amount", amount}, {"billType", type}, {"billDate", "2024/03/05"},
-                {"saleNo", saleNo}};
+        auto row = [](int gridRow, const QString& rno, const QString& billNo, const QString& cust,
+                      const QString& amount, const QString& type, const QString& saleNo) {
+            return QVariantMap{{"gridRow", gridRow}, {"rno", rno},       {"billNo", billNo},
+                               {"corpName", "甲"},   {"custName", cust}, {"billMonth", "202403"},
+                               {"amount", amount},   {"billType", type}, {"billDate", "2024/03/05"},
+                               {"saleNo", saleNo}};
         };
         GridModel grid;
         grid.setCols(3);
         grid.setRows(5);
         ScriptedUi& ui = m_env->ui();
-        ui.answer(QStringLiteral("frmSure"), false); // the re-export of row 3 is declined
+        ui.answer(QStringLiteral("frmSure"), false); // the re-export of row 4 is declined
         ui.setDefault(QStringLiteral("frmSure"), true);
+        // Row 3 shows a number B2 does not hold: B2 is exported without a
+        // question. Row 4, B2 again, shows none while B2 holds that slip's
+        // number by then: the clerk is asked with it.
         const QVariantMap extra{
             {"rows",
-             QVariantList{row(1, b1, "乙", "1,000", "EV", ""), row(2, b2, "丙", "105", "PS", ""),
-                          row(3, b2, "丙", "105", "EV", "001R1"), row(4, b2, "丙", "105", "EV", "")}},
+             QVariantList{row(1, b1, "B1", "乙", "1,000", "EV", ""), row(2, b2, "B2", "丙", "105", "PS", ""),
+                          row(3, b2, "B2", "丙", "105", "EV", "001R1"), row(4, b2, "B2", "丙", "105", "EV", "")}},
             {"fgList", QVariant::fromValue<QObject*>(&grid)},
             {"saleNoCol", 2}};
         QVERIFY(Shipping::exportBillsToSales(extra));
         const QList<UiRequest> boxes = ui.requestsOf(QStringLiteral("frmSure"));
-        QCOMPARE(boxes.first().args.value("msg").toString(), QStringLiteral("已轉過銷貨單，是否要再轉一次？"));
+        QCOMPARE(boxes.size(), 2);
+        QCOMPARE(boxes.first().args.value("msg").toString(),
+                 QStringLiteral("交費單號:B2\r\n銷貨單號:001R240305-002\r\n已轉過銷貨單，是否要再轉一次？"));
         QCOMPARE(boxes.last().args.value("msg").toString(), QStringLiteral("已轉入銷貨單,共2筆"));
         QCOMPARE(grid.textMatrix(1, 2), QStringLiteral("001R240305-001"));
-        QCOMPARE(grid.textMatrix(3, 2), QString());
+        QCOMPARE(grid.textMatrix(3, 2), QStringLiteral("001R240305-002"));
         QCOMPARE(grid.textMatrix(4, 2), QStringLiteral("001R240305-002"));
+        QCOMPARE(f.one("SELECT SaleNo FROM Bill WHERE BillNo = 'B2'"), QStringLiteral("001R240305-002"));
         QCOMPARE(f.one("SELECT SaleNo FROM Bill WHERE BillNo = 'B1'"), QStringLiteral("001R240305-001"));
         QCOMPARE(f.column(*f.boConn, "SELECT SinNo, STKNo, CAST(InAmt AS INTEGER) FROM SALE ORDER BY SinNo, ItemNo"),
                  (QStringList{"001R240305-001|A63|952", "001R240305-001|TAX|48", "001R240305-002|A63|100",
@@ -416,9 +422,9 @@ private Q_SLOTS:
     }
 
     // "轉入銷售單" of two bills listed before another console deleted the
-    // first: the slip written for it is no bill's, and the clerk is told so
-    // with its number; the run stops there, and no bill or grid row shows
-    // the number. With nothing done meanwhile both bills keep their slips.
+    // first: read before its slip, it gets none; the clerk is told which
+    // bill is gone and the run stops there, so no bill or grid row shows a
+    // number. With nothing done meanwhile both bills keep their slips.
     void billExportOfADeletedBill_data()
     {
         QTest::addColumn<int>("kind");
@@ -443,16 +449,17 @@ private Q_SLOTS:
             f.conn->execute("INSERT INTO Bill (BillNo, CorpName, CustName, PayAmt) VALUES ('B2', '甲', '丙', 105)"));
         const QString b1 = f.one("SELECT RNo FROM Bill WHERE BillNo = 'B1'");
         const QString b2 = f.one("SELECT RNo FROM Bill WHERE BillNo = 'B2'");
-        auto row = [](int gridRow, const QString& rno, const QString& cust, const QString& amount) {
-            return QVariantMap{
-                {"gridRow", gridRow},    {"rno", rno},       {"corpName", "甲"}, {"custName", cust},
-                {"billMonth", "202403"}, {"amount", amount}, {"billType", "EV"}, {"billDate", "2024/03/05"},
-                {"saleNo", ""}};
-        };
+        auto row
+            = [](int gridRow, const QString& rno, const QString& billNo, const QString& cust, const QString& amount) {
+                  return QVariantMap{{"gridRow", gridRow}, {"rno", rno},       {"billNo", billNo},
+                                     {"corpName", "甲"},   {"custName", cust}, {"billMonth", "202403"},
+                                     {"amount", amount},   {"billType", "EV"}, {"billDate", "2024/03/05"},
+                                     {"saleNo", ""}};
+              };
         GridModel grid;
         grid.setCols(3);
         grid.setRows(3);
-        const QVariantMap extra{{"rows", QVariantList{row(1, b1, "乙", "1,000"), row(2, b2, "丙", "105")}},
+        const QVariantMap extra{{"rows", QVariantList{row(1, b1, "B1", "乙", "1,000"), row(2, b2, "B2", "丙", "105")}},
                                 {"fgList", QVariant::fromValue<QObject*>(&grid)},
                                 {"saleNoCol", 2}};
         if (deleted)
@@ -461,19 +468,20 @@ private Q_SLOTS:
         QVERIFY(Shipping::exportBillsToSales(extra));
         const QStringList saleNos = f.column(*f.conn, "SELECT BillNo, SaleNo FROM Bill ORDER BY RNo");
         if (!deleted) {
+            QCOMPARE(ui.count(QStringLiteral("warning")), 0);
             QCOMPARE(ui.requestsOf(QStringLiteral("frmSure")).last().args.value("msg").toString(),
                      QStringLiteral("已轉入銷貨單,共2筆"));
             QCOMPARE(saleNos, (QStringList{"B1|001R240305-001", "B2|001R240305-002"}));
             QCOMPARE(grid.textMatrix(1, 2), QStringLiteral("001R240305-001"));
-            QCOMPARE(ui.count(QStringLiteral("warning")), 0);
             return;
         }
         const QList<UiRequest> warnings = ui.requestsOf(QStringLiteral("warning"));
         QCOMPARE(warnings.size(), 1);
         QCOMPARE(warnings.first().args.value("text").toString(),
-                 QStringLiteral("找不到此帳單(可能已被他人刪除),銷貨單號未寫入帳單:001R240305-001"));
+                 QStringLiteral("找不到此帳單(可能已被他人刪除),未轉入銷貨單:B1"));
         QCOMPARE(ui.count(QStringLiteral("frmSure")), 0);
         QCOMPARE(saleNos, QStringList{"B2|"});
+        QCOMPARE(f.one(*f.boConn, "SELECT COUNT(*) FROM SALE_H"), QStringLiteral("0"));
         QCOMPARE(grid.textMatrix(1, 2), QString());
         QCOMPARE(grid.textMatrix(2, 2), QString());
     }
@@ -743,6 +751,10 @@ private Q_SLOTS:
                 "changed");
             row("a quantity changed", "UPDATE PM_I SET Qty = 9, Amt = 900 WHERE OrderNo = 'O1' AND ListNo = 1",
                 "changed");
+            // The amounts and the slip come from the listed price.
+            row("a price changed",
+                "UPDATE PM_I SET Price = Price + 1, Amt = Amt + Qty WHERE OrderNo = 'O1' AND ListNo = 1", "changed");
+            row("a name changed", "UPDATE PM_I SET STKName = 'renamed' WHERE OrderNo = 'O1' AND ListNo = 1", "changed");
             row("the order deleted", "DELETE FROM PM_H WHERE OrderNo = 'O1';DELETE FROM PM_I WHERE OrderNo = 'O1'",
                 "deleted");
         }

@@ -81,8 +81,9 @@ private Q_SLOTS:
                  QStringLiteral("select * from SALE   Where SinNo = '001R250310-007'"));
         QCOMPARE(custNoSql(QStringLiteral("S'1"), QStringLiteral("C")),
                  QStringLiteral("select custno from custdata where custname = 'S''1' and corpname = 'C'"));
-        QCOMPARE(billSaleNoSql(QStringLiteral("001R1"), 12),
-                 QStringLiteral("update bill set SaleNo = '001R1' where rno = 12"));
+        QCOMPARE(billSaleNoSql(),
+                 QStringLiteral("update bill set SaleNo = ? where rno = ? and coalesce(SaleNo, '') = ? "
+                                "and coalesce(PayAmt, 0) = ? and (BillFlag is null or BillFlag <> '作廢')"));
     }
 
     void grossSplit_data()
