@@ -160,7 +160,7 @@ bool update(DbConnection& conn, xxCODERec& rec, const QString& typedType, const 
             return false;
         }
     }
-    bool ok = UPD_xxCODE(rec, conn);
+    bool ok = UPD_xxCODE(rec, conn) == RowOutcome::Done;
     if (ok) {
         for (const QString& sql : CodeTableSql::renameSql(typedType, rec.Code, former)) {
             if (!conn.execute(sql)) {

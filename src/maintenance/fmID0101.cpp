@@ -106,5 +106,5 @@ bool fmID0101::ExecUpdate()
     if (!recordKey(&key))
         return false;
     xxPARAMRec r = record();
-    return UPD_xxPARAM(r, conn());
+    return UPD_xxPARAM(r, conn()) == RowOutcome::Done;
 }

@@ -221,7 +221,7 @@ Saved saveRow(DbConnection& conn, WSINFORec& r, bool isNew, qint64 storeRNo)
     const QString tag = isNew ? QStringLiteral("ADD_WSINFO") : QStringLiteral("UPD_WSINFO");
     return savedOf(WriteForHeldStore(
                        conn, [&] { return holdRowStore(conn, r.CorpName, r.CustName, storeRNo, isNew); },
-                       [&] { return isNew ? ADD_WSINFO(r, conn) : UPD_WSINFO(r, conn); }),
+                       [&] { return isNew ? ADD_WSINFO(r, conn) : UPD_WSINFO(r, conn) == RowOutcome::Done; }),
                    tag);
 }
 

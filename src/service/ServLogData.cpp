@@ -191,7 +191,7 @@ Written writeLog(DbConnection& conn, ServiceLogRec& r, bool isNew, const LogStor
             return StoreHeld::Held;
         return HoldFormStore(conn, r.CorpName, r.CustName, same ? store.rno : 0);
     };
-    switch (WriteForHeldStore(conn, hold, [&] { return isNew ? ADD_ServiceLog(r, conn) : UPD_ServiceLog(r, conn); })) {
+    switch (WriteForHeldStore(conn, hold, [&] { return isNew ? ADD_ServiceLog(r, conn) : UPD_ServiceLog(r, conn) == RowOutcome::Done; })) {
     case HeldWrite::Written:
         return Written::Written;
     case HeldWrite::StoreGone:
