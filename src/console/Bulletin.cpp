@@ -61,15 +61,63 @@ DayNote findDay(DbConnection& conn, const QDate& day)
     return d;
 }
 
-RowOutcome saveDay(DbConnection& conn, const QDate& day, qint64 key, const QString& note, const QString& tag)
+DaySave saveDay(DbConnection& conn, const QDate& day, qint64 key, const QString& note, const QString& tag)
 {
-    if (key != 0)
-        return WriteByKey(conn, updateSql(note, key), tag);
-    if (!conn.execute(insertSql(day, note))) {
+    DaySave out;
+    // READ COMMITTED: after waiting for another console's save of the day,
+    // the look-up reads what that save committed.
+    if (!conn.beginReadCommitted()) {
         ErrMsg(tag);
-        return RowOutcome::Failed;
+        return out;
     }
-    return RowOutcome::Done;
+    const auto fail = [&] {
+        conn.rollbackAfterFailure();
+        ErrMsg(tag);
+        return out;
+    };
+    const QString lock
+        = KeyLockSQL(BuilderDialect(conn), QStringLiteral("Bulletin"), QStringLiteral("DateB"), QuotDate(day));
+    if (!lock.isEmpty() && !conn.execute(lock))
+        return fail();
+    out.filed = findDay(conn, day);
+    if (!out.filed.ok)
+        return fail();
+    if (out.filed.key != key) {
+        conn.rollback();
+        out.outcome = out.filed.key == 0 ? DaySaved::Gone : DaySaved::Taken;
+        return out;
+    }
+    if (key != 0) {
+        switch (WriteByKey(conn, updateSql(note, key), tag)) {
+        case RowOutcome::Done:
+            break;
+        case RowOutcome::Gone:
+            conn.rollback();
+            out.filed = DayNote{true, 0, QString()};
+            out.outcome = DaySaved::Gone;
+            return out;
+        case RowOutcome::Failed:
+            conn.rollbackAfterFailure();
+            return out;
+        }
+    } else if (!conn.execute(insertSql(day, note))) {
+        return fail();
+    }
+    if (!conn.commit())
+        return fail();
+    out.outcome = DaySaved::Done;
+    return out;
+}
+
+QString takenText(const QString& filedNote)
+{
+    return QStringLiteral("此日已有他人輸入的公告,您的公告未存檔:\r\n") + filedNote
+        + QStringLiteral("\r\n請確認您輸入的公告後再存檔");
+}
+
+QString goneText()
+{
+    return QStringLiteral("找不到此日的公告(可能已被他人刪除),公告未存檔,請重新輸入");
 }
 
 } // namespace Bulletin

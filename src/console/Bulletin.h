@@ -29,9 +29,26 @@ struct DayNote {
     QString note;
 };
 DayNote findDay(DbConnection& conn, const QDate& day);
-// Inserts (key 0) or updates the day's note by the key findDay read. Gone:
-// that row is no longer there (deleted since it was read), and nothing was
-// written. Failed: reported with tag.
-RowOutcome saveDay(DbConnection& conn, const QDate& day, qint64 key, const QString& note, const QString& tag);
+
+// What a save of a day's note came to. A day is one row, so the save finds
+// the day's row again inside its transaction, after a lock on the day that
+// another console's save of the same day waits for (KeyLockSQL; SQLite's
+// write transaction holds the file), and writes only over what findDay
+// read: key 0 inserts the day's first note, another key updates that row.
+// Gone: the row read is no longer there (another console deleted it since);
+// Taken: another console filed a note for the day since it was read (filed
+// is that row now). Nothing is written for either, never a second row for
+// the day. Failed: reported with tag.
+enum class DaySaved { Done, Gone, Taken, Failed };
+struct DaySave {
+    DaySaved outcome = DaySaved::Failed;
+    DayNote filed; // the day's row as the save found it (Gone: none)
+};
+DaySave saveDay(DbConnection& conn, const QDate& day, qint64 key, const QString& note, const QString& tag);
+// What the clerk is told of a note another console filed for the day while
+// this one was typed (the other note shown).
+QString takenText(const QString& filedNote);
+// ... and of a note another console deleted meanwhile.
+QString goneText();
 
 } // namespace Bulletin

@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "core/AskInput.h"
 #include "core/Db.h"
+#include "core/Dialect.h"
 #include "core/Err.h"
 #include "core/ErrorLog.h"
 #include "core/SqlText.h"
@@ -114,10 +115,37 @@ Outcome Run(DbConnection& conn, const QString& account, const QList<FeatureButto
         out.password = typed.trimmed();
     }
     user.close();
+    // Inside a write's transaction, after a lock on the account's name that
+    // another console making the same account waits for: the account looked
+    // up again, so that one made meanwhile (while the password was asked,
+    // or by a save at the same moment) is taken with its stored password,
+    // which the clerk is then shown, and no second row is made for it.
+    enum class Made { Made, Found, Failed };
+    const auto makeAccount = [&]() -> Made {
+        const QString lock
+            = KeyLockSQL(conn.dialect(), QStringLiteral("MQUser"), QStringLiteral("UserID"), Quot(account));
+        if (!lock.isEmpty() && !conn.execute(lock))
+            return Made::Failed;
+        RecordSet again = conn.query(userSql(account));
+        if (!again.isOpen())
+            return Made::Failed;
+        if (!again.eof()) {
+            out.password = again.text(QStringLiteral("LoginPWD"));
+            return Made::Found;
+        }
+        again.close();
+        return conn.execute(insertUserSql(account, out.password, now)) ? Made::Made : Made::Failed;
+    };
     // With no store chosen the account is made alone; else with the first
     // store held, so that a store lost meanwhile leaves no account behind.
     if (!accountThere && left.isEmpty()) {
-        if (!conn.execute(insertUserSql(account, out.password, now))) {
+        if (!conn.beginReadCommitted()) {
+            ErrMsg(kTag);
+            return out;
+        }
+        const Made made = makeAccount();
+        if (made == Made::Failed || !conn.commit()) {
+            conn.rollbackAfterFailure();
             ErrMsg(kTag);
             return out;
         }
@@ -149,12 +177,13 @@ Outcome Run(DbConnection& conn, const QString& account, const QList<FeatureButto
         }
         bool writes = false;
         if (!accountThere) {
-            if (!conn.execute(insertUserSql(account, out.password, now))) {
+            const Made made = makeAccount();
+            if (made == Made::Failed) {
                 conn.rollbackAfterFailure();
                 ErrMsg(kTag);
                 return out;
             }
-            writes = true;
+            writes = made == Made::Made;
         }
         RecordSet grant = conn.query(rightSql(account, s.corpName, s.custName));
         if (!grant.isOpen()) {

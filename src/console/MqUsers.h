@@ -47,7 +47,10 @@ struct Outcome {
 // and names the grid read, and where stores were chosen and none is left,
 // nothing more (no account made, none offered); else the account looked up
 // or added (asking for its password), then every store granted that has no
-// grant yet (asking for head-office stores). Each grant is written for the
+// grant yet (asking for head-office stores). An account is one row: the
+// write that would add it looks it up again under a lock on its name, and
+// one another console made meanwhile is taken with its stored password
+// (Outcome::password), nothing added. Each grant is written for the
 // store the grid read, held by its key and names in the grant's own
 // transaction, a new account made in the first such transaction; a store
 // gone since is skipped into Outcome::gone and the others are still

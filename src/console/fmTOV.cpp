@@ -388,17 +388,32 @@ void fmTOV::lblHead_DblClick(int index)
         return;
     }
     QString text;
-    if (!AskInput(&text, QStringLiteral("輸入公告事項"), found.note, gAppTitle))
-        return;
-    switch (Bulletin::saveDay(*gConn, day, found.key, text, QStringLiteral("fmTOV_lblHead_DblClick"))) {
-    case RowOutcome::Done:
-        break;
-    case RowOutcome::Gone:
-        // Another console deleted the day's note while this one was typed.
-        WarningBox(gAppTitle, QStringLiteral("找不到此日的公告(可能已被他人刪除),公告未存檔,請重新輸入"));
-        return;
-    case RowOutcome::Failed:
-        return;
+    QString shown = found.note;
+    qint64 key = found.key;
+    for (bool saved = false; !saved;) {
+        if (!AskInput(&text, QStringLiteral("輸入公告事項"), shown, gAppTitle))
+            return;
+        const Bulletin::DaySave save
+            = Bulletin::saveDay(*gConn, day, key, text, QStringLiteral("fmTOV_lblHead_DblClick"));
+        switch (save.outcome) {
+        case Bulletin::DaySaved::Done:
+            saved = true;
+            continue;
+        case Bulletin::DaySaved::Gone:
+        case Bulletin::DaySaved::Taken:
+            break;
+        case Bulletin::DaySaved::Failed:
+            return;
+        }
+        // Another console deleted the day's note, or filed one, while this
+        // one was typed: the clerk is told (with the other note) and gets
+        // the box again with what was typed, now over the day as it stands,
+        // so a second note never hides behind the day's one.
+        WarningBox(gAppTitle,
+                   save.outcome == Bulletin::DaySaved::Gone ? Bulletin::goneText()
+                                                            : Bulletin::takenText(save.filed.note));
+        key = save.filed.key;
+        shown = text;
     }
     // The title holds the note of the day the date label shows, which is
     // not today once the console has run past midnight.

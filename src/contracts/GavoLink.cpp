@@ -3,6 +3,7 @@
 #include "core/Db.h"
 #include "core/ErrorLog.h"
 #include "core/SqlText.h"
+#include "records/RecordSql.h"
 #include "records/fdCustData.h"
 
 namespace GavoLink {
@@ -33,6 +34,26 @@ QString notFoundText(const QString& corpName, const QString& custName)
     return QStringLiteral("無法找到此客戶的資料:") + corpName + QStringLiteral("-") + custName;
 }
 
+namespace {
+Mailing mailingOf(const RecordSet& rs)
+{
+    Mailing m;
+    m.receiver = rs.text(QStringLiteral("MailReceiver"));
+    m.zip = rs.text(QStringLiteral("ZIP"));
+    m.addr1 = rs.text(QStringLiteral("BillAddr1"));
+    m.addr2 = rs.text(QStringLiteral("BillAddr2"));
+    m.custNo = rs.text(QStringLiteral("CustNo"));
+    m.title = rs.text(QStringLiteral("CustTitle"));
+    return m;
+}
+
+bool sameLink(const Mailing& a, const Mailing& b)
+{
+    return a.custNo == b.custNo && a.receiver == b.receiver && a.zip == b.zip && a.addr1 == b.addr1
+        && a.addr2 == b.addr2 && a.title == b.title;
+}
+} // namespace
+
 Found loadStore(DbConnection& conn, const QString& corpName, const QString& custName, qint64 rno, Mailing* m,
                 qint64* key)
 {
@@ -43,12 +64,7 @@ Found loadStore(DbConnection& conn, const QString& corpName, const QString& cust
     }
     if (rs.eof())
         return Found::No;
-    m->receiver = rs.text(QStringLiteral("MailReceiver"));
-    m->zip = rs.text(QStringLiteral("ZIP"));
-    m->addr1 = rs.text(QStringLiteral("BillAddr1"));
-    m->addr2 = rs.text(QStringLiteral("BillAddr2"));
-    m->custNo = rs.text(QStringLiteral("CustNo"));
-    m->title = rs.text(QStringLiteral("CustTitle"));
+    *m = mailingOf(rs);
     *key = rs.text(QStringLiteral("RNo")).toLongLong();
     return Found::Yes;
 }
@@ -71,14 +87,57 @@ bool lookUp(DbConnection& backOffice, const QString& custNo, Mailing* m)
     return true;
 }
 
-int save(DbConnection& conn, const QString& corpName, const QString& custName, qint64 rno, const Mailing& m)
+Saved save(DbConnection& conn, const QString& corpName, const QString& custName, qint64 rno, const Mailing& m,
+           Mailing* read)
 {
-    int rows = 0;
-    if (!conn.execute(saveSql(corpName, custName, m, rno), &rows)) {
-        ErrMsg(QStringLiteral("fmGAVOInput_cmdSave_Click"));
-        return -1;
+    const QString tag = QStringLiteral("fmGAVOInput_cmdSave_Click");
+    Mailing now;
+    bool changed = false;
+    // The link is written over only as the window showed it: the save
+    // rewrites all of it, and another console's change since would be lost.
+    const auto write = [&] {
+        RecordSet rs = conn.query(storeSql(corpName, custName, rno));
+        if (!rs.isOpen()) {
+            ErrMsg(tag);
+            return false;
+        }
+        if (rs.eof()) {
+            ReportStaleRow(StaleRow::Gone, tag);
+            return false;
+        }
+        if (!sameLink(mailingOf(rs), *read)) {
+            changed = true;
+            ReportStaleRow(StaleRow::Changed, tag);
+            return false;
+        }
+        rs.close();
+        int rows = 0;
+        if (!conn.execute(saveSql(corpName, custName, m, rno), &rows)) {
+            ErrMsg(tag);
+            return false;
+        }
+        RecordSet stored = conn.query(storeSql(corpName, custName, rno));
+        if (!stored.isOpen() || stored.eof()) {
+            ErrMsg(tag);
+            return false;
+        }
+        now = mailingOf(stored);
+        return true;
+    };
+    switch (WriteForHeldStore(
+        conn, [&] { return HoldStoreToWrite(conn, corpName, custName, rno); }, write)) {
+    case HeldWrite::Written:
+        *read = now;
+        return Saved::Done;
+    case HeldWrite::StoreGone:
+        return Saved::StoreGone;
+    case HeldWrite::WriteFailed:
+        return changed ? Saved::Changed : Saved::Failed;
+    case HeldWrite::Failed:
+        break;
     }
-    return rows;
+    ErrMsg(tag);
+    return Saved::Failed;
 }
 
 } // namespace GavoLink

@@ -36,8 +36,19 @@ Found loadStore(DbConnection& conn, const QString& corpName, const QString& cust
 // Title), postcode and address lines; the customer title stays. True when
 // the customer was found. Nothing is asked for a blank number.
 bool lookUp(DbConnection& backOffice, const QString& custNo, Mailing* m);
-// The rows the save changed; -1 after the failure was reported
+// What a save came to. StoreGone: the register no longer has the store the
+// window read (renamed or deleted by another console, perhaps its names
+// given to another store). Changed: another console changed the store's
+// link since the window read it (*read); the clerk was told (ReportStaleRow)
+// and the save wrote nothing over it. Failed: reported
 // ("fmGAVOInput_cmdSave_Click").
-int save(DbConnection& conn, const QString& corpName, const QString& custName, qint64 rno, const Mailing& m);
+enum class Saved { Done, StoreGone, Changed, Failed };
+// The save in one transaction at READ COMMITTED: the store's own row held
+// for the write as a rename takes it (HoldStoreToWrite, by the names and
+// key read), its link read again and compared with *read, then written by
+// saveSql. On Done *read becomes the link as stored, what a later save of
+// the same window compares with.
+Saved save(DbConnection& conn, const QString& corpName, const QString& custName, qint64 rno, const Mailing& m,
+           Mailing* read);
 
 } // namespace GavoLink

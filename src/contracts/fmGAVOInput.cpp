@@ -125,6 +125,7 @@ bool fmGAVOInput::prepare(const QString& corpName, const QString& custName, DbCo
     txtCorpName->setText(corpName);
     txtCustName->setText(custName);
     fillBoxes(m);
+    m_read = m;
     return true;
 }
 
@@ -155,15 +156,18 @@ void fmGAVOInput::txtCustNo_Validate()
 
 void fmGAVOInput::cmdSave_Click()
 {
-    const int rows = GavoLink::save(m_central, NameIn(txtCorpName), NameIn(txtCustName), m_storeRNo, boxes());
-    if (rows < 0)
-        return;
-    // A store no longer in the register under the names the window read
-    // (another console renamed or deleted it, perhaps giving the names to
-    // another store) kept nothing; the window keeps what was typed.
-    if (rows == 0) {
+    switch (GavoLink::save(m_central, NameIn(txtCorpName), NameIn(txtCustName), m_storeRNo, boxes(), &m_read)) {
+    case GavoLink::Saved::Done:
+        break;
+    case GavoLink::Saved::StoreGone:
+        // A store no longer in the register under the names the window read
+        // (another console renamed or deleted it, perhaps giving the names
+        // to another store) kept nothing; the window keeps what was typed.
         SureMsg(GavoLink::notFoundText(NameIn(txtCorpName), NameIn(txtCustName)), QStringLiteral("訊息視窗"),
                 QStringLiteral("N"));
+        return;
+    case GavoLink::Saved::Changed: // told; the window keeps what was typed
+    case GavoLink::Saved::Failed:
         return;
     }
     m_saved = true;

@@ -7,15 +7,14 @@
 // One window serves the run (made on first use, hidden by both buttons).
 // The back-office connection is the caller's: the window neither opens nor
 // closes it, and forgets it when the modal show returns.
+#include "contracts/GavoLink.h"
+
 #include <QDialog>
 #include <QString>
 
 class DbConnection;
 class QLineEdit;
 class QPushButton;
-namespace GavoLink {
-struct Mailing;
-}
 
 class fmGAVOInput : public QDialog {
     Q_OBJECT
@@ -62,4 +61,7 @@ private:
     QString m_savedCustNo;
     // The key of the store the window read: the save writes that store only.
     qint64 m_storeRNo = 0;
+    // The store's link as the window read it (or last saved it): the save
+    // writes over that and no other.
+    GavoLink::Mailing m_read;
 };

@@ -427,18 +427,20 @@ void fmMCset::cmdSave_Click()
     if (rows < 0)
         return;
     if (rows == 0) {
+        // Another console renamed or deleted the store since the page read
+        // it, perhaps giving its names to another store: nothing saved, and
+        // the boxes keep what was typed, the focus where it was. The page
+        // was opened on a store, so this is not the refusal of a page
+        // opened on none.
+        if (saved.storeGone) {
+            showMessage(RefusalText(kErrStoreNotInRegister));
+            return;
+        }
         const MCsetData::Loaded stored = m_data->loadTerms(t.rno);
         if (!stored.ok)
             return;
-        // A key that no longer names a stored store saved nothing.
+        // Deleted just after the save found its billing date moved on.
         if (!stored.found) {
-            refused({QStringLiteral("請先選擇一個已存檔的客戶"), Box::BillDate});
-            return;
-        }
-        // Another console renamed the store since the page read it, perhaps
-        // giving its names to another store: nothing saved, and the boxes
-        // keep what was typed.
-        if (saved.storeGone) {
             showMessage(RefusalText(kErrStoreNotInRegister));
             return;
         }

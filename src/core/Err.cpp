@@ -58,6 +58,10 @@ QString RefusalText(long number)
         return QStringLiteral("找不到此客戶(名稱可能已被他人修改或已刪除),資料未存檔,請重新開啟此視窗");
     case kErrStoreNamesTaken:
         return QStringLiteral("此客戶已建檔");
+    case kErrRowGone:
+        return QStringLiteral("找不到此筆資料(可能已被他人刪除),資料未存檔,請重新查詢");
+    case kErrRowChanged:
+        return QStringLiteral("此筆資料已被他人修改,資料未存檔,請重新查詢");
     default:
         return QString();
     }

@@ -23,6 +23,12 @@ ErrObject& Err();
 // index, so only the index's name tells the register's apart.
 constexpr long kErrStoreNotInRegister = 50010;
 constexpr long kErrStoreNamesTaken = 50011;
+// A save that rewrites a row read earlier (a record shown in a window, a
+// list's line) found that another console deleted the row since it was read
+// (kErrRowGone), or changed it (kErrRowChanged): nothing was written, and the
+// clerk is told so in the program's words. No database gives these numbers.
+constexpr long kErrRowGone = 50020;
+constexpr long kErrRowChanged = 50021;
 // A statement that waited past the connection's command time-out: the number
 // PostgreSQL gives a statement its time-out cancelled, which an SQLite
 // connection gives too when its wait for another connection's lock runs out.

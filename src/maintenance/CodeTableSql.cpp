@@ -1,11 +1,14 @@
 #include "maintenance/CodeTableSql.h"
 
+#include "app/Globals.h"
 #include "core/CurrentStore.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/Err.h"
 #include "core/ErrorLog.h"
 #include "core/SqlText.h"
+#include "core/Ui.h"
+#include "maintenance/MaintData.h"
 #include "records/fdCustData.h"
 #include "records/fdxxCODE.h"
 
@@ -113,36 +116,36 @@ bool isSpecialPrice(DbConnection& conn, const QString& codeType, const QString& 
     return true;
 }
 
-bool update(DbConnection& conn, xxCODERec& rec, const QString& typedType, const QString& readType,
-            const QString& readRemark, bool* storeGone)
+Maint::Saved update(DbConnection& conn, xxCODERec& rec, const QString& typedType, const QStringList& shown)
 {
     const QString tag = QStringLiteral("ExecUpdate");
-    *storeGone = false;
+    const QString readType = shown.value(1);
+    const QString readRemark = shown.value(4);
     QString former;
     bool specialPrice = false;
     {
         RecordSet rs = conn.query(CodeTableSql::formerCodeSql(rec.RNo));
         if (!rs.isOpen()) {
             ErrMsg(tag);
-            return false;
+            return {};
         }
         if (!rs.eof())
             former = rs.text(0);
     }
     if (!isSpecialPrice(conn, readType, tag, &specialPrice))
-        return false;
+        return {};
     // The row and the logs that follow it go together: a log left on the
     // former code could never be renamed again, since a retry would read
     // the new code as the former one. READ COMMITTED: a rename in progress
     // is waited for and then read as it committed.
     if (!conn.beginReadCommitted()) {
         ErrMsg(tag);
-        return false;
+        return {};
     }
     auto fail = [&]() {
         conn.rollbackAfterFailure();
         ErrMsg(tag);
-        return false;
+        return Maint::Saved();
     };
     if (specialPrice) {
         // The store first, as a rename takes it, then the row.
@@ -156,26 +159,40 @@ bool update(DbConnection& conn, xxCODERec& rec, const QString& typedType, const 
         if (!rs.eof() && (rs.text(0) != readType || rs.text(1) != readRemark)) {
             rs.close();
             conn.rollback();
-            *storeGone = true;
-            return false;
+            const QString refusal = RefusalText(kErrStoreNotInRegister);
+            WarningBox(gAppTitle, refusal);
+            return {Maint::Saved::Refused, refusal};
         }
     }
-    bool ok = UPD_xxCODE(rec, conn);
-    if (ok) {
-        for (const QString& sql : CodeTableSql::renameSql(typedType, rec.Code, former)) {
-            if (!conn.execute(sql)) {
-                ErrMsg(tag);
-                ok = false;
-                break;
-            }
-        }
+    switch (MaintData::holdRowAsShown(conn, CodeTableSql::baseSql(), rec.RNo, shown)) {
+    case MaintData::RowNow::AsShown:
+        break;
+    case MaintData::RowNow::Gone:
+        conn.rollback();
+        return MaintData::refuseStaleRow(StaleRow::Gone, tag);
+    case MaintData::RowNow::Changed:
+        conn.rollback();
+        return MaintData::refuseStaleRow(StaleRow::Changed, tag);
+    case MaintData::RowNow::Failed:
+        return fail();
     }
-    if (ok && conn.commit())
-        return true;
-    if (ok)
-        ErrMsg(tag); // the commit failed
-    conn.rollback();
-    return false;
+    switch (UPD_xxCODE(rec, conn)) {
+    case RowOutcome::Done:
+        break;
+    case RowOutcome::Gone:
+        conn.rollback();
+        return {Maint::Saved::Refused, RefusalText(kErrRowGone)};
+    case RowOutcome::Failed:
+        conn.rollbackAfterFailure();
+        return {};
+    }
+    for (const QString& sql : CodeTableSql::renameSql(typedType, rec.Code, former)) {
+        if (!conn.execute(sql))
+            return fail();
+    }
+    if (!conn.commit())
+        return fail();
+    return {Maint::Saved::Done, QString()};
 }
 
 } // namespace CodeTableData

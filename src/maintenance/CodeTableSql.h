@@ -1,6 +1,8 @@
 #pragma once
 // The code table form's statements and checks as functions of values, and
 // its update with the service logs that follow a renamed code.
+#include "maintenance/MaintRules.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -42,16 +44,18 @@ namespace CodeTableData {
 bool isSpecialPrice(DbConnection& conn, const QString& codeType, const QString& tag, bool* special);
 // The row rewritten and the service logs that held its former code renamed,
 // all or nothing: a failure rolls every step back (reported under
-// "ExecUpdate", or by the update builder) and gives false.
+// "ExecUpdate", or by the update builder) and gives Failed.
 //
 // typedType is the code type as typed, which names the logs to rename (a
-// special price's is written trimmed in rec). readType and readRemark are the
-// row's code type and remark as the window read them. A special price (a type that is no system code type) moves with
-// its store when another console renames the store; its store is held first,
-// then the row: when the row no longer holds the names read, the store was
+// special price's is written trimmed in rec). shown is the list row the
+// window read the row from (key, code type, code, description, remark,
+// stamps). The row is held and compared with it first: a row another
+// console deleted or changed since is not written over (Refused, the clerk
+// told). A special price (a type that is no system code type) moves with
+// its store when another console renames the store; its store is held
+// before the row: when the row no longer holds the names read, the store was
 // renamed since (its names perhaps given to another store), nothing is
-// written and *storeGone is set. A deleted store's price, still under its
-// names, stays editable.
-bool update(DbConnection& conn, xxCODERec& rec, const QString& typedType, const QString& readType,
-            const QString& readRemark, bool* storeGone);
+// written and the clerk is told the store is gone. A
+// deleted store's price, still under its names, stays editable.
+Maint::Saved update(DbConnection& conn, xxCODERec& rec, const QString& typedType, const QStringList& shown);
 } // namespace CodeTableData

@@ -1,9 +1,12 @@
 #include "maintenance/MaintData.h"
 
+#include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/Err.h"
+#include "core/ErrorLog.h"
 #include "core/GridLoaders.h"
 #include "core/GridModel.h"
+#include "records/RecordSql.h"
 
 namespace MaintData {
 
@@ -32,6 +35,65 @@ bool deleteRow(const QString& table, const QString& keyText)
     if (key.isEmpty())
         return false;
     return DelByRNo(table, key);
+}
+
+RowNow holdRowAsShown(DbConnection& conn, const QString& baseSql, qint64 key, const QStringList& shown)
+{
+    RecordSet rs = conn.query(HeldRowSQL(baseSql, key, BuilderDialect(conn)));
+    if (!rs.isOpen())
+        return RowNow::Failed;
+    if (rs.eof())
+        return RowNow::Gone;
+    // Laid out as the list lays out its rows, so an unchanged row compares
+    // equal to the texts the clerk was shown, stamps included.
+    GridModel now;
+    FGLoadRST(now, rs);
+    return now.rowTexts(1) == shown ? RowNow::AsShown : RowNow::Changed;
+}
+
+Maint::Saved refuseStaleRow(StaleRow what, const QString& tag)
+{
+    ReportStaleRow(what, tag);
+    return {Maint::Saved::Refused, RefusalText(what == StaleRow::Gone ? kErrRowGone : kErrRowChanged)};
+}
+
+Maint::Saved rewriteShownRow(DbConnection& conn, const QString& baseSql, qint64 key, const QStringList& shown,
+                             const std::function<RowOutcome()>& write, const QString& tag)
+{
+    if (!conn.beginReadCommitted()) {
+        ErrMsg(tag);
+        return {};
+    }
+    switch (holdRowAsShown(conn, baseSql, key, shown)) {
+    case RowNow::AsShown:
+        break;
+    case RowNow::Gone:
+        conn.rollback();
+        return refuseStaleRow(StaleRow::Gone, tag);
+    case RowNow::Changed:
+        conn.rollback();
+        return refuseStaleRow(StaleRow::Changed, tag);
+    case RowNow::Failed:
+        conn.rollbackAfterFailure();
+        ErrMsg(tag);
+        return {};
+    }
+    switch (write()) {
+    case RowOutcome::Done:
+        break;
+    case RowOutcome::Gone:
+        conn.rollback();
+        return {Maint::Saved::Refused, RefusalText(kErrRowGone)};
+    case RowOutcome::Failed:
+        conn.rollbackAfterFailure();
+        return {};
+    }
+    if (!conn.commit()) {
+        conn.rollbackAfterFailure();
+        ErrMsg(tag);
+        return {};
+    }
+    return {Maint::Saved::Done, QString()};
 }
 
 } // namespace MaintData

@@ -466,6 +466,13 @@ bool MaintFrame::recordKey(qint64* key) const
     return box && keyOf(box->text(), key);
 }
 
+QStringList MaintFrame::shownRow() const
+{
+    const GridModel& g = list();
+    const int row = g.row();
+    return row >= g.fixedRows() && row < g.rows() ? g.rowTexts(row) : QStringList();
+}
+
 void MaintFrame::RefreshFGListRow()
 {
     // Only a key of digits goes into the statement.
@@ -554,12 +561,19 @@ void MaintFrame::cmdExec_Click()
     case Mode::AddNew:
     case Mode::Update: {
         const bool adding = m_mode == Mode::AddNew;
-        if (adding ? ExecAddNew() : ExecUpdate()) {
+        Saved saved;
+        if (adding)
+            saved.kind = ExecAddNew() ? Saved::Done : Saved::Failed;
+        else
+            saved = ExecUpdate();
+        if (saved.kind == Saved::Done) {
             RefreshFGListRow();
             SetBrowseMode();
             setStatus(LocalMsg(adding ? QStringLiteral("ADDED") : QStringLiteral("UPDATED")));
         } else {
-            setStatus(LocalMsg(QStringLiteral("ErrorIO")));
+            // A refusal says why nothing was stored; the typed values stay
+            // for the clerk to take elsewhere or to 取消.
+            setStatus(saved.kind == Saved::Refused ? saved.refusal : LocalMsg(QStringLiteral("ErrorIO")));
             cmdExec->setEnabled(true);
             backToTypedField();
         }

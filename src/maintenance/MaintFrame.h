@@ -107,11 +107,14 @@ protected:
     // The record key shown in the key field (column 0's field), when it is
     // a key a statement may carry (Maint::keyOf).
     bool recordKey(qint64* key) const;
+    // The list row the fields were filled from, as the list shows it: what
+    // a 修正 compares the stored row with. Empty without a current data row.
+    QStringList shownRow() const;
 
     // The form's part.
     virtual bool DataCheck();
     virtual bool ExecAddNew() = 0;
-    virtual bool ExecUpdate() = 0;
+    virtual Maint::Saved ExecUpdate() = 0;
 
     DbConnection& conn() const { return m_conn; }
     // A labelled text box on the field page, at its place in twips.

@@ -74,6 +74,17 @@ bool layoutFromBytes(const QByteArray& bytes, GridLayout* layout);
 // False for anything else ("1; UPDATE ...", "1e3", "").
 bool keyOf(const QString& text, qint64* key);
 
+// What a form's 修正 came to. Refused: nothing was stored, for a reason the
+// clerk has been told in the program's words (the row deleted or changed by
+// another console since the window read it, a special price's store renamed
+// meanwhile); the status line repeats that reason, where a failure asks the
+// clerk to check the input.
+struct Saved {
+    enum Kind { Done, Failed, Refused };
+    Kind kind = Failed;
+    QString refusal;
+};
+
 // Row order of a sort by one column's texts: numbers by value before texts,
 // texts as they compare; stable, so equal cells keep their order.
 QList<int> sortedOrder(const QStringList& cells, bool ascending);

@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "dialogs/MainForm.h"
 #include "dialogs/Twips.h"
+#include "maintenance/MaintData.h"
 #include "maintenance/ParamTableSql.h"
 #include "records/RecordSql.h"
 #include "records/fdxxPARAM.h"
@@ -97,14 +98,16 @@ bool fmID0101::ExecAddNew()
     return true;
 }
 
-bool fmID0101::ExecUpdate()
+Maint::Saved fmID0101::ExecUpdate()
 {
     if (!DataCheck())
-        return false;
+        return {};
     // The row to rewrite must be named by a key of digits.
     qint64 key = 0;
     if (!recordKey(&key))
-        return false;
+        return {};
     xxPARAMRec r = record();
-    return UPD_xxPARAM(r, conn());
+    return MaintData::rewriteShownRow(
+        conn(), settings().baseSql, key, shownRow(), [&] { return UPD_xxPARAM(r, conn()); },
+        QStringLiteral("ExecUpdate"));
 }

@@ -30,7 +30,7 @@ public Q_SLOTS:
 
 protected:
     bool ExecAddNew() override;
-    bool ExecUpdate() override;
+    Maint::Saved ExecUpdate() override;
 
 private:
     xxPARAMRec record() const;

@@ -151,26 +151,17 @@ bool fmID0103::ExecAddNew()
     return true;
 }
 
-bool fmID0103::ExecUpdate()
+Maint::Saved fmID0103::ExecUpdate()
 {
     if (!DataCheck())
-        return false;
+        return {};
     // The row to rewrite must be named by a key of digits.
     qint64 key = 0;
     if (!recordKey(&key))
-        return false;
+        return {};
     xxCODERec r;
     if (!record(&r, QStringLiteral("ExecUpdate")))
-        return false;
-    // The names as the window read the row, not as the boxes hold them now.
-    const GridModel& g = list();
-    const int row = g.row();
-    const QString readType = row >= 1 && row < g.rows() ? g.textMatrix(row, 1) : r.CodeType;
-    const QString readRemark = row >= 1 && row < g.rows() ? g.textMatrix(row, 4) : r.Remark;
-    bool storeGone = false;
-    if (CodeTableData::update(conn(), r, txtCodeType->text(), readType, readRemark, &storeGone))
-        return true;
-    if (storeGone)
-        WarningBox(gAppTitle, RefusalText(kErrStoreNotInRegister));
-    return false;
+        return {};
+    // Compared with the row as the window read it, not as the boxes hold it now.
+    return CodeTableData::update(conn(), r, txtCodeType->text(), shownRow());
 }

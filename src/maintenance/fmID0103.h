@@ -30,7 +30,7 @@ public:
 protected:
     bool DataCheck() override;
     bool ExecAddNew() override;
-    bool ExecUpdate() override;
+    Maint::Saved ExecUpdate() override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:

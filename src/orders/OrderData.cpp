@@ -585,7 +585,7 @@ OrderData::Update OrderData::updateOrder(PM_HRec& h)
     }
     if (now != m_readState)
         return Update::Changed;
-    if (!UPD_PM_H(h, m_conn))
+    if (UPD_PM_H(h, m_conn) != RowOutcome::Done)
         return Update::Failed;
     QList<std::pair<int, qint64>> keys; // 0: the line went
     int listNo = 0;
@@ -606,7 +606,7 @@ OrderData::Update OrderData::updateOrder(PM_HRec& h)
         }
         PM_IRec i = lineRecord(h, ++listNo, l.code, l.name, l.qty, l.price, l.amount, l.rno);
         if (l.rno > 0) {
-            if (!UPD_PM_I(i, m_conn))
+            if (UPD_PM_I(i, m_conn) != RowOutcome::Done)
                 return Update::Failed;
         } else {
             if (!ADD_PM_I(i, m_conn))

@@ -178,20 +178,46 @@ bool RunInsert(DbConnection& conn, const QString& sql, KeyQuery key, qint64& rno
     return true;
 }
 
-bool RunUpdate(DbConnection& conn, const QString& sql, const QString& tag, Report how)
+RowOutcome RunUpdate(DbConnection& conn, const QString& sql, const QString& tag, Report how)
 {
     int rows = 0;
     if (!conn.execute(sql, &rows)) {
         report(tag, how, sql);
-        return false;
+        return RowOutcome::Failed;
+    }
+    if (rows == 0) {
+        // The key was read with the row: none now is a row another console
+        // deleted meanwhile, which the clerk is told as such.
+        ReportStaleRow(StaleRow::Gone, tag);
+        return RowOutcome::Gone;
     }
     if (rows != 1) {
-        Err().raise(kNoRecord, rows == 0 ? QStringLiteral("no row has this RNo; nothing was updated")
-                                         : QStringLiteral("%1 rows were updated instead of one").arg(rows));
+        Err().raise(kNoRecord, QStringLiteral("%1 rows were updated instead of one").arg(rows));
         report(tag, how, sql);
-        return false;
+        return RowOutcome::Failed;
     }
-    return true;
+    return RowOutcome::Done;
+}
+
+void ReportStaleRow(StaleRow what, const QString& tag)
+{
+    if (what == StaleRow::Gone)
+        Err().raise(kErrRowGone, QStringLiteral("no row has this RNo any more; nothing was updated"));
+    else
+        Err().raise(kErrRowChanged, QStringLiteral("the row was changed since it was read; nothing was updated"));
+    // The box shows the refusal's words (RefusalText), the file the record.
+    ErrMsg(tag);
+}
+
+QString HeldRowSQL(const QString& select, qint64 rno, const Dialect& d)
+{
+    QString sql = select;
+    if (d.dbType == QLatin1String("MS_SQL"))
+        sql += QStringLiteral(" With (UpdLock, HoldLock) ");
+    sql += QStringLiteral(" Where RNo = ") + QString::number(rno);
+    if (d.dbType == QLatin1String("PG_SQL"))
+        sql += QStringLiteral(" For Update");
+    return sql;
 }
 
 RowOutcome WriteByKey(DbConnection& conn, const QString& sql, const QString& tag, Report how)

@@ -60,18 +60,37 @@ enum class Report {
 
 // Runs an insert and reads the new key into rno (left as it was on any
 // failure). False after the failure was reported under tag.
-bool RunInsert(DbConnection& conn, const QString& sql, KeyQuery key, qint64& rno,
-               const QString& tag, Report how);
-// Runs an update; true only when exactly one row changed. False after the
-// failure (a missing row included) was reported under tag.
-bool RunUpdate(DbConnection& conn, const QString& sql, const QString& tag, Report how);
-
+bool RunInsert(DbConnection& conn, const QString& sql, KeyQuery key, qint64& rno, const QString& tag, Report how);
 // What a write of one row by the key it was read with came to. Gone: no row
 // has that key any more (another console deleted the row since it was read,
 // perhaps filing another under the same names): nothing was written, and
 // the clerk must be told so, never shown the value as stored. Failed: the
 // statement failed, reported under the caller's tag.
 enum class RowOutcome { Done, Gone, Failed };
+
+// Runs an update of one row by its key (an update builder's). Done: that
+// row was rewritten. Gone: no row has the key any more (another console
+// deleted it since it was read), nothing was written, and the clerk was told
+// so in the program's words (ReportStaleRow). Failed: the statement failed,
+// or changed more than one row, reported under tag. A caller in a
+// transaction rolls it back on anything but Done.
+RowOutcome RunUpdate(DbConnection& conn, const QString& sql, const QString& tag, Report how);
+
+// A save that rewrites a row read earlier found it deleted (Gone) or changed
+// (Changed) by another console since, and wrote nothing: the clerk is told
+// so in the program's words (the refusal box of kErrRowGone or
+// kErrRowChanged, never the database's), and the error file records it under
+// tag. The one word of every such save, so that no form tells it otherwise.
+enum class StaleRow { Gone, Changed };
+void ReportStaleRow(StaleRow what, const QString& tag);
+
+// The row of a key read again by a save that is about to rewrite it, held
+// until the save's transaction ends, so no other console changes it between
+// the save's comparison and its write: select is "Select <columns> From
+// <table> " (what the window read, in the same words); PostgreSQL reads it
+// For Update, SQL Server With (UpdLock, HoldLock); SQLite's write transaction
+// holds the whole file already.
+QString HeldRowSQL(const QString& select, qint64 rno, const Dialect& d);
 // The one rule of every write of a row by its key (a grid cell of a row
 // read earlier, a button on a listed row): a statement that changed no row
 // found none of that key.

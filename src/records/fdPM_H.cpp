@@ -56,7 +56,7 @@ bool ADD_PM_H(PM_HRec& r, DbConnection& conn)
                      QStringLiteral("ADD_PM_H"), Report::Box);
 }
 
-bool UPD_PM_H(PM_HRec& r, DbConnection& conn)
+RowOutcome UPD_PM_H(PM_HRec& r, DbConnection& conn)
 {
     return RunUpdate(conn, SQL_UPD_PM_H(r, BuilderDialect(conn)), QStringLiteral("UPD_PM_H"), Report::Box);
 }

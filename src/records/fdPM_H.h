@@ -1,6 +1,7 @@
 #pragma once
 // The consumables order header (one PM_H row) and its builders.
 #include "core/Money.h"
+#include "records/RecordSql.h"
 
 #include <QString>
 #include <QVariant>
@@ -32,5 +33,5 @@ struct PM_HRec {
 QString SQL_ADD_PM_H(const PM_HRec& r, const Dialect& d);
 QString SQL_UPD_PM_H(const PM_HRec& r, const Dialect& d);
 bool ADD_PM_H(PM_HRec& r, DbConnection& conn);
-// True only when the row r.RNo was changed. GAVONo stays as inserted.
-bool UPD_PM_H(PM_HRec& r, DbConnection& conn);
+// Rewrites the row r.RNo (RunUpdate's outcome). GAVONo stays as inserted.
+RowOutcome UPD_PM_H(PM_HRec& r, DbConnection& conn);

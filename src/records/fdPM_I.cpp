@@ -37,7 +37,7 @@ bool ADD_PM_I(PM_IRec& r, DbConnection& conn)
                      QStringLiteral("ADD_PM_I"), Report::Box);
 }
 
-bool UPD_PM_I(PM_IRec& r, DbConnection& conn)
+RowOutcome UPD_PM_I(PM_IRec& r, DbConnection& conn)
 {
     return RunUpdate(conn, SQL_UPD_PM_I(r, BuilderDialect(conn)), QStringLiteral("UPD_PM_I"), Report::Box);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The consumables order line (one PM_I row) and its builders.
 #include "core/Money.h"
+#include "records/RecordSql.h"
 
 #include <QString>
 #include <QVariant>
@@ -28,5 +29,5 @@ struct PM_IRec {
 QString SQL_ADD_PM_I(const PM_IRec& r, const Dialect& d);
 QString SQL_UPD_PM_I(const PM_IRec& r, const Dialect& d);
 bool ADD_PM_I(PM_IRec& r, DbConnection& conn);
-// True only when the row r.RNo was changed.
-bool UPD_PM_I(PM_IRec& r, DbConnection& conn);
+// Rewrites the row r.RNo: RunUpdate's outcome (a row deleted meanwhile is Gone, told).
+RowOutcome UPD_PM_I(PM_IRec& r, DbConnection& conn);

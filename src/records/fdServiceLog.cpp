@@ -50,7 +50,7 @@ bool ADD_ServiceLog(ServiceLogRec& r, DbConnection& conn)
                      QStringLiteral("ADD_ServiceLog"), Report::Box);
 }
 
-bool UPD_ServiceLog(ServiceLogRec& r, DbConnection& conn)
+RowOutcome UPD_ServiceLog(ServiceLogRec& r, DbConnection& conn)
 {
     return RunUpdate(conn, SQL_UPD_ServiceLog(r, BuilderDialect(conn)), QStringLiteral("UPD_ServiceLog"),
                      Report::Box);

@@ -1,5 +1,7 @@
 #pragma once
 // The service-log record (one ServiceLog row) and its builders.
+#include "records/RecordSql.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -32,5 +34,5 @@ struct ServiceLogRec {
 QString SQL_ADD_ServiceLog(const ServiceLogRec& r, const Dialect& d);
 QString SQL_UPD_ServiceLog(const ServiceLogRec& r, const Dialect& d);
 bool ADD_ServiceLog(ServiceLogRec& r, DbConnection& conn);
-// True only when the row r.RNo was changed.
-bool UPD_ServiceLog(ServiceLogRec& r, DbConnection& conn);
+// Rewrites the row r.RNo: RunUpdate's outcome (a row deleted meanwhile is Gone, told).
+RowOutcome UPD_ServiceLog(ServiceLogRec& r, DbConnection& conn);

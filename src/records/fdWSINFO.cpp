@@ -46,7 +46,7 @@ bool ADD_WSINFO(WSINFORec& r, DbConnection& conn)
                      QStringLiteral("ADD_WSINFO"), Report::Box);
 }
 
-bool UPD_WSINFO(WSINFORec& r, DbConnection& conn)
+RowOutcome UPD_WSINFO(WSINFORec& r, DbConnection& conn)
 {
     return RunUpdate(conn, SQL_UPD_WSINFO(r, BuilderDialect(conn)), QStringLiteral("UPD_WSINFO"), Report::Box);
 }

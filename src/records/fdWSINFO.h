@@ -1,5 +1,7 @@
 #pragma once
 // The workstation record (one WSINFO row) and its builders.
+#include "records/RecordSql.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -30,5 +32,5 @@ struct WSINFORec {
 QString SQL_ADD_WSINFO(const WSINFORec& r, const Dialect& d);
 QString SQL_UPD_WSINFO(const WSINFORec& r, const Dialect& d);
 bool ADD_WSINFO(WSINFORec& r, DbConnection& conn);
-// True only when the row r.RNo was changed.
-bool UPD_WSINFO(WSINFORec& r, DbConnection& conn);
+// Rewrites the row r.RNo: RunUpdate's outcome (a row deleted meanwhile is Gone, told).
+RowOutcome UPD_WSINFO(WSINFORec& r, DbConnection& conn);

@@ -37,7 +37,7 @@ bool ADD_xxCODE(xxCODERec& r, DbConnection& conn)
                      QStringLiteral("ADD_xxCODE"), Report::FileOnly);
 }
 
-bool UPD_xxCODE(xxCODERec& r, DbConnection& conn)
+RowOutcome UPD_xxCODE(xxCODERec& r, DbConnection& conn)
 {
     return RunUpdate(conn, SQL_UPD_xxCODE(r, BuilderDialect(conn)), QStringLiteral("UPD_xxCODE"), Report::Box);
 }

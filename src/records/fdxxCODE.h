@@ -1,5 +1,7 @@
 #pragma once
 // The code record (one xxCODE row) and its builders.
+#include "records/RecordSql.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -22,5 +24,5 @@ QString SQL_ADD_xxCODE(const xxCODERec& r, const Dialect& d);
 QString SQL_UPD_xxCODE(const xxCODERec& r, const Dialect& d);
 // Insert: new key into r.RNo; a failure goes to the error file only.
 bool ADD_xxCODE(xxCODERec& r, DbConnection& conn);
-// Rewrites the row r.RNo; true only when that row was changed (ErrMsg otherwise).
-bool UPD_xxCODE(xxCODERec& r, DbConnection& conn);
+// Rewrites the row r.RNo: RunUpdate's outcome (a row deleted meanwhile is Gone, told).
+RowOutcome UPD_xxCODE(xxCODERec& r, DbConnection& conn);

@@ -35,7 +35,7 @@ bool ADD_xxPARAM(xxPARAMRec& r, DbConnection& conn)
                      QStringLiteral("ADD_xxPARAM"), Report::FileOnly);
 }
 
-bool UPD_xxPARAM(xxPARAMRec& r, DbConnection& conn)
+RowOutcome UPD_xxPARAM(xxPARAMRec& r, DbConnection& conn)
 {
     return RunUpdate(conn, SQL_UPD_xxPARAM(r, BuilderDialect(conn)), QStringLiteral("UPD_xxPARAM"), Report::Box);
 }

@@ -7,6 +7,7 @@
 #include "core/Err.h"
 #include "core/ErrorLog.h"
 #include "core/SqlText.h"
+#include "records/RecordSql.h"
 #include "records/fdCustData.h"
 #include "records/fdWSINFO.h"
 
@@ -48,6 +49,11 @@ QString qryDataSql(const QString& corp, const QString& store)
 QString refreshSql(qint64 key)
 {
     return selectList() + QStringLiteral(" Where RNo = ") + QString::number(key);
+}
+
+QString heldRowSql(qint64 key, const Dialect& d)
+{
+    return HeldRowSQL(selectList() + QLatin1Char(' '), key, d);
 }
 
 QString addressSql(const QString& corp, const QString& store)
@@ -216,13 +222,42 @@ Saved savedOf(HeldWrite w, const QString& tag)
 }
 } // namespace
 
-Saved saveRow(DbConnection& conn, WSINFORec& r, bool isNew, qint64 storeRNo)
+Saved saveRow(DbConnection& conn, WSINFORec& r, bool isNew, qint64 storeRNo, const QStringList& shown)
 {
     const QString tag = isNew ? QStringLiteral("ADD_WSINFO") : QStringLiteral("UPD_WSINFO");
-    return savedOf(WriteForHeldStore(
-                       conn, [&] { return holdRowStore(conn, r.CorpName, r.CustName, storeRNo, isNew); },
-                       [&] { return isNew ? ADD_WSINFO(r, conn) : UPD_WSINFO(r, conn); }),
-                   tag);
+    // The row after its store, in the order a rename takes them.
+    bool storeMoved = false;
+    const auto update = [&] {
+        if (!shown.isEmpty()) {
+            RecordSet now = conn.query(heldRowSql(r.RNo, BuilderDialect(conn)));
+            if (!now.isOpen()) {
+                ErrMsg(tag);
+                return false;
+            }
+            if (now.eof()) {
+                ReportStaleRow(StaleRow::Gone, tag);
+                return false;
+            }
+            // Under other names: its store was renamed since (the rename
+            // takes the store's workstations along), which the caller tells.
+            if (now.text(ColCorpName) != shown.value(ColCorpName)
+                || now.text(ColCustName) != shown.value(ColCustName)) {
+                storeMoved = true;
+                return false;
+            }
+            for (int c = ColComputerName; c < ColumnCount && c < now.fieldCount(); ++c) {
+                if (now.text(c) != shown.value(c)) {
+                    ReportStaleRow(StaleRow::Changed, tag);
+                    return false;
+                }
+            }
+        }
+        return UPD_WSINFO(r, conn) == RowOutcome::Done;
+    };
+    const HeldWrite written = WriteForHeldStore(
+        conn, [&] { return holdRowStore(conn, r.CorpName, r.CustName, storeRNo, isNew); },
+        [&] { return isNew ? ADD_WSINFO(r, conn) : update(); });
+    return storeMoved ? Saved::StoreGone : savedOf(written, tag);
 }
 
 Saved deleteRow(DbConnection& conn, qint64 key, const QString& corp, const QString& store, qint64 storeRNo)

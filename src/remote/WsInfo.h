@@ -7,6 +7,7 @@
 
 class DbConnection;
 class GridModel;
+struct Dialect;
 struct WSINFORec;
 
 namespace WsInfo {
@@ -90,9 +91,17 @@ qint64 keyFor(const StoreKeys& keys, const QString& listCorp, const QString& rea
 
 // A row written for the store it was read for, in one transaction that
 // holds that store first. StoreGone: that store no longer has the names and
-// nothing was written; Failed: reported.
+// nothing was written; Failed: reported. An update rewrites every column, so
+// where the list showed the row (shown: its cells in list order) the row is
+// held next and written only while it is as shown: a row another console
+// changed or deleted since is not written over, and the clerk is told
+// (ReportStaleRow; Failed); one under other names since (its store renamed)
+// is StoreGone.
 enum class Saved { Written, StoreGone, Failed };
-Saved saveRow(DbConnection& conn, WSINFORec& r, bool isNew, qint64 storeRNo);
+Saved saveRow(DbConnection& conn, WSINFORec& r, bool isNew, qint64 storeRNo, const QStringList& shown = QStringList());
+// The row of key read again and held for its update (HeldRowSQL), in the
+// list's columns.
+QString heldRowSql(qint64 key, const Dialect& d);
 // A listed row deleted (DelByRNo, so conn is the central connection) under
 // the same hold as its update: corp and store are the names it was listed
 // under. Failed: reported, also when no row went.

@@ -371,16 +371,25 @@ void fmWSINFO::save(bool isNew)
     if (!gConn)
         return;
     WSINFORec r = recordOf(*this);
+    // An update names the row shown by its key; without one there is no row
+    // to write over.
+    if (!isNew && r.RNo <= 0) {
+        frmMsg::SHOWMSG(QStringLiteral("無法更新工作站資訊"), 3);
+        return;
+    }
     // The names the boxes were filled with: the displayed row's, else the
     // ones the window was opened for.
     QString readCorp = m_corp, readStore = m_store;
     const int shown = list().findRow(txtRNo->text().trimmed(), WsInfo::ColRNo, list().fixedRows());
-    if (!txtRNo->text().trimmed().isEmpty() && isDataRow(shown)) {
+    const bool listed = !txtRNo->text().trimmed().isEmpty() && isDataRow(shown);
+    if (listed) {
         readCorp = NameIn(list(), shown, WsInfo::ColCorpName);
         readStore = NameIn(list(), shown, WsInfo::ColCustName);
     }
     const qint64 storeRNo = WsInfo::keyFor(m_storeKeys, m_corp, readCorp, readStore, r);
-    const WsInfo::Saved saved = WsInfo::saveRow(*gConn, r, isNew, storeRNo);
+    // An update writes over the row only as the list showed it.
+    const QStringList shownRow = !isNew && listed ? list().rowTexts(shown) : QStringList();
+    const WsInfo::Saved saved = WsInfo::saveRow(*gConn, r, isNew, storeRNo, shownRow);
     if (saved == WsInfo::Saved::StoreGone)
         WarningBox(gAppTitle, RefusalText(kErrStoreNotInRegister));
     if (saved != WsInfo::Saved::Written) {

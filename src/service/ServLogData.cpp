@@ -141,11 +141,22 @@ void releaseReservation(const QString& dayKey)
     UserSettings::remove(QStringLiteral("TOV"), ProgramSection(), dayKey);
 }
 
-bool readLog(qint64 rno, ServiceLogRec* r)
+namespace {
+// The log's columns as text, each exactly as the driver gives it: two reads
+// of an unchanged log give the same text, whatever a date's precision.
+QString stateOf(const RecordSet& rs)
+{
+    return RowText(rs, false);
+}
+} // namespace
+
+bool readLog(qint64 rno, ServiceLogRec* r, QString* state)
 {
     RecordSet rs = run(ServLogSql::logSql(rno), "fmServLog_GetData");
     if (!rs.isOpen() || rs.eof())
         return false;
+    if (state)
+        *state = stateOf(rs);
     r->RNo = rs.value(QStringLiteral("RNo")).toLongLong();
     r->ServNo = rs.text(QStringLiteral("ServNo"));
     r->CorpName = rs.text(QStringLiteral("CorpName"));
@@ -180,7 +191,8 @@ LogStore readStore(const QString& corp, const QString& cust, qint64 rno, bool ho
     return s;
 }
 
-Written writeLog(DbConnection& conn, ServiceLogRec& r, bool isNew, const LogStore& store, const char* tag)
+Written writeLog(DbConnection& conn, ServiceLogRec& r, bool isNew, const LogStore& store, const char* tag,
+                 const QString& readState)
 {
     // The log is written for the store the window read, and for no other
     // store that has taken its names since. The window's names are the
@@ -191,7 +203,21 @@ Written writeLog(DbConnection& conn, ServiceLogRec& r, bool isNew, const LogStor
             return StoreHeld::Held;
         return HoldFormStore(conn, r.CorpName, r.CustName, same ? store.rno : 0);
     };
-    switch (WriteForHeldStore(conn, hold, [&] { return isNew ? ADD_ServiceLog(r, conn) : UPD_ServiceLog(r, conn); })) {
+    // The log after its store, in the order a rename takes them.
+    const auto update = [&] {
+        RecordSet now = conn.query(ServLogSql::heldLogSql(r.RNo, BuilderDialect(conn)));
+        if (!now.isOpen()) {
+            ErrMsg(QLatin1String(tag));
+            return false;
+        }
+        if (now.eof() || stateOf(now) != readState) {
+            ReportStaleRow(now.eof() ? StaleRow::Gone : StaleRow::Changed, QLatin1String(tag));
+            return false;
+        }
+        now.close();
+        return UPD_ServiceLog(r, conn) == RowOutcome::Done;
+    };
+    switch (WriteForHeldStore(conn, hold, [&] { return isNew ? ADD_ServiceLog(r, conn) : update(); })) {
     case HeldWrite::Written:
         return Written::Written;
     case HeldWrite::StoreGone:

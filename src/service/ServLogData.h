@@ -45,8 +45,9 @@ enum class Reserve { Reserved, DrawFailed, QueryFailed };
 Reserve reserveNumber(DbConnection& conn, const QString& dayKey, const char* tag, QString* number);
 void releaseReservation(const QString& dayKey);
 
-// One stored log; false when there is no row with that key.
-bool readLog(qint64 rno, ServiceLogRec* r);
+// One stored log; false when there is no row with that key. state: the
+// row as read, for its update to compare with (writeLog).
+bool readLog(qint64 rno, ServiceLogRec* r, QString* state = nullptr);
 
 // The store a log is written for: the names the window read with the
 // store's key (0: the register had no store of them when read). hold is
@@ -62,9 +63,14 @@ struct LogStore {
 LogStore readStore(const QString& corp, const QString& cust, qint64 rno, bool hold = true);
 // The insert (new) or update of a log in one transaction that first holds
 // the store: StoreGone, with nothing written, when that store no longer
-// has those names. Failed: reported by the builder or under tag.
+// has those names. An update rewrites every column, so it holds the log
+// next and writes it only while it is as readState (readLog's state) says
+// it was read: a log another console changed (closed it, say) or deleted
+// since is not written over; the clerk is told (ReportStaleRow) and it is
+// Failed. Failed: reported by the builder or under tag.
 enum class Written { Written, StoreGone, Failed };
-Written writeLog(DbConnection& conn, ServiceLogRec& r, bool isNew, const LogStore& store, const char* tag);
+Written writeLog(DbConnection& conn, ServiceLogRec& r, bool isNew, const LogStore& store, const char* tag,
+                 const QString& readState = QString());
 // What the clerk is told when the store is gone (the box of a refused write).
 void tellStoreGone();
 

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariant>
 
+struct Dialect;
 struct ServiceLogRec;
 
 namespace ServLogSql {
@@ -26,6 +27,9 @@ QString headStoreSql(const QString& corp);
 QString servTypeCodeSql(const QString& code);
 // One stored log by its key (a whole number).
 QString logSql(qint64 rno);
+// The same log read again by its update, held until the update's
+// transaction ends (HeldRowSQL), in the columns logSql reads.
+QString heldLogSql(qint64 rno, const Dialect& d);
 
 // Pickers; the service-log query window offers the same lists.
 QString corpPickSql();

@@ -522,8 +522,10 @@ bool fmServLog::MoveData(ServiceLogRec& r)
 bool fmServLog::GetData(const QVariant& pvRNo)
 {
     ServiceLogRec r;
-    if (!ServLogData::readLog(pvRNo.toLongLong(), &r))
+    QString state;
+    if (!ServLogData::readLog(pvRNo.toLongLong(), &r, &state))
         return false;
+    mvReadState = state;
     txtProcessDate->setText(DBDateDisp(r.RecDate));
     QDateTime filed;
     ReadsAsDate(r.FileDate, &filed);
@@ -612,7 +614,7 @@ void fmServLog::cmdUPD_Click()
     if (!MoveData(r))
         return;
     const ServLogData::Written written = gConn
-        ? ServLogData::writeLog(*gConn, r, false, mvStore, "fmServLog_cmdUPD_Click")
+        ? ServLogData::writeLog(*gConn, r, false, mvStore, "fmServLog_cmdUPD_Click", mvReadState)
         : ServLogData::Written::Failed;
     if (written != ServLogData::Written::Written) {
         if (written == ServLogData::Written::StoreGone)

@@ -138,6 +138,8 @@ public:
     // The store the log is written for, as read when the log or the store
     // was taken (opening, loading a stored log, a company or store picked).
     ServLogData::LogStore mvStore;
+    // The shown log as GetData read it: its update writes only over that.
+    QString mvReadState;
 
     // The trail baselines (the Tag of txtUser and of txtProcessDate).
     QString userBaseline() const;

@@ -1,7 +1,7 @@
 // Web-query accounts and grants on SQLite and PostgreSQL: a new account
 // with its grants, an existing one keeping its password, head-office
-// stores, cancels, the login link, and a grant held in other letters than
-// the register's.
+// stores, cancels, the login link, a grant held in other letters than
+// the register's, and an account another console made meanwhile.
 #include "app/Globals.h"
 #include "console/CustomerPage.h"
 #include "console/MqUsers.h"
@@ -14,11 +14,16 @@
 #include "dialogs/FlexGrid.h"
 #include "GridClicks.h"
 #include "ActingUi.h"
+#include "HeldTransaction.h"
+#include "StoreRowFixture.h"
 #include "ScriptedUi.h"
 #include "TestDb.h"
 #include "TestEnv.h"
 
+#include <QDeadlineTimer>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QThread>
 #include <QItemSelectionModel>
 #include <QTest>
 
@@ -378,6 +383,81 @@ private Q_SLOTS:
         QCOMPARE(ui.count(QStringLiteral("frmSure")), 0);
         QCOMPARE(ui.count(QStringLiteral("openForm")), 0);
         QVERIFY(w.isEnabled());
+    }
+    void accountMadeMeanwhile_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("meanwhile"); // "", "while asked", "at once"
+        for (const int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
+            const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
+            QTest::addRow("%s: nothing meanwhile", db) << kind << QString();
+            QTest::addRow("%s: made while the password is asked", db) << kind << "while asked";
+            QTest::addRow("%s: made by a save at the same moment", db) << kind << "at once";
+        }
+    }
+    // Clerk A chooses a store, MQ設定, account mqX; while "請輸入使用者密碼
+    // (新增)" is up, another console makes mqX with pwB (saved by then, or
+    // still being saved when A presses 確定). A types pwA: mqX stays one
+    // row with pwB, which A is shown in the closing question and would
+    // send; the store is granted. With nothing meanwhile mqX is made with pwA.
+    void accountMadeMeanwhile()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, meanwhile);
+        TOV_SKIP_WITHOUT_PG(kind);
+        TestEnv env;
+        QVERIFY2(env.openCentral(ScratchDb::Kind(kind)), qPrintable(env.error()));
+        DbConnection* c = env.central();
+        QVERIFY(TestDb::addStores(*c, {{"acme", "Shop A"}}));
+        std::unique_ptr<fmTOV> w(StoreRowFixture::mainWindow());
+        const auto noMainForm = qScopeGuard([] { gMainForm = nullptr; });
+        QVERIFY(StoreRowFixture::clickStoreRow(w.get(), QStringLiteral("acme"), QStringLiteral("Shop A")));
+
+        // The other console's making of the account, as the program sends it.
+        const QString make = MqUsers::insertUserSql(QStringLiteral("mqX"), QStringLiteral("pwB"), c->dialect().nowFunc);
+        const QStringList otherSave{
+            KeyLockSQL(c->dialect(), QStringLiteral("MQUser"), QStringLiteral("UserID"), Quot(QStringLiteral("mqX"))),
+            make};
+        std::unique_ptr<HeldTransaction> atOnce;
+        ActingUi ui;
+        int asked = 0;
+        ui.actions.insert(QStringLiteral("frmInput"), [&](const UiRequest&) {
+            if (++asked == 1)
+                return UiAnswer{true, {{QStringLiteral("text"), QStringLiteral("mqX")}}};
+            if (meanwhile == QLatin1String("while asked"))
+                StoreRowFixture::otherConsole(env, {make});
+            if (meanwhile == QLatin1String("at once")) {
+                // Held until this console's save waits for it.
+                atOnce = kind == ScratchDb::SQLite
+                    ? std::make_unique<HeldTransaction>(env.centralConnText(), QStringList{make}, c)
+                    : std::make_unique<HeldTransaction>(env.centralConnText(), otherSave);
+                for (QDeadlineTimer cap(30000); !atOnce->held() && !atOnce->done() && !cap.hasExpired();)
+                    QThread::msleep(10);
+                if (!atOnce->held())
+                    return UiAnswer{};
+            }
+            return UiAnswer{true, {{QStringLiteral("text"), QStringLiteral("pwA")}}};
+        });
+        ui.actions.insert(QStringLiteral("frmSure"), [](const UiRequest&) { return UiAnswer{false, {}}; });
+        QTest::mouseClick(w->page0->cmdSetMQ, Qt::LeftButton);
+        if (atOnce) {
+            QVERIFY2(atOnce->finish(), qPrintable(atOnce->error()));
+        }
+
+        const QString password = meanwhile.isEmpty() ? QStringLiteral("pwA") : QStringLiteral("pwB");
+        QCOMPARE(asked, 2);
+        QCOMPARE(one(*c, QStringLiteral("SELECT COUNT(*) FROM MQUser WHERE UserID = 'mqX'")), QStringLiteral("1"));
+        QCOMPARE(one(*c, QStringLiteral("SELECT LoginPWD FROM MQUser WHERE UserID = 'mqX'")), password);
+        QCOMPARE(one(*c, QStringLiteral("SELECT COUNT(*) FROM MQRight WHERE UserID = 'mqX' AND CustName = 'Shop A'")),
+                 QStringLiteral("1"));
+        QCOMPARE(ui.count(QStringLiteral("warning")), 0);
+        QCOMPARE(ui.count(QStringLiteral("frmSure")), 1);
+        for (const UiRequest& r : ui.requests)
+            if (r.dialog == QLatin1String("frmSure"))
+                QCOMPARE(r.args.value(QStringLiteral("msg")).toString(),
+                         QStringLiteral("更新MQ資料完成!!\r\n帳號:mqX\r\n密碼:") + password
+                             + QStringLiteral("\r\n是否傳送簡訊通知?"));
+        QVERIFY(w->isEnabled());
     }
 };
 

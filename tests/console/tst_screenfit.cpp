@@ -108,7 +108,8 @@ void TestScreenFit::noteInTheTitle()
     note = note.trimmed(); // as the note is stored
     const QDate today = QDate::currentDate();
     if (!note.isEmpty())
-        QCOMPARE(Bulletin::saveDay(*gConn, today, 0, note, QStringLiteral("tst_screenfit")), RowOutcome::Done);
+        QCOMPARE(Bulletin::saveDay(*gConn, today, 0, note, QStringLiteral("tst_screenfit")).outcome,
+                 Bulletin::DaySaved::Done);
     makeWindow();
 
     // The window within the screen, and the head's and the band's controls

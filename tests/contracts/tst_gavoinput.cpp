@@ -1,5 +1,6 @@
 // The back-office customer link on SQLite and PostgreSQL: the store's
-// mailing data shown, filled from the back office by number, and saved.
+// mailing data shown, filled from the back office by number, and saved,
+// never over a link another console changed meanwhile.
 #include "app/Globals.h"
 #include "contracts/ContractOpeners.h"
 #include "contracts/GavoLink.h"
@@ -169,6 +170,63 @@ private Q_SLOTS:
         form.cmdSave_Click();
         QCOMPARE(f.one("SELECT CustNo FROM CustData WHERE CorpName = '乙'"), QStringLiteral("C01"));
         QCOMPARE(ui.count(QStringLiteral("warning")), 0);
+    }
+
+    void linkChangedMeanwhile_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("changed");
+        for (const auto& [db, kind] :
+             {std::pair{"sqlite", int(ScratchDb::SQLite)}, std::pair{"postgresql", int(ScratchDb::PostgreSQL)}}) {
+            QTest::addRow("%s: nothing meanwhile", db) << kind << false;
+            QTest::addRow("%s: changed meanwhile", db) << kind << true;
+        }
+    }
+    // The window open on a store when another console links the store to
+    // another customer (C55, its recipient); the clerk types a second
+    // address line ("2F") and 存檔. The save rewrites the whole link, so nothing
+    // is written over what the clerk never saw: told in the program's
+    // words, the window stays with what was typed. Unchanged, it is saved.
+    void linkChangedMeanwhile()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, changed);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(*m_env, kind);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        ScriptedUi& ui = m_env->ui();
+        QVERIFY(f.store("甲", "一店", "C00", "林"));
+        fmGAVOInput form(*f.conn);
+        QVERIFY(form.prepare(QStringLiteral("甲"), QStringLiteral("一店"), nullptr));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        if (changed)
+            QCOMPARE(m_env->otherConsole({QStringLiteral("UPDATE CustData SET CustNo = 'C55', MailReceiver = '陳' "
+                                                         "WHERE CustName = '一店'")}),
+                     QString());
+        form.txtBillAddr2->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), form.txtBillAddr2);
+        form.txtBillAddr2->selectAll();
+        QTest::keyClicks(form.txtBillAddr2, QStringLiteral("2F"));
+        ui.clear();
+        QTest::mouseClick(form.cmdSave, Qt::LeftButton);
+        const QString link = QStringLiteral("SELECT CustNo || '/' || MailReceiver || '/' || BillAddr2 FROM CustData");
+        if (!changed) {
+            QVERIFY(!form.isVisible());
+            QCOMPARE(f.one(link), QStringLiteral("C00/林/2F"));
+            QCOMPARE(ui.count(QStringLiteral("warning")), 0);
+            return;
+        }
+        QVERIFY(form.isVisible());
+        QCOMPARE(ui.requestsOf(QStringLiteral("warning")).value(0).args.value(QStringLiteral("text")).toString(),
+                 QStringLiteral("此筆資料已被他人修改,資料未存檔,請重新查詢"));
+        QCOMPARE(ui.count(QStringLiteral("frmSure")), 0);
+        QCOMPARE(form.txtBillAddr2->text(), QStringLiteral("2F"));
+        QCOMPARE(form.txtCustNo->text(), QStringLiteral("C00"));
+        QCOMPARE(f.one(link), QStringLiteral("C55/陳/a2"));
+        form.hide();
     }
 
     // F4's opener: after "存檔" the store grid's customer-number cell of the

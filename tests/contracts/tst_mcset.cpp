@@ -1,7 +1,7 @@
 // Contract terms: the cell statements and the e-invoice rules by tables, the
 // cell updates and the terms' load and save on SQLite and PostgreSQL, a cell
-// typed over for a store deleted meanwhile, and the window's page following
-// the grid's current row.
+// and the e-invoice terms saved for a store deleted meanwhile, and the
+// window's page following the grid's current row.
 #include "app/Globals.h"
 #include "billing/EInvData.h"
 #include "contracts/ContractOpeners.h"
@@ -693,10 +693,11 @@ private Q_SLOTS:
         QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*)") + where + QStringLiteral(" AND EIEndDate IS NULL")),
                  QStringLiteral("1"));
 
-        // A key that names no store any more saves nothing and says so.
+        // A key that names no store any more saves nothing and says the
+        // store is gone.
         QVERIFY(f.conn->execute(QStringLiteral("DELETE FROM CustData WHERE RNo = ") + fresh));
         form.cmdSave_Click();
-        QCOMPARE(form.elaMsg->caption(), QStringLiteral("請先選擇一個已存檔的客戶"));
+        QCOMPARE(form.elaMsg->caption(), RefusalText(kErrStoreNotInRegister));
         // No data row: the page and its key are empty, and the save refuses.
         form.setLines({});
         QVERIFY(form.txtRNo->text().isEmpty() && form.txtCustName->text().isEmpty());
@@ -784,6 +785,85 @@ private Q_SLOTS:
             QCOMPARE(f.when(QStringLiteral("SELECT EIBillDate") + where), QDateTime(QDate(2023, 9, 1), QTime(0, 0)));
         }
         QCOMPARE(m_env->ui().count(QStringLiteral("warning")), 0);
+        form.hide();
+    }
+
+    void eInvoiceSaveOfAStoreGone_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("meanwhile"); // another console's statements, %1 the store's key
+        QTest::addColumn<QString>("word"); // the status line's word on 存檔
+        const QStringList deleted{QStringLiteral("DELETE FROM CustData WHERE RNo = %1")};
+        const QStringList filedAgain{QStringLiteral("DELETE FROM CustData WHERE RNo = %1"),
+                                     QStringLiteral("INSERT INTO CustData (CorpName, CustName, ListNo) VALUES "
+                                                    "('甲', '一店', 4)")};
+        const QStringList renamed{QStringLiteral("UPDATE CustData SET CustName = '三店' WHERE RNo = %1")};
+        const QString gone = RefusalText(kErrStoreNotInRegister);
+        for (const auto& [db, kind] :
+             {std::pair{"sqlite", int(ScratchDb::SQLite)}, std::pair{"postgresql", int(ScratchDb::PostgreSQL)}}) {
+            QTest::addRow("%s: nothing meanwhile", db) << kind << QStringList() << QStringLiteral("存檔完成");
+            QTest::addRow("%s: deleted", db) << kind << deleted << gone;
+            QTest::addRow("%s: deleted and filed again", db) << kind << filedAgain << gone;
+            QTest::addRow("%s: renamed", db) << kind << renamed << gone;
+        }
+    }
+    // The e-invoice page open on a store when another console deletes it
+    // (files another under its names, or renames it); the clerk types a fee
+    // and a remark and clicks 存檔. Nothing is stored anywhere; the status
+    // line says the store is gone (the words the contract cells use, not
+    // those of a page opened on no store), the focus does not jump to
+    // 收款日期 and the boxes keep what was typed. A page opened on no store
+    // still says "請先選擇一個已存檔的客戶".
+    void eInvoiceSaveOfAStoreGone()
+    {
+        QFETCH(int, kind);
+        QFETCH(QStringList, meanwhile);
+        QFETCH(QString, word);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(*m_env, kind);
+        QVERIFY2(f.ok, qPrintable(m_env->error()));
+        const QString rno = termsStore(f);
+        fmMCset form(*f.conn);
+        QVERIFY(openTermsPage(form, rno));
+        QStringList statements;
+        for (const QString& sql : meanwhile)
+            statements << sql.arg(rno);
+        QCOMPARE(m_env->otherConsole(statements), QString());
+
+        form.txtEIFee->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), form.txtEIFee);
+        QVERIFY(TypeOverAndLeave(form.txtEIFee, QStringLiteral("3600")));
+        form.txtEIRemark->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), form.txtEIRemark);
+        QVERIFY(TypeOverAndLeave(form.txtEIRemark, QStringLiteral("typed")));
+        QTest::mouseClick(form.cmdSave, Qt::LeftButton);
+        QCOMPARE(form.elaMsg->caption(), word);
+        QVERIFY(form.isEnabled());
+        QCOMPARE(m_env->ui().count(QStringLiteral("warning")), 0);
+        if (meanwhile.isEmpty()) {
+            QCOMPARE(f.one(QStringLiteral("SELECT EIFee || '/' || EIRemark FROM CustData WHERE RNo = ") + rno),
+                     QStringLiteral("3600/typed"));
+            form.hide();
+            return;
+        }
+        QVERIFY(QApplication::focusWidget() != form.txtEIBillDate);
+        QCOMPARE(form.txtEIFee->text(), QStringLiteral("3600"));
+        QCOMPARE(form.txtEIRemark->text(), QStringLiteral("typed"));
+        QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM CustData WHERE EIRemark = 'typed' OR EIFee = 3600")),
+                 QStringLiteral("0"));
+
+        // A page opened on no store keeps its own word.
+        form.setLines({});
+        form.prepareShow();
+        QVERIFY(form.txtRNo->text().isEmpty());
+        form.txtEIOpenDate->setText(QStringLiteral("2023/05/15"));
+        form.txtEIBillDate->setText(QStringLiteral("2023/08/01"));
+        form.txtEIPeriod->setText(QStringLiteral("3"));
+        form.txtEIFee->setText(QStringLiteral("3000"));
+        form.txtFirstAmt->setText(QStringLiteral("2543"));
+        QTest::mouseClick(form.cmdSave, Qt::LeftButton);
+        QCOMPARE(form.elaMsg->caption(), QStringLiteral("請先選擇一個已存檔的客戶"));
+        QCOMPARE(QApplication::focusWidget(), form.txtEIBillDate);
         form.hide();
     }
 

@@ -1,8 +1,9 @@
 // The parameter and code forms on SQLite and PostgreSQL, offscreen: the
 // frame's modes, buttons and status texts step by step, add, update and
 // delete with the rows they leave, the print with its column pick and the
-// grid given back afterwards, and the code form's check, picker and the
-// service logs that follow a renamed code.
+// grid given back afterwards, the code form's check, picker and the
+// service logs that follow a renamed code, and a 修正 of a row another
+// console deleted or changed meanwhile.
 #include "app/Globals.h"
 #include "core/Db.h"
 #include "core/FormOpeners.h"
@@ -369,12 +370,13 @@ private Q_SLOTS:
         QCOMPARE(f.fgList->textMatrix(3, 3), QStringLiteral("it's"));
         QVERIFY(!f.fgList->textMatrix(3, 6).isEmpty());
 
-        // An update of a row deleted meanwhile fails and keeps what was typed.
+        // An update of a row deleted meanwhile stores nothing, says so and
+        // keeps what was typed.
         f.cmdUpdate->click();
         fx.exec(QStringLiteral("DELETE FROM xxPARAM WHERE RNo = ") + key);
         f.txtRemark->setText(QStringLiteral("late"));
         f.cmdExec->click();
-        QCOMPARE(status(f), QStringLiteral("ErrorIO"));
+        QCOMPARE(status(f), RefusalText(kErrRowGone));
         QCOMPARE(f.mode(), Maint::Mode::Update);
         QVERIFY(f.cmdExec->isEnabled());
         QCOMPARE(f.txtRemark->text(), QStringLiteral("late"));
@@ -805,10 +807,11 @@ private Q_SLOTS:
             QCOMPARE(fx.one(QStringLiteral("SELECT Remark || '|' || Dscp FROM xxCODE")), QStringLiteral("Shop A|150"));
             return;
         }
-        QTRY_COMPARE(status(f), QStringLiteral("ErrorIO"));
+        QTRY_COMPARE(status(f), RefusalText(kErrStoreNotInRegister));
         QCOMPARE(f.mode(), Maint::Mode::Update);
         QCOMPARE(fx.ui().requestsOf(QStringLiteral("warning")).value(0).args.value(QStringLiteral("text")).toString(),
                  RefusalText(kErrStoreNotInRegister));
+        QCOMPARE(fx.ui().count(QStringLiteral("warning")), 1);
         QCOMPARE(fx.one(QStringLiteral("SELECT Remark || '|' || Dscp FROM xxCODE")), QStringLiteral("Shop X|100"));
         QCOMPARE(f.txtDscp->text(), QStringLiteral("150"));
         QCOMPARE(f.txtRemark->text(), QStringLiteral("Shop A"));
@@ -822,6 +825,104 @@ private Q_SLOTS:
         QCOMPARE(f.txtDscp->text(), QStringLiteral("150"));
         QCOMPARE(fx.one(QStringLiteral("SELECT Remark || '|' || Dscp FROM xxCODE")), QStringLiteral("Shop X|100"));
         f.hide();
+    }
+
+    void updateOfARowChangedMeanwhile_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("meanwhile"); // "", "deleted", "changed"
+        for (const auto& [name, kind] :
+             {std::pair{"sqlite", ScratchDb::SQLite}, {"postgresql", ScratchDb::PostgreSQL}}) {
+            for (const char* form : {"fmID0101", "fmID0103"}) {
+                QTest::addRow("%s %s: nothing meanwhile", name, form)
+                    << int(kind) << QString::fromLatin1(form) << QString();
+                QTest::addRow("%s %s: deleted meanwhile", name, form)
+                    << int(kind) << QString::fromLatin1(form) << "deleted";
+                QTest::addRow("%s %s: changed meanwhile", name, form)
+                    << int(kind) << QString::fromLatin1(form) << "changed";
+            }
+        }
+    }
+    // 修正 on a row listed before another console deleted or changed it: the
+    // typed remark and 確認 (Y) store nothing, the clerk is told in the
+    // program's words (one box, and the status line says the same, not that
+    // the input is at fault), the form stays in its edit mode with what was
+    // typed, and the row is as the other console left it. A row nobody
+    // touched meanwhile is saved.
+    void updateOfARowChangedMeanwhile()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, form);
+        QFETCH(QString, meanwhile);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture fx(kind);
+        QVERIFY(fx.ok);
+        const bool codes = form == QLatin1String("fmID0103");
+        const QString table = codes ? QStringLiteral("xxCODE") : QStringLiteral("xxPARAM");
+        if (codes) {
+            // A system code (its type is one of the system's), not a company's special price.
+            fx.exec(QStringLiteral("INSERT INTO xxCODETYPE (CodeType, CodeDscp) VALUES ('ServType', 'types')"));
+            fx.exec(QStringLiteral("INSERT INTO xxCODE (CodeType, Code, Dscp, ProgCode, DscpE, Remark) VALUES "
+                                   "('ServType', '601', 'printer', '', '', 'old')"));
+        } else
+            fx.params(1);
+        const QString key = fx.one(QStringLiteral("SELECT RNo FROM ") + table);
+        std::unique_ptr<MaintFrame> f;
+        if (codes)
+            f = std::make_unique<fmID0103>(fx.db());
+        else
+            f = std::make_unique<fmID0101>(fx.db());
+        f->Form_Load();
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.get()));
+        auto* remark = f->findChild<QLineEdit*>(QStringLiteral("txtRemark"));
+        QVERIFY(remark);
+        ClickGridCell(f->fgList, 1, 1);
+        QTest::mouseClick(f->cmdUpdate, Qt::LeftButton);
+        QCOMPARE(f->mode(), Maint::Mode::Update);
+        if (meanwhile == QLatin1String("deleted"))
+            QCOMPARE(fx.env.otherConsole({QStringLiteral("DELETE FROM %1 WHERE RNo = %2").arg(table, key)}), QString());
+        if (meanwhile == QLatin1String("changed"))
+            QCOMPARE(fx.env.otherConsole({QStringLiteral("UPDATE %1 SET Remark = 'theirs', UpdDate = %2 WHERE RNo = %3")
+                                              .arg(table, fx.db().dialect().nowFunc, key)}),
+                     QString());
+        remark->setFocus();
+        QTRY_VERIFY(remark->hasFocus());
+        QTest::keyClick(remark, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(remark, QStringLiteral("mine"));
+        fx.ui().clear();
+        QTest::keyClick(remark, Qt::Key_Y, Qt::AltModifier);
+
+        const QString stored = QStringLiteral("SELECT Remark FROM %1 WHERE RNo = %2").arg(table, key);
+        if (meanwhile.isEmpty()) {
+            QTRY_COMPARE(status(*f), QStringLiteral("UPDATED"));
+            QCOMPARE(fx.one(stored), QStringLiteral("mine"));
+            QCOMPARE(fx.ui().count(QStringLiteral("warning")), 0);
+            f->hide();
+            return;
+        }
+        const QString refusal = RefusalText(meanwhile == QLatin1String("deleted") ? kErrRowGone : kErrRowChanged);
+        QTRY_COMPARE(status(*f), refusal);
+        QCOMPARE(refusal,
+                 meanwhile == QLatin1String("deleted")
+                     ? QStringLiteral("找不到此筆資料(可能已被他人刪除),資料未存檔,請重新查詢")
+                     : QStringLiteral("此筆資料已被他人修改,資料未存檔,請重新查詢"));
+        QCOMPARE(fx.ui().count(QStringLiteral("warning")), 1);
+        QCOMPARE(fx.ui().requestsOf(QStringLiteral("warning")).value(0).args.value(QStringLiteral("text")).toString(),
+                 refusal);
+        QCOMPARE(f->mode(), Maint::Mode::Update);
+        QVERIFY(f->cmdExec->isEnabled());
+        QCOMPARE(remark->text(), QStringLiteral("mine"));
+        QCOMPARE(fx.one(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Remark = 'mine'").arg(table)),
+                 QStringLiteral("0"));
+        if (meanwhile == QLatin1String("changed"))
+            QCOMPARE(fx.one(stored), QStringLiteral("theirs"));
+        else
+            QCOMPARE(fx.one(QStringLiteral("SELECT COUNT(*) FROM ") + table), QStringLiteral("0"));
+        f->hide();
     }
 
     // The code form: the check before a save, the rename of the service logs

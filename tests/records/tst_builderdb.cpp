@@ -81,7 +81,7 @@ QList<TableCase> tableCases()
                       r.RNo = rno;
                       r.CodeType = QStringLiteral("ServType");
                       r.Code = m;
-                      return UPD_xxCODE(r, c);
+                      return UPD_xxCODE(r, c) == RowOutcome::Done;
                   }});
     cases.append({QStringLiteral("xxPARAM"), false, QStringLiteral("ParamID"),
                   [](DbConnection& c, const QString& m, qint64& rno) {
@@ -96,7 +96,7 @@ QList<TableCase> tableCases()
                       xxPARAMRec r;
                       r.RNo = rno;
                       r.ParamID = m;
-                      return UPD_xxPARAM(r, c);
+                      return UPD_xxPARAM(r, c) == RowOutcome::Done;
                   }});
     cases.append({QStringLiteral("ServiceLog"), false, QStringLiteral("ServNo"),
                   [](DbConnection& c, const QString& m, qint64& rno) {
@@ -114,7 +114,7 @@ QList<TableCase> tableCases()
                       r.RNo = rno;
                       r.ServNo = m;
                       r.CloseDate = QStringLiteral("2024/05/02");
-                      return UPD_ServiceLog(r, c);
+                      return UPD_ServiceLog(r, c) == RowOutcome::Done;
                   }});
     cases.append({QStringLiteral("CustNote"), false, QStringLiteral("Note"),
                   [](DbConnection& c, const QString& m, qint64& rno) {
@@ -141,7 +141,7 @@ QList<TableCase> tableCases()
                       WSINFORec r;
                       r.RNo = rno;
                       r.ComputerName = m;
-                      return UPD_WSINFO(r, c);
+                      return UPD_WSINFO(r, c) == RowOutcome::Done;
                   }});
     cases.append({QStringLiteral("PM_H"), false, QStringLiteral("OrderNo"),
                   [](DbConnection& c, const QString& m, qint64& rno) {
@@ -160,7 +160,7 @@ QList<TableCase> tableCases()
                       r.OrderNo = m;
                       r.TotalAmt = 2500;
                       r.GAVONo = QStringLiteral("CHANGED");
-                      return UPD_PM_H(r, c);
+                      return UPD_PM_H(r, c) == RowOutcome::Done;
                   }});
     cases.append({QStringLiteral("PM_I"), false, QStringLiteral("OrderNo"),
                   [](DbConnection& c, const QString& m, qint64& rno) {
@@ -179,7 +179,7 @@ QList<TableCase> tableCases()
                       r.RNo = rno;
                       r.OrderNo = m;
                       r.Qty = 3;
-                      return UPD_PM_I(r, c);
+                      return UPD_PM_I(r, c) == RowOutcome::Done;
                   }});
     cases.append({QStringLiteral("BILL"), false, QStringLiteral("BillNo"),
                   [](DbConnection& c, const QString& m, qint64& rno) {
@@ -331,11 +331,15 @@ private Q_SLOTS:
         QVERIFY2(!rs.isNull(2), "UpdDate set on update");
         rs.close();
 
-        // A key that names no row changes nothing and is a failure.
+        // A key that names no row (another console deleted it since it was
+        // read) changes nothing, and the clerk is told so in the program's
+        // words, not with the database's; the error file keeps the record.
         QVERIFY(!tc.upd(*conn, QStringLiteral("U3"), second + 1000));
-        QCOMPARE(Err().number, 3021L);
+        QCOMPARE(Err().number, kErrRowGone);
         QVERIFY(readAll(gErrFile).contains(QByteArray("UPD_") + table.toLatin1()));
         QCOMPARE(ui.count(QStringLiteral("warning")), 1);
+        QCOMPARE(ui.requestsOf(QStringLiteral("warning")).value(0).args.value(QStringLiteral("text")).toString(),
+                 QStringLiteral("找不到此筆資料(可能已被他人刪除),資料未存檔,請重新查詢"));
         RecordSet n = conn->query(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = 'U3'").arg(tc.table, tc.markColumn));
         QCOMPARE(n.text(0).toInt(), 0);
     }
@@ -369,27 +373,27 @@ private Q_SLOTS:
                 ServiceLogRec r;
                 r.CorpName = corp;
                 r.CustName = cust;
-                return ADD_ServiceLog(r, *c) && UPD_ServiceLog(r, *c);
+                return ADD_ServiceLog(r, *c) && UPD_ServiceLog(r, *c) == RowOutcome::Done;
             },
             [&] {
                 WSINFORec r;
                 r.CorpName = corp;
                 r.CustName = cust;
-                return ADD_WSINFO(r, *c) && UPD_WSINFO(r, *c);
+                return ADD_WSINFO(r, *c) && UPD_WSINFO(r, *c) == RowOutcome::Done;
             },
             [&] {
                 PM_HRec r;
                 r.OrderNo = QStringLiteral("O1");
                 r.CorpName = corp;
                 r.CustName = cust;
-                return ADD_PM_H(r, *c) && UPD_PM_H(r, *c);
+                return ADD_PM_H(r, *c) && UPD_PM_H(r, *c) == RowOutcome::Done;
             },
             [&] {
                 PM_IRec r;
                 r.OrderNo = QStringLiteral("O1");
                 r.CorpName = corp;
                 r.CustName = cust;
-                return ADD_PM_I(r, *c) && UPD_PM_I(r, *c);
+                return ADD_PM_I(r, *c) && UPD_PM_I(r, *c) == RowOutcome::Done;
             },
             [&] {
                 BillRec r;
@@ -467,7 +471,7 @@ private Q_SLOTS:
                                   .arg(h.RNo)));
         h.GAVONo = QStringLiteral("OTHER");
         h.TotalAmt = 2500;
-        QVERIFY2(UPD_PM_H(h, *conn), qPrintable(Err().description));
+        QVERIFY2(UPD_PM_H(h, *conn) == RowOutcome::Done, qPrintable(Err().description));
         RecordSet rs = conn->query(QStringLiteral("SELECT GAVONo, TotalAmt, FileDate, UpdDate FROM PM_H WHERE RNo = %1")
                                        .arg(h.RNo));
         QVERIFY(rs.isOpen() && !rs.eof());

@@ -1,6 +1,7 @@
 // The workstation register: its statement texts and rules, and the dialog
 // on SQLite and PostgreSQL driven through begin()/end() and its buttons,
-// also for a company and store named in other letters than the tables hold.
+// also for a company and store named in other letters than the tables hold,
+// and an update of a row another console changed or deleted meanwhile.
 #include "app/Globals.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
@@ -190,6 +191,63 @@ private Q_SLOTS:
         QCOMPARE(ui.count(QStringLiteral("frmMsg")), 1);
         QCOMPARE(ui.requestsOf(QStringLiteral("frmMsg")).last().args.value(QStringLiteral("msg")).toString(),
                  QStringLiteral("無法更新工作站資訊"));
+    }
+
+    void updateOfARowChangedMeanwhile_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("meanwhile"); // "", "changed", "deleted"
+        for (const int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
+            const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
+            QTest::addRow("%s: nothing meanwhile", db) << kind << QString();
+            QTest::addRow("%s: changed meanwhile", db) << kind << "changed";
+            QTest::addRow("%s: deleted meanwhile", db) << kind << "deleted";
+        }
+    }
+    // The window shows workstation OLD; another console renames it THEIRS,
+    // or deletes it; the clerk types a remark and presses 更新. The update
+    // rewrites every column, so nothing is written over what the clerk
+    // never saw: told in the program's words, the boxes keep what was
+    // typed. Unchanged, the row takes the remark.
+    void updateOfARowChangedMeanwhile()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, meanwhile);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(kind);
+        QVERIFY2(f.ok, qPrintable(f.env.error()));
+        ScriptedUi& ui = f.env.ui();
+        f.ws(QStringLiteral("ABC"), QStringLiteral("S1"), QStringLiteral("OLD"));
+        fmWSINFO form;
+        QVERIFY(form.begin(QStringLiteral("ABC"), QStringLiteral("S1")));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        if (meanwhile == QLatin1String("changed"))
+            QCOMPARE(f.env.otherConsole({QStringLiteral("UPDATE WSINFO SET ComputerName = 'THEIRS'")}), QString());
+        if (meanwhile == QLatin1String("deleted"))
+            QCOMPARE(f.env.otherConsole({QStringLiteral("DELETE FROM WSINFO")}), QString());
+        form.txtRemark->setFocus();
+        QTest::keyClicks(form.txtRemark, QStringLiteral("typed"));
+        ui.clear();
+        QTest::mouseClick(form.cmdUpdate, Qt::LeftButton);
+        if (meanwhile.isEmpty()) {
+            QCOMPARE(f.one(QStringLiteral("SELECT ComputerName || '/' || Remark FROM WSINFO")),
+                     QStringLiteral("OLD/typed"));
+            QCOMPARE(ui.count(QStringLiteral("warning")), 0);
+            form.hide();
+            return;
+        }
+        QCOMPARE(ui.requestsOf(QStringLiteral("warning")).value(0).args.value(QStringLiteral("text")).toString(),
+                 RefusalText(meanwhile == QLatin1String("changed") ? kErrRowChanged : kErrRowGone));
+        QCOMPARE(ui.count(QStringLiteral("warning")), 1);
+        QCOMPARE(ui.requestsOf(QStringLiteral("frmMsg")).value(0).args.value(QStringLiteral("msg")).toString(),
+                 QStringLiteral("無法更新工作站資訊"));
+        QCOMPARE(form.txtRemark->text(), QStringLiteral("typed"));
+        QCOMPARE(form.txtComputerName->text(), QStringLiteral("OLD"));
+        QCOMPARE(f.one(QStringLiteral("SELECT COUNT(*) FROM WSINFO WHERE Remark = 'typed'")), QStringLiteral("0"));
+        if (meanwhile == QLatin1String("changed"))
+            QCOMPARE(f.one(QStringLiteral("SELECT ComputerName FROM WSINFO")), QStringLiteral("THEIRS"));
+        form.hide();
     }
 
     // The register read the store's names when the window opened; another

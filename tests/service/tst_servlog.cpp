@@ -1,7 +1,8 @@
 // The service-log window: statement texts and decisions by tables; on
 // SQLite and PostgreSQL a new log with its defaults, store panel and notes,
 // the day's number reservation, the update with its change trail and the
-// browsing over the caller's list; offscreen the pickers answered by the
+// browsing over the caller's list, an update of a log another console
+// changed or deleted meanwhile; offscreen the pickers answered by the
 // scripted seam, the keys of the fields and the opener's road to a stored row.
 #include "app/Globals.h"
 #include "core/Db.h"
@@ -947,6 +948,82 @@ private Q_SLOTS:
         w->hide();
     }
 
+    void updateOfALogChangedMeanwhile_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("meanwhile"); // "", "closed", "deleted"
+        for (int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
+            const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
+            QTest::addRow("%s: nothing meanwhile", db) << kind << QString();
+            QTest::addRow("%s: closed meanwhile", db) << kind << "closed";
+            QTest::addRow("%s: deleted meanwhile", db) << kind << "deleted";
+        }
+    }
+    // Clerk A opens an open log; another console closes it (完成日期 and
+    // 處理過程 "B結案說明") or deletes it; A types a 備註 ("A note") and
+    // presses 更新.
+    // An update rewrites every column, so nothing is stored over what A
+    // never saw: A is told in the program's words, the window stays open
+    // with what A typed, and the log is as the other console left it (no
+    // trail). An unchanged log is saved and the window closes.
+    void updateOfALogChangedMeanwhile()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, meanwhile);
+        TOV_SKIP_WITHOUT_PG(kind);
+        Fixture f(kind);
+        QVERIFY2(f.ok, qPrintable(f.env.error()));
+        ScriptedUi& ui = f.env.ui();
+        f.store("A", "S1", 1);
+        f.code("ServType", "799", "未歸類問題");
+        const qint64 saved = f.log("A", "S1", "c1");
+        fmServLog* w = fmServLog::instance();
+        w->loadUPD(QString::number(saved), {QString::number(saved)}, 1);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QCOMPARE(w->txtCloseDate->text(), QString());
+        if (meanwhile == QLatin1String("closed"))
+            QCOMPARE(
+                f.env.otherConsole({QStringLiteral("UPDATE ServiceLog SET CloseDate = %1, FollowRmk = 'B結案說明', "
+                                                   "UpdDate = %2 WHERE RNo = %3")
+                                        .arg(QuotDate(QStringLiteral("2026/12/18")), f.conn().dialect().nowFunc)
+                                        .arg(saved)}),
+                QString());
+        if (meanwhile == QLatin1String("deleted"))
+            QCOMPARE(f.env.otherConsole({QStringLiteral("DELETE FROM ServiceLog WHERE RNo = %1").arg(saved)}),
+                     QString());
+        w->txtRemark->setFocus();
+        QTest::keyClicks(w->txtRemark, QStringLiteral("A note"));
+        ui.clear();
+        const QPointer<fmServLog> open(w);
+        QTest::mouseClick(w->cmdUPD, Qt::LeftButton);
+        closedNow();
+        const QString where = QStringLiteral(" From ServiceLog Where RNo = %1").arg(saved);
+        if (meanwhile.isEmpty()) {
+            QVERIFY(!open);
+            QCOMPARE(ui.count(QStringLiteral("warning")), 0);
+            QCOMPARE(f.one(QStringLiteral("Select Remark") + where), QStringLiteral("A note"));
+            return;
+        }
+        QVERIFY(open && w->isVisible());
+        QCOMPARE(w->elaMsg->caption(), QStringLiteral("無法更新此客服紀錄"));
+        QCOMPARE(ui.requestsOf(QStringLiteral("warning")).value(0).args.value(QStringLiteral("text")).toString(),
+                 meanwhile == QLatin1String("closed")
+                     ? QStringLiteral("此筆資料已被他人修改,資料未存檔,請重新查詢")
+                     : QStringLiteral("找不到此筆資料(可能已被他人刪除),資料未存檔,請重新查詢"));
+        QCOMPARE(ui.count(QStringLiteral("warning")), 1);
+        QCOMPARE(w->txtRemark->text(), QStringLiteral("A note"));
+        QCOMPARE(f.count("Select Count(*) From xxAPLOG"), 0);
+        if (meanwhile == QLatin1String("deleted")) {
+            QCOMPARE(f.count("Select Count(*) From ServiceLog"), 0);
+        } else {
+            QCOMPARE(f.one(QStringLiteral("Select FollowRmk") + where), QStringLiteral("B結案說明"));
+            QVERIFY(f.one(QStringLiteral("Select CloseDate") + where).startsWith(QLatin1String("2026")));
+            QCOMPARE(f.one(QStringLiteral("Select Remark") + where), QString());
+        }
+        w->hide();
+    }
+
     // Another program holds the database while the clerk saves a log: the
     // save waits for it. Let go in a moment, the log is saved and the window
     // closes; held past the command time-out, the save ends after it with
@@ -995,7 +1072,8 @@ private Q_SLOTS:
         else
             other = std::make_unique<HeldTransaction>(
                 f.env.centralConnText(),
-                QStringList{QStringLiteral("UPDATE ServiceLog SET Contact = 'c2' WHERE RNo = %1").arg(saved)},
+                // The row held, as it was read: a change of it would refuse the save.
+                QStringList{QStringLiteral("UPDATE ServiceLog SET Contact = Contact WHERE RNo = %1").arg(saved)},
                 letGo ? 1 : 2);
         QTRY_VERIFY_WITH_TIMEOUT(other->held() || other->done(), 30000);
         QVERIFY2(other->held(), qPrintable(other->error()));
