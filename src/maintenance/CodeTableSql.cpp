@@ -164,28 +164,10 @@ Maint::Saved update(DbConnection& conn, xxCODERec& rec, const QString& typedType
             return {Maint::Saved::Refused, refusal};
         }
     }
-    switch (MaintData::holdRowAsShown(conn, CodeTableSql::baseSql(), rec.RNo, shown)) {
-    case MaintData::RowNow::AsShown:
-        break;
-    case MaintData::RowNow::Gone:
-        conn.rollback();
-        return MaintData::refuseStaleRow(StaleRow::Gone, tag);
-    case MaintData::RowNow::Changed:
-        conn.rollback();
-        return MaintData::refuseStaleRow(StaleRow::Changed, tag);
-    case MaintData::RowNow::Failed:
-        return fail();
-    }
-    switch (UPD_xxCODE(rec, conn)) {
-    case RowOutcome::Done:
-        break;
-    case RowOutcome::Gone:
-        conn.rollback();
-        return {Maint::Saved::Refused, RefusalText(kErrRowGone)};
-    case RowOutcome::Failed:
-        conn.rollbackAfterFailure();
-        return {};
-    }
+    const Maint::Saved written = MaintData::holdAndRewrite(
+        conn, CodeTableSql::baseSql(), rec.RNo, shown, [&] { return UPD_xxCODE(rec, conn); }, tag);
+    if (written.kind != Maint::Saved::Done)
+        return written;
     for (const QString& sql : CodeTableSql::renameSql(typedType, rec.Code, former)) {
         if (!conn.execute(sql))
             return fail();

@@ -57,13 +57,9 @@ Maint::Saved refuseStaleRow(StaleRow what, const QString& tag)
     return {Maint::Saved::Refused, RefusalText(what == StaleRow::Gone ? kErrRowGone : kErrRowChanged)};
 }
 
-Maint::Saved rewriteShownRow(DbConnection& conn, const QString& baseSql, qint64 key, const QStringList& shown,
-                             const std::function<RowOutcome()>& write, const QString& tag)
+Maint::Saved holdAndRewrite(DbConnection& conn, const QString& baseSql, qint64 key, const QStringList& shown,
+                            const std::function<RowOutcome()>& write, const QString& tag)
 {
-    if (!conn.beginReadCommitted()) {
-        ErrMsg(tag);
-        return {};
-    }
     switch (holdRowAsShown(conn, baseSql, key, shown)) {
     case RowNow::AsShown:
         break;
@@ -80,20 +76,33 @@ Maint::Saved rewriteShownRow(DbConnection& conn, const QString& baseSql, qint64 
     }
     switch (write()) {
     case RowOutcome::Done:
-        break;
+        return {Maint::Saved::Done, QString()};
     case RowOutcome::Gone:
         conn.rollback();
         return {Maint::Saved::Refused, RefusalText(kErrRowGone)};
     case RowOutcome::Failed:
-        conn.rollbackAfterFailure();
+        break;
+    }
+    conn.rollbackAfterFailure();
+    return {};
+}
+
+Maint::Saved rewriteShownRow(DbConnection& conn, const QString& baseSql, qint64 key, const QStringList& shown,
+                             const std::function<RowOutcome()>& write, const QString& tag)
+{
+    if (!conn.beginReadCommitted()) {
+        ErrMsg(tag);
         return {};
     }
+    const Maint::Saved written = holdAndRewrite(conn, baseSql, key, shown, write, tag);
+    if (written.kind != Maint::Saved::Done)
+        return written;
     if (!conn.commit()) {
         conn.rollbackAfterFailure();
         ErrMsg(tag);
         return {};
     }
-    return {Maint::Saved::Done, QString()};
+    return written;
 }
 
 } // namespace MaintData

@@ -37,6 +37,15 @@ RowNow holdRowAsShown(DbConnection& conn, const QString& baseSql, qint64 key, co
 // The refusal of a 修正 whose row was found gone or changed: the clerk told
 // so (ReportStaleRow, under tag), the refusal's words for the status line.
 Maint::Saved refuseStaleRow(StaleRow what, const QString& tag);
+// The steps of a 修正 inside a transaction the caller began: the row held
+// and compared with the list row shown (holdRowAsShown), then rewritten by
+// write (an update builder, which tells a row gone itself). Done: written,
+// the transaction still open for the caller's further steps and commit.
+// Anything else ended the transaction: Refused, nothing written and the
+// clerk told, when the row is gone or changed since it was listed; Failed
+// after the failure was reported (under tag where the builder did not).
+Maint::Saved holdAndRewrite(DbConnection& conn, const QString& baseSql, qint64 key, const QStringList& shown,
+                            const std::function<RowOutcome()>& write, const QString& tag);
 // A 修正 of one row in a transaction of its own at READ COMMITTED, so the
 // comparison reads what a save it waited for committed: the row held and
 // compared with the list row shown (holdRowAsShown), then rewritten by write

@@ -1152,18 +1152,9 @@ private Q_SLOTS:
         QTRY_VERIFY(g->isEditing());
         auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         QVERIFY(editor && g->isAncestorOf(editor));
-        const auto seen = [&] { return g->viewport()->rect().contains(editor->geometry()); };
-        const auto gone = [&] { return !g->viewport()->rect().intersects(editor->geometry()); };
+        const auto seen = [&] { return EditorInView(g, editor); };
         QVERIFY(seen());
-        if (moved == QStringLiteral("wheel down")) {
-            QVERIFY(TurnWheelUntil(g, QPoint(0, -120), gone));
-        } else {
-            for (int h = f.height() - 40; h >= 200 && !gone(); h -= 40) {
-                f.resize(f.width(), h);
-                QTRY_COMPARE(f.height(), h);
-            }
-            QVERIFY(gone());
-        }
+        QVERIFY(MoveEditorOutOfView(g, &f, editor, moved));
         WindowKeyClick(&f, Qt::Key_4, {}, QStringLiteral("4"));
         QVERIFY(seen());
         QCOMPARE(editor->text(), QStringLiteral("44"));

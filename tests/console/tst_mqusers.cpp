@@ -386,14 +386,9 @@ private Q_SLOTS:
     }
     void accountMadeMeanwhile_data()
     {
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<QString>("meanwhile"); // "", "while asked", "at once"
-        for (const int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
-            const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
-            QTest::addRow("%s: nothing meanwhile", db) << kind << QString();
-            QTest::addRow("%s: made while the password is asked", db) << kind << "while asked";
-            QTest::addRow("%s: made by a save at the same moment", db) << kind << "at once";
-        }
+        TestDb::addMeanwhileRows({{"nothing meanwhile", QString()},
+                                  {"made while the password is asked", "while asked"},
+                                  {"made by a save at the same moment", "at once"}});
     }
     // Clerk A chooses a store, MQ設定, account mqX; while "請輸入使用者密碼
     // (新增)" is up, another console makes mqX with pwB (saved by then, or

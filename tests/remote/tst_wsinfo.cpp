@@ -195,14 +195,8 @@ private Q_SLOTS:
 
     void updateOfARowChangedMeanwhile_data()
     {
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<QString>("meanwhile"); // "", "changed", "deleted"
-        for (const int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
-            const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
-            QTest::addRow("%s: nothing meanwhile", db) << kind << QString();
-            QTest::addRow("%s: changed meanwhile", db) << kind << "changed";
-            QTest::addRow("%s: deleted meanwhile", db) << kind << "deleted";
-        }
+        TestDb::addMeanwhileRows(
+            {{"nothing meanwhile", QString()}, {"changed meanwhile", "changed"}, {"deleted meanwhile", "deleted"}});
     }
     // The window shows workstation OLD; another console renames it THEIRS,
     // or deletes it; the clerk types a remark and presses 更新. The update

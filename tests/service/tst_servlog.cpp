@@ -950,14 +950,8 @@ private Q_SLOTS:
 
     void updateOfALogChangedMeanwhile_data()
     {
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<QString>("meanwhile"); // "", "closed", "deleted"
-        for (int kind : {int(ScratchDb::SQLite), int(ScratchDb::PostgreSQL)}) {
-            const char* db = kind == ScratchDb::SQLite ? "sqlite" : "postgresql";
-            QTest::addRow("%s: nothing meanwhile", db) << kind << QString();
-            QTest::addRow("%s: closed meanwhile", db) << kind << "closed";
-            QTest::addRow("%s: deleted meanwhile", db) << kind << "deleted";
-        }
+        TestDb::addMeanwhileRows(
+            {{"nothing meanwhile", QString()}, {"closed meanwhile", "closed"}, {"deleted meanwhile", "deleted"}});
     }
     // Clerk A opens an open log; another console closes it (完成日期 and
     // 處理過程 "B結案說明") or deletes it; A types a 備註 ("A note") and

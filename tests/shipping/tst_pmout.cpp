@@ -1820,18 +1820,9 @@ private Q_SLOTS:
         QTRY_VERIFY(g->isEditing());
         auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         QVERIFY(editor && g->isAncestorOf(editor));
-        const auto seen = [&] { return g->viewport()->rect().contains(editor->geometry()); };
-        const auto gone = [&] { return !g->viewport()->rect().intersects(editor->geometry()); };
+        const auto seen = [&] { return EditorInView(g, editor); };
         QVERIFY(seen());
-        if (moved == QStringLiteral("wheel down")) {
-            QVERIFY(TurnWheelUntil(g, QPoint(0, -120), gone));
-        } else {
-            for (int h = form.height() - 40; h >= 200 && !gone(); h -= 40) {
-                form.resize(form.width(), h);
-                QTRY_COMPARE(form.height(), h);
-            }
-            QVERIFY(gone());
-        }
+        QVERIFY(MoveEditorOutOfView(g, &form, editor, moved));
         WindowKeyClick(&form, Qt::Key_2, {}, QStringLiteral("2"));
         QVERIFY(seen());
         QCOMPARE(editor->text(), QStringLiteral("12"));

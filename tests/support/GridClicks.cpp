@@ -126,3 +126,21 @@ bool TurnWheelUntil(QAbstractScrollArea* view, const QPoint& angle, const std::f
     }
     return done();
 }
+
+bool EditorInView(const QAbstractScrollArea* view, const QWidget* editor)
+{
+    return view->viewport()->rect().contains(editor->geometry());
+}
+
+bool MoveEditorOutOfView(QAbstractScrollArea* view, QWidget* window, const QWidget* editor, const QString& how)
+{
+    const auto gone = [&] { return !view->viewport()->rect().intersects(editor->geometry()); };
+    if (how == QLatin1String("wheel down"))
+        return TurnWheelUntil(view, QPoint(0, -120), gone);
+    for (int h = window->height() - 40; h >= 200 && !gone(); h -= 40) {
+        window->resize(window->width(), h);
+        if (!QTest::qWaitFor([&] { return window->height() == h; }, 10000))
+            return false;
+    }
+    return gone();
+}

@@ -40,3 +40,10 @@ int WidestTextTwips(const FlexGrid* grid, int col);
 // (angle QPoint(0, -120) down, QPoint(-120, 0) to the right), until done()
 // holds, at most 60 notches: false when it never did.
 bool TurnWheelUntil(QAbstractScrollArea* view, const QPoint& angle, const std::function<bool()>& done);
+// Whether an open editor lies whole in a view's cells.
+bool EditorInView(const QAbstractScrollArea* view, const QWidget* editor);
+// An editor open on a cell of the grid moved out of the grid's view while
+// it stays open, as the clerk moves it: "wheel down" turns the mouse wheel,
+// "smaller window" makes the window lower, 40 pixels at a time. False when
+// the editor never left the view.
+bool MoveEditorOutOfView(QAbstractScrollArea* view, QWidget* window, const QWidget* editor, const QString& how);

@@ -70,6 +70,16 @@ void addDatabaseRows()
     QTest::newRow("postgresql") << int(ScratchDb::PostgreSQL);
 }
 
+void addMeanwhileRows(const QList<std::pair<const char*, QString>>& cases)
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("meanwhile");
+    for (const auto& [db, kind] :
+         {std::pair{"sqlite", int(ScratchDb::SQLite)}, std::pair{"postgresql", int(ScratchDb::PostgreSQL)}})
+        for (const auto& [label, meanwhile] : cases)
+            QTest::addRow("%s: %s", db, label) << kind << meanwhile;
+}
+
 QString firstText(DbConnection& c, const QString& sql, const QString& nullMark)
 {
     RecordSet rs = c.query(sql);
