@@ -386,7 +386,8 @@ private Q_SLOTS:
     }
     void accountMadeMeanwhile_data()
     {
-        TestDb::addMeanwhileRows({{"nothing meanwhile", QString()},
+        TestDb::addDatabaseCases("meanwhile",
+                                 {{"nothing meanwhile", QString()},
                                   {"made while the password is asked", "while asked"},
                                   {"made by a save at the same moment", "at once"}});
     }

@@ -195,7 +195,8 @@ private Q_SLOTS:
 
     void updateOfARowChangedMeanwhile_data()
     {
-        TestDb::addMeanwhileRows(
+        TestDb::addDatabaseCases(
+            "meanwhile",
             {{"nothing meanwhile", QString()}, {"changed meanwhile", "changed"}, {"deleted meanwhile", "deleted"}});
     }
     // The window shows workstation OLD; another console renames it THEIRS,

@@ -950,7 +950,8 @@ private Q_SLOTS:
 
     void updateOfALogChangedMeanwhile_data()
     {
-        TestDb::addMeanwhileRows(
+        TestDb::addDatabaseCases(
+            "meanwhile",
             {{"nothing meanwhile", QString()}, {"closed meanwhile", "closed"}, {"deleted meanwhile", "deleted"}});
     }
     // Clerk A opens an open log; another console closes it (完成日期 and

@@ -1780,13 +1780,7 @@ private Q_SLOTS:
     // the posting ships it for that line.
     void quantityEditorMovedAway_data()
     {
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<QString>("moved");
-        for (const auto& [name, kind] :
-             {std::pair{"sqlite", ScratchDb::SQLite}, {"postgresql", ScratchDb::PostgreSQL}}) {
-            QTest::addRow("%s wheel down", name) << int(kind) << "wheel down";
-            QTest::addRow("%s smaller window", name) << int(kind) << "smaller window";
-        }
+        TestDb::addDatabaseCases("moved", {{"wheel down", "wheel down"}, {"smaller window", "smaller window"}});
     }
     void quantityEditorMovedAway()
     {

@@ -70,14 +70,14 @@ void addDatabaseRows()
     QTest::newRow("postgresql") << int(ScratchDb::PostgreSQL);
 }
 
-void addMeanwhileRows(const QList<std::pair<const char*, QString>>& cases)
+void addDatabaseCases(const char* column, const QList<std::pair<const char*, QString>>& cases)
 {
     QTest::addColumn<int>("kind");
-    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<QString>(column);
     for (const auto& [db, kind] :
          {std::pair{"sqlite", int(ScratchDb::SQLite)}, std::pair{"postgresql", int(ScratchDb::PostgreSQL)}})
-        for (const auto& [label, meanwhile] : cases)
-            QTest::addRow("%s: %s", db, label) << kind << meanwhile;
+        for (const auto& [label, value] : cases)
+            QTest::addRow("%s: %s", db, label) << kind << value;
 }
 
 QString firstText(DbConnection& c, const QString& sql, const QString& nullMark)

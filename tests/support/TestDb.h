@@ -34,10 +34,11 @@ QStringList centralSchema(int kind);
 // A data table over both databases: the int column "kind" (a ScratchDb::Kind)
 // with the rows "sqlite" and "postgresql".
 void addDatabaseRows();
-// A data table over both databases and what another console does meanwhile:
-// the int column "kind" and the text column "meanwhile", a row
-// "<database>: <label>" for each database and each case (label, meanwhile).
-void addMeanwhileRows(const QList<std::pair<const char*, QString>>& cases);
+// A data table over both databases and a few cases: the int column "kind"
+// and a text column named column (what another console does meanwhile, how
+// the clerk moves a view), a row "<database>: <label>" for each database and
+// each case (label, value).
+void addDatabaseCases(const char* column, const QList<std::pair<const char*, QString>>& cases);
 // The first value of a statement's first row as its text: "<none>" when the
 // statement fails or gives no row; Null reads as "" or, given, as nullMark.
 QString firstText(DbConnection& c, const QString& sql, const QString& nullMark = QString());
