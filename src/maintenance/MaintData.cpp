@@ -39,16 +39,13 @@ bool deleteRow(const QString& table, const QString& keyText)
 
 RowNow holdRowAsShown(DbConnection& conn, const QString& baseSql, qint64 key, const QStringList& shown)
 {
-    RecordSet rs = conn.query(HeldRowSQL(baseSql, key, BuilderDialect(conn)));
-    if (!rs.isOpen())
-        return RowNow::Failed;
-    if (rs.eof())
-        return RowNow::Gone;
-    // Laid out as the list lays out its rows, so an unchanged row compares
-    // equal to the texts the clerk was shown, stamps included.
-    GridModel now;
-    FGLoadRST(now, rs);
-    return now.rowTexts(1) == shown ? RowNow::AsShown : RowNow::Changed;
+    return HoldRowAsRead(conn, baseSql, key, [&shown](RecordSet& rs) {
+        // Laid out as the list lays out its rows, so an unchanged row
+        // compares equal to the texts the clerk was shown, stamps included.
+        GridModel now;
+        FGLoadRST(now, rs);
+        return now.rowTexts(1) == shown;
+    });
 }
 
 Maint::Saved refuseStaleRow(StaleRow what, const QString& tag)
@@ -61,7 +58,7 @@ Maint::Saved holdAndRewrite(DbConnection& conn, const QString& baseSql, qint64 k
                             const std::function<RowOutcome()>& write, const QString& tag)
 {
     switch (holdRowAsShown(conn, baseSql, key, shown)) {
-    case RowNow::AsShown:
+    case RowNow::AsRead:
         break;
     case RowNow::Gone:
         conn.rollback();

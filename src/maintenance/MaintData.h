@@ -32,7 +32,6 @@ bool deleteRow(const QString& table, const QString& keyText);
 // cell by cell as the list loads its rows. A 修正 rewrites every column, so
 // a row another console changed since it was listed (Changed) or deleted
 // (Gone) is not written over. Failed: the read failed, Err() says why.
-enum class RowNow { AsShown, Gone, Changed, Failed };
 RowNow holdRowAsShown(DbConnection& conn, const QString& baseSql, qint64 key, const QStringList& shown);
 // The refusal of a 修正 whose row was found gone or changed: the clerk told
 // so (ReportStaleRow, under tag), the refusal's words for the status line.

@@ -220,6 +220,17 @@ QString HeldRowSQL(const QString& select, qint64 rno, const Dialect& d)
     return sql;
 }
 
+RowNow HoldRowAsRead(DbConnection& conn, const QString& select, qint64 rno,
+                     const std::function<bool(RecordSet&)>& asRead)
+{
+    RecordSet rs = conn.query(HeldRowSQL(select, rno, BuilderDialect(conn)));
+    if (!rs.isOpen())
+        return RowNow::Failed;
+    if (rs.eof())
+        return RowNow::Gone;
+    return asRead(rs) ? RowNow::AsRead : RowNow::Changed;
+}
+
 RowOutcome WriteByKey(DbConnection& conn, const QString& sql, const QString& tag, Report how)
 {
     return WriteByKey(conn, sql, QVariantList(), tag, how);

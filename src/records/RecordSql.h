@@ -7,8 +7,11 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
+
 class DbConnection;
 class Money;
+class RecordSet;
 struct Dialect;
 
 // The number at the start of a text: blanks anywhere are skipped, an
@@ -91,6 +94,14 @@ void ReportStaleRow(StaleRow what, const QString& tag);
 // For Update, SQL Server With (UpdLock, HoldLock); SQLite's write transaction
 // holds the whole file already.
 QString HeldRowSQL(const QString& select, qint64 rno, const Dialect& d);
+// The first step of such a save, inside its transaction: the row of rno
+// read again and held (HeldRowSQL over select) and put to asRead, which
+// tells from the record set on it whether it is still the row the window
+// read. Gone: no row has the key now; Changed: asRead said no; Failed: the
+// read failed, Err() says why. The caller tells the clerk (ReportStaleRow).
+enum class RowNow { AsRead, Gone, Changed, Failed };
+RowNow HoldRowAsRead(DbConnection& conn, const QString& select, qint64 rno,
+                     const std::function<bool(RecordSet&)>& asRead);
 // The one rule of every write of a row by its key (a grid cell of a row
 // read earlier, a button on a listed row): a statement that changed no row
 // found none of that key.

@@ -51,11 +51,6 @@ QString refreshSql(qint64 key)
     return selectList() + QStringLiteral(" Where RNo = ") + QString::number(key);
 }
 
-QString heldRowSql(qint64 key, const Dialect& d)
-{
-    return HeldRowSQL(selectList() + QLatin1Char(' '), key, d);
-}
-
 QString addressSql(const QString& corp, const QString& store)
 {
     return QStringLiteral("Select ipaddr from CustData ") + QStringLiteral(" Where CorpName = ") + QuotName(corp)
@@ -228,31 +223,33 @@ Saved saveRow(DbConnection& conn, WSINFORec& r, bool isNew, qint64 storeRNo, con
     // The row after its store, in the order a rename takes them.
     bool storeMoved = false;
     const auto update = [&] {
-        if (!shown.isEmpty()) {
-            RecordSet now = conn.query(heldRowSql(r.RNo, BuilderDialect(conn)));
-            if (!now.isOpen()) {
-                ErrMsg(tag);
-                return false;
-            }
-            if (now.eof()) {
-                ReportStaleRow(StaleRow::Gone, tag);
-                return false;
-            }
+        if (shown.isEmpty())
+            return UPD_WSINFO(r, conn) == RowOutcome::Done;
+        const RowNow now = HoldRowAsRead(conn, selectList() + QLatin1Char(' '), r.RNo, [&](RecordSet& rs) {
             // Under other names: its store was renamed since (the rename
             // takes the store's workstations along), which the caller tells.
-            if (now.text(ColCorpName) != shown.value(ColCorpName)
-                || now.text(ColCustName) != shown.value(ColCustName)) {
-                storeMoved = true;
-                return false;
-            }
-            for (int c = ColComputerName; c < ColumnCount && c < now.fieldCount(); ++c) {
-                if (now.text(c) != shown.value(c)) {
-                    ReportStaleRow(StaleRow::Changed, tag);
+            storeMoved
+                = rs.text(ColCorpName) != shown.value(ColCorpName) || rs.text(ColCustName) != shown.value(ColCustName);
+            for (int c = ColComputerName; c < ColumnCount && c < rs.fieldCount(); ++c)
+                if (rs.text(c) != shown.value(c))
                     return false;
-                }
-            }
+            return !storeMoved;
+        });
+        switch (now) {
+        case RowNow::AsRead:
+            return UPD_WSINFO(r, conn) == RowOutcome::Done;
+        case RowNow::Gone:
+            ReportStaleRow(StaleRow::Gone, tag);
+            return false;
+        case RowNow::Changed:
+            if (!storeMoved)
+                ReportStaleRow(StaleRow::Changed, tag);
+            return false;
+        case RowNow::Failed:
+            break;
         }
-        return UPD_WSINFO(r, conn) == RowOutcome::Done;
+        ErrMsg(tag);
+        return false;
     };
     const HeldWrite written = WriteForHeldStore(
         conn, [&] { return holdRowStore(conn, r.CorpName, r.CustName, storeRNo, isNew); },

@@ -7,7 +7,6 @@
 
 class DbConnection;
 class GridModel;
-struct Dialect;
 struct WSINFORec;
 
 namespace WsInfo {
@@ -99,9 +98,6 @@ qint64 keyFor(const StoreKeys& keys, const QString& listCorp, const QString& rea
 // is StoreGone.
 enum class Saved { Written, StoreGone, Failed };
 Saved saveRow(DbConnection& conn, WSINFORec& r, bool isNew, qint64 storeRNo, const QStringList& shown = QStringList());
-// The row of key read again and held for its update (HeldRowSQL), in the
-// list's columns.
-QString heldRowSql(qint64 key, const Dialect& d);
 // A listed row deleted (DelByRNo, so conn is the central connection) under
 // the same hold as its update: corp and store are the names it was listed
 // under. Failed: reported, also when no row went.

@@ -205,17 +205,21 @@ Written writeLog(DbConnection& conn, ServiceLogRec& r, bool isNew, const LogStor
     };
     // The log after its store, in the order a rename takes them.
     const auto update = [&] {
-        RecordSet now = conn.query(ServLogSql::heldLogSql(r.RNo, BuilderDialect(conn)));
-        if (!now.isOpen()) {
-            ErrMsg(QLatin1String(tag));
+        switch (HoldRowAsRead(conn, ServLogSql::logSelect(), r.RNo,
+                              [&](RecordSet& now) { return stateOf(now) == readState; })) {
+        case RowNow::AsRead:
+            return UPD_ServiceLog(r, conn) == RowOutcome::Done;
+        case RowNow::Gone:
+            ReportStaleRow(StaleRow::Gone, QLatin1String(tag));
             return false;
-        }
-        if (now.eof() || stateOf(now) != readState) {
-            ReportStaleRow(now.eof() ? StaleRow::Gone : StaleRow::Changed, QLatin1String(tag));
+        case RowNow::Changed:
+            ReportStaleRow(StaleRow::Changed, QLatin1String(tag));
             return false;
+        case RowNow::Failed:
+            break;
         }
-        now.close();
-        return UPD_ServiceLog(r, conn) == RowOutcome::Done;
+        ErrMsg(QLatin1String(tag));
+        return false;
     };
     switch (WriteForHeldStore(conn, hold, [&] { return isNew ? ADD_ServiceLog(r, conn) : update(); })) {
     case HeldWrite::Written:

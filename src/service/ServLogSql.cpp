@@ -4,7 +4,6 @@
 #include "core/Dialect.h"
 #include "core/basADODB.h"
 #include "core/SqlText.h"
-#include "records/RecordSql.h"
 #include "records/fdServiceLog.h"
 
 #include <QDate>
@@ -49,23 +48,16 @@ QString servTypeCodeSql(const QString& code)
         + QStringLiteral("   And Code = ") + QuotVar(code).toString();
 }
 
-namespace {
 QString logSelect()
 {
     return QStringLiteral("Select RNo , ServNo , CorpName , CustName , APID , RecDate , RecTime , ServType , "
                           "ProcessType , ProcessRmk , FollowRmk , FollowFlag , Remark , UserID , FileDate , "
                           "CloseDate , Contact , ServiceUser , CaseFlag From ServiceLog ");
 }
-} // namespace
 
 QString logSql(qint64 rno)
 {
     return logSelect() + QStringLiteral(" Where RNo =") + QString::number(rno);
-}
-
-QString heldLogSql(qint64 rno, const Dialect& d)
-{
-    return HeldRowSQL(logSelect(), rno, d);
 }
 
 QString corpPickSql()

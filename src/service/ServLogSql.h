@@ -6,7 +6,6 @@
 #include <QStringList>
 #include <QVariant>
 
-struct Dialect;
 struct ServiceLogRec;
 
 namespace ServLogSql {
@@ -25,11 +24,9 @@ QString custNoteSql(const QString& corp, const QString& cust);
 QString headStoreSql(const QString& corp);
 // Is the problem type in the code list?
 QString servTypeCodeSql(const QString& code);
-// One stored log by its key (a whole number).
+// One stored log by its key (a whole number): its columns, then the key.
+QString logSelect();
 QString logSql(qint64 rno);
-// The same log read again by its update, held until the update's
-// transaction ends (HeldRowSQL), in the columns logSql reads.
-QString heldLogSql(qint64 rno, const Dialect& d);
 
 // Pickers; the service-log query window offers the same lists.
 QString corpPickSql();
