@@ -271,14 +271,17 @@ bool asShown(const Shown& shown, const QStringList& stored)
     return (was && *was == now) || (isVoid(flag) && now == Money());
 }
 
+QString stateText(const QString& flag)
+{
+    return flag.isEmpty() ? QStringLiteral("未收") : flag;
+}
+
 QString changedMessage(const QStringList& stored)
 {
-    const QString flag = stored.value(ColFlag);
-    return QStringList{QStringLiteral("交費單已被他人修改,資料未存檔,請確認目前的資料後再操作:"),
-                       QStringLiteral("交費單號:") + stored.value(ColBillNo),
-                       QStringLiteral("金額:") + stored.value(ColPayAmt),
-                       QStringLiteral("入帳:") + (flag.isEmpty() ? QStringLiteral("未收") : flag),
-                       QStringLiteral("備註:") + stored.value(ColRemark)}
+    return QStringList{
+        QStringLiteral("交費單已被他人修改,資料未存檔,請確認目前的資料後再操作:"),
+        QStringLiteral("交費單號:") + stored.value(ColBillNo), QStringLiteral("金額:") + stored.value(ColPayAmt),
+        QStringLiteral("入帳:") + stateText(stored.value(ColFlag)), QStringLiteral("備註:") + stored.value(ColRemark)}
         .join(QStringLiteral("\r\n"));
 }
 

@@ -103,6 +103,8 @@ QString asShownSql(const Shown& shown, QVariantList* values);
 QString shownAmountSql(const Shown& shown, QVariantList* values);
 // The same test on a bill read again (its cells as the grid shows them).
 bool asShown(const Shown& shown, const QStringList& stored);
+// A bill's state as the clerk is told it: an empty one is open ("未收").
+QString stateText(const QString& flag);
 // The box when the bill is no longer as shown: it is not written, and the
 // bill as it is now.
 QString changedMessage(const QStringList& stored);

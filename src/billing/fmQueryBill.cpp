@@ -518,9 +518,8 @@ void fmQueryBill::fgList_ValidateEdit(int row, int col, QString& text, bool& can
         // Another console changed the amount since: the clerk keeps what he
         // typed and is told the bill's; a second Enter writes over that.
         m_toldAmount.insert(key, stored.value(ColPayAmt));
-        const QString flag = stored.value(ColFlag);
         showMessage(QStringLiteral("此繳費單已被他人修改(金額:") + stored.value(ColPayAmt) + QStringLiteral(",入帳:")
-                    + (flag.isEmpty() ? QStringLiteral("未收") : flag)
+                    + stateText(stored.value(ColFlag))
                     + QStringLiteral("),資料未存檔;再按Enter以輸入的金額存檔,按Esc放棄"));
         cancel = true;
     } else {
