@@ -15,9 +15,7 @@
 #include "TestDb.h"
 #include "TestEnv.h"
 
-#include <QDeadlineTimer>
 #include <QLabel>
-#include <QThread>
 #include <QTest>
 
 namespace {
@@ -198,9 +196,7 @@ private Q_SLOTS:
                         : std::make_unique<HeldTransaction>(env.centralConnText(), otherSave);
                     // Its thread runs the statements; nothing of this
                     // console's runs meanwhile, as a box is up.
-                    for (QDeadlineTimer cap(30000); !atOnce->held() && !atOnce->done() && !cap.hasExpired();)
-                        QThread::msleep(10);
-                    if (!atOnce->held())
+                    if (!atOnce->waitHeld())
                         return UiAnswer{};
                 }
                 return UiAnswer{true, {{"text", QStringLiteral("BullA3")}}};

@@ -20,10 +20,8 @@
 #include "TestDb.h"
 #include "TestEnv.h"
 
-#include <QDeadlineTimer>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QThread>
 #include <QItemSelectionModel>
 #include <QTest>
 
@@ -427,9 +425,7 @@ private Q_SLOTS:
                 atOnce = kind == ScratchDb::SQLite
                     ? std::make_unique<HeldTransaction>(env.centralConnText(), QStringList{make}, c)
                     : std::make_unique<HeldTransaction>(env.centralConnText(), otherSave);
-                for (QDeadlineTimer cap(30000); !atOnce->held() && !atOnce->done() && !cap.hasExpired();)
-                    QThread::msleep(10);
-                if (!atOnce->held())
+                if (!atOnce->waitHeld())
                     return UiAnswer{};
             }
             return UiAnswer{true, {{QStringLiteral("text"), QStringLiteral("pwA")}}};

@@ -122,3 +122,10 @@ void HeldTransaction::runSqlite(const QString& connText, const QStringList& stat
         m_holder = nullptr;
     }
 }
+
+bool HeldTransaction::waitHeld(int capMs) const
+{
+    for (QDeadlineTimer cap(capMs); !m_held && !m_done && !cap.hasExpired();)
+        QThread::msleep(10);
+    return m_held;
+}

@@ -37,6 +37,10 @@ public:
     // The thread has ended, whether or not the statements ran (SQLite: its
     // work has ended; it keeps its connection until let go).
     bool done() const { return m_done; }
+    // Waits until held() or done(), at most capMs, without turning the event
+    // loop: so a box's scripted answer, inside a widget's step, may wait for
+    // it. True when held.
+    bool waitHeld(int capMs = 30000) const;
     // SQLite: its own statements have begun to wait for another
     // connection's lock.
     bool waiting() const;
